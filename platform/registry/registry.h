@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace registry {
+
+enum class Root { ClassesRoot, LocalMachine, CurrentUser };
+
+// The registry file: DRAVIK_REGISTRY when set, else $XDG_CONFIG_HOME/dravik/registry
+// (~/.config/dravik/registry). Read anew on every call so a changed variable takes effect.
+std::filesystem::path registryFile();
+
+// Result codes keep the registry's meaning: 0 success, otherwise a failure code.
+enum class Status { Ok = 0, NotFound, WrongType, IoError };
+
+// Hierarchical keys under three roots, each with named string and 32-bit integer values (the empty
+// name is the key's default value). Key and value names compare without regard to letter case and
+// keep the case they were created with. Paths use '\' between key names.
+//
+// Every call reads the file, and every change writes it whole through a temporary file and a rename
+// under an exclusive lock, so two processes never leave a torn file.
+class Registry {
+public:
+    static Status createKey(Root root, std::string_view keyPath);
+    static bool keyExists(Root root, std::string_view keyPath);
+    // Removes the key with all its subkeys and values.
+    static Status deleteKeyTree(Root root, std::string_view keyPath);
+    static std::vector<std::string> subKeys(Root root, std::string_view keyPath);
+
+    // Setting a value creates its key when missing.
+    static Status setString(Root root, std::string_view keyPath, std::string_view valueName, std::string_view value);
+    static Status setInt(Root root, std::string_view keyPath, std::string_view valueName, std::int32_t value);
+    static std::optional<std::string> getString(Root root, std::string_view keyPath, std::string_view valueName);
+    static std::optional<std::int32_t> getInt(Root root, std::string_view keyPath, std::string_view valueName);
+    static Status deleteValue(Root root, std::string_view keyPath, std::string_view valueName);
+};
+
+// A batch of changes applied in one read-modify-write, all or nothing (module registration uses it
+// so a failure leaves nothing half-written).
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void createKey(Root root, std::string_view keyPath);
+    void deleteKeyTree(Root root, std::string_view keyPath);
+    void setString(Root root, std::string_view keyPath, std::string_view valueName, std::string_view value);
+    void setInt(Root root, std::string_view keyPath, std::string_view valueName, std::int32_t value);
+    Status commit();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+} // namespace registry

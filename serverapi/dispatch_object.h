@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dispatch_table.h"
+#include "platform/com/guid.h"
+#include "platform/com/interfaces.h"
+#include "platform/com/variant.h"
+
+namespace ombrix {
+
+// What the three classes share: reference counting (delegated to an outer object when aggregated),
+// QueryInterface for IUnknown, IDispatch and the class's own interface, dispatch through the class's
+// member table, and the object's only state, the server's host and port.
+class DispatchObject : public com::IDispatch {
+public:
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
+    std::uint32_t AddRef() override;
+    std::uint32_t Release() override;
+
+    // Names compare without regard to letter case. Only member names are known: further names
+    // (parameter names) give DISP_E_UNKNOWNNAME.
+    com::HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<com::DISPID>& ids) override;
+    // DISP_E_MEMBERNOTFOUND for an unassigned DISPID or a kind of call the member doesn't offer.
+    com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                        com::Variant* result) override;
+
+    // The object's own identity: what the class factory hands to an aggregating outer object.
+    com::IUnknown* nonDelegatingUnknown() { return &inner_; }
+
+    // The write-only properties; each class binds them at its own DISPIDs.
+    com::HRESULT putHost(const com::BSTR& Host);
+    com::HRESULT putPort(std::int32_t Port);
+
+    // What a method connects to. There is no COM get: members and tests read them here.
+    const com::BSTR& host() const { return host_; }
+    std::int32_t port() const { return port_; }
+
+protected:
+    // ownInterface must outlive the object (the classes pass their constant identifiers).
+    DispatchObject(const com::IID& ownInterface, DispatchTable table, com::IUnknown* outer);
+    virtual ~DispatchObject();
+
+private:
+    // The non-delegating IUnknown: the reference count and interface list of this object itself.
+    class Inner final : public com::IUnknown {
+    public:
+        explicit Inner(DispatchObject& owner) : owner_(owner) {}
+        com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
+        std::uint32_t AddRef() override;
+        std::uint32_t Release() override;
+
+    private:
+        DispatchObject& owner_;
+    };
+
+    const com::IID& ownInterface_;
+    DispatchTable table_;
+    Inner inner_;
+    com::IUnknown* controlling_; // the outer object when aggregated, else inner_
+    std::atomic<std::uint32_t> refs_{0};
+    com::BSTR host_;
+    std::int32_t port_ = 0; // the class sets no port of its own; 0 until one is put
+};
+
+} // namespace ombrix

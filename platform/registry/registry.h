@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,33 +16,39 @@ enum class Root { ClassesRoot, LocalMachine, CurrentUser };
 // (~/.config/dravik/registry). Read anew on every call so a changed variable takes effect.
 std::filesystem::path registryFile();
 
-// Result codes keep the registry's meaning: 0 success, otherwise a failure code.
-enum class Status { Ok = 0, NotFound, WrongType, IoError };
+// Result codes keep the registry's meaning: 0 success, otherwise a failure code. InvalidName: an
+// empty key name in a path ("a\\b", a leading or trailing '\'), a name over 255 bytes or with a control
+// character, or an attempt to delete a whole root.
+enum class Status { Ok = 0, NotFound, WrongType, IoError, InvalidName };
 
 // Hierarchical keys under three roots, each with named string and 32-bit integer values (the empty
 // name is the key's default value). Key and value names compare without regard to letter case and
 // keep the case they were created with. Paths use '\' between key names.
 //
-// Every call reads the file, and every change writes it whole through a temporary file and a rename
-// under an exclusive lock, so two processes never leave a torn file.
+// Every call reads the file (served from the last parse while the file is unchanged), and every change
+// writes it whole through a temporary file (mode 0600) and a rename under an exclusive lock, so two
+// processes never leave a torn file. A file that can't be read or understood reads as empty and is
+// never overwritten (changes fail with IoError). The empty key path names the root itself.
 class Registry {
 public:
     static Status createKey(Root root, std::string_view keyPath);
     static bool keyExists(Root root, std::string_view keyPath);
-    // Removes the key with all its subkeys and values.
+    // Removes the key with all its subkeys and values; NotFound when it doesn't exist.
     static Status deleteKeyTree(Root root, std::string_view keyPath);
     static std::vector<std::string> subKeys(Root root, std::string_view keyPath);
 
-    // Setting a value creates its key when missing.
+    // Setting a value creates its key when missing and replaces a value of either type.
     static Status setString(Root root, std::string_view keyPath, std::string_view valueName, std::string_view value);
     static Status setInt(Root root, std::string_view keyPath, std::string_view valueName, std::int32_t value);
+    // nullopt when the key or value is missing or the value has the other type.
     static std::optional<std::string> getString(Root root, std::string_view keyPath, std::string_view valueName);
     static std::optional<std::int32_t> getInt(Root root, std::string_view keyPath, std::string_view valueName);
     static Status deleteValue(Root root, std::string_view keyPath, std::string_view valueName);
 };
 
 // A batch of changes applied in one read-modify-write, all or nothing (module registration uses it
-// so a failure leaves nothing half-written).
+// so a failure leaves nothing half-written). Changes apply in the order they were added; deleting a
+// key that doesn't exist is not a failure here, so "replace whole" reads delete-then-create.
 class Batch {
 public:
     Batch();
@@ -53,11 +60,12 @@ public:
     void deleteKeyTree(Root root, std::string_view keyPath);
     void setString(Root root, std::string_view keyPath, std::string_view valueName, std::string_view value);
     void setInt(Root root, std::string_view keyPath, std::string_view valueName, std::int32_t value);
+    // The first failing change's status (nothing written), or the write's.
     Status commit();
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace registry

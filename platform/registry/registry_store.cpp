@@ -1,0 +1,165 @@
+#include "registry_store.h"
+
+#include <cerrno>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "registry_format.h"
+
+namespace registry::detail {
+
+namespace {
+
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    long long ctimeNs = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+Stamp stampOf(const struct stat& st) {
+    return Stamp{st.st_dev, st.st_ino, st.st_size,
+                 static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                 static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::filesystem::path file;
+    Stamp stamp;
+    std::shared_ptr<const Tree> tree;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+const std::shared_ptr<const Tree>& emptyTree() {
+    static const std::shared_ptr<const Tree> t = std::make_shared<const Tree>();
+    return t;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool readAll(int fd, std::string& out) {
+    char buf[16384];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Folders made for the registry are private to the user, like the file.
+bool makeFolders(const std::filesystem::path& dir) {
+    if (dir.empty()) return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (dir.has_parent_path() && dir.parent_path() != dir && !makeFolders(dir.parent_path())) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.file = file;
+    c.stamp = stamp;
+    c.tree = std::move(tree);
+}
+
+// Writes text to a fresh temporary file beside the registry and renames it over the registry.
+bool replaceFile(const std::filesystem::path& file, std::string_view text) {
+    std::string tmpl = file.string() + ".XXXXXX";
+    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // mkostemp creates the file with mode 0600
+    if (fd.get() < 0) return false;
+    bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.release()) == 0) && ok;
+    if (ok) ok = ::rename(tmpl.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    // The rename itself should survive a crash too.
+    Fd dir(::open(file.has_parent_path() ? file.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? emptyTree() : nullptr;
+    {
+        Cache& c = cache();
+        std::lock_guard lock(c.mutex);
+        if (c.tree && c.file == file && c.stamp == stampOf(st)) return c.tree;
+    }
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT ? emptyTree() : nullptr;
+    // The stamp of the file actually read, in case it was replaced since the stat above.
+    if (::fstat(fd.get(), &st) != 0) return nullptr;
+    std::string text;
+    if (!readAll(fd.get(), text)) return nullptr;
+    std::optional<Tree> parsed = parse(text);
+    if (!parsed) return nullptr;
+    auto tree = std::make_shared<const Tree>(std::move(*parsed));
+    remember(file, stampOf(st), tree);
+    return tree;
+}
+
+Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change) {
+    if (!makeFolders(file.parent_path())) return Status::IoError;
+    const std::string lockPath = file.string() + ".lock";
+    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lockFd.get() < 0) return Status::IoError;
+    while (::flock(lockFd.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return Status::IoError;
+
+    std::shared_ptr<const Tree> current = read(file);
+    if (!current) return Status::IoError;
+    auto updated = std::make_shared<Tree>(*current);
+    if (Status s = change(*updated); s != Status::Ok) return s;
+    if (!replaceFile(file, serialize(*updated))) return Status::IoError;
+
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0) remember(file, stampOf(st), std::move(updated));
+    return Status::Ok;
+    // The lock goes with lockFd.
+}
+
+} // namespace registry::detail

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "com_ptr.h"
 #include "guid.h"
 #include "hresult.h"
 #include "interfaces.h"
+#include "variant.h"
 
 namespace com {
 
@@ -27,7 +28,7 @@ HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out);
 HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie);
 HRESULT CoRevokeClassObject(std::uint32_t cookie);
 
-// Dispatch helper: one member by DISPID, arguments in declaration order.
+// Dispatch helpers: one member by DISPID, arguments in declaration order. E_POINTER for a null dispatch.
 HRESULT InvokeMethod(IDispatch* dispatch, DISPID member, std::vector<Variant>& args, Variant* result = nullptr);
 HRESULT PutProperty(IDispatch* dispatch, DISPID member, Variant value);
 

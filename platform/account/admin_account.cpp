@@ -1,0 +1,156 @@
+#include "admin_account.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t passwordLength = 12;
+// Far above any sound account file; a bigger one is not this setting.
+constexpr off_t maxFileSize = 64 * 1024;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
+    throw std::runtime_error("administrator account file " + file.string() + ": " + what);
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+bool makeFolders(const std::filesystem::path& dir) {
+    if (dir.empty()) return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (dir.has_parent_path() && dir.parent_path() != dir && !makeFolders(dir.parent_path())) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string randomPassword(const std::filesystem::path& file) {
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    Fd fd(::open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(file, "no random source: " + errnoText());
+    std::string password;
+    while (password.size() < passwordLength) {
+        unsigned char buf[32];
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(file, "random source unreadable");
+        for (ssize_t i = 0; i < n && password.size() < passwordLength; ++i) {
+            // Bytes past the last whole multiple of 62 are dropped so every character is equally likely.
+            if (buf[i] >= 248) continue;
+            password += alphabet[buf[i] % alphabet.size()];
+        }
+    }
+    return password;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes the new file under a temporary name and links it into place, so a reader never sees a
+// half-written file and a concurrent creator's file is never replaced.
+void createFile(const std::filesystem::path& file) {
+    if (!makeFolders(file.parent_path())) fail(file, "can't create its folder: " + errnoText());
+    std::string tmp = file.string() + ".XXXXXX";
+    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (fd.get() < 0) fail(file, "can't create: " + errnoText());
+    const std::string text = "user=admin\npassword=" + randomPassword(file) + "\n";
+    bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    ok = ::close(fd.release()) == 0 && ok;
+    int linkError = 0;
+    if (ok && ::link(tmp.c_str(), file.c_str()) != 0) linkError = errno;
+    ::unlink(tmp.c_str());
+    if (!ok) fail(file, "can't write");
+    if (linkError != 0 && linkError != EEXIST) fail(file, std::string("can't create: ") + std::strerror(linkError));
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(file, "can't open: " + errnoText());
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) fail(file, "can't read: " + errnoText());
+    if (!S_ISREG(st.st_mode)) fail(file, "not a regular file");
+    if (st.st_size > maxFileSize) fail(file, "too large");
+    // Nobody else should be able to read the password; narrow the file's mode when it is ours to change.
+    if ((st.st_mode & 077) != 0) ::fchmod(fd.get(), st.st_mode & 0600);
+    std::string text;
+    char buf[4096];
+    while (true) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(file, "can't read: " + errnoText());
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(maxFileSize)) fail(file, "too large");
+    }
+    return text;
+}
+
+AdminAccount parse(const std::filesystem::path& file, std::string_view text) {
+    AdminAccount account{"admin", ""};
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("user="))
+            account.userId = line.substr(5);
+        else if (line.starts_with("password="))
+            account.password = line.substr(9);
+    }
+    if (account.userId.empty()) fail(file, "empty user id");
+    if (account.password.empty()) fail(file, "no password");
+    return account;
+}
+
+} // namespace
+
+std::filesystem::path adminAccountFile() {
+    if (const char* p = std::getenv("DRAVIK_ADMIN_ACCOUNT"); p && *p) return p;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        return std::filesystem::path(x) / "dravik" / "admin-account";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config" / "dravik" / "admin-account";
+}
+
+AdminAccount loadAdminAccount() {
+    const std::filesystem::path file = adminAccountFile();
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT) fail(file, "can't read: " + errnoText());
+        createFile(file);
+    }
+    return parse(file, readFile(file));
+}
+
+} // namespace platform

@@ -1,0 +1,242 @@
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "env_guard.h"
+#include "platform/registry/registry.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/temp_registry.h"
+
+namespace {
+
+using registry::Batch;
+using registry::Registry;
+using registry::Root;
+using registry::Status;
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+unsigned modeOf(const std::filesystem::path& p) {
+    struct stat st{};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+TEST(Registry, SetAndGetValuesOfBothTypes) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Some.Class\\CLSID", "", "{X}"), Status::Ok);
+    ASSERT_EQ(Registry::setInt(Root::CurrentUser, "Software\\Dravik", "Port", -6900), Status::Ok);
+
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "Some.Class\\CLSID", ""), "{X}");
+    EXPECT_EQ(Registry::getInt(Root::CurrentUser, "Software\\Dravik", "Port"), -6900);
+    // Each root is its own tree, and a value of the other type reads as missing.
+    EXPECT_FALSE(Registry::getString(Root::LocalMachine, "Some.Class\\CLSID", ""));
+    EXPECT_FALSE(Registry::getInt(Root::ClassesRoot, "Some.Class\\CLSID", ""));
+    EXPECT_FALSE(Registry::getString(Root::CurrentUser, "Software\\Dravik", "Port"));
+    // Setting a value made its whole path.
+    EXPECT_TRUE(Registry::keyExists(Root::ClassesRoot, "Some.Class"));
+    // A value replaced by one of the other type.
+    ASSERT_EQ(Registry::setString(Root::CurrentUser, "Software\\Dravik", "Port", "6900"), Status::Ok);
+    EXPECT_EQ(Registry::getString(Root::CurrentUser, "Software\\Dravik", "Port"), "6900");
+    EXPECT_FALSE(Registry::getInt(Root::CurrentUser, "Software\\Dravik", "Port"));
+}
+
+TEST(Registry, NamesIgnoreLetterCaseAndKeepTheirFirstCase) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Velmora.Ombrix\\CurVer", "Mode", "a"), Status::Ok);
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "VELMORA.OMBRIX\\curver", "MODE", "b"), Status::Ok);
+
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "velmora.ombrix\\CURVER", "mode"), "b");
+    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, ""), std::vector<std::string>{"Velmora.Ombrix"});
+    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, "velmora.ombrix"), std::vector<std::string>{"CurVer"});
+    EXPECT_NE(readText(reg.file()).find("\"Mode\"=\"b\""), std::string::npos);
+}
+
+TEST(Registry, DeleteKeyTreeRemovesOnlyThatBranch) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", "", "a.so"), Status::Ok);
+    ASSERT_EQ(Registry::createKey(Root::ClassesRoot, "CLSID\\{A}\\Programmable"), Status::Ok);
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{B}", "", "b"), Status::Ok);
+
+    EXPECT_EQ(Registry::deleteKeyTree(Root::ClassesRoot, "clsid\\{a}"), Status::Ok);
+    EXPECT_FALSE(Registry::keyExists(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32"));
+    EXPECT_FALSE(Registry::keyExists(Root::ClassesRoot, "CLSID\\{A}"));
+    EXPECT_TRUE(Registry::keyExists(Root::ClassesRoot, "CLSID"));
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "CLSID\\{B}", ""), "b");
+
+    EXPECT_EQ(Registry::deleteKeyTree(Root::ClassesRoot, "CLSID\\{A}"), Status::NotFound);
+    EXPECT_EQ(Registry::deleteValue(Root::ClassesRoot, "CLSID\\{B}", "none"), Status::NotFound);
+    EXPECT_EQ(Registry::deleteValue(Root::ClassesRoot, "CLSID\\{B}", ""), Status::Ok);
+    EXPECT_FALSE(Registry::getString(Root::ClassesRoot, "CLSID\\{B}", ""));
+}
+
+TEST(Registry, MalformedPathsAreRefused) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Keep", "", "x"), Status::Ok);
+    const std::string before = readText(reg.file());
+    for (const char* path : {"a\\\\b", "\\a", "a\\", "line\nbreak"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Registry::setString(Root::ClassesRoot, path, "", "v"), Status::InvalidName);
+        EXPECT_EQ(Registry::createKey(Root::ClassesRoot, path), Status::InvalidName);
+        EXPECT_FALSE(Registry::getString(Root::ClassesRoot, path, ""));
+    }
+    // A whole root is never removed.
+    EXPECT_EQ(Registry::deleteKeyTree(Root::ClassesRoot, ""), Status::InvalidName);
+    EXPECT_EQ(readText(reg.file()), before);
+}
+
+TEST(Registry, TextSurvivesTheFile) {
+    testsupport::TempRegistry reg;
+    const std::string awkward = "quote\" back\\slash\nline\ttab\r\x01 [brackets] = @ caf\xC3\xA9";
+    ASSERT_EQ(Registry::setString(Root::LocalMachine, "Key [1]\\Sub", awkward, awkward), Status::Ok);
+    ASSERT_EQ(Registry::setInt(Root::LocalMachine, "Key [1]", "min", INT32_MIN), Status::Ok);
+    ASSERT_EQ(Registry::createKey(Root::LocalMachine, "Key [1]\\Empty"), Status::Ok);
+
+    // A copy under another name is parsed afresh, not served from what this process wrote.
+    testsupport::TempDir dir;
+    std::filesystem::copy_file(reg.file(), dir.file("copy"));
+    EnvGuard env("DRAVIK_REGISTRY", dir.file("copy").c_str());
+    EXPECT_EQ(Registry::getString(Root::LocalMachine, "key [1]\\sub", awkward), awkward);
+    EXPECT_EQ(Registry::getInt(Root::LocalMachine, "Key [1]", "MIN"), INT32_MIN);
+    EXPECT_TRUE(Registry::keyExists(Root::LocalMachine, "Key [1]\\Empty"));
+}
+
+TEST(Registry, SeesAChangeMadeByAnotherWriter) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::CurrentUser, "K", "v", "first"), Status::Ok);
+    ASSERT_EQ(Registry::getString(Root::CurrentUser, "K", "v"), "first");
+    // Another process replaces the file the same way this one does: a new file renamed into place.
+    const auto tmp = reg.file().string() + ".other";
+    writeText(tmp, "[HKEY_CURRENT_USER\\K]\n\"v\"=\"other\"\n");
+    ASSERT_EQ(::rename(tmp.c_str(), reg.file().c_str()), 0);
+    EXPECT_EQ(Registry::getString(Root::CurrentUser, "K", "v"), "other");
+}
+
+TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten) {
+    testsupport::TempRegistry reg;
+    const std::string broken = "[HKEY_CLASSES_ROOT\\A]\n@=\"ok\"\nthis line means nothing\n";
+    writeText(reg.file(), broken);
+    EXPECT_FALSE(Registry::getString(Root::ClassesRoot, "A", ""));
+    EXPECT_EQ(Registry::setString(Root::ClassesRoot, "B", "", "x"), Status::IoError);
+    EXPECT_EQ(readText(reg.file()), broken);
+}
+
+TEST(Registry, FileAndNewFoldersArePrivate) {
+    testsupport::TempDir dir;
+    const auto file = dir.file("a/b/registry");
+    EnvGuard env("DRAVIK_REGISTRY", file.c_str());
+    ASSERT_EQ(Registry::setString(Root::CurrentUser, "K", "", "v"), Status::Ok);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(dir.file("a")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("a/b")), 0700u);
+    // A file someone widened is private again after the next write.
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(Registry::setString(Root::CurrentUser, "K", "", "w"), Status::Ok);
+    EXPECT_EQ(modeOf(file), 0600u);
+    // Only the registry and its lock file are left: no temporary files.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("a/b")), {}), 2);
+}
+
+TEST(Registry, FileLocationFollowsTheEnvironment) {
+    struct Case {
+        const char* registry;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/r/file", "/x", "/h", "/r/file"},
+        {nullptr, "/x", "/h", "/x/dravik/registry"},
+        {"", "", "/h", "/h/.config/dravik/registry"},
+    };
+    for (const Case& c : cases) {
+        EnvGuard r("DRAVIK_REGISTRY", c.registry), x("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
+        EXPECT_EQ(registry::registryFile(), c.expected);
+    }
+}
+
+TEST(RegistryBatch, AppliesAllChangesInOrder) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}\\Old", "", "stale"), Status::Ok);
+    Batch batch;
+    // Replacing a key whole: delete (missing is fine in a batch), then write it anew.
+    batch.deleteKeyTree(Root::ClassesRoot, "CLSID\\{A}");
+    batch.deleteKeyTree(Root::ClassesRoot, "CLSID\\{Missing}");
+    batch.setString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", "", "/m.so");
+    batch.setString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", "ThreadingModel", "Apartment");
+    batch.createKey(Root::ClassesRoot, "CLSID\\{A}\\Programmable");
+    batch.setInt(Root::CurrentUser, "K", "n", 7);
+    ASSERT_EQ(batch.commit(), Status::Ok);
+
+    EXPECT_FALSE(Registry::keyExists(Root::ClassesRoot, "CLSID\\{A}\\Old"));
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", ""), "/m.so");
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", "threadingmodel"), "Apartment");
+    EXPECT_TRUE(Registry::keyExists(Root::ClassesRoot, "CLSID\\{A}\\Programmable"));
+    EXPECT_EQ(Registry::getInt(Root::CurrentUser, "K", "n"), 7);
+}
+
+TEST(RegistryBatch, FailingChangeLeavesTheFileAsItWas) {
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}", "", "kept"), Status::Ok);
+    const std::string before = readText(reg.file());
+    Batch batch;
+    batch.deleteKeyTree(Root::ClassesRoot, "CLSID\\{A}");
+    batch.setString(Root::ClassesRoot, "New", "", "x");
+    batch.setString(Root::ClassesRoot, "Bad\\\\Path", "", "x");
+    batch.setString(Root::ClassesRoot, "After", "", "x");
+    EXPECT_EQ(batch.commit(), Status::InvalidName);
+
+    EXPECT_EQ(readText(reg.file()), before);
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "CLSID\\{A}", ""), "kept");
+    EXPECT_FALSE(Registry::keyExists(Root::ClassesRoot, "New"));
+}
+
+TEST(RegistryBatch, WriteFailureLeavesTheFileAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions don't bind root";
+    testsupport::TempRegistry reg;
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "A", "", "kept"), Status::Ok);
+    const std::string before = readText(reg.file());
+    // No new file can be made beside the registry.
+    ASSERT_EQ(::chmod(reg.file().parent_path().c_str(), 0500), 0);
+    Batch batch;
+    batch.setString(Root::ClassesRoot, "A", "", "changed");
+    EXPECT_EQ(batch.commit(), Status::IoError);
+    ::chmod(reg.file().parent_path().c_str(), 0700);
+    EXPECT_EQ(readText(reg.file()), before);
+    EXPECT_EQ(Registry::getString(Root::ClassesRoot, "A", ""), "kept");
+}
+
+TEST(Registry, ConcurrentWritersLoseNothing) {
+    testsupport::TempRegistry reg;
+    constexpr int threads = 4, writes = 25;
+    std::vector<std::thread> pool;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([t, &failures] {
+            for (int i = 0; i < writes; ++i)
+                if (Registry::setInt(Root::CurrentUser, "T" + std::to_string(t), std::to_string(i), i) != Status::Ok)
+                    ++failures;
+        });
+    for (auto& th : pool) th.join();
+    EXPECT_EQ(failures, 0);
+    for (int t = 0; t < threads; ++t)
+        for (int i = 0; i < writes; ++i)
+            EXPECT_EQ(Registry::getInt(Root::CurrentUser, "T" + std::to_string(t), std::to_string(i)), i);
+}
+
+} // namespace

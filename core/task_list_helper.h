@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/task_list.h"
+#include "core/task_record.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <span>
+
+namespace dravik {
+
+// What the queries over the server's task records read of one record (the 308-byte list record,
+// decoded): the caller maps its decoded records to these.
+struct TaskListEntry {
+    int reportNo = 0;
+    int taskNo = 0;         // the record's task-number text read as a number (0 when it is none)
+    QString name;
+    char levelCode = '1';   // '1' + outline level
+    qint64 plannedStart = 0;  // seconds since 1970, as the server keeps them
+    qint64 plannedEnd = 0;
+};
+
+// A task's predecessor links as the server keeps them: by report number.
+struct PredecessorLink {
+    int reportNo = 0;
+    std::array<int, TaskPredecessors::kSlots> predecessorReportNo{};  // 0 is an empty slot
+};
+
+// Questions and small changes over a task list (the program's list unless a test gives its own):
+// new-task defaults, predecessor look-ups and names, the refusal of circular links, duplicate removal
+// at load time and the outline tests.
+class CTaskListHelper {
+public:
+    explicit CTaskListHelper(CTaskList& list = g_taskList) : m_list(list) {}
+
+    static void InitTaskRecord(CTaskRecord& task, int number);
+
+    // The report numbers of the tasks named in preds, in list order (not slot order); unused slots 0.
+    std::array<int, TaskPredecessors::kSlots> GetPredecessorReportNumbers(const TaskPredecessors& preds) const;
+    // Rewrites every task's predecessor names from the tasks they name; a slot naming no task keeps
+    // its name.
+    void FillPredecessorNames();
+    // The latest planned end among the predecessors; false, and end untouched, when none is found.
+    bool GetLatestPredecessorEnd(const TaskPredecessors& preds, QDateTime& end) const;
+    void ChangeTaskOwner(int row, const QString& owner);
+    // True when the candidate is the task numbered taskNo or one of its direct or indirect
+    // successors, i.e. when linking the candidate as taskNo's predecessor would close a circle.
+    bool IsSuccessorOf(const CTaskRecord& candidate, int taskNo) const;
+    static bool HasPredecessor(const TaskPredecessors& preds, int taskNo);
+
+    // Fills out's slots with the task numbers and names of the records the record reportNo links to.
+    static bool GetPredecessorsFromRecords(std::span<const TaskListEntry> records, int reportNo,
+                                           TaskPredecessors& out, std::span<const PredecessorLink> links);
+    // Earliest positive planned start (2147483647 when none) and latest positive planned end (0 when
+    // none) of the named records; returns the latest end.
+    static qint64 GetRecordsSpan(std::span<const TaskListEntry> records, qint64& earliestStart, qint64& latestEnd);
+    static bool IsNextRecordDeeper(std::span<const TaskListEntry> records, qsizetype index, char level);
+    // Keeps the first record of each positive task number: unique gets their positions in order, and
+    // the report numbers of all other records go to deletedReports so the next save deletes them.
+    // False, with nothing queued, when no record survives.
+    static bool RemoveDuplicateTaskRecords(std::span<const TaskListEntry> records, QList<qsizetype>& unique,
+                                           QList<int>& deletedReports);
+
+    bool HasChildTaskByRow(int row) const;
+    // 1 when the task after position pos lies deeper than the task at pos, else 0.
+    int HasChildTask(qsizetype pos) const;
+
+private:
+    CTaskList& m_list;
+};
+
+} // namespace dravik

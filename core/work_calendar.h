@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace dravik {
+
+struct HolidayLists;
+
+// A weekday that is a holiday in the week rows of the month whose flag is 1.
+struct WeeklyRule {
+    int m_nWeekday = 0;                 // 1 = Sunday .. 7 = Saturday
+    std::array<int, 6> m_nWeekFlags{};  // element i: week of the month i + 1
+};
+
+// A holiday on that day every year.
+struct YearlyDate {
+    int m_nDay = 0;    // 1..31
+    int m_nMonth = 0;  // 1..12
+};
+
+// A holiday on one date.
+struct OneOffDate {
+    int m_nDay = 0;
+    int m_nMonth = 0;
+    int m_nYear = 0;
+};
+
+// Row of the day in a month grid whose weeks run Sunday to Saturday (1..6); 0 when the date does
+// not exist.
+int WeekOfMonth(int day, int month, int year);
+
+// 1 = Sunday .. 7 = Saturday, the numbering the calendar text uses.
+int SundayBasedWeekday(const QDate& date);
+
+// The project's working days and its date arithmetic in working days. A day is non-working only when
+// a weekly rule, a yearly date or a one-off date covers it: there is no built-in weekend.
+//
+// Dates go in as local date-times and come back as local midnight. The arithmetic steps whole
+// calendar days on QDate, so a daylight-saving change can never move a result onto another day.
+// Every walk is bounded: a calendar without working days, or an absurd duration, gives false quickly
+// instead of hanging, and a call that fails that way or is given an unusable date changes none of
+// its outputs.
+class CWorkCalendar {
+public:
+    // Longest walk of one computation, in calendar days (ten years).
+    static constexpr int kMaxWalkDays = 3653;
+
+    // Replaces the whole calendar by the rules of a calendar text (empty when the text is not one).
+    void LoadFromText(const QString& calendarText);
+    void Load(const HolidayLists& lists);
+    // Every day a working day.
+    void Clear();
+
+    void AddRule(const WeeklyRule& rule);
+    void AddRule(const YearlyDate& rule);
+    void AddRule(const OneOffDate& rule);
+
+    bool IsNonWorkingDay(int day, int month, int year, int weekday) const;
+    bool IsNonWorkingDay(const QDate& date) const;
+    bool IsWeeklyHoliday(int weekday, int week) const;
+    bool IsYearlyHoliday(int day, int month) const;
+    bool IsOneOffHoliday(int day, int month, int year) const;
+    // Element 0 Sunday .. 6 Saturday: 1 when some weekly rule names that weekday, whatever its flags.
+    std::array<int, 7> GetRuleWeekdays() const;
+
+    // Moves date to local midnight of the nearest working day on or after it (direction 1) or on or
+    // before it (direction 0).
+    bool SkipNonWorkingDays(QDateTime& date, int direction) const;
+    // start = the days-th working day counted back from end, end counting as the first; end itself
+    // first moves forward to a working day. days must be positive.
+    bool ComputeStartDate(QDateTime& start, QDateTime& end, int& days) const;
+    // With end not given (a null date-time) and days > 0: end = the days-th working day counted forward
+    // from start. With days == -1 and end given: days = working days from start to end, both counted,
+    // a non-working end moving forward to the next working day. start first moves forward to a working
+    // day; it is written back also when the arguments fit neither form.
+    bool ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const;
+
+private:
+    static std::optional<QDate> LocalDay(const QDateTime& dateTime);
+    // Steps day in direction (+1 / -1) until it is a working day, spending one unit of budget per
+    // step; false when the budget runs out.
+    bool SeekWorkingDay(QDate& day, int direction, int& budget) const;
+
+    std::array<std::array<bool, 6>, 8> m_weekly{};  // [weekday 1..7][week 1..6 as 0..5]
+    std::array<bool, 8> m_weekdayHasRule{};
+    std::array<std::array<bool, 32>, 13> m_yearly{};  // [month 1..12][day 1..31]
+    QSet<qint64> m_oneOff;                            // year * 10000 + month * 100 + day
+    bool m_hasWeekly = false;
+    bool m_hasYearly = false;
+};
+
+// The program-wide calendar of the open project: empty at start-up, reloaded after login and after
+// the calendar editor saves, cleared at exit (and by tests).
+extern CWorkCalendar g_workCalendar;
+
+} // namespace dravik

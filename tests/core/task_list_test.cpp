@@ -1,0 +1,71 @@
+#include "core/task_list.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+CTaskRecord Task(int number, int row = -1)
+{
+    CTaskRecord task;
+    task.m_nTaskNo = number;
+    task.m_nRow = row < 0 ? number : row;
+    task.m_strName = QStringLiteral("Task %1").arg(number);
+    return task;
+}
+
+TEST(TaskList, IndexFollowsEveryChange)
+{
+    CTaskList list;
+    for (int n : {1, 2, 3, 5})
+        list.Append(Task(n));
+    EXPECT_EQ(list.IndexOfTaskNo(3), 2);
+    EXPECT_EQ(list.IndexOfRow(5), 3);
+    EXPECT_EQ(list.IndexOfTaskNo(4), -1);
+
+    list.Insert(3, Task(4));  // later positions move
+    EXPECT_EQ(list.IndexOfTaskNo(4), 3);
+    EXPECT_EQ(list.IndexOfTaskNo(5), 4);
+
+    list.RemoveAt(0);
+    EXPECT_EQ(list.IndexOfTaskNo(1), -1);
+    EXPECT_EQ(list.IndexOfTaskNo(2), 0);
+
+    list.Edit(0).m_strName = QStringLiteral("renamed");  // no key changed
+    EXPECT_EQ(list.IndexOfTaskNo(2), 0);
+    list.Edit(0).m_nTaskNo = 20;  // a renumbering through an edit is seen at the next look-up
+    list.Edit(0).m_nRow = 21;
+    EXPECT_EQ(list.IndexOfTaskNo(2), -1);
+    EXPECT_EQ(list.IndexOfTaskNo(20), 0);
+    EXPECT_EQ(list.IndexOfRow(21), 0);
+
+    list.Append(Task(30));  // appending onto an index with pending edits
+    EXPECT_EQ(list.IndexOfTaskNo(30), list.Count() - 1);
+
+    list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.IndexOfTaskNo(20), -1);
+}
+
+TEST(TaskList, RepeatedNumbersAnswerInListOrder)
+{
+    CTaskList list;
+    list.Append(Task(7, 1));
+    list.Append(Task(8, 2));
+    list.Append(Task(7, 3));
+    EXPECT_EQ(list.IndexOfTaskNo(7), 0);
+    EXPECT_EQ(list.PositionsOfTaskNo(7), (QList<qsizetype>{0, 2}));
+    EXPECT_EQ(list.PositionsOfTaskNo(8), (QList<qsizetype>{1}));
+    EXPECT_TRUE(list.PositionsOfTaskNo(9).isEmpty());
+}
+
+TEST(TaskList, ProgramWideListResets)
+{
+    g_taskList.Append(Task(1));
+    EXPECT_EQ(g_taskList.IndexOfTaskNo(1), 0);
+    g_taskList.Clear();
+    EXPECT_TRUE(g_taskList.IsEmpty());
+}
+
+} // namespace
+} // namespace dravik

@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "env_guard.h"
 #include "platform/registry/registry.h"
@@ -207,18 +209,28 @@ TEST(RegistryBatch, FailingChangeLeavesTheFileAsItWas) {
 }
 
 TEST(RegistryBatch, WriteFailureLeavesTheFileAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions don't bind root";
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "A", "", "kept"), Status::Ok);
     const std::string before = readText(reg.file());
-    // No new file can be made beside the registry.
-    ASSERT_EQ(::chmod(reg.file().parent_path().c_str(), 0500), 0);
+    // No file may grow past the current registry's size (this binds root too), so the new one can't be
+    // written out whole.
+    struct rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = before.size();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Batch batch;
-    batch.setString(Root::ClassesRoot, "A", "", "changed");
-    EXPECT_EQ(batch.commit(), Status::IoError);
-    ::chmod(reg.file().parent_path().c_str(), 0700);
+    batch.setString(Root::ClassesRoot, "A", "", "changed and longer");
+    const Status status = batch.commit();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(status, Status::IoError);
     EXPECT_EQ(readText(reg.file()), before);
     EXPECT_EQ(Registry::getString(Root::ClassesRoot, "A", ""), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(reg.file().parent_path()), {}), 2)
+        << "the temporary file is removed";
 }
 
 TEST(Registry, ConcurrentWritersLoseNothing) {

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// One risk of the risk database (record 100005, rep).
+struct CRiskRecord {
+    int id = 0;
+    QString name;
+    QString type;
+    QString probability;
+    QString impact;
+    QString contingencyPlan;
+    bool occurred = false;
+    int occurrences = 0;
+
+    bool operator==(const CRiskRecord&) const = default;
+};
+
+// One task line of a risk-log event.
+struct RiskLogTaskChange {
+    int taskNo = 0;
+    bool isNew = false;
+    bool deleted = false;
+    QString name;
+    bool startChanged = false; // set when reading
+    QDateTime oldStart;
+    QDateTime newStart;
+    bool endChanged = false; // set when reading
+    QDateTime oldEnd;
+    QDateTime newEnd;
+    bool resourcesChanged = false; // set by the writer's caller; never read back
+    QString resourcesBefore;       // comma-separated resource ids
+    QString resourcesAfter;
+
+    bool operator==(const RiskLogTaskChange&) const = default;
+};
+
+// A task deleted by the save that the event records.
+struct RiskLogDeletedTask {
+    int taskNo = 0;
+    QString name;
+
+    bool operator==(const RiskLogDeletedTask&) const = default;
+};
+
+// One event of the risk log (record 100005, res): a plan save that moved the schedule or cost.
+struct RiskLogEvent {
+    QDateTime time;
+    QString user;
+    QDateTime oldStart;
+    QDateTime newStart;
+    QDateTime oldEnd;
+    QDateTime newEnd;
+    double oldCost = 0.0;
+    double newCost = 0.0;
+    QString risks; // the occurred risks the user named
+    QList<RiskLogTaskChange> changes;
+
+    bool operator==(const RiskLogEvent&) const = default;
+};
+
+// The risk database text: "<RISK_DB>", per risk "<RISK>", the risk line, "<plan>...<endplan>",
+// "<ENDRISK>"; "<ENDRISK_DB>". Tags are compared exactly.
+QString FormatRiskDatabase(const QList<CRiskRecord>& risks);
+// The risks sorted by id; empty when the first line is not exactly "<RISK_DB>".
+QList<CRiskRecord> ParseRiskDatabase(const QString& text);
+// One "<RISK>" .. "<ENDRISK>" block; nullopt when it does not start with "<RISK>" or its risk
+// line has no comma. The name is taken whole, commas included.
+std::optional<CRiskRecord> ParseRiskEntry(const QString& block);
+
+// One event as it is appended: "<RISK>", the event line, a line per changed task (in list order),
+// a line per deleted task, "<ENDRISK>". The changes' resource lists may carry the trailing comma
+// their builder leaves; a task whose resources did not change is written with its old list twice.
+QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
+// The log with the event inserted before its end tag. A blank log starts a fresh one; a log that
+// holds anything else but lacks its end tag is refused (nullopt), so no history is replaced.
+std::optional<QString> AppendRiskLogEvent(const QString& logText, const QString& eventText);
+// The events of a risk log text, oldest first; empty without "<RISKLOG_DB>\n".
+QList<RiskLogEvent> ParseRiskLog(const QString& text);
+// The task lines of one event, in text order, up to "<ENDRISK>". Task names are taken whole.
+QList<RiskLogTaskChange> ParseRiskLogEvent(const QString& lines);
+
+} // namespace dravik

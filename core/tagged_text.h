@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace dravik {
+
+// The lexical conventions every tagged text of the reserved records shares: lines end with a
+// single "\n", numbers are read the way the C library's decimal conversions read them, money has
+// three decimals, dates are seconds since 1970, flags are "y" and "n". Keeping them in one place
+// makes every reader and writer agree byte for byte, whatever the user's locale.
+class TaggedText {
+public:
+    // The lines of a text split at "\n"; a final line feed yields no extra empty line.
+    static QStringList lines(const QString& text);
+
+    // Leading blanks skipped, an optional sign, then digits up to the first non-digit; 0 when
+    // there are none. Values beyond the type's range are clamped instead of overflowing.
+    static int toInt(QStringView text);
+    static qint64 toLong(QStringView text);
+    // The longest leading decimal number ("12.5", "-3", "1e3"), read in the C locale; 0.0 when none.
+    static double toDouble(QStringView text);
+
+    // "%.3f" in the C locale.
+    static QString money(double value);
+    // "%ld" of the seconds since 1970; an invalid time is written as 0.
+    static QString seconds(const QDateTime& time);
+    // The time of a "%ld" field, in local time.
+    static QDateTime fromSeconds(QStringView text);
+
+    static QString flag(bool set) { return set ? QStringLiteral("y") : QStringLiteral("n"); }
+    // Only exactly "y" sets a flag.
+    static bool isFlag(QStringView text) { return text == u"y"; }
+
+    // An item line without its enclosing first and last character ("<...>").
+    static QString itemBody(const QString& line);
+    // A line of the form "<...>" with something between the brackets.
+    static bool isItemLine(const QString& line);
+
+    // Walks a list of fields, each taken up to the next separator; the last runs to the end.
+    class Fields {
+    public:
+        explicit Fields(QString text) : text_(std::move(text)) {}
+        // The field up to the next separator (the separator is consumed), or the rest when none.
+        QString next(QChar separator = u',');
+        // Everything not yet taken.
+        QString rest();
+        bool atEnd() const { return pos_ >= text_.size(); }
+        // Whether a separator follows somewhere in what is not yet taken.
+        bool hasAhead(QChar separator = u',') const { return text_.indexOf(separator, pos_) >= 0; }
+
+    private:
+        QString text_;
+        qsizetype pos_ = 0;
+    };
+};
+
+} // namespace dravik

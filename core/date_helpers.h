@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+namespace dravik {
+
+// Date texts and conversions shared by the views, reports and exports. Names are always English,
+// whatever the user's locale, because reports and exchange files have always carried them so.
+
+// The local date of a time: style 1 "05 Mar 2003", any other style "Wed,05 Mar 2003"; empty
+// for an invalid time or one at or before 1970.
+QString FormatDate(const QDateTime& time, int style);
+// The local time of a picker's date and time; invalid when either is not valid.
+QDateTime OleDateToTime(const QDate& date, const QTime& time);
+// Local midnight of the day after the given one; invalid when the date is not valid.
+QDateTime NextDay(int day, int month, int year);
+// "January" .. "December" for 1 to 12, "month" otherwise.
+QString MonthName(int month);
+// "Sunday" .. "Saturday" for 1 to 7, "day" otherwise.
+QString WeekdayName(int weekday);
+
+} // namespace dravik

@@ -1,0 +1,123 @@
+#include "core/attachment_folder.h"
+
+#include "core/gzip_file.h"
+#include "core/url_list_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dravik {
+
+namespace {
+
+constexpr QFileDevice::Permissions kExecute =
+    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+void dropExecute(const QString& file)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(file);
+    if (permissions & kExecute) QFile::setPermissions(file, permissions & ~kExecute);
+}
+
+} // namespace
+
+const QString AttachmentFolder::kPackedSuffix = QStringLiteral(".gz");
+
+AttachmentFolder::AttachmentFolder() = default;
+AttachmentFolder::~AttachmentFolder() = default;
+
+std::optional<QString> AttachmentFolder::safeFileName(const QString& serverName)
+{
+    if (serverName.isEmpty() || serverName == u"." || serverName == u"..") return std::nullopt;
+    for (QChar c : serverName) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return serverName;
+}
+
+bool AttachmentFolder::needsPacking(const QString& fileName)
+{
+    return fileName.size() >= 12 && !fileName.endsWith(UrlListText::kFileName, Qt::CaseSensitive);
+}
+
+QString AttachmentFolder::path()
+{
+    if (!dir_) {
+        // QTemporaryDir creates the folder with mode 0700 under the user's temporary location.
+        dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dravik-attachments-XXXXXX"));
+    }
+    return dir_->isValid() ? dir_->path() : QString();
+}
+
+std::optional<QString> AttachmentFolder::localPathFor(const QString& serverName)
+{
+    const auto name = safeFileName(serverName);
+    const QString folder = path();
+    if (!name || folder.isEmpty()) return std::nullopt;
+    return folder + u'/' + *name;
+}
+
+bool AttachmentFolder::contains(const QString& file)
+{
+    const QString folder = path();
+    if (folder.isEmpty()) return false;
+    const QFileInfo info(file);
+    return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath() &&
+           safeFileName(info.fileName()).has_value();
+}
+
+std::optional<QString> AttachmentFolder::packForUpload(const QString& localFile)
+{
+    if (!needsPacking(localFile)) return localFile;
+    const auto packed = localPathFor(QFileInfo(localFile).fileName() + kPackedSuffix);
+    if (!packed) return std::nullopt;
+    if (CompressFileToGz(localFile, *packed, kPackMode) != 1) return std::nullopt;
+    return packed;
+}
+
+std::optional<QString> AttachmentFolder::unpackDownload(const QString& fetchedFile)
+{
+    if (!contains(fetchedFile)) return std::nullopt;
+    if (fetchedFile.size() <= kPackedSuffix.size() || !fetchedFile.endsWith(kPackedSuffix, Qt::CaseSensitive)) {
+        dropExecute(fetchedFile);
+        return fetchedFile;
+    }
+    const QString unpacked = fetchedFile.chopped(kPackedSuffix.size());
+    const bool ok = DecompressGzFile(fetchedFile, unpacked) == 1;
+    QFile::remove(fetchedFile);
+    if (!ok) return std::nullopt;
+    return unpacked;
+}
+
+bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& userPath)
+{
+    if (!contains(fileInFolder) || userPath.isEmpty()) return false;
+    QFile source(fileInFolder);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    QFile target(userPath);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        return false;
+    dropExecute(userPath);
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(16384);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) return false;
+        if (target.write(block) != block.size()) return false;
+    }
+    return target.flush();
+}
+
+void AttachmentFolder::discard(const QString& fileInFolder)
+{
+    if (contains(fileInFolder)) QFile::remove(fileInFolder);
+}
+
+AttachmentFolder& attachmentFolder()
+{
+    static AttachmentFolder folder;
+    return folder;
+}
+
+} // namespace dravik

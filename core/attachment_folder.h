@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace dravik {
+
+// The private folder where attachments are fetched, packed and unpacked. A name that comes
+// from the server never chooses a local path: it must be a plain file name, and it is used only
+// inside this folder. The folder is the program's own (mode 0700) and is removed at exit, so
+// nothing lands in the shared temporary folder and nothing is written beside the user's files
+// except a file the user chose.
+class AttachmentFolder {
+public:
+    // Suffix of a packed attachment, and the zlib mode it is packed with (level 6, filtered).
+    static const QString kPackedSuffix; // ".gz"
+    static constexpr const char* kPackMode = "wb6f";
+
+    AttachmentFolder();
+    ~AttachmentFolder();
+    AttachmentFolder(const AttachmentFolder&) = delete;
+    AttachmentFolder& operator=(const AttachmentFolder&) = delete;
+
+    // The name itself when it is a plain file name: not empty, not "." or "..", without "/" or
+    // "\\" and without control characters; nullopt otherwise.
+    static std::optional<QString> safeFileName(const QString& serverName);
+
+    // Whether a file is packed before upload: a name of 12 or more characters that does not end
+    // with the link list's name "dvk_url.url" (compared with case); the link list travels as it is.
+    static bool needsPacking(const QString& fileName);
+
+    // The folder, created on first use; empty when it can't be created.
+    QString path();
+
+    // Where an attachment of that server name is kept in the folder; nullopt for a refused name
+    // or when there is no folder.
+    std::optional<QString> localPathFor(const QString& serverName);
+
+    // The file to upload for a local file: the file itself when it travels unpacked, else a packed
+    // copy in the folder under its name plus ".gz" (remove it with discard after the upload);
+    // nullopt when packing fails.
+    std::optional<QString> packForUpload(const QString& localFile);
+
+    // A fetched file in the folder, unpacked when its name ends in ".gz" (with case): the packed
+    // file is removed and the unpacked path returned. Files not in the folder are refused.
+    std::optional<QString> unpackDownload(const QString& fetchedFile);
+
+    // Copies a file of the folder to the place the user chose, replacing what is there; the copy
+    // is never executable.
+    bool deliverTo(const QString& fileInFolder, const QString& userPath);
+
+    // Removes a file of the folder (a packed copy after its upload); files elsewhere are left alone.
+    void discard(const QString& fileInFolder);
+
+    // Whether a path lies directly in the folder.
+    bool contains(const QString& file);
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The program's attachment folder; it lives until exit so that a program opening one of its
+// files still finds it.
+AttachmentFolder& attachmentFolder();
+
+} // namespace dravik

@@ -1,0 +1,44 @@
+#include "core/desktop_actions.h"
+
+#include <QProcess>
+
+namespace dravik {
+
+namespace {
+
+class InertDesktop final : public DesktopActions {
+public:
+    bool openFile(const QString&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+};
+
+InertDesktop& inert()
+{
+    static InertDesktop desktop;
+    return desktop;
+}
+
+DesktopActions* current = nullptr;
+
+} // namespace
+
+bool DesktopActions::startProgram(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+DesktopActions& desktopActions()
+{
+    return current ? *current : inert();
+}
+
+DesktopActions* setDesktopActions(DesktopActions* actions)
+{
+    DesktopActions* previous = current;
+    current = actions;
+    return previous;
+}
+
+} // namespace dravik

@@ -1,0 +1,102 @@
+#include "core/gzip_file.h"
+
+#include <QFile>
+
+namespace dravik {
+
+namespace {
+
+constexpr qint64 kBlockSize = 16384;
+
+constexpr QFileDevice::Permissions kExecute =
+    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// Opens a file for writing, replacing its content; a new file is readable by its owner only, and
+// an old one loses any execute permission so a received file can never be run by a double click.
+bool openForWriting(QFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const QFileDevice::Permissions permissions = file.permissions();
+    if (permissions & kExecute) file.setPermissions(permissions & ~kExecute);
+    return true;
+}
+
+} // namespace
+
+int GzWriteFromFile(QIODevice& source, gzFile target)
+{
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(block.data(), kBlockSize);
+        if (got < 0) {
+            source.close();
+            gzclose(target);
+            return -1;
+        }
+        if (got == 0) break;
+        if (gzwrite(target, block.constData(), static_cast<unsigned>(got)) != got) {
+            source.close();
+            gzclose(target);
+            return -1;
+        }
+    }
+    source.close();
+    return gzclose(target) == Z_OK ? 1 : -1;
+}
+
+int GzReadToFile(gzFile source, QIODevice& target)
+{
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const int got = gzread(source, block.data(), static_cast<unsigned>(kBlockSize));
+        if (got < 0) {
+            target.close();
+            gzclose(source);
+            return -1;
+        }
+        if (got == 0) break;
+        if (target.write(block.constData(), got) != got) {
+            target.close();
+            gzclose(source);
+            return -1;
+        }
+    }
+    bool closed = true;
+    if (auto* file = qobject_cast<QFileDevice*>(&target)) {
+        closed = file->flush();
+        file->close();
+        closed = closed && file->error() == QFileDevice::NoError;
+    } else {
+        target.close();
+    }
+    const bool streamOk = gzclose(source) == Z_OK;
+    return closed && streamOk ? 1 : -1;
+}
+
+int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) return -1;
+    gzFile target = gzopen(QFile::encodeName(gzPath).constData(), mode);
+    if (!target) return -1;
+    const int result = GzWriteFromFile(source, target);
+    if (result != 1) QFile::remove(gzPath);
+    return result;
+}
+
+int DecompressGzFile(const QString& gzPath, const QString& outPath)
+{
+    gzFile source = gzopen(QFile::encodeName(gzPath).constData(), "rb");
+    if (!source) return -1;
+    QFile target(outPath);
+    if (!openForWriting(target)) {
+        gzclose(source);
+        return -1;
+    }
+    const int result = GzReadToFile(source, target);
+    if (result != 1) QFile::remove(outPath);
+    return result;
+}
+
+} // namespace dravik

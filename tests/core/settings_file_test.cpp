@@ -1,0 +1,102 @@
+#include "core/connection_settings_file.h"
+#include "core/data_protection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+constexpr auto kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                         QFile::ExeOther;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("Dvk"))); }
+
+    QTemporaryDir work;
+    QTemporaryDir config;
+    DataProtection protection{config.filePath("dravik/protect.key")};
+    QString file = ConnectionSettingsFile::pathIn(work.path());
+};
+
+TEST_F(SettingsFileTest, WritesTwelveLinesWithoutTheClearPassword)
+{
+    const ConnectionSettings values{6900, "127.0.0.1", "", "ann", "mail.example.org", "s3cret-Pa55"};
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, values, protection));
+    EXPECT_EQ(file, work.path() + QStringLiteral("/Dvk/dvkconfg.con"));
+
+    const QByteArray text = readAll(file);
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 13); // twelve lines and nothing after the last line end
+    EXPECT_TRUE(lines[12].isEmpty());
+    const QByteArray head = "[Port]\r\n6900\r\n[Host]\r\n127.0.0.1\r\n[Project]\r\n\r\n[User]\r\nann\r\n"
+                            "[SMTPServer]\r\nmail.example.org\r\n[Password]\r\n";
+    ASSERT_TRUE(text.startsWith(head));
+
+    // Neither the password nor any plain encoding of it is in the file; the protected form opens
+    // again only with this user's key.
+    EXPECT_FALSE(text.contains("s3cret"));
+    EXPECT_FALSE(text.contains(QByteArray("s3cret-Pa55").toBase64()));
+    const QByteArray sealed = QByteArray::fromBase64(lines[11].trimmed());
+    EXPECT_EQ(protection.unprotect(sealed), QByteArray("s3cret-Pa55"));
+    QTemporaryDir otherUser;
+    EXPECT_EQ(DataProtection(otherUser.filePath("protect.key")).unprotect(sealed), std::nullopt);
+}
+
+TEST_F(SettingsFileTest, FileAndKeyAreReadableOnlyByTheirOwner)
+{
+    // An older file that others could read is narrowed before anything is written into it.
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
+
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "h", "P", "u", "", "pw"}, protection));
+    EXPECT_FALSE(QFile::permissions(file) & kOthers);
+    EXPECT_FALSE(QFile::permissions(protection.keyFile()) & kOthers);
+}
+
+TEST_F(SettingsFileTest, TheLastRunWins)
+{
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "first-host", "P1", "ann", "", "a"}, protection));
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, {7000, "second", "P2", "bob", "", ""}, protection));
+    EXPECT_EQ(readAll(file), QByteArray("[Port]\r\n7000\r\n[Host]\r\nsecond\r\n[Project]\r\nP2\r\n[User]\r\nbob\r\n"
+                                        "[SMTPServer]\r\n\r\n[Password]\r\n\r\n"));
+}
+
+TEST_F(SettingsFileTest, APasswordThatCannotBeProtectedIsLeftOut)
+{
+    // A key file others may read is not trusted, so the password line stays empty.
+    QDir().mkpath(config.filePath("dravik"));
+    QFile key(protection.keyFile());
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write(QByteArray(32, 'k'));
+    key.close();
+    QFile::setPermissions(protection.keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "h", "", "u", "", "s3cret"}, protection));
+    const QByteArray text = readAll(file);
+    EXPECT_FALSE(text.contains("s3cret"));
+    EXPECT_TRUE(text.endsWith("[Password]\r\n\r\n"));
+}
+
+TEST(SettingsFile, AMissingWorkingFolderIsSkippedQuietly)
+{
+    QTemporaryDir work, config;
+    const QString file = ConnectionSettingsFile::pathIn(work.path());
+    EXPECT_FALSE(ConnectionSettingsFile::write(file, {6900, "h", "", "", "", ""}, DataProtection(config.filePath("k"))));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,25 @@
+#include "core/pallido_client.h"
+
+#include "core/client_args.h"
+
+namespace dravik {
+
+using namespace client_args;
+
+void IPallido::SetHost(const QString& host)
+{
+    putProperty(kHost, text(host));
+}
+
+void IPallido::SetPort(int port)
+{
+    putProperty(kPort, i4(port));
+}
+
+int IPallido::ListDeletedRecords(
+    const QString& project, const QString& userId, const QString& password, com::Variant* prjList)
+{
+    return invokeLong(kListDeletedRecords, { text(project), text(userId), text(password), ref(prjList) });
+}
+
+} // namespace dravik

@@ -1,0 +1,55 @@
+#include "core/prompt.h"
+
+#include <utility>
+
+namespace dravik {
+
+namespace {
+
+class SilentPrompt final : public Prompt {
+public:
+    PromptAnswer message(const QString&, const QString&, PromptButtons buttons, PromptIcon) override
+    {
+        return safeAnswer(buttons);
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+SilentPrompt g_silent;
+Prompt* g_current = nullptr;
+
+} // namespace
+
+PromptAnswer safeAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return PromptAnswer::Ok;
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::AbortRetryIgnore:
+        return PromptAnswer::Abort;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel:
+    case PromptButtons::RetryCancel:
+        break;
+    }
+    return PromptAnswer::Cancel;
+}
+
+Prompt& prompt()
+{
+    return g_current ? *g_current : static_cast<Prompt&>(g_silent);
+}
+
+Prompt* setPrompt(Prompt* p)
+{
+    return std::exchange(g_current, p);
+}
+
+void showMessage(const QString& text, PromptIcon icon, const QString& caption)
+{
+    prompt().message(caption, text, PromptButtons::Ok, icon);
+}
+
+} // namespace dravik

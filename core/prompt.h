@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// The buttons a message box offers, and the one the user pressed.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class PromptIcon { None, Information, Warning, Error, Question };
+
+// Everything logic needs to ask of the user. Logic never opens a window itself: the GUI answers
+// with real boxes, tests answer from a script.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    // A message box. An empty caption means the program's own title.
+    virtual PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)
+        = 0;
+
+    // A one-line text question; nullopt when the user cancels.
+    virtual std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) = 0;
+};
+
+// The answer a box gets when nobody is there to press a button: the choice that changes nothing.
+PromptAnswer safeAnswer(PromptButtons buttons);
+
+// The current prompt. Before anything is installed, a silent prompt answers every box with
+// safeAnswer and every text question with nullopt, so logic run without a user never blocks.
+Prompt& prompt();
+// Installs a prompt (the caller keeps it alive); nullptr goes back to the silent one. Returns the
+// previous prompt, or nullptr when the silent one was current.
+Prompt* setPrompt(Prompt* prompt);
+
+// Installs a prompt for the life of a scope and then puts the previous one back.
+class PromptScope {
+public:
+    explicit PromptScope(Prompt& p)
+        : previous_(setPrompt(&p))
+    {
+    }
+    ~PromptScope() { setPrompt(previous_); }
+    PromptScope(const PromptScope&) = delete;
+    PromptScope& operator=(const PromptScope&) = delete;
+
+private:
+    Prompt* previous_;
+};
+
+// Shortcut for the common case: a box with one OK button.
+void showMessage(const QString& text, PromptIcon icon, const QString& caption = QString());
+
+} // namespace dravik

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/wire_records.h"
+#include "serverapi/wire/bytes.h"
+#include "serverapi/wire/task_list_record.h"
+
+// The records server calls hand over, as the program's own values: texts as QString (converted from
+// and to the wire's Windows-1252 at this boundary, bounded by their field widths), integers in host
+// order. Records without texts are the wire layouts themselves.
+namespace dravik {
+
+// One server record (a task above 100010, or a reserved record).
+struct TaskListRecord {
+    static constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
+
+    std::int32_t reportNo = 0;
+    QString taskNumber;
+    QString savedBy;
+    std::int32_t creationTime = 0;
+    std::int32_t firstTime = 0;
+    QString owner;
+    std::int32_t secondTime = 0;
+    QString reviewer;
+    std::int32_t thirdTime = 0;
+    QString cost;
+    char milestone = 0;
+    char priority = 0;
+    char status = 0;
+    char outlineLevel = 0;
+    char reviewStatus = 0;
+    char flags = 0;
+    QString name;
+    QString functionalArea;
+    QString summary;
+    std::array<std::int32_t, 5> reminderTimes {};
+    QString actualDuration;
+    QString plannedDuration;
+    std::int32_t actualStart = 0;
+    std::int32_t actualEnd = 0;
+    std::int32_t plannedStart = 0;
+    std::int32_t plannedEnd = 0;
+    char attachments = 0;
+
+    friend bool operator==(const TaskListRecord&, const TaskListRecord&) = default;
+};
+
+struct UserRecord {
+    static constexpr std::size_t kSize = wire::UserRecord::kSize;
+
+    QString userId;
+    QString realName;
+    std::int32_t status = 0;
+    QString eMail;
+    std::int32_t mailOption = 0;
+
+    friend bool operator==(const UserRecord&, const UserRecord&) = default;
+};
+
+struct ProjectDetailsRecord {
+    static constexpr std::size_t kSize = wire::ProjectDetailsRecord::kSize;
+
+    QString name;
+    QString projectId;
+    QString description;
+    QString startDate;
+    QString software;
+    QString hardware;
+    QString status;
+    QString comments;
+    char clientType = 0; // 'a' for a plan of this program
+    char locked = 0;
+    char hidden = 0;
+    char security = 0;
+    char activity = 0;
+
+    friend bool operator==(const ProjectDetailsRecord&, const ProjectDetailsRecord&) = default;
+};
+
+struct VersionRecord {
+    static constexpr std::size_t kSize = wire::VersionRecord::kSize;
+
+    QString name;
+    QString description;
+    std::int32_t created = 0;
+    std::int32_t saved = 0;
+
+    friend bool operator==(const VersionRecord&, const VersionRecord&) = default;
+};
+
+struct AttachmentRecord {
+    static constexpr std::size_t kSize = wire::AttachmentRecord::kSize;
+
+    char type = 0;
+    char index = 0;
+    std::int32_t value4 = 0;
+    QString fileName;
+    std::int32_t size = 0;
+    std::int32_t attachedAt = 0;
+    char state = 0;
+
+    friend bool operator==(const AttachmentRecord&, const AttachmentRecord&) = default;
+};
+
+using PredecessorRecord = wire::PredecessorRecord;
+using WarningSettingsRecord = wire::WarningSettingsRecord;
+using UIConfigRecord = wire::UIConfigRecord;
+
+// Texts between the program and the wire's code page; a character without a Windows-1252 form
+// becomes '?'.
+QString fromAnsi(const std::string& ansi);
+std::string toAnsi(const QString& text);
+
+// One record from its bytes as they cross the dispatch boundary (host-order integers), and back.
+// Decoding never reads past the bytes given; missing fields stay empty.
+template <class R> R decodeRecord(std::span<const std::uint8_t> bytes);
+template <class R> ombrix::Bytes encodeRecord(const R& record);
+
+// At most maxCount whole records from a received array: never more than the array holds.
+template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, std::size_t maxCount);
+template <class R> ombrix::Bytes encodeRecords(const QList<R>& records);
+
+} // namespace dravik

@@ -1,0 +1,61 @@
+#include "tests/support/scripted_prompt.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+ScriptedPrompt& ScriptedPrompt::answer(dravik::PromptAnswer a)
+{
+    answers_.push_back(a);
+    return *this;
+}
+
+ScriptedPrompt& ScriptedPrompt::answerText(std::optional<QString> text)
+{
+    textAnswers_.push_back(std::move(text));
+    return *this;
+}
+
+dravik::PromptAnswer ScriptedPrompt::message(
+    const QString& caption, const QString& text, dravik::PromptButtons buttons, dravik::PromptIcon icon)
+{
+    messages_.push_back({ caption, text, buttons, icon });
+    if (!answers_.empty()) {
+        const dravik::PromptAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    if (buttons != dravik::PromptButtons::Ok)
+        ADD_FAILURE() << "unscripted question: " << text.toStdString();
+    return dravik::safeAnswer(buttons);
+}
+
+std::optional<QString> ScriptedPrompt::askText(const QString& caption, const QString& label, const QString& initial)
+{
+    textQuestions_.push_back({ caption, label, initial });
+    if (textAnswers_.empty()) {
+        ADD_FAILURE() << "unscripted text question: " << label.toStdString();
+        return std::nullopt;
+    }
+    auto a = std::move(textAnswers_.front());
+    textAnswers_.pop_front();
+    return a;
+}
+
+QStringList ScriptedPrompt::texts() const
+{
+    QStringList out;
+    for (const Message& m : messages_)
+        out << m.text;
+    return out;
+}
+
+void ScriptedPrompt::clear()
+{
+    answers_.clear();
+    textAnswers_.clear();
+    messages_.clear();
+    textQuestions_.clear();
+}
+
+} // namespace testsupport

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "core/prompt.h"
+
+namespace testsupport {
+
+// A Prompt for tests: answers from a script and records every question asked. A box with only an
+// OK button needs no scripted answer; any other unscripted question fails the test and gets the
+// answer that changes nothing.
+class ScriptedPrompt final : public dravik::Prompt {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        dravik::PromptButtons buttons;
+        dravik::PromptIcon icon;
+    };
+    struct TextQuestion {
+        QString caption;
+        QString label;
+        QString initial;
+    };
+
+    ScriptedPrompt() = default;
+
+    // Answers for the next message boxes and text questions, in order.
+    ScriptedPrompt& answer(dravik::PromptAnswer a);
+    ScriptedPrompt& answerText(std::optional<QString> text);
+
+    dravik::PromptAnswer message(
+        const QString& caption, const QString& text, dravik::PromptButtons buttons, dravik::PromptIcon icon) override;
+    std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
+
+    const std::vector<Message>& messages() const { return messages_; }
+    const std::vector<TextQuestion>& textQuestions() const { return textQuestions_; }
+    // The texts of the message boxes shown, in order.
+    QStringList texts() const;
+    // Answers scripted but never asked for.
+    std::size_t unusedAnswers() const { return answers_.size() + textAnswers_.size(); }
+    void clear();
+
+private:
+    std::deque<dravik::PromptAnswer> answers_;
+    std::deque<std::optional<QString>> textAnswers_;
+    std::vector<Message> messages_;
+    std::vector<TextQuestion> textQuestions_;
+};
+
+} // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "module_lock.h"
 
@@ -73,7 +74,14 @@ com::HRESULT DispatchObject::Invoke(com::DISPID member, std::uint16_t flags, std
     if (entry == table_.end() || entry->id != member) return com::DISP_E_MEMBERNOTFOUND;
     const std::uint16_t offered = entry->kind == CallKind::Method ? com::DISPATCH_METHOD : com::DISPATCH_PROPERTYPUT;
     if ((flags & offered) == 0) return com::DISP_E_MEMBERNOTFOUND;
-    return entry->invoke(*this, args, result);
+    // No exception may cross into the caller's code: copying an argument can run out of memory.
+    try {
+        return entry->invoke(*this, args, result);
+    } catch (const std::bad_alloc&) {
+        return com::E_OUTOFMEMORY;
+    } catch (...) {
+        return com::E_FAIL;
+    }
 }
 
 com::HRESULT DispatchObject::putHost(const com::BSTR& Host) {

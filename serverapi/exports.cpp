@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -38,6 +39,17 @@ std::string modulePath() {
     return ec ? std::string() : path.lexically_normal().string();
 }
 
+// Exceptions stop at the module's boundary: the caller only understands HRESULTs.
+template <typename F> com::HRESULT guarded(F f) {
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return com::E_OUTOFMEMORY;
+    } catch (...) {
+        return com::E_FAIL;
+    }
+}
+
 } // namespace
 
 OMBRIX_EXPORT com::HRESULT DllGetClassObject(const com::CLSID* clsid, const com::IID* iid, void** out) {
@@ -54,12 +66,15 @@ OMBRIX_EXPORT com::HRESULT DllCanUnloadNow() {
 }
 
 OMBRIX_EXPORT com::HRESULT DllRegisterServer() {
-    const std::string path = modulePath();
-    if (path.empty()) return com::E_FAIL;
-    return ombrix::registration::registerServer(path);
+    return guarded([] {
+        const std::string path = modulePath();
+        return path.empty() ? com::E_FAIL : ombrix::registration::registerServer(path);
+    });
 }
 
-OMBRIX_EXPORT com::HRESULT DllUnregisterServer() { return ombrix::registration::unregisterServer(); }
+OMBRIX_EXPORT com::HRESULT DllUnregisterServer() {
+    return guarded([] { return ombrix::registration::unregisterServer(); });
+}
 
 // The exports must keep the signatures the loader casts them to.
 static_assert(std::is_same_v<decltype(&DllGetClassObject), com::DllGetClassObjectFn>);

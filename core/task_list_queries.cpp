@@ -1,0 +1,82 @@
+#include "core/task_list_queries.h"
+
+#include "core/tagged_text.h"
+
+#include <numeric>
+#include <vector>
+
+namespace dravik {
+
+namespace {
+
+constexpr int kLastReservedRecord = 100010;
+
+} // namespace
+
+bool FindTaskById(int row, qsizetype& pos, const CTaskList& list)
+{
+    pos = list.IndexOfRow(row);
+    return pos >= 0;
+}
+
+int TaskIdFromReportNo(int reportNo, const CTaskList& list)
+{
+    for (const CTaskRecord& task : list) {
+        if (task.m_nReportNo == reportNo) return task.m_nTaskNo;
+    }
+    return 0;
+}
+
+bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
+{
+    QDateTime earliest, latest;
+    for (const CTaskRecord& task : list) {
+        if (task.m_tPlannedStart.isValid() && (!earliest.isValid() || task.m_tPlannedStart < earliest))
+            earliest = task.m_tPlannedStart;
+        if (task.m_tPlannedEnd.isValid() && (!latest.isValid() || task.m_tPlannedEnd > latest))
+            latest = task.m_tPlannedEnd;
+    }
+    if (!earliest.isValid() && !latest.isValid()) {
+        start = QDateTime::currentDateTime();
+        end = start.addDays(10);
+        return true;
+    }
+    start = earliest.isValid() ? earliest : latest;
+    end = latest.isValid() ? latest : earliest;
+    return true;
+}
+
+bool FilterTaskRecords(QList<TaskListRecord>& records)
+{
+    QList<TaskListRecord> tasks;
+    for (const TaskListRecord& record : records) {
+        if (record.reportNo > kLastReservedRecord) tasks.append(record);
+    }
+    if (tasks.isEmpty()) return false;
+    records = std::move(tasks);
+    return true;
+}
+
+void SortTaskRecordsById(QList<TaskListRecord>& records)
+{
+    const qsizetype n = records.size();
+    std::vector<int> keys(static_cast<size_t>(n));
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = TaggedText::toInt(records[i].taskNumber);
+    std::iota(order.begin(), order.end(), 0);
+    // The exchange sort runs on the keys and positions only; the records move once at the end.
+    for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            if (keys[j] < keys[i]) {
+                std::swap(keys[i], keys[j]);
+                std::swap(order[i], order[j]);
+            }
+        }
+    }
+    QList<TaskListRecord> sorted;
+    sorted.reserve(n);
+    for (qsizetype from : order) sorted.append(std::move(records[from]));
+    records = std::move(sorted);
+}
+
+} // namespace dravik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/server_records.h"
+#include "core/task_list.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace dravik {
+
+// Look-ups over the plan's task list and clean-ups of the server's record arrays that the plan
+// loader, the editor and the graphs share.
+
+// The position of the first task whose grid row is row; false, with pos -1, when none has it.
+bool FindTaskById(int row, qsizetype& pos, const CTaskList& list = g_taskList);
+// The task number of the first task with that report number; 0 when none has it.
+int TaskIdFromReportNo(int reportNo, const CTaskList& list = g_taskList);
+// The earliest planned start and the latest planned end of the plan (summary tasks included,
+// unset dates left out); with no dated task, now and ten days from now. Always true.
+bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
+
+// Keeps only the task records (report numbers above 100010), in their order; false, with the
+// array untouched, when it is empty or holds no task record.
+bool FilterTaskRecords(QList<TaskListRecord>& records);
+// Ascending by task number (the number text read as an integer) with the exchange sort the
+// loader has always used, so records with equal numbers end in the same order as ever.
+void SortTaskRecordsById(QList<TaskListRecord>& records);
+
+} // namespace dravik

@@ -1,0 +1,109 @@
+#include "core/task_list_queries.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+CTaskRecord task(int reportNo, int taskNo, const QDateTime& start = {}, const QDateTime& end = {})
+{
+    CTaskRecord t;
+    t.m_nReportNo = reportNo;
+    t.m_nTaskNo = taskNo;
+    t.m_nRow = taskNo;
+    t.m_tPlannedStart = start;
+    t.m_tPlannedEnd = end;
+    return t;
+}
+
+QDateTime day(int d, int m)
+{
+    return QDateTime(QDate(2003, m, d), QTime(0, 0));
+}
+
+TaskListRecord record(int reportNo, const char* taskNumber, const char* name = "")
+{
+    TaskListRecord r;
+    r.reportNo = reportNo;
+    r.taskNumber = QString::fromLatin1(taskNumber);
+    r.name = QString::fromLatin1(name);
+    return r;
+}
+
+QList<int> reportNumbers(const QList<TaskListRecord>& records)
+{
+    QList<int> numbers;
+    for (const auto& r : records) numbers.append(r.reportNo);
+    return numbers;
+}
+
+TEST(TaskHelpers, LookUpsByRowAndReportNumber)
+{
+    CTaskList list;
+    list.Append(task(100011, 1));
+    list.Append(task(100015, 2));
+    qsizetype pos = 99;
+    EXPECT_TRUE(FindTaskById(2, pos, list));
+    EXPECT_EQ(pos, 1);
+    EXPECT_FALSE(FindTaskById(3, pos, list));
+    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(TaskIdFromReportNo(100015, list), 2);
+    EXPECT_EQ(TaskIdFromReportNo(100099, list), 0);
+}
+
+TEST(TaskHelpers, ProjectSpanCoversEveryTask)
+{
+    CTaskList list;
+    list.Append(task(100011, 1, day(3, 3), day(10, 3)));
+    list.Append(task(100012, 2, day(20, 2), day(1, 3)));
+    list.Append(task(100013, 3, day(5, 3), day(2, 4)));
+    list.Append(task(-1, 4)); // no dates yet
+    QDateTime start, end;
+    ASSERT_TRUE(GetProjectSpan(start, end, list));
+    EXPECT_EQ(start, day(20, 2));
+    EXPECT_EQ(end, day(2, 4));
+}
+
+TEST(TaskHelpers, AnEmptyPlanSpansTenDaysFromNow)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    QDateTime start, end;
+    ASSERT_TRUE(GetProjectSpan(start, end, CTaskList()));
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, QDateTime::currentDateTime());
+    EXPECT_EQ(end, start.addDays(10));
+}
+
+TEST(TaskHelpers, FilterKeepsOnlyTaskRecords)
+{
+    QList<TaskListRecord> records{record(100003, "0"), record(100011, "1"), record(100012, "2")};
+    ASSERT_TRUE(FilterTaskRecords(records));
+    EXPECT_EQ(reportNumbers(records), (QList<int>{100011, 100012}));
+
+    QList<TaskListRecord> reserved;
+    for (int n = 100001; n <= 100010; ++n) reserved.append(record(n, "0"));
+    const auto before = reserved;
+    EXPECT_FALSE(FilterTaskRecords(reserved));
+    EXPECT_EQ(reserved, before);
+    QList<TaskListRecord> none;
+    EXPECT_FALSE(FilterTaskRecords(none));
+}
+
+TEST(TaskHelpers, SortByTaskNumberAsTheLoaderAlwaysHas)
+{
+    QList<TaskListRecord> records{record(1, "3"), record(2, "1"), record(3, "2")};
+    SortTaskRecordsById(records);
+    EXPECT_EQ(reportNumbers(records), (QList<int>{2, 3, 1}));
+
+    // Equal numbers are never swapped with each other, but the exchange with a smaller one moves them.
+    records = {record(1, "2"), record(2, "2"), record(3, "1")};
+    SortTaskRecordsById(records);
+    EXPECT_EQ(reportNumbers(records), (QList<int>{3, 2, 1}));
+
+    records = {record(1, " 10x"), record(2, "9"), record(3, "")};
+    SortTaskRecordsById(records);
+    EXPECT_EQ(reportNumbers(records), (QList<int>{3, 2, 1}));
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/com/com.h"
+#include "tests/support/temp_registry.h"
+
+namespace testsupport {
+
+// Fake classes put behind the module's ProgIDs in a temporary registry: every object they create
+// records each invocation (object, DISPID, kind of call, arguments) and answers from a script, so
+// tests see exactly what the program asks of the module without a module or a server.
+class FakeModule {
+public:
+    enum class Class { Ombrix7, Quorvex2, Pallido };
+
+    struct Invocation {
+        Class cls;
+        int object; // 1 for the first object created, 2 for the next...
+        com::DISPID dispid;
+        std::uint16_t flags; // DISPATCH_METHOD or DISPATCH_PROPERTYPUT
+        std::string args; // rendered as render() does
+    };
+
+    // What a member does when invoked: fill out-arguments, then answer with retval (written into
+    // the result when the caller asked for one) or fail with hr.
+    struct Behavior {
+        std::int32_t retval = -406;
+        std::function<void(std::vector<com::Variant>& args)> fill;
+        com::HRESULT hr = com::S_OK;
+    };
+
+    // Registers the fake classes under "Velmora.Ombrix", "VelmoraOmbrix.Quorvex2" and
+    // "VelmoraOmbrix.Pallido" in a fresh temporary registry; every member answers -406 until scripted.
+    FakeModule();
+    ~FakeModule();
+    FakeModule(const FakeModule&) = delete;
+    FakeModule& operator=(const FakeModule&) = delete;
+
+    void on(Class cls, com::DISPID dispid, Behavior behavior) { behaviors_[{ cls, dispid }] = std::move(behavior); }
+    void returns(Class cls, com::DISPID dispid, std::int32_t retval)
+    {
+        on(cls, dispid, Behavior { retval, {}, com::S_OK });
+    }
+
+    const std::vector<Invocation>& invocations() const { return invocations_; }
+    // The method invocations only (no property puts).
+    std::vector<Invocation> methods() const;
+    int objectsCreated() const { return created_; }
+    int objectsAlive() const { return alive_; }
+    void clearLog() { invocations_.clear(); }
+
+    // "s:text", "i4:7", "i2:7", "r8:1.5", "a1[n]" (byte array), "as[n]" (text array), "empty", and
+    // the by-reference forms "&i4:0", "&s:text", "&v(a1[0])"; arguments joined by ", ".
+    static std::string render(const std::vector<com::Variant>& args);
+
+private:
+    class Object;
+    class Factory;
+    friend class Object;
+
+    com::HRESULT invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags, std::vector<com::Variant>& args,
+        com::Variant* result);
+
+    TempRegistry registry_;
+    std::vector<std::unique_ptr<Factory>> factories_;
+    std::vector<std::uint32_t> cookies_;
+    std::map<std::pair<Class, com::DISPID>, Behavior> behaviors_;
+    std::vector<Invocation> invocations_;
+    int created_ = 0;
+    int alive_ = 0;
+};
+
+} // namespace testsupport

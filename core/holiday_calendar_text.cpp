@@ -1,9 +1,10 @@
 #include "core/holiday_calendar_text.h"
 
+#include "core/tagged_text.h"
+
 #include <QStringList>
 #include <QStringView>
 
-#include <limits>
 
 namespace dravik {
 
@@ -23,25 +24,10 @@ bool IsTag(QStringView line, const QString& tag)
     return line.compare(tag, Qt::CaseInsensitive) == 0;
 }
 
-// Decimal number with leading blanks skipped; whatever is not a number reads as 0. Saturates instead
-// of overflowing, since the text may come from a hand-edited file.
+// Numbers read like every other project text: leading blanks skipped, 0 for what is no number.
 int ReadNumber(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
-            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(negative ? -value : value);
+    return TaggedText::toInt(text);
 }
 
 // Position just after the n-th comma (n >= 1), or -1 when the line has fewer.

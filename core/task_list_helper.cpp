@@ -1,5 +1,7 @@
 #include "core/task_list_helper.h"
 
+#include "core/tagged_text.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -8,6 +10,16 @@
 #include <vector>
 
 namespace dravik {
+
+namespace {
+
+// The record's task-number text read as a number, the same way the loader sorts by it.
+int TaskNumberOf(const TaskListRecord& record)
+{
+    return TaggedText::toInt(record.taskNumber);
+}
+
+} // namespace
 
 void CTaskListHelper::InitTaskRecord(CTaskRecord& task, int number)
 {
@@ -134,32 +146,32 @@ bool CTaskListHelper::HasPredecessor(const TaskPredecessors& preds, int taskNo)
     return false;
 }
 
-bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListEntry> records, int reportNo,
-                                                 TaskPredecessors& out, std::span<const PredecessorLink> links)
+bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo,
+                                                 TaskPredecessors& out, std::span<const PredecessorRecord> links)
 {
     if (reportNo < 100001 || reportNo > 999999 || records.empty() || links.empty())
         return false;
     const auto link = std::find_if(links.begin(), links.end(),
-                                   [reportNo](const PredecessorLink& l) { return l.reportNo == reportNo; });
+                                   [reportNo](const PredecessorRecord& l) { return l.reportNo == reportNo; });
     if (link == links.end())
         return false;
-    for (const TaskListEntry& record : records) {
+    for (const TaskListRecord& record : records) {
         for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
-            if (link->predecessorReportNo[slot] == 0 || link->predecessorReportNo[slot] != record.reportNo)
+            if (link->predecessors[slot] == 0 || link->predecessors[slot] != record.reportNo)
                 continue;
-            out.taskNo[slot] = record.taskNo;
+            out.taskNo[slot] = TaskNumberOf(record);
             out.SetName(slot, record.name);
         }
     }
     return true;
 }
 
-qint64 CTaskListHelper::GetRecordsSpan(std::span<const TaskListEntry> records, qint64& earliestStart,
+qint64 CTaskListHelper::GetRecordsSpan(std::span<const TaskListRecord> records, qint64& earliestStart,
                                        qint64& latestEnd)
 {
     qint64 earliest = 2147483647;
     qint64 latest = 0;
-    for (const TaskListEntry& record : records) {
+    for (const TaskListRecord& record : records) {
         if (record.name.trimmed().isEmpty())
             continue;
         if (record.plannedStart > 0 && record.plannedStart < earliest)
@@ -172,29 +184,29 @@ qint64 CTaskListHelper::GetRecordsSpan(std::span<const TaskListEntry> records, q
     return latest;
 }
 
-bool CTaskListHelper::IsNextRecordDeeper(std::span<const TaskListEntry> records, qsizetype index, char level)
+bool CTaskListHelper::IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index, char level)
 {
     const qsizetype next = index + 1;
     if (next < 0 || next >= qsizetype(records.size()))
         return false;
-    const char nextLevel = records[size_t(next)].levelCode;
+    const char nextLevel = records[size_t(next)].outlineLevel;
     return nextLevel <= 'B' && nextLevel > level;
 }
 
-bool CTaskListHelper::RemoveDuplicateTaskRecords(std::span<const TaskListEntry> records, QList<qsizetype>& unique,
-                                                 QList<int>& deletedReports)
+bool CTaskListHelper::RemoveDuplicateTaskRecords(std::span<const TaskListRecord> records,
+                                                 QList<TaskListRecord>& unique, QList<int>& deletedReports)
 {
     unique.clear();
     QSet<int> seen;
     std::vector<bool> survives(records.size(), false);
-    QList<qsizetype> survivors;
+    QList<TaskListRecord> survivors;
     for (size_t i = 0; i < records.size(); ++i) {
-        const int number = records[i].taskNo;
+        const int number = TaskNumberOf(records[i]);
         if (number <= 0 || seen.contains(number))
             continue;
         seen.insert(number);
         survives[i] = true;
-        survivors.append(qsizetype(i));
+        survivors.append(records[i]);
     }
     if (survivors.isEmpty())
         return false;

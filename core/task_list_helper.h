@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/server_records.h"
 #include "core/task_list.h"
 #include "core/task_record.h"
 
@@ -11,23 +12,6 @@
 #include <span>
 
 namespace dravik {
-
-// What the queries over the server's task records read of one record (the 308-byte list record,
-// decoded): the caller maps its decoded records to these.
-struct TaskListEntry {
-    int reportNo = 0;
-    int taskNo = 0;         // the record's task-number text read as a number (0 when it is none)
-    QString name;
-    char levelCode = '1';   // '1' + outline level
-    qint64 plannedStart = 0;  // seconds since 1970, as the server keeps them
-    qint64 plannedEnd = 0;
-};
-
-// A task's predecessor links as the server keeps them: by report number.
-struct PredecessorLink {
-    int reportNo = 0;
-    std::array<int, TaskPredecessors::kSlots> predecessorReportNo{};  // 0 is an empty slot
-};
 
 // Questions and small changes over a task list (the program's list unless a test gives its own):
 // new-task defaults, predecessor look-ups and names, the refusal of circular links, duplicate removal
@@ -51,17 +35,21 @@ public:
     bool IsSuccessorOf(const CTaskRecord& candidate, int taskNo) const;
     static bool HasPredecessor(const TaskPredecessors& preds, int taskNo);
 
+    // Over the server's records. A record's task number is its task-number text read as a decimal
+    // number (0 when it is none).
+
     // Fills out's slots with the task numbers and names of the records the record reportNo links to.
-    static bool GetPredecessorsFromRecords(std::span<const TaskListEntry> records, int reportNo,
-                                           TaskPredecessors& out, std::span<const PredecessorLink> links);
+    static bool GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo,
+                                           TaskPredecessors& out, std::span<const PredecessorRecord> links);
     // Earliest positive planned start (2147483647 when none) and latest positive planned end (0 when
-    // none) of the named records; returns the latest end.
-    static qint64 GetRecordsSpan(std::span<const TaskListEntry> records, qint64& earliestStart, qint64& latestEnd);
-    static bool IsNextRecordDeeper(std::span<const TaskListEntry> records, qsizetype index, char level);
-    // Keeps the first record of each positive task number: unique gets their positions in order, and
-    // the report numbers of all other records go to deletedReports so the next save deletes them.
-    // False, with nothing queued, when no record survives.
-    static bool RemoveDuplicateTaskRecords(std::span<const TaskListEntry> records, QList<qsizetype>& unique,
+    // none) of the named records, in seconds since 1970; returns the latest end.
+    static qint64 GetRecordsSpan(std::span<const TaskListRecord> records, qint64& earliestStart, qint64& latestEnd);
+    // The record after index exists and its level code lies above level (and at most 'B').
+    static bool IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index, char level);
+    // Keeps the first record of each positive task number, copied into unique in their order; the
+    // report numbers of all other records go to deletedReports (the session's list) so the next save
+    // deletes them on the server. False, with nothing queued, when no record survives.
+    static bool RemoveDuplicateTaskRecords(std::span<const TaskListRecord> records, QList<TaskListRecord>& unique,
                                            QList<int>& deletedReports);
 
     bool HasChildTaskByRow(int row) const;

@@ -37,6 +37,8 @@ struct ReadCase {
     bool opened;
     bool yearly, monthly, other;
     int yearlyCount, monthlyCount, datedCount;
+
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HolidayCalendarTextRead : public testing::TestWithParam<ReadCase> {};

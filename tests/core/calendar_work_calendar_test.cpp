@@ -91,6 +91,8 @@ struct ScheduleCase {
     bool ok;
     QDateTime wantStart, wantEnd;
     int wantDays;
+
+    friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WorkCalendarSchedule : public testing::TestWithParam<ScheduleCase> {};

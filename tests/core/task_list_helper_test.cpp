@@ -42,6 +42,8 @@ struct CycleCase {
     int candidate;
     int taskNo;
     bool successor;
+
+    friend void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TaskListHelperCycle : public testing::TestWithParam<CycleCase> {};
@@ -71,12 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"SelfNamingTaskDoesNotStopTheWalk", {Task(3), Task(4, {3, 4}), Task(7, {4})}, 7, 3, true}),
     [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
+TaskListRecord Record(int reportNo, const char* taskNumber, const char* name = "", char level = '1',
+                      int plannedStart = 0, int plannedEnd = 0)
+{
+    TaskListRecord record;
+    record.reportNo = reportNo;
+    record.taskNumber = QString::fromLatin1(taskNumber);
+    record.name = QString::fromLatin1(name);
+    record.outlineLevel = level;
+    record.plannedStart = plannedStart;
+    record.plannedEnd = plannedEnd;
+    return record;
+}
+
 struct DuplicateCase {
     const char* name;
-    std::vector<int> taskNumbers;
+    std::vector<const char*> taskNumbers;  // the records' task-number texts
     bool ok;
-    QList<qsizetype> unique;
+    QList<int> kept;     // positions of the surviving records
     QList<int> deleted;  // report numbers, 100 + position
+
+    friend void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TaskListHelperDuplicates : public testing::TestWithParam<DuplicateCase> {};
@@ -84,21 +101,25 @@ class TaskListHelperDuplicates : public testing::TestWithParam<DuplicateCase> {}
 TEST_P(TaskListHelperDuplicates, KeepsTheFirstOfEachNumber)
 {
     const DuplicateCase& c = GetParam();
-    std::vector<TaskListEntry> records;
+    std::vector<TaskListRecord> records;
     for (size_t i = 0; i < c.taskNumbers.size(); ++i)
-        records.push_back({int(100 + i), c.taskNumbers[i]});
-    QList<qsizetype> unique{42};
+        records.push_back(Record(int(100 + i), c.taskNumbers[i], "name"));
+    QList<TaskListRecord> unique{Record(1, "1")};
     QList<int> deleted{7};  // numbers queued earlier stay queued
     EXPECT_EQ(CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, deleted), c.ok);
-    EXPECT_EQ(unique, c.unique);
+    QList<TaskListRecord> kept;
+    for (int pos : c.kept)
+        kept.append(records[size_t(pos)]);
+    EXPECT_EQ(unique, kept);  // whole copies, in their order
     EXPECT_EQ(deleted, QList<int>{7} + c.deleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskListHelperDuplicates,
-    testing::Values(DuplicateCase{"LaterDuplicateAndZeroQueued", {3, 3, 0, 4}, true, {0, 3}, {101, 102}},
-                    DuplicateCase{"NegativeQueued", {-2, 5, 6}, true, {1, 2}, {100}},
-                    DuplicateCase{"AllZero", {0, 0}, false, {}, {}},
+    testing::Values(DuplicateCase{"LaterDuplicateAndZeroQueued", {"3", "3", "0", "4"}, true, {0, 3}, {101, 102}},
+                    DuplicateCase{"NegativeAndTextQueued", {"-2", "5", "x", " 6"}, true, {1, 3}, {100, 102}},
+                    DuplicateCase{"SameNumberWrittenTwoWays", {"12", "012"}, true, {0}, {101}},
+                    DuplicateCase{"AllZero", {"0", "0"}, false, {}, {}},
                     DuplicateCase{"NoRecords", {}, false, {}, {}}),
     [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
@@ -171,13 +192,17 @@ TEST(TaskListHelper, HasPredecessorStopsAtTheFirstEmptySlot)
 
 TEST(TaskListHelper, QueriesOverServerRecords)
 {
-    const std::vector<TaskListEntry> records = {
-        {100011, 1, "Plan", '1', 1000, 5000},
-        {100012, 2, "   ", '2', 10, 90000},  // a blank name is left out of the span
-        {100013, 3, "Build", '2', 2000, 0},
-        {100014, 4, "Ship", '3', 0, 7000},
+    const std::vector<TaskListRecord> records = {
+        Record(100011, "1", "Plan", '1', 1000, 5000),
+        Record(100012, "2", "   ", '2', 10, 90000),  // a blank name is left out of the span
+        Record(100013, "3", "Build", '2', 2000, 0),
+        Record(100014, "4", "Ship", '3', 0, 7000),
     };
-    const std::vector<PredecessorLink> links = {{100012, {100011}}, {100014, {100013, 0, 100011, 0, 0, 0}}};
+    std::vector<PredecessorRecord> links(2);
+    links[0].reportNo = 100012;
+    links[0].predecessors = {100011};
+    links[1].reportNo = 100014;
+    links[1].predecessors = {100013, 0, 100011, 0, 0, 0};
 
     TaskPredecessors out;
     ASSERT_TRUE(CTaskListHelper::GetPredecessorsFromRecords(records, 100014, out, links));

@@ -1,12 +1,18 @@
 #include "core/work_calendar.h"
 
+#include "core/dispatch_client.h"
 #include "core/holiday_calendar_text.h"
+#include "core/ombrix7_client.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
 
 namespace dravik {
 
 CWorkCalendar g_workCalendar;
 
 namespace {
+
+constexpr int kCalendarRecordNo = 100001;
 
 // Week row of a day from its own weekday, without building a date for day 1.
 int WeekRow(int day, int weekday)
@@ -43,6 +49,37 @@ int WeekOfMonth(int day, int month, int year)
     if (!InRange(month, 1, 12) || !QDate::isValid(year, month, day))
         return 0;
     return WeekRow(day, SundayBasedWeekday(QDate(year, month, day)));
+}
+
+bool CWorkCalendar::LoadFromServer(const QString& host, int port, const QString& project, const QString& userId,
+                                   const QString& password)
+{
+    Clear();
+    QString rep;
+    int result = 0;
+    try {
+        IOmbrix7 client;
+        client.CreateDispatch();
+        client.SetPort(port);
+        client.SetHost(host);
+        QString res;
+        QString ver;
+        result = client.ReadReportDetails(project, userId, password, kCalendarRecordNo, &rep, &res, &ver);
+    } catch (const ComError& error) {
+        reportComError(error);
+        return false;
+    }
+
+    // Without a project there is nobody to tell: whatever came back is read.
+    if (result == kProjectLocked && !project.isEmpty()) {
+        CServerCall().ShowProjectLockedMessage();
+    } else if (result != kServerOk && !project.isEmpty()) {
+        QString text;
+        CServerError().ReportServerError(result, 1, text);
+        return false;
+    }
+    LoadFromText(rep);
+    return true;
 }
 
 void CWorkCalendar::LoadFromText(const QString& calendarText)

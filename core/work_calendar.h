@@ -51,6 +51,10 @@ public:
     // Longest walk of one computation, in calendar days (ten years).
     static constexpr int kMaxWalkDays = 3653;
 
+    // Empties the calendar and loads the project's calendar record. A refusal for a named project is
+    // shown and gives false; a locked project is told and the calendar stays as the text allows.
+    bool LoadFromServer(const QString& host, int port, const QString& project, const QString& userId,
+                        const QString& password);
     // Replaces the whole calendar by the rules of a calendar text (empty when the text is not one).
     void LoadFromText(const QString& calendarText);
     void Load(const HolidayLists& lists);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "tests/core/client_fake_module.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace testsupport {
+
+// Server calls against the fake classes, with a scripted prompt and a known session: project
+// "prj", user "usr", password "pw", server 127.0.0.1 port 6900. Local time is UTC for the length
+// of a test so lock times read the same everywhere.
+class ServerCallTest : public ::testing::Test {
+protected:
+    using Class = FakeModule::Class;
+
+    ServerCallTest()
+        : scope_(prompt)
+    {
+        if (const char* tz = std::getenv("TZ"))
+            savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        dravik::Session::reset();
+        dravik::Session& s = dravik::session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = 6900;
+        s.project = QStringLiteral("prj");
+        s.userId = QStringLiteral("usr");
+        s.password = QStringLiteral("pw");
+    }
+
+    ~ServerCallTest() override
+    {
+        dravik::Session::reset();
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    // The texts the prompt showed, as UTF-8 strings for readable failures.
+    std::vector<std::string> shown() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : prompt.messages())
+            out.push_back(m.text.toStdString());
+        return out;
+    }
+
+    FakeModule module;
+    ScriptedPrompt prompt;
+
+private:
+    dravik::PromptScope scope_;
+    std::optional<std::string> savedTz_;
+};
+
+} // namespace testsupport

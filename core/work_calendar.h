@@ -52,7 +52,8 @@ public:
     static constexpr int kMaxWalkDays = 3653;
 
     // Empties the calendar and loads the project's calendar record. A refusal for a named project is
-    // shown and gives false; a locked project is told and the calendar stays as the text allows.
+    // shown and gives false with the calendar empty; for a locked project the lock is told and
+    // whatever text came back is read.
     bool LoadFromServer(const QString& host, int port, const QString& project, const QString& userId,
                         const QString& password);
     // Replaces the whole calendar by the rules of a calendar text (empty when the text is not one).

@@ -109,6 +109,11 @@ struct InUseCase {
     bool inUse;
 };
 
+void PrintTo(const InUseCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(c.id));
+}
+
 class ResourceInUseTest : public ::testing::TestWithParam<InUseCase> {};
 
 TEST_P(ResourceInUseTest, LooksAtTheResourceFieldAndTheOwners)

@@ -10,6 +10,11 @@ struct RightsCase {
     UserRights expected;
 };
 
+void PrintTo(const RightsCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(c.text));
+}
+
 class RightsTextTest : public ::testing::TestWithParam<RightsCase> {};
 
 TEST_P(RightsTextTest, ReadsTheEightLetters)

@@ -1,0 +1,22 @@
+#include "core/assignment_record.h"
+
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+
+namespace dravik {
+
+bool SaveResourceAssignments(const QList<AssignmentEntry>& entries)
+{
+    const auto result = ReservedRecordIo::write(kAssignmentRecord, FormatAssignmentText(entries), QString(), QString(),
+                                                ReservedRecordIo::kRep);
+    if (result == kProjectLocked) CServerCall().ShowProjectLockedMessage();
+    return result == kServerOk;
+}
+
+QList<AssignmentEntry> GetResourceAssignments()
+{
+    const auto texts = ReservedRecordIo::read(kAssignmentRecord);
+    return texts ? ParseAssignmentText(texts->rep) : QList<AssignmentEntry>();
+}
+
+} // namespace dravik

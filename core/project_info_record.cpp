@@ -1,0 +1,81 @@
+#include "core/project_info_record.h"
+
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list_queries.h"
+
+namespace dravik {
+
+CProjectInfo g_projectInfo;
+
+namespace {
+
+// The separator the other two texts travel as when only one text is written.
+const QString kFiller = QStringLiteral(" ");
+
+// The server's entry for the open project, found without regard to letter case.
+std::optional<ProjectDetailsRecord> projectEntry()
+{
+    QList<ProjectDetailsRecord> projects;
+    int count = 0;
+    CServerCall call;
+    if (!call.ListProjects(projects, count)) return std::nullopt;
+    for (const ProjectDetailsRecord& p : projects) {
+        if (p.projectId.compare(session().project, Qt::CaseInsensitive) == 0) return p;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void GetProjectInfo()
+{
+    const QString& project = session().project;
+    QDateTime planStart, planEnd;
+    GetProjectSpan(planStart, planEnd);
+    const QString status = g_projectInfo.status;
+
+    const auto texts = ReservedRecordIo::read(kProjectInfoRecord);
+    if (!texts || !ProjectInfoText::hasHeader(texts->rep)) {
+        g_projectInfo = texts ? ProjectInfoText::headerlessDefaults(project) : ProjectInfoText::unreadDefaults(project);
+        g_projectInfo.status = status;
+        g_projectInfo.start = planStart;
+        g_projectInfo.end = planEnd;
+    } else {
+        ProjectInfoText::parse(texts->rep, project, g_projectInfo);
+        ProjectInfoText::applyPlanSpan(g_projectInfo, planStart, planEnd);
+    }
+
+    if (const auto entry = projectEntry()) g_projectInfo.status = entry->status;
+}
+
+void SaveProjectInfo()
+{
+    const auto result = ReservedRecordIo::write(kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller,
+                                                kFiller, ReservedRecordIo::kRep);
+    if (result == kProjectLocked) CServerCall().ShowProjectLockedMessage();
+
+    const auto entry = projectEntry();
+    if (entry && entry->status.compare(g_projectInfo.status, Qt::CaseInsensitive) != 0) {
+        int optionResult = 0;
+        CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult);
+    }
+}
+
+QString GetProjectInfoDocument(int& result)
+{
+    const auto texts = ReservedRecordIo::read(kProjectInfoRecord, &result);
+    return texts ? texts->res : QString();
+}
+
+bool SaveProjectInfoDocument(const QString& document, int& result)
+{
+    const auto written =
+        ReservedRecordIo::write(kProjectInfoRecord, kFiller, document, kFiller, ReservedRecordIo::kRes);
+    if (!written) return false;
+    result = *written;
+    return result == kServerOk;
+}
+
+} // namespace dravik

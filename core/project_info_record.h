@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/project_info_text.h"
+
+#include <QString>
+
+namespace dravik {
+
+// The program-wide project information of the open project.
+extern CProjectInfo g_projectInfo;
+
+// Record 100004 on the server, and the project's status in the server's project list.
+
+// Fills g_projectInfo from the record, brings its dates up to the plan's span and its status up
+// to the server's project list. A record that can't be read gives empty values; one without the
+// header gives the defaults of a new text and marks the information modified.
+void GetProjectInfo();
+// Writes g_projectInfo as the record's text (a locked project is told to the user; other refusals
+// are silent) and, whatever that gave, sends a changed status to the project list. The modified
+// flag is the callers' to clear.
+void SaveProjectInfo();
+
+// The project-information document; empty when it can't be read. result gets the read's code.
+QString GetProjectInfoDocument(int& result);
+// Writes the document; true on -406, with the code in result. Nothing is shown.
+bool SaveProjectInfoDocument(const QString& document, int& result);
+
+} // namespace dravik

@@ -1,0 +1,57 @@
+#include "core/risk_record.h"
+
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/session.h"
+
+namespace dravik {
+
+namespace {
+
+const QString kFiller = QStringLiteral(" ");
+
+} // namespace
+
+QList<CRiskRecord> GetRiskDatabase()
+{
+    const auto texts = ReservedRecordIo::read(kRiskRecord);
+    return texts ? ParseRiskDatabase(texts->rep) : QList<CRiskRecord>();
+}
+
+int SaveRiskDatabase(const QList<CRiskRecord>& risks)
+{
+    return ReservedRecordIo::write(kRiskRecord, FormatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
+        .value_or(0);
+}
+
+QList<RiskLogEvent> GetRiskLog()
+{
+    const auto texts = ReservedRecordIo::read(kRiskRecord);
+    return texts ? ParseRiskLog(texts->res) : QList<RiskLogEvent>();
+}
+
+bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
+                   const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd,
+                   const QDateTime& newEnd, double oldCost, double newCost, const QString& risks)
+{
+    RiskLogEvent event;
+    event.time = QDateTime::currentDateTime();
+    event.user = session().userId;
+    event.oldStart = oldStart;
+    event.newStart = newStart;
+    event.oldEnd = oldEnd;
+    event.newEnd = newEnd;
+    event.oldCost = oldCost;
+    event.newCost = newCost;
+    event.risks = risks;
+    event.changes = changes;
+    const QString eventText = FormatRiskLogEvent(event, deleted);
+
+    const auto texts = ReservedRecordIo::read(kRiskRecord);
+    if (!texts) return false;
+    const auto log = AppendRiskLogEvent(texts->res, eventText);
+    if (!log) return false;
+    return ReservedRecordIo::write(kRiskRecord, kFiller, *log, kFiller, ReservedRecordIo::kRes) == kServerOk;
+}
+
+} // namespace dravik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/risk_text.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace dravik {
+
+// Record 100005 on the server: the risk database and the risk log. Nothing here shows a message
+// of its own.
+
+// The risks sorted by id; empty when the record can't be read.
+QList<CRiskRecord> GetRiskDatabase();
+// Writes the risks in list order; the server's code, or 0 when no client object could be had.
+int SaveRiskDatabase(const QList<CRiskRecord>& risks);
+
+// The log's events, oldest first; empty when the record can't be read.
+QList<RiskLogEvent> GetRiskLog();
+// Appends one event, stamped with the current time and the session's user, after the last one.
+// Reads the stored log first: nothing is written when it can't be read, and a stored log that has
+// lost its end tag is never replaced (only a blank log is started afresh). False when the event
+// was not stored.
+bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
+                   const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd,
+                   const QDateTime& newEnd, double oldCost, double newCost, const QString& risks);
+
+} // namespace dravik

@@ -1,0 +1,254 @@
+#include "core/assignment_record.h"
+#include "core/phase_record.h"
+#include "core/project_info_record.h"
+#include "core/resource_record.h"
+#include "core/risk_record.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "core/user_rights_record.h"
+#include "core/user_rights_text.h"
+#include "tests/support/scripted_prompt.h"
+
+#include "texts_fake_ombrix.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using texts_fake::Write;
+
+class ReservedRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Session::reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = 6900;
+        session().project = QStringLiteral("P1");
+        session().userId = QStringLiteral("ann");
+        session().password = QStringLiteral("pw");
+        g_projectInfo = CProjectInfo();
+        g_taskList.Clear();
+    }
+    void TearDown() override
+    {
+        Session::reset();
+        g_projectInfo = CProjectInfo();
+    }
+
+    std::string& text(int record, int field) { return state.records[record][static_cast<size_t>(field)]; }
+    const Write& lastWrite() const { return state.writes.back(); }
+
+    texts_fake::State state;
+    texts_fake::Registration registration{state};
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{prompt};
+};
+
+TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
+{
+    WriteBaselineFlag(true);
+    EXPECT_TRUE(SaveResourceAssignments({{100012, "R7", 2, 12.5, true}}));
+    SaveProjectInfo();
+    int result = 0;
+    EXPECT_TRUE(SaveProjectInfoDocument(QStringLiteral("{\\rtf1 doc}"), result));
+    EXPECT_EQ(SaveRiskDatabase({}), -406);
+    EXPECT_TRUE(SavePhaseDatabase({}, QStringLiteral("notes"), result));
+    EXPECT_EQ(result, -406);
+
+    const std::vector<std::tuple<int, int, std::string, std::string, std::string>> expected{
+        {100001, 4, "", "", "y"},
+        {100003, 1, "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n", "", ""},
+        {100004, 1, ProjectInfoText::format(g_projectInfo).toStdString(), " ", " "},
+        {100004, 2, " ", "{\\rtf1 doc}", " "},
+        {100005, 1, "<RISK_DB>\n<ENDRISK_DB>\n", " ", " "},
+        {100006, 3, "<PHASE_DB>\n<ENDPHASE_DB>\n", "notes", " "},
+    };
+    ASSERT_EQ(state.writes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Write& w = state.writes[i];
+        EXPECT_EQ(std::tie(w.reportNo, w.writeIn, w.rep, w.res, w.ver), std::tie(std::get<0>(expected[i]),
+                  std::get<1>(expected[i]), std::get<2>(expected[i]), std::get<3>(expected[i]), std::get<4>(expected[i])))
+            << "write " << i;
+    }
+    // One fresh object per call, Port before Host each time.
+    EXPECT_EQ(state.puts.size(), size_t(2 * state.objects));
+    EXPECT_EQ(state.puts[0], IOmbrix7::kPort);
+    EXPECT_EQ(state.puts[1], IOmbrix7::kHost);
+    EXPECT_TRUE(session().baselineSaved);
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)
+{
+    text(100001, 1) = "ynynynyn";
+    text(100001, 2) = "y";
+    LoadUserRights();
+    EXPECT_EQ(session().userRights, (std::array<bool, 8>{true, false, true, false, true, false, true, false}));
+    EXPECT_TRUE(ReadBaselineFlag());
+
+    state.readResult = -2;
+    session().userRights.fill(false);
+    LoadUserRights();
+    EXPECT_EQ(session().userRights, UserRightsText::defaults());
+    EXPECT_FALSE(ReadBaselineFlag());
+}
+
+TEST_F(ReservedRecordsTest, ARefusedBaselineWriteKeepsTheFlag)
+{
+    state.writeResult = -1511;
+    WriteBaselineFlag(true);
+    EXPECT_FALSE(session().baselineSaved);
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(ReservedRecordsTest, BaselineProjectFoundInAnyLetterCase)
+{
+    ProjectDetailsRecord p;
+    p.projectId = QStringLiteral("P1");
+    state.projects = {p};
+    EXPECT_FALSE(HasBaselineProject());
+    p.projectId = QStringLiteral("bAsElInE");
+    state.projects.append(p);
+    EXPECT_TRUE(HasBaselineProject());
+}
+
+TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
+{
+    text(100002, 0) = FormatResourceText({{"R1", "Ann", "Team Member", "8", "1", "", true, false}}).toStdString();
+    text(100003, 0) = "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n";
+    EXPECT_EQ(GetResourceList().size(), 1);
+    EXPECT_EQ(GetResourceAssignments().size(), 1);
+
+    state.readResult = -1200;
+    EXPECT_TRUE(GetResourceList().isEmpty());
+    EXPECT_TRUE(GetMaterialResources().isEmpty());
+    EXPECT_TRUE(LoadResourceRates().isEmpty());
+    EXPECT_TRUE(GetResourceCostTables().isEmpty());
+    EXPECT_TRUE(GetResourceAssignments().isEmpty());
+    EXPECT_TRUE(GetRiskDatabase().isEmpty());
+    EXPECT_TRUE(GetRiskLog().isEmpty());
+    QList<PhaseRecord> phases{{1, "keep", "", {}}};
+    QString notes = QStringLiteral("keep");
+    EXPECT_FALSE(GetPhaseDatabase(phases, notes));
+    EXPECT_EQ(phases.size(), 1);
+    EXPECT_EQ(notes, QStringLiteral("keep"));
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(ReservedRecordsTest, OnlyALockedAssignmentSaveIsTold)
+{
+    state.writeResult = -1200;
+    EXPECT_FALSE(SaveResourceAssignments({}));
+    EXPECT_TRUE(prompt.messages().empty());
+    state.writeResult = -1511;
+    EXPECT_FALSE(SaveResourceAssignments({}));
+    EXPECT_EQ(prompt.messages().size(), 1u); // the lock holder's question goes through its own call
+}
+
+TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
+{
+    RiskLogTaskChange change;
+    change.taskNo = 4;
+    change.name = QStringLiteral("Pour");
+    change.resourcesBefore = QStringLiteral("R1,");
+    const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1046476800);
+    const QDateTime t1 = QDateTime::fromSecsSinceEpoch(1049155200);
+
+    text(100005, 1) = "";
+    ASSERT_TRUE(AppendRiskLog({change}, {}, t0, t0, t0, t1, 10.0, 12.5, QStringLiteral("Rain")));
+    ASSERT_TRUE(AppendRiskLog({}, {{9, "Old"}}, t0, t0, t1, t1, 12.5, 12.5, QStringLiteral("Strike")));
+    EXPECT_EQ(lastWrite().writeIn, 2);
+    EXPECT_EQ(lastWrite().rep, " ");
+
+    const auto events = GetRiskLog();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0].risks, QStringLiteral("Rain"));
+    EXPECT_EQ(events[0].user, QStringLiteral("ann"));
+    EXPECT_EQ(events[0].changes.size(), 1);
+    EXPECT_EQ(events[1].risks, QStringLiteral("Strike"));
+    EXPECT_TRUE(events[1].changes.at(0).deleted);
+    EXPECT_LE(qAbs(events[1].time.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsNotReplaced)
+{
+    const std::string damaged = "<RISKLOG_DB>\n<RISK>\n<1,bob,0,0,0,0,1.000,2.000,Rain>\n<ENDRISK>\n";
+    text(100005, 1) = damaged;
+    EXPECT_FALSE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()));
+    EXPECT_TRUE(state.writes.empty());
+    EXPECT_EQ(text(100005, 1), damaged);
+
+    // Nor is anything written when the stored log can't be read.
+    text(100005, 1) = "";
+    state.readResult = -3;
+    EXPECT_FALSE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()));
+    EXPECT_TRUE(state.writes.empty());
+}
+
+TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)
+{
+    const QList<PhaseRecord> phases{{2, "Build", "carl", {}}, {1, "Design", "ann", {{"Spec", "Peer", "3,4"}}}};
+    int result = 0;
+    ASSERT_TRUE(SavePhaseDatabase(phases, QStringLiteral("{\\rtf1 notes}"), result));
+    QList<PhaseRecord> read;
+    QString notes;
+    ASSERT_TRUE(GetPhaseDatabase(read, notes));
+    EXPECT_EQ(read, (QList<PhaseRecord>{phases[1], phases[0]}));
+    EXPECT_EQ(notes, QStringLiteral("{\\rtf1 notes}"));
+}
+
+TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates)
+{
+    CProjectInfo stored = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
+    stored.name = QStringLiteral("Bridge");
+    stored.start = QDateTime(QDate(2003, 3, 1), QTime(0, 0));
+    stored.end = QDateTime(QDate(2003, 9, 1), QTime(0, 0));
+    text(100004, 0) = ProjectInfoText::format(stored).toStdString();
+    ProjectDetailsRecord entry;
+    entry.projectId = QStringLiteral("p1");
+    entry.status = QStringLiteral("Active");
+    state.projects = {entry};
+    CTaskRecord task;
+    task.m_nTaskNo = task.m_nRow = 1;
+    task.m_tPlannedStart = QDateTime(QDate(2003, 2, 20), QTime(0, 0));
+    task.m_tPlannedEnd = QDateTime(QDate(2003, 6, 30), QTime(0, 0));
+    g_taskList.Append(task);
+
+    GetProjectInfo();
+    EXPECT_EQ(g_projectInfo.name, QStringLiteral("Bridge"));
+    EXPECT_EQ(g_projectInfo.status, QStringLiteral("Active"));
+    EXPECT_EQ(g_projectInfo.start, task.m_tPlannedStart);
+    EXPECT_EQ(g_projectInfo.end, task.m_tPlannedEnd);
+    EXPECT_FALSE(g_projectInfo.modified);
+
+    // Only a status that differs beyond letter case is sent.
+    g_projectInfo.status = QStringLiteral("ACTIVE");
+    SaveProjectInfo();
+    EXPECT_TRUE(state.statusesSent.empty());
+    g_projectInfo.status = QStringLiteral("Closed");
+    SaveProjectInfo();
+    EXPECT_EQ(state.statusesSent, std::vector<std::string>{"Closed"});
+    g_taskList.Clear();
+}
+
+TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderGetsDefaultsAndIsMarkedModified)
+{
+    text(100004, 0) = " ";
+    GetProjectInfo();
+    EXPECT_EQ(g_projectInfo.id, QStringLiteral("P1"));
+    EXPECT_EQ(g_projectInfo.scope, QStringLiteral("None"));
+    EXPECT_TRUE(g_projectInfo.modified);
+
+    state.readResult = -3;
+    GetProjectInfo();
+    EXPECT_TRUE(g_projectInfo.scope.isEmpty());
+    EXPECT_FALSE(g_projectInfo.modified);
+    int result = 0;
+    EXPECT_EQ(GetProjectInfoDocument(result), QString());
+    EXPECT_EQ(result, -3);
+}
+
+} // namespace
+} // namespace dravik

@@ -1,6 +1,7 @@
 #include "core/connection_settings_file.h"
 
 #include "core/data_protection.h"
+#include "core/session.h"
 
 #include <QFile>
 
@@ -63,6 +64,13 @@ bool ConnectionSettingsFile::write(const QString& path, const ConnectionSettings
     // An older file may have been readable by others: narrow it before anything is written.
     if (file.permissions() != kOwnerOnly && !file.setPermissions(kOwnerOnly)) return false;
     return file.write(text) == text.size() && file.flush();
+}
+
+void SaveConnectionSettings(const QString& workDir)
+{
+    const Session& s = session();
+    const ConnectionSettings values{s.serverPort, s.serverHost, s.project, s.userId, s.smtpServer, s.password};
+    ConnectionSettingsFile::write(ConnectionSettingsFile::pathIn(workDir), values, DataProtection());
 }
 
 } // namespace dravik

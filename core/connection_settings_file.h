@@ -38,4 +38,8 @@ public:
     static bool write(const QString& path, const ConnectionSettings& values, const DataProtection& protection);
 };
 
+// Records the session's connection at exit in the file under workDir (the folder the program
+// started in), the password sealed with the user's key. A file that can't be written is skipped.
+void SaveConnectionSettings(const QString& workDir);
+
 } // namespace dravik

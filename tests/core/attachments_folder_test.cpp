@@ -30,6 +30,11 @@ struct NameCase {
     bool accepted;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(c.name));
+}
+
 class AttachmentNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(AttachmentNameTest, OnlyPlainFileNamesAreUsed)
@@ -141,6 +146,11 @@ struct LinkCase {
     const char* link;
     bool openable;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(c.link));
+}
 
 class OpenableLinkTest : public ::testing::TestWithParam<LinkCase> {};
 

@@ -1,0 +1,79 @@
+#include "core/attachment_opener.h"
+
+#include "core/attachment_folder.h"
+#include "core/desktop_actions.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/url_list_text.h"
+
+#include <QFile>
+
+namespace dravik {
+
+namespace {
+
+const QString kOpenWithCaption = QStringLiteral("Open with...");
+
+short byteAsShort(char c)
+{
+    return static_cast<short>(static_cast<unsigned char>(c));
+}
+
+// The desktop's program for the file, else one the user picks; false when the user cancels or
+// nothing could be started.
+bool openOnDesktop(const QString& file)
+{
+    DesktopActions& desktop = desktopActions();
+    if (desktop.openFile(file)) return true;
+    const auto program = desktop.chooseProgram(kOpenWithCaption);
+    if (!program) return false;
+    return desktop.startProgram(*program, {file});
+}
+
+} // namespace
+
+bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QString& savePath, AttachmentMode mode)
+{
+    if (mode != AttachmentMode::Open && mode != AttachmentMode::SaveAs) return false;
+    AttachmentFolder& folder = attachmentFolder();
+    if (folder.path().isEmpty()) {
+        showMessage(QStringLiteral("A Directory cannot be found to hold a temporary path"), PromptIcon::Information);
+        return false;
+    }
+    // A name from the server that is not a plain file name never chooses a local path.
+    const auto target = folder.localPathFor(entry.fileName);
+    if (!target) return false;
+    // A fresh file, created by this fetch, so nothing left from before (such as execute
+    // permission) carries over.
+    QFile::remove(*target);
+
+    QString local = *target;
+    int result = 0;
+    CServerCall call;
+    if (!call.ReadAttachment(reportNo, byteAsShort(entry.type), byteAsShort(entry.index), local, result)) return false;
+    if (!folder.contains(local)) return false;
+
+    if (mode == AttachmentMode::SaveAs) {
+        const bool saved = folder.deliverTo(local, savePath);
+        folder.discard(local);
+        return saved;
+    }
+    return openOnDesktop(local);
+}
+
+void OpenWithAssociatedProgram(const QString& path)
+{
+    if (!path.contains(u'/')) {
+        showMessage(QStringLiteral("Could not open the file."), PromptIcon::Information);
+        return;
+    }
+    openOnDesktop(path);
+}
+
+bool OpenStoredLink(const QString& link)
+{
+    if (!UrlListText::isOpenableLink(link)) return false;
+    return desktopActions().openUrl(QUrl(link.trimmed(), QUrl::StrictMode));
+}
+
+} // namespace dravik

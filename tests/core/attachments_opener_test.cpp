@@ -1,0 +1,163 @@
+#include "core/attachment_folder.h"
+#include "core/attachment_opener.h"
+#include "core/desktop_actions.h"
+#include "core/gzip_file.h"
+#include "core/session.h"
+#include "tests/support/scripted_prompt.h"
+
+#include "texts_fake_ombrix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+// Records what logic asked of the desktop and answers from the test's settings.
+class FakeDesktop final : public DesktopActions {
+public:
+    bool openFile(const QString& file) override
+    {
+        opened.append(file);
+        return hasAssociation;
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        urls.append(url.toString());
+        return true;
+    }
+    std::optional<QString> chooseProgram(const QString& caption) override
+    {
+        captions.append(caption);
+        return chosenProgram;
+    }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        started.append(program + u'|' + arguments.join(u'|'));
+        return true;
+    }
+
+    bool hasAssociation = true;
+    std::optional<QString> chosenProgram;
+    QStringList opened, urls, captions, started;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+AttachmentRecord attachment(const char* name)
+{
+    AttachmentRecord r;
+    r.type = 'm';
+    r.index = 1;
+    r.fileName = QString::fromLatin1(name);
+    return r;
+}
+
+class AttachmentOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Session::reset();
+        session().project = QStringLiteral("P1");
+        previousDesktop = setDesktopActions(&desktop);
+        // The server keeps a packed attachment and the plain link list.
+        QTemporaryDir work;
+        QFile plain(work.filePath("minutes.txt"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("agreed");
+        plain.close();
+        ASSERT_EQ(CompressFileToGz(plain.fileName(), work.filePath("minutes.txt.gz"), "wb6f"), 1);
+        state.attachments["minutes.txt.gz"] = readAll(work.filePath("minutes.txt.gz")).toStdString();
+        state.attachments["dvk_url.url"] = "<URL>\nhttp://example.org/\n<URL_END>\n";
+    }
+    void TearDown() override
+    {
+        setDesktopActions(previousDesktop);
+        Session::reset();
+    }
+
+    texts_fake::State state;
+    texts_fake::Registration registration{state};
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{prompt};
+    FakeDesktop desktop;
+    DesktopActions* previousDesktop = nullptr;
+};
+
+TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
+{
+    ASSERT_TRUE(OpenServerAttachment(attachment("minutes.txt.gz"), 100012, QString(), AttachmentMode::Open));
+    ASSERT_EQ(state.fetchedTo.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(state.fetchedTo[0]), attachmentFolder().path() + QStringLiteral("/minutes.txt.gz"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], attachmentFolder().path() + QStringLiteral("/minutes.txt"));
+    EXPECT_EQ(readAll(desktop.opened[0]), QByteArray("agreed"));
+    EXPECT_FALSE(QFile::exists(attachmentFolder().path() + QStringLiteral("/minutes.txt.gz")));
+    EXPECT_FALSE(QFile::permissions(desktop.opened[0]) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_TRUE(desktop.started.isEmpty());
+}
+
+TEST_F(AttachmentOpenerTest, WithoutAnAssociationTheUserPicksAProgramOrCancels)
+{
+    desktop.hasAssociation = false;
+    EXPECT_FALSE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
+    EXPECT_EQ(desktop.captions, QStringList{QStringLiteral("Open with...")});
+    EXPECT_TRUE(desktop.started.isEmpty());
+
+    desktop.chosenProgram = QStringLiteral("/usr/bin/viewer");
+    EXPECT_TRUE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
+    // The file is the program's one argument, never part of a command line.
+    EXPECT_EQ(desktop.started,
+              QStringList{QStringLiteral("/usr/bin/viewer|") + attachmentFolder().path() + QStringLiteral("/dvk_url.url")});
+}
+
+TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
+{
+    QTemporaryDir user;
+    const QString chosen = user.filePath("copy of minutes.txt");
+    ASSERT_TRUE(OpenServerAttachment(attachment("minutes.txt.gz"), 100012, chosen, AttachmentMode::SaveAs));
+    EXPECT_EQ(readAll(chosen), QByteArray("agreed"));
+    EXPECT_EQ(QDir(user.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("copy of minutes.txt")});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(desktop.started.isEmpty());
+}
+
+TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)
+{
+    for (const char* name : {"../x", "/etc/x", "..", ""}) {
+        EXPECT_FALSE(OpenServerAttachment(attachment(name), 100012, QString(), AttachmentMode::Open)) << name;
+    }
+    EXPECT_TRUE(state.fetchedTo.empty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(AttachmentOpenerTest, OpeningAWrittenReport)
+{
+    OpenWithAssociatedProgram(QStringLiteral("report.html"));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Could not open the file.")});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    OpenWithAssociatedProgram(QStringLiteral("/tmp/report.html"));
+    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("/tmp/report.html")});
+}
+
+TEST_F(AttachmentOpenerTest, StoredLinksOpenOnlyWhenTheyAreWebLinks)
+{
+    EXPECT_TRUE(OpenStoredLink(QStringLiteral("https://example.org/plan")));
+    EXPECT_FALSE(OpenStoredLink(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(OpenStoredLink(QStringLiteral("/usr/bin/xterm")));
+    EXPECT_EQ(desktop.urls, QStringList{QStringLiteral("https://example.org/plan")});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+} // namespace
+} // namespace dravik

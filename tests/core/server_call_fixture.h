@@ -8,12 +8,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
 #include "tests/support/scripted_prompt.h"
+
+// Readable texts in failure messages (internal linkage: each test file has its own).
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << ::testing::PrintToString(text.toStdString());
+}
 
 namespace testsupport {
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/session.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dravik::Session;
+using dravik::session;
+
+TEST(SessionState, StartsAsAtProgramLoad)
+{
+    Session::reset();
+    const Session& s = session();
+    EXPECT_TRUE(s.serverHost.isEmpty());
+    EXPECT_EQ(s.serverPort, 0);
+    EXPECT_TRUE(s.smtpServer.isEmpty());
+    EXPECT_TRUE(s.userId.isEmpty());
+    EXPECT_TRUE(s.password.isEmpty());
+    EXPECT_TRUE(s.project.isEmpty());
+    EXPECT_EQ(s.userRole, 0);
+    EXPECT_FALSE(s.autoLogin);
+    EXPECT_FALSE(s.managerOnly);
+    EXPECT_TRUE(s.deletedReports.isEmpty());
+    for (bool right : s.userRights)
+        EXPECT_FALSE(right);
+    EXPECT_FALSE(s.baselineSaved);
+    // The new-task dates start at day zero, which is a valid date.
+    EXPECT_TRUE(s.newTaskStart.isValid());
+    EXPECT_EQ(s.newTaskStart, QDate(1899, 12, 30));
+    EXPECT_EQ(s.newTaskEnd, QDate(1899, 12, 30));
+    EXPECT_EQ(s.newTaskDuration, QStringLiteral("1"));
+}
+
+TEST(SessionState, IsOneProgramWideObjectThatResetEmpties)
+{
+    session().project = QStringLiteral("prj");
+    session().serverPort = Session::kDefaultPort;
+    session().deletedReports << 100012 << 100013;
+    session().userRights[1] = true;
+    EXPECT_EQ(&session(), &session());
+    EXPECT_EQ(session().deletedReports.size(), 2);
+
+    Session::reset();
+    EXPECT_TRUE(session().project.isEmpty());
+    EXPECT_EQ(session().serverPort, 0);
+    EXPECT_TRUE(session().deletedReports.isEmpty());
+    EXPECT_FALSE(session().userRights[1]);
+}
+
+// Points the administrator-account setting at a file of the test's own.
+class AdminSetting : public ::testing::Test {
+protected:
+    AdminSetting()
+    {
+        if (const char* p = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
+            saved_ = p;
+    }
+    ~AdminSetting() override
+    {
+        if (saved_)
+            setenv("DRAVIK_ADMIN_ACCOUNT", saved_->c_str(), 1);
+        else
+            unsetenv("DRAVIK_ADMIN_ACCOUNT");
+    }
+    void useFile(const std::filesystem::path& file) { setenv("DRAVIK_ADMIN_ACCOUNT", file.c_str(), 1); }
+
+    testsupport::TempDir dir;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(AdminSetting, TheBuiltInAdministratorComesFromTheSetting)
+{
+    const auto file = dir.file("admin-account");
+    {
+        QFile f(QString::fromStdString(file.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("user=planadmin\npassword=Se cret:42\n");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    useFile(file);
+    const dravik::AdminCredentials admin = Session::builtInAdministrator();
+    EXPECT_EQ(admin.userId, QStringLiteral("planadmin"));
+    EXPECT_EQ(admin.password, QStringLiteral("Se cret:42"));
+}
+
+TEST_F(AdminSetting, ASettingThatCantBeHadGivesEmptyCredentials)
+{
+    // A regular file where the setting's folder should be: the setting can be neither read nor made.
+    const auto blocker = dir.file("not-a-folder");
+    {
+        QFile f(QString::fromStdString(blocker.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    useFile(blocker / "admin-account");
+    const dravik::AdminCredentials admin = Session::builtInAdministrator();
+    EXPECT_TRUE(admin.userId.isEmpty());
+    EXPECT_TRUE(admin.password.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "server_link.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "bytes.h"
+#include "platform/net/adapter_address.h"
+#include "result_codes.h"
+
+namespace ombrix {
+namespace {
+
+bool resolve(std::string_view host, in_addr& address)
+{
+    if (host.empty())
+        return false;
+    const std::string name(host);
+    if (::inet_pton(AF_INET, name.c_str(), &address) == 1)
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return true;
+}
+
+timeval toTimeval(std::int32_t ms)
+{
+    return timeval{ms / 1000, static_cast<suseconds_t>((ms % 1000) * 1000)};
+}
+
+// Waits until a non-blocking connect has finished; false when it failed or ran out of time.
+bool finishConnect(int fd, std::int32_t timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        int error = 0;
+        socklen_t length = sizeof error;
+        return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+}
+
+} // namespace
+
+CServerLink::CServerLink(const LinkSettings& settings) : settings_(settings) {}
+
+int CServerLink::Connect(std::string_view host, int port)
+{
+    Close();
+    in_addr address{};
+    if (!resolve(host, address)) {
+        errno = EINVAL;
+        return kHostNotResolved;
+    }
+    SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.valid())
+        return kNoSocket;
+    if (port <= 0 || port > 65535)
+        return kConnectFailed;
+
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(static_cast<std::uint16_t>(port));
+    peer.sin_addr = address;
+
+    const int flags = ::fcntl(socket.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags | O_NONBLOCK) < 0)
+        return kConnectFailed;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR)
+            return kConnectFailed;
+        if (!finishConnect(socket.get(), settings_.connectTimeoutMs))
+            return kConnectFailed;
+    }
+    if (::fcntl(socket.get(), F_SETFL, flags) < 0)
+        return kConnectFailed;
+
+    // Every later send and receive call gives up after the I/O time-out.
+    const timeval io = toTimeval(settings_.ioTimeoutMs);
+    if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &io, sizeof io) != 0
+        || ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &io, sizeof io) != 0)
+        return kConnectFailed;
+
+    socket_ = std::move(socket);
+    return kLinkOk;
+}
+
+void CServerLink::Close()
+{
+    socket_.reset();
+}
+
+int CServerLink::SendAll(std::span<const std::uint8_t> data)
+{
+    if (data.empty())
+        return kLinkOk;
+    if (!IsOpen())
+        return kSendFailed;
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(socket_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return kSendFailed;
+        sent += static_cast<std::size_t>(n);
+    }
+    return kLinkOk;
+}
+
+int CServerLink::RecvAll(std::span<std::uint8_t> buffer)
+{
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = IsOpen() ? ::recv(socket_.get(), buffer.data() + got, buffer.size() - got, 0) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A short block must not pass for the server's data.
+            std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{0});
+            return kReceiveFailed;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return kLinkOk;
+}
+
+bool CServerLink::TryReadInt(std::int32_t& value)
+{
+    std::array<std::uint8_t, 4> bytes{};
+    if (RecvAll(bytes) != kLinkOk) {
+        value = kReceiveFailed;
+        return false;
+    }
+    value = loadBE32(bytes.data());
+    if (value < 0)
+        Close();
+    return true;
+}
+
+int CServerLink::ReadInt()
+{
+    std::int32_t value = 0;
+    TryReadInt(value);
+    return value;
+}
+
+std::array<std::uint8_t, 6> CServerLink::GetAdapterAddress()
+{
+    return platform::adapterAddress();
+}
+
+int CServerLink::SendAdapterAddress(const std::array<std::uint8_t, 6>& address)
+{
+    return SendAll(address) == kLinkOk ? kLinkOk : kNotReached;
+}
+
+} // namespace ombrix

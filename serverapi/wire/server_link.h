@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "link_settings.h"
+#include "socket_handle.h"
+
+namespace ombrix {
+
+// The one TCP connection of a server transaction and its primitives. The link owns its socket and
+// closes it once (Close, ReadInt on a negative value, or the destructor). Results follow the codes
+// of result_codes.h; nothing here prints or ends the process.
+class CServerLink {
+public:
+    explicit CServerLink(const LinkSettings& settings = LinkSettings{});
+
+    CServerLink(const CServerLink&) = delete;
+    CServerLink& operator=(const CServerLink&) = delete;
+
+    // host: a dotted IPv4 address (no lookup) or a host name, in the system's 8-bit text.
+    // kLinkOk when connected; kHostNotResolved (errno EINVAL) when the name has no address;
+    // kNoSocket when no socket can be created; kConnectFailed when refused, unreachable, out of the
+    // port range or not done within the connect time-out.
+    int Connect(std::string_view host, int port);
+
+    void Close();
+    bool IsOpen() const { return socket_.valid(); }
+
+    // kLinkOk, or kSendFailed (also on time-out or a closed link). Never raises SIGPIPE.
+    int SendAll(std::span<const std::uint8_t> data);
+
+    // kLinkOk when all of buffer has arrived; kReceiveFailed on failure, time-out, or a close by the
+    // server before the buffer is full (the unfilled rest is then zero).
+    int RecvAll(std::span<std::uint8_t> buffer);
+
+    // A big-endian integer, or kReceiveFailed. A negative value closes the link: the server ends
+    // the conversation with it.
+    int ReadInt();
+
+    // As ReadInt, but tells a receive failure apart from a server value: false on failure.
+    bool TryReadInt(std::int32_t& value);
+
+    // This machine's adapter address; six zeros when it has none.
+    static std::array<std::uint8_t, 6> GetAdapterAddress();
+
+    // kLinkOk, or kNotReached (-1) when the send fails.
+    int SendAdapterAddress(const std::array<std::uint8_t, 6>& address);
+
+    const LinkSettings& Settings() const { return settings_; }
+
+private:
+    LinkSettings settings_;
+    SocketHandle socket_;
+};
+
+} // namespace ombrix

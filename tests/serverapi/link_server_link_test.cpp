@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/server_link.h"
+#include "tests/support/fake_server.h"
+
+namespace {
+
+using ombrix::CServerLink;
+using testsupport::FakeServer;
+using testsupport::hex;
+using testsupport::Script;
+using namespace std::chrono_literals;
+
+ombrix::LinkSettings quickSettings()
+{
+    ombrix::LinkSettings s;
+    s.connectTimeoutMs = 300;
+    s.ioTimeoutMs = 300;
+    return s;
+}
+
+struct ReadIntCase {
+    const char* bytes;
+    int value;
+    bool openAfter;
+};
+
+class ReadInt : public testing::TestWithParam<ReadIntCase> {};
+
+TEST_P(ReadInt, ConvertsFromNetworkOrderAndClosesOnNegative)
+{
+    FakeServer server(Script().send(hex(GetParam().bytes)));
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    EXPECT_EQ(link.ReadInt(), GetParam().value);
+    EXPECT_EQ(link.IsOpen(), GetParam().openAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadInt, testing::Values(
+    ReadIntCase{"FF FF FE 6A", -406, false},
+    ReadIntCase{"00 00 0B BE", 3006, true}));
+
+TEST(ServerLink, CloseBeforeAnIntegerIsCompleteIsAReceiveFailure)
+{
+    FakeServer server({Script().close(), Script().send(hex("00 00")).close()});
+    for (int i = 0; i < 2; ++i) {
+        CServerLink link(quickSettings());
+        ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+        std::int32_t value = 0;
+        EXPECT_FALSE(link.TryReadInt(value)) << "connection " << i;
+        EXPECT_EQ(value, ombrix::kReceiveFailed);
+    }
+}
+
+TEST(ServerLink, ShortBlockFailsAndLeavesNoServerBytesBehindTheGap)
+{
+    FakeServer server(Script().send(hex("41 42 43")).close());
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    std::vector<std::uint8_t> block(8, 0xEE);
+    EXPECT_EQ(link.RecvAll(block), ombrix::kReceiveFailed);
+    EXPECT_EQ(testsupport::toHex(block), "41 42 43 00 00 00 00 00");
+}
+
+// A descriptor number freed by a close is soon given out again; the link must not close it twice.
+TEST(ServerLink, ClosesItsSocketOnceEvenAfterReadIntClosedIt)
+{
+    FakeServer server(Script().send(hex("FF FF FE 6A")));
+    int reused[2] = {-1, -1};
+    {
+        CServerLink link(quickSettings());
+        ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+        EXPECT_EQ(link.ReadInt(), -406);
+        ASSERT_EQ(::pipe(reused), 0);
+        link.Close();
+    }
+    EXPECT_NE(::fcntl(reused[0], F_GETFD), -1);
+    EXPECT_NE(::fcntl(reused[1], F_GETFD), -1);
+    ::close(reused[0]);
+    ::close(reused[1]);
+}
+
+TEST(ServerLink, ConnectResults)
+{
+    // A port that was just free: nothing listens there.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(probe);
+
+    CServerLink link(quickSettings());
+    EXPECT_EQ(link.Connect("127.0.0.1", ntohs(address.sin_port)), ombrix::kConnectFailed);
+    EXPECT_EQ(link.Connect("127.0.0.1", 70000), ombrix::kConnectFailed);
+    errno = 0;
+    EXPECT_EQ(link.Connect("", 6900), ombrix::kHostNotResolved);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(link.IsOpen());
+}
+
+// A listener whose queue is full lets new connections hang in their handshake.
+TEST(ServerLink, ConnectGivesUpAfterItsTimeOut)
+{
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    ombrix::LinkSettings settings;
+    settings.connectTimeoutMs = 200;
+    std::vector<std::unique_ptr<CServerLink>> links;
+    int result = ombrix::kLinkOk;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8 && result == ombrix::kLinkOk; ++i) {
+        links.push_back(std::make_unique<CServerLink>(settings));
+        result = links.back()->Connect("127.0.0.1", ntohs(address.sin_port));
+    }
+    EXPECT_EQ(result, ombrix::kConnectFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    ::close(listener);
+}
+
+TEST(ServerLink, StalledReceiveTimesOut)
+{
+    FakeServer server(Script().stall(5s));
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.ReadInt(), ombrix::kReceiveFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST(ServerLink, StalledSendTimesOut)
+{
+    FakeServer server(Script().stall(5s));
+    ombrix::LinkSettings settings = quickSettings();
+    settings.ioTimeoutMs = 100;
+    CServerLink link(settings);
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    const std::vector<std::uint8_t> big(64 << 20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.SendAll(big), ombrix::kSendFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+std::atomic<int> pipeSignals{0};
+
+TEST(ServerLink, SendToAClosedServerFailsWithoutSigpipe)
+{
+    struct sigaction counting {};
+    counting.sa_handler = [](int) { ++pipeSignals; };
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &counting, &previous), 0);
+
+    FakeServer server(Script().close());
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    server.received(0); // the server has closed
+    const std::vector<std::uint8_t> block(64 << 10);
+    int result = ombrix::kLinkOk;
+    for (int i = 0; i < 50 && result == ombrix::kLinkOk; ++i) {
+        result = link.SendAll(block);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(result, ombrix::kSendFailed);
+    EXPECT_EQ(pipeSignals.load(), 0);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST(ServerLink, AdapterAddressGoesFirstAsSixBytes)
+{
+    FakeServer server(Script().expect(6));
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    const std::array<std::uint8_t, 6> address{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    EXPECT_EQ(link.SendAdapterAddress(address), ombrix::kLinkOk);
+    EXPECT_EQ(testsupport::toHex(server.received(0)), "00 1A 2B 3C 4D 5E");
+}
+
+} // namespace

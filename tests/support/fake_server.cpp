@@ -1,0 +1,251 @@
+#include "fake_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace testsupport {
+namespace {
+
+constexpr auto kPollSlice = std::chrono::milliseconds(20);
+constexpr auto kDrainLimit = std::chrono::seconds(5);
+constexpr auto kWaitLimit = std::chrono::seconds(5);
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower >= 'a' && lower <= 'f')
+        return lower - 'a' + 10;
+    return -1;
+}
+
+void sendAll(int fd, const Bytes& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the client went away; the test looks at what the client saw
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+Bytes hex(std::string_view text)
+{
+    Bytes bytes;
+    int high = -1;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            throw std::invalid_argument("not a hex digit in: " + std::string(text));
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    if (high >= 0)
+        throw std::invalid_argument("odd number of hex digits in: " + std::string(text));
+    return bytes;
+}
+
+std::string toHex(std::span<const std::uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+Script& Script::expect(std::size_t n)
+{
+    steps_.push_back({Step::Kind::Expect, n, {}, {}});
+    return *this;
+}
+
+Script& Script::send(Bytes bytes)
+{
+    steps_.push_back({Step::Kind::Send, 0, std::move(bytes), {}});
+    return *this;
+}
+
+Script& Script::sendInt(std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    return send({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                 static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+}
+
+Script& Script::stall(std::chrono::milliseconds time)
+{
+    steps_.push_back({Step::Kind::Stall, 0, {}, time});
+    return *this;
+}
+
+Script& Script::close()
+{
+    steps_.push_back({Step::Kind::Close, 0, {}, {}});
+    return *this;
+}
+
+FakeServer::FakeServer(std::vector<Script> connections) : scripts_(std::move(connections))
+{
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0)
+        throw std::system_error(errno, std::generic_category(), "fake server socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listener_, 8) != 0
+        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        ::close(listener_);
+        throw std::system_error(error, std::generic_category(), "fake server listen");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+FakeServer::~FakeServer()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    ::close(listener_);
+}
+
+Bytes FakeServer::received(std::size_t connection) const
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kWaitLimit, [&] { return received_.size() > connection; });
+    return received_.size() > connection ? received_[connection] : Bytes{};
+}
+
+std::size_t FakeServer::connectionsServed() const
+{
+    std::lock_guard lock(mutex_);
+    return received_.size();
+}
+
+bool FakeServer::pause(std::chrono::milliseconds time)
+{
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, time, [&] { return stopping_; });
+}
+
+// Waits in short slices so a destroyed server never hangs on a silent client.
+bool FakeServer::waitReadable(int fd) const
+{
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return false;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(kPollSlice.count()));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+void FakeServer::serve()
+{
+    for (const Script& script : scripts_) {
+        if (!waitReadable(listener_))
+            return;
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        runScript(fd, script);
+    }
+}
+
+void FakeServer::publish(Bytes received)
+{
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back(std::move(received));
+    }
+    changed_.notify_all();
+}
+
+void FakeServer::runScript(int fd, const Script& script)
+{
+    Bytes received;
+    for (const Script::Step& step : script.steps()) {
+        switch (step.kind) {
+        case Script::Step::Kind::Expect: {
+            std::size_t got = 0;
+            while (got < step.count && waitReadable(fd)) {
+                std::uint8_t buffer[4096];
+                const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, step.count - got), 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                received.insert(received.end(), buffer, buffer + n);
+                got += static_cast<std::size_t>(n);
+            }
+            break;
+        }
+        case Script::Step::Kind::Send:
+            sendAll(fd, step.bytes);
+            break;
+        case Script::Step::Kind::Stall:
+            if (!pause(step.time)) {
+                publish(std::move(received));
+                ::close(fd);
+                return;
+            }
+            break;
+        case Script::Step::Kind::Close:
+            publish(std::move(received));
+            ::close(fd);
+            return;
+        }
+    }
+    publish(std::move(received));
+    // End of script: stop writing and let the client read everything and close first, so nothing
+    // it still has to read is lost to a reset.
+    ::shutdown(fd, SHUT_WR);
+    const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+    while (std::chrono::steady_clock::now() < deadline && waitReadable(fd)) {
+        std::uint8_t buffer[4096];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            break;
+    }
+    ::close(fd);
+}
+
+} // namespace testsupport

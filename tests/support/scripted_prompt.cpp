@@ -12,7 +12,7 @@ ScriptedPrompt& ScriptedPrompt::answer(dravik::PromptAnswer a)
 
 ScriptedPrompt& ScriptedPrompt::answerText(std::optional<QString> text)
 {
-    textAnswers_.push_back(std::move(text));
+    textAnswers_.emplace_back(text.has_value(), text.value_or(QString()));
     return *this;
 }
 
@@ -37,9 +37,10 @@ std::optional<QString> ScriptedPrompt::askText(const QString& caption, const QSt
         ADD_FAILURE() << "unscripted text question: " << label.toStdString();
         return std::nullopt;
     }
-    auto a = std::move(textAnswers_.front());
+    // Answers are kept as (given, text) so no empty optional is ever moved around.
+    const auto [given, text] = textAnswers_.front();
     textAnswers_.pop_front();
-    return a;
+    return given ? std::optional<QString>(text) : std::nullopt;
 }
 
 QStringList ScriptedPrompt::texts() const

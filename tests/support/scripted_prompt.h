@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/prompt.h"
@@ -48,7 +49,7 @@ public:
 
 private:
     std::deque<dravik::PromptAnswer> answers_;
-    std::deque<std::optional<QString>> textAnswers_;
+    std::deque<std::pair<bool, QString>> textAnswers_;
     std::vector<Message> messages_;
     std::vector<TextQuestion> textQuestions_;
 };

@@ -75,11 +75,11 @@ int CServerLink::Connect(std::string_view host, int port)
         errno = EINVAL;
         return kHostNotResolved;
     }
+    if (port <= 0 || port > 65535)
+        return kConnectFailed; // would otherwise reach whatever port the value wraps to
     SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid())
         return kNoSocket;
-    if (port <= 0 || port > 65535)
-        return kConnectFailed;
 
     sockaddr_in peer{};
     peer.sin_family = AF_INET;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "serverapi/wire/result_codes.h"
@@ -38,6 +39,11 @@ struct ReadIntCase {
     int value;
     bool openAfter;
 };
+
+void PrintTo(const ReadIntCase& c, std::ostream* os)
+{
+    *os << c.bytes;
+}
 
 class ReadInt : public testing::TestWithParam<ReadIntCase> {};
 

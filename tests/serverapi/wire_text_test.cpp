@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct AnsiCase {
     std::string utf8;
     std::string ansi;
 };
+
+void PrintTo(const AnsiCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Utf8ToAnsi : public testing::TestWithParam<AnsiCase> {};
 
@@ -78,6 +84,11 @@ struct TrimCase {
     std::string stored; // the field's text; the rest of the field is NUL
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class CopyTrimmed : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(CopyTrimmed, StoresBoundedTextWithoutTrailingBlanks)
@@ -124,6 +135,11 @@ struct PathCase {
     std::string path;
     std::string name;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << '"' << c.path << '"';
+}
 
 class StripPath : public testing::TestWithParam<PathCase> {};
 

@@ -82,6 +82,8 @@ public:
     bool GetWarningStruct(WarningSettingsRecord& record, int& result);
     bool SetWarningStruct(
         int warnBeforeEnd, int daysBeforeEnd, int warnInactive, int inactiveDays, int warnNotComplete, int& result);
+    // The same from a record: each switch letter as its slot's integer.
+    bool SetWarningStruct(const WarningSettingsRecord& record, int& result);
 
     // Reading records.
     bool ListReports(QList<TaskListRecord>& records, int& count);

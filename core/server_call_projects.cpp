@@ -242,4 +242,11 @@ bool CServerCall::SetWarningStruct(
     });
 }
 
+bool CServerCall::SetWarningStruct(const WarningSettingsRecord& record, int& result)
+{
+    return SetWarningStruct(static_cast<unsigned char>(record.warnBeforeEnd), record.daysBeforeEnd,
+        static_cast<unsigned char>(record.warnInactive), record.inactiveDays,
+        static_cast<unsigned char>(record.warnNotComplete), result);
+}
+
 } // namespace dravik

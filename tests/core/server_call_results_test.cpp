@@ -372,6 +372,9 @@ TEST_F(ServerCallResults, WarningSettingsTravelAsFiveHostOrderIntegers)
 
     dravik::WarningSettingsRecord back;
     ASSERT_TRUE(call.GetWarningStruct(back, result));
+    sent.clear();
+    ASSERT_TRUE(call.SetWarningStruct(back, result));
+    EXPECT_EQ(sent, expected);
     EXPECT_EQ(back.warnBeforeEnd, 'y');
     EXPECT_EQ(back.daysBeforeEnd, 3);
     EXPECT_EQ(back.warnInactive, 'n');

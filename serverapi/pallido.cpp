@@ -4,6 +4,12 @@
 
 #include "dispatch_binding.h"
 #include "module_identity.h"
+#include "wire/field_codec.h"
+#include "wire/member_steps.h"
+#include "wire/query_bounds.h"
+#include "wire/report_record.h"
+#include "wire/transaction.h"
+#include "wire/windows1252.h"
 
 namespace ombrix {
 
@@ -23,10 +29,26 @@ DispatchObject* Pallido::create(com::IUnknown* outer) { return new (std::nothrow
 
 Pallido::Pallido(com::IUnknown* outer) : DispatchObject(identity::kIidIPallido, kMembers, outer) {}
 
-com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& /*project*/, const com::BSTR& /*user_id*/,
-                                         const com::BSTR& /*password*/, com::Variant* /*prj_list*/,
-                                         std::int32_t* /*Retval*/) {
-    return com::E_NOTIMPL;
+com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id,
+                                         const com::BSTR& password, com::Variant* prj_list, std::int32_t* Retval) {
+    constexpr std::int32_t kQuery = 3007;
+    const auto request = reportRequest(kQuery, project, user_id, password);
+    // Bounds over every record of the project; the project "#" in both asks for the deleted ones,
+    // and only the caller's id (no password) goes with them.
+    ReportRecord low;
+    ReportRecord high;
+    FillQueryBounds(low, high, request.project);
+    for (ReportRecord* bound : {&low, &high}) {
+        bound->project.assign(1, '#');
+        bound->userId = request.userId;
+    }
+
+    Transaction t(host(), port());
+    if (t.open(request) && t.sendBlock(wire::encode(low)) && t.sendBlock(wire::encode(high))) {
+        if (auto records = receiveTaskList(t))
+            prj_list->setBytesKeepingType(std::move(*records));
+    }
+    return handBack(t, Retval);
 }
 
 } // namespace ombrix

@@ -1,0 +1,156 @@
+#include "member_fixture.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <fstream>
+#include <utility>
+
+#include <sys/stat.h>
+
+#include "platform/registry/registry.h"
+
+namespace membertest {
+
+namespace {
+
+constexpr std::string_view kSettingsKey = "Software\\Velmora\\VelmoraOmbrix";
+constexpr com::DISPID kOmbrix7Host = 46;
+constexpr com::DISPID kOmbrix7Port = 47;
+constexpr com::DISPID kPallidoPort = 2;
+constexpr com::DISPID kPallidoHost = 3;
+
+} // namespace
+
+void MemberTest::SetUp()
+{
+    RegisteredModule::SetUp();
+    using registry::Registry;
+    using registry::Root;
+    // A broken test must fail soon rather than wait for a minute.
+    Registry::setInt(Root::CurrentUser, kSettingsKey, "ConnectTimeoutMs", 2000);
+    Registry::setInt(Root::CurrentUser, kSettingsKey, "IoTimeoutMs", 5000);
+    // Nothing a test starts may reach beyond this machine.
+    Registry::setString(Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
+
+    const auto adminFile = dir.file("admin-account");
+    std::ofstream(adminFile) << "user=" << kAdmin << "\npassword=not-used\n";
+    ::chmod(adminFile.c_str(), 0600);
+    if (const char* previous = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
+        previousAdminFile_ = previous;
+    ::setenv("DRAVIK_ADMIN_ACCOUNT", adminFile.c_str(), 1);
+}
+
+void MemberTest::TearDown()
+{
+    if (previousAdminFile_)
+        ::setenv("DRAVIK_ADMIN_ACCOUNT", previousAdminFile_->c_str(), 1);
+    else
+        ::unsetenv("DRAVIK_ADMIN_ACCOUNT");
+}
+
+CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> args, std::string_view progId)
+{
+    auto object = create(progId);
+    CallResult result;
+    if (!object)
+        return result;
+    const bool pallido = progId == "VelmoraOmbrix.Pallido";
+    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoHost : kOmbrix7Host, com::Variant("127.0.0.1")),
+              com::S_OK);
+    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoPort : kOmbrix7Port, com::Variant(std::int32_t{port})),
+              com::S_OK);
+    com::Variant retval;
+    result.hr = com::InvokeMethod(object.get(), id, args, &retval);
+    if (const std::int32_t* value = retval.i4())
+        result.retval = *value;
+    return result;
+}
+
+std::vector<com::Variant> withAccount(std::vector<com::Variant> more)
+{
+    std::vector<com::Variant> args{com::Variant(std::string(kProject)), com::Variant(std::string(kUser)),
+                                   com::Variant(std::string(kPassword))};
+    for (auto& v : more)
+        args.push_back(std::move(v));
+    return args;
+}
+
+Bytes record(std::size_t size, std::vector<Piece> pieces)
+{
+    Bytes out(size, 0);
+    for (const Piece& p : pieces) {
+        EXPECT_LE(p.offset + p.bytes.size(), size) << "a piece beyond the record";
+        for (std::size_t i = 0; i < p.bytes.size() && p.offset + i < size; ++i)
+            out[p.offset + i] = p.bytes[i];
+    }
+    return out;
+}
+
+Bytes text(std::string_view bytes)
+{
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes be32(std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
+}
+
+Bytes host32(std::int32_t value)
+{
+    Bytes out(4);
+    std::memcpy(out.data(), &value, 4);
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes userRequest(std::int32_t command, std::vector<Piece> more, std::string_view project)
+{
+    more.insert(more.begin(), {{0, be32(command)}, {4, text(project)}, {124, text(kUser)}, {139, text(kPassword)}});
+    return record(kUserRequestSize, std::move(more));
+}
+
+Bytes reportRequest(std::int32_t command, std::vector<Piece> more, std::int32_t recordNumber)
+{
+    more.insert(more.begin(), {{0, be32(command)},
+                               {4, text(kProject)},
+                               {20, be32(recordNumber)},
+                               {538, text(kUser)},
+                               {553, text(kPassword)}});
+    return record(kReportRequestSize, std::move(more));
+}
+
+testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    auto failure = testing::AssertionFailure();
+    if (actual.size() != expected.size())
+        failure << actual.size() << " bytes where " << expected.size() << " were expected; ";
+    int shown = 0;
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()) && shown < 8; ++i) {
+        if (actual[i] != expected[i]) {
+            failure << "offset " << i << ": " << testsupport::toHex(std::span(&actual[i], 1)) << " not "
+                    << testsupport::toHex(std::span(&expected[i], 1)) << "; ";
+            ++shown;
+        }
+    }
+    return failure;
+}
+
+Bytes afterAdapter(const testsupport::FakeServer& server, std::size_t connection)
+{
+    const Bytes all = server.received(connection);
+    return all.size() < kAdapterBytes ? Bytes{} : Bytes(all.begin() + kAdapterBytes, all.end());
+}
+
+} // namespace membertest

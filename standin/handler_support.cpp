@@ -1,0 +1,48 @@
+#include "handler_support.h"
+
+#include "server_results.h"
+
+namespace standin {
+
+StoredRecord requireRecord(Exchange& ex, const ProjectAccess& access, std::int32_t number, bool allowDeleted)
+{
+    auto record = RecordStore(ex.db()).find(access.project.id, number);
+    if (!record)
+        ex.fail(result::kWrongReportNumber);
+    if (record->deleted && !allowDeleted)
+        ex.fail(result::kDeletedRecord);
+    return *record;
+}
+
+void touch(StoredRecord& record, const Exchange& ex, const ProjectAccess& access)
+{
+    record.fields.savedBy = access.caller.userId;
+    record.fields.secondTime = ex.now();
+}
+
+ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
+{
+    ombrix::Bytes block(records.size() * ombrix::TaskListRecord::kSize);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        ombrix::wire::encodeInto(records[i].fields,
+                                 std::span(block).subspan(i * ombrix::TaskListRecord::kSize, ombrix::TaskListRecord::kSize));
+    return block;
+}
+
+void sendList(Peer& peer, std::span<const std::uint8_t> block)
+{
+    peer.sendInt(static_cast<std::int32_t>(block.size()));
+    peer.sendBlock(block);
+}
+
+std::string appendLine(std::string text, std::string_view line)
+{
+    if (line.empty())
+        return text;
+    if (!text.empty())
+        text += '\n';
+    text += line;
+    return text;
+}
+
+} // namespace standin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange.h"
+#include "record_store.h"
+#include "serverapi/wire/bytes.h"
+
+// Small pieces that handlers of several families share.
+namespace standin {
+
+// The record `number` of the admitted project: kWrongReportNumber when there is none, and
+// kDeletedRecord when it is deleted (unless deleted ones are wanted).
+StoredRecord requireRecord(Exchange& ex, const ProjectAccess& access, std::int32_t number, bool allowDeleted = false);
+
+// Marks a record as saved now by the caller.
+void touch(StoredRecord& record, const Exchange& ex, const ProjectAccess& access);
+
+// Records as the wire lists them: 308-byte task list records, back to back.
+ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records);
+
+// The list reply shape: the byte count, then the bytes.
+void sendList(Peer& peer, std::span<const std::uint8_t> block);
+
+// A text with one more line: `line` after a line feed (nothing is added for an empty line).
+std::string appendLine(std::string text, std::string_view line);
+
+// A single-character code as the requests carry it: '0' + n, or 0 for "not given".
+inline char codeOrDefault(char code, char fallback)
+{
+    return code == 0 ? fallback : code;
+}
+
+} // namespace standin

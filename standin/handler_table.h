@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+namespace standin {
+
+class Exchange;
+
+// How a handler's request ends once it returns: the transaction is committed, then the final result
+// (when there is one) goes to the client.
+struct Reply {
+    std::optional<std::int32_t> finalResult;
+
+    static Reply result(std::int32_t code) { return Reply{code}; }
+    // The exchange is complete without a final result (a reply shape that ends on its data).
+    static Reply none() { return Reply{std::nullopt}; }
+};
+
+// Whether a request may change the data: a writing request holds the write lock for its whole
+// exchange; a reading one sees a snapshot and never waits for writers.
+enum class Access { Read, Write };
+
+using Handler = Reply (*)(Exchange&);
+
+struct HandlerEntry {
+    std::int32_t command;
+    Handler handler;
+    Access access;
+};
+
+// The table of command handlers. Each handler file registers its family once, at start-up, with a
+// file-scope object:
+//
+//     const standin::Handlers registered{
+//         {3006, listReports, standin::Access::Read},
+//         {3028, modifyRecord, standin::Access::Write},
+//     };
+//
+// A command registered twice stops the program at start-up: two files claim the same command.
+class Handlers {
+public:
+    Handlers(std::initializer_list<HandlerEntry> entries);
+
+    static const HandlerEntry* find(std::int32_t command);
+};
+
+} // namespace standin

@@ -1,0 +1,335 @@
+// Records of a project: creating one, the record list, the three texts, owner, reviewer, cost,
+// status, review status, dates, reminder and whole-record changes, deleting and undeleting, and the
+// project's task settings.
+
+#include "database.h"
+#include "exchange.h"
+#include "handler_support.h"
+#include "keyed_store.h"
+#include "member_store.h"
+#include "record_store.h"
+#include "serverapi/wire/task_settings_record.h"
+#include "serverapi/wire/text_lengths_header.h"
+#include "server_results.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kTaskSettingsKey = "task-settings";
+
+// The record a request names at 20, fit for change by the caller.
+struct Target {
+    ProjectAccess access;
+    StoredRecord record;
+};
+
+Target writableRecord(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    return {access, requireRecord(ex, access, ex.report().recordNumber)};
+}
+
+// A text that follows the acknowledgement with its NUL, its length at 268: refused before the
+// acknowledgement when the length is one the stand-in won't take.
+std::int64_t announcedTextLength(Exchange& ex)
+{
+    const std::int64_t length = ex.report().number;
+    ex.peer().checkSize(length, ex.peer().limits().maxBlockBytes);
+    return length;
+}
+
+Reply submitReport(Exchange& ex)
+{
+    const auto& r = ex.report();
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const std::int64_t detailsLength = announcedTextLength(ex);
+    ex.accept();
+    RecordTexts texts;
+    texts.rep = ex.peer().receiveTextWithNul(detailsLength);
+
+    // The request carries a record's fields at 20 to 234 in the list record's order; a new record
+    // takes those the client filled, and the server's own: number, submitter and times.
+    StoredRecord record;
+    auto& f = record.fields;
+    f.recordNumber = ProjectStore(ex.db()).takeRecordNumber(access.project.id);
+    f.taskNumber = r.version;
+    f.savedBy = access.caller.userId;
+    f.creationTime = ex.now();
+    f.firstTime = ex.now();
+    f.owner = r.solver;
+    f.reviewer = r.verifier;
+    f.cost = r.cost;
+    f.milestone = r.criticality;
+    f.priority = r.priority;
+    f.status = codeOrDefault(r.status, '1');
+    f.outlineLevel = r.type;
+    f.reviewStatus = codeOrDefault(r.reviewStatus, '1');
+    f.flags = r.phase;
+    f.name = r.description;
+    f.functionalArea = r.functionalArea;
+    f.plannedDuration = r.duration;
+    f.plannedStart = r.startTime;
+    f.plannedEnd = r.endTime;
+    record.release = r.release;
+    RecordStore(ex.db()).insert(access.project.id, record, texts);
+    ex.peer().sendInt(f.recordNumber);
+    return Reply::result(result::kOk);
+}
+
+Reply listReports(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Read);
+    const ombrix::Bytes block = encodeRecords(RecordStore(ex.db()).list(access.project.id));
+    ex.accept();
+    sendList(ex.peer(), block);
+    return Reply::result(result::kOk);
+}
+
+// Stores a changed record and ends the request.
+Reply save(Exchange& ex, Target& t)
+{
+    touch(t.record, ex, t.access);
+    RecordStore(ex.db()).update(t.access.project.id, t.record);
+    return Reply::result(result::kOk);
+}
+
+Reply assignSolver(Exchange& ex)
+{
+    const auto& r = ex.report();
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.fields.owner = r.solver;
+    t.record.fields.priority = r.priority;
+    t.record.fields.functionalArea = r.functionalArea;
+    return save(ex, t);
+}
+
+Reply assignVerifier(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.fields.reviewer = ex.report().verifier;
+    return save(ex, t);
+}
+
+Reply modifyCost(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.fields.cost = ex.report().cost;
+    return save(ex, t);
+}
+
+// Each kind of user has a reminder of its own in the record.
+std::size_t reminderSlot(std::int32_t type)
+{
+    switch (type) {
+    case usertype::kReviewer: return 0;
+    case usertype::kTeamMember: return 1;
+    case usertype::kOwner: return 2;
+    case usertype::kLeader: return 3;
+    default: return 4; // manager and administrator
+    }
+}
+
+Reply setReminder(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.fields.reminderTimes[reminderSlot(t.access.type)] = ex.report().reminderTime;
+    return save(ex, t);
+}
+
+Reply setActivityPlan(Exchange& ex)
+{
+    const auto& r = ex.report();
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.fields.plannedStart = r.startTime;
+    t.record.fields.plannedEnd = r.endTime;
+    t.record.fields.plannedDuration = r.duration;
+    return save(ex, t);
+}
+
+// A status change, a review change or a note to the report: the detail text that follows joins the
+// record's response, verification or report text as a line of its own.
+Reply modifyReportStatus(Exchange& ex)
+{
+    const auto& r = ex.report();
+    Target t = writableRecord(ex);
+    const std::int64_t length = announcedTextLength(ex);
+    ex.accept();
+    const std::string detail = ex.peer().receiveTextWithNul(length);
+    t.record.fields.status = codeOrDefault(r.status, t.record.fields.status);
+    t.record.release = r.release;
+    RecordStore store(ex.db());
+    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
+    texts.res = appendLine(texts.res, detail);
+    store.setTexts(t.access.project.id, t.record.number(), textbit::kRes, texts);
+    return save(ex, t);
+}
+
+Reply modifyVerifyStatus(Exchange& ex)
+{
+    const auto& r = ex.report();
+    Target t = writableRecord(ex);
+    const std::int64_t length = announcedTextLength(ex);
+    ex.accept();
+    const std::string detail = ex.peer().receiveTextWithNul(length);
+    t.record.fields.reviewStatus = codeOrDefault(r.reviewStatus, t.record.fields.reviewStatus);
+    t.record.fields.thirdTime = ex.now();
+    RecordStore store(ex.db());
+    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
+    texts.ver = appendLine(texts.ver, detail);
+    store.setTexts(t.access.project.id, t.record.number(), textbit::kVer, texts);
+    return save(ex, t);
+}
+
+Reply addSubmitInfo(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    const std::int64_t length = announcedTextLength(ex);
+    ex.accept();
+    const std::string detail = ex.peer().receiveTextWithNul(length);
+    RecordStore store(ex.db());
+    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
+    texts.rep = appendLine(texts.rep, detail);
+    store.setTexts(t.access.project.id, t.record.number(), textbit::kRep, texts);
+    return save(ex, t);
+}
+
+// A whole record from the client: its fields replace the stored ones; the number, the server's
+// times, the reminders and the attachment mark stay the server's.
+Reply modifyRecord(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    ex.accept();
+    const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::TaskListRecord::kSize);
+    const auto in = ombrix::wire::decode<ombrix::TaskListRecord>(block);
+    auto& f = t.record.fields;
+    f.taskNumber = in.taskNumber;
+    f.owner = in.owner;
+    f.reviewer = in.reviewer;
+    f.cost = in.cost;
+    f.milestone = in.milestone;
+    f.priority = in.priority;
+    f.status = codeOrDefault(in.status, '1');
+    f.outlineLevel = in.outlineLevel;
+    f.reviewStatus = codeOrDefault(in.reviewStatus, '1');
+    f.flags = in.flags;
+    f.name = in.name;
+    f.functionalArea = in.functionalArea;
+    f.summary = in.summary;
+    f.actualDuration = in.actualDuration;
+    f.plannedDuration = in.plannedDuration;
+    f.actualStart = in.actualStart;
+    f.actualEnd = in.actualEnd;
+    f.plannedStart = in.plannedStart;
+    f.plannedEnd = in.plannedEnd;
+    return save(ex, t);
+}
+
+// The three texts after a header of their lengths, each sent with its NUL; write_in (at 268) says
+// which of them to keep.
+Reply writeReportInfo(Exchange& ex)
+{
+    const std::int32_t mask = ex.report().number & (textbit::kRep | textbit::kRes | textbit::kVer);
+    Target t = writableRecord(ex);
+    ex.accept();
+    const ombrix::Bytes headerBytes = ex.peer().receiveBlock(ombrix::TextLengthsHeader::kSize);
+    const auto header = ombrix::wire::decode<ombrix::TextLengthsHeader>(headerBytes);
+    std::int64_t total = 0;
+    for (const std::int32_t length : header.lengths) {
+        ex.peer().checkSize(length, ex.peer().limits().maxBlockBytes);
+        total += length;
+    }
+    ex.peer().checkSize(total, ex.peer().limits().maxBlockBytes);
+    RecordTexts texts;
+    texts.rep = ex.peer().receiveTextWithNul(header.lengths[0]);
+    texts.res = ex.peer().receiveTextWithNul(header.lengths[1]);
+    texts.ver = ex.peer().receiveTextWithNul(header.lengths[2]);
+    RecordStore(ex.db()).setTexts(t.access.project.id, t.record.number(), mask, texts);
+    return save(ex, t);
+}
+
+Reply readReportDetails(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Read);
+    const StoredRecord record = requireRecord(ex, access, ex.report().recordNumber);
+    const RecordTexts texts = RecordStore(ex.db()).texts(access.project.id, record.number());
+    ex.accept();
+    ombrix::TextLengthsHeader header;
+    header.lengths = {static_cast<std::int32_t>(texts.rep.size() + 1), static_cast<std::int32_t>(texts.res.size() + 1),
+                      static_cast<std::int32_t>(texts.ver.size() + 1)};
+    ex.peer().sendBlock(ombrix::wire::encode(header));
+    ex.peer().sendTextWithNul(texts.rep);
+    ex.peer().sendTextWithNul(texts.res);
+    ex.peer().sendTextWithNul(texts.ver);
+    return Reply::result(result::kOk);
+}
+
+Reply deleteReport(Exchange& ex)
+{
+    Target t = writableRecord(ex);
+    ex.accept();
+    t.record.deleted = true;
+    return save(ex, t);
+}
+
+Reply undeleteReport(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    StoredRecord record = requireRecord(ex, access, ex.report().recordNumber, true);
+    ex.accept();
+    Target t{access, record};
+    t.record.deleted = false;
+    return save(ex, t);
+}
+
+// Sixteen integers the project keeps for the client: a flag of 1 and the values when they were
+// ever set, else a flag of 0 alone.
+Reply readTaskSetting(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Read);
+    const auto stored = KeyedStore(ex.db()).get(access.project.id, kTaskSettingsKey);
+    ex.accept();
+    if (stored && stored->size() == ombrix::TaskSettingsRecord::kSize) {
+        ex.peer().sendInt(1);
+        ex.peer().sendBlock(*stored);
+    } else {
+        ex.peer().sendInt(0);
+    }
+    return Reply::result(result::kOk);
+}
+
+Reply taskManagement(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Lead);
+    ex.accept();
+    const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::TaskSettingsRecord::kSize);
+    KeyedStore(ex.db()).put(access.project.id, kTaskSettingsKey, block);
+    return Reply::result(result::kOk);
+}
+
+const Handlers registered{
+    {3001, submitReport, Access::Write},
+    {3002, assignSolver, Access::Write},
+    {3003, assignVerifier, Access::Write},
+    {3004, modifyReportStatus, Access::Write},
+    {3005, modifyVerifyStatus, Access::Write},
+    {3006, listReports, Access::Read},
+    {3008, readReportDetails, Access::Read},
+    {3013, modifyCost, Access::Write},
+    {3018, readTaskSetting, Access::Read},
+    {3019, taskManagement, Access::Write},
+    {3023, addSubmitInfo, Access::Write},
+    {3024, setReminder, Access::Write},
+    {3027, setActivityPlan, Access::Write},
+    {3028, modifyRecord, Access::Write},
+    {3034, deleteReport, Access::Write},
+    {3035, undeleteReport, Access::Write},
+    {3042, writeReportInfo, Access::Write},
+};
+
+} // namespace
+} // namespace standin

@@ -1,0 +1,82 @@
+// quorvex-standin: the stand-in for the Quorvex server.
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/stat.h>
+
+#include "platform/account/admin_account.h"
+#include "standin/demo_project.h"
+#include "standin/options.h"
+#include "standin/server.h"
+
+namespace {
+
+// A folder the stand-in creates is the user's alone; one that exists already is left as it is.
+void makePrivateFolder(const std::filesystem::path& folder)
+{
+    if (folder.empty() || std::filesystem::exists(folder))
+        return;
+    makePrivateFolder(folder.parent_path());
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto options = standin::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "quorvex-standin: %s\n%s\n", error.c_str(), standin::kUsage);
+        return 2;
+    }
+
+    // SIGTERM and SIGINT are taken by one thread that stops the server; every other thread (the
+    // ones started below inherit the mask) never sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    // The database holds password hashes and the spool people's mail: whatever the stand-in creates
+    // is its user's alone.
+    ::umask(077);
+
+    try {
+        standin::ServerConfig config;
+        config.databaseFile = options->database;
+        config.spoolDir = options->spool;
+        config.admin = platform::loadAdminAccount();
+        config.limits.ioTimeout = std::chrono::seconds(options->timeoutSeconds);
+        config.busyTimeoutMs = 2 * options->timeoutSeconds * 1000;
+        makePrivateFolder(options->database.parent_path());
+        makePrivateFolder(options->spool);
+
+        standin::Server server(config);
+        if (options->demo)
+            standin::createDemoProject(config);
+        server.bind(options->host, options->port);
+        std::printf("listening on %s:%u\n", options->host.c_str(), static_cast<unsigned>(server.port()));
+        std::fflush(stdout);
+
+        std::thread signals([&server, stopSignals] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.stop();
+        });
+        server.run();
+        // run() only returns after stop(), which only the signal thread calls.
+        signals.join();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvex-standin: %s\n", e.what());
+        return 1;
+    }
+}

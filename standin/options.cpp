@@ -1,0 +1,68 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace standin {
+
+namespace {
+
+template <class T>
+bool toNumber(std::string_view text, T& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::filesystem::path defaultDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "dravik";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "dravik";
+}
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--demo") {
+            o.demo = true;
+        } else if (arg == "--listen" && hasValue) {
+            const std::string_view value = argv[++i];
+            const auto colon = value.rfind(':');
+            unsigned port = 0;
+            if (colon == std::string_view::npos || colon == 0 || !toNumber(value.substr(colon + 1), port)
+                || port > 65535) {
+                error = "--listen wants HOST:PORT";
+                return std::nullopt;
+            }
+            o.host = std::string(value.substr(0, colon));
+            o.port = static_cast<std::uint16_t>(port);
+        } else if (arg == "--db" && hasValue) {
+            o.database = argv[++i];
+        } else if (arg == "--spool" && hasValue) {
+            o.spool = argv[++i];
+        } else if (arg == "--timeout" && hasValue) {
+            if (!toNumber(std::string_view(argv[++i]), o.timeoutSeconds) || o.timeoutSeconds < 1) {
+                error = "--timeout wants a number of seconds";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument: " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    if (o.database.empty())
+        o.database = defaultDataFolder() / "standin.sqlite";
+    if (o.spool.empty())
+        o.spool = defaultDataFolder() / "spool";
+    return o;
+}
+
+} // namespace standin

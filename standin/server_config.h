@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+
+#include "peer.h"
+#include "platform/account/admin_account.h"
+
+namespace standin {
+
+// What every request may consult: where the data lives, the administrator account (the same setting
+// the program uses; never logged) and the limits of a client connection.
+struct ServerConfig {
+    std::filesystem::path databaseFile;
+    std::filesystem::path spoolDir;
+    platform::AdminAccount admin;
+    PeerLimits limits;
+    int busyTimeoutMs = 60'000; // longer than a client's time-out, so a request waits out a stalled one
+};
+
+} // namespace standin

@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "core/attachment_folder.h"
 #include "core/gzip_file.h"
 #include "core/ombrix7_client.h"
 #include "core/server_call_internal.h"
@@ -14,13 +15,6 @@ using namespace server_call_detail;
 namespace {
 
 const QString kPackedSuffix = QStringLiteral(".gz");
-// The project's link list travels as plain text; every other attachment is packed.
-const QString kUrlListName = QStringLiteral("dvk_url.url");
-
-bool packsBeforeSending(const QString& fileName)
-{
-    return fileName.size() >= 12 && !fileName.endsWith(kUrlListName, Qt::CaseSensitive);
-}
 
 short byteAsShort(char c)
 {
@@ -108,22 +102,22 @@ bool CServerCall::ReadAttachment(int reportNo, short type, short index, QString&
 bool CServerCall::AttachFile(int reportNo, short type, const QString& fileName, int& result)
 {
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        QString toSend = fileName;
-        QString packedCopy;
-        if (packsBeforeSending(fileName) && CompressFileToGz(fileName, fileName + kPackedSuffix, "wb6f") == 1) {
-            packedCopy = fileName + kPackedSuffix;
-            toSend = packedCopy;
-        }
+        // Packing happens in the program's private folder, never beside the user's own file.
+        AttachmentFolder& folder = attachmentFolder();
+        const std::optional<QString> toSend = folder.packForUpload(fileName);
+        const QString sent = toSend.value_or(fileName);
+        const bool packed = toSend && *toSend != fileName;
         // The packed copy goes whatever happens to the call, a failing invocation included.
-        struct RemoveCopy {
-            const QString& path;
-            ~RemoveCopy()
+        struct DiscardCopy {
+            AttachmentFolder& folder;
+            const QString path;
+            ~DiscardCopy()
             {
                 if (!path.isEmpty())
-                    QFile::remove(path);
+                    folder.discard(path);
             }
-        } removeCopy { packedCopy };
-        result = c.AttachFile(sessionProject(), sessionUser(), sessionPassword(), reportNo, type, toSend);
+        } discardCopy { folder, packed ? sent : QString() };
+        result = c.AttachFile(sessionProject(), sessionUser(), sessionPassword(), reportNo, type, sent);
         return result == kServerOk || failShown(result);
     });
 }

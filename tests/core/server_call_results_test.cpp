@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/gzip_file.h"
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
+#include "core/attachment_folder.h"
 #include "core/server_call.h"
 #include "serverapi/wire/bytes.h"
 #include "tests/core/server_call_fixture.h"
@@ -413,8 +415,11 @@ TEST_F(AttachmentFiles, AFileIsSentPackedAndThePackedCopyGoesAfterwards)
     CServerCall call;
     int result = 0;
     ASSERT_TRUE(call.AttachFile(100012, 'm', file, result));
-    EXPECT_EQ(sentName, file + QStringLiteral(".gz"));
+    // Packed in the program's private folder under the same name, never beside the user's file.
+    EXPECT_EQ(QFileInfo(sentName).fileName(), QStringLiteral("minutes-of-meeting.txt.gz"));
+    EXPECT_TRUE(dravik::attachmentFolder().contains(sentName));
     EXPECT_TRUE(packedExistedDuringCall);
+    EXPECT_FALSE(QFile::exists(sentName));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".gz")));
     EXPECT_TRUE(QFile::exists(file));
 

@@ -8,8 +8,8 @@
 
 #include "ombrix7.h"
 #include "serverapi/wire/attachment_record.h"
-#include "serverapi/wire/local_files.h"
 #include "serverapi/wire/int_order.h"
+#include "serverapi/wire/local_files.h"
 #include "serverapi/wire/member_steps.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/text_fields.h"

@@ -112,7 +112,7 @@ Bytes leaveBlock()
     block = at(block, 0, bytesOf("E042"));
     block = at(block, 15, bytesOf("Ann Example"));
     block = at(block, 65, hex("46"));                      // low byte of 0x0146
-    block = at(block, 68, hex("3B 9A CA 00"));             // 1 000 000 000, little-endian
+    block = at(block, 68, hex("00 CA 9A 3B"));             // 1 000 000 000, little-endian
     block = at(block, 72, bytesOf("42"));
     block = at(block, 87, bytesOf("R&D"));
     block = at(block, 102, bytesOf("Engineer"));
@@ -177,7 +177,7 @@ TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
         {"ModifyRecords", 11, [&](Outs& o) { o.bytes = com::Variant(callerTask()); return identity({I(1), ref(o.bytes)}); },
          request(report(3047), [](auto& r) { r.number = 1; }),
          // Record number and planned start in network order; the time at 36 as the caller wrote it.
-         at(at(hostInts(callerTask(), 36, {0x01020304}), 0, hex("00 01 86 AB")), 296, hex("3B 9A CA 00")), ok},
+         at(at(callerTask(), 0, hex("00 01 86 AB")), 296, hex("3B 9A CA 00")), ok},
         {"SetPredecessorList", 12, [&](Outs& o) { o.bytes = com::Variant(callerLinks()); return identity({I(2), ref(o.bytes)}); },
          encoded(report(3048)),
          concat({hex("00 00 00 02"),

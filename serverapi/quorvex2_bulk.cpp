@@ -5,7 +5,9 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
-#include "wire/record_ints.h"
+#include "wire/int_order.h"
+#include "wire/member_steps.h"
+#include "wire/predecessor_record.h"
 #include "wire/result_codes.h"
 #include "wire/transaction.h"
 
@@ -16,7 +18,6 @@ constexpr std::int32_t kModifyRecords = 3047;
 constexpr std::int32_t kSetPredecessorList = 3048;
 
 constexpr std::size_t kTaskRecordSize = 308;
-constexpr std::size_t kPredecessorRecordSize = 32;
 
 // The caller's array when it holds count whole records; nullptr when the count is below 1 or the
 // array is shorter than count records, so nothing past its end is ever read.
@@ -42,38 +43,41 @@ com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& 
         return quorvex2::refused(kOutOfMemory, Retval);
     }
 
-    auto request = quorvex2::reportRequest(kModifyRecords, project, user_id, password);
+    auto request = reportRequest(kModifyRecords, project, user_id, password);
     request.number = size;
 
     Transaction t(host(), port());
     if (t.open(request)) {
         // The records pass through as the caller wrote them; the server reads only the record number
         // and the four actual and planned dates in network order, the other integers in the client's.
-        hostToNetAt(records, kTaskRecordSize, {0, 288, 292, 296, 300});
+        for (std::size_t at = 0; at < records.size(); at += kTaskRecordSize) {
+            for (const std::size_t offset : {0, 288, 292, 296, 300})
+                storeBE32(&records[at + offset], loadHost32(&records[at + offset]));
+        }
         if (t.sendBlock(records))
             t.finish();
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::BSTR& user_id,
                                           const com::BSTR& password, std::int32_t size,
                                           com::Variant* Predecessor, std::int32_t* Retval) {
-    const com::ByteArray* caller = callerRecords(*Predecessor, size, kPredecessorRecordSize);
+    const com::ByteArray* caller = callerRecords(*Predecessor, size, PredecessorRecord::kSize);
     if (!caller)
         return quorvex2::refused(kLocalFailure, Retval);
     Bytes links;
     try {
         links.assign(caller->begin(),
-                     caller->begin() + static_cast<std::ptrdiff_t>(size * kPredecessorRecordSize));
+                     caller->begin() + static_cast<std::ptrdiff_t>(size * PredecessorRecord::kSize));
     } catch (const std::bad_alloc&) {
         return quorvex2::refused(kOutOfMemory, Retval);
     }
     // The task and its six predecessors go in network order; the eighth integer stays as it is.
-    hostToNetAt(links, kPredecessorRecordSize, {0, 4, 8, 12, 16, 20, 24});
+    wire::reorderInts<PredecessorRecord>(links, wire::IntOrder::Wire);
 
     Transaction t(host(), port());
-    if (t.open(quorvex2::reportRequest(kSetPredecessorList, project, user_id, password))
+    if (t.open(reportRequest(kSetPredecessorList, project, user_id, password))
         && t.sendBlock(netInt(size)) && t.sendBlock(links)) {
         const std::int32_t result = t.finish();
         // This member has always answered any negative final result, the usual success code
@@ -81,7 +85,7 @@ com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::B
         if (t.hresult() == com::S_OK && result < 0)
             t.end(result, com::S_FALSE);
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace ombrix

@@ -7,28 +7,6 @@
 
 namespace ombrix::quorvex2 {
 
-ReportRecord reportRequest(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                           const com::BSTR& password)
-{
-    ReportRecord r;
-    r.command = command;
-    r.project = utf8ToAnsi(project);
-    r.userId = utf8ToAnsi(user_id);
-    r.password = utf8ToAnsi(password);
-    return r;
-}
-
-UserRequestRecord userRequest(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                              const com::BSTR& password)
-{
-    UserRequestRecord r;
-    r.command = command;
-    r.project = utf8ToAnsi(project);
-    r.userId = utf8ToAnsi(user_id);
-    r.password = utf8ToAnsi(password);
-    return r;
-}
-
 com::BSTR textOf(std::span<const std::uint8_t> bytes)
 {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});

@@ -9,20 +9,11 @@
 #include "platform/com/hresult.h"
 #include "platform/com/variant.h"
 #include "wire/bytes.h"
-#include "wire/report_record.h"
 #include "wire/transaction.h"
-#include "wire/user_request_record.h"
 
-// What the members of Quorvex2 share: their request records with the identity texts, the reply
-// shapes several of them use, and the checks on what a caller hands in.
+// What the members of Quorvex2 share beyond wire/member_steps.h: the reply shapes several of them
+// use, and the checks on what a caller hands in.
 namespace ombrix::quorvex2 {
-
-// A zeroed request with the command and the caller's project, user id and password (Windows-1252,
-// 15 bytes each, no terminator when full).
-ReportRecord reportRequest(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                           const com::BSTR& password);
-UserRequestRecord userRequest(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                              const com::BSTR& password);
 
 // A received text: the bytes up to the first NUL (or all of them), converted to UTF-8.
 com::BSTR textOf(std::span<const std::uint8_t> bytes);
@@ -43,13 +34,6 @@ void receiveTextReply(Transaction& t, com::BSTR* text);
 // The byte array of an input VARIANT, when it holds at least `size` bytes; nullptr otherwise, so a
 // short or missing array is refused rather than read past its end.
 const com::ByteArray* inputBytes(const com::Variant& array, std::uint64_t size);
-
-// The member's outcome: Retval and HRESULT as the transaction left them.
-inline com::HRESULT outcome(const Transaction& t, std::int32_t* Retval)
-{
-    *Retval = t.retval();
-    return t.hresult();
-}
 
 // A call refused before anything was sent.
 inline com::HRESULT refused(std::int32_t code, std::int32_t* Retval)

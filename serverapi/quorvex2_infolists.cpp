@@ -9,9 +9,10 @@
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
 #include "wire/info_list_record.h"
+#include "wire/int_order.h"
 #include "wire/local_files.h"
+#include "wire/member_steps.h"
 #include "wire/odbc_conf_record.h"
-#include "wire/record_ints.h"
 #include "wire/result_codes.h"
 #include "wire/transaction.h"
 #include "wire/windows1252.h"
@@ -34,7 +35,7 @@ constexpr std::size_t kStatusValuesSize = 20;
 UserRequestRecord aboutCaller(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
                               const com::BSTR& password)
 {
-    auto request = quorvex2::userRequest(command, project, user_id, password);
+    auto request = userRequest(command, project, user_id, password);
     request.userArg = request.userId;
     return request;
 }
@@ -54,20 +55,20 @@ com::HRESULT sendInfoList(const DispatchObject& object, std::int32_t command, co
     } catch (const std::bad_alloc&) {
         return quorvex2::refused(kLocalFailure, Retval);
     }
-    hostToNetAt(records, InfoListRecord::kSize, {0, 4});
+    wire::reorderInts<InfoListRecord>(records, wire::IntOrder::Wire);
 
-    auto request = quorvex2::reportRequest(command, project, user_id, password);
+    auto request = reportRequest(command, project, user_id, password);
     request.number = count;
     Transaction t(object.host(), object.port());
     if (t.open(request) && t.sendBlock(records))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 ReportRecord infoSelector(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
                           const com::BSTR& password, std::int32_t flag, std::int32_t type, std::int32_t report_no)
 {
-    auto request = quorvex2::reportRequest(command, project, user_id, password);
+    auto request = reportRequest(command, project, user_id, password);
     request.number = flag;
     request.recordNumber = report_no;
     request.secondTime = type;
@@ -110,12 +111,12 @@ com::HRESULT Quorvex2::ReadODBCConfSettings(const com::BSTR& project, const com:
     if (t.open(aboutCaller(kReadOdbcConf, project, user_id, password))) {
         if (auto block = t.receiveBlock(OdbcConfRecord::kSize)) {
             // Only the integer changes order; the texts go to the caller byte for byte.
-            netToHostAt(*block, OdbcConfRecord::kSize, {0});
+            wire::reorderInts<OdbcConfRecord>(*block, wire::IntOrder::Host);
             odbc_conf->setBytesKeepingType(std::move(*block));
             t.finish();
         }
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::WriteODBCConfSettings(const com::BSTR& project, const com::BSTR& user_id,
@@ -130,7 +131,7 @@ com::HRESULT Quorvex2::WriteODBCConfSettings(const com::BSTR& project, const com
     Transaction t(host(), port());
     if (t.open(aboutCaller(kWriteOdbcConf, project, user_id, password)) && t.sendBlock(wire::encode(settings)))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com::BSTR& user_id,
@@ -140,7 +141,7 @@ com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com:
     // The status type travels as the value of its leading digit; anything else has no encoding.
     if (status_type.empty() || status_type.front() < '0' || status_type.front() > '9')
         return quorvex2::refused(kLocalFailure, Retval);
-    auto request = quorvex2::reportRequest(kReadNextStatusValues, project, user_id, password);
+    auto request = reportRequest(kReadNextStatusValues, project, user_id, password);
     request.recordNumber = report_no;
     request.type = static_cast<char>(status_type.front() - '0');
 
@@ -151,7 +152,7 @@ com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com:
             t.finish();
         }
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -173,7 +174,7 @@ com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user
         if (t.sendBlock(std::span(bytes, contents.size())))
             t.finish();
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::SetInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -195,7 +196,7 @@ com::HRESULT Quorvex2::GetInfoList(const com::BSTR& project, const com::BSTR& us
                 List->setBytesKeepingType(std::move(*records));
         }
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR& user_id,
@@ -204,7 +205,7 @@ com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR&
     Transaction t(host(), port());
     if (t.open(infoSelector(kRemoveInfoList, project, user_id, password, flag, type, report_no)))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::ModifyInfoList(const com::BSTR& project, const com::BSTR& user_id,

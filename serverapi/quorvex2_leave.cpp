@@ -4,7 +4,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/leave_record.h"
-#include "wire/result_codes.h"
+#include "wire/member_steps.h"
 #include "wire/transaction.h"
 #include "wire/windows1252.h"
 
@@ -54,7 +54,7 @@ com::HRESULT sendLeave(const DispatchObject& object, const ReportRecord& request
     Transaction t(object.host(), object.port());
     if (t.open(request) && t.sendBlock(wire::encode(leave)))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace
@@ -68,7 +68,7 @@ com::HRESULT Quorvex2::AddLeaveDetails(const com::BSTR& project, const com::BSTR
                                        std::int32_t* Retval) {
     const LeaveRecord leave = leaveRecordOf(
         {emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc});
-    return sendLeave(*this, quorvex2::reportRequest(kAddLeaveDetails, project, user_id, password), leave, Retval);
+    return sendLeave(*this, reportRequest(kAddLeaveDetails, project, user_id, password), leave, Retval);
 }
 
 com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::BSTR& user_id,
@@ -80,7 +80,7 @@ com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::B
                                           const com::BSTR& misc, std::int32_t* Retval) {
     const LeaveRecord leave = leaveRecordOf(
         {emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc});
-    auto request = quorvex2::reportRequest(kModifyLeaveDetails, project, user_id, password);
+    auto request = reportRequest(kModifyLeaveDetails, project, user_id, password);
     request.submitter = leave.empName;
     return sendLeave(*this, request, leave, Retval);
 }
@@ -88,7 +88,7 @@ com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::B
 com::HRESULT Quorvex2::GetLeaveDetails(const com::BSTR& project, const com::BSTR& user_id,
                                        const com::BSTR& password, const com::BSTR& emp_name,
                                        com::Variant* user_stat, std::int32_t* Retval) {
-    auto request = quorvex2::reportRequest(kGetLeaveDetails, project, user_id, password);
+    auto request = reportRequest(kGetLeaveDetails, project, user_id, password);
     request.submitter = utf8ToAnsi(emp_name);
 
     Transaction t(host(), port());
@@ -99,7 +99,7 @@ com::HRESULT Quorvex2::GetLeaveDetails(const com::BSTR& project, const com::BSTR
             t.finish();
         }
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace ombrix

@@ -4,7 +4,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
-#include "wire/result_codes.h"
+#include "wire/member_steps.h"
 #include "wire/transaction.h"
 #include "wire/windows1252.h"
 
@@ -30,7 +30,7 @@ com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord
     Transaction t(object.host(), object.port());
     if (t.open(request))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord
 com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BSTR& user_id,
                                         const com::BSTR& password, const com::BSTR& for_userid,
                                         com::Variant* prj_list, std::int32_t* Retval) {
-    auto request = quorvex2::userRequest(kListUserProjects, project, user_id, password);
+    auto request = userRequest(kListUserProjects, project, user_id, password);
     request.userArg = utf8ToAnsi(for_userid);
 
     Transaction t(host(), port());
@@ -51,12 +51,12 @@ com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BST
             prj_list->setBytesKeepingType(std::move(*records));
         }
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::LockUserUpdate(const com::BSTR& project, const com::BSTR& user_id,
                                       const com::BSTR& password, std::int32_t* Retval) {
-    return plainExchange(*this, quorvex2::userRequest(kLockUserUpdate, project, user_id, password), Retval);
+    return plainExchange(*this, userRequest(kLockUserUpdate, project, user_id, password), Retval);
 }
 
 com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& user_id,
@@ -65,7 +65,7 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
                                      std::int32_t* Retval) {
     Transaction t(host(), port());
     const auto exchange = [&] {
-        if (!t.open(quorvex2::userRequest(kGetLockStatus, project, user_id, password)))
+        if (!t.open(userRequest(kGetLockStatus, project, user_id, password)))
             return;
         const auto flag = t.readInt();
         if (!flag)
@@ -91,18 +91,18 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
         t.finish();
     };
     exchange();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::UnlockUserUpdate(const com::BSTR& project, const com::BSTR& user_id,
                                         const com::BSTR& password, std::int32_t* Retval) {
-    return plainExchange(*this, quorvex2::userRequest(kUnlockUserUpdate, project, user_id, password), Retval);
+    return plainExchange(*this, userRequest(kUnlockUserUpdate, project, user_id, password), Retval);
 }
 
 com::HRESULT Quorvex2::GenerateNewPassword(const com::BSTR& project, const com::BSTR& user_id,
                                            std::int32_t* Retval) {
     // The request carries no password: the user asks for a new one.
-    auto request = quorvex2::userRequest(kGenerateNewPassword, project, user_id, com::BSTR());
+    auto request = userRequest(kGenerateNewPassword, project, user_id, com::BSTR());
     request.userArg = request.userId;
     return plainExchange(*this, request, Retval);
 }

@@ -9,6 +9,7 @@
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
 #include "wire/local_files.h"
+#include "wire/member_steps.h"
 #include "wire/result_codes.h"
 #include "wire/transaction.h"
 #include "wire/windows1252.h"
@@ -28,7 +29,7 @@ constexpr std::size_t kPathFieldMax = 255;
 ReportRecord miscRequest(std::int32_t command, Scope scope, const com::BSTR& project, const com::BSTR& user_id,
                          const com::BSTR& password)
 {
-    auto request = quorvex2::reportRequest(command, project, user_id, password);
+    auto request = reportRequest(command, project, user_id, password);
     request.number = scope;
     return request;
 }
@@ -54,7 +55,7 @@ com::HRESULT storeData(const DispatchObject& object, ReportRecord request, const
     Transaction t(object.host(), object.port());
     if (t.open(request) && t.sendText(ansi))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT fetchData(const DispatchObject& object, const ReportRecord& request, com::BSTR* misc_data,
@@ -63,7 +64,7 @@ com::HRESULT fetchData(const DispatchObject& object, const ReportRecord& request
     Transaction t(object.host(), object.port());
     if (t.open(request))
         quorvex2::receiveTextReply(t, misc_data);
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT deleteData(const DispatchObject& object, const ReportRecord& request, std::int32_t* Retval)
@@ -71,7 +72,7 @@ com::HRESULT deleteData(const DispatchObject& object, const ReportRecord& reques
     Transaction t(object.host(), object.port());
     if (t.open(request))
         t.finish();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 // The whole file is read before anything is sent: an empty file (0) or one that can't be read
@@ -90,7 +91,7 @@ com::HRESULT storeFile(const DispatchObject& object, ReportRecord request, const
         if (t.sendBlock(std::span(bytes, contents.size())))
             t.finish();
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const com::BSTR& path,
@@ -121,7 +122,7 @@ com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const
             t.stop(written);
     };
     exchange();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace

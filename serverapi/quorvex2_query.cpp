@@ -8,7 +8,8 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
-#include "wire/record_ints.h"
+#include "wire/int_order.h"
+#include "wire/member_steps.h"
 #include "wire/report_record.h"
 #include "wire/result_codes.h"
 #include "wire/task_list_record.h"
@@ -81,7 +82,7 @@ com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BST
     std::optional<std::array<com::BstrArray, 3>> texts;
     Transaction t(host(), port());
     const auto exchange = [&]() -> std::optional<Bytes> {
-        if (!t.open(quorvex2::reportRequest(kQueryWithDetails, project, user_id, password))
+        if (!t.open(reportRequest(kQueryWithDetails, project, user_id, password))
             || !t.sendBlock(lowBound) || !t.sendBlock(highBound))
             return std::nullopt;
         const auto byteCount = t.readInt();
@@ -117,8 +118,7 @@ com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BST
         t.finish();
         if (t.hresult() != com::S_OK)
             return std::nullopt;
-        netToHostAt(*records, TaskListRecord::kSize,
-                    {0, 36, 40, 60, 80, 228, 232, 236, 240, 244, 288, 292, 296, 300});
+        wire::reorderInts<TaskListRecord>(*records, wire::IntOrder::Host);
         return records;
     };
     auto records = exchange();
@@ -130,7 +130,7 @@ com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BST
     }
     if (records)
         List->setBytesKeepingType(std::move(*records));
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace ombrix

@@ -6,6 +6,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/member_steps.h"
 #include "wire/result_codes.h"
 #include "wire/security_info_record.h"
 #include "wire/transaction.h"
@@ -45,7 +46,7 @@ com::HRESULT storeText(const DispatchObject& object, ReportRecord request, const
     Transaction t(object.host(), object.port());
     if (t.open(request))
         quorvex2::uploadText(t, ansi);
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT fetchText(const DispatchObject& object, const ReportRecord& request, com::BSTR* text,
@@ -54,7 +55,7 @@ com::HRESULT fetchText(const DispatchObject& object, const ReportRecord& request
     Transaction t(object.host(), object.port());
     if (t.open(request))
         quorvex2::receiveTextReply(t, text);
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 ReportRecord withType(ReportRecord request, char type)
@@ -81,55 +82,55 @@ char yesNo(std::int16_t value)
 
 com::HRESULT Quorvex2::SetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                                     const com::BSTR& description, std::int32_t* Retval) {
-    return storeText(*this, withType(quorvex2::reportRequest(kSetSignatureOrUrl, project, user_id, password), kSignature),
+    return storeText(*this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kSignature),
                      description, Retval);
 }
 
 com::HRESULT Quorvex2::SetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                               const com::BSTR& description, std::int32_t* Retval) {
-    return storeText(*this, withType(quorvex2::reportRequest(kSetSignatureOrUrl, project, user_id, password), kUrl),
+    return storeText(*this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kUrl),
                      description, Retval);
 }
 
 com::HRESULT Quorvex2::GetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                                     com::BSTR* varURL, std::int32_t* Retval) {
-    return fetchText(*this, withType(quorvex2::reportRequest(kGetSignatureOrUrl, project, user_id, password), kSignature),
+    return fetchText(*this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kSignature),
                      varURL, Retval);
 }
 
 com::HRESULT Quorvex2::GetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                               com::BSTR* varURL, std::int32_t* Retval) {
-    return fetchText(*this, withType(quorvex2::reportRequest(kGetSignatureOrUrl, project, user_id, password), kUrl),
+    return fetchText(*this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kUrl),
                      varURL, Retval);
 }
 
 com::HRESULT Quorvex2::LastLogged(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                                   com::BSTR* data, std::int32_t* Retval) {
-    return fetchText(*this, withType(quorvex2::reportRequest(kLastLogged, project, user_id, password), '1'), data,
+    return fetchText(*this, withType(reportRequest(kLastLogged, project, user_id, password), '1'), data,
                      Retval);
 }
 
 com::HRESULT Quorvex2::SetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                                   const com::BSTR& text, std::int32_t* Retval) {
-    return storeText(*this, quorvex2::reportRequest(kSetMapInfo, project, user_id, password), text, Retval);
+    return storeText(*this, reportRequest(kSetMapInfo, project, user_id, password), text, Retval);
 }
 
 com::HRESULT Quorvex2::GetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
                                   com::BSTR* text, std::int32_t* Retval) {
-    return fetchText(*this, quorvex2::reportRequest(kGetMapInfo, project, user_id, password), text, Retval);
+    return fetchText(*this, reportRequest(kGetMapInfo, project, user_id, password), text, Retval);
 }
 
 com::HRESULT Quorvex2::SetMailTemplate(const com::BSTR& project, const com::BSTR& user_id,
                                        const com::BSTR& password, const com::BSTR& MailTpt,
                                        const com::BSTR& MailType, std::int32_t* Retval) {
-    return storeText(*this, withMailType(quorvex2::reportRequest(kSetMailTemplate, project, user_id, password), MailType),
+    return storeText(*this, withMailType(reportRequest(kSetMailTemplate, project, user_id, password), MailType),
                      MailTpt, Retval);
 }
 
 com::HRESULT Quorvex2::GetMailTemplate(const com::BSTR& project, const com::BSTR& user_id,
                                        const com::BSTR& password, const com::BSTR& MailType,
                                        com::BSTR* MailTpt, std::int32_t* Retval) {
-    return fetchText(*this, withMailType(quorvex2::reportRequest(kGetMailTemplate, project, user_id, password), MailType),
+    return fetchText(*this, withMailType(reportRequest(kGetMailTemplate, project, user_id, password), MailType),
                      MailTpt, Retval);
 }
 
@@ -143,7 +144,7 @@ com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR
     if (!ipsLength)
         return quorvex2::refused(kLocalFailure, Retval);
 
-    auto request = quorvex2::reportRequest(kSetSecurityInfo, project, user_id, password);
+    auto request = reportRequest(kSetSecurityInfo, project, user_id, password);
     request.criticality = yesNo(intruder_alert);
     request.priority = yesNo(admin_access);
     request.status = yesNo(cryptic);
@@ -160,7 +161,7 @@ com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR
         if (t.sendBlock(length))
             quorvex2::uploadText(t, ipsAnsi);
     }
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id,
@@ -170,7 +171,7 @@ com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR
                                        com::BSTR* misc, std::int32_t* Retval) {
     Transaction t(host(), port());
     const auto exchange = [&] {
-        if (!t.open(quorvex2::reportRequest(kGetSecurityInfo, project, user_id, password)))
+        if (!t.open(reportRequest(kGetSecurityInfo, project, user_id, password)))
             return;
         const auto block = t.receiveBlock(SecurityInfoRecord::kSize);
         if (!block)
@@ -197,7 +198,7 @@ com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR
         t.finish();
     };
     exchange();
-    return quorvex2::outcome(t, Retval);
+    return handBack(t, Retval);
 }
 
 } // namespace ombrix

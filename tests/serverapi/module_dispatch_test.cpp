@@ -49,9 +49,12 @@ protected:
     com::ComPtr<com::IDispatch> object;
 };
 
+// A member that ran answers S_OK or S_FALSE (no host was put, so it stops early); the dispatch
+// layer's own refusals are failure codes.
+constexpr com::HRESULT kReached = com::S_FALSE;
+
 TEST_F(Dispatch, LoginByDispidReachesTheMember) {
-    // The member is not built yet and says so: reached, unlike an unassigned DISPID.
-    EXPECT_EQ(invoke(kLogin, account({Variant("a")})), com::E_NOTIMPL);
+    EXPECT_EQ(invoke(kLogin, account({Variant("a")})), kReached);
     EXPECT_EQ(invoke(22, account({Variant("a")})), com::DISP_E_MEMBERNOTFOUND);
 }
 
@@ -74,24 +77,24 @@ TEST_F(Dispatch, ArgumentsConvertLikeVariantChangeType) {
     double real = 7;
     com::BSTR text = "x";
     const std::vector<Case> cases{
-        {"short for int", kDeleteReport, {Variant(std::int16_t{7})}, com::E_NOTIMPL},
-        {"double for int", kDeleteReport, {Variant(7.5)}, com::E_NOTIMPL},
-        {"int by reference for int", kDeleteReport, {Variant::byRef(&option)}, com::E_NOTIMPL},
-        {"double by reference for int", kDeleteReport, {Variant::byRef(&real)}, com::E_NOTIMPL},
+        {"short for int", kDeleteReport, {Variant(std::int16_t{7})}, kReached},
+        {"double for int", kDeleteReport, {Variant(7.5)}, kReached},
+        {"int by reference for int", kDeleteReport, {Variant::byRef(&option)}, kReached},
+        {"double by reference for int", kDeleteReport, {Variant::byRef(&real)}, kReached},
         {"text for int", kDeleteReport, {Variant("7")}, com::DISP_E_TYPEMISMATCH},
         {"empty for int", kDeleteReport, {Variant()}, com::DISP_E_TYPEMISMATCH},
         {"double beyond int", kDeleteReport, {Variant(3e9)}, com::DISP_E_OVERFLOW},
-        {"int within short", kAssignSolver, {Variant(1), Variant("bob"), Variant(32767), Variant("QA")}, com::E_NOTIMPL},
+        {"int within short", kAssignSolver, {Variant(1), Variant("bob"), Variant(32767), Variant("QA")}, kReached},
         {"int beyond short", kAssignSolver, {Variant(1), Variant("bob"), Variant(32768), Variant("QA")},
          com::DISP_E_OVERFLOW},
         {"int for text", kAssignSolver, {Variant(1), Variant(5), Variant(1), Variant("QA")}, com::DISP_E_TYPEMISMATCH},
         {"text by reference for text", kAssignSolver, {Variant(1), Variant::byRef(&text), Variant(1), Variant("QA")},
-         com::E_NOTIMPL},
-        {"array for VARIANT", kModifyRecord, {Variant(1), recd}, com::E_NOTIMPL},
-        {"VARIANT* for VARIANT*", kListReports, {Variant::byRef(&list)}, com::E_NOTIMPL},
+         kReached},
+        {"array for VARIANT", kModifyRecord, {Variant(1), recd}, kReached},
+        {"VARIANT* for VARIANT*", kListReports, {Variant::byRef(&list)}, kReached},
         {"VARIANT by value for VARIANT*", kListReports, {Variant(com::ByteArray{})}, com::DISP_E_TYPEMISMATCH},
         {"null VARIANT*", kListReports, {Variant::byRef(static_cast<Variant*>(nullptr))}, com::E_POINTER},
-        {"int* for int*", kGetOptMail, {Variant("bob"), Variant::byRef(&option)}, com::E_NOTIMPL},
+        {"int* for int*", kGetOptMail, {Variant("bob"), Variant::byRef(&option)}, kReached},
         {"short* for int*", kGetOptMail, {Variant("bob"), Variant::byRef(&shortOut)}, com::DISP_E_TYPEMISMATCH},
         {"int by value for int*", kGetOptMail, {Variant("bob"), Variant(1)}, com::DISP_E_TYPEMISMATCH},
     };

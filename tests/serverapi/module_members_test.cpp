@@ -195,10 +195,11 @@ TEST_F(MemberTables, EveryMemberIsFoundByNameAndReachedWithItsDeclaredArguments)
             ASSERT_EQ(object->GetIDsOfNames({m.name}, ids), com::S_OK);
             EXPECT_EQ(ids.at(0), m.id);
 
-            // Not yet built members answer E_NOTIMPL: reached, every argument accepted as declared.
+            // Reached, every argument accepted as declared: with no host put the member runs and
+            // stops early instead of failing in the dispatch layer.
             Arguments exact(m.kinds);
             com::Variant result;
-            EXPECT_EQ(com::InvokeMethod(object.get(), m.id, exact.args, &result), com::E_NOTIMPL);
+            EXPECT_TRUE(com::Succeeded(com::InvokeMethod(object.get(), m.id, exact.args, &result)));
 
             Arguments oneMore(std::string(m.kinds) + "S");
             EXPECT_EQ(com::InvokeMethod(object.get(), m.id, oneMore.args), com::DISP_E_BADPARAMCOUNT);

@@ -11,6 +11,11 @@ namespace standin {
 
 namespace {
 
+// Argon2id with a few MiB: a stand-in on a developer's machine hashes passwords in milliseconds, and a
+// stolen database still costs an attacker a memory-hard hash per guess.
+constexpr unsigned long long kOpsLimit = 3;
+constexpr std::size_t kMemLimit = 8u << 20;
+
 using Digest = std::array<unsigned char, crypto_generichash_BYTES>;
 
 struct VerifiedCache {
@@ -45,9 +50,7 @@ std::string PasswordHash::make(std::string_view password)
 {
     cache();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    if (crypto_pwhash_str(out, password.data(), password.size(), kOpsLimit, kMemLimit) != 0)
         throw std::runtime_error("out of memory hashing a password");
     return out;
 }

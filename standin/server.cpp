@@ -83,6 +83,25 @@ std::uint16_t boundPort(int s)
     return ntohs(a.sin_port);
 }
 
+// Lets a connection end so the client reads everything sent to it: closing with unread input would
+// reset the connection and could take the last answer (a refusal) with it. What the client still
+// sends is read and dropped for a short while.
+void drainBeforeClose(int s)
+{
+    ::shutdown(s, SHUT_WR);
+    std::uint8_t sink[4096];
+    std::size_t drained = 0;
+    constexpr std::size_t kMaxDrain = 1 << 20;
+    for (;;) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            break;
+        const ssize_t n = ::recv(s, sink, sizeof sink, MSG_DONTWAIT);
+        if (n <= 0 || (drained += static_cast<std::size_t>(n)) > kMaxDrain)
+            break;
+    }
+}
+
 } // namespace
 
 Server::Server(ServerConfig config)
@@ -183,8 +202,9 @@ void Server::acceptOne()
     c.socket = s;
     c.thread = std::thread([this, &c] {
         serveConnection(c.socket, config_, *pool_);
+        drainBeforeClose(c.socket);
+        // Closed under the lock, so stop() never cuts off a socket number already given to another.
         std::lock_guard lock(clientsMutex_);
-        ::shutdown(c.socket, SHUT_RDWR);
         ::close(c.socket);
         c.done = true;
     });

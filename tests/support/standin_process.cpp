@@ -1,0 +1,154 @@
+#include "standin_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kStartSeconds = 20;
+
+// The first line the stand-in prints once it listens: "listening on 127.0.0.1:<port>".
+std::string readFirstLine(int fd, int seconds)
+{
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (line.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw std::runtime_error("quorvex-standin did not say where it listens");
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            throw std::runtime_error("quorvex-standin ended before it listened");
+        line.append(buffer, static_cast<std::size_t>(n));
+    }
+    return line.substr(0, line.find('\n'));
+}
+
+} // namespace
+
+std::filesystem::path StandinProcess::executable()
+{
+    return QUORVEX_STANDIN_PATH;
+}
+
+StandinProcess::StandinProcess()
+    : StandinProcess(Options{})
+{
+}
+
+StandinProcess::StandinProcess(Options options)
+    : options_(std::move(options))
+    , database_(options_.database.empty() ? dir_.file("standin.sqlite") : options_.database)
+    , spool_(dir_.file("spool"))
+{
+    start();
+}
+
+StandinProcess::~StandinProcess()
+{
+    if (running())
+        stop();
+}
+
+void StandinProcess::start()
+{
+    if (running())
+        throw std::logic_error("quorvex-standin runs already");
+    std::vector<std::string> args{executable().string(), "--listen", "127.0.0.1:0", "--db", database_.string(),
+                                  "--spool", spool_.string()};
+    if (options_.demo)
+        args.push_back("--demo");
+    if (options_.timeoutSeconds > 0) {
+        args.push_back("--timeout");
+        args.push_back(std::to_string(options_.timeoutSeconds));
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
+    }
+    pid_ = pid;
+    try {
+        const std::string line = readFirstLine(out[0], kStartSeconds);
+        ::close(out[0]);
+        const auto colon = line.rfind(':');
+        if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
+            throw std::runtime_error("unexpected first line from quorvex-standin: " + line);
+        port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
+    } catch (...) {
+        ::close(out[0]);
+        kill();
+        throw;
+    }
+}
+
+int StandinProcess::waitForEnd(int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_ || (done < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return status;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int StandinProcess::stop()
+{
+    if (!running())
+        return -1;
+    ::kill(pid_, SIGTERM);
+    const int status = waitForEnd(10);
+    if (running()) {
+        kill();
+        return -1;
+    }
+    return status;
+}
+
+void StandinProcess::kill()
+{
+    if (!running())
+        return;
+    ::kill(pid_, SIGKILL);
+    waitForEnd(10);
+}
+
+} // namespace testsupport

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace testsupport {
+
+// The built quorvex-standin, started for one test on 127.0.0.1 port 0 with a database and a mail
+// spool of its own in a temporary folder. The administrator account comes from the environment
+// (DRAVIK_ADMIN_ACCOUNT, see TempAdminAccount), as for the real stand-in.
+class StandinProcess {
+public:
+    struct Options {
+        bool demo = false;
+        int timeoutSeconds = 0;          // a client's longest silence; 0 keeps the stand-in's default
+        std::filesystem::path database;  // empty: a fresh file in the temporary folder
+    };
+
+    StandinProcess();
+    explicit StandinProcess(Options options);
+    // Stops the process when it still runs.
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    // The port it listens on (TCP and UDP); a new one after every start.
+    std::uint16_t port() const { return port_; }
+    std::string host() const { return "127.0.0.1"; }
+    const std::filesystem::path& databaseFile() const { return database_; }
+    const std::filesystem::path& spoolDir() const { return spool_; }
+    bool running() const { return pid_ > 0; }
+
+    // SIGTERM, then waits for the end (SIGKILL after ten seconds). Returns the exit status as
+    // waitpid reports it, or -1 when it wasn't running.
+    int stop();
+    // SIGKILL: the process ends at once, in the middle of whatever it does.
+    void kill();
+    // Starts it again on the same database and spool.
+    void start();
+
+    // The stand-in's path in the build tree.
+    static std::filesystem::path executable();
+
+private:
+    int waitForEnd(int seconds);
+
+    Options options_;
+    TempDir dir_;
+    std::filesystem::path database_;
+    std::filesystem::path spool_;
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+} // namespace testsupport

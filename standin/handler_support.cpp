@@ -1,5 +1,8 @@
 #include "handler_support.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include "server_results.h"
 
 namespace standin {
@@ -31,6 +34,10 @@ ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
 
 void sendList(Peer& peer, std::span<const std::uint8_t> block)
 {
+    // The count travels as a 32-bit integer; a list that doesn't fit is the stand-in's failure, not
+    // a wrapped count.
+    if (block.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("list too large to send");
     peer.sendInt(static_cast<std::int32_t>(block.size()));
     peer.sendBlock(block);
 }

@@ -71,9 +71,20 @@ int main(int argc, char** argv)
             sigwait(&stopSignals, &signal);
             server.stop();
         });
+        // run() returns after stop(), which the signal thread calls; should run() fail instead, the
+        // signal thread is woken so it can be joined.
+        struct JoinSignals {
+            std::thread& thread;
+            bool stillWaiting = true;
+            ~JoinSignals()
+            {
+                if (stillWaiting)
+                    pthread_kill(thread.native_handle(), SIGTERM);
+                thread.join();
+            }
+        } joinSignals{signals};
         server.run();
-        // run() only returns after stop(), which only the signal thread calls.
-        signals.join();
+        joinSignals.stillWaiting = false;
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvex-standin: %s\n", e.what());

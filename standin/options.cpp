@@ -49,8 +49,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (arg == "--spool" && hasValue) {
             o.spool = argv[++i];
         } else if (arg == "--timeout" && hasValue) {
-            if (!toNumber(std::string_view(argv[++i]), o.timeoutSeconds) || o.timeoutSeconds < 1) {
-                error = "--timeout wants a number of seconds";
+            if (!toNumber(std::string_view(argv[++i]), o.timeoutSeconds) || o.timeoutSeconds < 1
+                || o.timeoutSeconds > 3600) {
+                error = "--timeout wants a number of seconds from 1 to 3600";
                 return std::nullopt;
             }
         } else {

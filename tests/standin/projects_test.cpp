@@ -157,12 +157,18 @@ TEST_F(ProjectsTest, DeletedProjectIsListedWithAStarRefusedAndUndeletedWithItsRe
     EXPECT_EQ(ombrix()->Login("Alpha", "mia", "pw1", "a"), 3);
 }
 
-TEST_F(ProjectsTest, LongProjectIdsAreAddressedByTheirFirstFourteenCharactersWhenDeleted)
+TEST_F(ProjectsTest, DeletionAddressesAProjectByItsFirstFourteenCharactersAndNeverAGuess)
 {
     createProject("Abcdefghijklmno"); // 15 characters: the deleted form keeps 14
     ASSERT_EQ(ombrix()->DeleteProject("Abcdefghijklmno", adminId(), adminPassword(), 1), -406);
     EXPECT_EQ(ombrix()->UndeleteProject(adminId(), adminPassword(), "Abcdefghijklmno"), -406);
     EXPECT_EQ(ombrix()->UndeleteProject(adminId(), adminPassword(), "Abcdefghijklmno"), -302);
+
+    // Two ids alike in their first fourteen characters: the address can't tell them apart, so
+    // neither is touched.
+    createProject("Abcdefghijklmnp");
+    EXPECT_EQ(ombrix()->DeleteProject("Abcdefghijklmno", adminId(), adminPassword(), 1), -302);
+    EXPECT_EQ(projectIds(adminId(), adminPassword()), (std::vector<std::string>{"Abcdefghijklmno", "Abcdefghijklmnp"}));
 }
 
 TEST_F(ProjectsTest, RemovalForGoodTakesTheRecordsAndTheIdIsFreeAgain)

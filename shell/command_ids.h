@@ -1,0 +1,55 @@
+#pragma once
+
+namespace dravik {
+
+// Command ids of menus, toolbars and the side bar. The View commands and the side-bar buttons share
+// their ids, so both reach the same handler and follow the same enabling rule.
+namespace cmd {
+inline constexpr int kViewTaskList = 1000;
+inline constexpr int kViewPlanTasks = 1008;
+inline constexpr int kViewResourceList = 1014;
+inline constexpr int kCalendar = 1020;
+inline constexpr int kViewGantt = 1024;
+inline constexpr int kViewUsageGraphs = 1026;
+inline constexpr int kViewCostGraphs = 1027;
+inline constexpr int kViewGraphs = 1166;
+inline constexpr int kSideBarPreferences = 1168;
+inline constexpr int kHideSideBar = 1203;
+inline constexpr int kShowSideBar = 32891;
+
+inline constexpr int kTipOfTheDay = 110;
+inline constexpr int kLogin = 32778;
+inline constexpr int kAddNewProject = 32923;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintPreview = 57609;
+inline constexpr int kFilePrintSetup = 57606;
+inline constexpr int kExit = 57665;
+inline constexpr int kAbout = 57664;
+inline constexpr int kEditUndo = 57643;
+
+// Drop-down lists of the chart toolbars.
+inline constexpr int kGanttScale = 32835;
+inline constexpr int kGanttResource = 32839;
+inline constexpr int kTaskFilter = 32852;
+inline constexpr int kUsageChoice = 32872;
+inline constexpr int kUsageChoiceSpare = 32873;
+inline constexpr int kGraphKind = 32907;
+inline constexpr int kGraphKindSpare = 32908;
+} // namespace cmd
+
+// Toolbar resources: one toolbar per kind of window, the main one always shown.
+namespace bar {
+inline constexpr int kMain = 128;
+inline constexpr int kPlan = 145;
+inline constexpr int kGraphs = 237;
+inline constexpr int kTaskList = 241;
+inline constexpr int kResourceList = 243;
+inline constexpr int kGantt = 245;
+inline constexpr int kUsage = 250;
+inline constexpr int kCostGraphs = 280;
+} // namespace bar
+
+} // namespace dravik

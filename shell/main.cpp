@@ -1,0 +1,37 @@
+#include <QApplication>
+
+#include "core/desktop_actions.h"
+#include "core/prompt.h"
+#include "shell/desktop_services.h"
+#include "shell/message_box_prompt.h"
+#include "shell/proj_mgmt_app.h"
+
+#if defined(DRAVIK_HAVE_PLAN) && __has_include("plan/plan_template.h")
+#include "plan/plan_template.h"
+#define DRAVIK_REGISTER_PLAN 1
+#endif
+
+int main(int argc, char* argv[])
+{
+    QApplication qtApp(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvex - Tembrel"));
+
+    dravik::MessageBoxPrompt messageBoxes;
+    dravik::PromptScope promptScope(messageBoxes);
+    dravik::DesktopServices desktop;
+    dravik::setDesktopActions(&desktop);
+
+    dravik::CProjMgmtApp app;
+#ifdef DRAVIK_REGISTER_PLAN
+    dravik::registerPlanTemplate(app);
+#endif
+    QStringList words = QCoreApplication::arguments();
+    words.removeFirst();
+    int code = 0;
+    if (app.InitInstance(words))
+        code = QApplication::exec();
+    app.ExitInstance();
+    dravik::setDesktopActions(nullptr);
+    return code;
+}

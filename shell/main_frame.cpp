@@ -1,0 +1,584 @@
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/user_rights_record.h"
+#include "shell/command_ids.h"
+#include "shell/document_template.h"
+#include "shell/plan_loader.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/side_bar.h"
+#include "shell/view_kind.h"
+#include "shell/view_pictures.h"
+#include "shell/view_rules.h"
+#include "shell/wait_cursor.h"
+
+namespace dravik {
+
+const QString CMainFrame::kTitle = QStringLiteral("Quorvex - Tembrel");
+const QString CMainFrame::kActiveTitle = QStringLiteral("Quorvex - Tembrel (Nolvas Edition) 3.0");
+
+namespace {
+
+CMainFrame* g_pMainFrame = nullptr;
+
+// The side bar starts shown; only its own button and View > Show Side Bar change it.
+bool g_bSideBarShown = true;
+
+struct ViewCommand {
+    int id;
+    int kind;
+    const char* text;
+    const char* picture;
+};
+
+constexpr ViewCommand kViewCommands[] = {
+    { cmd::kViewTaskList, kViewTaskList, "Task &List", "tasklist" },
+    { cmd::kViewPlanTasks, kViewPlan, "&Plan tasks", "task" },
+    { cmd::kViewResourceList, kViewResourceList, "&Resource List", "resource" },
+    { cmd::kViewGantt, kViewGantt, "&Gantt Chart", "gantt" },
+    { cmd::kViewGraphs, kViewGraphs, "G&raphs", "graph" },
+    { cmd::kViewCostGraphs, kViewCostGraphs, "&Cost Graphs", "costgraph" },
+    { cmd::kViewUsageGraphs, kViewUsage, "&Usage Graphs", "resusage" },
+};
+
+} // namespace
+
+CMainFrame* mainFrame() { return g_pMainFrame; }
+
+CMainFrame::CMainFrame(CProjMgmtApp& app, QWidget* parent)
+    : QMainWindow(parent)
+    , m_app(app)
+{
+    g_pMainFrame = this;
+    setObjectName(QStringLiteral("128"));
+    setWindowTitle(kTitle);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The task list belongs to the project this frame showed.
+    g_taskList.Clear();
+    if (m_app.mainFrame() == this)
+        m_app.setMainFrame(nullptr);
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+bool CMainFrame::OnCreate()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pMdiArea = new QMdiArea(central);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
+    m_pMdiArea->setBackground(QColor(128, 128, 128));
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    LoadProfileSettings(false);
+    setWindowTitle(kTitle);
+
+    m_pSideBar = new CMainDialogBar([this](int id) { return commandAction(id); }, central);
+    layout->addWidget(m_pSideBar);
+    layout->addWidget(m_pMdiArea, 1);
+    setCentralWidget(central);
+    m_pSideBar->setVisible(g_bSideBarShown);
+
+    LoadViewOptions();
+    UpdateCommandUI();
+    return true;
+}
+
+QAction* CMainFrame::addCommand(int id, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::number(id));
+    action->setData(id);
+    m_actions.insert(id, action);
+    return action;
+}
+
+QAction* CMainFrame::commandAction(int id) const { return m_actions.value(id); }
+
+void CMainFrame::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(addCommand(cmd::kFileOpen, QStringLiteral("&Open...")));
+    file->addAction(addCommand(cmd::kFileSave, QStringLiteral("&Save")));
+    file->addAction(addCommand(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
+    file->addSeparator();
+    file->addAction(addCommand(cmd::kFilePrint, QStringLiteral("&Print...")));
+    file->addAction(addCommand(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
+    file->addAction(addCommand(cmd::kFilePrintSetup, QStringLiteral("P&rint Setup...")));
+    file->addSeparator();
+    QAction* exit = addCommand(cmd::kExit, QStringLiteral("E&xit"));
+    file->addAction(exit);
+    connect(exit, &QAction::triggered, this, [this] { m_app.OnAppExit(); });
+
+    m_pViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    for (const ViewCommand& vc : kViewCommands) {
+        QAction* a = addCommand(vc.id, QString::fromLatin1(vc.text));
+        a->setIcon(ViewPictures::icon(QString::fromLatin1(vc.picture)));
+        m_pViewMenu->addAction(a);
+    }
+    connect(commandAction(cmd::kViewTaskList), &QAction::triggered, this, &CMainFrame::OnViewTaskList);
+    connect(commandAction(cmd::kViewPlanTasks), &QAction::triggered, this, &CMainFrame::OnViewPlanTasks);
+    connect(commandAction(cmd::kViewResourceList), &QAction::triggered, this, &CMainFrame::OnViewResourceList);
+    connect(commandAction(cmd::kViewGantt), &QAction::triggered, this, &CMainFrame::OnViewGanttChart);
+    connect(commandAction(cmd::kViewGraphs), &QAction::triggered, this, &CMainFrame::OnViewGraphs);
+    connect(commandAction(cmd::kViewCostGraphs), &QAction::triggered, this, &CMainFrame::OnViewCostGraphs);
+    connect(commandAction(cmd::kViewUsageGraphs), &QAction::triggered, this, &CMainFrame::OnViewUsageGraphs);
+    m_pViewMenu->addSeparator();
+    QAction* showSideBar = addCommand(cmd::kShowSideBar, QStringLiteral("Show Side &Bar"));
+    m_pViewMenu->addAction(showSideBar);
+    connect(showSideBar, &QAction::triggered, this, &CMainFrame::OnShowSideBar);
+    connect(addCommand(cmd::kHideSideBar, QStringLiteral("Hide")), &QAction::triggered, this, &CMainFrame::OnHideSideBar);
+    // The calendar button of the side bar has no editor yet: its command stays disabled.
+    addCommand(cmd::kCalendar, QStringLiteral("Configure &Calendar..."));
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    QAction* login = addCommand(cmd::kLogin, QStringLiteral("&Login..."));
+    options->addAction(login);
+    connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
+
+    m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* about = addCommand(cmd::kAbout, QStringLiteral("&About Tembrel..."));
+    m_pHelpMenu->addAction(about);
+    connect(about, &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
+    QAction* tip = addCommand(cmd::kTipOfTheDay, QStringLiteral("Ti&p of the Day..."));
+    connect(tip, &QAction::triggered, this, [this] { m_app.OnTipOfTheDay(); });
+    // The Tip item comes first in Help, above a separator, once.
+    connect(m_pHelpMenu, &QMenu::aboutToShow, this, [this, tip] {
+        const QList<QAction*> items = m_pHelpMenu->actions();
+        if (items.isEmpty() || items.first()->text() != tip->text()) {
+            QAction* first = items.isEmpty() ? nullptr : items.first();
+            m_pHelpMenu->insertAction(first, tip);
+            m_pHelpMenu->insertSeparator(first);
+        }
+    });
+
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::createToolBars()
+{
+    auto make = [this](int id, const QString& title) {
+        auto* bar = new QToolBar(title, this);
+        bar->setObjectName(QString::number(id));
+        bar->setIconSize(QSize(24, 20));
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_toolBars.insert(id, bar);
+        if (id != bar::kMain)
+            bar->hide();
+        return bar;
+    };
+    QToolBar* main = make(bar::kMain, QStringLiteral("Standard"));
+    main->addAction(commandAction(cmd::kLogin));
+    main->addSeparator();
+    for (const ViewCommand& vc : kViewCommands)
+        main->addAction(commandAction(vc.id));
+    main->addSeparator();
+    main->addAction(commandAction(cmd::kAbout));
+
+    make(bar::kPlan, QStringLiteral("Plan"));
+    QToolBar* graphs = make(bar::kGraphs, QStringLiteral("Graphs"));
+    make(bar::kGantt, QStringLiteral("Gantt Chart"));
+    make(bar::kResourceList, QStringLiteral("Resource List"));
+    make(bar::kCostGraphs, QStringLiteral("Cost Graphs"));
+    QToolBar* usage = make(bar::kUsage, QStringLiteral("Usage Graphs"));
+    make(bar::kTaskList, QStringLiteral("Task List"));
+    QToolBar* gantt = toolBar(bar::kGantt);
+
+    auto combo = [](QToolBar* bar, int id, int width, const QStringList& items) {
+        auto* box = new QComboBox(bar);
+        box->setObjectName(QString::number(id));
+        box->setFixedWidth(width);
+        box->setMaxVisibleItems(12);
+        box->addItems(items);
+        if (!items.isEmpty())
+            box->setCurrentIndex(0);
+        bar->addWidget(box);
+        return box;
+    };
+    m_cbGanttScale = combo(gantt, cmd::kGanttScale, 100,
+        { QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months") });
+    m_cbGanttResource = combo(gantt, cmd::kGanttResource, 150, {});
+    QStringList filters { QStringLiteral("All Tasks"), QStringLiteral("Complete Tasks"), QStringLiteral("Incomplete Tasks"),
+        QStringLiteral("Lagging Tasks"), QStringLiteral("Summary Tasks"), QStringLiteral("Critical Tasks") };
+    for (const char* name : StatusTables::kTaskStatusNames)
+        filters.append(QString::fromLatin1(name));
+    m_cbTaskFilter = combo(gantt, cmd::kTaskFilter, 160, filters);
+    m_cbGraphKind = combo(graphs, cmd::kGraphKind, 230,
+        { QStringLiteral("Total Tasks Vs Task Status"), QStringLiteral("Total Tasks Vs Users"),
+            QStringLiteral("Total Tasks Vs Completion Time"), QStringLiteral("Users Vs Completion Time"),
+            QStringLiteral("Tasks Vs Actual Completion") });
+    m_cbUsageChoice = combo(usage, cmd::kUsageChoice, 200, {});
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("59393"));
+    m_pLoginPane = new QLabel(QStringLiteral("       "), bar);
+    m_pLoginPane->setObjectName(QStringLiteral("104"));
+    m_pLoginPane->setFixedWidth(270);
+    m_pLoginPane->setFrameShape(QFrame::StyledPanel);
+    bar->addPermanentWidget(m_pLoginPane);
+    bar->showMessage(QStringLiteral("Ready"));
+}
+
+QToolBar* CMainFrame::toolBar(int resourceId) const { return m_toolBars.value(resourceId); }
+
+void CMainFrame::ShowViewToolBar(int resourceId)
+{
+    for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it) {
+        if (it.key() == bar::kMain)
+            continue;
+        it.value()->setVisible(it.key() == resourceId);
+    }
+}
+
+void CMainFrame::SetLoginLine(const QString& text)
+{
+    m_pLoginPane->setFixedWidth(350);
+    m_pLoginPane->setText(text);
+}
+
+CChildFrame* CMainFrame::activeChildFrame() const
+{
+    return m_pMdiArea ? qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
+{
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && sub != window)
+            frame->onActivate(false);
+    if (auto* frame = qobject_cast<CChildFrame*>(window)) {
+        ShowViewToolBar(frame->toolBarId());
+        frame->onActivate(true);
+    } else if (m_pMdiArea->subWindowList().isEmpty()) {
+        ShowViewToolBar(0);
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    const Session& s = session();
+    for (const ViewCommand& vc : kViewCommands) {
+        const bool built = m_app.docTemplate(vc.kind) != nullptr;
+        commandAction(vc.id)->setEnabled(built && ViewRules::isEnabled(vc.id, s.project, s.userRole, s.userRights));
+    }
+    CChildFrame* active = activeChildFrame();
+    QAction* open = commandAction(cmd::kFileOpen);
+    const bool planActive = active && active->viewKind() == kViewPlan;
+    open->setEnabled(planActive);
+    open->setText(planActive ? QStringLiteral("Open Version...") : QStringLiteral("&Open..."));
+    // The windows that save or print supply their own handlers; the frame has none.
+    for (int id : { cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup })
+        commandAction(id)->setEnabled(false);
+    commandAction(cmd::kShowSideBar)->setEnabled(!g_bSideBarShown);
+    commandAction(cmd::kCalendar)->setEnabled(false);
+    // The active window decides last, as it would for the commands it handles itself.
+    if (active)
+        active->updateCommandUI(*this);
+}
+
+// ---- settings ----
+
+void CMainFrame::LoadProfileSettings(bool save)
+{
+    QSettings settings;
+    if (save) {
+        settings.setValue(QStringLiteral("Font/Name"), m_logFont.family());
+        settings.setValue(QStringLiteral("Font/Size"), -m_logFont.pixelSize());
+        settings.setValue(QStringLiteral("Font/TypeFace"), m_szTypeFace);
+        settings.setValue(QStringLiteral("Font/Weight"), m_nFontWeight);
+        settings.setValue(QStringLiteral("ColorList/New Task"), int(m_crNewTask.rgb() & 0xffffff));
+        settings.setValue(QStringLiteral("ColorList/Open Task"), int(m_crOpenTask.rgb() & 0xffffff));
+        settings.setValue(QStringLiteral("ColorList/Closed Task"), int(m_crClosedTask.rgb() & 0xffffff));
+        return;
+    }
+    // Profile colours are kept as the original's COLORREF: red in the low byte.
+    auto colorref = [&settings](const QString& key, const QColor& current) {
+        const int fallback = current.red() | (current.green() << 8) | (current.blue() << 16);
+        const int v = settings.value(key, fallback).toInt();
+        return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+    };
+    m_logFont = QFont(settings.value(QStringLiteral("Font/Name"), QStringLiteral("Arial")).toString().left(31));
+    m_szTypeFace = settings.value(QStringLiteral("Font/TypeFace"), QStringLiteral("Regular")).toString().left(19);
+    m_nFontWeight = settings.value(QStringLiteral("Font/Weight"), 300).toInt();
+    // Always 11 points at the screen's resolution, whatever "Size" holds.
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    m_logFont.setPixelSize(qRound(11.0 * dpi / 72.0));
+    m_crNewTask = colorref(QStringLiteral("ColorList/New Task"), m_crNewTask);
+    m_crOpenTask = colorref(QStringLiteral("ColorList/Open Task"), m_crOpenTask);
+    m_crClosedTask = colorref(QStringLiteral("ColorList/Closed Task"), m_crClosedTask);
+}
+
+void CMainFrame::LoadViewOptions()
+{
+    if (session().project.isEmpty())
+        return;
+    m_viewOptions.load(ViewOptions::filePath(m_app.dvkFolder(), session().project));
+}
+
+void CMainFrame::SaveViewOptions()
+{
+    if (session().project.isEmpty())
+        return;
+    m_viewOptions.save(ViewOptions::filePath(m_app.dvkFolder(), session().project));
+}
+
+// ---- closing ----
+
+bool CMainFrame::OnClose()
+{
+    if (prompt().message(QString(), QStringLiteral("Do you want to quit ?"), PromptButtons::YesNo,
+            PromptIcon::Information)
+        != PromptAnswer::Yes)
+        return false;
+    SaveViewOptions();
+    LoadProfileSettings(true);
+    // The documents may still refuse (a plan whose save was cancelled).
+    if (!m_app.SaveAllModified())
+        return false;
+    m_app.CloseAllDocuments();
+    m_bClosingConfirmed = true;
+    close();
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_bClosingConfirmed) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    OnClose();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    setWindowTitle(kActiveTitle);
+}
+
+// ---- views ----
+
+CView* CMainFrame::FindView(int viewKind) const
+{
+    CDocTemplate* tmpl = m_app.docTemplate(viewKind);
+    return tmpl ? tmpl->findView() : nullptr;
+}
+
+void CMainFrame::ActivateView(CView* view)
+{
+    if (CChildFrame* frame = view->parentFrame()) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        m_pMdiArea->setActiveSubWindow(frame);
+    }
+}
+
+void CMainFrame::ActivateOrOpen(int viewKind, const std::function<bool()>& beforeOpen)
+{
+    CDocTemplate* tmpl = m_app.docTemplate(viewKind);
+    if (!tmpl)
+        return;
+    WaitCursor wait;
+    m_app.m_nViewKind = viewKind;
+    if (CView* view = tmpl->findView())
+        ActivateView(view);
+    else if (!beforeOpen || beforeOpen())
+        tmpl->openDocument(m_pMdiArea, viewKind);
+    m_app.m_nViewKind = 0;
+    UpdateCommandUI();
+}
+
+bool CMainFrame::LoadPlanWhenEmpty()
+{
+    if (g_taskList.IsEmpty())
+        LoadProjectPlan();
+    return !g_taskList.IsEmpty();
+}
+
+void CMainFrame::OnViewPlanTasks()
+{
+    WaitCursor wait;
+    CloseTaskListView();
+    ActivateOrOpen(kViewPlan, [this] {
+        LoadProjectPlan();
+        return true;
+    });
+}
+
+void CMainFrame::OnViewTaskList()
+{
+    m_bOpenTaskListAfterPlan = true;
+    m_bPlanViewClosing = false;
+    CloseProjMgmtView();
+    CloseGanttView();
+    // The plan window's own closing opens the task list once it has gone.
+    if (m_bPlanViewClosing)
+        return;
+    m_bOpenTaskListAfterPlan = false;
+    ActivateOrOpen(kViewTaskList, [this] {
+        LoadProjectPlan();
+        return true;
+    });
+}
+
+void CMainFrame::OnViewResourceList() { ActivateOrOpen(kViewResourceList); }
+
+void CMainFrame::OnViewGanttChart()
+{
+    WaitCursor wait;
+    CloseTaskListView();
+    ActivateOrOpen(kViewGantt, [this] { return LoadPlanWhenEmpty(); });
+}
+
+void CMainFrame::OnViewUsageGraphs()
+{
+    ActivateOrOpen(kViewUsage, [this] { return LoadPlanWhenEmpty(); });
+}
+
+void CMainFrame::OnViewCostGraphs()
+{
+    ActivateOrOpen(kViewCostGraphs, [this] { return LoadPlanWhenEmpty(); });
+}
+
+void CMainFrame::OnViewGraphs()
+{
+    WaitCursor wait;
+    if (!m_app.docTemplate(kViewGraphs) || !LoadPlanWhenEmpty())
+        return;
+    ActivateOrOpen(kViewGraphs);
+}
+
+void CMainFrame::CloseTaskListView()
+{
+    WaitCursor wait;
+    CView* view = FindView(kViewTaskList);
+    if (!view)
+        return;
+    if (CChildFrame* frame = view->parentFrame()) {
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete frame;
+    }
+    g_taskList.Clear();
+}
+
+bool CMainFrame::CloseProjMgmtView()
+{
+    WaitCursor wait;
+    CView* view = FindView(kViewPlan);
+    if (!view)
+        return false;
+    ActivateView(view);
+    if (CChildFrame* frame = view->parentFrame())
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    m_bPlanViewClosing = true;
+    return true;
+}
+
+void CMainFrame::CloseGanttView()
+{
+    WaitCursor wait;
+    CView* view = FindView(kViewGantt);
+    if (!view)
+        return;
+    if (CChildFrame* frame = view->parentFrame()) {
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete frame;
+    }
+}
+
+void CMainFrame::UpdatePlanDates()
+{
+    // The plan view answers by recomputing its dates from the working calendar.
+    if (CView* view = FindView(kViewPlan))
+        QMetaObject::invokeMethod(view, "updateDatesFromCalendar", Qt::DirectConnection);
+}
+
+void CMainFrame::OnOpenProjectViews()
+{
+    if (session().project.isEmpty())
+        return;
+    GetProjectInfo();
+    if (ViewRules::firstViewCommand(session().userRole) == cmd::kViewPlanTasks)
+        OnViewPlanTasks();
+    else
+        OnViewTaskList();
+}
+
+void CMainFrame::OnAddNewProject()
+{
+    // The new-project wizard joins here when it is built.
+}
+
+// ---- side bar ----
+
+void CMainFrame::OnHideSideBar()
+{
+    g_bSideBarShown = !g_bSideBarShown;
+    m_pSideBar->setVisible(g_bSideBarShown);
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnShowSideBar()
+{
+    if (g_bSideBarShown)
+        return;
+    g_bSideBarShown = true;
+    m_pSideBar->setVisible(true);
+    UpdateCommandUI();
+}
+
+// ---- project ----
+
+bool CMainFrame::ResetCachedLists() { return true; }
+
+bool CMainFrame::CloseProjectWindows()
+{
+    if (!m_app.SaveAllModified())
+        return false;
+    m_app.CloseAllDocuments();
+    return true;
+}
+
+void CMainFrame::OnLogin()
+{
+    // Filled in with the login dialog.
+}
+
+void CMainFrame::LoadProjectPlan()
+{
+    PlanLoader loader;
+    loader.load();
+}
+
+} // namespace dravik

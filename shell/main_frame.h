@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+#include "core/server_records.h"
+#include "shell/view_options.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace dravik {
+
+class CChildFrame;
+class CDocTemplate;
+class CMainDialogBar;
+class CProjMgmtApp;
+class CView;
+
+// The program's main window: the MDI area, the eight toolbars (the main one always shown, of the
+// others only the one that fits the active window), the status bar, the side bar of view buttons,
+// the View commands and the plan loader.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static const QString kTitle; // "Quorvex - Tembrel"
+    static const QString kActiveTitle; // "Quorvex - Tembrel (Nolvas Edition) 3.0"
+
+    explicit CMainFrame(CProjMgmtApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Creation: bars, lists and side bar, profile settings, the session project's view options.
+    bool OnCreate();
+
+    QMdiArea* mdiArea() const { return m_pMdiArea; }
+    CProjMgmtApp& app() const { return m_app; }
+
+    // The toolbar of a resource (128 main, 145 plan, 237 graphs, 241 task list, 243 resource list,
+    // 245 Gantt, 250 usage, 280 cost graphs); null for an unknown one.
+    QToolBar* toolBar(int resourceId) const;
+    // Shows the toolbar of one kind of window and hides the other window toolbars (the main toolbar
+    // stays); 0 hides them all.
+    void ShowViewToolBar(int resourceId);
+
+    // The action behind a command id (menus, toolbars and side bar share it); null when none.
+    QAction* commandAction(int id) const;
+    // Re-evaluates which commands are enabled (the update handlers).
+    void UpdateCommandUI();
+
+    // The active MDI child window, when it is one of the program's frames.
+    CChildFrame* activeChildFrame() const;
+
+    // Status bar pane 1 (the login line).
+    QLabel* loginPane() const { return m_pLoginPane; }
+    void SetLoginLine(const QString& text);
+
+    // View options of the task list, per project in "<project>set.cfg".
+    ViewOptions m_viewOptions;
+    void LoadViewOptions();
+    void SaveViewOptions();
+    // Font and task colours in the profile; save false reads, true writes.
+    void LoadProfileSettings(bool save);
+
+    // Replaces the global task list by the session project's plan on the server (with messages).
+    void LoadProjectPlan();
+
+    // View commands and the services around them.
+    void OnViewPlanTasks();
+    void OnViewTaskList();
+    void OnViewResourceList();
+    void OnViewGanttChart();
+    void OnViewUsageGraphs();
+    void OnViewCostGraphs();
+    void OnViewGraphs();
+    // Closes the first task-list view and, when there was one, empties the task list.
+    void CloseTaskListView();
+    // Asks the first plan view to close (its own closing runs later); false when there was none.
+    bool CloseProjMgmtView();
+    void CloseGanttView();
+    void UpdatePlanDates();
+
+    // Side bar.
+    void OnHideSideBar();
+    void OnShowSideBar();
+    CMainDialogBar* sideBar() const { return m_pSideBar; }
+
+    // Closes every window of the current project after asking to save the plan; false when the
+    // user cancelled, and then nothing was closed.
+    bool CloseProjectWindows();
+
+    // Forgets what the frame cached of the previous project; the login calls it.
+    bool ResetCachedLists();
+
+    // The quit question; true when the frame closes.
+    bool OnClose();
+
+    // Set by View > Task List when the plan window has to close first; the plan window clears it
+    // and opens the task list when it goes.
+    bool m_bOpenTaskListAfterPlan = false;
+    bool m_bPlanViewClosing = false;
+
+    // Task display colours and the task-list font.
+    QColor m_crNewTask = QColor(255, 0, 0);
+    QColor m_crOpenTask = QColor(0, 0x66, 0);
+    QColor m_crClosedTask = QColor(0, 0, 0);
+    QString m_szTypeFace;
+    QFont m_logFont;
+    int m_nFontWeight = 300;
+
+    // Drop-down lists of the chart toolbars, filled and read by the chart views.
+    QComboBox* m_cbGanttScale = nullptr;
+    QComboBox* m_cbGanttResource = nullptr;
+    QComboBox* m_cbTaskFilter = nullptr;
+    QComboBox* m_cbUsageChoice = nullptr;
+    QComboBox* m_cbGraphKind = nullptr;
+
+public slots:
+    // Message 8024: reads the project information and opens the first window of the project.
+    void OnOpenProjectViews();
+    // Message 7071: the new-project flow (not built yet: nothing happens).
+    void OnAddNewProject();
+    // Options > Login.
+    void OnLogin();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* addCommand(int id, const QString& text);
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void onSubWindowActivated(QMdiSubWindow* window);
+    // The common road of a View command: activate the open view of the kind, or open one.
+    // beforeOpen runs only when a new window is to be opened; false there opens nothing.
+    void ActivateOrOpen(int viewKind, const std::function<bool()>& beforeOpen = {});
+    // The template of a kind and the first view it has open.
+    CView* FindView(int viewKind) const;
+    void ActivateView(CView* view);
+    bool LoadPlanWhenEmpty();
+
+    CProjMgmtApp& m_app;
+    QMdiArea* m_pMdiArea = nullptr;
+    CMainDialogBar* m_pSideBar = nullptr;
+    QLabel* m_pLoginPane = nullptr;
+    QHash<int, QToolBar*> m_toolBars;
+    QHash<int, QAction*> m_actions;
+    QMenu* m_pHelpMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    bool m_bClosingConfirmed = false;
+};
+
+// The application's main frame; null before start-up created it.
+CMainFrame* mainFrame();
+
+} // namespace dravik

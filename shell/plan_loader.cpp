@@ -1,0 +1,9 @@
+#include "shell/plan_loader.h"
+
+#include "core/task_list.h"
+
+namespace dravik {
+
+void PlanLoader::load() { g_taskList.Clear(); }
+
+} // namespace dravik

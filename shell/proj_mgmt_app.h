@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+#include "shell/document_template.h"
+
+namespace dravik {
+
+class CMainFrame;
+
+// The one application object: start-up, the document templates, the kind of window being opened,
+// the working folder and the application-wide commands (About, Tip of the Day, Exit).
+class CProjMgmtApp {
+public:
+    CProjMgmtApp();
+    ~CProjMgmtApp();
+    CProjMgmtApp(const CProjMgmtApp&) = delete;
+    CProjMgmtApp& operator=(const CProjMgmtApp&) = delete;
+
+    // The application object of this run; null before one is constructed.
+    static CProjMgmtApp* instance();
+
+    // Start-up: false ends the program without a main window. arguments are the command line's
+    // words after the program name, as the system passed them.
+    bool InitInstance(const QStringList& arguments);
+    // Exit clean-up: the connection settings file, the working calendar.
+    void ExitInstance();
+
+    // Registers the template of a kind of window (in the order start-up registers them). A kind
+    // whose template is not registered has its View command disabled.
+    void AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate);
+    CDocTemplate* docTemplate(int viewKind) const;
+    // Every registered template, in registration order.
+    QList<CDocTemplate*> docTemplates() const;
+
+    // Asks every open document to save its changes (false when the user cancelled), then closes them.
+    bool SaveAllModified();
+    void CloseAllDocuments();
+
+    // The two task-report documents are forgotten at every login.
+    void ResetReportDocs();
+
+    CMainFrame* mainFrame() const { return m_pMainFrame; }
+    void setMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
+
+    // The working folder (ends with a separator) and its "Dvk" folder of per-user files.
+    QString workFolder() const { return m_szWorkFolder; }
+    void setWorkFolder(const QString& folder);
+    QString dvkFolder() const;
+
+    // Application commands.
+    void OnAppAbout();
+    void OnTipOfTheDay();
+    void OnAppExit();
+
+    // The kind of window the main frame is opening; read by new child frames.
+    int m_nViewKind = 0;
+
+    QPointer<CDocument> m_pStatusChangeDoc;
+    QPointer<CDocument> m_pTaskReportDoc;
+
+private:
+    QString m_szWorkFolder;
+    CMainFrame* m_pMainFrame = nullptr;
+    std::vector<std::pair<int, std::unique_ptr<CDocTemplate>>> m_templates;
+};
+
+} // namespace dravik

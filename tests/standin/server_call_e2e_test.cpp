@@ -1,0 +1,118 @@
+// The program's own server calls, end to end: CServerCall and the reserved-record reader and writer
+// through the registered module against a stand-in, with the session filled as a login fills it.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QString>
+
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/server_records.h"
+#include "core/session.h"
+#include "standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CServerCall;
+using dravik::session;
+
+class ServerCallEndToEnd : public standintest::StandinTest {
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        session().reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = standin->port();
+        session().userId = adminId();
+        session().password = adminPassword();
+    }
+    void TearDown() override { session().reset(); }
+
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope promptScope { prompt };
+};
+
+TEST_F(ServerCallEndToEnd, TheAdministratorLogsInAndListsTheProjects)
+{
+    createProject(QStringLiteral("Bridge"));
+    CServerCall call;
+    int result = 0;
+    ASSERT_TRUE(call.Login(QStringLiteral("Bridge"), adminId(), adminPassword(), result));
+    EXPECT_EQ(result, dravik::Session::kAdministrator);
+
+    QList<dravik::ProjectDetailsRecord> projects;
+    int count = 0;
+    ASSERT_TRUE(call.ListProjects(projects, count));
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects.first().projectId, QStringLiteral("Bridge"));
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(ServerCallEndToEnd, AWrongPasswordIsRefusedWithTheServersCode)
+{
+    createProject(QStringLiteral("Bridge"));
+    CServerCall call;
+    call.m_bQuiet = true;
+    int result = 0;
+    EXPECT_FALSE(call.Login(QStringLiteral("Bridge"), adminId(), QStringLiteral("not-the-password"), result));
+    EXPECT_LT(result, 0);
+}
+
+TEST_F(ServerCallEndToEnd, ListReportsHandsBackTheTenPlaceholdersAndTheTasks)
+{
+    createProject(QStringLiteral("Bridge"));
+    const int task = submitTask(QStringLiteral("Bridge"), QStringLiteral("Pour the deck"));
+    session().project = QStringLiteral("Bridge");
+
+    CServerCall call;
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    ASSERT_TRUE(call.ListReports(records, count));
+    ASSERT_EQ(count, 11);
+    ASSERT_EQ(records.size(), 11);
+    EXPECT_EQ(records.first().reportNo, 100001);
+    EXPECT_EQ(records.last().reportNo, task);
+    EXPECT_EQ(records.last().name, QStringLiteral("Pour the deck"));
+}
+
+TEST_F(ServerCallEndToEnd, ReservedTextsAreWrittenAndReadBackUnderTheirMask)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    using Io = dravik::ReservedRecordIo;
+
+    ASSERT_EQ(Io::write(100004, QStringLiteral("<INFO>\nÄrger über Brücken\n"), QStringLiteral("first response"),
+                  QStringLiteral("first check"), Io::kRep | Io::kRes | Io::kVer),
+        std::optional<int>(-406));
+    // Only the response changes; the other two keep what was written before.
+    ASSERT_EQ(Io::write(100004, QString(), QStringLiteral("second response"), QString(), Io::kRes),
+        std::optional<int>(-406));
+
+    const auto texts = Io::read(100004);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->rep, QStringLiteral("<INFO>\nÄrger über Brücken\n"));
+    EXPECT_EQ(texts->res, QStringLiteral("second response"));
+    EXPECT_EQ(texts->ver, QStringLiteral("first check"));
+}
+
+TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    standin->stop();
+
+    CServerCall call;
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    EXPECT_FALSE(call.ListReports(records, count));
+    EXPECT_TRUE(count >= -5 && count <= -2) << count;
+    EXPECT_TRUE(records.isEmpty());
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages().front().text.contains(QStringLiteral("trouble shooting")));
+}
+
+} // namespace

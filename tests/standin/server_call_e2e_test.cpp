@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
+#include "core/server_error.h"
 #include "core/server_records.h"
 #include "core/session.h"
 #include "standin_fixture.h"
@@ -111,8 +112,11 @@ TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
     EXPECT_FALSE(call.ListReports(records, count));
     EXPECT_TRUE(count >= -5 && count <= -2) << count;
     EXPECT_TRUE(records.isEmpty());
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.messages().front().text.contains(QStringLiteral("trouble shooting")));
+    // The list call leaves the message to its caller, whose text for the code is the no-connection one.
+    EXPECT_TRUE(prompt.messages().empty());
+    QString text;
+    dravik::CServerError().ReportServerError(count, 0, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("trouble shooting"))) << text.toStdString();
 }
 
 } // namespace

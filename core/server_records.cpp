@@ -92,7 +92,7 @@ template <> struct Layout<TaskListRecord> {
 };
 
 template <> struct Layout<UserRecord> {
-    using Wire = wire::UserRecord;
+    using Wire = ombrix::UserRecord;
     static UserRecord from(const Wire& w)
     {
         return { fromAnsi(w.userId), fromAnsi(w.realName), w.status, fromAnsi(w.eMail), w.mailOption };
@@ -104,7 +104,7 @@ template <> struct Layout<UserRecord> {
 };
 
 template <> struct Layout<ProjectDetailsRecord> {
-    using Wire = wire::ProjectDetailsRecord;
+    using Wire = ombrix::ProjectDetailsRecord;
     static ProjectDetailsRecord from(const Wire& w)
     {
         ProjectDetailsRecord r;
@@ -153,19 +153,19 @@ template <> struct Layout<ProjectDetailsRecord> {
 };
 
 template <> struct Layout<VersionRecord> {
-    using Wire = wire::VersionRecord;
+    using Wire = ombrix::VersionRecord;
     static VersionRecord from(const Wire& w)
     {
-        return { fromAnsi(w.name), fromAnsi(w.description), w.created, w.saved };
+        return { fromAnsi(w.name), fromAnsi(w.description), w.created, w.lastSaved };
     }
     static Wire to(const VersionRecord& r) { return { toAnsi(r.name), toAnsi(r.description), r.created, r.saved }; }
 };
 
 template <> struct Layout<AttachmentRecord> {
-    using Wire = wire::AttachmentRecord;
+    using Wire = ombrix::AttachmentRecord;
     static AttachmentRecord from(const Wire& w)
     {
-        return { w.type, w.index, w.value4, fromAnsi(w.fileName), w.size, w.attachedAt, w.state };
+        return { w.type, w.index, w.value4, fromAnsi(w.fileName), w.value264, w.value268, w.state };
     }
     static Wire to(const AttachmentRecord& r)
     {

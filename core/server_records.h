@@ -4,16 +4,27 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <tuple>
 
-#include "core/wire_records.h"
+#include "serverapi/wire/attachment_record.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/field_codec.h"
+#include "serverapi/wire/predecessor_record.h"
+#include "serverapi/wire/project_details_record.h"
 #include "serverapi/wire/task_list_record.h"
+#include "serverapi/wire/ui_config_record.h"
+#include "serverapi/wire/user_record.h"
+#include "serverapi/wire/version_record.h"
+#include "serverapi/wire/warning_settings_record.h"
 
 // The records server calls hand over, as the program's own values: texts as QString (converted from
 // and to the wire's Windows-1252 at this boundary, bounded by their field widths), integers in host
-// order. Records without texts are the wire layouts themselves.
+// order. The layouts are the wire layer's (serverapi/wire), the ones the module and the stand-in
+// use; records without texts are those layouts themselves.
 namespace dravik {
 
 // One server record (a task above 100010, or a reserved record).
@@ -52,7 +63,7 @@ struct TaskListRecord {
 };
 
 struct UserRecord {
-    static constexpr std::size_t kSize = wire::UserRecord::kSize;
+    static constexpr std::size_t kSize = ombrix::UserRecord::kSize;
 
     QString userId;
     QString realName;
@@ -64,7 +75,7 @@ struct UserRecord {
 };
 
 struct ProjectDetailsRecord {
-    static constexpr std::size_t kSize = wire::ProjectDetailsRecord::kSize;
+    static constexpr std::size_t kSize = ombrix::ProjectDetailsRecord::kSize;
 
     QString name;
     QString projectId;
@@ -84,7 +95,7 @@ struct ProjectDetailsRecord {
 };
 
 struct VersionRecord {
-    static constexpr std::size_t kSize = wire::VersionRecord::kSize;
+    static constexpr std::size_t kSize = ombrix::VersionRecord::kSize;
 
     QString name;
     QString description;
@@ -95,7 +106,7 @@ struct VersionRecord {
 };
 
 struct AttachmentRecord {
-    static constexpr std::size_t kSize = wire::AttachmentRecord::kSize;
+    static constexpr std::size_t kSize = ombrix::AttachmentRecord::kSize;
 
     char type = 0;
     char index = 0;
@@ -108,9 +119,25 @@ struct AttachmentRecord {
     friend bool operator==(const AttachmentRecord&, const AttachmentRecord&) = default;
 };
 
-using PredecessorRecord = wire::PredecessorRecord;
-using WarningSettingsRecord = wire::WarningSettingsRecord;
-using UIConfigRecord = wire::UIConfigRecord;
+using PredecessorRecord = ombrix::PredecessorRecord;
+using WarningSettingsRecord = ombrix::WarningSettingsRecord;
+
+// A project's interface configuration as the program holds it: the bytes of its configuration file,
+// which the program forwards without interpreting them (the module normalises the texts when it
+// passes the record on). Hence one opaque field over the wire record's whole width.
+struct UIConfigRecord {
+    static constexpr std::size_t kSize = ombrix::UIConfigRecord::kSize;
+
+    std::string bytes;
+
+    static constexpr auto fields()
+    {
+        return std::tuple { ombrix::wire::raw(0, kSize, &UIConfigRecord::bytes) };
+    }
+
+    friend bool operator==(const UIConfigRecord&, const UIConfigRecord&) = default;
+};
+static_assert(ombrix::wire::layoutIsSound<UIConfigRecord>());
 
 // Texts between the program and the wire's code page; a character without a Windows-1252 form
 // becomes '?'.

@@ -1,0 +1,56 @@
+#include "core/server_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "serverapi/wire/bytes.h"
+
+namespace dravik {
+namespace {
+
+// The integers the program keeps under its own names sit at the offsets the wire layer gives them,
+// in host order as they cross the dispatch boundary.
+TEST(ServerRecords, VersionTimesComeFromTheirOffsets)
+{
+    ombrix::Bytes bytes(VersionRecord::kSize);
+    ombrix::storeHost32(bytes.data() + 68, 1000);
+    ombrix::storeHost32(bytes.data() + 72, 2000);
+    const auto version = decodeRecord<VersionRecord>(bytes);
+    EXPECT_EQ(version.created, 1000);
+    EXPECT_EQ(version.saved, 2000);
+    EXPECT_EQ(encodeRecord(version), bytes);
+}
+
+TEST(ServerRecords, AttachmentIntegersComeFromTheirOffsets)
+{
+    ombrix::Bytes bytes(AttachmentRecord::kSize);
+    bytes[0] = 'm';
+    bytes[1] = 3;
+    ombrix::storeHost32(bytes.data() + 4, 7);
+    ombrix::storeHost32(bytes.data() + 264, 4096);
+    ombrix::storeHost32(bytes.data() + 268, 123456);
+    bytes[272] = 'l';
+    const auto attachment = decodeRecord<AttachmentRecord>(bytes);
+    EXPECT_EQ(attachment.value4, 7);
+    EXPECT_EQ(attachment.size, 4096);
+    EXPECT_EQ(attachment.attachedAt, 123456);
+    EXPECT_EQ(attachment.state, 'l');
+    EXPECT_EQ(encodeRecord(attachment), bytes);
+}
+
+// The program forwards its configuration file as it stands: trailing blanks and bytes after a text's
+// NUL are the module's to normalise, not the program's.
+TEST(ServerRecords, InterfaceConfigurationTravelsByteForByte)
+{
+    std::string file(UIConfigRecord::kSize, '\0');
+    file.replace(4, 8, "Menu  \0x", 8);
+    file[5191] = '\x7f';
+    const UIConfigRecord record { file };
+    const ombrix::Bytes bytes = encodeRecord(record);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file);
+    EXPECT_EQ(decodeRecord<UIConfigRecord>(bytes), record);
+}
+
+} // namespace
+} // namespace dravik

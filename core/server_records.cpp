@@ -1,6 +1,7 @@
 #include "core/server_records.h"
 
 #include <algorithm>
+#include <string>
 
 #include "serverapi/wire/windows1252.h"
 
@@ -20,124 +21,97 @@ std::string toAnsi(const QString& text)
 
 namespace {
 
+// One copy between a program field and its wire field, in one direction: texts convert between
+// QString and Windows-1252, everything else is copied as it is.
+struct FromWire {
+    void operator()(QString& program, const std::string& wire) const { program = fromAnsi(wire); }
+    template <class T> void operator()(T& program, const T& wire) const { program = wire; }
+};
+struct ToWire {
+    void operator()(const QString& program, std::string& wire) const { wire = toAnsi(program); }
+    template <class T> void operator()(const T& program, T& wire) const { wire = program; }
+};
+
 // Each record type: its wire layout and the conversion between the two.
 template <class R> struct Layout;
 
-template <> struct Layout<TaskListRecord> {
-    using Wire = ombrix::TaskListRecord;
-    static TaskListRecord from(const Wire& w)
+// A record with texts lists each program field with its wire field once, in pairs(), and both
+// directions walk that one list.
+template <class R, class W> struct PairedLayout {
+    using Wire = W;
+    static R from(const Wire& w)
     {
-        TaskListRecord r;
-        r.reportNo = w.recordNumber;
-        r.taskNumber = fromAnsi(w.taskNumber);
-        r.savedBy = fromAnsi(w.savedBy);
-        r.creationTime = w.creationTime;
-        r.firstTime = w.firstTime;
-        r.owner = fromAnsi(w.owner);
-        r.secondTime = w.secondTime;
-        r.reviewer = fromAnsi(w.reviewer);
-        r.thirdTime = w.thirdTime;
-        r.cost = fromAnsi(w.cost);
-        r.milestone = w.milestone;
-        r.priority = w.priority;
-        r.status = w.status;
-        r.outlineLevel = w.outlineLevel;
-        r.reviewStatus = w.reviewStatus;
-        r.flags = w.flags;
-        r.name = fromAnsi(w.name);
-        r.functionalArea = fromAnsi(w.functionalArea);
-        r.summary = fromAnsi(w.summary);
-        r.reminderTimes = w.reminderTimes;
-        r.actualDuration = fromAnsi(w.actualDuration);
-        r.plannedDuration = fromAnsi(w.plannedDuration);
-        r.actualStart = w.actualStart;
-        r.actualEnd = w.actualEnd;
-        r.plannedStart = w.plannedStart;
-        r.plannedEnd = w.plannedEnd;
-        r.attachments = w.attachments;
+        R r;
+        Layout<R>::pairs(r, w, FromWire {});
         return r;
     }
-    static Wire to(const TaskListRecord& r)
+    static Wire to(const R& r)
     {
         Wire w;
-        w.recordNumber = r.reportNo;
-        w.taskNumber = toAnsi(r.taskNumber);
-        w.savedBy = toAnsi(r.savedBy);
-        w.creationTime = r.creationTime;
-        w.firstTime = r.firstTime;
-        w.owner = toAnsi(r.owner);
-        w.secondTime = r.secondTime;
-        w.reviewer = toAnsi(r.reviewer);
-        w.thirdTime = r.thirdTime;
-        w.cost = toAnsi(r.cost);
-        w.milestone = r.milestone;
-        w.priority = r.priority;
-        w.status = r.status;
-        w.outlineLevel = r.outlineLevel;
-        w.reviewStatus = r.reviewStatus;
-        w.flags = r.flags;
-        w.name = toAnsi(r.name);
-        w.functionalArea = toAnsi(r.functionalArea);
-        w.summary = toAnsi(r.summary);
-        w.reminderTimes = r.reminderTimes;
-        w.actualDuration = toAnsi(r.actualDuration);
-        w.plannedDuration = toAnsi(r.plannedDuration);
-        w.actualStart = r.actualStart;
-        w.actualEnd = r.actualEnd;
-        w.plannedStart = r.plannedStart;
-        w.plannedEnd = r.plannedEnd;
-        w.attachments = r.attachments;
+        Layout<R>::pairs(r, w, ToWire {});
         return w;
     }
 };
 
-template <> struct Layout<UserRecord> {
-    using Wire = ombrix::UserRecord;
-    static UserRecord from(const Wire& w)
+template <> struct Layout<TaskListRecord> : PairedLayout<TaskListRecord, ombrix::TaskListRecord> {
+    template <class P, class W, class Copy> static void pairs(P& r, W& w, Copy copy)
     {
-        return { fromAnsi(w.userId), fromAnsi(w.realName), w.status, fromAnsi(w.eMail), w.mailOption };
-    }
-    static Wire to(const UserRecord& r)
-    {
-        return { toAnsi(r.userId), toAnsi(r.realName), r.status, toAnsi(r.eMail), r.mailOption };
+        copy(r.reportNo, w.recordNumber);
+        copy(r.taskNumber, w.taskNumber);
+        copy(r.savedBy, w.savedBy);
+        copy(r.creationTime, w.creationTime);
+        copy(r.firstTime, w.firstTime);
+        copy(r.owner, w.owner);
+        copy(r.secondTime, w.secondTime);
+        copy(r.reviewer, w.reviewer);
+        copy(r.thirdTime, w.thirdTime);
+        copy(r.cost, w.cost);
+        copy(r.milestone, w.milestone);
+        copy(r.priority, w.priority);
+        copy(r.status, w.status);
+        copy(r.outlineLevel, w.outlineLevel);
+        copy(r.reviewStatus, w.reviewStatus);
+        copy(r.flags, w.flags);
+        copy(r.name, w.name);
+        copy(r.functionalArea, w.functionalArea);
+        copy(r.summary, w.summary);
+        copy(r.reminderTimes, w.reminderTimes);
+        copy(r.actualDuration, w.actualDuration);
+        copy(r.plannedDuration, w.plannedDuration);
+        copy(r.actualStart, w.actualStart);
+        copy(r.actualEnd, w.actualEnd);
+        copy(r.plannedStart, w.plannedStart);
+        copy(r.plannedEnd, w.plannedEnd);
+        copy(r.attachments, w.attachments);
     }
 };
 
-template <> struct Layout<ProjectDetailsRecord> {
-    using Wire = ombrix::ProjectDetailsRecord;
-    static ProjectDetailsRecord from(const Wire& w)
+template <> struct Layout<UserRecord> : PairedLayout<UserRecord, ombrix::UserRecord> {
+    template <class P, class W, class Copy> static void pairs(P& r, W& w, Copy copy)
     {
-        ProjectDetailsRecord r;
-        r.name = fromAnsi(w.name);
-        r.projectId = fromAnsi(w.projectId);
-        r.description = fromAnsi(w.description);
-        r.startDate = fromAnsi(w.startDate);
-        r.software = fromAnsi(w.software);
-        r.hardware = fromAnsi(w.hardware);
-        r.status = fromAnsi(w.status);
-        r.comments = fromAnsi(w.comments);
-        r.locked = w.locked;
-        r.hidden = w.hidden;
-        r.security = w.security;
-        r.activity = w.activity;
-        return r;
+        copy(r.userId, w.userId);
+        copy(r.realName, w.realName);
+        copy(r.status, w.status);
+        copy(r.eMail, w.eMail);
+        copy(r.mailOption, w.mailOption);
     }
-    static Wire to(const ProjectDetailsRecord& r)
+};
+
+template <> struct Layout<ProjectDetailsRecord> : PairedLayout<ProjectDetailsRecord, ombrix::ProjectDetailsRecord> {
+    template <class P, class W, class Copy> static void pairs(P& r, W& w, Copy copy)
     {
-        Wire w;
-        w.name = toAnsi(r.name);
-        w.projectId = toAnsi(r.projectId);
-        w.description = toAnsi(r.description);
-        w.startDate = toAnsi(r.startDate);
-        w.software = toAnsi(r.software);
-        w.hardware = toAnsi(r.hardware);
-        w.status = toAnsi(r.status);
-        w.comments = toAnsi(r.comments);
-        w.locked = r.locked;
-        w.hidden = r.hidden;
-        w.security = r.security;
-        w.activity = r.activity;
-        return w;
+        copy(r.name, w.name);
+        copy(r.projectId, w.projectId);
+        copy(r.description, w.description);
+        copy(r.startDate, w.startDate);
+        copy(r.software, w.software);
+        copy(r.hardware, w.hardware);
+        copy(r.status, w.status);
+        copy(r.comments, w.comments);
+        copy(r.locked, w.locked);
+        copy(r.hidden, w.hidden);
+        copy(r.security, w.security);
+        copy(r.activity, w.activity);
     }
     // The client type sits inside the comment field, so it is read from and written to its byte.
     static void fromBytes(ProjectDetailsRecord& r, std::span<const std::uint8_t> bytes)
@@ -152,24 +126,28 @@ template <> struct Layout<ProjectDetailsRecord> {
     }
 };
 
-template <> struct Layout<VersionRecord> {
-    using Wire = ombrix::VersionRecord;
-    static VersionRecord from(const Wire& w)
+template <> struct Layout<VersionRecord> : PairedLayout<VersionRecord, ombrix::VersionRecord> {
+    template <class P, class W, class Copy> static void pairs(P& r, W& w, Copy copy)
     {
-        return { fromAnsi(w.name), fromAnsi(w.description), w.created, w.lastSaved };
+        copy(r.name, w.name);
+        copy(r.description, w.description);
+        copy(r.created, w.created);
+        copy(r.saved, w.lastSaved);
     }
-    static Wire to(const VersionRecord& r) { return { toAnsi(r.name), toAnsi(r.description), r.created, r.saved }; }
 };
 
-template <> struct Layout<AttachmentRecord> {
-    using Wire = ombrix::AttachmentRecord;
-    static AttachmentRecord from(const Wire& w)
+// The program's size and attachedAt are the server's two integers at 264 and 268, which the wire
+// layer leaves unnamed because nothing on the client interprets them.
+template <> struct Layout<AttachmentRecord> : PairedLayout<AttachmentRecord, ombrix::AttachmentRecord> {
+    template <class P, class W, class Copy> static void pairs(P& r, W& w, Copy copy)
     {
-        return { w.type, w.index, w.value4, fromAnsi(w.fileName), w.value264, w.value268, w.state };
-    }
-    static Wire to(const AttachmentRecord& r)
-    {
-        return { r.type, r.index, r.value4, toAnsi(r.fileName), r.size, r.attachedAt, r.state };
+        copy(r.type, w.type);
+        copy(r.index, w.index);
+        copy(r.value4, w.value4);
+        copy(r.fileName, w.fileName);
+        copy(r.size, w.value264);
+        copy(r.attachedAt, w.value268);
+        copy(r.state, w.state);
     }
 };
 

@@ -151,6 +151,9 @@ private:
     bool failShownUnlessQuiet(int result);
     bool importRecords(const QString& project, QList<TaskListRecord>& records, const QString& repTemplate,
         const QString& resTemplate, const QString& verTemplate, int& result);
+    // A list member of the main interface for the session's project: the lock check, then the
+    // records as takeList hands them back (server_call_internal.h).
+    template <class R, class Member> bool readList(Member member, QList<R>& records, int& count);
 };
 
 } // namespace dravik

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include <QList>
 #include <QString>
 
+#include "core/ombrix7_client.h"
+#include "core/server_call.h"
+#include "core/server_records.h"
 #include "core/session.h"
+#include "platform/com/variant.h"
 
 // Shortcuts the server-call files share: the session values every call sends in front of its own.
 namespace dravik::server_call_detail {
@@ -20,16 +29,18 @@ inline const QString& sessionPassword()
     return session().password;
 }
 
-} // namespace dravik::server_call_detail
+// A record's character code as the short a member takes: its byte value, 0 to 255.
+inline short byteAsShort(char c)
+{
+    return static_cast<short>(static_cast<unsigned char>(c));
+}
 
-#include <span>
-
-#include <QList>
-
-#include "core/server_records.h"
-#include "platform/com/variant.h"
-
-namespace dravik::server_call_detail {
+// An attachment's type letter or index as the short a member takes: the wire holds the index as a
+// signed byte, so it keeps its sign.
+inline short signedByteAsShort(char c)
+{
+    return static_cast<short>(static_cast<signed char>(c));
+}
 
 // The bytes of an out-array the module filled (none when it left the variant without an array).
 inline std::span<const std::uint8_t> receivedBytes(const com::Variant& v)
@@ -58,3 +69,18 @@ template <class R> bool takeList(const com::Variant& out, int result, QList<R>& 
 }
 
 } // namespace dravik::server_call_detail
+
+namespace dravik {
+
+template <class R, class Member> bool CServerCall::readList(Member member, QList<R>& records, int& count)
+{
+    using namespace server_call_detail;
+    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+        com::Variant list = byteArrayOut();
+        const int result = (c.*member)(sessionProject(), sessionUser(), sessionPassword(), &list);
+        checkLock(result);
+        return takeList(list, result, records, count);
+    });
+}
+
+} // namespace dravik

@@ -12,15 +12,6 @@ namespace dravik {
 
 using namespace server_call_detail;
 
-namespace {
-
-short byteAsShort(char c)
-{
-    return static_cast<short>(static_cast<unsigned char>(c));
-}
-
-} // namespace
-
 bool CServerCall::CreateProject(const QString& newProjectId, int& result)
 {
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
@@ -47,12 +38,7 @@ bool CServerCall::SubmitPlaceholderReport(const QString& project, int& newReport
 
 bool CServerCall::ListProjects(QList<ProjectDetailsRecord>& records, int& count)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        com::Variant list = byteArrayOut();
-        const int result = c.ListProjects(sessionProject(), sessionUser(), sessionPassword(), &list);
-        checkLock(result);
-        return takeList(list, result, records, count);
-    });
+    return readList(&IOmbrix7::ListProjects, records, count);
 }
 
 bool CServerCall::SetProjectOption(const ProjectDetailsRecord& record, const QString& status, int& result)
@@ -83,12 +69,7 @@ bool CServerCall::Login(const QString& project, const QString& userId, const QSt
 
 bool CServerCall::ListUsers(QList<UserRecord>& records, int& count)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        com::Variant list = byteArrayOut();
-        const int result = c.ListUsers(sessionProject(), sessionUser(), sessionPassword(), &list);
-        checkLock(result);
-        return takeList(list, result, records, count);
-    });
+    return readList(&IOmbrix7::ListUsers, records, count);
 }
 
 bool CServerCall::AddUser(const QString& newUserId, const QString& realName, int status, const QString& eMail,

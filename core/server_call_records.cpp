@@ -10,23 +10,9 @@ namespace dravik {
 
 using namespace server_call_detail;
 
-namespace {
-
-short byteAsShort(char c)
-{
-    return static_cast<short>(static_cast<unsigned char>(c));
-}
-
-} // namespace
-
 bool CServerCall::ListReports(QList<TaskListRecord>& records, int& count)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        com::Variant list = byteArrayOut();
-        const int result = c.ListReports(sessionProject(), sessionUser(), sessionPassword(), &list);
-        checkLock(result);
-        return takeList(list, result, records, count);
-    });
+    return readList(&IOmbrix7::ListReports, records, count);
 }
 
 bool CServerCall::RecordDetails(int reportNo, TaskListRecord& record, int& result)
@@ -209,12 +195,7 @@ bool CServerCall::importRecords(const QString& project, QList<TaskListRecord>& r
 
 bool CServerCall::GetPredecessorList(QList<PredecessorRecord>& records, int& count)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        com::Variant list = byteArrayOut();
-        const int result = c.GetPredecessorList(sessionProject(), sessionUser(), sessionPassword(), &list);
-        checkLock(result);
-        return takeList(list, result, records, count);
-    });
+    return readList(&IOmbrix7::GetPredecessorList, records, count);
 }
 
 bool CServerCall::GetPredecessor(int reportNo, PredecessorRecord& record, int& result)

@@ -12,17 +12,6 @@ namespace dravik {
 
 using namespace server_call_detail;
 
-namespace {
-
-const QString kPackedSuffix = QStringLiteral(".gz");
-
-short byteAsShort(char c)
-{
-    return static_cast<short>(static_cast<signed char>(c));
-}
-
-} // namespace
-
 bool CServerCall::GetVersionList(QList<VersionRecord>& records, int& count)
 {
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
@@ -86,8 +75,9 @@ bool CServerCall::ReadAttachment(int reportNo, short type, short index, QString&
             sessionProject(), sessionUser(), sessionPassword(), reportNo, type, index, localFileName);
         if (result != kServerOk)
             return failShown(result);
-        if (localFileName.size() > 3 && localFileName.endsWith(kPackedSuffix, Qt::CaseSensitive)) {
-            const QString unpacked = localFileName.chopped(kPackedSuffix.size());
+        const QString& packedSuffix = AttachmentFolder::kPackedSuffix;
+        if (localFileName.size() > packedSuffix.size() && localFileName.endsWith(packedSuffix, Qt::CaseSensitive)) {
+            const QString unpacked = localFileName.chopped(packedSuffix.size());
             // The packed download goes only once its content is safely unpacked; otherwise the
             // caller keeps the packed file under its own name.
             if (DecompressGzFile(localFileName, unpacked) == 1) {
@@ -126,8 +116,8 @@ bool CServerCall::DeleteAttachment(const AttachmentRecord& attachment, int repor
 {
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
         int status = 0;
-        c.DeleteAttachment(sessionProject(), sessionUser(), sessionPassword(), reportNo, byteAsShort(attachment.type),
-            byteAsShort(attachment.index), &status);
+        c.DeleteAttachment(sessionProject(), sessionUser(), sessionPassword(), reportNo,
+            signedByteAsShort(attachment.type), signedByteAsShort(attachment.index), &status);
         result = status;
         checkLock(result);
         return result == kServerOk;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/prompt.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace dravik {
+
+// The failures of one plan commit, told to the user once at its end. While it is installed it
+// stands in as the program's prompt: the message boxes the single server calls would show are kept
+// as the reasons of the failure noted next instead of interrupting the commit one by one; questions
+// still go to the prompt it replaced.
+class CommitFailureLog final : public Prompt {
+public:
+    CommitFailureLog();
+    ~CommitFailureLog() override;
+    CommitFailureLog(const CommitFailureLog&) = delete;
+    CommitFailureLog& operator=(const CommitFailureLog&) = delete;
+
+    // Puts the replaced prompt back; later boxes go to the user directly.
+    void Uninstall();
+
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon) override;
+    std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
+
+    // A failed step: what failed and why, the why being the texts the calls showed since the last
+    // note, or the text of the result code when they showed none (code 0: no code came back).
+    void Note(const QString& what, int code);
+    // Drops the texts shown since the last note: a failure the commit recovers from.
+    void Forget();
+
+    bool IsEmpty() const { return m_failures.isEmpty(); }
+    const QStringList& Failures() const { return m_failures; }
+    // The one message that tells the user what failed.
+    QString Summary() const;
+
+private:
+    Prompt* m_previous = nullptr;
+    bool m_installed = false;
+    QStringList m_pending;
+    QStringList m_failures;
+};
+
+} // namespace dravik

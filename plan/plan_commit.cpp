@@ -1,0 +1,614 @@
+#include "plan/plan_commit.h"
+
+#include "core/assignment_record.h"
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list_helper.h"
+#include "core/task_list_queries.h"
+#include "plan/commit_failure_log.h"
+#include "plan/commit_progress.h"
+#include "plan/plan_rights.h"
+#include "plan/task_record_packer.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <optional>
+
+namespace dravik {
+
+namespace {
+
+// Report numbers of task records: the ten below are the project's reserved records.
+constexpr int kFirstTaskReport = 100011;
+constexpr int kLastReport = 999999;
+// The server's answer for a record that is deleted on its side.
+constexpr int kRecordDeleted = -319;
+// Each stage heading moves the bar by this much.
+constexpr int kStageSteps = 5;
+// The fixed part of the bar's range (seven stage headings), to which each task adds two steps and each
+// queued deletion one.
+constexpr int kFixedSteps = 35;
+
+bool IsTaskReport(int reportNo)
+{
+    return reportNo >= kFirstTaskReport && reportNo <= kLastReport;
+}
+
+bool IsNewTask(const CTaskRecord& task)
+{
+    return task.m_nReportNo <= 0;
+}
+
+bool IsSummaryRecord(const TaskListRecord& record)
+{
+    return record.summary.compare(QLatin1String("summary"), Qt::CaseInsensitive) == 0;
+}
+
+QDateTime FromRecordTime(qint32 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+// The texts as the wire carries them: a character the server can't keep arrives as '?', so a text
+// that differs only there is not a change.
+bool SameText(const QString& a, const QString& b)
+{
+    return a == b || toAnsi(a) == toAnsi(b);
+}
+
+// The slot of the record's reminder times that belongs to the logged-in user's type; -1 for types
+// that have none.
+int ReminderSlotOf(int userRole)
+{
+    switch (userRole) {
+    case Session::kProjectManager:
+        return 4;
+    case Session::kProjectLeader:
+        return 3;
+    case 3:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
+{
+    QString ids;
+    for (const TaskResourceAssignment& a : assignments)
+        ids += a.m_strResourceId + QLatin1Char(',');
+    return ids;
+}
+
+void RefreshLoadedValues(CTaskRecord& task)
+{
+    task.m_strLoadedOwner = task.m_strOwner;
+    task.m_strLoadedReviewer = task.m_strReviewer;
+    task.m_tLoadedStart = task.m_tPlannedStart;
+    task.m_tLoadedEnd = task.m_tPlannedEnd;
+    task.m_strLoadedDays = task.m_strPlannedDays;
+}
+
+} // namespace
+
+CPlanCommit::CPlanCommit(CTaskList& list)
+    : m_list(list)
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+}
+
+CPlanCommit::~CPlanCommit() = default;
+
+void CPlanCommit::SetServerRecords(QList<TaskListRecord> records)
+{
+    m_serverRecords = std::move(records);
+    m_serverIndex.clear();
+    m_serverIndex.reserve(m_serverRecords.size());
+    // Backwards, so that the first record of a report number is the one kept.
+    for (qsizetype i = m_serverRecords.size() - 1; i >= 0; --i)
+        m_serverIndex.insert(m_serverRecords.at(i).reportNo, i);
+}
+
+const TaskListRecord* CPlanCommit::FindServerRecord(int reportNo) const
+{
+    const auto it = m_serverIndex.constFind(reportNo);
+    return it == m_serverIndex.constEnd() ? nullptr : &m_serverRecords.at(*it);
+}
+
+CPlanCommit::Outcome CPlanCommit::Run()
+{
+    m_failures.clear();
+    m_changes = PlanCommitChanges{};
+    if (!MayChangePlan()) {
+        showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
+        return Outcome::Refused;
+    }
+    if (!ReadServerPlan())
+        return Outcome::Stopped;
+    m_baseline = session().baselineSaved;
+
+    CommitFailureLog log;
+    m_log = &log;
+    if (m_progress) {
+        const auto range = kFixedSteps + 2 * m_list.Count() + session().deletedReports.size();
+        m_progress->Start(static_cast<int>(range), QStringLiteral("Saving Plan"),
+            QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
+    }
+
+    int newTaskCount = 0;
+    ComputeTotals(newTaskCount);
+    if (newTaskCount > 0 && !CreateNewTasks(newTaskCount)) {
+        m_log = nullptr;
+        log.Uninstall();
+        if (m_progress)
+            m_progress->Finish();
+        showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
+        return Outcome::Stopped;
+    }
+
+    Status(QStringLiteral("Saving modified tasks"));
+    Step(kStageSteps);
+    if (m_baseline)
+        CollectResourceChanges();
+
+    QList<AssignmentEntry> assignments;
+    UploadTasks(assignments);
+    SaveAssignments(assignments);
+
+    Status(QStringLiteral("Saving Predecessor information"));
+    Step(kStageSteps);
+    SaveProjectInformation();
+    SavePredecessorLinks();
+
+    Status(QStringLiteral("Saving deleted tasks"));
+    Step(kStageSteps);
+    DeleteQueuedRecords();
+
+    if (m_progress)
+        m_progress->Finish();
+    m_log = nullptr;
+    log.Uninstall();
+
+    if (m_baseline && m_riskStep && !m_changes.isEmpty())
+        m_riskStep->Run(m_changes);
+
+    m_serverRecords.clear();
+    m_serverIndex.clear();
+    m_failures = log.Failures();
+    if (!log.IsEmpty()) {
+        showMessage(log.Summary(), PromptIcon::Warning);
+        return Outcome::Incomplete;
+    }
+    return Outcome::Saved;
+}
+
+bool CPlanCommit::ReadServerPlan()
+{
+    QList<TaskListRecord> records;
+    int count = 0;
+    CServerCall call;
+    if (!call.ListReports(records, count)) {
+        // The call has told the user who holds a locked project; anything else is said here.
+        if (count != kProjectLocked)
+            showMessage(QStringLiteral("The plan could not be saved.\nCould not get data from the server '%1', error "
+                                       "returned is '%2'")
+                            .arg(session().serverHost)
+                            .arg(count),
+                PromptIcon::Warning);
+        return false;
+    }
+    if (!FilterTaskRecords(records))
+        records.clear();
+    SetServerRecords(std::move(records));
+    return true;
+}
+
+void CPlanCommit::ComputeTotals(int& newTaskCount)
+{
+    if (m_baseline) {
+        std::optional<qint32> start;
+        std::optional<qint32> end;
+        for (const TaskListRecord& r : m_serverRecords) {
+            if (IsSummaryRecord(r))
+                continue;
+            m_changes.oldCost += r.cost.trimmed().toDouble();
+            start = start ? std::min(*start, r.plannedStart) : r.plannedStart;
+            end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
+        }
+        m_changes.oldStart = FromRecordTime(start.value_or(0));
+        m_changes.oldEnd = FromRecordTime(end.value_or(0));
+    }
+
+    newTaskCount = 0;
+    for (const CTaskRecord& task : m_list) {
+        if (task.m_bSummary)
+            continue;
+        m_changes.newCost += task.m_strCost.trimmed().toDouble();
+        if (task.m_tPlannedStart.isValid()
+            && (!m_changes.newStart.isValid() || task.m_tPlannedStart < m_changes.newStart))
+            m_changes.newStart = task.m_tPlannedStart;
+        if (task.m_tPlannedEnd.isValid() && (!m_changes.newEnd.isValid() || task.m_tPlannedEnd > m_changes.newEnd))
+            m_changes.newEnd = task.m_tPlannedEnd;
+    }
+    for (const CTaskRecord& task : m_list) {
+        if (!IsNewTask(task) || task.m_strName.isEmpty())
+            continue;
+        ++newTaskCount;
+        if (m_baseline && !task.m_bSummary) {
+            bool created = false;
+            PlanChangeEntry& e = ChangeEntryFor(task.m_nTaskNo, created);
+            e.kind = PlanChangeEntry::kNew;
+            e.name = task.m_strName;
+            e.oldStart = e.newStart = task.m_tPlannedStart;
+            e.oldEnd = e.newEnd = task.m_tPlannedEnd;
+            e.resourcesBefore = e.resourcesAfter = ResourceIds(task.m_assignments);
+        }
+    }
+}
+
+bool CPlanCommit::CreateNewTasks(int newTaskCount)
+{
+    Status(QStringLiteral("Building new tasks information"));
+    Step(kStageSteps);
+    QList<TaskListRecord> records;
+    QList<qsizetype> positions;
+    try {
+        records.reserve(newTaskCount);
+        positions.reserve(newTaskCount);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const QString userId = session().userId;
+    const QDateTime now = m_now();
+    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
+        const CTaskRecord& task = m_list.At(pos);
+        if (!IsNewTask(task) || task.m_strName.isEmpty())
+            continue;
+        records.append(CTaskRecordPacker::Pack(task, PackVariant::New, userId, now));
+        positions.append(pos);
+    }
+    Step(kStageSteps);
+
+    Status(QStringLiteral("Saving new tasks to server"));
+    CServerCall call;
+    int result = 0;
+    if (!call.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result)) {
+        // Not a failure of the commit yet: the tasks are created one by one below.
+        m_log->Forget();
+        return true;
+    }
+    Step(kStageSteps);
+    for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
+        const int reportNo = records.at(i).reportNo;
+        if (IsTaskReport(reportNo))
+            m_list.Edit(positions.at(i)).m_nReportNo = reportNo;
+    }
+    return true;
+}
+
+void CPlanCommit::CollectResourceChanges()
+{
+    const QList<AssignmentEntry> stored = GetResourceAssignments();
+    // The entries of a task lie together; the first group of each report number is its stored list.
+    QHash<int, QStringList> before;
+    QSet<int> closed;
+    int current = std::numeric_limits<int>::min();
+    for (const AssignmentEntry& e : stored) {
+        if (e.reportNo != current) {
+            if (current != std::numeric_limits<int>::min())
+                closed.insert(current);
+            current = e.reportNo;
+        }
+        if (!closed.contains(e.reportNo))
+            before[e.reportNo].append(e.resourceId);
+    }
+
+    for (const CTaskRecord& task : m_list) {
+        QString beforeText;
+        int beforeCount = 0;
+        if (!IsNewTask(task)) {
+            const QStringList ids = before.value(task.m_nReportNo);
+            for (const QString& id : ids)
+                beforeText += id + QLatin1Char(',');
+            beforeCount = static_cast<int>(ids.size());
+        }
+        const QString afterText = ResourceIds(task.m_assignments);
+        bool changed = beforeCount != static_cast<int>(task.m_assignments.size());
+        for (const TaskResourceAssignment& a : task.m_assignments)
+            changed = changed || !beforeText.contains(a.m_strResourceId + QLatin1Char(','));
+        if (!changed)
+            continue;
+        bool created = false;
+        PlanChangeEntry& e = ChangeEntryFor(task.m_nTaskNo, created);
+        if (created) {
+            e.kind = PlanChangeEntry::kChanged;
+            e.name = task.m_strName;
+            e.oldStart = e.newStart = task.m_tPlannedStart;
+            e.oldEnd = e.newEnd = task.m_tPlannedEnd;
+        }
+        e.resourcesChanged = true;
+        e.resourcesBefore = beforeText;
+        e.resourcesAfter = afterText;
+    }
+}
+
+void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
+{
+    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
+        Step(1);
+        m_log->Forget();
+        CTaskRecord& task = m_list.Edit(pos);
+        if (IsNewTask(task)) {
+            if (!task.m_strName.isEmpty() && SubmitNewTask(task))
+                RefreshLoadedValues(task);
+        } else if (UploadChangedTask(task)) {
+            RefreshLoadedValues(task);
+        }
+        if (IsNewTask(task))
+            continue;
+        // Put at the front: the list runs from the last task's last assignment to the first task's first.
+        for (const TaskResourceAssignment& a : task.m_assignments)
+            assignments.prepend(AssignmentEntry{task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner});
+    }
+}
+
+bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
+{
+    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
+    const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
+
+    if (bits & kRecordChanged) {
+        CServerCall call;
+        int result = 0;
+        if (!call.ModifyRecord(packed, result)) {
+            if (result != kRecordDeleted) {
+                m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
+                return false;
+            }
+            // Deleted on the server meanwhile: bring it back and write it again.
+            int undeleted = 0;
+            if (!CServerCall().UndeleteReport(task.m_nReportNo, undeleted)) {
+                m_log->Note(QStringLiteral("%1: the deleted task could not be restored").arg(Describe(task)), undeleted);
+                return false;
+            }
+            if (!CServerCall().ModifyRecord(packed, result)) {
+                m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
+                return false;
+            }
+        }
+    }
+    if ((bits & kOwnerChanged) && !task.m_strOwner.isEmpty() && !AssignOwnerAndReviewer(task, 1))
+        return false;
+    if ((bits & kReviewerChanged) && !task.m_strReviewer.isEmpty() && !AssignOwnerAndReviewer(task, 2))
+        return false;
+    if (bits & kReminderChanged) {
+        int result = 0;
+        if (!CServerCall().SetReminder(task.m_nReportNo, CTaskRecordPacker::RecordTime(task.m_tReminder), result)) {
+            m_log->Note(QStringLiteral("%1: the reminder could not be set").arg(Describe(task)), result);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
+{
+    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit);
+    int reportNo = 0;
+    if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !IsTaskReport(reportNo)) {
+        // The task stays new (-1) and is tried again at the next save.
+        m_log->Note(QStringLiteral("%1: the new task could not be created").arg(Describe(task)),
+            reportNo < 0 ? reportNo : 0);
+        return false;
+    }
+    task.m_nReportNo = reportNo;
+
+    int result = 0;
+    if (!CServerCall().SetActivityPlan(
+            reportNo, record.plannedStart, record.plannedEnd, task.m_strPlannedDays, 100, result)) {
+        m_log->Note(QStringLiteral("%1: the dates of the new task could not be set").arg(Describe(task)), result);
+        return false;
+    }
+    if (!CServerCall().ModifyCost(reportNo, task.m_strCost)) {
+        m_log->Note(QStringLiteral("%1: the cost of the new task could not be set").arg(Describe(task)), 0);
+        return false;
+    }
+    const bool owner = !task.m_strOwner.isEmpty();
+    const bool reviewer = !task.m_strReviewer.isEmpty();
+    if ((owner || reviewer) && !AssignOwnerAndReviewer(task, owner && reviewer ? 3 : owner ? 1 : 2))
+        return false;
+    if (!CServerCall().ModifyReportStatus(
+            reportNo, QStringLiteral(" "), static_cast<short>(task.m_nStatus + 1), QString(), result)) {
+        m_log->Note(QStringLiteral("%1: the status of the new task could not be set").arg(Describe(task)), result);
+        return false;
+    }
+    if (!CServerCall().ModifyVerifyStatus(
+            reportNo, QStringLiteral(" "), static_cast<short>(task.m_nReviewStatus + 1), result)) {
+        m_log->Note(
+            QStringLiteral("%1: the review status of the new task could not be set").arg(Describe(task)), result);
+        return false;
+    }
+    return true;
+}
+
+bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
+{
+    int result = 0;
+    if (kind & 1) {
+        TaskListRecord record;
+        record.reportNo = task.m_nReportNo;
+        record.owner = CTaskRecordPacker::FitField(task.m_strOwner, 15);
+        record.priority = static_cast<char>(task.m_nPriority);
+        if (!CServerCall().AssignSolver(record, task.m_nPriority + 1, result)) {
+            m_log->Note(QStringLiteral("%1: the owner %2 could not be assigned").arg(Describe(task), task.m_strOwner),
+                result);
+            return false;
+        }
+    }
+    if (kind & 2) {
+        if (!CServerCall().AssignVerifier(CTaskRecordPacker::FitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
+            m_log->Note(
+                QStringLiteral("%1: the reviewer %2 could not be assigned").arg(Describe(task), task.m_strReviewer),
+                result);
+            return false;
+        }
+    }
+    return true;
+}
+
+int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
+{
+    const TaskListRecord* s = FindServerRecord(p.reportNo);
+    if (!s)
+        return kNoServerRecord;
+    p.status = s->status;
+    p.reviewStatus = s->reviewStatus;
+
+    int bits = 0;
+    if (!SameText(p.name, s->name) || !SameText(p.taskNumber, s->taskNumber) || !SameText(p.summary, s->summary)
+        || !SameText(p.cost, s->cost) || p.milestone != s->milestone || p.priority != s->priority
+        || p.outlineLevel != s->outlineLevel || p.flags != s->flags || !SameText(p.plannedDuration, s->plannedDuration)
+        || p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)
+        bits |= kRecordChanged;
+
+    const int slot = ReminderSlotOf(session().userRole);
+    if (slot >= 0 && s->reminderTimes[slot] != p.reminderTimes[4])
+        bits |= kReminderChanged;
+
+    if (!SameText(p.owner, s->owner)) {
+        bits |= kOwnerChanged;
+        if (p.owner.isEmpty())
+            bits |= kRecordChanged;
+    } else if (s->firstTime < p.firstTime) {
+        bits |= kRecordChanged;
+    }
+    if (!SameText(p.reviewer, s->reviewer))
+        bits |= kReviewerChanged;
+
+    if (m_baseline && !IsSummaryRecord(p)
+        && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
+        bool created = false;
+        PlanChangeEntry& e = ChangeEntryFor(p.taskNumber.toInt(), created);
+        if (created) {
+            e.kind = PlanChangeEntry::kChanged;
+            e.name = p.name;
+        }
+        e.startChanged = e.startChanged || p.plannedStart != s->plannedStart;
+        e.endChanged = e.endChanged || p.plannedEnd != s->plannedEnd;
+        e.oldStart = FromRecordTime(s->plannedStart);
+        e.newStart = FromRecordTime(p.plannedStart);
+        e.oldEnd = FromRecordTime(s->plannedEnd);
+        e.newEnd = FromRecordTime(p.plannedEnd);
+    }
+    return bits;
+}
+
+void CPlanCommit::SaveAssignments(const QList<AssignmentEntry>& assignments)
+{
+    m_log->Forget();
+    if (!SaveResourceAssignments(assignments))
+        m_log->Note(QStringLiteral("The resource assignments could not be saved"), 0);
+}
+
+void CPlanCommit::SaveProjectInformation()
+{
+    CProjectInfo& info = g_projectInfo;
+    if (!info.modified)
+        return;
+    m_log->Forget();
+    SaveProjectInfo();
+    info.modified = false;
+}
+
+void CPlanCommit::SavePredecessorLinks()
+{
+    CTaskListHelper helper(m_list);
+    QList<PredecessorRecord> links;
+    for (const CTaskRecord& task : m_list) {
+        Step(1);
+        const bool hasPredecessor = std::any_of(
+            task.m_preds.taskNo.begin(), task.m_preds.taskNo.end(), [](int n) { return n > 0; });
+        if (!hasPredecessor || !IsTaskReport(task.m_nReportNo))
+            continue;
+        // Only tasks that reach the server can be linked: a predecessor still without a record is left
+        // out rather than stored as a link to nothing.
+        PredecessorRecord link;
+        link.reportNo = task.m_nReportNo;
+        int used = 0;
+        for (int reportNo : helper.GetPredecessorReportNumbers(task.m_preds))
+            if (IsTaskReport(reportNo))
+                link.predecessors[used++] = reportNo;
+        if (used > 0)
+            links.append(link);
+    }
+    if (links.isEmpty())
+        links.append(PredecessorRecord{});
+    m_log->Forget();
+    int result = 0;
+    if (!CServerCall().SetPredecessorList(links, result))
+        m_log->Note(QStringLiteral("The predecessor links could not be saved"), result);
+}
+
+void CPlanCommit::DeleteQueuedRecords()
+{
+    QList<int>& queued = session().deletedReports;
+    const QList<int> entries = queued;
+    for (int reportNo : entries) {
+        Step(1);
+        // A task that never reached the server waits until the plan window closes; the reserved
+        // records are never deleted from here.
+        if (!IsTaskReport(reportNo))
+            continue;
+        m_log->Forget();
+        TaskListRecord record;
+        int result = 0;
+        const bool read = CServerCall().RecordDetails(reportNo, record, result);
+        if (!CServerCall().DeleteReport(reportNo, result)) {
+            m_log->Note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
+            continue;
+        }
+        m_log->Forget();
+        queued.removeOne(reportNo);
+        const int taskNo = record.taskNumber.trimmed().toInt();
+        if (m_baseline && read && taskNo > 0)
+            m_changes.deleted.prepend(DeletedTaskEntry{taskNo, record.name});
+    }
+}
+
+PlanChangeEntry& CPlanCommit::ChangeEntryFor(int taskNo, bool& created)
+{
+    QList<PlanChangeEntry>& list = m_changes.changes;
+    auto it = std::lower_bound(list.begin(), list.end(), taskNo,
+        [](const PlanChangeEntry& e, int n) { return e.taskNo < n; });
+    created = it == list.end() || it->taskNo != taskNo;
+    if (created) {
+        PlanChangeEntry e;
+        e.taskNo = taskNo;
+        it = list.insert(it, e);
+    }
+    return *it;
+}
+
+void CPlanCommit::Status(const QString& text)
+{
+    if (m_progress)
+        m_progress->SetStatus(text);
+}
+
+void CPlanCommit::Step(int count)
+{
+    if (m_progress)
+        m_progress->Step(count);
+}
+
+QString CPlanCommit::Describe(const CTaskRecord& task) const
+{
+    return QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
+}
+
+} // namespace dravik

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/assignment_text.h"
+#include "core/server_records.h"
+#include "core/task_list.h"
+#include "plan/plan_changes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace dravik {
+
+class CommitFailureLog;
+class CommitProgress;
+
+// Writes the plan held in a task list back to the server, one synchronous server call after the
+// other: the new tasks in one import (one by one when the import fails), the changed records,
+// owners, reviewers and reminders, the resource assignments, the project information when it was
+// modified, the predecessor links and the deletions queued in the session. Once a baseline exists it
+// also collects what changed for the risk log.
+//
+// Every failed call is noted and told to the user once at the end; only a commit that saved
+// everything counts as saved, so the plan stays modified and the next save tries again.
+class CPlanCommit {
+public:
+    enum class Outcome {
+        Saved,      // every call succeeded
+        Incomplete, // ran to its end, but some calls failed (the user has been told which)
+        Stopped,    // the server plan could not be read, or memory ran out: nothing was written
+        Refused,    // the user may not change the plan
+    };
+
+    // Change bits of a task against its server record.
+    enum ChangeBits : int {
+        kRecordChanged = 1,
+        kReminderChanged = 2,
+        kOwnerChanged = 4,
+        kReviewerChanged = 8,
+        kNoServerRecord = 15,
+    };
+
+    explicit CPlanCommit(CTaskList& list = g_taskList);
+    ~CPlanCommit();
+    CPlanCommit(const CPlanCommit&) = delete;
+    CPlanCommit& operator=(const CPlanCommit&) = delete;
+
+    // Where progress is shown (none when null); the risk step at the end (none when null); the
+    // clock of the new records' creation time.
+    void SetProgress(CommitProgress* progress) { m_progress = progress; }
+    void SetRiskLogStep(RiskLogStep* step) { m_riskStep = step; }
+    void SetClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    Outcome Run();
+
+    // What failed in the last run, one line each.
+    const QStringList& Failures() const { return m_failures; }
+    // What the last run collected for the risk log.
+    const PlanCommitChanges& Changes() const { return m_changes; }
+
+    // The change bits of a packed record against the server records read at the start (15 when the
+    // task has none). The packed record takes the server's status and review status, which the plan
+    // never changes.
+    int CompareWithServerRecord(TaskListRecord& packed);
+    const TaskListRecord* FindServerRecord(int reportNo) const;
+    // Uses the given server records instead of reading them (for the comparison on its own).
+    void SetServerRecords(QList<TaskListRecord> records);
+
+private:
+    bool ReadServerPlan();
+    void ComputeTotals(int& newTaskCount);
+    bool CreateNewTasks(int newTaskCount);
+    void CollectResourceChanges();
+    void UploadTasks(QList<AssignmentEntry>& assignments);
+    bool UploadChangedTask(CTaskRecord& task);
+    bool SubmitNewTask(CTaskRecord& task);
+    // kind 1 owner, 2 reviewer, 3 both.
+    bool AssignOwnerAndReviewer(const CTaskRecord& task, int kind);
+    void SaveAssignments(const QList<AssignmentEntry>& assignments);
+    void SaveProjectInformation();
+    void SavePredecessorLinks();
+    void DeleteQueuedRecords();
+
+    PlanChangeEntry& ChangeEntryFor(int taskNo, bool& created);
+    void Status(const QString& text);
+    void Step(int count);
+    QString Describe(const CTaskRecord& task) const;
+
+    CTaskList& m_list;
+    CommitProgress* m_progress = nullptr;
+    RiskLogStep* m_riskStep = nullptr;
+    std::function<QDateTime()> m_now;
+
+    QList<TaskListRecord> m_serverRecords;
+    QHash<int, qsizetype> m_serverIndex; // report number -> first record with it
+    bool m_baseline = false;
+    CommitFailureLog* m_log = nullptr;
+    PlanCommitChanges m_changes;
+    QStringList m_failures;
+};
+
+} // namespace dravik

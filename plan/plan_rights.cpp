@@ -1,0 +1,30 @@
+#include "plan/plan_rights.h"
+
+#include "core/session.h"
+
+namespace dravik {
+
+namespace {
+
+// The right, among the project's eight, that lets project leaders modify the plan.
+constexpr int kLeadersModifyPlan = 0;
+
+} // namespace
+
+bool MayChangePlan()
+{
+    const Session& s = session();
+    if (s.project.isEmpty())
+        return false;
+    switch (s.userRole) {
+    case Session::kAdministrator:
+    case Session::kProjectManager:
+        return true;
+    case Session::kProjectLeader:
+        return s.userRights[kLeadersModifyPlan];
+    default:
+        return false;
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,103 @@
+#include "plan/task_record_packer.h"
+
+#include "core/session.h"
+
+namespace dravik {
+
+namespace {
+
+// Field widths of the task record.
+constexpr int kNumberWidth = 15;
+constexpr int kIdWidth = 15;
+constexpr int kCostWidth = 20;
+constexpr int kNameWidth = 90;
+constexpr int kSummaryWidth = 10;
+constexpr int kDurationWidth = 20;
+
+// The slot of the reminder times that the plan writes the task's reminder into.
+constexpr int kPlanReminderSlot = 4;
+
+// Outline levels the record's level byte can carry; any other level is written as the top level.
+constexpr int kHighestLevelCode = 19;
+
+int LevelCode(int level)
+{
+    return level >= 0 && level <= kHighestLevelCode ? level : 0;
+}
+
+} // namespace
+
+QString CTaskRecordPacker::FitField(const QString& text, int width)
+{
+    const int room = width - 1;
+    if (room <= 0)
+        return QString();
+    if (text.size() <= room)
+        return text;
+    QString cut = text.left(room);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+qint32 CTaskRecordPacker::RecordTime(const QDateTime& time)
+{
+    return time.isValid() ? static_cast<qint32>(time.toSecsSinceEpoch()) : 0;
+}
+
+TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant)
+{
+    return Pack(task, variant, session().userId, QDateTime::currentDateTime());
+}
+
+TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant, const QString& userId,
+                                       const QDateTime& now)
+{
+    TaskListRecord r;
+    r.reportNo = task.m_nReportNo;
+    r.taskNumber = FitField(QString::number(task.m_nTaskNo), kNumberWidth);
+    r.savedBy = FitField(userId, kIdWidth);
+    r.creationTime = 0;
+    r.firstTime = RecordTime(task.m_tServerDate1);
+    r.owner = FitField(task.m_strOwner, kIdWidth);
+    r.reviewer = FitField(task.m_strReviewer, kIdWidth);
+    r.cost = FitField(task.m_strCost, kCostWidth);
+    r.milestone = task.m_bMilestone ? '1' : '2';
+    r.priority = static_cast<char>('1' + task.m_nPriority);
+    r.status = static_cast<char>('1' + task.m_nStatus);
+    r.outlineLevel = static_cast<char>('1' + LevelCode(task.m_nLevel));
+    r.reviewStatus = static_cast<char>('1' + task.m_nReviewStatus);
+    r.flags = task.m_bServerFlag ? '1' : '2';
+    r.name = FitField(task.m_strName, kNameWidth);
+    r.summary = task.m_bSummary ? QStringLiteral("summary") : QString();
+    r.summary = FitField(r.summary, kSummaryWidth);
+    r.reminderTimes[kPlanReminderSlot] = RecordTime(task.m_tReminder);
+    r.actualDuration = FitField(task.m_strActualDuration, kDurationWidth);
+    r.plannedDuration = FitField(
+        QLatin1Char('D') + (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays),
+        kDurationWidth);
+    r.actualStart = RecordTime(task.m_tActualStart);
+    r.actualEnd = RecordTime(task.m_tActualEnd);
+    r.plannedStart = RecordTime(task.m_tPlannedStart);
+    r.plannedEnd = RecordTime(task.m_tPlannedEnd);
+
+    switch (variant) {
+    case PackVariant::Modify:
+        break;
+    case PackVariant::New:
+        r.reportNo = 1;
+        r.flags = task.m_bServerFlag ? '1' : '3';
+        r.creationTime = RecordTime(now);
+        r.attachments = 'n';
+        break;
+    case PackVariant::Submit:
+        // The single creation sends these three bytes as numbers, not digits.
+        r.milestone = task.m_bMilestone ? 1 : 2;
+        r.flags = task.m_bServerFlag ? 1 : 2;
+        r.outlineLevel = static_cast<char>(LevelCode(task.m_nLevel) + 1);
+        break;
+    }
+    return r;
+}
+
+} // namespace dravik

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/server_records.h"
+#include "core/task_record.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace dravik {
+
+// The three forms in which a task of the plan goes to the server.
+enum class PackVariant {
+    Modify, // a task that has a server record: the whole record is rewritten
+    New,    // one of the new tasks created together in one import
+    Submit, // a new task created on its own, when the import did not number it
+};
+
+// Turns a task of the plan into the server's 308-byte task record. Every field not named here stays
+// zero; numbers are kept in the program's byte order (the server-call layer converts them).
+class CTaskRecordPacker {
+public:
+    // userId is the last saver written into the record; now is the creation time of a new record.
+    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant, const QString& userId,
+                               const QDateTime& now);
+    // The same with the session's user and the current time.
+    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant);
+
+    // A text cut to what a NUL-terminated field of width bytes can hold: one character per byte on
+    // the wire, so at most width - 1 characters, never half of a surrogate pair.
+    static QString FitField(const QString& text, int width);
+    // Seconds since 1970 as the record keeps them; 0 for an unset time.
+    static qint32 RecordTime(const QDateTime& time);
+};
+
+} // namespace dravik

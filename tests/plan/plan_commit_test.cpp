@@ -1,0 +1,441 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/project_info_record.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "plan/plan_commit.h"
+#include "plan/task_record_packer.h"
+#include "tests/plan/fake_plan_server.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CPlanCommit;
+using dravik::CTaskRecord;
+using dravik::g_taskList;
+using dravik::session;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Outcome = CPlanCommit::Outcome;
+
+QDateTime Day(int d)
+{
+    return QDateTime(QDate(2024, 3, d), QTime(0, 0));
+}
+
+class PlanCommitTest : public testing::Test {
+protected:
+    PlanCommitTest()
+        : scope_(prompt)
+    {
+        if (const char* tz = std::getenv("TZ"))
+            savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        dravik::Session::reset();
+        dravik::Session& s = session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = 6900;
+        s.project = QStringLiteral("prj");
+        s.userId = QStringLiteral("usr");
+        s.password = QStringLiteral("pw");
+        s.userRole = dravik::Session::kProjectManager;
+        g_taskList.Clear();
+        dravik::g_projectInfo = dravik::CProjectInfo {};
+    }
+    ~PlanCommitTest() override
+    {
+        g_taskList.Clear();
+        dravik::Session::reset();
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    // A task as the loader leaves it: its values as loaded equal its values.
+    static CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString())
+    {
+        CTaskRecord t;
+        t.m_nReportNo = reportNo;
+        t.m_nTaskNo = t.m_nRow = no;
+        t.m_strName = name;
+        t.m_strOwner = t.m_strLoadedOwner = owner;
+        t.m_strCost = QStringLiteral("0.000");
+        t.m_nPriority = 3;
+        t.m_tPlannedStart = t.m_tLoadedStart = Day(no);
+        t.m_tPlannedEnd = t.m_tLoadedEnd = Day(no + 1);
+        t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
+        if (!owner.isEmpty())
+            t.m_assignments.push_back({ owner, 1, 0.0, true });
+        return t;
+    }
+    // The server holds the task as it is now.
+    void Seed(const CTaskRecord& t) { server.put(Packed(t)); }
+    static dravik::TaskListRecord Packed(const CTaskRecord& t)
+    {
+        return CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify);
+    }
+    static CTaskRecord& Plan(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
+
+    // The one all-zero link that stands for none.
+    void ExpectNoLink() const
+    {
+        ASSERT_EQ(server.links.size(), 1);
+        EXPECT_EQ(server.links[0].reportNo, 0);
+        EXPECT_THAT(server.links[0].predecessors, testing::Each(0));
+        EXPECT_EQ(QByteArray::fromStdString(server.links[0].tail), QByteArray(4, '\0'));
+    }
+
+    Outcome Commit()
+    {
+        CPlanCommit commit;
+        return commit.Run();
+    }
+
+    plantest::FakePlanServer server;
+    testsupport::ScriptedPrompt prompt;
+
+private:
+    using CTaskRecordPacker = dravik::CTaskRecordPacker;
+    dravik::PromptScope scope_;
+    std::optional<std::string> savedTz_;
+};
+
+TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)
+{
+    for (const CTaskRecord& t : { Task(1, "Plan", 100011, "ann"), Task(2, "Build", 100012) }) {
+        Seed(t);
+        g_taskList.Append(t);
+    }
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.calls, ElementsAre("ListReports", "WriteReportInfo 100003", "SetPredecessorList"));
+    EXPECT_EQ(server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
+    // No link at all still sends one empty link.
+    ExpectNoLink();
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
+{
+    CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
+    CTaskRecord t2 = Task(2, "Build", 100012);
+    CTaskRecord t4 = Task(4, "Dropped", 100014);
+    for (const CTaskRecord& t : { t1, t2, t4 })
+        Seed(t);
+    server.nextReportNo = 100020;
+
+    t1.m_strName = QStringLiteral("Plan it");
+    t1.m_strCost = QStringLiteral("12.000");
+    t2.m_preds.taskNo[0] = 1;
+    t2.m_assignments.push_back({ QStringLiteral("R1"), 2, 30.5, false });
+    CTaskRecord t3 = Task(3, "Test", -1, "bob");
+    t3.m_strLoadedOwner.clear();
+    t3.m_strReviewer = QStringLiteral("rev");
+    t3.m_assignments.push_back({ QStringLiteral("R2"), 1, 10.0, false });
+    t3.m_preds.taskNo = { 2, 1, 0, 0, 0, 0 };
+    CTaskRecord blank = Task(5, "", -1);
+    for (const CTaskRecord& t : { t1, t2, t3, blank })
+        g_taskList.Append(t);
+    // The removed task, one that never reached the server, and a reserved record that must never go.
+    session().deletedReports = { 100014, -1, 100005 };
+    dravik::g_projectInfo.modified = true;
+
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.calls,
+        ElementsAre("ListReports", "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020",
+            "AssignVerifier 100020", "SetReminder 100020", "WriteReportInfo 100003", "WriteReportInfo 100004",
+            "ListProjects", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    EXPECT_EQ(Plan(3).m_nReportNo, 100020);
+    EXPECT_EQ(Plan(5).m_nReportNo, -1);
+    EXPECT_EQ(server.records[100011], Packed(Plan(1)));
+    EXPECT_EQ(server.records[100012], Packed(Plan(2)));
+    EXPECT_EQ(server.records[100020], Packed(Plan(3)));
+    EXPECT_TRUE(server.deleted.contains(100014));
+    EXPECT_FALSE(server.deleted.contains(100005));
+    EXPECT_EQ(session().deletedReports, (QList<int> { -1, 100005 }));
+    EXPECT_FALSE(dravik::g_projectInfo.modified);
+
+    EXPECT_EQ(server.texts[100003][0],
+        QStringLiteral("<RES>\n100020,R2,1,10.000,n\n100020,bob,1,0.000,y\n100012,R1,2,30.500,n\n"
+                       "100011,ann,1,0.000,y\n<RES_END>\n"));
+    // Predecessors by report number, in plan order.
+    ASSERT_EQ(server.links.size(), 2);
+    EXPECT_EQ(server.links[0].reportNo, 100012);
+    EXPECT_THAT(server.links[0].predecessors, ElementsAre(100011, 0, 0, 0, 0, 0));
+    EXPECT_EQ(server.links[1].reportNo, 100020);
+    EXPECT_THAT(server.links[1].predecessors, ElementsAre(100011, 100012, 0, 0, 0, 0));
+    // What the server holds now is what the tasks hold as loaded.
+    EXPECT_EQ(Plan(3).m_strLoadedOwner, QStringLiteral("bob"));
+    EXPECT_EQ(Plan(3).m_strLoadedReviewer, QStringLiteral("rev"));
+}
+
+struct FallbackCase {
+    const char* name;
+    bool submitFails;
+    Outcome outcome;
+    std::vector<std::string> calls;
+};
+
+class PlanCommitFallback : public PlanCommitTest, public testing::WithParamInterface<FallbackCase> { };
+
+TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
+{
+    const FallbackCase& c = GetParam();
+    CTaskRecord t1 = Task(1, "Plan", 100011);
+    Seed(t1);
+    t1.m_preds.taskNo[0] = 2;
+    g_taskList.Append(t1);
+    CTaskRecord t2 = Task(2, "Extra", -1, "bob");
+    t2.m_nStatus = 4;
+    g_taskList.Append(t2);
+    server.fail = [&](const std::string& member, int) -> std::optional<int> {
+        if (member == "ImportXL")
+            return -2112;
+        if (member == "SubmitReport" && c.submitFails)
+            return -3;
+        return std::nullopt;
+    };
+
+    EXPECT_EQ(Commit(), c.outcome);
+    EXPECT_EQ(server.calls, c.calls);
+    if (c.submitFails) {
+        // Still new: tried again at the next save, and never linked to as a record.
+        EXPECT_EQ(Plan(2).m_nReportNo, -1);
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("Task 2 \"Extra\": the new task could not be created"));
+        ExpectNoLink();
+    } else {
+        EXPECT_EQ(Plan(2).m_nReportNo, 100011 + 1);
+        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        const dravik::TaskListRecord& r = server.records[100012];
+        EXPECT_EQ(r.name, QStringLiteral("Extra"));
+        EXPECT_EQ(r.owner, QStringLiteral("bob"));
+        EXPECT_EQ(r.plannedDuration, QStringLiteral("D2"));
+        EXPECT_EQ(r.status, '5');
+        ASSERT_EQ(server.links.size(), 1);
+        EXPECT_EQ(server.links[0].reportNo, 100011);
+        EXPECT_EQ(server.links[0].predecessors[0], 100012);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
+    testing::Values(FallbackCase { "Created", false, Outcome::Saved,
+                        { "ListReports", "ImportXL", "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012",
+                            "AssignSolver 100012", "ModifyReportStatus 100012", "ModifyVerifyStatus 100012",
+                            "WriteReportInfo 100003", "SetPredecessorList" } },
+        FallbackCase { "CreationFails", true, Outcome::Incomplete,
+            { "ListReports", "ImportXL", "SubmitReport", "WriteReportInfo 100003", "SetPredecessorList" } }),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
+{
+    CTaskRecord t = Task(1, "Plan", 100011);
+    Seed(t);
+    server.deleted.insert(100011);
+    t.m_strName = QStringLiteral("Plan again");
+    g_taskList.Append(t);
+
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100011", "ModifyRecord 100011"));
+    EXPECT_THAT(server.callsOf("UndelReport"), ElementsAre("UndelReport 100011"));
+    EXPECT_FALSE(server.deleted.contains(100011));
+    EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan again"));
+
+    // When it can't be brought back, the task's other calls are passed over and the user is told.
+    server.deleted.insert(100011);
+    server.calls.clear();
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "UndelReport" ? std::optional<int>(-3) : std::nullopt;
+    };
+    Plan(1).m_strName = QStringLiteral("Plan thrice");
+    Plan(1).m_strOwner = QStringLiteral("ann");
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_TRUE(server.callsOf("AssignSolver").empty());
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
+}
+
+TEST_F(PlanCommitTest, OwnerChangesFollowTheServersRecord)
+{
+    // The task was saved with owner bob while the assignment call failed: the server still names ann.
+    CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
+    Seed(t1);
+    t1.m_strOwner = t1.m_strLoadedOwner = QStringLiteral("bob");
+    // A cleared owner only rewrites the record.
+    CTaskRecord t2 = Task(2, "Build", 100012, "cid");
+    Seed(t2);
+    t2.m_strOwner.clear();
+    t2.m_assignments.clear();
+    g_taskList.Append(t1);
+    g_taskList.Append(t2);
+
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
+    EXPECT_THAT(server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
+    EXPECT_EQ(server.records[100011].owner, QStringLiteral("bob"));
+    EXPECT_EQ(server.records[100012].owner, QString());
+    EXPECT_EQ(Plan(2).m_strLoadedOwner, QString());
+}
+
+TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
+{
+    for (int no = 1; no <= 3; ++no) {
+        CTaskRecord t = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no);
+        Seed(t);
+        t.m_tPlannedEnd = Day(20);
+        t.m_tReminder = Day(19);
+        g_taskList.Append(t);
+    }
+    server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
+        return member == "SetReminder" && reportNo != 100012 ? std::optional<int>(-3) : std::nullopt;
+    };
+
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    // Every task is still written; the user hears of both failures in one box.
+    EXPECT_THAT(server.callsOf("ModifyRecord"),
+        ElementsAre("ModifyRecord 100011", "ModifyRecord 100012", "ModifyRecord 100013"));
+    EXPECT_EQ(server.records[100013].plannedEnd, dravik::CTaskRecordPacker::RecordTime(Day(20)));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    const std::string text = prompt.messages()[0].text.toStdString();
+    EXPECT_THAT(text, HasSubstr("Task 1 \"Task 1\": the reminder could not be set"));
+    EXPECT_THAT(text, HasSubstr("Task 3 \"Task 3\": the reminder could not be set"));
+    EXPECT_EQ(text.find("Task 2"), std::string::npos);
+    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+}
+
+TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
+{
+    g_taskList.Append(Task(1, "Plan", 100011));
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "ListReports" ? std::optional<int>(-13) : std::nullopt;
+    };
+    EXPECT_EQ(Commit(), Outcome::Stopped);
+    EXPECT_THAT(server.calls, ElementsAre("ListReports"));
+    EXPECT_EQ(prompt.texts(),
+        QStringList { QStringLiteral(
+            "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
+}
+
+struct RoleCase {
+    const char* name;
+    int role;
+    bool leadersMayModify;
+    bool commits;
+};
+
+class PlanCommitRights : public PlanCommitTest, public testing::WithParamInterface<RoleCase> { };
+
+TEST_P(PlanCommitRights, WhoMayChangeThePlan)
+{
+    const RoleCase& c = GetParam();
+    session().userRole = c.role;
+    session().userRights[0] = c.leadersMayModify;
+    g_taskList.Append(Task(1, "Plan", -1));
+    EXPECT_EQ(Commit(), c.commits ? Outcome::Saved : Outcome::Refused);
+    EXPECT_EQ(server.calls.empty(), !c.commits);
+    if (!c.commits) {
+        EXPECT_EQ(prompt.messages().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitRights,
+    testing::Values(RoleCase { "Administrator", 16, false, true }, RoleCase { "Manager", 9, false, true },
+        RoleCase { "LeaderWithRight", 8, true, true }, RoleCase { "LeaderWithoutRight", 8, false, false },
+        RoleCase { "TeamMember", 3, true, false }, RoleCase { "NotLoggedIn", 0, true, false }),
+    [](const testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
+
+// Which reminder slot of the server's record each user type compares with its task's reminder.
+struct ReminderCase {
+    const char* name;
+    int role;
+    int slot; // -1: none
+};
+
+class PlanCommitReminders : public PlanCommitTest, public testing::WithParamInterface<ReminderCase> { };
+
+TEST_P(PlanCommitReminders, SlotOfTheUserType)
+{
+    const ReminderCase& c = GetParam();
+    session().userRole = c.role;
+    CTaskRecord task = Task(1, "Plan", 100011);
+    task.m_tReminder = QDateTime::fromSecsSinceEpoch(5000);
+    for (int differing = 0; differing < 5; ++differing) {
+        dravik::TaskListRecord stored = Packed(task);
+        stored.reminderTimes = { 5000, 5000, 5000, 5000, 5000 };
+        stored.reminderTimes[std::size_t(differing)] = 7000;
+        CPlanCommit commit;
+        commit.SetServerRecords({ stored });
+        dravik::TaskListRecord packed = Packed(task);
+        EXPECT_EQ(commit.CompareWithServerRecord(packed), differing == c.slot ? CPlanCommit::kReminderChanged : 0)
+            << "slot " << differing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitReminders,
+    testing::Values(ReminderCase { "Manager244", 9, 4 }, ReminderCase { "Leader240", 8, 3 },
+        ReminderCase { "TeamMember232", 3, 1 }, ReminderCase { "AdministratorNone", 16, -1 }),
+    [](const testing::TestParamInfo<ReminderCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlanCommitTest, AnAdministratorSendsNoReminderForAStoredTask)
+{
+    session().userRole = dravik::Session::kAdministrator;
+    CTaskRecord t = Task(1, "Plan", 100011);
+    Seed(t);
+    t.m_tReminder = Day(9);
+    g_taskList.Append(t);
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_TRUE(server.callsOf("SetReminder").empty());
+}
+
+class RecordingRiskStep final : public dravik::RiskLogStep {
+public:
+    void Run(const dravik::PlanCommitChanges& changes) override { runs.push_back(changes); }
+    std::vector<dravik::PlanCommitChanges> runs;
+};
+
+TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
+{
+    session().baselineSaved = true;
+    CTaskRecord t1 = Task(1, "Plan", 100011);
+    CTaskRecord t2 = Task(2, "Gone", 100012);
+    Seed(t1);
+    Seed(t2);
+    t1.m_tPlannedEnd = Day(9);
+    g_taskList.Append(t1);
+    g_taskList.Append(Task(3, "New", -1));
+    session().deletedReports = { 100012 };
+
+    RecordingRiskStep step;
+    CPlanCommit commit;
+    commit.SetRiskLogStep(&step);
+    EXPECT_EQ(commit.Run(), Outcome::Saved);
+    ASSERT_EQ(step.runs.size(), 1u);
+    const dravik::PlanCommitChanges& c = step.runs[0];
+    ASSERT_EQ(c.changes.size(), 2);
+    EXPECT_EQ(c.changes[0].taskNo, 1);
+    EXPECT_EQ(c.changes[0].kind, dravik::PlanChangeEntry::kChanged);
+    EXPECT_TRUE(c.changes[0].endChanged);
+    EXPECT_FALSE(c.changes[0].startChanged);
+    EXPECT_EQ(c.changes[0].oldEnd, Day(2));
+    EXPECT_EQ(c.changes[0].newEnd, Day(9));
+    EXPECT_EQ(c.changes[1].taskNo, 3);
+    EXPECT_EQ(c.changes[1].kind, dravik::PlanChangeEntry::kNew);
+    EXPECT_EQ(c.deleted, (QList<dravik::DeletedTaskEntry> { { 2, QStringLiteral("Gone") } }));
+    EXPECT_EQ(c.oldEnd, Day(3));
+    EXPECT_EQ(c.newEnd, Day(9));
+}
+
+} // namespace

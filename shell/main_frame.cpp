@@ -158,11 +158,13 @@ void CMainFrame::createMenus()
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     QAction* login = addCommand(cmd::kLogin, QStringLiteral("&Login..."));
+    login->setIcon(ViewPictures::icon(QStringLiteral("login")));
     options->addAction(login);
     connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
 
     m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = addCommand(cmd::kAbout, QStringLiteral("&About Tembrel..."));
+    about->setIcon(ViewPictures::icon(QStringLiteral("about")));
     m_pHelpMenu->addAction(about);
     connect(about, &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
     QAction* tip = addCommand(cmd::kTipOfTheDay, QStringLiteral("Ti&p of the Day..."));
@@ -261,7 +263,9 @@ void CMainFrame::ShowViewToolBar(int resourceId)
 
 void CMainFrame::SetLoginLine(const QString& text)
 {
-    m_pLoginPane->setFixedWidth(350);
+    // The pane is widened for the login line; the line is never cut.
+    m_pLoginPane->setMinimumWidth(350);
+    m_pLoginPane->setMaximumWidth(QWIDGETSIZE_MAX);
     m_pLoginPane->setText(text);
 }
 
@@ -572,7 +576,16 @@ bool CMainFrame::CloseProjectWindows()
 
 void CMainFrame::OnLogin()
 {
-    // Filled in with the login dialog.
+    if (!m_app.RunLoginDialog())
+        return;
+    const Session& s = session();
+    if (s.project.isEmpty())
+        return;
+    if (s.userRole == Session::kProjectManager || s.userRole == Session::kAdministrator
+        || s.userRole == Session::kProjectLeader)
+        LoadProjectPlan();
+    GetProjectInfo();
+    UpdateCommandUI();
 }
 
 void CMainFrame::LoadProjectPlan()

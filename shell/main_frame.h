@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 #include "core/server_records.h"
 #include "shell/view_options.h"

@@ -1,11 +1,54 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include "core/assignment_text.h"
+#include "core/server_records.h"
+#include "core/task_list.h"
+
 namespace dravik {
 
-// Replaces the global task list by the session project's plan as stored on the server.
+// Replaces the task list by the session project's plan as stored on the server: the predecessor
+// links, every record of the project, the tasks among them in task-number order without duplicates,
+// their links resolved to task numbers and names, and the resource assignments of record 100003.
+// Every load starts by emptying the list, so a load that fails leaves it empty.
 class PlanLoader {
 public:
+    static const QString kNoTasks; // "There are currently no tasks in this project"
+    static const QString kNotAPlan; // the refusal of a project that holds one to nine records
+    static const QString kCouldNotGetTaskList; // "Could not get task list from server.\r\n%s"
+
+    // Records numbered up to this one are the project's reserved records, never tasks.
+    static constexpr int kLastReservedRecord = 100010;
+    // A project of this program holds at least its ten reserved records.
+    static constexpr int kReservedRecordCount = 10;
+
+    explicit PlanLoader(CTaskList& list = g_taskList);
+
+    // The whole load, with the server calls and the user's messages.
     void load();
+
+    // Appends one task per record (records sorted and without duplicates), then resolves the
+    // predecessor links: links to unknown records and to summary tasks are dropped.
+    void buildTaskList(const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole);
+
+    // Puts the assignment entries (as the assignment text gives them, last line first) into the
+    // tasks in the order of the lines; a task with an owner always has that owner among them.
+    void attachAssignments(QList<AssignmentEntry> entries);
+
+    // Whether the record at index is a summary task: the next record lies deeper. level is this
+    // record's level byte after the out-of-range replacement.
+    static bool nextRecordIsChild(const QList<TaskListRecord>& records, qsizetype index, char level);
+
+    // A level byte outside '1'..'C' counts as the top level ('1').
+    static char normalisedLevel(char level);
+
+    // One task from its record (without the summary test and predecessors).
+    static CTaskRecord taskFromRecord(const TaskListRecord& record, int userRole);
+
+private:
+    CTaskList& m_list;
 };
 
 } // namespace dravik

@@ -1,12 +1,31 @@
 #include "shell/proj_mgmt_app.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 
 #include "core/connection_settings_file.h"
+#include "core/prompt.h"
+#include "core/session.h"
 #include "core/work_calendar.h"
+#include "platform/com/com.h"
+#include "shell/about_dlg.h"
+#include "shell/command_line.h"
+#include "shell/first_sign_in.h"
+#include "shell/install_dir.h"
+#include "shell/login_dlg.h"
 #include "shell/main_frame.h"
+#include "shell/splash_dlg.h"
+#include "shell/tip_dlg.h"
+#include "shell/wait_cursor.h"
 
 namespace dravik {
+
+const QString CProjMgmtApp::kModuleProgId = QStringLiteral("Velmora.Ombrix.1");
+const QString CProjMgmtApp::kMissingModule = QStringLiteral(
+    "A required Dll 'VelmoraOmbrix.dll' is missing or not registered.\nPlease reinstall the application");
 
 namespace {
 CProjMgmtApp* g_pApp = nullptr;
@@ -24,23 +43,110 @@ CProjMgmtApp* CProjMgmtApp::instance() { return g_pApp; }
 
 bool CProjMgmtApp::InitInstance(const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
+    // Without the server API module the program can reach nothing.
+    com::CLSID clsid {};
+    if (com::Failed(com::CLSIDFromProgID(kModuleProgId.toStdString(), &clsid))) {
+        showMessage(kMissingModule, PromptIcon::Error);
+        return false;
+    }
+
+    const CommandLine line = CommandLine::fromArguments(arguments);
+    if (!FirstSignIn::run(line))
+        return false;
+    Session& s = session();
+    s.serverHost = FirstSignIn::kLocalHost;
+    s.serverPort = Session::kDefaultPort;
+
+    if (line.isEmpty() && m_bShowSplash) {
+        CSplashDlg splash(nullptr, m_nSplashMs);
+        splash.exec();
+    }
+
+    const QString installDir = InstallDir::read();
+    s.installDir = installDir;
+    if (!installDir.isEmpty())
+        s.appDir = installDir;
+
     setWorkFolder(QDir::currentPath());
     QDir().mkpath(dvkFolder());
+
     auto* frame = new CMainFrame(*this);
     if (!frame->OnCreate()) {
         delete frame;
         return false;
     }
+    frame->setAttribute(Qt::WA_DeleteOnClose);
     setMainFrame(frame);
+    if (m_nFrameDelayMs > 0)
+        QThread::msleep(static_cast<unsigned long>(m_nFrameDelayMs));
+    // Without a window manager nobody maximises the window: give it the screen to start with.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame->setGeometry(screen->availableGeometry());
     frame->showMaximized();
+
+    const bool loggedIn = RunLoginDialog();
+    if (!loggedIn) {
+        s.project.clear();
+        s.userId.clear();
+        s.userRole = 0;
+    }
+    // The hand-over to the main frame waits for the event loop, as a posted message would.
+    if (line.isEmpty()) {
+        if (!s.project.isEmpty()) {
+            frame->LoadViewOptions();
+            QMetaObject::invokeMethod(frame, &CMainFrame::OnOpenProjectViews, Qt::QueuedConnection);
+        } else if (s.userRole == Session::kAdministrator) {
+            QMetaObject::invokeMethod(frame, &CMainFrame::OnAddNewProject, Qt::QueuedConnection);
+        }
+    } else {
+        if (loggedIn)
+            QMetaObject::invokeMethod(frame, &CMainFrame::OnOpenProjectViews, Qt::QueuedConnection);
+        if (!s.project.isEmpty())
+            frame->LoadViewOptions();
+    }
+
+    frame->update();
+    if (m_bShowTips)
+        ShowTipAtStartup();
     return true;
 }
 
 void CProjMgmtApp::ExitInstance()
 {
-    SaveConnectionSettings(m_szWorkFolder);
+    if (!m_szWorkFolder.isEmpty())
+        SaveConnectionSettings(m_szWorkFolder);
     g_workCalendar.Clear();
+}
+
+bool CProjMgmtApp::RunLoginDialog()
+{
+    CLoginDlg dlg(dvkFolder(), loginHooks(), m_pMainFrame);
+    return dlg.run() == QDialog::Accepted;
+}
+
+LoginProcess::Hooks CProjMgmtApp::loginHooks()
+{
+    LoginProcess::Hooks hooks;
+    hooks.closeDocuments = [this] { return m_pMainFrame ? m_pMainFrame->CloseProjectWindows() : true; };
+    hooks.showLoginLine = [this](const QString& line) {
+        if (m_pMainFrame)
+            m_pMainFrame->SetLoginLine(line);
+    };
+    hooks.resetAfterLogin = [this] {
+        ResetReportDocs();
+        if (m_pMainFrame) {
+            m_pMainFrame->ResetCachedLists();
+            m_pMainFrame->UpdateCommandUI();
+        }
+    };
+    return hooks;
+}
+
+void CProjMgmtApp::ShowTipAtStartup()
+{
+    CTipDlg tip(m_pMainFrame);
+    if (tip.m_bStartup)
+        tip.exec();
 }
 
 void CProjMgmtApp::AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate)
@@ -96,9 +202,17 @@ void CProjMgmtApp::setWorkFolder(const QString& folder)
 
 QString CProjMgmtApp::dvkFolder() const { return m_szWorkFolder + QStringLiteral("Dvk"); }
 
-void CProjMgmtApp::OnAppAbout() { }
+void CProjMgmtApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainFrame);
+    dlg.exec();
+}
 
-void CProjMgmtApp::OnTipOfTheDay() { }
+void CProjMgmtApp::OnTipOfTheDay()
+{
+    CTipDlg dlg(m_pMainFrame);
+    dlg.exec();
+}
 
 void CProjMgmtApp::OnAppExit()
 {

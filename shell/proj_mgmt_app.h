@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shell/document_template.h"
+#include "shell/login_process.h"
 
 namespace dravik {
 
@@ -58,6 +59,24 @@ public:
     void OnAppAbout();
     void OnTipOfTheDay();
     void OnAppExit();
+
+    // Runs the login dialog over the main frame; true after a successful login.
+    bool RunLoginDialog();
+    // What the login does to the windows: closes the project's documents, writes the status line,
+    // forgets the cached documents and lists.
+    LoginProcess::Hooks loginHooks();
+    // Creates the Tip of the Day and runs it when its start-up option is on.
+    void ShowTipAtStartup();
+
+    static const QString kModuleProgId; // "Velmora.Ombrix.1"
+    static const QString kMissingModule;
+
+    // Pauses of start-up: the splash screen's showing and the wait before the main frame shows.
+    // Tests set them to 0; showSplash and showTips let them leave those windows out.
+    int m_nSplashMs = 2000;
+    int m_nFrameDelayMs = 1500;
+    bool m_bShowSplash = true;
+    bool m_bShowTips = true;
 
     // The kind of window the main frame is opening; read by new child frames.
     int m_nViewKind = 0;

@@ -86,6 +86,24 @@ QPixmap draw(const QString& name, bool disabled)
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(accent, 2));
         p.drawPolyline(QPolygon({ QPoint(7, 22), QPoint(13, 18), QPoint(19, 19), QPoint(25, 11), QPoint(30, 7) }));
+    } else if (name == QLatin1String("login")) {
+        // A key.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRect(6, 10, 9, 9));
+        p.drawLine(15, 14, 29, 14);
+        p.drawLine(25, 14, 25, 19);
+        p.drawLine(29, 14, 29, 18);
+    } else if (name == QLatin1String("about")) {
+        // An "i" in a circle.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QRect(9, 4, 18, 18));
+        p.setBrush(paper);
+        p.drawRect(17, 11, 3, 8);
+        p.drawEllipse(QRect(17, 7, 3, 3));
     } else if (name == QLatin1String("resusage")) {
         // Columns.
         p.setPen(Qt::NoPen);
@@ -105,7 +123,7 @@ QIcon ViewPictures::icon(const QString& name)
 {
     static const QStringList known { QStringLiteral("task"), QStringLiteral("tasklist"), QStringLiteral("resource"),
         QStringLiteral("gantt"), QStringLiteral("calendar"), QStringLiteral("graph"), QStringLiteral("costgraph"),
-        QStringLiteral("resusage") };
+        QStringLiteral("resusage"), QStringLiteral("login"), QStringLiteral("about") };
     if (!known.contains(name))
         return QIcon();
     QIcon icon;

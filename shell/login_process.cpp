@@ -1,0 +1,136 @@
+#include "shell/login_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/user_rights_record.h"
+#include "core/work_calendar.h"
+
+namespace dravik {
+
+const QString LoginProcess::kNotAuthorised = QStringLiteral("You are not an authorised user of Tembrel");
+const QString LoginProcess::kResponseTemplateFile = QStringLiteral("resp.tpt");
+const QString LoginProcess::kReviewTemplateFile = QStringLiteral("revw.tpt");
+
+namespace {
+
+// Written as text; a file that can't be opened is skipped.
+void writeTextFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        file.write(text.toLocal8Bit());
+}
+
+} // namespace
+
+bool LoginProcess::isAuthorisedType(int userType)
+{
+    switch (userType) {
+    case 1:
+    case 2:
+    case 3:
+    case Session::kProjectLeader:
+    case Session::kProjectManager:
+    case Session::kAdministrator:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString LoginProcess::roleName(int userType)
+{
+    switch (userType) {
+    case Session::kProjectManager:
+        return QStringLiteral("Project Manager");
+    case Session::kProjectLeader:
+        return QStringLiteral("Project Leader");
+    case Session::kAdministrator:
+        return QStringLiteral("Administrator");
+    default:
+        return QStringLiteral("Team Member");
+    }
+}
+
+QString LoginProcess::loginLine(const QString& userId, const QString& project, const QString& host, int userType)
+{
+    return userId + QStringLiteral(" logged in : ") + project + QStringLiteral(" ( ") + QStringLiteral("Server : ") + host
+        + QStringLiteral(" ) Status : ") + roleName(userType);
+}
+
+void LoginProcess::clearProjectState()
+{
+    Session& s = session();
+    g_taskList.Clear();
+    s.deletedReports.clear();
+    g_projectInfo = CProjectInfo();
+    s.userRights = {};
+    s.baselineSaved = false;
+    g_workCalendar.Clear();
+}
+
+bool LoginProcess::run(const QString& project, const QString& userId, const QString& password, bool savePassword,
+    const QString& dvkFolder, const Hooks& hooks)
+{
+    int result = 0;
+    if (!CServerCall().Login(project, userId, password, result)) {
+        // A dispatch failure was reported by the call and leaves no result to tell.
+        QString text;
+        if (result != 0)
+            CServerError().ReportServerError(result, 1, text);
+        return false;
+    }
+    if (!isAuthorisedType(result)) {
+        showMessage(kNotAuthorised, PromptIcon::Information);
+        return false;
+    }
+    if (hooks.closeDocuments && !hooks.closeDocuments())
+        return false;
+    // Report numbers repeat across projects: nothing of the old project may survive into the new.
+    clearProjectState();
+
+    Session& s = session();
+    s.project = project;
+    s.userId = userId;
+    s.password = password;
+    s.userRole = result;
+    s.managerOnly = false;
+    const QString line = loginLine(userId, project, s.serverHost, result);
+
+    QSettings().setValue(QStringLiteral("Settings/Password"), savePassword ? 1 : 0);
+
+    if (!s.project.isEmpty())
+        LoadUserRights();
+    if ((!s.project.isEmpty() || s.userRole == Session::kAdministrator) && hooks.showLoginLine)
+        hooks.showLoginLine(line);
+
+    if (!s.project.isEmpty()) {
+        QString rep;
+        QString res;
+        QString ver;
+        int templatesResult = 0;
+        const bool ok = CServerCall().ReadTemplates(rep, res, ver, templatesResult);
+        const QDir dvk(dvkFolder);
+        writeTextFile(dvk.filePath(kResponseTemplateFile), ok ? res : QStringLiteral("Response info :\t"));
+        writeTextFile(dvk.filePath(kReviewTemplateFile), ok ? ver : QStringLiteral("Review info : "));
+    }
+
+    statusTables().fillDefaults();
+    if (hooks.resetAfterLogin)
+        hooks.resetAfterLogin();
+
+    if (!s.project.isEmpty())
+        g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
+    return true;
+}
+
+} // namespace dravik

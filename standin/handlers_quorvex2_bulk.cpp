@@ -1,0 +1,76 @@
+// Many records of a project changed in one request.
+
+#include <cstdint>
+
+#include "database.h"
+#include "exchange.h"
+#include "handler_support.h"
+#include "record_store.h"
+#include "serverapi/wire/bytes.h"
+#include "serverapi/wire/task_list_record.h"
+#include "server_results.h"
+
+namespace standin {
+namespace {
+
+// The client converts only the record number and the four actual and planned dates of each record
+// to network order; the other integers (the server's times and the reminders) arrive in its own,
+// little-endian, order.
+constexpr std::size_t kRemindersAt = 228;
+
+ombrix::TaskListRecord decodeBulkRecord(std::span<const std::uint8_t> bytes)
+{
+    auto record = ombrix::wire::decode<ombrix::TaskListRecord>(bytes);
+    for (std::size_t i = 0; i < record.reminderTimes.size(); ++i)
+        record.reminderTimes[i] = ombrix::loadLE32(&bytes[kRemindersAt + 4 * i]);
+    return record;
+}
+
+// Records whose number (at 0) names a live record of the project are stored over it: their texts,
+// codes, durations, dates and reminders. The number, the server's times and the attachment mark
+// stay the server's. One record that names no live record refuses the whole batch.
+Reply modifyRecords(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const std::int64_t count = ex.report().number;
+    const std::int64_t bytes = count * static_cast<std::int64_t>(ombrix::TaskListRecord::kSize);
+    ex.peer().checkSize(bytes, ex.peer().limits().maxBlockBytes);
+    ex.accept();
+    const ombrix::Bytes block = ex.peer().receiveBlock(bytes);
+    RecordStore store(ex.db());
+    for (std::size_t at = 0; at < block.size(); at += ombrix::TaskListRecord::kSize) {
+        const auto in = decodeBulkRecord(std::span(block).subspan(at, ombrix::TaskListRecord::kSize));
+        StoredRecord record = requireRecord(ex, access, in.recordNumber);
+        auto& f = record.fields;
+        f.taskNumber = in.taskNumber;
+        f.owner = in.owner;
+        f.reviewer = in.reviewer;
+        f.cost = in.cost;
+        f.milestone = in.milestone;
+        f.priority = in.priority;
+        f.status = codeOrDefault(in.status, '1');
+        f.outlineLevel = in.outlineLevel;
+        f.reviewStatus = codeOrDefault(in.reviewStatus, '1');
+        f.flags = in.flags;
+        f.name = in.name;
+        f.functionalArea = in.functionalArea;
+        f.summary = in.summary;
+        f.reminderTimes = in.reminderTimes;
+        f.actualDuration = in.actualDuration;
+        f.plannedDuration = in.plannedDuration;
+        f.actualStart = in.actualStart;
+        f.actualEnd = in.actualEnd;
+        f.plannedStart = in.plannedStart;
+        f.plannedEnd = in.plannedEnd;
+        touch(record, ex, access);
+        store.update(access.project.id, record);
+    }
+    return Reply::result(result::kOk);
+}
+
+const Handlers registered{
+    {3047, modifyRecords, Access::Write},
+};
+
+} // namespace
+} // namespace standin

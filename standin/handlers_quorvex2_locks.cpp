@@ -188,8 +188,10 @@ Reply generateNewPassword(Exchange& ex)
 {
     const auto& r = ex.user();
     const auto project = ProjectStore(ex.db()).find(r.project);
-    if (!project || r.project.empty() || project->deleted)
+    if (!project || r.project.empty())
         ex.fail(result::kProjectNotFound);
+    if (project->deleted)
+        ex.fail(result::kProjectDeleted);
     // The administrator's password is a setting of the machine, not the server's to change.
     if (r.userArg == ex.config().admin.userId)
         ex.fail(result::kNotAllowed);

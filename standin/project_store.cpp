@@ -163,4 +163,12 @@ void ProjectStore::resetNumbering(std::int64_t id)
     db_.prepare("UPDATE projects SET next_record = 100001 WHERE id = ?").bind(0, id).run();
 }
 
+void ProjectStore::keepNumberingAbove(std::int64_t id, std::int32_t highest)
+{
+    db_.prepare("UPDATE projects SET next_record = MAX(next_record, ? + 1) WHERE id = ?")
+        .bind(0, highest)
+        .bind(1, id)
+        .run();
+}
+
 } // namespace standin

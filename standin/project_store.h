@@ -66,6 +66,9 @@ public:
     // The number for a new record, counted on so that no number is given twice.
     std::int32_t takeRecordNumber(std::int64_t id);
     void resetNumbering(std::int64_t id);
+    // Makes sure the next number given is above `highest` (records that came back with numbers the
+    // counter had passed again, e.g. after emptying).
+    void keepNumberingAbove(std::int64_t id, std::int32_t highest);
 
 private:
     Database& db_;

@@ -1,0 +1,176 @@
+// Named versions of a project's plan: creating one, saving the current plan into it, the list,
+// renaming, deleting, and retrieving one, which makes its plan the project's current plan.
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "database.h"
+#include "exchange.h"
+#include "handler_support.h"
+#include "link_store.h"
+#include "project_store.h"
+#include "record_store.h"
+#include "serverapi/wire/version_record.h"
+#include "server_results.h"
+#include "version_store.h"
+
+namespace standin {
+namespace {
+
+constexpr std::int32_t kVersionMissing = -322;
+constexpr std::int32_t kVersionExists = -323;
+constexpr std::int32_t kWrongVersionName = -2404;
+
+// A version name is 15 characters wide, also where it travels in the request's wider field.
+constexpr std::size_t kNameWidth = 15;
+
+std::string nameField(const std::string& field)
+{
+    return field.substr(0, kNameWidth);
+}
+
+// The version the request names at 68.
+Version requireVersion(Exchange& ex, const ProjectAccess& access)
+{
+    const auto found = VersionStore(ex.db()).find(access.project.id, nameField(ex.user().email));
+    if (!found)
+        ex.fail(kVersionMissing);
+    return *found;
+}
+
+PlanSnapshot currentPlan(Exchange& ex, std::int64_t projectId)
+{
+    RecordStore records(ex.db());
+    PlanSnapshot plan;
+    for (StoredRecord& r : records.list(projectId, RecordStore::Which::All)) {
+        RecordTexts texts = records.texts(projectId, r.number());
+        plan.records.push_back({std::move(r), std::move(texts)});
+    }
+    plan.links = LinkStore(ex.db()).list(projectId);
+    return plan;
+}
+
+// The version's records, texts and links replace the current ones. A record made after the
+// version was saved is marked deleted rather than removed, so it can be brought back. Attachments
+// are not part of a version: a record keeps its own, and its flag with them.
+void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
+{
+    RecordStore records(ex.db());
+    std::set<std::int32_t> restored;
+    std::int32_t highest = 0;
+    for (const PlanSnapshot::Entry& e : plan.records) {
+        StoredRecord record = e.record;
+        restored.insert(record.number());
+        highest = std::max(highest, record.number());
+        if (const auto now = records.find(projectId, record.number())) {
+            record.fields.attachments = now->fields.attachments;
+            records.update(projectId, record);
+            records.setTexts(projectId, record.number(), textbit::kRep | textbit::kRes | textbit::kVer, e.texts);
+        } else {
+            record.fields.attachments = 0;
+            records.insert(projectId, record, e.texts);
+        }
+    }
+    for (const StoredRecord& r : records.list(projectId, RecordStore::Which::Live))
+        if (!restored.contains(r.number()))
+            records.setDeleted(projectId, r.number(), true);
+
+    LinkStore links(ex.db());
+    links.removeAll(projectId);
+    for (const TaskLinks& l : plan.links)
+        links.put(projectId, l);
+    ProjectStore(ex.db()).keepNumberingAbove(projectId, highest);
+}
+
+// The new version's name and description come in a version record after the acknowledgement; the
+// current plan is its first content.
+Reply createVersion(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    ex.accept();
+    const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::VersionRecord::kSize);
+    const auto sent = ombrix::wire::decode<ombrix::VersionRecord>(block);
+    if (sent.name.empty())
+        ex.fail(kWrongVersionName);
+    VersionStore versions(ex.db());
+    if (versions.find(access.project.id, sent.name))
+        ex.fail(kVersionExists);
+    const std::int64_t id = versions.create(access.project.id, sent.name, sent.description, ex.now());
+    versions.saveSnapshot(id, currentPlan(ex, access.project.id), ex.now());
+    return Reply::result(result::kOk);
+}
+
+Reply saveVersion(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const Version version = requireVersion(ex, access);
+    ex.accept();
+    VersionStore(ex.db()).saveSnapshot(version.id, currentPlan(ex, access.project.id), ex.now());
+    return Reply::result(result::kOk);
+}
+
+Reply retrieveVersion(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const Version version = requireVersion(ex, access);
+    ex.accept();
+    restorePlan(ex, access.project.id, VersionStore(ex.db()).snapshot(version.id));
+    return Reply::result(result::kOk);
+}
+
+Reply deleteVersion(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const Version version = requireVersion(ex, access);
+    ex.accept();
+    VersionStore(ex.db()).remove(version.id);
+    return Reply::result(result::kOk);
+}
+
+// The new name at 19.
+Reply renameVersion(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Write);
+    const Version version = requireVersion(ex, access);
+    const std::string newName = nameField(ex.user().nameArg);
+    if (newName.empty())
+        ex.fail(kWrongVersionName);
+    VersionStore versions(ex.db());
+    if (newName != version.name && versions.find(access.project.id, newName))
+        ex.fail(kVersionExists);
+    ex.accept();
+    versions.rename(version.id, newName);
+    return Reply::result(result::kOk);
+}
+
+// The number of versions (not bytes), then their records.
+Reply getVersionList(Exchange& ex)
+{
+    const ProjectAccess access = ex.openProject(Need::Read);
+    std::vector<ombrix::VersionRecord> list;
+    for (const Version& v : VersionStore(ex.db()).list(access.project.id)) {
+        ombrix::VersionRecord r;
+        r.name = v.name;
+        r.description = v.description;
+        r.created = v.created;
+        r.lastSaved = v.lastSaved;
+        list.push_back(r);
+    }
+    ex.accept();
+    ex.peer().sendInt(static_cast<std::int32_t>(list.size()));
+    ex.peer().sendBlock(ombrix::wire::encodeList<ombrix::VersionRecord>(list));
+    return Reply::result(result::kOk);
+}
+
+const Handlers registered{
+    {2023, saveVersion, Access::Write},
+    {2024, retrieveVersion, Access::Write},
+    {2025, deleteVersion, Access::Write},
+    {2026, getVersionList, Access::Read},
+    {2027, renameVersion, Access::Write},
+    {2029, createVersion, Access::Write},
+};
+
+} // namespace
+} // namespace standin

@@ -180,6 +180,26 @@ TEST_F(AttachmentsTest, EmptiedProjectKeepsNoAttachments)
     EXPECT_EQ(queryNumber("SELECT COUNT(*) FROM attachments"), 0);
 }
 
+TEST_F(AttachmentsTest, SizeTheStandinWontTakeIsRefusedBeforeTheBytes)
+{
+    ombrix::ReportRecord request;
+    request.command = 3031;
+    request.project = "Alpha";
+    request.userId = adminId().toStdString();
+    request.password = adminPassword().toStdString();
+    request.recordNumber = task_;
+    request.type = 'm';
+    request.fileName = "big.bin";
+    for (const std::int32_t length : {0x7FFFFFFF, -1}) {
+        request.number = length;
+        RawClient client(standin->port());
+        client.sendRequest(request);
+        EXPECT_EQ(client.readInt(), -310) << length;
+    }
+    EXPECT_TRUE(list(task_).empty());
+    EXPECT_EQ(flag(task_), '\0');
+}
+
 // A name with folder parts (which the module never sends) is kept as its last part, so a client
 // that saves a download under the listed name stays in its own folder.
 TEST_F(AttachmentsTest, StoredNameHasNoFolderParts)

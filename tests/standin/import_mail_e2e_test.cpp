@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "serverapi/wire/field_codec.h"
+#include "raw_client.h"
+#include "serverapi/wire/text_lengths_header.h"
 #include "standin_fixture.h"
 
 namespace standintest {
@@ -122,6 +124,34 @@ TEST_F(ImportMailTest, RefusedRecordEndsTheImport)
     EXPECT_EQ(live.back().name, "Good");
     EXPECT_EQ(submitTask("Alpha", "Next"), 100012);
     EXPECT_EQ(integrityCheck(), "ok");
+}
+
+// A text length the stand-in won't take ends the import with the size refusal, keeping the records
+// already numbered, as any other refused record does.
+TEST_F(ImportMailTest, OversizedTextEndsTheImport)
+{
+    ombrix::ReportRecord request;
+    request.command = 3029;
+    request.project = "Alpha";
+    request.userId = adminId().toStdString();
+    request.password = adminPassword().toStdString();
+    RawClient client(standin->port());
+    client.sendRequest(request);
+    ASSERT_EQ(client.readInt(), 0);
+    client.sendInt(2);
+    ombrix::TextLengthsHeader lengths;
+    client.send(ombrix::wire::encode(newTask("Good")));
+    client.send(ombrix::wire::encode(lengths));
+    ASSERT_EQ(client.readInt(), 100011);
+    lengths.lengths = {0, 0x7FFFFFFF, 0};
+    client.send(ombrix::wire::encode(newTask("Huge")));
+    client.send(ombrix::wire::encode(lengths));
+    EXPECT_EQ(client.readInt(), -310);
+    EXPECT_TRUE(client.closedByServer());
+
+    const auto live = listReports("Alpha");
+    ASSERT_EQ(live.size(), 11u);
+    EXPECT_EQ(live.back().name, "Good");
 }
 
 TEST_F(ImportMailTest, MailLandsInTheSpoolUnchanged)

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/ombrix7_client.h"
+#include "shell/login_dlg.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using dravik::CLoginDlg;
+
+class LoginDialog : public shelltest::ShellTest {
+protected:
+    LoginDialog()
+    {
+        dravik::Session& s = dravik::session();
+        s.project = QStringLiteral("be");
+        s.userRole = 0;
+        hooks.showLoginLine = [this](const QString& line) { loginLine = line; };
+    }
+
+    // Runs the dialog; while it is open, look runs and then OK is pressed (or the dialog is
+    // cancelled when ok is false).
+    int runWith(const std::function<void(CLoginDlg&)>& look, bool ok = true)
+    {
+        CLoginDlg dlg(QString::fromStdString(dir.path().string()), hooks);
+        QTimer::singleShot(0, &dlg, [&] {
+            opened = dlg.isVisible();
+            look(dlg);
+            if (ok)
+                dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+            if (dlg.isVisible())
+                dlg.reject();
+        });
+        return dlg.run();
+    }
+
+    dravik::LoginProcess::Hooks hooks;
+    QString loginLine;
+    bool opened = false;
+};
+
+TEST_F(LoginDialog, ListsTheUsableProjectsSelectsByPrefixAndLogsIn)
+{
+    scriptList(dravik::IOmbrix7::kListProjects,
+        QList<dravik::ProjectDetailsRecord> { shelltest::projectRecord(QStringLiteral("gamma")),
+            shelltest::projectRecord(QStringLiteral("beta")), shelltest::projectRecord(QStringLiteral("alpha")),
+            shelltest::projectRecord(QStringLiteral("bench"), 'a', 'n', 'y') });
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    QStringList items;
+    QString selected;
+    QString userId;
+    const int result = runWith([&](CLoginDlg& dlg) {
+        for (int i = 0; i < dlg.projectCombo()->count(); ++i)
+            items << dlg.projectCombo()->itemText(i);
+        selected = dlg.projectCombo()->currentText();
+        userId = dlg.findChild<QLineEdit*>(QStringLiteral("1031"))->text();
+        EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("1031"))->isEnabled());
+        EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("1033"))->isEnabled());
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(items, QStringList({ QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
+    EXPECT_EQ(selected, QStringLiteral("beta"));
+    EXPECT_EQ(userId, QString::fromStdString(admin.userId()));
+    EXPECT_EQ(dravik::session().project, QStringLiteral("beta"));
+    EXPECT_EQ(dravik::session().userRole, 9);
+    EXPECT_EQ(dravik::session().password, QString::fromStdString(admin.password()));
+    EXPECT_TRUE(loginLine.startsWith(QStringLiteral("admin logged in : beta")));
+}
+
+struct StatusCase {
+    const char* name;
+    int listResult;
+    QString text;
+};
+
+class LoginDialogStatus : public LoginDialog, public ::testing::WithParamInterface<StatusCase> { };
+
+TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
+{
+    if (GetParam().listResult == 0)
+        scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord> {});
+    else
+        module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, GetParam().listResult);
+    bool comboShown = true;
+    QString status;
+    runWith(
+        [&](CLoginDlg& dlg) {
+            comboShown = dlg.projectCombo()->isVisible();
+            status = dlg.statusEdit()->isVisible() ? dlg.statusEdit()->text() : QString();
+        },
+        false);
+    EXPECT_FALSE(comboShown);
+    EXPECT_EQ(status, GetParam().text);
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, LoginDialogStatus,
+    ::testing::Values(StatusCase { "NoProjects", 0, CLoginDlg::kNoProjects },
+        StatusCase { "NotQuorvex", -3, QStringLiteral("Not, Quorvex 3.0 server...") },
+        StatusCase { "NotFound", -12, QStringLiteral("Server Not Found...") },
+        StatusCase { "OtherError", -305, QStringLiteral("Server Returned error..(-305)") }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDialog, AutomaticLoginConfirmsItselfWithoutShowing)
+{
+    dravik::Session& s = dravik::session();
+    s.autoLogin = true;
+    s.project = QStringLiteral("P1");
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
+    CLoginDlg dlg(QString::fromStdString(dir.path().string()), hooks);
+    EXPECT_EQ(dlg.run(), QDialog::Accepted);
+    EXPECT_FALSE(s.autoLogin);
+    EXPECT_EQ(s.project, QStringLiteral("P1"));
+    EXPECT_EQ(s.userRole, 16);
+    for (const auto& call : module.methods())
+        EXPECT_NE(call.dispid, dravik::IOmbrix7::kListProjects);
+}
+
+} // namespace

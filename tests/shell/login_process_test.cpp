@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include "core/ombrix7_client.h"
+#include "core/project_info_record.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+#include "shell/login_process.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using dravik::LoginProcess;
+
+class LoginRun : public shelltest::ShellTest {
+protected:
+    LoginRun()
+    {
+        // The open project "old": a task, a deleted report, its information, rights and a holiday.
+        dravik::Session& s = dravik::session();
+        s.project = QStringLiteral("old");
+        s.userRole = 9;
+        s.deletedReports = { 100020 };
+        s.userRights.fill(true);
+        dravik::CTaskRecord t;
+        t.m_nReportNo = 100020;
+        dravik::g_taskList.Append(t);
+        dravik::g_projectInfo.name = QStringLiteral("Old project");
+        dravik::g_workCalendar.AddRule(dravik::YearlyDate { 1, 1 });
+
+        hooks.closeDocuments = [this] {
+            ++closes;
+            return allowClose;
+        };
+        hooks.showLoginLine = [this](const QString& line) { loginLine = line; };
+        hooks.resetAfterLogin = [this] { ++resets; };
+    }
+
+    bool run(const QString& project = QStringLiteral("new"))
+    {
+        return LoginProcess::run(project, QStringLiteral("admin"), QStringLiteral("pw"), false,
+            QString::fromStdString(dir.path().string()), hooks);
+    }
+
+    QString fileText(const char* name) const
+    {
+        QFile f(QString::fromStdString(dir.file(name).string()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QStringLiteral("<missing>");
+    }
+
+    void expectOldProjectKept() const
+    {
+        const dravik::Session& s = dravik::session();
+        EXPECT_EQ(s.project, QStringLiteral("old"));
+        EXPECT_EQ(s.userRole, 9);
+        EXPECT_EQ(dravik::g_taskList.Count(), 1);
+        EXPECT_EQ(s.deletedReports, QList<int> { 100020 });
+        EXPECT_EQ(dravik::g_projectInfo.name, QStringLiteral("Old project"));
+        EXPECT_TRUE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
+    }
+
+    LoginProcess::Hooks hooks;
+    bool allowClose = true;
+    int closes = 0;
+    int resets = 0;
+    QString loginLine;
+};
+
+TEST_F(LoginRun, LoggingInToAnotherProjectForgetsEverythingOfTheOldOne)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    scriptReservedText(100001, "", "nnnnnnnn");
+    module.on(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, { -406, [](std::vector<com::Variant>& args) {
+                                                                     *args[3].refBstr() = "report";
+                                                                     *args[4].refBstr() = "response";
+                                                                     *args[5].refBstr() = "";
+                                                                 } });
+    ASSERT_TRUE(run());
+
+    const dravik::Session& s = dravik::session();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(s.project, QStringLiteral("new"));
+    EXPECT_EQ(s.userId, QStringLiteral("admin"));
+    EXPECT_EQ(s.password, QStringLiteral("pw"));
+    EXPECT_EQ(s.userRole, 9);
+    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_TRUE(s.deletedReports.isEmpty());
+    EXPECT_EQ(dravik::g_projectInfo, dravik::CProjectInfo());
+    EXPECT_FALSE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
+    EXPECT_EQ(s.userRights, (std::array<bool, 8> {}));
+    EXPECT_EQ(loginLine, QStringLiteral("admin logged in : new ( Server : 127.0.0.1 ) Status : Project Manager"));
+    EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("response"));
+    EXPECT_EQ(fileText("revw.tpt"), QString());
+    EXPECT_EQ(dravik::statusTables().statusName(17), QStringLiteral("Obsolete"));
+    EXPECT_TRUE(dravik::statusTables().isClosedStatus(17));
+    EXPECT_EQ(QSettings().value(QStringLiteral("Settings/Password")).toInt(), 0);
+}
+
+TEST_F(LoginRun, CancellingThePlanSaveQuestionKeepsTheOldProject)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    allowClose = false;
+    EXPECT_FALSE(run());
+    EXPECT_EQ(closes, 1);
+    expectOldProjectKept();
+}
+
+TEST_F(LoginRun, AnUnservedUserTypeIsRefusedBeforeAnythingCloses)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 5);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(prompt.texts(), QStringList { LoginProcess::kNotAuthorised });
+    EXPECT_EQ(closes, 0);
+    expectOldProjectKept();
+}
+
+TEST_F(LoginRun, ARefusedLoginShowsTheServersTextAndChangesNothing)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, -305);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(prompt.messages().size(), 1u);
+    EXPECT_EQ(closes, 0);
+    expectOldProjectKept();
+}
+
+TEST_F(LoginRun, FailedTemplateReadWritesTheFixedTexts)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 3);
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, -305);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("Response info :\t"));
+    EXPECT_EQ(fileText("revw.tpt"), QStringLiteral("Review info : "));
+    EXPECT_TRUE(loginLine.endsWith(QStringLiteral("Status : Team Member")));
+}
+
+TEST_F(LoginRun, AnAdministratorWithoutAProjectGetsTheLoginLineButNoProjectReads)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
+    ASSERT_TRUE(run(QString()));
+    EXPECT_TRUE(loginLine.endsWith(QStringLiteral("Status : Administrator")));
+    EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("<missing>"));
+    for (const auto& call : module.methods())
+        EXPECT_NE(call.dispid, dravik::IOmbrix7::kReadReportDetails);
+}
+
+TEST(LoginLine, RoleNames)
+{
+    EXPECT_EQ(LoginProcess::roleName(9), QStringLiteral("Project Manager"));
+    EXPECT_EQ(LoginProcess::roleName(8), QStringLiteral("Project Leader"));
+    EXPECT_EQ(LoginProcess::roleName(16), QStringLiteral("Administrator"));
+    EXPECT_EQ(LoginProcess::roleName(1), QStringLiteral("Team Member"));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <QDir>
+
+#include "core/ombrix7_client.h"
+#include "core/task_list.h"
+#include "shell/command_ids.h"
+#include "shell/document_template.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/side_bar.h"
+#include "shell/view_kind.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace cmd = dravik::cmd;
+namespace bar = dravik::bar;
+
+class PlainView : public dravik::CView {
+    Q_OBJECT
+};
+
+class PlainDocument : public dravik::CDocument {
+    Q_OBJECT
+public:
+    // Scripted answer to the save question.
+    static inline bool allowClose = true;
+    static inline int asked = 0;
+    bool saveModified() override
+    {
+        ++asked;
+        return allowClose;
+    }
+};
+
+class MainFrameTest : public shelltest::ShellTest {
+protected:
+    MainFrameTest()
+    {
+        PlainDocument::allowClose = true;
+        PlainDocument::asked = 0;
+        app.setWorkFolder(QString::fromStdString(dir.path().string()));
+        app.AddDocTemplate(dravik::kViewPlan,
+            dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kPlan));
+        app.AddDocTemplate(dravik::kViewResourceList,
+            dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kResourceList));
+        frame = new dravik::CMainFrame(app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->resize(1000, 700);
+        frame->show();
+        QList<dravik::TaskListRecord> records = shelltest::reservedRecords();
+        records << shelltest::taskRecord(100011, QStringLiteral("1"));
+        scriptList(dravik::IOmbrix7::kListReports, records);
+    }
+    ~MainFrameTest() override
+    {
+        app.CloseAllDocuments();
+        delete frame;
+    }
+
+    int listReportsCalls() const
+    {
+        int n = 0;
+        for (const auto& call : module.methods())
+            n += call.dispid == dravik::IOmbrix7::kListReports;
+        return n;
+    }
+    bool shown(int toolBarId) const { return frame->toolBar(toolBarId)->isVisibleTo(frame); }
+    void trigger(int id)
+    {
+        frame->UpdateCommandUI();
+        QAction* a = frame->commandAction(id);
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    }
+
+    dravik::CProjMgmtApp app;
+    dravik::CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
+{
+    for (int id : { bar::kMain, bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage,
+             bar::kTaskList })
+        ASSERT_NE(frame->toolBar(id), nullptr) << id;
+    EXPECT_TRUE(shown(bar::kMain));
+    for (int id : { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
+        EXPECT_FALSE(shown(id)) << id;
+    EXPECT_EQ(frame->m_cbGanttScale->currentText(), QStringLiteral("Days"));
+    EXPECT_EQ(frame->m_cbTaskFilter->count(), 26);
+    EXPECT_EQ(frame->m_cbTaskFilter->currentText(), QStringLiteral("All Tasks"));
+    EXPECT_EQ(frame->m_cbGraphKind->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
+    EXPECT_TRUE(frame->sideBar()->isVisible());
+    EXPECT_EQ(frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
+    frame->SetLoginLine(QStringLiteral("admin logged in : prj"));
+    EXPECT_EQ(frame->loginPane()->text(), QStringLiteral("admin logged in : prj"));
+}
+
+TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)
+{
+    trigger(cmd::kViewPlanTasks);
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* plan = frame->mdiArea()->subWindowList().first();
+    EXPECT_EQ(listReportsCalls(), 1);
+    EXPECT_EQ(dravik::g_taskList.Count(), 1);
+    EXPECT_TRUE(shown(bar::kPlan));
+    EXPECT_EQ(app.m_nViewKind, 0);
+
+    trigger(cmd::kViewResourceList);
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+    EXPECT_NE(frame->mdiArea()->activeSubWindow(), plan);
+    EXPECT_TRUE(shown(bar::kResourceList));
+    EXPECT_FALSE(shown(bar::kPlan));
+
+    trigger(cmd::kViewPlanTasks);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), plan);
+    EXPECT_EQ(listReportsCalls(), 1) << "activating does not reload the plan";
+    EXPECT_TRUE(shown(bar::kPlan));
+    EXPECT_EQ(static_cast<dravik::CChildFrame*>(plan)->viewKind(), dravik::kViewPlan);
+}
+
+TEST_F(MainFrameTest, ViewCommandsFollowTheRulesAndNeedTheirWindow)
+{
+    dravik::Session& s = dravik::session();
+    s.userRole = 8;
+    s.userRights = {};
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+    // The Gantt chart is allowed to everybody but has no window in this program yet.
+    EXPECT_FALSE(frame->commandAction(cmd::kViewGantt)->isEnabled());
+    EXPECT_FALSE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    s.userRights[0] = true;
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+    EXPECT_TRUE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    s.project.clear();
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+}
+
+TEST_F(MainFrameTest, OpeningTheProjectGivesManagersThePlan)
+{
+    dravik::session().project.clear();
+    frame->OnOpenProjectViews();
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    dravik::session().project = QStringLiteral("prj");
+    frame->OnOpenProjectViews();
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(static_cast<dravik::CChildFrame*>(frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
+}
+
+TEST_F(MainFrameTest, ClosingTheProjectWindowsCanBeCancelledByTheSaveQuestion)
+{
+    trigger(cmd::kViewPlanTasks);
+    PlainDocument::allowClose = false;
+    EXPECT_FALSE(frame->CloseProjectWindows());
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    PlainDocument::allowClose = true;
+    EXPECT_TRUE(frame->CloseProjectWindows());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainFrameTest, TheQuitQuestionDecidesAndOnlyYesWritesTheViewOptions)
+{
+    const QString file = QString::fromStdString(dir.file("Dvk/prjset.cfg").string());
+    QDir().mkpath(app.dvkFolder());
+    prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(prompt.texts(), QStringList { QStringLiteral("Do you want to quit ?") });
+
+    prompt.answer(dravik::PromptAnswer::Yes);
+    EXPECT_TRUE(frame->OnClose());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)
+{
+    EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+    frame->commandAction(cmd::kHideSideBar)->trigger();
+    EXPECT_FALSE(frame->sideBar()->isVisible());
+    EXPECT_TRUE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+    frame->commandAction(cmd::kShowSideBar)->trigger();
+    EXPECT_TRUE(frame->sideBar()->isVisible());
+    EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+}
+
+} // namespace
+
+#include "main_frame_test.moc"

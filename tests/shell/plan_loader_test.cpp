@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <QTime>
+
+#include "core/ombrix7_client.h"
+#include "core/quorvex2_client.h"
+#include "core/server_error.h"
+#include "core/task_list.h"
+#include "shell/plan_loader.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using dravik::CTaskRecord;
+using dravik::PlanLoader;
+using dravik::TaskListRecord;
+using shelltest::taskRecord;
+
+dravik::PredecessorRecord link(int reportNo, std::initializer_list<int> preds)
+{
+    dravik::PredecessorRecord l;
+    l.reportNo = reportNo;
+    std::size_t i = 0;
+    for (int p : preds)
+        l.predecessors[i++] = p;
+    return l;
+}
+
+// Building tasks from records, without a server.
+class PlanBuild : public shelltest::ShellTest {
+protected:
+    const CTaskRecord& task(qsizetype pos) const { return dravik::g_taskList.At(pos); }
+    void build(const QList<TaskListRecord>& records, const QList<dravik::PredecessorRecord>& links = {}, int role = 16)
+    {
+        PlanLoader().buildTaskList(records, links, role);
+    }
+};
+
+TEST_F(PlanBuild, ADeeperNextRecordMakesASummaryWithoutOwnerOrPredecessors)
+{
+    build({ taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("Phase"), QStringLiteral("R1")),
+              taskRecord(100012, QStringLiteral("2"), '2', QStringLiteral("Work"), QStringLiteral("R2")) },
+        { link(100011, { 100012 }) });
+    ASSERT_EQ(dravik::g_taskList.Count(), 2);
+    EXPECT_TRUE(task(0).m_bSummary);
+    EXPECT_TRUE(task(0).m_strOwner.isEmpty());
+    EXPECT_EQ(task(0).m_strLoadedOwner, QStringLiteral("R1"));
+    EXPECT_EQ(task(0).m_preds, dravik::TaskPredecessors());
+    EXPECT_FALSE(task(1).m_bSummary);
+    EXPECT_EQ(task(1).m_nLevel, 1);
+}
+
+struct LevelCase {
+    const char* name;
+    char first;
+    char second;
+    bool firstIsSummary;
+    int secondLevel;
+};
+
+class OutlineLevels : public PlanBuild, public ::testing::WithParamInterface<LevelCase> { };
+
+TEST_P(OutlineLevels, BytesOutsideTheTenLevelsLoadAsTheTopLevel)
+{
+    build({ taskRecord(100011, QStringLiteral("1"), GetParam().first),
+        taskRecord(100012, QStringLiteral("2"), GetParam().second) });
+    EXPECT_EQ(task(0).m_bSummary, GetParam().firstIsSummary);
+    EXPECT_EQ(task(1).m_nLevel, GetParam().secondLevel);
+    EXPECT_FALSE(task(1).m_bSummary) << "the last record is never a summary";
+    for (const CTaskRecord& t : dravik::g_taskList)
+        EXPECT_GE(t.m_nLevel, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, OutlineLevels,
+    ::testing::Values(LevelCase { "Deeper", '1', '3', true, 2 }, LevelCase { "Same", '2', '2', false, 1 },
+        LevelCase { "TopC", '1', 'C', true, 'C' - '1' }, LevelCase { "AboveC", '1', 'D', false, 0 },
+        LevelCase { "BelowOne", '2', '0', false, 0 }, LevelCase { "Nul", '1', '\0', false, 0 },
+        LevelCase { "HighBit", '1', static_cast<char>(0xC1), false, 0 },
+        LevelCase { "FirstOutOfRange", static_cast<char>(0x80), '2', true, 1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlanBuild, LinksToSummaryOrUnknownTasksAreDropped)
+{
+    build({ taskRecord(100011, QStringLiteral("1"), '1'), taskRecord(100012, QStringLiteral("2"), '2'),
+              taskRecord(100013, QStringLiteral("7"), '2', QStringLiteral("Seven")),
+              taskRecord(100014, QStringLiteral("8"), '2') },
+        { link(100014, { 100011, 999999, 100013 }), link(100014, { 100012 }) });
+    const CTaskRecord& t = task(3);
+    EXPECT_EQ(t.m_preds.taskNo, (std::array<int, 6> { 7, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(t.m_preds.name[0], QStringLiteral("Seven"));
+    EXPECT_TRUE(t.m_preds.name[1].isEmpty());
+}
+
+TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
+{
+    TaskListRecord r = taskRecord(100011, QStringLiteral("  3xyz"), '1', QStringLiteral("Build"), QStringLiteral("R1"));
+    r.cost = QStringLiteral("12.5");
+    r.priority = '0';
+    r.status = 'E';
+    r.reviewStatus = '4';
+    r.milestone = '1';
+    r.plannedDuration = QStringLiteral("D5");
+    r.plannedStart = static_cast<qint32>(QDateTime(QDate(2024, 3, 5), QTime(14, 30)).toSecsSinceEpoch());
+    r.plannedEnd = 0;
+    r.attachments = 'y';
+    TaskListRecord s = taskRecord(100012, QStringLiteral("4"), '1');
+    s.priority = '9';
+    s.status = 'D';
+    s.reviewStatus = '3';
+    build({ r, s });
+    const CTaskRecord& t = task(0);
+    EXPECT_EQ(t.m_nTaskNo, 3);
+    EXPECT_EQ(t.m_nRow, 3);
+    EXPECT_EQ(t.m_strCost, QStringLiteral("12.500"));
+    EXPECT_EQ(task(1).m_strCost, QStringLiteral("0.000"));
+    EXPECT_EQ(t.m_nPriority, 0);
+    EXPECT_EQ(t.m_nStatus, 0);
+    EXPECT_EQ(t.m_nReviewStatus, 0);
+    EXPECT_EQ(task(1).m_nPriority, 8);
+    EXPECT_EQ(task(1).m_nStatus, 19);
+    EXPECT_EQ(task(1).m_nReviewStatus, 2);
+    EXPECT_TRUE(t.m_bMilestone);
+    EXPECT_EQ(t.m_strPlannedDays, QStringLiteral("5"));
+    EXPECT_EQ(t.m_strLoadedDays, QStringLiteral("5"));
+    EXPECT_EQ(t.m_tPlannedStart, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(t.m_tLoadedStart, QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    EXPECT_FALSE(t.m_tPlannedEnd.isValid());
+    EXPECT_TRUE(t.m_bHasAttachments);
+}
+
+struct ReminderCase {
+    const char* name;
+    int role;
+    int slot; // -1: no reminder
+};
+
+class Reminders : public PlanBuild, public ::testing::WithParamInterface<ReminderCase> { };
+
+TEST_P(Reminders, EachUserTypeReadsItsOwnSlot)
+{
+    TaskListRecord r = taskRecord(100011, QStringLiteral("1"));
+    for (int i = 0; i < 5; ++i)
+        r.reminderTimes[static_cast<std::size_t>(i)] = 1000000 * (i + 1);
+    TaskListRecord negative = taskRecord(100012, QStringLiteral("2"));
+    negative.reminderTimes.fill(-5);
+    build({ r, negative }, {}, GetParam().role);
+    if (GetParam().slot < 0)
+        EXPECT_FALSE(task(0).m_tReminder.isValid());
+    else
+        EXPECT_EQ(task(0).m_tReminder.toSecsSinceEpoch(), 1000000 * (GetParam().slot + 1));
+    EXPECT_FALSE(task(1).m_tReminder.isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Reminders,
+    ::testing::Values(ReminderCase { "Manager", 9, 4 }, ReminderCase { "Leader", 8, 3 },
+        ReminderCase { "TeamMember", 3, 1 }, ReminderCase { "Administrator", 16, -1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AssignmentCase {
+    const char* name;
+    QString owner;
+    std::string text;
+    std::vector<dravik::TaskResourceAssignment> nodes;
+};
+
+class Assignments : public PlanBuild, public ::testing::WithParamInterface<AssignmentCase> { };
+
+TEST_P(Assignments, ComeInTheOrderOfTheLinesWithTheOwnerAmongThem)
+{
+    build({ taskRecord(12, QStringLiteral("1"), '1', QStringLiteral("T"), GetParam().owner) });
+    PlanLoader().attachAssignments(dravik::ParseAssignmentText(QString::fromStdString(GetParam().text)));
+    EXPECT_EQ(task(0).m_assignments, GetParam().nodes);
+}
+
+using Node = dravik::TaskResourceAssignment;
+INSTANTIATE_TEST_SUITE_P(Texts, Assignments,
+    ::testing::Values(AssignmentCase { "OwnerListed", QStringLiteral("R2"),
+                          "<res>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
+                          { Node { QStringLiteral("R1"), 2, 30.5, false }, Node { QStringLiteral("R2"), 1, 0.0, true } } },
+        AssignmentCase { "OwnerAddedInFront", QStringLiteral("R9"), "<RES>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
+            { Node { QStringLiteral("R9"), 1, 0.0, true }, Node { QStringLiteral("R1"), 2, 30.5, false },
+                Node { QStringLiteral("R2"), 1, 0.0, false } } },
+        AssignmentCase { "UnitsOnlyWithAThirdComma", QString(), "<RES>\n12,R1,3,y\n<RES_END>\n",
+            { Node { QStringLiteral("R1"), 0, 0.0, false } } },
+        AssignmentCase { "NoStartTag", QStringLiteral("R9"), "12,R1,2,30.5,y\n", { Node { QStringLiteral("R9"), 1, 0.0, true } } },
+        AssignmentCase { "OtherTasksLinesIgnored", QString(), "<RES>\n13,R1,2,1.0,y\n<RES_END>\n", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The whole load against the fake module.
+class PlanLoad : public PlanBuild {
+protected:
+    void serve(const QList<TaskListRecord>& records) { scriptList(dravik::IOmbrix7::kListReports, records); }
+};
+
+TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDeletion)
+{
+    QList<TaskListRecord> records = shelltest::reservedRecords();
+    records << taskRecord(200, QStringLiteral("4"), '1', QStringLiteral("Four"), QStringLiteral("R4"))
+            << taskRecord(201, QStringLiteral("2"), '1', QStringLiteral("Two"))
+            << taskRecord(202, QStringLiteral("2"), '1', QStringLiteral("Two again"))
+            << taskRecord(203, QStringLiteral("0"), '1', QStringLiteral("Zero"));
+    // Report numbers here are below the reserved ones only to tell them apart; tasks are above 100010.
+    for (qsizetype i = 10; i < records.size(); ++i)
+        records[i].reportNo += 100000;
+    serve(records);
+    scriptList(dravik::IOmbrix7::kGetPredecessorList,
+        QList<dravik::PredecessorRecord> { link(100200, { 100201, 100202 }) });
+    scriptReservedText(100003, "<RES>\n100200,R5,2,10.000,n\n<RES_END>\n");
+    dravik::session().deletedReports = { 7 };
+
+    PlanLoader().load();
+
+    ASSERT_EQ(dravik::g_taskList.Count(), 2);
+    // One of the two records numbered 2 is kept (the sort decides which); the other and the record
+    // numbered 0 wait to be deleted at the next save.
+    EXPECT_EQ(task(0).m_nTaskNo, 2);
+    EXPECT_EQ(task(1).m_strName, QStringLiteral("Four"));
+    EXPECT_EQ(task(1).m_preds.taskNo, (std::array<int, 6> { 2, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(1).m_assignments,
+        (std::vector<Node> { Node { QStringLiteral("R4"), 1, 0.0, true }, Node { QStringLiteral("R5"), 2, 10.0, false } }));
+    const int dropped = 100201 + 100202 - task(0).m_nReportNo;
+    QList<int> deleted = dravik::session().deletedReports;
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, (QList<int> { 7, dropped, 100203 }));
+    EXPECT_TRUE(prompt.messages().empty()) << shown().front();
+}
+
+TEST_F(PlanLoad, TheQuietPredecessorReadStillLoadsThePlan)
+{
+    QList<TaskListRecord> records = shelltest::reservedRecords();
+    records << taskRecord(100011, QStringLiteral("1"));
+    serve(records);
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kGetPredecessorList, -2);
+    PlanLoader().load();
+    EXPECT_EQ(dravik::g_taskList.Count(), 1);
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+struct CountCase {
+    const char* name;
+    int reserved;
+    QString message;
+};
+
+class RecordCounts : public PlanLoad, public ::testing::WithParamInterface<CountCase> { };
+
+TEST_P(RecordCounts, WithoutTasksTheListStaysEmpty)
+{
+    dravik::g_taskList.Append(CTaskRecord());
+    serve(shelltest::reservedRecords(GetParam().reserved));
+    PlanLoader().load();
+    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList { GetParam().message });
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RecordCounts,
+    ::testing::Values(CountCase { "None", 0, PlanLoader::kNoTasks }, CountCase { "One", 1, PlanLoader::kNotAPlan },
+        CountCase { "Nine", 9, PlanLoader::kNotAPlan }, CountCase { "OnlyReserved", 10, PlanLoader::kNoTasks }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlanLoad, ALockedProjectNamesItsHolder)
+{
+    dravik::g_taskList.Append(CTaskRecord());
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -1511);
+    module.on(Class::Quorvex2, dravik::IQuorvex2::kGetLockStatus, { -406, [](std::vector<com::Variant>& args) {
+                                                                       *args[3].refBstr() = "maria";
+                                                                       *args[4].refBstr() = "PC-12";
+                                                                       *args[5].refI4() = 0;
+                                                                   } });
+    PlanLoader().load();
+    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("locked by user 'maria'"))) << shown()[0];
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("PC-12")));
+}
+
+TEST_F(PlanLoad, AnyOtherFailureSaysTheTaskListCouldNotBeRead)
+{
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -305);
+    PlanLoader().load();
+    QString text;
+    dravik::CServerError().ReportServerError(-305, 0, text);
+    EXPECT_EQ(prompt.texts(), QStringList { QStringLiteral("Could not get task list from server.\r\n") + text });
+}
+
+} // namespace

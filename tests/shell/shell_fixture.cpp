@@ -1,0 +1,123 @@
+#include "tests/shell/shell_fixture.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/ombrix7_client.h"
+#include "core/project_info_record.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+
+namespace shelltest {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "shell_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QCoreApplication::setOrganizationName(QStringLiteral("Velmora-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("shell-tests"));
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+ShellTest::ShellTest()
+    : scope_(prompt)
+{
+    app();
+    if (const char* tz = std::getenv("TZ"))
+        savedTz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
+    QSettings().clear();
+
+    dravik::Session::reset();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = 6900;
+    s.project = QStringLiteral("prj");
+    s.userId = QStringLiteral("usr");
+    s.password = QStringLiteral("pw");
+    s.userRole = dravik::Session::kAdministrator;
+    dravik::g_taskList.Clear();
+    dravik::g_projectInfo = dravik::CProjectInfo();
+    dravik::g_workCalendar.Clear();
+
+    module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
+        { -406, [this](std::vector<com::Variant>& args) {
+             const auto it = reserved_.find(*args[3].i4());
+             for (std::size_t i = 0; i < 3; ++i)
+                 *args[4 + i].refBstr() = it == reserved_.end() ? std::string() : it->second[i];
+         } });
+}
+
+ShellTest::~ShellTest()
+{
+    dravik::Session::reset();
+    dravik::g_taskList.Clear();
+    dravik::g_projectInfo = dravik::CProjectInfo();
+    dravik::g_workCalendar.Clear();
+    dravik::statusTables().clear();
+    if (savedTz_)
+        setenv("TZ", savedTz_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+void ShellTest::scriptReservedText(int reportNo, const std::string& rep, const std::string& res, const std::string& ver)
+{
+    reserved_[reportNo] = { rep, res, ver };
+}
+
+std::vector<std::string> ShellTest::shown() const
+{
+    std::vector<std::string> out;
+    for (const auto& m : prompt.messages())
+        out.push_back(m.text.toStdString());
+    return out;
+}
+
+dravik::TaskListRecord taskRecord(int reportNo, const QString& taskNumber, char level, const QString& name, const QString& owner)
+{
+    dravik::TaskListRecord r;
+    r.reportNo = reportNo;
+    r.taskNumber = taskNumber;
+    r.outlineLevel = level;
+    r.name = name.isEmpty() ? QStringLiteral("Task ") + taskNumber : name;
+    r.owner = owner;
+    r.plannedDuration = QStringLiteral("D1");
+    return r;
+}
+
+QList<dravik::TaskListRecord> reservedRecords(int n)
+{
+    QList<dravik::TaskListRecord> out;
+    for (int i = 0; i < n; ++i) {
+        dravik::TaskListRecord r;
+        r.reportNo = 100001 + i;
+        out.append(r);
+    }
+    return out;
+}
+
+dravik::ProjectDetailsRecord projectRecord(const QString& id, char clientType, char locked, char hidden)
+{
+    dravik::ProjectDetailsRecord r;
+    r.projectId = id;
+    r.name = id;
+    r.clientType = clientType;
+    r.locked = locked;
+    r.hidden = hidden;
+    return r;
+}
+
+} // namespace shelltest

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "shell/tip_file.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+class TipFileRead : public ::testing::Test {
+protected:
+    QString write(const QByteArray& text)
+    {
+        const QString path = QString::fromStdString(dir.file("tips.txt").string());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(TipFileRead, SkipsCommentsAndIndentedLinesAndGoesRound)
+{
+    dravik::TipFile tips(write("; comment\nFirst tip\n indented\n\tTabbed\n\nSecond tip\n"));
+    ASSERT_TRUE(tips.isOpen());
+    EXPECT_EQ(tips.nextTip(), QStringLiteral("First tip"));
+    EXPECT_EQ(tips.nextTip(), QStringLiteral("Second tip"));
+    EXPECT_EQ(tips.nextTip(), QStringLiteral("First tip"));
+}
+
+TEST_F(TipFileRead, AFileWithoutTipsGivesAnEmptyTipAndEnds)
+{
+    dravik::TipFile tips(write(";a\n;b\n"));
+    EXPECT_EQ(tips.nextTip(), QString());
+    EXPECT_EQ(tips.nextTip(), QString());
+}
+
+TEST_F(TipFileRead, ContinuesFromAStoredPosition)
+{
+    dravik::TipFile first(write("One\nTwo\nThree\n"));
+    first.nextTip();
+    const qint64 pos = first.pos();
+    dravik::TipFile again(QString::fromStdString(dir.file("tips.txt").string()));
+    ASSERT_TRUE(again.seek(pos));
+    EXPECT_EQ(again.nextTip(), QStringLiteral("Two"));
+}
+
+TEST_F(TipFileRead, AMissingFileIsNotOpen)
+{
+    dravik::TipFile tips(QString::fromStdString(dir.file("none.txt").string()));
+    EXPECT_FALSE(tips.isOpen());
+    EXPECT_EQ(tips.nextTip(), QString());
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// The record list of a 10,000-task project and whole-record changes, through the registered module
+// against a quorvex-standin on loopback. Each is set beside a minimal loopback client and server in
+// this process that exchange the same bytes in the same order over one connection: the difference
+// is what the module, the stand-in and its database cost. Most of the work happens in the stand-in's
+// process, so every figure is wall-clock time.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QString>
+
+#include "core/ombrix7_client.h"
+#include "platform/com/com.h"
+#include "serverapi/wire/field_codec.h"
+#include "serverapi/wire/report_record.h"
+#include "serverapi/wire/task_list_record.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/temp_admin_account.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kTasks = 10000;
+constexpr int kPlaceholders = 10;
+constexpr int kFirstTask = 100011;
+constexpr int kModifications = 1000;
+constexpr int kOk = -406;
+const QString kProject = QStringLiteral("Bench");
+
+// What opens every exchange: the client's adapter address and a report request record.
+constexpr std::size_t kRequestBytes = 6 + ombrix::ReportRecord::kSize;
+constexpr std::size_t kRecordBytes = ombrix::TaskListRecord::kSize;
+
+// --- the stand-in side ------------------------------------------------------------------------------
+
+// Settings, data and registry in a folder of the benchmark's own, a private administrator, and a
+// stand-in on port 0 holding one project of kTasks tasks, created once for the whole run.
+class StandinPlan {
+public:
+    static StandinPlan& get()
+    {
+        static StandinPlan plan;
+        return plan;
+    }
+
+    dravik::IOmbrix7& ombrix() { return *ombrix_; }
+    QString adminId() const { return QString::fromStdString(admin_->userId()); }
+    QString adminPassword() const { return QString::fromStdString(admin_->password()); }
+
+private:
+    StandinPlan()
+    {
+        // The module and the stand-in read these; none of them may reach the user's own folders.
+        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, home_.file("registry"));
+        ::setenv("DRAVIK_REGISTRY", home_.file("registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", home_.file("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", home_.file("data").c_str(), 1);
+        admin_ = std::make_unique<testsupport::TempAdminAccount>();
+        standin_ = std::make_unique<testsupport::StandinProcess>();
+
+        ombrix_ = std::make_unique<dravik::IOmbrix7>();
+        ombrix_->CreateDispatch();
+        ombrix_->SetPort(standin_->port());
+        ombrix_->SetHost(QStringLiteral("127.0.0.1"));
+        seed();
+    }
+
+    // A project with its placeholder records, then the tasks one request each: slow once, but every
+    // record is made by the same server code that serves it afterwards.
+    void seed()
+    {
+        const QString id = adminId(), password = adminPassword();
+        const QString comments = QString(198, u' ') + u'a';
+        if (ombrix_->CreateProject(id, password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024",
+                                   comments)
+            != kOk)
+            throw std::runtime_error("the stand-in refused the project");
+        for (int i = 0; i < kPlaceholders + kTasks; ++i) {
+            const bool placeholder = i < kPlaceholders;
+            int number = 0;
+            const int result = ombrix_->SubmitReport(
+                kProject, id, password, placeholder ? QStringLiteral("Bench") : QStringLiteral("Task %1").arg(i),
+                placeholder ? 1 : 2, 1, QString::number(i), placeholder ? 19 : 1 + i % 3, "details", &number);
+            if (result != kOk || number != 100001 + i)
+                throw std::runtime_error("the stand-in refused record " + std::to_string(i));
+        }
+    }
+
+    testsupport::TempDir home_;
+    std::unique_ptr<testsupport::TempAdminAccount> admin_;
+    std::unique_ptr<testsupport::StandinProcess> standin_;
+    std::unique_ptr<dravik::IOmbrix7> ombrix_;
+};
+
+// --- the baseline side ------------------------------------------------------------------------------
+
+// One leg of an exchange: who sends, and how many bytes.
+struct Leg {
+    bool clientSends;
+    std::size_t bytes;
+};
+
+void sendAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            throw std::runtime_error("loopback send failed");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void receiveAll(int fd, std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n <= 0)
+            throw std::runtime_error("loopback receive failed");
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// The least a server can do: accept one connection at a time on 127.0.0.1 port 0 and play its side
+// of a fixed exchange, sending zeros. The client side opens a connection per exchange, as the module
+// does, and reads every byte into a buffer of its own.
+class LoopbackExchange {
+public:
+    explicit LoopbackExchange(std::vector<Leg> legs)
+        : legs_(std::move(legs))
+    {
+        std::size_t largest = 0;
+        for (const Leg& leg : legs_)
+            largest = std::max(largest, leg.bytes);
+        serverBuffer_.resize(largest);
+        clientBuffer_.resize(largest);
+
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        address_ = address;
+        server_ = std::thread([this] { serve(); });
+    }
+
+    ~LoopbackExchange()
+    {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        server_.join();
+        ::close(listener_);
+    }
+
+    // One whole exchange from the client's side.
+    void run()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
+            throw std::runtime_error("cannot connect on loopback");
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        for (const Leg& leg : legs_) {
+            if (leg.clientSends)
+                sendAll(fd, clientBuffer_.data(), leg.bytes);
+            else
+                receiveAll(fd, clientBuffer_.data(), leg.bytes);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(clientBuffer_.data());
+    }
+
+private:
+    void serve()
+    {
+        while (!stopping_) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            try {
+                for (const Leg& leg : legs_) {
+                    if (leg.clientSends)
+                        receiveAll(fd, serverBuffer_.data(), leg.bytes);
+                    else
+                        sendAll(fd, serverBuffer_.data(), leg.bytes);
+                }
+            } catch (const std::runtime_error&) {
+            }
+            ::close(fd);
+        }
+    }
+
+    std::vector<Leg> legs_;
+    std::vector<std::uint8_t> serverBuffer_;
+    std::vector<std::uint8_t> clientBuffer_;
+    int listener_ = -1;
+    sockaddr_in address_{};
+    std::atomic<bool> stopping_{false};
+    std::thread server_;
+};
+
+// --- the benchmarks ---------------------------------------------------------------------------------
+
+constexpr std::size_t kListBytes = std::size_t(kPlaceholders + kTasks) * kRecordBytes;
+
+void BM_ListReports(benchmark::State& state)
+{
+    StandinPlan& plan = StandinPlan::get();
+    const QString id = plan.adminId(), password = plan.adminPassword();
+    for (auto _ : state) {
+        com::Variant list(com::ByteArray{});
+        const int count = plan.ombrix().ListReports(kProject, id, password, &list);
+        if (count <= 0 || !list.bytes() || list.bytes()->size() != kListBytes) {
+            state.SkipWithError("ListReports did not bring the whole project");
+            break;
+        }
+        benchmark::DoNotOptimize(list.bytes()->data());
+    }
+    state.SetItemsProcessed(state.iterations() * (kPlaceholders + kTasks));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kListBytes));
+}
+BENCHMARK(BM_ListReports)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The list's exchange: the request, acknowledgement and byte count, the records, the result.
+void BM_ListBaseline(benchmark::State& state)
+{
+    LoopbackExchange exchange({{true, kRequestBytes}, {false, 8}, {false, kListBytes}, {false, 4}});
+    for (auto _ : state)
+        exchange.run();
+    state.SetItemsProcessed(state.iterations() * (kPlaceholders + kTasks));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kListBytes));
+}
+BENCHMARK(BM_ListBaseline)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One whole-record change per iteration, a different task each time, in runs of kModifications.
+void BM_ModifyRecord(benchmark::State& state)
+{
+    StandinPlan& plan = StandinPlan::get();
+    const QString id = plan.adminId(), password = plan.adminPassword();
+    ombrix::TaskListRecord record;
+    record.taskNumber = "1";
+    record.owner = "admin";
+    record.cost = "12.500";
+    record.status = '2';
+    record.outlineLevel = '2';
+    record.functionalArea = "Bench";
+    record.plannedDuration = "D3";
+    record.plannedStart = 1'700'000'000;
+    record.plannedEnd = 1'700'300'000;
+    int next = 0;
+    for (auto _ : state) {
+        record.recordNumber = kFirstTask + next;
+        record.name = "Changed task " + std::to_string(next);
+        const com::Variant bytes(ombrix::wire::encode(record, ombrix::wire::IntOrder::Host));
+        if (plan.ombrix().ModifyRecord(kProject, id, password, record.recordNumber, bytes) != kOk) {
+            state.SkipWithError("ModifyRecord refused");
+            break;
+        }
+        next = (next + 1) % kTasks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModifyRecord)->Iterations(kModifications)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The change's exchange: the request, the acknowledgement, the record, the result.
+void BM_ModifyBaseline(benchmark::State& state)
+{
+    LoopbackExchange exchange({{true, kRequestBytes}, {false, 4}, {true, kRecordBytes}, {false, 4}});
+    for (auto _ : state)
+        exchange.run();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModifyBaseline)->Iterations(kModifications)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -254,9 +254,17 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
         args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
         return static_cast<std::int32_t>(list.size());
     }
-    case IOmbrix7::kListProjects:
-        args.at(3).refVariant()->setBytesKeepingType({});
-        return 0;
+    case IOmbrix7::kListProjects: {
+        QList<dravik::ProjectDetailsRecord> list;
+        for (const QString& id : projects) {
+            dravik::ProjectDetailsRecord p;
+            p.projectId = id;
+            p.clientType = 'a';
+            list.append(p);
+        }
+        args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
+        return static_cast<std::int32_t>(list.size());
+    }
     case IOmbrix7::kGetPredecessorList:
         args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(links));
         return static_cast<std::int32_t>(links.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
     std::set<int> deleted;
     QList<dravik::PredecessorRecord> links;
     std::map<int, int> reminders; // report number -> last reminder time set
+    QStringList projects; // the server's project list
     int nextReportNo = 100011;
 
     // Answers a call with a code instead of carrying it out when it gives one.

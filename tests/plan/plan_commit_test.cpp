@@ -3,9 +3,6 @@
 
 #include <QDateTime>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +11,7 @@
 #include "core/task_list.h"
 #include "plan/plan_commit.h"
 #include "plan/task_record_packer.h"
-#include "tests/plan/fake_plan_server.h"
-#include "tests/support/scripted_prompt.h"
+#include "tests/plan/plan_fixture.h"
 
 namespace {
 
@@ -27,67 +23,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using Outcome = CPlanCommit::Outcome;
 
-QDateTime Day(int d)
-{
-    return QDateTime(QDate(2024, 3, d), QTime(0, 0));
-}
-
-class PlanCommitTest : public testing::Test {
+class PlanCommitTest : public plantest::PlanTest {
 protected:
-    PlanCommitTest()
-        : scope_(prompt)
-    {
-        if (const char* tz = std::getenv("TZ"))
-            savedTz_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        dravik::Session::reset();
-        dravik::Session& s = session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = 6900;
-        s.project = QStringLiteral("prj");
-        s.userId = QStringLiteral("usr");
-        s.password = QStringLiteral("pw");
-        s.userRole = dravik::Session::kProjectManager;
-        g_taskList.Clear();
-        dravik::g_projectInfo = dravik::CProjectInfo {};
-    }
-    ~PlanCommitTest() override
-    {
-        g_taskList.Clear();
-        dravik::Session::reset();
-        if (savedTz_)
-            setenv("TZ", savedTz_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-    // A task as the loader leaves it: its values as loaded equal its values.
-    static CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString())
-    {
-        CTaskRecord t;
-        t.m_nReportNo = reportNo;
-        t.m_nTaskNo = t.m_nRow = no;
-        t.m_strName = name;
-        t.m_strOwner = t.m_strLoadedOwner = owner;
-        t.m_strCost = QStringLiteral("0.000");
-        t.m_nPriority = 3;
-        t.m_tPlannedStart = t.m_tLoadedStart = Day(no);
-        t.m_tPlannedEnd = t.m_tLoadedEnd = Day(no + 1);
-        t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
-        if (!owner.isEmpty())
-            t.m_assignments.push_back({ owner, 1, 0.0, true });
-        return t;
-    }
-    // The server holds the task as it is now.
-    void Seed(const CTaskRecord& t) { server.put(Packed(t)); }
-    static dravik::TaskListRecord Packed(const CTaskRecord& t)
-    {
-        return CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify);
-    }
-    static CTaskRecord& Plan(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
-
     // The one all-zero link that stands for none.
     void ExpectNoLink() const
     {
@@ -102,14 +39,6 @@ protected:
         CPlanCommit commit;
         return commit.Run();
     }
-
-    plantest::FakePlanServer server;
-    testsupport::ScriptedPrompt prompt;
-
-private:
-    using CTaskRecordPacker = dravik::CTaskRecordPacker;
-    dravik::PromptScope scope_;
-    std::optional<std::string> savedTz_;
 };
 
 TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)

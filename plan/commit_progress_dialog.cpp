@@ -1,0 +1,47 @@
+#include "plan/commit_progress_dialog.h"
+
+#include "shell/progress_dlg.h"
+
+namespace dravik {
+
+CommitProgressDialog::CommitProgressDialog() = default;
+
+CommitProgressDialog::~CommitProgressDialog() = default;
+
+void CommitProgressDialog::Start(int range, const QString& title, const QString& caption, const QString& status)
+{
+    m_dialog = std::make_unique<CProgressDlg>();
+    m_dialog->setRange(1, range);
+    m_dialog->setStep(1);
+    m_dialog->setWindowTitle(title);
+    m_dialog->m_strCaption = caption;
+    m_dialog->m_strStep = status;
+    m_dialog->showNow();
+    m_dialog->updateData(false);
+}
+
+void CommitProgressDialog::SetStatus(const QString& status)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->m_strStep = status;
+    m_dialog->updateData(false);
+}
+
+void CommitProgressDialog::Step(int count)
+{
+    if (!m_dialog)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_dialog->stepIt();
+}
+
+void CommitProgressDialog::Finish()
+{
+    if (!m_dialog)
+        return;
+    m_dialog->hide();
+    m_dialog.reset();
+}
+
+} // namespace dravik

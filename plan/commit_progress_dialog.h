@@ -1,0 +1,26 @@
+#pragma once
+
+#include "plan/commit_progress.h"
+
+#include <memory>
+
+namespace dravik {
+
+class CProgressDlg;
+
+// The plan commit's progress shown in the shared progress dialog.
+class CommitProgressDialog final : public CommitProgress {
+public:
+    CommitProgressDialog();
+    ~CommitProgressDialog() override;
+
+    void Start(int range, const QString& title, const QString& caption, const QString& status) override;
+    void SetStatus(const QString& status) override;
+    void Step(int count) override;
+    void Finish() override;
+
+private:
+    std::unique_ptr<CProgressDlg> m_dialog;
+};
+
+} // namespace dravik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+namespace dravik {
+
+class CMainFrame;
+
+// The plan window's frame: always shown maximised, it fills the plan toolbar the first time it is
+// needed, and while it is active it enables File > Save for those who may change the plan and keeps
+// the Gantt window's scale box disabled.
+class CPlanChildFrame : public CChildFrame {
+    Q_OBJECT
+public:
+    explicit CPlanChildFrame(QWidget* parent = nullptr);
+
+    void onActivate(bool active) override;
+    void updateCommandUI(CMainFrame& frame) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnFileSave();
+    void OnCommit();
+    bool IsActive() const;
+};
+
+} // namespace dravik

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace dravik::plancmd {
+
+// Commands of the plan window.
+inline constexpr int kIndent = 32780;
+inline constexpr int kOutdent = 32781;
+inline constexpr int kExpand = 32782;
+inline constexpr int kCollapse = 32783;
+inline constexpr int kCommit = 32787;
+inline constexpr int kInsertTask = 32797;
+inline constexpr int kDeleteTask = 32798;
+// The Gantt window's scale box, disabled while a plan window is active.
+inline constexpr int kGanttScale = 32835;
+
+// Private messages of the plan window.
+inline constexpr int kRefreshGantt = 8025;
+inline constexpr int kRefillPlanGrid = 8028;
+
+} // namespace dravik::plancmd

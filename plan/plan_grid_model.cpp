@@ -1,0 +1,256 @@
+#include "plan/plan_grid_model.h"
+
+#include "core/date_helpers.h"
+#include "core/status_tables.h"
+#include "plan/plan_pictures.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace dravik {
+
+const QString CPlanGridModel::kFormatString = QStringLiteral(
+    "               |          |   Task Name                                            |Status                |Duration|    Start date               |    End Date                |Predecessors| Task Owner      |  Resources             |    Cost    ");
+
+const int CPlanGridModel::kColumnTwips[kColumnCount] = { 650, 230, 0, 950, 550, 0, 0, 860, 900, 1000, 860 };
+const QColor CPlanGridModel::kSummaryBackground(221, 221, 221);
+const QColor CPlanGridModel::kLateBackground(255, 230, 230);
+
+namespace {
+
+// A task counts as late a whole day after its planned end.
+constexpr qint64 kLateAfterSeconds = 86400;
+
+QString WithoutLeadingBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return i == 0 ? text : text.mid(i);
+}
+
+} // namespace
+
+CPlanGridModel::CPlanGridModel(CTaskList& list, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_list(list)
+    , m_now([] { return QDateTime::currentDateTime(); })
+    , m_titles(kFormatString.split(QLatin1Char('|')))
+    , m_rowToPos(size_t(kEmptyPlanRows), -1)
+{
+    SetFont(QFont());
+}
+
+void CPlanGridModel::SetColours(const TaskColours& colours)
+{
+    m_colours = colours;
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, kColumnCount - 1));
+}
+
+void CPlanGridModel::SetFont(const QFont& font)
+{
+    m_font = font;
+    m_boldFont = font;
+    m_boldFont.setBold(true);
+}
+
+void CPlanGridModel::SetClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}
+
+int CPlanGridModel::RowCountFor(int lastTaskNo)
+{
+    if (lastTaskNo <= 0)
+        return kEmptyPlanRows;
+    return lastTaskNo >= kEmptyPlanRows ? lastTaskNo + kRowsBelowLongPlan : kShortPlanRows;
+}
+
+void CPlanGridModel::Fill()
+{
+    beginResetModel();
+    m_rows = RowCountFor(m_list.IsEmpty() ? 0 : m_list.At(m_list.Count() - 1).m_nTaskNo);
+    m_rowToPos.assign(size_t(m_rows), -1);
+    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
+        const CTaskRecord& task = m_list.At(pos);
+        const QString name = WithoutLeadingBlanks(task.m_strName);
+        if (name.size() != task.m_strName.size())
+            m_list.Edit(pos).m_strName = name;
+        if (name.isEmpty())
+            continue;
+        const int row = task.m_nTaskNo;
+        if (row >= 1 && row <= m_rows)
+            m_rowToPos[size_t(row - 1)] = pos;
+    }
+    endResetModel();
+}
+
+const CTaskRecord* CPlanGridModel::TaskAtRow(int gridRow) const
+{
+    if (gridRow < 1 || gridRow > m_rows)
+        return nullptr;
+    const qsizetype pos = m_rowToPos[size_t(gridRow - 1)];
+    return pos < 0 || pos >= m_list.Count() ? nullptr : &m_list.At(pos);
+}
+
+QString CPlanGridModel::PredecessorText(const TaskPredecessors& preds)
+{
+    QString text;
+    for (int number : preds.taskNo)
+        if (number > 0)
+            text += QStringLiteral(" %1,").arg(number);
+    text.chop(1);
+    return text;
+}
+
+QString CPlanGridModel::ResourcesText(const CTaskRecord& task)
+{
+    QStringList ids;
+    for (const TaskResourceAssignment& a : task.m_assignments)
+        if (a.m_strResourceId != task.m_strOwner)
+            ids.append(a.m_strResourceId);
+    return ids.join(QStringLiteral(", "));
+}
+
+bool CPlanGridModel::IsLate(const CTaskRecord& task) const
+{
+    return !statusTables().isClosedStatus(task.m_nStatus) && task.m_tPlannedEnd.isValid()
+        && m_now() > task.m_tPlannedEnd.addSecs(kLateAfterSeconds);
+}
+
+void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
+{
+    if (collapsed)
+        m_collapsed.insert(gridRow);
+    else
+        m_collapsed.remove(gridRow);
+    if (gridRow >= 1 && gridRow <= m_rows)
+        emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
+}
+
+int CPlanGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int CPlanGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant CPlanGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_titles.value(section);
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignLeft | Qt::AlignBottom);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CPlanGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return QVariant();
+    const int gridRow = index.row() + 1;
+    const int column = index.column();
+    const CTaskRecord* task = TaskAtRow(gridRow);
+
+    if (column == kNumber) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::asprintf("%3d", gridRow);
+        case Qt::DecorationRole:
+            return task && task->m_bMilestone ? QVariant(PlanPictures::milestone()) : QVariant();
+        case Qt::BackgroundRole:
+            return QGuiApplication::palette().brush(QPalette::Button);
+        case Qt::ForegroundRole:
+            return QGuiApplication::palette().brush(QPalette::ButtonText);
+        case Qt::TextAlignmentRole:
+            return QVariant(Qt::AlignLeft | Qt::AlignBottom);
+        case Qt::FontRole:
+            return m_font;
+        default:
+            return QVariant();
+        }
+    }
+
+    switch (role) {
+    case Qt::TextAlignmentRole:
+        return column == kPicture ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                  : QVariant(Qt::AlignLeft | Qt::AlignBottom);
+    case Qt::FontRole:
+        return task && task->m_bSummary && column != kName ? m_boldFont : m_font;
+    default:
+        break;
+    }
+    if (!task)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(*task, column);
+    case Qt::DecorationRole:
+        if (column == kPicture && task->m_bSummary)
+            return IsCollapsed(gridRow) ? PlanPictures::collapsed() : PlanPictures::expanded();
+        return QVariant();
+    case Qt::ForegroundRole:
+        return Foreground(*task, column);
+    case Qt::BackgroundRole:
+        return Background(*task, column);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CPlanGridModel::Text(const CTaskRecord& task, int column) const
+{
+    switch (column) {
+    case kName:
+        return QString(4 * qMax(task.m_nLevel, 0), QLatin1Char(' ')) + task.m_strName;
+    case kStatus:
+        return StatusName(task.m_nStatus);
+    case kDuration:
+        return task.m_strPlannedDays;
+    case kStart:
+        return FormatDate(task.m_tPlannedStart, 0);
+    case kEnd:
+        return FormatDate(task.m_tPlannedEnd, 0);
+    case kPredecessors:
+        return PredecessorText(task.m_preds);
+    case kOwner:
+        return task.m_strOwner;
+    case kResources:
+        return ResourcesText(task);
+    case kCost:
+        return task.m_strCost;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CPlanGridModel::Foreground(const CTaskRecord& task, int column) const
+{
+    if (task.m_bSummary)
+        return QGuiApplication::palette().brush(QPalette::Text);
+    if (column < kName)
+        return QVariant();
+    if (task.m_nStatus == 0)
+        return QBrush(m_colours.newTask);
+    return QBrush(statusTables().isClosedStatus(task.m_nStatus) ? m_colours.closedTask : m_colours.openTask);
+}
+
+QVariant CPlanGridModel::Background(const CTaskRecord& task, int column) const
+{
+    Q_UNUSED(column);
+    if (task.m_bSummary)
+        return QBrush(kSummaryBackground);
+    return IsLate(task) ? QBrush(kLateBackground) : QGuiApplication::palette().brush(QPalette::Base);
+}
+
+} // namespace dravik

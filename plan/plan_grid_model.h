@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/task_list.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace dravik {
+
+// The text colours of tasks by their status (the main frame's colour list).
+struct TaskColours {
+    QColor newTask { 255, 0, 0 };
+    QColor openTask { 0, 0x66, 0 };
+    QColor closedTask { 0, 0, 0 };
+};
+
+// The outline grid of the plan: one numbered row per grid row, the task whose number is n in row n
+// (model row n - 1; the title row is the header), empty rows between and below the tasks for new
+// ones. Texts, colours, bold summaries and pictures come from the task list when they are asked for,
+// so only Fill() walks the whole plan.
+class CPlanGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        kNumber,
+        kPicture,
+        kName,
+        kStatus,
+        kDuration,
+        kStart,
+        kEnd,
+        kPredecessors,
+        kOwner,
+        kResources,
+        kCost,
+        kColumnCount
+    };
+
+    // Rows of a plan without tasks; of a plan whose last task is numbered below 40; and the empty
+    // rows below the last task of a longer plan.
+    static constexpr int kEmptyPlanRows = 40;
+    static constexpr int kShortPlanRows = 65;
+    static constexpr int kRowsBelowLongPlan = 25;
+
+    // The grid's column titles, blanks and all (the blanks give the columns without a width of their
+    // own their width).
+    static const QString kFormatString;
+    // Column widths in twips; 0 where the title gives the width.
+    static const int kColumnTwips[kColumnCount];
+    static const QColor kSummaryBackground;
+    static const QColor kLateBackground;
+
+    explicit CPlanGridModel(CTaskList& list = g_taskList, QObject* parent = nullptr);
+
+    void SetColours(const TaskColours& colours);
+    // The grid's font; summaries are shown in its bold form.
+    void SetFont(const QFont& font);
+    // The clock of the late test.
+    void SetClock(std::function<QDateTime()> now);
+
+    // Rewrites the grid from the task list: leading blanks leave the task names (in the list too), a
+    // task whose name is then empty gets no row, and the number of rows follows the last task.
+    void Fill();
+
+    // The number of grid rows for a plan whose last task has that number (0: no task).
+    static int RowCountFor(int lastTaskNo);
+    // The task shown in a grid row (1 is the first row under the titles); null for an empty row.
+    const CTaskRecord* TaskAtRow(int gridRow) const;
+    // A task's predecessors as column 7 shows them: " 3, 7"; empty without any.
+    static QString PredecessorText(const TaskPredecessors& preds);
+    // The task's assigned resources other than its owner, joined by ", ".
+    static QString ResourcesText(const CTaskRecord& task);
+    // Open (not closed) and its planned end more than a day ago.
+    bool IsLate(const CTaskRecord& task) const;
+
+    // Summary rows whose sub-tasks are hidden show the collapsed picture.
+    void SetCollapsed(int gridRow, bool collapsed);
+    bool IsCollapsed(int gridRow) const { return m_collapsed.contains(gridRow); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QVariant Text(const CTaskRecord& task, int column) const;
+    QVariant Foreground(const CTaskRecord& task, int column) const;
+    QVariant Background(const CTaskRecord& task, int column) const;
+
+    CTaskList& m_list;
+    TaskColours m_colours;
+    QFont m_font;
+    QFont m_boldFont;
+    std::function<QDateTime()> m_now;
+    QStringList m_titles;
+    int m_rows = kEmptyPlanRows;
+    std::vector<qsizetype> m_rowToPos; // per model row: the task's position, -1 for an empty row
+    QSet<int> m_collapsed;
+};
+
+} // namespace dravik

@@ -1,0 +1,61 @@
+#include "plan/plan_pictures.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+namespace dravik {
+
+namespace {
+
+constexpr int kSize = 11;
+
+// A boxed minus, with the vertical bar for a plus.
+QPixmap BoxMark(bool plus)
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(128, 128, 128));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 1, kSize - 3, kSize - 3);
+    p.setPen(Qt::black);
+    p.drawLine(3, kSize / 2, kSize - 4, kSize / 2);
+    if (plus)
+        p.drawLine(kSize / 2, 3, kSize / 2, kSize - 4);
+    return pixmap;
+}
+
+QPixmap Diamond()
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    const int m = kSize / 2;
+    p.drawPolygon(QPolygon({ QPoint(m, 0), QPoint(kSize - 1, m), QPoint(m, kSize - 1), QPoint(0, m) }));
+    return pixmap;
+}
+
+} // namespace
+
+const QPixmap& PlanPictures::collapsed()
+{
+    static const QPixmap pixmap = BoxMark(true);
+    return pixmap;
+}
+
+const QPixmap& PlanPictures::expanded()
+{
+    static const QPixmap pixmap = BoxMark(false);
+    return pixmap;
+}
+
+const QPixmap& PlanPictures::milestone()
+{
+    static const QPixmap pixmap = Diamond();
+    return pixmap;
+}
+
+} // namespace dravik

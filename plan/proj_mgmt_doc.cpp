@@ -1,0 +1,41 @@
+#include "plan/proj_mgmt_doc.h"
+
+#include "core/session.h"
+#include "core/user_rights_record.h"
+#include "plan/proj_mgmt_view.h"
+
+namespace dravik {
+
+QString CProjMgmtDoc::Title()
+{
+    return QStringLiteral("Plan Task - %1").arg(session().project);
+}
+
+bool CProjMgmtDoc::onNewDocument()
+{
+    Session& s = session();
+    s.baselineSaved = ReadBaselineFlag();
+    if (!s.baselineSaved) {
+        s.baselineSaved = HasBaselineProject();
+        if (s.baselineSaved)
+            WriteBaselineFlag(true);
+    }
+    return true;
+}
+
+bool CProjMgmtDoc::saveModified()
+{
+    if (!isModified())
+        return true;
+    for (CView* view : views()) {
+        if (auto* plan = qobject_cast<CProjMgmtView*>(view)) {
+            plan->setFocus();
+            const bool close = plan->QuerySavePlan();
+            setModifiedFlag(!close);
+            return close;
+        }
+    }
+    return true;
+}
+
+} // namespace dravik

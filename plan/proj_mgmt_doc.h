@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+#include <QString>
+
+namespace dravik {
+
+// The plan's document: it keeps no file, the plan lives in the program's task list. It decides at its
+// creation whether a baseline version exists, and asks the plan view whether to save when a modified
+// plan closes.
+class CProjMgmtDoc : public CDocument {
+    Q_OBJECT
+public:
+    using CDocument::CDocument;
+
+    // "Plan Task - <project>", whatever title it is given.
+    static QString Title();
+
+    // The baseline flag of the project: from its calendar record, or, when that says none, from
+    // whether the server holds a baseline version (which is then stored).
+    bool onNewDocument() override;
+    // Not modified: close. Modified: the plan view's save question decides; true lets the window
+    // close, false keeps it open and modified.
+    bool saveModified() override;
+};
+
+} // namespace dravik

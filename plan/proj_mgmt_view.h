@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/resource_text.h"
+#include "plan/plan_commit.h"
+#include "shell/document_template.h"
+
+#include <QList>
+
+class QTableView;
+
+namespace dravik {
+
+class CPlanGridModel;
+
+// Set when the project's resources were saved: the plan view reloads its resource rates the next
+// time it is activated.
+extern bool g_bResourceRatesStale;
+
+// The plan window's view: the outline grid of the plan held in the program's task list, filled when
+// the window opens and whenever the plan is refilled, and the save of the plan to the server.
+class CProjMgmtView : public CView {
+    Q_OBJECT
+public:
+    // A grid row's height in twips.
+    static constexpr int kRowHeightTwips = 310;
+    static constexpr int kTwipsPerPixel = 15;
+    // The caption of the plan window.
+    static const QString kCaption;
+    static const QString kSaveQuestion;
+
+    CProjMgmtView();
+    ~CProjMgmtView() override;
+
+    void onInitialUpdate() override;
+    void onActivateView(bool active) override;
+    void onUpdate(CView* sender, int hint) override;
+
+    // Sets the grid up and fills it; false when the plan holds no task.
+    bool InitPlanGrid();
+    // Rewrites the grid from the task list, keeping the column widths.
+    void FillPlanGrid();
+    // Saves the plan to the server behind the progress dialog; a saved plan is no longer modified.
+    CPlanCommit::Outcome CommitPlan();
+    // The question when a modified plan closes; false keeps the window.
+    bool QuerySavePlan();
+    // Forgets the deletions not yet saved.
+    static void ClearDeletedReports();
+    // Passes the plan's change on to the first open Gantt window.
+    void RefreshGantt();
+
+    QTableView* grid() const { return m_grid; }
+    CPlanGridModel* model() const { return m_model; }
+
+private:
+    void ApplyColumnWidths();
+    // Opens the task list after the plan window, when View > Task List asked for it.
+    static void HandOverToTaskList();
+
+    QTableView* m_grid;
+    CPlanGridModel* m_model;
+    QList<ResourceRateRecord> m_resourceRates;
+};
+
+} // namespace dravik

@@ -1,0 +1,73 @@
+#include "tests/plan/plan_fixture.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/project_info_record.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "plan/task_record_packer.h"
+
+namespace plantest {
+
+PlanTest::PlanTest()
+    : scope_(prompt)
+{
+    if (const char* tz = std::getenv("TZ"))
+        savedTz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    dravik::Session::reset();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = 6900;
+    s.project = QStringLiteral("prj");
+    s.userId = QStringLiteral("usr");
+    s.password = QStringLiteral("pw");
+    s.userRole = dravik::Session::kProjectManager;
+    dravik::statusTables().fillDefaults();
+    dravik::g_taskList.Clear();
+    dravik::g_projectInfo = dravik::CProjectInfo {};
+}
+
+PlanTest::~PlanTest()
+{
+    dravik::g_taskList.Clear();
+    dravik::statusTables().clear();
+    dravik::Session::reset();
+    if (savedTz_)
+        setenv("TZ", savedTz_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, const QString& owner)
+{
+    dravik::CTaskRecord t;
+    t.m_nReportNo = reportNo;
+    t.m_nTaskNo = t.m_nRow = no;
+    t.m_strName = name;
+    t.m_strOwner = t.m_strLoadedOwner = owner;
+    t.m_strCost = QStringLiteral("0.000");
+    t.m_nPriority = 3;
+    t.m_tPlannedStart = t.m_tLoadedStart = Day(no);
+    t.m_tPlannedEnd = t.m_tLoadedEnd = Day(no + 1);
+    t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
+    if (!owner.isEmpty())
+        t.m_assignments.push_back({ owner, 1, 0.0, true });
+    return t;
+}
+
+dravik::TaskListRecord PlanTest::Packed(const dravik::CTaskRecord& t)
+{
+    return dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify);
+}
+
+dravik::CTaskRecord& PlanTest::Plan(int no)
+{
+    return dravik::g_taskList.Edit(dravik::g_taskList.IndexOfTaskNo(no));
+}
+
+} // namespace plantest

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "core/prompt.h"
+#include "core/task_record.h"
+#include "tests/plan/fake_plan_server.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace plantest {
+
+// Plan logic against a pretend server: a scripted prompt, a session logged in as a project manager
+// of "prj", an empty task list and project information, and local time in UTC, all put back
+// afterwards.
+class PlanTest : public ::testing::Test {
+protected:
+    PlanTest();
+    ~PlanTest() override;
+
+    static QDateTime Day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
+    // A task as the loader leaves it: its values as loaded equal its values, an owner is also its
+    // first assigned resource.
+    static dravik::CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString());
+    static dravik::TaskListRecord Packed(const dravik::CTaskRecord& t);
+    // The server holds the task as it is now.
+    void Seed(const dravik::CTaskRecord& t) { server.put(Packed(t)); }
+    // The task with that number in the program's task list.
+    static dravik::CTaskRecord& Plan(int no);
+
+    FakePlanServer server;
+    testsupport::ScriptedPrompt prompt;
+
+private:
+    dravik::PromptScope scope_;
+    std::optional<std::string> savedTz_;
+};
+
+} // namespace plantest

@@ -1,0 +1,269 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QPalette>
+#include <QPixmap>
+#include <QTableView>
+
+#include <memory>
+#include <string>
+
+#include "core/session.h"
+#include "core/task_list.h"
+#include "plan/plan_child_frame.h"
+#include "plan/plan_grid_model.h"
+#include "plan/plan_pictures.h"
+#include "plan/proj_mgmt_doc.h"
+#include "plan/proj_mgmt_view.h"
+#include "shell/command_ids.h"
+#include "shell/view_kind.h"
+#include "tests/plan/plan_fixture.h"
+#include "tests/plan/plan_widget_fixture.h"
+
+namespace {
+
+using dravik::CPlanGridModel;
+using dravik::CTaskRecord;
+using dravik::g_taskList;
+using dravik::PromptAnswer;
+using testing::ElementsAre;
+
+class PlanGridTest : public plantest::PlanTest {
+protected:
+    PlanGridTest() { plantest::app(); }
+
+    QVariant Cell(const CPlanGridModel& model, int gridRow, int column, int role = Qt::DisplayRole) const
+    {
+        return model.data(model.index(gridRow - 1, column), role);
+    }
+    QColor Colour(const CPlanGridModel& model, int gridRow, int column, int role) const
+    {
+        return Cell(model, gridRow, column, role).value<QBrush>().color();
+    }
+};
+
+struct RowsCase {
+    int lastTaskNo;
+    int rows;
+};
+
+class PlanGridRows : public testing::TestWithParam<RowsCase> { };
+
+TEST_P(PlanGridRows, FollowTheLastTask)
+{
+    EXPECT_EQ(CPlanGridModel::RowCountFor(GetParam().lastTaskNo), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastTask, PlanGridRows, testing::Values(RowsCase { 0, 40 }, RowsCase { 39, 65 }, RowsCase { 40, 65 }, RowsCase { 41, 66 }));
+
+TEST_F(PlanGridTest, TextsOfTheRows)
+{
+    CTaskRecord summary = Task(1, "Build", 100011);
+    summary.m_bSummary = true;
+    CTaskRecord leaf = Task(2, "   Walls", 100012, "ann");
+    leaf.m_nLevel = 1;
+    leaf.m_bMilestone = true;
+    leaf.m_preds.taskNo = { 3, 7, 0, 0, 0, 0 };
+    leaf.m_assignments.push_back({ QStringLiteral("R1"), 1, 0.0, false });
+    leaf.m_assignments.push_back({ QStringLiteral("R2"), 1, 0.0, false });
+    leaf.m_strCost = QStringLiteral("12.500");
+    leaf.m_nStatus = 5;
+    CTaskRecord onlyOwner = Task(4, "Roof", 100014, "bob");
+    onlyOwner.m_preds.taskNo = { 12, 0, 0, 0, 0, 0 };
+    for (const CTaskRecord& t : { summary, leaf, Task(3, "   ", 100013), onlyOwner })
+        g_taskList.Append(t);
+
+    CPlanGridModel model;
+    model.Fill();
+    EXPECT_EQ(model.rowCount(), 65);
+    EXPECT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(Cell(model, 1, 0).toString(), QStringLiteral("  1"));
+    EXPECT_EQ(Cell(model, 65, 0).toString(), QStringLiteral(" 65"));
+    // Leading blanks leave the name for good; a name of blanks only has no row.
+    EXPECT_EQ(Cell(model, 2, 2).toString(), QStringLiteral("    Walls"));
+    EXPECT_EQ(Plan(2).m_strName, QStringLiteral("Walls"));
+    EXPECT_EQ(model.TaskAtRow(3), nullptr);
+    EXPECT_FALSE(Cell(model, 3, 2).isValid());
+    EXPECT_EQ(Cell(model, 2, 3).toString(), QStringLiteral("30% Complete"));
+    EXPECT_EQ(Cell(model, 2, 4).toString(), QStringLiteral("2"));
+    EXPECT_EQ(Cell(model, 2, 5).toString(), QStringLiteral("Sat,02 Mar 2024"));
+    EXPECT_EQ(Cell(model, 2, 6).toString(), QStringLiteral("Sun,03 Mar 2024"));
+    EXPECT_EQ(Cell(model, 2, 7).toString(), QStringLiteral(" 3, 7"));
+    EXPECT_EQ(Cell(model, 4, 7).toString(), QStringLiteral(" 12"));
+    EXPECT_EQ(Cell(model, 1, 7).toString(), QString());
+    // The owner shows in its own column, not among the other resources.
+    EXPECT_EQ(Cell(model, 2, 8).toString(), QStringLiteral("ann"));
+    EXPECT_EQ(Cell(model, 2, 9).toString(), QStringLiteral("R1, R2"));
+    EXPECT_EQ(Cell(model, 4, 9).toString(), QString());
+    EXPECT_EQ(Cell(model, 2, 10).toString(), QStringLiteral("12.500"));
+    // Pictures: the milestone in column 0, the expanded summary in column 1.
+    EXPECT_TRUE(Cell(model, 2, 0, Qt::DecorationRole).canConvert<QPixmap>());
+    EXPECT_FALSE(Cell(model, 1, 0, Qt::DecorationRole).isValid());
+    EXPECT_EQ(Cell(model, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage(),
+        dravik::PlanPictures::expanded().toImage());
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().trimmed(), QStringLiteral("Task Name"));
+    EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("    Cost    "));
+}
+
+TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
+{
+    CTaskRecord summary = Task(1, "Build", 100011);
+    summary.m_bSummary = true;
+    CTaskRecord fresh = Task(2, "New", 100012);
+    fresh.m_tPlannedEnd = Day(4);
+    CTaskRecord open = Task(3, "Open", 100013);
+    open.m_nStatus = 7;
+    CTaskRecord closed = Task(4, "Closed", 100014);
+    closed.m_nStatus = 18;
+    for (const CTaskRecord& t : { summary, fresh, open, closed })
+        g_taskList.Append(t);
+
+    CPlanGridModel model;
+    dravik::TaskColours colours;
+    colours.newTask = QColor(1, 2, 3);
+    colours.openTask = QColor(4, 5, 6);
+    colours.closedTask = QColor(7, 8, 9);
+    model.SetColours(colours);
+    // Task 3 ended on 4 March: 25 hours later it is late, 23 hours later not yet.
+    QDateTime now = Day(4).addSecs(23 * 3600);
+    model.SetClock([&now] { return now; });
+    model.Fill();
+
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(Colour(model, 1, 2, Qt::BackgroundRole), QColor(221, 221, 221));
+    EXPECT_EQ(Colour(model, 1, 5, Qt::ForegroundRole), palette.color(QPalette::Text));
+    EXPECT_TRUE(Cell(model, 1, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(Cell(model, 1, 2, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(Cell(model, 2, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(Colour(model, 2, 2, Qt::ForegroundRole), QColor(1, 2, 3));
+    EXPECT_EQ(Colour(model, 3, 10, Qt::ForegroundRole), QColor(4, 5, 6));
+    EXPECT_EQ(Colour(model, 4, 2, Qt::ForegroundRole), QColor(7, 8, 9));
+    EXPECT_EQ(Colour(model, 3, 5, Qt::BackgroundRole), palette.color(QPalette::Base));
+    EXPECT_EQ(Colour(model, 2, 1, Qt::BackgroundRole), palette.color(QPalette::Base));
+    // Column 0 keeps the look of a fixed column.
+    EXPECT_EQ(Colour(model, 3, 0, Qt::BackgroundRole), palette.color(QPalette::Button));
+
+    now = Day(4).addSecs(25 * 3600);
+    EXPECT_EQ(Colour(model, 3, 1, Qt::BackgroundRole), QColor(255, 230, 230));
+    EXPECT_EQ(Colour(model, 3, 10, Qt::BackgroundRole), QColor(255, 230, 230));
+    // Closed tasks are never late; an unfinished new one is.
+    EXPECT_EQ(Colour(model, 4, 2, Qt::BackgroundRole), palette.color(QPalette::Base));
+    EXPECT_EQ(Colour(model, 2, 2, Qt::BackgroundRole), QColor(255, 230, 230));
+}
+
+TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
+{
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    EXPECT_FALSE(view.InitPlanGrid());
+    EXPECT_EQ(view.model()->rowCount(), 40);
+    EXPECT_EQ(view.model()->data(view.model()->index(39, 0)).toString(), QStringLiteral(" 40"));
+    EXPECT_EQ(view.grid()->columnWidth(0), 43);
+    EXPECT_EQ(view.grid()->columnWidth(3), 63);
+    EXPECT_EQ(view.grid()->rowHeight(0), 21);
+}
+
+// The plan window opened through its template in an MDI area, as the main frame opens it.
+class PlanWindowTest : public PlanGridTest {
+protected:
+    PlanWindowTest()
+        : templ(dravik::CDocTemplate::create<dravik::CProjMgmtDoc, dravik::CPlanChildFrame, dravik::CProjMgmtView>(
+            dravik::bar::kPlan))
+    {
+        area.resize(800, 600);
+        CTaskRecord t = Task(1, "Plan", 100011);
+        Seed(t);
+        g_taskList.Append(t);
+    }
+
+    dravik::CProjMgmtDoc* Open()
+    {
+        auto* doc = qobject_cast<dravik::CProjMgmtDoc*>(templ->openDocument(&area, dravik::kViewPlan));
+        server.calls.clear();
+        return doc;
+    }
+    bool CloseWindow(dravik::CProjMgmtDoc* doc)
+    {
+        QPointer<dravik::CChildFrame> frame = doc->views().first()->parentFrame();
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame.isNull();
+    }
+
+    QMdiArea area;
+    std::unique_ptr<dravik::CDocTemplate> templ;
+};
+
+TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
+{
+    server.texts[100001][2] = QStringLiteral("n");
+    server.projects = { QStringLiteral("prj"), QStringLiteral("BASELINE") };
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(dravik::session().baselineSaved);
+    EXPECT_EQ(server.texts[100001][2], QStringLiteral("y"));
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
+    EXPECT_EQ(dravik::CProjMgmtDoc::Title(), QStringLiteral("Plan Task - prj"));
+}
+
+struct CloseCase {
+    const char* name;
+    PromptAnswer answer;
+    bool commitFails;
+    bool closes;
+    bool listKept;
+};
+
+class PlanWindowClose : public PlanWindowTest, public testing::WithParamInterface<CloseCase> { };
+
+TEST_P(PlanWindowClose, TheSaveQuestionDecides)
+{
+    const CloseCase& c = GetParam();
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    doc->setModifiedFlag(true);
+    Plan(1).m_strName = QStringLiteral("Plan it");
+    dravik::session().deletedReports = { -1 };
+    if (c.commitFails)
+        server.fail = [](const std::string& member, int) -> std::optional<int> {
+            return member == "ModifyRecord" ? std::optional<int>(-3) : std::nullopt;
+        };
+    prompt.answer(c.answer);
+
+    EXPECT_EQ(CloseWindow(doc), c.closes);
+    ASSERT_GE(prompt.messages().size(), 1u);
+    EXPECT_EQ(prompt.messages()[0].text, dravik::CProjMgmtView::kSaveQuestion);
+    EXPECT_EQ(prompt.messages()[0].buttons, dravik::PromptButtons::YesNoCancel);
+    EXPECT_EQ(g_taskList.IsEmpty(), !c.listKept);
+    if (!c.closes) {
+        EXPECT_TRUE(doc->isModified());
+    }
+    // Deletions not saved are forgotten with the window.
+    EXPECT_EQ(dravik::session().deletedReports.isEmpty(), c.closes);
+    if (c.answer == PromptAnswer::Yes) {
+        EXPECT_EQ(server.records[100011].name == QStringLiteral("Plan it"), !c.commitFails);
+    } else {
+        EXPECT_TRUE(server.calls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PlanWindowClose,
+    testing::Values(CloseCase { "Cancel", PromptAnswer::Cancel, false, false, true },
+        CloseCase { "No", PromptAnswer::No, false, true, false }, CloseCase { "Yes", PromptAnswer::Yes, false, true, false },
+        CloseCase { "YesButTheSaveFails", PromptAnswer::Yes, true, false, true }),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlanWindowTest, AnUnmodifiedPlanClosesWithoutAQuestion)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    EXPECT_TRUE(CloseWindow(doc));
+    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_FALSE(g_taskList.IsEmpty());
+}
+
+} // namespace

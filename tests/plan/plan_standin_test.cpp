@@ -1,0 +1,170 @@
+// The plan against the stand-in's demo project, through the registered module: the plan loaded as
+// the main frame loads it fills the grid, and a commit reaches the server and loads back the same.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTableView>
+
+#include "core/date_helpers.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "plan/plan_commit.h"
+#include "plan/plan_grid_model.h"
+#include "plan/proj_mgmt_view.h"
+#include "shell/plan_loader.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CPlanCommit;
+using dravik::CPlanGridModel;
+using dravik::CTaskRecord;
+using dravik::g_taskList;
+using dravik::session;
+
+class PlanOnStandin : public standintest::StandinTest {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o;
+        o.demo = true;
+        return o;
+    }
+    void SetUp() override
+    {
+        plantest::app();
+        StandinTest::SetUp();
+        dravik::Session::reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = standin->port();
+        session().project = QStringLiteral("Demo");
+        session().userId = adminId();
+        session().password = adminPassword();
+        session().userRole = dravik::Session::kAdministrator;
+        dravik::statusTables().fillDefaults();
+        Load();
+    }
+    void TearDown() override
+    {
+        g_taskList.Clear();
+        dravik::statusTables().clear();
+        dravik::Session::reset();
+    }
+    void Load()
+    {
+        dravik::PlanLoader().load();
+        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+    }
+    static const CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
+    static CTaskRecord& Edit(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
+
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope promptScope { prompt };
+};
+
+TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
+{
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    const CPlanGridModel& m = *view.model();
+    auto cell = [&m](int row, int column, int role = Qt::DisplayRole) { return m.data(m.index(row - 1, column), role); };
+    auto colour = [&](int row, int column, int role) { return cell(row, column, role).value<QBrush>().color(); };
+
+    EXPECT_EQ(m.rowCount(), 65);
+    EXPECT_EQ(cell(1, 2).toString(), QStringLiteral("Planning"));
+    EXPECT_EQ(cell(3, 2).toString(), QStringLiteral("        Gather requirements"));
+    EXPECT_EQ(cell(3, 8).toString(), QStringLiteral("alice"));
+    EXPECT_EQ(cell(3, 4).toString(), Task(3).m_strPlannedDays);
+    EXPECT_EQ(cell(3, 5).toString(), dravik::FormatDate(Task(3).m_tPlannedStart, 0));
+    EXPECT_FALSE(cell(3, 5).toString().isEmpty());
+    EXPECT_EQ(cell(9, 7).toString(), QStringLiteral(" 7, 8"));
+    EXPECT_EQ(cell(29, 7).toString(), QStringLiteral(" 21, 22, 25, 26"));
+    EXPECT_EQ(cell(29, 8).toString(), QStringLiteral("bob"));
+    EXPECT_EQ(cell(29, 9).toString(), QStringLiteral("testrig"));
+    EXPECT_TRUE(cell(5, 0, Qt::DecorationRole).isValid()); // a milestone
+    EXPECT_TRUE(cell(1, 1, Qt::DecorationRole).isValid()); // a summary
+    EXPECT_FALSE(cell(41, 2).isValid());
+
+    // Every row's colours by its kind and status.
+    const QPalette palette = QGuiApplication::palette();
+    for (const CTaskRecord& t : g_taskList) {
+        SCOPED_TRACE(t.m_strName.toStdString());
+        const int row = t.m_nTaskNo;
+        // The grid's font is a little heavy already; summaries take its bold form.
+        EXPECT_EQ(cell(row, 3, Qt::FontRole).value<QFont>().weight() == QFont::Bold, t.m_bSummary);
+        if (t.m_bSummary) {
+            EXPECT_EQ(colour(row, 4, Qt::BackgroundRole), QColor(221, 221, 221));
+            EXPECT_EQ(colour(row, 4, Qt::ForegroundRole), palette.color(QPalette::Text));
+            continue;
+        }
+        const QColor text = t.m_nStatus == 0 ? QColor(255, 0, 0)
+            : dravik::statusTables().isClosedStatus(t.m_nStatus) ? QColor(0, 0, 0)
+                                                                  : QColor(0, 0x66, 0);
+        EXPECT_EQ(colour(row, 2, Qt::ForegroundRole), text);
+        EXPECT_EQ(colour(row, 2, Qt::BackgroundRole), view.model()->IsLate(t) ? QColor(255, 230, 230)
+                                                                               : palette.color(QPalette::Base));
+    }
+    // The demo has done, running and new tasks.
+    EXPECT_EQ(Task(3).m_nStatus, 18);
+    EXPECT_EQ(Task(40).m_nStatus, 0);
+    EXPECT_TRUE(std::any_of(g_taskList.begin(), g_taskList.end(), [](const CTaskRecord& t) { return t.m_nStatus == 7; }));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+TEST_F(PlanOnStandin, ACommitRoundTrip)
+{
+    // Unchanged, the plan saves without a word.
+    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    // Changed, new and deleted tasks.
+    Edit(3).m_strName = QStringLiteral("Gather all requirements");
+    Edit(4).m_strOwner = QStringLiteral("carol");
+    Edit(4).m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
+    const int removed = Task(39).m_nReportNo;
+    g_taskList.RemoveAt(g_taskList.IndexOfTaskNo(39));
+    session().deletedReports.append(removed);
+    Edit(40).m_preds = {};
+    Edit(40).m_preds.taskNo[0] = 37;
+    CTaskRecord added;
+    dravik::CTaskListHelper::InitTaskRecord(added, 41);
+    added.m_strName = QStringLiteral("Celebrate");
+    added.m_strOwner = QStringLiteral("alice");
+    added.m_assignments = { { QStringLiteral("alice"), 1, 0.0, true } };
+    added.m_tPlannedStart = Task(40).m_tPlannedEnd;
+    added.m_tPlannedEnd = Task(40).m_tPlannedEnd;
+    added.m_preds.taskNo[0] = 40;
+    g_taskList.Append(added);
+
+    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_GT(Task(41).m_nReportNo, 100050);
+    EXPECT_TRUE(session().deletedReports.isEmpty());
+
+    // What loads back is what was saved.
+    g_taskList.Clear();
+    dravik::PlanLoader().load();
+    ASSERT_EQ(g_taskList.Count(), 40);
+    EXPECT_EQ(g_taskList.IndexOfTaskNo(39), -1);
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
+    EXPECT_EQ(Task(4).m_strOwner, QStringLiteral("carol"));
+    EXPECT_EQ(Task(41).m_strName, QStringLiteral("Celebrate"));
+    EXPECT_EQ(Task(41).m_strOwner, QStringLiteral("alice"));
+    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(41).m_preds), QStringLiteral(" 40"));
+    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(40).m_preds), QStringLiteral(" 37"));
+    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
+
+    // Saved again without a change, nothing is left to do.
+    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+}
+
+} // namespace

@@ -6,9 +6,8 @@
 #include "shell/message_box_prompt.h"
 #include "shell/proj_mgmt_app.h"
 
-#if defined(DRAVIK_HAVE_PLAN) && __has_include("plan/plan_template.h")
+#ifdef DRAVIK_HAVE_PLAN
 #include "plan/plan_template.h"
-#define DRAVIK_REGISTER_PLAN 1
 #endif
 
 int main(int argc, char* argv[])
@@ -23,7 +22,7 @@ int main(int argc, char* argv[])
     dravik::setDesktopActions(&desktop);
 
     dravik::CProjMgmtApp app;
-#ifdef DRAVIK_REGISTER_PLAN
+#ifdef DRAVIK_HAVE_PLAN
     dravik::registerPlanTemplate(app);
 #endif
     QStringList words = QCoreApplication::arguments();

@@ -5,6 +5,7 @@
 #include "shell/desktop_services.h"
 #include "shell/message_box_prompt.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/program_pictures.h"
 
 #ifdef DRAVIK_HAVE_PLAN
 #include "plan/plan_template.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication qtApp(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorvex - Tembrel"));
+    QApplication::setWindowIcon(dravik::ProgramPictures::programIcon());
 
     dravik::MessageBoxPrompt messageBoxes;
     dravik::PromptScope promptScope(messageBoxes);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -69,6 +70,10 @@ CMainFrame::CMainFrame(CProjMgmtApp& app, QWidget* parent)
     g_pMainFrame = this;
     setObjectName(QStringLiteral("128"));
     setWindowTitle(kTitle);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!OnQueryEndSession())
+            manager.cancel();
+    });
 }
 
 CMainFrame::~CMainFrame()
@@ -372,6 +377,14 @@ bool CMainFrame::OnClose()
     m_app.CloseAllDocuments();
     m_bClosingConfirmed = true;
     close();
+    return true;
+}
+
+bool CMainFrame::OnQueryEndSession()
+{
+    if (!m_app.SaveAllModified())
+        return false;
+    CloseProjMgmtView();
     return true;
 }
 

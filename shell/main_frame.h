@@ -104,6 +104,9 @@ public:
 
     // The quit question; true when the frame closes.
     bool OnClose();
+    // The session ends: the documents may object (false); otherwise the plan window is asked to
+    // close so that its own closing runs. Neither the quit question nor the settings.
+    bool OnQueryEndSession();
 
     // Set by View > Task List when the plan window has to close first; the plan window clears it
     // and opens the task list when it goes.

@@ -63,8 +63,26 @@ QPixmap ProgramPictures::splash(const QSize& size)
     p.drawText(QRect(24, size.height() - size.height() / 6, size.width() - 48, size.height() / 8),
         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velmora"));
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(pix.rect().adjusted(0, 0, -1, -1));
     return pix;
+}
+
+QIcon ProgramPictures::programIcon()
+{
+    QIcon icon;
+    for (int side : { 16, 32, 48 }) {
+        QPixmap pix(side, side);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 40, 110));
+        p.drawRoundedRect(QRectF(0, 0, side, side), side / 6.0, side / 6.0);
+        drawGantt(p, QRect(side / 8, side / 6, side * 3 / 4, side * 2 / 3));
+        icon.addPixmap(pix);
+    }
+    return icon;
 }
 
 QPixmap ProgramPictures::banner(const QSize& size)

@@ -537,8 +537,48 @@ void CMainFrame::CloseGanttView()
 void CMainFrame::UpdatePlanDates()
 {
     // The plan view answers by recomputing its dates from the working calendar.
-    if (CView* view = FindView(kViewPlan))
+    CView* view = FindView(kViewPlan);
+    if (view && view->metaObject()->indexOfMethod("updateDatesFromCalendar()") >= 0)
         QMetaObject::invokeMethod(view, "updateDatesFromCalendar", Qt::DirectConnection);
+}
+
+void CMainFrame::CloseTaskReportDoc()
+{
+    if (m_app.m_pTaskReportDoc)
+        m_app.m_pTaskReportDoc->onCloseDocument();
+    m_app.m_pTaskReportDoc = nullptr;
+}
+
+CDocument* CMainFrame::OpenTaskReportDoc()
+{
+    CloseTaskReportDoc();
+    CDocTemplate* tmpl = m_app.docTemplate(kViewTaskReport);
+    if (!tmpl)
+        return nullptr;
+    m_app.m_nViewKind = kViewTaskReport;
+    m_app.m_pTaskReportDoc = tmpl->openDocument(m_pMdiArea, kViewTaskReport);
+    m_app.m_nViewKind = 0;
+    return m_app.m_pTaskReportDoc;
+}
+
+void CMainFrame::CloseStatusChangeDoc()
+{
+    if (m_app.m_pStatusChangeDoc)
+        m_app.m_pStatusChangeDoc->onCloseDocument();
+    m_app.m_pStatusChangeDoc = nullptr;
+}
+
+CDocument* CMainFrame::OpenStatusChangeDoc()
+{
+    CloseStatusChangeDoc();
+    // The status change opens from the task-report template as a window of its own kind.
+    CDocTemplate* tmpl = m_app.docTemplate(kViewTaskReport);
+    if (!tmpl)
+        return nullptr;
+    m_app.m_nViewKind = kViewGantt;
+    m_app.m_pStatusChangeDoc = tmpl->openDocument(m_pMdiArea, kViewGantt);
+    m_app.m_nViewKind = 0;
+    return m_app.m_pStatusChangeDoc;
 }
 
 void CMainFrame::OnOpenProjectViews()

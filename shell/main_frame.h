@@ -24,6 +24,7 @@ namespace dravik {
 
 class CChildFrame;
 class CDocTemplate;
+class CDocument;
 class CMainDialogBar;
 class CProjMgmtApp;
 class CView;
@@ -88,7 +89,16 @@ public:
     // Asks the first plan view to close (its own closing runs later); false when there was none.
     bool CloseProjMgmtView();
     void CloseGanttView();
+    // Tells the open plan view to recompute its dates from the working calendar: its slot
+    // updateDatesFromCalendar() is called when it has one.
     void UpdatePlanDates();
+
+    // The two task-report windows of task tracking, both from the task-report template: each
+    // opening closes the window of its kind first; the application keeps the open document.
+    void CloseTaskReportDoc();
+    CDocument* OpenTaskReportDoc();
+    void CloseStatusChangeDoc();
+    CDocument* OpenStatusChangeDoc();
 
     // Side bar.
     void OnHideSideBar();

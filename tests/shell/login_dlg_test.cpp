@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/ombrix7_client.h"
+#include "core/quorvex2_client.h"
 #include "shell/login_dlg.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -120,6 +121,30 @@ TEST_F(LoginDialog, AutomaticLoginConfirmsItselfWithoutShowing)
     EXPECT_EQ(s.userRole, 16);
     for (const auto& call : module.methods())
         EXPECT_NE(call.dispid, dravik::IOmbrix7::kListProjects);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoginDialog, ForgotPasswordAsksForTheProjectFirstThenRequestsANewOne)
+{
+    scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord> {});
+    module.returns(Class::Quorvex2, dravik::IQuorvex2::kGenerateNewPassword, -309);
+    prompt.answer(dravik::PromptAnswer::Ok).answer(dravik::PromptAnswer::Yes);
+    runWith(
+        [&](CLoginDlg& dlg) {
+            dlg.projectCombo()->setEditText(QString());
+            dlg.onForgotPassword();
+            dlg.projectCombo()->setEditText(QStringLiteral("P1"));
+            dlg.onForgotPassword();
+        },
+        false);
+    const QString user = QString::fromStdString(admin.userId());
+    EXPECT_EQ(prompt.texts(),
+        QStringList({ QStringLiteral("You have not entered a project name."),
+            QStringLiteral("Request for a password for user_id '%1' for project 'P1' on server '127.0.0.1'?").arg(user),
+            QStringLiteral("The user_id '%1' does not exist for project 'P1' on server '127.0.0.1'?").arg(user) }));
 }
 
 } // namespace

@@ -9,10 +9,33 @@
 
 namespace {
 
+// Points the registry at the build tree's, where the build registered the module, for one test.
+class BuildRegistry {
+public:
+    BuildRegistry()
+        : previous_(qgetenv("DRAVIK_REGISTRY"))
+        , had_(qEnvironmentVariableIsSet("DRAVIK_REGISTRY"))
+    {
+        qputenv("DRAVIK_REGISTRY", DRAVIK_TEST_BUILD_REGISTRY);
+    }
+    ~BuildRegistry()
+    {
+        if (had_)
+            qputenv("DRAVIK_REGISTRY", previous_);
+        else
+            qunsetenv("DRAVIK_REGISTRY");
+    }
+
+private:
+    QByteArray previous_;
+    bool had_;
+};
+
 // The whole road through the registered module to the stand-in and its demo project.
 TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
 {
     shelltest::app();
+    BuildRegistry registry;
     testsupport::TempAdminAccount admin;
     testsupport::StandinProcess standin(testsupport::StandinProcess::Options { true });
     testsupport::ScriptedPrompt prompt;
@@ -26,7 +49,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     s.password = QString::fromStdString(admin.password());
     s.project = QStringLiteral("Demo");
     int role = 0;
-    ASSERT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role));
+    ASSERT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role)) << role;
     s.userRole = role;
 
     dravik::PlanLoader().load();

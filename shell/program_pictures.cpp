@@ -9,24 +9,25 @@ namespace {
 
 void drawGantt(QPainter& p, const QRect& area)
 {
-    // A few staggered bars with links, the program's sign.
+    // A few staggered bars with links, the program's sign, kept inside the area.
     const int rows = 5;
-    const int h = area.height() / (rows * 2);
+    const int h = qMax(2, area.height() / (rows * 2));
     const QColor colours[] = { QColor(255, 200, 60), QColor(120, 200, 255), QColor(140, 230, 140),
         QColor(255, 140, 120), QColor(220, 220, 255) };
-    int x = area.left();
+    const int w = area.width() * 2 / 5;
+    const int step = (area.width() - w) / (rows - 1);
     for (int i = 0; i < rows; ++i) {
-        const int w = area.width() / 3 + (i % 2) * area.width() / 8;
-        const QRect bar(x, area.top() + i * 2 * h, w, h);
+        const QRect bar(area.left() + i * step, area.top() + i * 2 * h, w, h);
         p.setPen(Qt::NoPen);
         p.setBrush(colours[i]);
         p.drawRoundedRect(bar, 3, 3);
         if (i + 1 < rows) {
+            const int x = area.left() + (i + 1) * step + 2;
             p.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
-            p.drawLine(bar.right(), bar.center().y(), bar.right() + 6, bar.center().y());
-            p.drawLine(bar.right() + 6, bar.center().y(), bar.right() + 6, bar.bottom() + h);
+            p.setBrush(Qt::NoBrush);
+            p.drawLine(bar.right(), bar.center().y(), qMax(bar.right(), x), bar.center().y());
+            p.drawLine(qMax(bar.right(), x), bar.center().y(), qMax(bar.right(), x), bar.bottom() + h);
         }
-        x += w * 2 / 3;
     }
 }
 
@@ -41,7 +42,7 @@ QPixmap ProgramPictures::splash(const QSize& size)
     g.setColorAt(0, QColor(20, 40, 110));
     g.setColorAt(1, QColor(40, 110, 170));
     p.fillRect(pix.rect(), g);
-    drawGantt(p, QRect(size.width() / 2, size.height() / 6, size.width() / 2 - 20, size.height() / 2));
+    drawGantt(p, QRect(size.width() * 3 / 5, size.height() / 6, size.width() * 2 / 5 - 24, size.height() / 2));
 
     p.setPen(Qt::white);
     QFont title(QStringLiteral("Sans Serif"));

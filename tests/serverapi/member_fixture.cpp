@@ -7,7 +7,11 @@
 #include <fstream>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/registry/registry.h"
 
@@ -26,13 +30,11 @@ constexpr com::DISPID kPallidoHost = 3;
 void MemberTest::SetUp()
 {
     RegisteredModule::SetUp();
-    using registry::Registry;
-    using registry::Root;
     // A broken test must fail soon rather than wait for a minute.
-    Registry::setInt(Root::CurrentUser, kSettingsKey, "ConnectTimeoutMs", 2000);
-    Registry::setInt(Root::CurrentUser, kSettingsKey, "IoTimeoutMs", 5000);
+    setLinkSetting("ConnectTimeoutMs", 2000);
+    setLinkSetting("IoTimeoutMs", 5000);
     // Nothing a test starts may reach beyond this machine.
-    Registry::setString(Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
+    registry::Registry::setString(registry::Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
 
     const auto adminFile = dir.file("admin-account");
     std::ofstream(adminFile) << "user=" << kAdmin << "\npassword=not-used\n";
@@ -50,6 +52,12 @@ void MemberTest::TearDown()
         ::unsetenv("DRAVIK_ADMIN_ACCOUNT");
 }
 
+void MemberTest::setLinkSetting(std::string_view name, std::int32_t value)
+{
+    ASSERT_EQ(registry::Registry::setInt(registry::Root::CurrentUser, kSettingsKey, name, value),
+              registry::Status::Ok);
+}
+
 CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> args, std::string_view progId)
 {
     auto object = create(progId);
@@ -57,14 +65,23 @@ CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> 
     if (!object)
         return result;
     const bool pallido = progId == "VelmoraOmbrix.Pallido";
-    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoHost : kOmbrix7Host, com::Variant("127.0.0.1")),
-              com::S_OK);
     EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoPort : kOmbrix7Port, com::Variant(std::int32_t{port})),
+              com::S_OK);
+    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoHost : kOmbrix7Host, com::Variant("127.0.0.1")),
               com::S_OK);
     com::Variant retval;
     result.hr = com::InvokeMethod(object.get(), id, args, &retval);
     if (const std::int32_t* value = retval.i4())
         result.retval = *value;
+    return result;
+}
+
+CallResult MemberTest::callPlainOut(int port, com::DISPID id, std::vector<com::Variant> args)
+{
+    std::int32_t value = 0;
+    args.push_back(com::Variant::byRef(&value));
+    CallResult result = call(port, id, std::move(args));
+    result.retval = value;
     return result;
 }
 
@@ -129,6 +146,19 @@ Bytes reportRequest(std::int32_t command, std::vector<Piece> more, std::int32_t 
     return record(kReportRequestSize, std::move(more));
 }
 
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t n)
+{
+    if (from >= bytes.size())
+        return {};
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + n)));
+}
+
+testsupport::Script reportOpening()
+{
+    return testsupport::Script().expect(kAdapterBytes + kReportRequestSize).sendInt(0);
+}
+
 testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected)
 {
     if (actual == expected)
@@ -151,6 +181,21 @@ Bytes afterAdapter(const testsupport::FakeServer& server, std::size_t connection
 {
     const Bytes all = server.received(connection);
     return all.size() < kAdapterBytes ? Bytes{} : Bytes(all.begin() + kAdapterBytes, all.end());
+}
+
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
 }
 
 } // namespace membertest

@@ -16,8 +16,6 @@ using com::Variant;
 using testsupport::FakeServer;
 using testsupport::Script;
 
-constexpr std::int32_t kServerOk = -406;
-
 // A user as the server sends it, with the bytes nobody reads filled so that passing them on shows.
 Bytes wireUser(std::string_view id, std::string_view realName, std::int32_t status, std::string_view eMail,
                std::int32_t mailOption)

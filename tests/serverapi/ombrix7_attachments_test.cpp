@@ -7,23 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ombrix7_call_fixture.h"
+#include "member_fixture.h"
 #include "tests/support/fake_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using namespace membertest;
 using com::Variant;
-using ombrixtest::ascii;
-using ombrixtest::Bytes;
-using ombrixtest::hostInt;
-using ombrixtest::kAdapterAddress;
-using ombrixtest::kProjectLocked;
-using ombrixtest::kReportRecord;
-using ombrixtest::kServerOk;
-using ombrixtest::netInt;
-using ombrixtest::reportRequest;
-using ombrixtest::slice;
 using testsupport::FakeServer;
 using testsupport::Script;
 using testsupport::toHex;
@@ -34,7 +25,7 @@ constexpr com::DISPID kReadAttachmentList = 28;
 constexpr com::DISPID kDeleteAttachment = 64;
 
 constexpr std::size_t kEntry = 276;
-constexpr std::size_t kOpening = kAdapterAddress + kReportRecord;
+constexpr std::size_t kOpening = kAdapterBytes + kReportRequestSize;
 constexpr std::int32_t kFileOpenFailed = -7;
 constexpr std::int32_t kOutOfMemory = -8;
 constexpr std::int32_t kLocalFailure = -999999;
@@ -58,22 +49,17 @@ std::vector<std::filesystem::path> listing(const std::filesystem::path& dir)
     return names;
 }
 
-Bytes bytesOf(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-class Attachments : public ombrixtest::OmbrixCall {
+class Attachments : public MemberTest {
 protected:
-    testsupport::TempDir dir;
+    testsupport::TempDir work; // apart from the fixture's folder, so that listings hold only a test's files
 };
 
 // Each member's request, byte for byte, answered with a refusal that ends the call.
 TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
 {
-    const auto upload = dir.file("plan.txt");
+    const auto upload = work.file("plan.txt");
     writeFile(upload, "hello");
-    const auto colonEnded = dir.file("notes:");
+    const auto colonEnded = work.file("notes:");
     writeFile(colonEnded, "abc");
     Variant listOut;
 
@@ -88,56 +74,56 @@ TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
         {"upload: lower-case type, bare name, file length",
          kAttachFile,
          {Variant(std::int32_t{100123}), Variant(std::int16_t{'M'}), Variant(upload.string())},
-         reportRequest(3031, {{20, netInt(100123)}, {127, ascii("m")}, {268, netInt(5)}, {272, ascii("plan.txt")}})},
+         reportRequest(3031, {{20, be32(100123)}, {127, text("m")}, {268, be32(5)}, {272, text("plan.txt")}})},
         {"upload of a name ending in a separator goes as \"default\"",
          kAttachFile,
          {Variant(std::int32_t{7}), Variant(std::int16_t{'v'}), Variant(colonEnded.string())},
-         reportRequest(3031, {{20, netInt(7)}, {127, ascii("v")}, {268, netInt(3)}, {272, ascii("default")}})},
+         reportRequest(3031, {{20, be32(7)}, {127, text("v")}, {268, be32(3)}, {272, text("default")}})},
         {"download: type letter and index",
          kReadAttachment,
          {Variant(std::int32_t{100123}), Variant(std::int16_t{'V'}), Variant(std::int16_t{3}),
-          Variant(dir.file("out.bin").string())},
-         reportRequest(3030, {{20, netInt(100123)}, {127, ascii("v")}, {129, Bytes{3}}})},
+          Variant(work.file("out.bin").string())},
+         reportRequest(3030, {{20, be32(100123)}, {127, text("v")}, {129, Bytes{3}}})},
         {"list",
          kReadAttachmentList,
          {Variant(std::int32_t{100123}), Variant::byRef(&listOut)},
-         reportRequest(3032, {{20, netInt(100123)}})},
+         reportRequest(3032, {{20, be32(100123)}})},
         {"delete: type letter and index",
          kDeleteAttachment,
          {Variant(std::int32_t{100123}), Variant(std::int16_t{'m'}), Variant(std::int16_t{2})},
-         reportRequest(3038, {{20, netInt(100123)}, {127, ascii("m")}, {129, Bytes{2}}}),
+         reportRequest(3038, {{20, be32(100123)}, {127, text("m")}, {129, Bytes{2}}}),
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(Script().expect(kOpening).sendInt(kProjectLocked));
-        const auto result = c.plainOut ? callPlainOut(server.port(), c.member, account(c.args))
-                                       : call(server.port(), c.member, account(c.args));
-        EXPECT_EQ(toHex(slice(server.received(0), kAdapterAddress, kReportRecord)), toHex(c.request));
+        const auto result = c.plainOut ? callPlainOut(server.port(), c.member, withAccount(c.args))
+                                       : call(server.port(), c.member, withAccount(c.args));
+        EXPECT_EQ(toHex(slice(server.received(0), kAdapterBytes, kReportRequestSize)), toHex(c.request));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kProjectLocked);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("out.bin")));
+    EXPECT_FALSE(std::filesystem::exists(work.file("out.bin")));
 }
 
 TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
 {
     const std::string contents("packed\0data\xff\x01", 13);
-    const auto source = dir.file("report.gz");
+    const auto source = work.file("report.gz");
     writeFile(source, contents);
 
     // The trailing expect would catch a terminator sent after the file.
     FakeServer uploadServer(
         Script().expect(kOpening).sendInt(0).expect(contents.size()).sendInt(kServerOk).expect(1));
     const auto uploaded = call(uploadServer.port(), kAttachFile,
-                               account({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}), Variant(source.string())}));
+                               withAccount({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}), Variant(source.string())}));
     EXPECT_EQ(uploaded.hr, com::S_OK);
     EXPECT_EQ(uploaded.retval, kServerOk);
     const Bytes stored = slice(uploadServer.received(0), kOpening, contents.size() + 1);
-    EXPECT_EQ(toHex(stored), toHex(bytesOf(contents)));
+    EXPECT_EQ(toHex(stored), toHex(text(contents)));
 
     // Downloaded over a longer file of the same name: only the received bytes remain.
-    const auto target = dir.file("copy.gz");
+    const auto target = work.file("copy.gz");
     writeFile(target, std::string(100, 'x'));
     FakeServer downloadServer(Script()
                                   .expect(kOpening)
@@ -146,37 +132,37 @@ TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
                                   .send(stored)
                                   .sendInt(kServerOk));
     const auto downloaded = call(downloadServer.port(), kReadAttachment,
-                                 account({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}),
+                                 withAccount({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}),
                                           Variant(std::int16_t{0}), Variant(target.string())}));
     EXPECT_EQ(downloaded.hr, com::S_OK);
     EXPECT_EQ(downloaded.retval, kServerOk);
     EXPECT_EQ(readFile(target), contents);
-    EXPECT_EQ(listing(dir.path()).size(), 2u); // nothing temporary left beside it
+    EXPECT_EQ(listing(work.path()).size(), 2u); // nothing temporary left beside it
 }
 
 TEST_F(Attachments, UploadThatCannotStartMakesNoConnection)
 {
-    writeFile(dir.file("empty.txt"), "");
-    std::filesystem::create_directory(dir.file("folder"));
+    writeFile(work.file("empty.txt"), "");
+    std::filesystem::create_directory(work.file("folder"));
     struct Case {
         const char* what;
         std::string path;
         std::int32_t retval;
     };
     const std::vector<Case> cases = {
-        {"empty file", dir.file("empty.txt").string(), 0},
-        {"missing file", dir.file("missing.txt").string(), kFileOpenFailed},
-        {"a folder is no file", dir.file("folder").string(), kLocalFailure},
+        {"empty file", work.file("empty.txt").string(), 0},
+        {"missing file", work.file("missing.txt").string(), kFileOpenFailed},
+        {"a folder is no file", work.file("folder").string(), kLocalFailure},
         {"name longer than its field is refused before the file is looked at, not cut",
-         dir.file(std::string(256, 'n')).string(), kLocalFailure},
-        {"path with a NUL would name another file", dir.file("empty.txt").string() + std::string(1, '\0') + "x",
+         work.file(std::string(256, 'n')).string(), kLocalFailure},
+        {"path with a NUL would name another file", work.file("empty.txt").string() + std::string(1, '\0') + "x",
          kLocalFailure},
     };
-    const int port = ombrixtest::closedPort(); // a connection attempt would answer -3 instead
+    const int port = closedPort(); // a connection attempt would answer -3 instead
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto result = call(port, kAttachFile,
-                                 account({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(c.path)}));
+                                 withAccount({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(c.path)}));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
     }
@@ -185,43 +171,43 @@ TEST_F(Attachments, UploadThatCannotStartMakesNoConnection)
 TEST_F(Attachments, NameOfExactlyTheFieldLessItsTerminatorIsSent)
 {
     const std::string name(255, 'k');
-    writeFile(dir.file(name), "z");
+    writeFile(work.file(name), "z");
     FakeServer server(Script().expect(kOpening).sendInt(kProjectLocked));
     call(server.port(), kAttachFile,
-         account({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(dir.file(name).string())}));
-    const Bytes request = slice(server.received(0), kAdapterAddress, kReportRecord);
-    EXPECT_EQ(toHex(slice(request, 272, 256)), toHex(ombrixtest::record(256, {{0, ascii(name)}})));
+         withAccount({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(work.file(name).string())}));
+    const Bytes request = slice(server.received(0), kAdapterBytes, kReportRequestSize);
+    EXPECT_EQ(toHex(slice(request, 272, 256)), toHex(record(256, {{0, text(name)}})));
 }
 
 TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothing)
 {
-    const auto occupied = dir.file("occupied"); // a folder stands where the file should go
+    const auto occupied = work.file("occupied"); // a folder stands where the file should go
     std::filesystem::create_directory(occupied);
     struct Case {
         const char* what;
         std::filesystem::path target;
     };
-    for (const Case& c : {Case{"folder in the way", occupied}, Case{"missing folder", dir.file("nowhere/a.bin")}}) {
+    for (const Case& c : {Case{"folder in the way", occupied}, Case{"missing folder", work.file("nowhere/a.bin")}}) {
         SCOPED_TRACE(c.what);
         FakeServer server(
             Script().expect(kOpening).sendInt(0).sendInt(4).send(Bytes{1, 2, 3, 4}).sendInt(kServerOk));
         const auto result = call(server.port(), kReadAttachment,
-                                 account({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
+                                 withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
                                           Variant(c.target.string())}));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kFileOpenFailed);
-        EXPECT_EQ(listing(dir.path()), std::vector<std::filesystem::path>{"occupied"});
+        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{"occupied"});
         EXPECT_TRUE(std::filesystem::is_empty(occupied));
     }
 }
 
 TEST_F(Attachments, DownloadOfLengthZeroLeavesAnEmptyFile)
 {
-    const auto target = dir.file("old.txt");
+    const auto target = work.file("old.txt");
     writeFile(target, "stale content");
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk));
     const auto result = call(server.port(), kReadAttachment,
-                             account({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
+                             withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
                                       Variant(target.string())}));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
@@ -243,13 +229,13 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
         {"server closes inside the data", Script().expect(kOpening).sendInt(0).sendInt(10).send(Bytes{1, 2}).close(),
          -4},
     };
-    const auto target = dir.file("kept.txt");
+    const auto target = work.file("kept.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(target, "previous");
         FakeServer server(c.script);
         const auto result = call(server.port(), kReadAttachment,
-                                 account({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
+                                 withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
                                           Variant(target.string())}));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
@@ -261,24 +247,24 @@ TEST_F(Attachments, ListTurnsTheEntriesIntegersToHostOrderAndPassesTheRest)
 {
     // Two entries; the bytes the module does not interpret carry markers that must pass unchanged.
     const auto entries = [](Bytes (*encodeInt)(std::int32_t)) {
-        Bytes block = ombrixtest::record(kEntry, {{0, ascii("m")}, {1, Bytes{0}}, {2, Bytes{0xAA, 0xBB}},
-                                                  {4, encodeInt(11)}, {8, ascii("plan.gz")}, {264, encodeInt(2048)},
-                                                  {268, encodeInt(-3)}, {272, ascii("l")}, {273, Bytes{1, 2, 3}}});
-        const Bytes second = ombrixtest::record(kEntry, {{0, ascii("v")}, {1, Bytes{0xFF}}, {4, encodeInt(0x01020304)},
-                                                         {8, ascii("dvk_url.url")}, {264, encodeInt(7)}});
+        Bytes block = record(kEntry, {{0, text("m")}, {1, Bytes{0}}, {2, Bytes{0xAA, 0xBB}},
+                                                  {4, encodeInt(11)}, {8, text("plan.gz")}, {264, encodeInt(2048)},
+                                                  {268, encodeInt(-3)}, {272, text("l")}, {273, Bytes{1, 2, 3}}});
+        const Bytes second = record(kEntry, {{0, text("v")}, {1, Bytes{0xFF}}, {4, encodeInt(0x01020304)},
+                                                         {8, text("dvk_url.url")}, {264, encodeInt(7)}});
         block.insert(block.end(), second.begin(), second.end());
         return block;
     };
 
-    FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(2).send(entries(netInt)).sendInt(kServerOk));
+    FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(2).send(entries(be32)).sendInt(kServerOk));
     Variant list(com::ByteArray{});
     const auto result = call(server.port(), kReadAttachmentList,
-                             account({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
+                             withAccount({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, 2);
     EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);
     ASSERT_NE(list.bytes(), nullptr);
-    EXPECT_EQ(toHex(*list.bytes()), toHex(entries(hostInt)));
+    EXPECT_EQ(toHex(*list.bytes()), toHex(entries(host32)));
 }
 
 TEST_F(Attachments, ListCountsShapeTheResult)
@@ -303,7 +289,7 @@ TEST_F(Attachments, ListCountsShapeTheResult)
         FakeServer server(c.script);
         Variant list;
         const auto result = call(server.port(), kReadAttachmentList,
-                                 account({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
+                                 withAccount({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ(list.bytes() != nullptr && list.bytes()->empty(), c.emptyArray);
@@ -314,7 +300,7 @@ TEST_F(Attachments, DeleteReportsThroughItsPlainOutParameter)
 {
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(kServerOk));
     const auto result = callPlainOut(server.port(), kDeleteAttachment,
-                                     account({Variant(std::int32_t{9}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1})}));
+                                     withAccount({Variant(std::int32_t{9}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1})}));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
 }

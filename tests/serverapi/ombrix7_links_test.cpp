@@ -16,13 +16,6 @@ using com::Variant;
 using testsupport::FakeServer;
 using testsupport::Script;
 
-constexpr std::int32_t kServerOk = -406;
-
-Script opening()
-{
-    return Script().expect(kAdapterBytes + kReportRequestSize).sendInt(0);
-}
-
 // A link record: the task, its six slots, and the last four bytes.
 Bytes links(Bytes (*order)(std::int32_t), std::int32_t task, std::array<std::int32_t, 6> slots, Bytes tail)
 {
@@ -54,7 +47,7 @@ TEST_F(Links, GetPredecessorListTurnsEveryRecordToHostOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FakeServer server(opening().sendInt(c.count).send(c.block).sendInt(kServerOk));
+        FakeServer server(reportOpening().sendInt(c.count).send(c.block).sendInt(kServerOk));
         Variant list;
         const auto result = call(server.port(), 52, withAccount({Variant::byRef(&list)}));
         EXPECT_EQ(result.hr, c.hr);
@@ -67,7 +60,7 @@ TEST_F(Links, GetPredecessorListTurnsEveryRecordToHostOrder)
 
 TEST_F(Links, GetPredecessorHandsBackTheRecordAndTheServersResult)
 {
-    FakeServer server(opening().send(links(be32, 100012, {100011, 0, 0, 0, 0, 0}, {7, 7, 7, 7})).sendInt(kServerOk));
+    FakeServer server(reportOpening().send(links(be32, 100012, {100011, 0, 0, 0, 0, 0}, {7, 7, 7, 7})).sendInt(kServerOk));
     Variant record;
     const auto result = call(server.port(), 51, withAccount({Variant(100012), Variant::byRef(&record)}));
     EXPECT_EQ(result.hr, com::S_OK);
@@ -84,7 +77,7 @@ TEST_F(Links, SetPredecessorSendsTheCallersRecordBigEndianWithAZeroTail)
     } cases[] = {{kServerOk, com::S_FALSE}, {-1, com::S_FALSE}, {0, com::S_OK}};
     for (const auto& [final, hr] : cases) {
         SCOPED_TRACE(final);
-        FakeServer server(opening().expect(32).sendInt(final));
+        FakeServer server(reportOpening().expect(32).sendInt(final));
         // The record's own number and the argument may differ; each goes where it belongs.
         Variant record(links(host32, 100020, {100011, 100012, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}));
         const auto result = call(server.port(), 54, withAccount({Variant(100021), Variant::byRef(&record)}));

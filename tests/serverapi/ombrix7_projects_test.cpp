@@ -17,7 +17,6 @@ using com::Variant;
 using testsupport::FakeServer;
 using testsupport::Script;
 
-constexpr std::int32_t kServerOk = -406;
 constexpr std::size_t kProjectSize = 446;
 
 using Projects = MemberTest;

@@ -22,18 +22,6 @@ using ombrix::wire::IntOrder;
 using testsupport::FakeServer;
 using testsupport::Script;
 
-constexpr std::int32_t kServerOk = -406;
-
-Script opening()
-{
-    return Script().expect(kAdapterBytes + kReportRequestSize).sendInt(0);
-}
-
-Bytes slice(const Bytes& bytes, std::size_t from, std::size_t length)
-{
-    return from + length <= bytes.size() ? Bytes(bytes.begin() + from, bytes.begin() + from + length) : Bytes{};
-}
-
 TaskListRecord sampleTask()
 {
     TaskListRecord r;
@@ -76,7 +64,7 @@ TEST_F(Queries, SimpleQueryBoundsCarryTheLowerTextsAndOnlyTheUpperCost)
 
     const Bytes task = ombrix::wire::encode(sampleTask());
     // The list and then a failing final result: the list stands.
-    FakeServer server(opening().expect(2 * kReportRequestSize).sendInt(615).send(task + Bytes(307, 4)).sendInt(-1511));
+    FakeServer server(reportOpening().expect(2 * kReportRequestSize).sendInt(615).send(task + Bytes(307, 4)).sendInt(-1511));
     Variant list;
     const auto result = call(server.port(), 39,
                              withAccount({Variant(ombrix::wire::encode(low, IntOrder::Host)),
@@ -108,7 +96,7 @@ TEST_F(Queries, SimpleQueryBoundsCarryTheLowerTextsAndOnlyTheUpperCost)
 
 TEST_F(Queries, ListDeletedRecordsAsksWithTheHashProjectAndTheCallersId)
 {
-    FakeServer server(opening().expect(2 * kReportRequestSize).sendInt(0).sendInt(kServerOk));
+    FakeServer server(reportOpening().expect(2 * kReportRequestSize).sendInt(0).sendInt(kServerOk));
     Variant list;
     const auto result = call(server.port(), 1, withAccount({Variant::byRef(&list)}), "VelmoraOmbrix.Pallido");
     EXPECT_EQ(result.hr, com::S_OK);
@@ -136,7 +124,7 @@ TEST_F(Queries, ComplexQuerySendsTheCountedCharactersAndANul)
     } cases[] = {{"", 0, {0}}, {"status=1 and more", 8, text("status=1") + Bytes{0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
-        FakeServer server(opening().expect(c.block.size()).sendInt(0).sendInt(kServerOk));
+        FakeServer server(reportOpening().expect(c.block.size()).sendInt(0).sendInt(kServerOk));
         Variant list;
         const auto result =
             call(server.port(), 65, withAccount({Variant(c.expression), Variant(c.size), Variant::byRef(&list)}));
@@ -147,7 +135,7 @@ TEST_F(Queries, ComplexQuerySendsTheCountedCharactersAndANul)
 
 TEST_F(Queries, ListNReportsPassesARefusedCountOn)
 {
-    FakeServer server(opening().sendInt(-1511));
+    FakeServer server(reportOpening().sendInt(-1511));
     Variant list;
     const auto result = call(server.port(), 68, withAccount({Variant(100020), Variant(5), Variant::byRef(&list)}));
     EXPECT_EQ(result.hr, com::S_FALSE);
@@ -170,7 +158,7 @@ TEST_F(Queries, RecordCountStandsOnlyWhenTheServerConfirmsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.final));
-        FakeServer server(opening().sendInt(c.count).sendInt(c.final));
+        FakeServer server(reportOpening().sendInt(c.count).sendInt(c.final));
         const auto result = call(server.port(), 48, withAccount({}));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
@@ -179,7 +167,7 @@ TEST_F(Queries, RecordCountStandsOnlyWhenTheServerConfirmsIt)
 
 TEST_F(Queries, RecordDetailsHandsBackTheRecordWithWhateverTheServerEndsWith)
 {
-    FakeServer server(opening().send(ombrix::wire::encode(sampleTask())).sendInt(-1));
+    FakeServer server(reportOpening().send(ombrix::wire::encode(sampleTask())).sendInt(-1));
     Variant record;
     const auto result = call(server.port(), 49, withAccount({Variant(100011), Variant::byRef(&record)}));
     EXPECT_EQ(result.hr, com::S_OK);

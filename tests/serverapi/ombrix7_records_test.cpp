@@ -20,13 +20,7 @@ using ombrix::wire::IntOrder;
 using testsupport::FakeServer;
 using testsupport::Script;
 
-constexpr std::int32_t kServerOk = -406;
 constexpr std::int32_t kReport = 100012;
-
-Script opening()
-{
-    return Script().expect(kAdapterBytes + kReportRequestSize).sendInt(0);
-}
 
 // What followed the request record on the connection.
 Bytes afterRequest(const FakeServer& server)
@@ -69,7 +63,7 @@ TEST_F(Records, SubmitReportSendsTheDetailsAndHandsBackTheNewNumber)
     } cases[] = {{"", {0}}, {"Café", text("Caf\xE9") + Bytes{0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.details);
-        FakeServer server(opening().expect(c.sent.size()).sendInt(100042).sendInt(kServerOk));
+        FakeServer server(reportOpening().expect(c.sent.size()).sendInt(100042).sendInt(kServerOk));
         std::int32_t number = 0;
         const auto result = call(server.port(), 1,
                                  withAccount({Variant("Fix pump"), Variant(std::int16_t{1}), Variant(std::int16_t{1}),
@@ -87,7 +81,7 @@ TEST_F(Records, SubmitReportSendsTheDetailsAndHandsBackTheNewNumber)
 
 TEST_F(Records, SubmitReportRefusedInsteadOfANumber)
 {
-    FakeServer server(opening().expect(1).sendInt(-1511));
+    FakeServer server(reportOpening().expect(1).sendInt(-1511));
     std::int32_t number = 5;
     const auto result = call(server.port(), 1,
                              withAccount({Variant("x"), Variant(std::int16_t{1}), Variant(std::int16_t{1}), Variant("v"),
@@ -115,7 +109,7 @@ TEST_F(Records, StatusAndInfoTextsFollowTheAcknowledgementWithTheirNul)
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.label);
-        FakeServer server(opening().expect(c.sent.size()).sendInt(kServerOk));
+        FakeServer server(reportOpening().expect(c.sent.size()).sendInt(kServerOk));
         const auto result = call(server.port(), c.id, std::move(c.args));
         EXPECT_EQ(result.hr, com::S_OK);
         EXPECT_EQ(result.retval, kServerOk);
@@ -143,7 +137,7 @@ TEST_F(Records, ListReportsTurnsTheFourteenIntegersToHostOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FakeServer server(opening().sendInt(c.count).send(c.block).sendInt(kServerOk));
+        FakeServer server(reportOpening().sendInt(c.count).send(c.block).sendInt(kServerOk));
         Variant list;
         const auto result = call(server.port(), 19, withAccount({Variant::byRef(&list)}));
         EXPECT_EQ(result.hr, c.hr);
@@ -165,7 +159,7 @@ TEST_F(Records, ModifyRecordSendsTheCallersFieldsTrimmedAndTheServersOwnAsZero)
     mine.reviewStatus = 0;
     mine.outlineLevel = '2';
     mine.flags = 'x';
-    FakeServer server(opening().expect(TaskListRecord::kSize).sendInt(kServerOk));
+    FakeServer server(reportOpening().expect(TaskListRecord::kSize).sendInt(kServerOk));
     const auto result = call(server.port(), 24,
                              withAccount({Variant(kReport), Variant(ombrix::wire::encode(mine, IntOrder::Host))}));
     EXPECT_EQ(result.hr, com::S_OK);
@@ -226,7 +220,7 @@ TEST_F(Records, ShortInputArraysAreRefusedBeforeConnecting)
 
 TEST_F(Records, ReadReportDetailsCleansTheThreeTexts)
 {
-    FakeServer server(opening()
+    FakeServer server(reportOpening()
                           .send(be32(0) + be32(5) + be32(1))
                           .send(text("ab") + Bytes{0} + text("\xE9") + Bytes{0})
                           .send(Bytes{0})
@@ -243,7 +237,7 @@ TEST_F(Records, ReadReportDetailsCleansTheThreeTexts)
 
 TEST_F(Records, ReadReportDetailsLeavesTheCallersTextsWhenCut)
 {
-    FakeServer server(opening().send(be32(3) + be32(3) + be32(3)).send(text("ab")).close());
+    FakeServer server(reportOpening().send(be32(3) + be32(3) + be32(3)).send(text("ab")).close());
     std::array<com::BSTR, 3> texts{"old", "old", "old"};
     const auto result = call(server.port(), 29,
                              withAccount({Variant(kReport), Variant::byRef(&texts[0]), Variant::byRef(&texts[1]),
@@ -269,8 +263,8 @@ TEST_F(Records, ReadTaskSettingAnswersByItsPresenceFlag)
         com::HRESULT hr;
         Bytes settings;
     } cases[] = {
-        {"no settings", opening().sendInt(0).sendInt(kServerOk), 0, com::S_OK, Bytes(64, 0)},
-        {"settings present", opening().sendInt(1).send(sixteen).sendInt(kServerOk), kServerOk, com::S_FALSE,
+        {"no settings", reportOpening().sendInt(0).sendInt(kServerOk), 0, com::S_OK, Bytes(64, 0)},
+        {"settings present", reportOpening().sendInt(1).send(sixteen).sendInt(kServerOk), kServerOk, com::S_FALSE,
          inHostOrder},
         {"refused", Script().expect(kAdapterBytes + kReportRequestSize).sendInt(-1511), -1511, com::S_FALSE,
          Bytes(64, 0)},
@@ -295,7 +289,7 @@ TEST_F(Records, TaskManagementSendsTheSixteenSettingsBigEndian)
         hostSettings = hostSettings + host32(i - 3);
         wireSettings = wireSettings + be32(i - 3);
     }
-    FakeServer server(opening().expect(64).sendInt(kServerOk));
+    FakeServer server(reportOpening().expect(64).sendInt(kServerOk));
     const auto result = call(server.port(), 40, withAccount({Variant(hostSettings)}));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);

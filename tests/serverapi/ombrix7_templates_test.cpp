@@ -4,22 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ombrix7_call_fixture.h"
+#include "member_fixture.h"
 #include "tests/support/fake_server.h"
 
 namespace {
 
+using namespace membertest;
 using com::Variant;
-using ombrixtest::ascii;
-using ombrixtest::Bytes;
-using ombrixtest::hostInt;
-using ombrixtest::kAdapterAddress;
-using ombrixtest::kProjectLocked;
-using ombrixtest::kReportRecord;
-using ombrixtest::kServerOk;
-using ombrixtest::netInt;
-using ombrixtest::reportRequest;
-using ombrixtest::slice;
 using testsupport::FakeServer;
 using testsupport::Script;
 using testsupport::toHex;
@@ -33,7 +24,7 @@ constexpr com::DISPID kSetRGSetting = 37;
 constexpr com::DISPID kSetWarningStruct = 38;
 constexpr com::DISPID kWriteTemplate = 43;
 
-constexpr std::size_t kOpening = kAdapterAddress + kReportRecord;
+constexpr std::size_t kOpening = kAdapterBytes + kReportRequestSize;
 constexpr std::size_t kUIConfig = 5192;
 constexpr std::size_t kWarning = 20;
 constexpr std::size_t kRGSetting = 90;
@@ -76,7 +67,7 @@ std::vector<std::size_t> uiConfigTextEnds()
     return ends;
 }
 
-using Settings = ombrixtest::OmbrixCall;
+using Settings = MemberTest;
 
 TEST_F(Settings, RequestsCarryCommandAndAccountAndTheDateStamp)
 {
@@ -94,7 +85,7 @@ TEST_F(Settings, RequestsCarryCommandAndAccountAndTheDateStamp)
         {"write templates", kWriteTemplate, {Variant("r"), Variant("s"), Variant("v")}, reportRequest(3010)},
         {"customize interface", kCustomizeInterface, {Variant(com::ByteArray(kUIConfig, 0))}, reportRequest(3011)},
         {"check interface configuration", kCheckUICfg, {Variant(std::int32_t{0x12345678}), Variant::byRef(&out)},
-         reportRequest(3012, {{56, netInt(0x12345678)}})},
+         reportRequest(3012, {{56, be32(0x12345678)}})},
         {"set report-generator settings", kSetRGSetting, {Variant(com::ByteArray(kRGSetting, 0))}, reportRequest(3020)},
         {"read report-generator settings", kReadRGSetting, {Variant::byRef(&out)}, reportRequest(3021)},
         {"set warnings", kSetWarningStruct, {Variant(com::ByteArray(kWarning, 0))}, reportRequest(3025)},
@@ -103,8 +94,8 @@ TEST_F(Settings, RequestsCarryCommandAndAccountAndTheDateStamp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(Script().expect(kOpening).sendInt(kProjectLocked));
-        const auto result = call(server.port(), c.member, account(c.args));
-        EXPECT_EQ(toHex(slice(server.received(0), kAdapterAddress, kReportRecord)), toHex(c.request));
+        const auto result = call(server.port(), c.member, withAccount(c.args));
+        EXPECT_EQ(toHex(slice(server.received(0), kAdapterBytes, kReportRequestSize)), toHex(c.request));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kProjectLocked);
     }
@@ -128,7 +119,7 @@ TEST_F(Settings, WriteTemplateSendsLengthsAndTextsWithoutTerminators)
         // The trailing expect would catch any byte sent after the texts.
         FakeServer server(Script().expect(kOpening).sendInt(0).expect(c.data.size()).sendInt(kServerOk).expect(1));
         const auto result = call(server.port(), kWriteTemplate,
-                                 account({Variant(c.texts[0]), Variant(c.texts[1]), Variant(c.texts[2])}));
+                                 withAccount({Variant(c.texts[0]), Variant(c.texts[1]), Variant(c.texts[2])}));
         EXPECT_EQ(toHex(slice(server.received(0), kOpening, c.data.size() + 1)), toHex(c.data));
         EXPECT_EQ(result.hr, com::S_OK);
         EXPECT_EQ(result.retval, kServerOk);
@@ -148,7 +139,7 @@ TEST_F(Settings, ReadTemplatesCleansEachTextItsLengthCountingTheTerminator)
     const Bytes header605 = testsupport::hex("00 00 00 06 00 00 00 00 00 00 00 01");
     const std::vector<Case> cases = {
         {"6, 0 and 1: inner NULs become blanks, the last byte goes",
-         Script().expect(kOpening).sendInt(0).send(header605).send(ascii(std::string("ab\0cd\0", 6))).send(Bytes{0}).sendInt(kServerOk),
+         Script().expect(kOpening).sendInt(0).send(header605).send(text(std::string("ab\0cd\0", 6))).send(Bytes{0}).sendInt(kServerOk),
          com::S_OK, kServerOk, {"ab cd", "", ""}},
         {"Windows-1252 comes back as UTF-8",
          Script().expect(kOpening).sendInt(0).send(testsupport::hex("00 00 00 05 00 00 00 02 FF FF FF FF 63 61 66 E9 00 80 00"))
@@ -165,7 +156,7 @@ TEST_F(Settings, ReadTemplatesCleansEachTextItsLengthCountingTheTerminator)
         FakeServer server(c.script);
         com::BSTR rep = "keep", res = "keep", ver = "keep";
         const auto result = call(server.port(), kReadTemplates,
-                                 account({Variant::byRef(&rep), Variant::byRef(&res), Variant::byRef(&ver)}));
+                                 withAccount({Variant::byRef(&rep), Variant::byRef(&res), Variant::byRef(&ver)}));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ((std::vector<std::string>{rep, res, ver}), c.texts);
@@ -188,12 +179,12 @@ TEST_F(Settings, CustomizeInterfaceRebuildsTheConfigurationFieldByField)
     std::copy(stamp.begin(), stamp.end(), expected.begin());
     for (std::size_t end : uiConfigTextEnds())
         expected[end] = 0;
-    const Bytes header = ombrixtest::record(20, {{0, ascii("File")}});
+    const Bytes header = record(20, {{0, text("File")}});
     std::copy(header.begin(), header.end(), expected.begin() + 4);
     expected[kUIConfig - 1] = 0;
 
     FakeServer server(Script().expect(kOpening).sendInt(0).expect(kUIConfig).sendInt(kServerOk));
-    const auto result = call(server.port(), kCustomizeInterface, account({Variant(caller)}));
+    const auto result = call(server.port(), kCustomizeInterface, withAccount({Variant(caller)}));
     EXPECT_EQ(toHex(slice(server.received(0), kOpening, kUIConfig)), toHex(expected));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
@@ -203,13 +194,13 @@ TEST_F(Settings, ReadersHandOnADeliveredBlockWithItsIntegersInHostOrder)
 {
     // As the server sends them, with markers in the padding and after the texts' NULs.
     const auto uiConfig = [](Bytes (*encodeInt)(std::int32_t)) {
-        Bytes r = ombrixtest::record(kUIConfig, {{0, encodeInt(0x00000100)}, {4, ascii("Menu")}, {9, Bytes{0x7E}},
+        Bytes r = record(kUIConfig, {{0, encodeInt(0x00000100)}, {4, text("Menu")}, {9, Bytes{0x7E}},
                                                  {144, Bytes{'Y'}}, {5191, Bytes{0xEE}}});
         return r;
     };
     const auto warning = [](Bytes (*encodeInt)(std::int32_t)) {
-        return ombrixtest::record(kWarning, {{0, ascii("ypqr")}, {4, encodeInt(3)}, {8, ascii("n")},
-                                             {12, encodeInt(7)}, {16, ascii("y\x01\x02\x03")}});
+        return record(kWarning, {{0, text("ypqr")}, {4, encodeInt(3)}, {8, text("n")},
+                                             {12, encodeInt(7)}, {16, text("y\x01\x02\x03")}});
     };
     Bytes rg(kRGSetting);
     for (std::size_t i = 0; i < rg.size(); ++i)
@@ -222,8 +213,8 @@ TEST_F(Settings, ReadersHandOnADeliveredBlockWithItsIntegersInHostOrder)
         Bytes handedOn;
     };
     const std::vector<Case> cases = {
-        {"interface configuration: stamp from network order", kCheckUICfg, uiConfig(netInt), uiConfig(hostInt)},
-        {"warnings: the day counts", kGetWarningStruct, warning(netInt), warning(hostInt)},
+        {"interface configuration: stamp from network order", kCheckUICfg, uiConfig(be32), uiConfig(host32)},
+        {"warnings: the day counts", kGetWarningStruct, warning(be32), warning(host32)},
         {"report-generator settings: unchanged", kReadRGSetting, rg, rg},
     };
     for (const Case& c : cases) {
@@ -233,7 +224,7 @@ TEST_F(Settings, ReadersHandOnADeliveredBlockWithItsIntegersInHostOrder)
         std::vector<Variant> args{Variant::byRef(&block)};
         if (c.member == kCheckUICfg)
             args.insert(args.begin(), Variant(std::int32_t{1700000000}));
-        const auto result = call(server.port(), c.member, account(args));
+        const auto result = call(server.port(), c.member, withAccount(args));
         // A delivered block reports the final result, with S_FALSE.
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kServerOk);
@@ -265,7 +256,7 @@ TEST_F(Settings, AnyOtherPresenceFlagIsTheAnswer)
             std::vector<Variant> args{Variant::byRef(&block)};
             if (r.member == kCheckUICfg)
                 args.insert(args.begin(), Variant(std::int32_t{0}));
-            const auto result = call(server.port(), r.member, account(args));
+            const auto result = call(server.port(), r.member, withAccount(args));
             EXPECT_EQ(result.hr, com::S_OK);
             EXPECT_EQ(result.retval, c.flag);
             if (r.zeros == 0) {
@@ -281,7 +272,7 @@ TEST_F(Settings, AnyOtherPresenceFlagIsTheAnswer)
 TEST_F(Settings, WarningReaderHandsBackZerosWhenTheServerCannotBeReached)
 {
     Variant block;
-    const auto result = call(ombrixtest::closedPort(), kGetWarningStruct, account({Variant::byRef(&block)}));
+    const auto result = call(closedPort(), kGetWarningStruct, withAccount({Variant::byRef(&block)}));
     EXPECT_EQ(result.hr, com::S_FALSE);
     EXPECT_EQ(result.retval, -3);
     ASSERT_NE(block.bytes(), nullptr);
@@ -290,8 +281,8 @@ TEST_F(Settings, WarningReaderHandsBackZerosWhenTheServerCannotBeReached)
 
 TEST_F(Settings, WritersSendTheCallersBlockTurningOnlyTheWarningDayCounts)
 {
-    const Bytes warning = ombrixtest::record(kWarning, {{0, ascii("y\x11\x22\x33")}, {4, hostInt(3)}, {8, ascii("n")},
-                                                        {9, Bytes{0x44}}, {12, hostInt(7)}, {16, ascii("y")}});
+    const Bytes warning = record(kWarning, {{0, text("y\x11\x22\x33")}, {4, host32(3)}, {8, text("n")},
+                                                        {9, Bytes{0x44}}, {12, host32(7)}, {16, text("y")}});
     Bytes rg(kRGSetting);
     for (std::size_t i = 0; i < rg.size(); ++i)
         rg[i] = static_cast<std::uint8_t>(i * 7);
@@ -303,8 +294,8 @@ TEST_F(Settings, WritersSendTheCallersBlockTurningOnlyTheWarningDayCounts)
     };
     const std::vector<Case> cases = {
         {"warnings: days 3 and 7 in network order, padding as the caller left it", kSetWarningStruct, warning,
-         ombrixtest::record(kWarning, {{0, ascii("y\x11\x22\x33")}, {4, testsupport::hex("00 00 00 03")}, {8, ascii("n")},
-                                       {9, Bytes{0x44}}, {12, testsupport::hex("00 00 00 07")}, {16, ascii("y")}})},
+         record(kWarning, {{0, text("y\x11\x22\x33")}, {4, testsupport::hex("00 00 00 03")}, {8, text("n")},
+                                       {9, Bytes{0x44}}, {12, testsupport::hex("00 00 00 07")}, {16, text("y")}})},
         {"report-generator settings unchanged", kSetRGSetting, rg, rg},
         {"only the record's bytes of a longer array", kSetRGSetting, [&] { Bytes b = rg; b.push_back(0x99); return b; }(), rg},
     };
@@ -312,7 +303,7 @@ TEST_F(Settings, WritersSendTheCallersBlockTurningOnlyTheWarningDayCounts)
         SCOPED_TRACE(c.what);
         FakeServer server(
             Script().expect(kOpening).sendInt(0).expect(c.sent.size()).sendInt(kServerOk).expect(1));
-        const auto result = call(server.port(), c.member, account({Variant(c.callerBlock)}));
+        const auto result = call(server.port(), c.member, withAccount({Variant(c.callerBlock)}));
         EXPECT_EQ(toHex(slice(server.received(0), kOpening, c.sent.size() + 1)), toHex(c.sent));
         EXPECT_EQ(result.hr, com::S_OK);
         EXPECT_EQ(result.retval, kServerOk);
@@ -332,10 +323,10 @@ TEST_F(Settings, WritersRefuseABlockShorterThanTheirRecordWithoutConnecting)
         {"report-generator settings one byte short", kSetRGSetting, Variant(com::ByteArray(kRGSetting - 1, 0))},
         {"no array at all", kSetRGSetting, Variant(std::int32_t{90})},
     };
-    const int port = ombrixtest::closedPort(); // a connection attempt would answer -3 instead
+    const int port = closedPort(); // a connection attempt would answer -3 instead
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto result = call(port, c.member, account({c.block}));
+        const auto result = call(port, c.member, withAccount({c.block}));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kLocalFailure);
     }

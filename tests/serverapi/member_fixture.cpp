@@ -20,10 +20,20 @@ namespace membertest {
 namespace {
 
 constexpr std::string_view kSettingsKey = "Software\\Velmora\\VelmoraOmbrix";
-constexpr com::DISPID kOmbrix7Host = 46;
-constexpr com::DISPID kOmbrix7Port = 47;
-constexpr com::DISPID kPallidoPort = 2;
-constexpr com::DISPID kPallidoHost = 3;
+// Where each class takes the server's port and host.
+struct Endpoint {
+    com::DISPID port;
+    com::DISPID host;
+};
+
+Endpoint endpointOf(std::string_view progId)
+{
+    if (progId == "VelmoraOmbrix.Pallido")
+        return {2, 3};
+    if (progId == "VelmoraOmbrix.Quorvex2")
+        return {5, 6};
+    return {47, 46}; // Velmora.Ombrix
+}
 
 } // namespace
 
@@ -64,11 +74,9 @@ CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> 
     CallResult result;
     if (!object)
         return result;
-    const bool pallido = progId == "VelmoraOmbrix.Pallido";
-    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoPort : kOmbrix7Port, com::Variant(std::int32_t{port})),
-              com::S_OK);
-    EXPECT_EQ(com::PutProperty(object.get(), pallido ? kPallidoHost : kOmbrix7Host, com::Variant("127.0.0.1")),
-              com::S_OK);
+    const Endpoint where = endpointOf(progId);
+    EXPECT_EQ(com::PutProperty(object.get(), where.port, com::Variant(std::int32_t{port})), com::S_OK);
+    EXPECT_EQ(com::PutProperty(object.get(), where.host, com::Variant("127.0.0.1")), com::S_OK);
     com::Variant retval;
     result.hr = com::InvokeMethod(object.get(), id, args, &retval);
     if (const std::int32_t* value = retval.i4())
@@ -128,6 +136,14 @@ Bytes operator+(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+Bytes concat(std::vector<Bytes> parts)
+{
+    Bytes all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 Bytes userRequest(std::int32_t command, std::vector<Piece> more, std::string_view project)

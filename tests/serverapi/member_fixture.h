@@ -23,9 +23,9 @@ namespace membertest {
 
 using testsupport::Bytes;
 
-inline constexpr std::string_view kProject = "Apollo";
-inline constexpr std::string_view kUser = "jdoe";
-inline constexpr std::string_view kPassword = "s3cret";
+inline constexpr const char* kProject = "Apollo";
+inline constexpr const char* kUser = "jdoe";
+inline constexpr const char* kPassword = "s3cret";
 inline constexpr std::string_view kAdmin = "chief"; // the administrator account's user id in every test
 
 inline constexpr std::size_t kAdapterBytes = 6;
@@ -78,6 +78,7 @@ Bytes text(std::string_view bytes); // the bytes of a text as they travel (no NU
 Bytes be32(std::int32_t value);
 Bytes host32(std::int32_t value);
 Bytes operator+(Bytes a, const Bytes& b);
+Bytes concat(std::vector<Bytes> parts);
 
 // The request records with the account fields every test uses.
 Bytes userRequest(std::int32_t command, std::vector<Piece> more = {}, std::string_view project = kProject);

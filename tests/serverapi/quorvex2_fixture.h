@@ -1,37 +1,33 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "module_fixture.h"
-#include "platform/com/hresult.h"
+#include "member_fixture.h"
+#include "platform/com/com.h"
 #include "platform/com/variant.h"
-#include "serverapi/wire/bytes.h"
 #include "serverapi/wire/report_record.h"
 #include "serverapi/wire/user_request_record.h"
 
 // Calls IQuorvex2 members through the registered module, as the program does, against a fake
-// server of the test's own.
+// server of the test's own. The expected requests are built with the wire records here.
 namespace quorvex2test {
 
-using ombrix::Bytes;
+using membertest::Bytes;
+using membertest::concat;
+using membertest::kPassword;
+using membertest::kProject;
+using membertest::kUser;
+using membertest::text;
+using membertest::withAccount;
+using Outcome = membertest::CallResult;
 
-inline constexpr const char* kProject = "Apollo";
-inline constexpr const char* kUser = "jdoe";
-inline constexpr const char* kPassword = "s3cret";
-
-struct Outcome {
-    com::HRESULT hr = com::E_FAIL;
-    std::int32_t retval = 0;
-};
-
-class Quorvex2Test : public moduletest::RegisteredModule {
+class Quorvex2Test : public membertest::MemberTest {
 protected:
     void SetUp() override;
 
     // A fresh object, Port then Host put (127.0.0.1), then member `id` with `args` in declared order.
-    Outcome call(int port, com::DISPID id, std::vector<com::Variant> args);
+    static Outcome call(int port, com::DISPID id, std::vector<com::Variant> args);
 
     // The requests the members should send, with the identity texts filled in.
     static ombrix::ReportRecord report(std::int32_t command);
@@ -40,12 +36,5 @@ protected:
     // What a connection opens with: the adapter address, then the request record.
     static Bytes opening(const Bytes& request);
 };
-
-// The project, user id and password arguments, followed by `rest`.
-std::vector<com::Variant> identity(std::vector<com::Variant> rest = {});
-
-// The bytes of a text, for building expected blocks.
-Bytes bytesOf(const std::string& text);
-Bytes concat(std::vector<Bytes> parts);
 
 } // namespace quorvex2test

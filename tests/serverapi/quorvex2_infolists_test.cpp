@@ -55,7 +55,7 @@ TEST_F(Quorvex2InfoLists, InfoListIsWholeRecordsAsReceived)
         FakeServer server(Script().expect(kReportRequest).sendInt(0).send(c.reply));
         com::Variant out{com::ByteArray{}};
         const Outcome outcome = call(server.port(), kGetInfoList,
-                                     identity({com::Variant(std::int32_t{1}), com::Variant(std::int32_t{2}),
+                                     withAccount({com::Variant(std::int32_t{1}), com::Variant(std::int32_t{2}),
                                                com::Variant(std::int32_t{3}), com::Variant::byRef(&out)}));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
@@ -72,7 +72,7 @@ TEST_F(Quorvex2InfoLists, OdbcSettingsComeBackWithTheirIntegerInTheMachinesOrder
     std::copy(value.begin(), value.end(), block.begin());
     FakeServer server(Script().expect(kUserRequest).sendInt(0).send(block).sendInt(ombrix::kServerOk));
     com::Variant out{com::ByteArray{}};
-    const Outcome outcome = call(server.port(), kReadOdbc, identity({com::Variant::byRef(&out)}));
+    const Outcome outcome = call(server.port(), kReadOdbc, withAccount({com::Variant::byRef(&out)}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     ASSERT_EQ(out.bytes()->size(), 104u);
     EXPECT_EQ(ombrix::loadHost32(out.bytes()->data()), 256);
@@ -87,22 +87,22 @@ TEST_F(Quorvex2InfoLists, OdbcTextsGoTrimmedToThirtyTwoCharacters)
     const std::string padded = "abc   ";
     std::copy(padded.begin(), padded.end(), caller.begin() + 37);
     FakeServer server(Script().expect(kUserRequest).sendInt(0).expect(104).sendInt(ombrix::kServerOk));
-    call(server.port(), kWriteOdbc, identity({com::Variant(caller)}));
+    call(server.port(), kWriteOdbc, withAccount({com::Variant(caller)}));
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kUserRequest + 104);
     const auto sent = std::span(received).subspan(kUserRequest);
     EXPECT_EQ(toHex(sent.subspan(4, 33)), toHex(concat({Bytes(32, 'L'), Bytes(1)})));
-    EXPECT_EQ(toHex(sent.subspan(37, 33)), toHex(concat({bytesOf("abc"), Bytes(30)})));
+    EXPECT_EQ(toHex(sent.subspan(37, 33)), toHex(concat({text("abc"), Bytes(30)})));
 }
 
 TEST_F(Quorvex2InfoLists, StatusTypeGoesAsTheValueOfItsDigit)
 {
-    Bytes values = bytesOf("4;5;6");
+    Bytes values = text("4;5;6");
     values.resize(20, 0);
     FakeServer server(Script().expect(kReportRequest).sendInt(0).send(values).sendInt(ombrix::kServerOk));
     com::BSTR out;
     const Outcome outcome = call(server.port(), kReadNextStatusValues,
-                                 identity({com::Variant(std::int32_t{100011}), com::Variant("3"),
+                                 withAccount({com::Variant(std::int32_t{100011}), com::Variant("3"),
                                            com::Variant::byRef(&out)}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(out, "4;5;6");
@@ -117,14 +117,14 @@ TEST_F(Quorvex2InfoLists, XmlImportSendsTheOptionWordAndTheSizeOnlyAheadOfTheFil
     FakeServer server(Script().expect(kUserRequest).sendInt(0).expect(4 + 7).sendInt(ombrix::kServerOk));
     // project 1, record 2, report 3, user 1
     const Outcome outcome = call(server.port(), kImportXml,
-                                 identity({com::Variant(file.string()), com::Variant(std::int32_t{1}),
+                                 withAccount({com::Variant(file.string()), com::Variant(std::int32_t{1}),
                                            com::Variant(std::int32_t{2}), com::Variant(std::int32_t{3}),
                                            com::Variant(std::int32_t{1})}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kUserRequest + 11);
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 64, 4)), "00 00 14 21");
-    EXPECT_EQ(toHex(std::span(received).subspan(kUserRequest)), toHex(concat({hex("00 00 00 07"), bytesOf("<plan/>")})));
+    EXPECT_EQ(toHex(std::span(received).subspan(kUserRequest)), toHex(concat({hex("00 00 00 07"), text("<plan/>")})));
 }
 
 } // namespace

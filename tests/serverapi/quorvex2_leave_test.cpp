@@ -28,7 +28,7 @@ TEST_F(Quorvex2Leave, FullRealNameRunsIntoTheGenderByteWithoutTerminator)
     FakeServer server(Script().expect(kOpening).sendInt(0).expect(264).sendInt(ombrix::kServerOk));
     const Outcome outcome = call(
         server.port(), kAddLeaveDetails,
-        identity({com::Variant("E042"), com::Variant(realName), com::Variant(std::int16_t{'F'}),
+        withAccount({com::Variant("E042"), com::Variant(realName), com::Variant(std::int16_t{'F'}),
                   com::Variant(std::int32_t{0}), com::Variant(""), com::Variant(""), com::Variant(""), com::Variant(""),
                   com::Variant(0.0), com::Variant(0.0), com::Variant(0.0), com::Variant(-1.0), com::Variant(0.0),
                   com::Variant("")}));
@@ -36,7 +36,7 @@ TEST_F(Quorvex2Leave, FullRealNameRunsIntoTheGenderByteWithoutTerminator)
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kOpening + 264);
     const auto block = std::span(received).subspan(kOpening);
-    EXPECT_EQ(toHex(block.subspan(15, 51)), toHex(concat({bytesOf(realName), bytesOf("F")})));
+    EXPECT_EQ(toHex(block.subspan(15, 51)), toHex(concat({text(realName), text("F")})));
     EXPECT_EQ(toHex(block.subspan(232, 8)), "00 00 00 00 00 00 F0 BF"); // -1.0, little-endian
 }
 
@@ -48,12 +48,12 @@ TEST_F(Quorvex2Leave, DetailsComeBackExactlyAsSent)
     FakeServer server(Script().expect(kOpening).sendInt(0).send(block).sendInt(ombrix::kServerOk));
     com::Variant details{com::ByteArray{}};
     const Outcome outcome =
-        call(server.port(), kGetLeaveDetails, identity({com::Variant("E042"), com::Variant::byRef(&details)}));
+        call(server.port(), kGetLeaveDetails, withAccount({com::Variant("E042"), com::Variant::byRef(&details)}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(outcome.hr, com::S_OK);
     EXPECT_EQ(*details.bytes(), block);
     EXPECT_EQ(toHex(std::span<const std::uint8_t>(server.received(0)).subspan(6 + 39, 15)),
-              toHex(concat({bytesOf("E042"), Bytes(11)})));
+              toHex(concat({text("E042"), Bytes(11)})));
 }
 
 } // namespace

@@ -56,14 +56,14 @@ TEST_F(Quorvex2Locks, LockStatusHandsOutHolderDateAndMachine)
                           .expect(kUserRequest)
                           .sendInt(0)
                           .sendInt(1)
-                          .send(bytesOf("ABCDEFGHIJKLMNO")) // a holder of the full 15 bytes
+                          .send(text("ABCDEFGHIJKLMNO")) // a holder of the full 15 bytes
                           .send(hex("00 01 00 00"))         // the time, little-endian: 256
-                          .send(bytesOf(machine))
+                          .send(text(machine))
                           .sendInt(ombrix::kServerOk));
     com::BSTR holder, pc;
     std::int32_t date = 0;
     const Outcome outcome = call(server.port(), kGetLockStatus,
-                                 identity({com::Variant::byRef(&holder), com::Variant::byRef(&pc),
+                                 withAccount({com::Variant::byRef(&holder), com::Variant::byRef(&pc),
                                            com::Variant::byRef(&date)}));
     EXPECT_EQ(outcome.hr, com::S_OK);
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
@@ -74,10 +74,10 @@ TEST_F(Quorvex2Locks, LockStatusHandsOutHolderDateAndMachine)
 
 TEST_F(Quorvex2Locks, LockStatusTextsEndAtTheirFirstNul)
 {
-    Bytes holder = bytesOf("ann");
+    Bytes holder = text("ann");
     holder.resize(15, 0x41); // NUL-padded, then junk that must not show
     holder[3] = 0;
-    Bytes machine = bytesOf("PC-7");
+    Bytes machine = text("PC-7");
     machine.resize(256, 0);
     FakeServer server(Script()
                           .expect(kUserRequest)
@@ -90,7 +90,7 @@ TEST_F(Quorvex2Locks, LockStatusTextsEndAtTheirFirstNul)
     com::BSTR name, pc;
     std::int32_t date = -1;
     call(server.port(), kGetLockStatus,
-         identity({com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date)}));
+         withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date)}));
     EXPECT_EQ(name, "ann");
     EXPECT_EQ(pc, "PC-7");
     EXPECT_EQ(date, 0);
@@ -118,7 +118,7 @@ TEST_F(Quorvex2Locks, LockStatusWithoutALockOrWithARefusalLeavesTheOutValues)
         com::BSTR name = "keep", pc = "keep";
         std::int32_t date = 42;
         const Outcome outcome = call(server.port(), kGetLockStatus,
-                                     identity({com::Variant::byRef(&name), com::Variant::byRef(&pc),
+                                     withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc),
                                                com::Variant::byRef(&date)}));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
@@ -130,11 +130,11 @@ TEST_F(Quorvex2Locks, LockStatusWithoutALockOrWithARefusalLeavesTheOutValues)
 
 TEST_F(Quorvex2Locks, LockStatusBrokenOffKeepsWhatAlreadyArrived)
 {
-    FakeServer server(Script().expect(kUserRequest).sendInt(0).sendInt(1).send(bytesOf("ann")).send(Bytes(12)).close());
+    FakeServer server(Script().expect(kUserRequest).sendInt(0).sendInt(1).send(text("ann")).send(Bytes(12)).close());
     com::BSTR name = "keep", pc = "keep";
     std::int32_t date = 42;
     const Outcome outcome = call(server.port(), kGetLockStatus,
-                                 identity({com::Variant::byRef(&name), com::Variant::byRef(&pc),
+                                 withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc),
                                            com::Variant::byRef(&date)}));
     EXPECT_EQ(outcome.retval, ombrix::kReceiveFailed);
     EXPECT_EQ(outcome.hr, com::S_FALSE);
@@ -165,7 +165,7 @@ TEST_F(Quorvex2Locks, UserProjectsAreWholeRecordsAndARefusalReadsAsNone)
         FakeServer server(c.script);
         com::Variant list{com::ByteArray{1, 2, 3}};
         const Outcome outcome = call(server.port(), kListUserProjects,
-                                     identity({com::Variant("asmith"), com::Variant::byRef(&list)}));
+                                     withAccount({com::Variant("asmith"), com::Variant::byRef(&list)}));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);

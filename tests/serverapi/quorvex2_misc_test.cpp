@@ -39,7 +39,7 @@ protected:
     Outcome fetchInto(const FakeServer& server, const std::filesystem::path& path)
     {
         return call(server.port(), kGetMiscFileLocal,
-                    identity({com::Variant("n"), com::Variant("e"), com::Variant(path.string())}));
+                    withAccount({com::Variant("n"), com::Variant("e"), com::Variant(path.string())}));
     }
 
     // Only the file itself is left in the folder: no temporary file stays behind.
@@ -68,7 +68,7 @@ TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
     const Bytes ok = hex("FF FF FE 6A");
     const std::string old(100, 'o');
     const std::vector<FetchCase> cases = {
-        {"10 bytes over 100", concat({hex("00 00 00 0A"), bytesOf("0123456789"), ok}), ombrix::kServerOk, com::S_OK,
+        {"10 bytes over 100", concat({hex("00 00 00 0A"), text("0123456789"), ok}), ombrix::kServerOk, com::S_OK,
          "0123456789"},
         {"nothing to fetch", concat({hex("00 00 00 00"), ok}), ombrix::kServerOk, com::S_OK, old},
         // The server's refusal is its own code, not an empty success.
@@ -95,7 +95,7 @@ TEST_F(Quorvex2Misc, FetchedFileThatCannotBeWrittenIsReported)
 {
     const auto path = dir_.file("no-such-folder") / "colours.cfg";
     FakeServer server(
-        Script().expect(kReportRequest).sendInt(0).sendInt(3).send(bytesOf("abc")).sendInt(ombrix::kServerOk));
+        Script().expect(kReportRequest).sendInt(0).sendInt(3).send(text("abc")).sendInt(ombrix::kServerOk));
     const Outcome outcome = fetchInto(server, path);
     EXPECT_EQ(outcome.retval, ombrix::kFileOpenFailed);
     EXPECT_EQ(outcome.hr, com::S_FALSE);
@@ -110,7 +110,7 @@ TEST_F(Quorvex2Misc, FetchRequestCarriesTheLocalPathTerminated)
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest);
     const std::string sent = path.string();
-    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, sent.size() + 1)), toHex(concat({bytesOf(sent), Bytes(1)})));
+    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, sent.size() + 1)), toHex(concat({text(sent), Bytes(1)})));
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 39, 15)), toHex(Bytes(15))); // no name
 }
 
@@ -118,13 +118,13 @@ TEST_F(Quorvex2Misc, DataNameIsCutToFifteenAndAFullExtensionHasNoTerminator)
 {
     const std::string extension(256, 'x');
     FakeServer server(Script().expect(kReportRequest).sendInt(0).sendInt(0).sendInt(ombrix::kServerOk));
-    com::BSTR text = "keep";
+    com::BSTR stored = "keep";
     call(server.port(), kGetMiscData,
-         identity({com::Variant("ABCDEFGHIJKLMNOP"), com::Variant(extension), com::Variant::byRef(&text)}));
+         withAccount({com::Variant("ABCDEFGHIJKLMNOP"), com::Variant(extension), com::Variant::byRef(&stored)}));
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest);
-    EXPECT_EQ(toHex(std::span(received).subspan(6 + 39, 15)), toHex(bytesOf("ABCDEFGHIJKLMNO")));
-    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, 256)), toHex(bytesOf(extension)));
+    EXPECT_EQ(toHex(std::span(received).subspan(6 + 39, 15)), toHex(text("ABCDEFGHIJKLMNO")));
+    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, 256)), toHex(text(extension)));
     EXPECT_EQ(received[6 + 528], 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(Quorvex2Misc, EmptyStoredTextGoesAsItsTerminatorAlone)
 {
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(1).sendInt(ombrix::kServerOk));
     const Outcome outcome =
-        call(server.port(), kSetMiscData, identity({com::Variant("n"), com::Variant("e"), com::Variant("")}));
+        call(server.port(), kSetMiscData, withAccount({com::Variant("n"), com::Variant("e"), com::Variant("")}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest + 1);

@@ -68,7 +68,7 @@ protected:
     {
         const Bytes bound = ombrix::wire::encode(callerBound(), ombrix::wire::IntOrder::Host);
         return call(port, kQueryWithDetails,
-                    identity({com::Variant(bound), com::Variant(bound), com::Variant::byRef(&list),
+                    withAccount({com::Variant(bound), com::Variant(bound), com::Variant::byRef(&list),
                               com::Variant::byRef(&texts[0]), com::Variant::byRef(&texts[1]),
                               com::Variant::byRef(&texts[2])}));
     }
@@ -191,7 +191,7 @@ TEST_F(Quorvex2Query, BreakInsideTheTextsLeavesTheTextsSoFarAndNoRecords)
                           .sendInt(616)
                           .send(twoRecords())
                           .send(hex("00 00 00 03 00 00 00 03 00 00 00 03"))
-                          .send(bytesOf(std::string("ab\0cd\0ef\0", 9)))
+                          .send(text(std::string("ab\0cd\0ef\0", 9)))
                           .send(hex("00 00 00 05"))
                           .close());
     const Outcome outcome = query(server.port());

@@ -95,7 +95,7 @@ Bytes callerTask()
     Bytes task = hostInts(Bytes(308), 0, {100011});
     task = hostInts(task, 36, {0x01020304});
     task = hostInts(task, 296, {1000000000});
-    return at(task, 110, bytesOf("Design"));
+    return at(task, 110, text("Design"));
 }
 
 // Two predecessor records in the machine's order; the eighth integer of each is 77 and 78.
@@ -109,23 +109,23 @@ Bytes callerLinks()
 Bytes leaveBlock()
 {
     Bytes block(264);
-    block = at(block, 0, bytesOf("E042"));
-    block = at(block, 15, bytesOf("Ann Example"));
+    block = at(block, 0, text("E042"));
+    block = at(block, 15, text("Ann Example"));
     block = at(block, 65, hex("46"));                      // low byte of 0x0146
     block = at(block, 68, hex("00 CA 9A 3B"));             // 1 000 000 000, little-endian
-    block = at(block, 72, bytesOf("42"));
-    block = at(block, 87, bytesOf("R&D"));
-    block = at(block, 102, bytesOf("Engineer"));
-    block = at(block, 192, bytesOf("boss"));
+    block = at(block, 72, text("42"));
+    block = at(block, 87, text("R&D"));
+    block = at(block, 102, text("Engineer"));
+    block = at(block, 192, text("boss"));
     block = at(block, 208, hex("00 00 00 00 00 00 F8 3F")); // 1.5
     block = at(block, 216, hex("00 00 00 00 00 00 00 40")); // 2.0
     block = at(block, 240, hex("00 00 00 00 00 00 D0 3F")); // 0.25
-    return at(block, 248, bytesOf("ok"));
+    return at(block, 248, text("ok"));
 }
 
 std::vector<com::Variant> leaveArgs()
 {
-    return identity({com::Variant("E042"), com::Variant("Ann Example"), com::Variant(std::int16_t{0x0146}),
+    return withAccount({com::Variant("E042"), com::Variant("Ann Example"), com::Variant(std::int16_t{0x0146}),
                                    com::Variant(std::int32_t{1000000000}), com::Variant("42"), com::Variant("R&D"),
                                    com::Variant("Engineer"), com::Variant("boss"), com::Variant(1.5), com::Variant(2.0),
                                    com::Variant(0.0), com::Variant(0.0), com::Variant(0.25), com::Variant("ok")});
@@ -142,10 +142,10 @@ Bytes odbcBlock(bool wireOrder)
 {
     Bytes block(104);
     block = wireOrder ? at(block, 0, hex("00 00 00 07")) : hostInts(block, 0, {7});
-    block = at(block, 4, bytesOf("Plans"));
-    block = at(block, 37, bytesOf("reader"));
-    block = at(block, 70, bytesOf("pw"));
-    return at(block, 103, bytesOf("Y"));
+    block = at(block, 4, text("Plans"));
+    block = at(block, 37, text("reader"));
+    block = at(block, 70, text("pw"));
+    return at(block, 103, text("Y"));
 }
 
 TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
@@ -160,25 +160,25 @@ TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
     const Bytes bound(568);
 
     const std::vector<RequestRow> rows = {
-        {"SetSignature", 1, [&](Outs&) { return identity({S("Regards")}); },
-         request(report(3045), [](auto& r) { r.type = '2'; r.number = 7; }), bytesOf("Regards"), ok},
-        {"SetURL", 2, [&](Outs&) { return identity({S("http://x")}); },
-         request(report(3045), [](auto& r) { r.type = '1'; r.number = 8; }), bytesOf("http://x"), ok},
-        {"GetSignature", 3, [&](Outs& o) { return identity({ref(o.texts[0])}); },
-         request(report(3046), [](auto& r) { r.type = '2'; }), {}, concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
-        {"GetURL", 4, [&](Outs& o) { return identity({ref(o.texts[0])}); },
-         request(report(3046), [](auto& r) { r.type = '1'; }), {}, concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
-        {"ListUserProjects", 7, [&](Outs& o) { return identity({S("asmith"), ref(o.bytes)}); },
+        {"SetSignature", 1, [&](Outs&) { return withAccount({S("Regards")}); },
+         request(report(3045), [](auto& r) { r.type = '2'; r.number = 7; }), text("Regards"), ok},
+        {"SetURL", 2, [&](Outs&) { return withAccount({S("http://x")}); },
+         request(report(3045), [](auto& r) { r.type = '1'; r.number = 8; }), text("http://x"), ok},
+        {"GetSignature", 3, [&](Outs& o) { return withAccount({ref(o.texts[0])}); },
+         request(report(3046), [](auto& r) { r.type = '2'; }), {}, concat({hex("00 00 00 02"), text("Hi"), ok})},
+        {"GetURL", 4, [&](Outs& o) { return withAccount({ref(o.texts[0])}); },
+         request(report(3046), [](auto& r) { r.type = '1'; }), {}, concat({hex("00 00 00 02"), text("Hi"), ok})},
+        {"ListUserProjects", 7, [&](Outs& o) { return withAccount({S("asmith"), ref(o.bytes)}); },
          request(userRequest(2011), [](auto& r) { r.userArg = "asmith"; }), {}, concat({hex("00 00 00 00"), ok}), 0},
-        {"LockUserUpdate", 8, [&](Outs&) { return identity(); }, encoded(userRequest(2035)), {}, ok},
-        {"GetLockStatus", 9, [&](Outs& o) { return identity({ref(o.texts[0]), ref(o.texts[1]), com::Variant::byRef(&o.number)}); },
+        {"LockUserUpdate", 8, [&](Outs&) { return withAccount(); }, encoded(userRequest(2035)), {}, ok},
+        {"GetLockStatus", 9, [&](Outs& o) { return withAccount({ref(o.texts[0]), ref(o.texts[1]), com::Variant::byRef(&o.number)}); },
          encoded(userRequest(2037)), {}, hex("00 00 00 00"), -1512},
-        {"UnlockUserUpdate", 10, [&](Outs&) { return identity(); }, encoded(userRequest(2036)), {}, ok},
-        {"ModifyRecords", 11, [&](Outs& o) { o.bytes = com::Variant(callerTask()); return identity({I(1), ref(o.bytes)}); },
+        {"UnlockUserUpdate", 10, [&](Outs&) { return withAccount(); }, encoded(userRequest(2036)), {}, ok},
+        {"ModifyRecords", 11, [&](Outs& o) { o.bytes = com::Variant(callerTask()); return withAccount({I(1), ref(o.bytes)}); },
          request(report(3047), [](auto& r) { r.number = 1; }),
          // Record number and planned start in network order; the time at 36 as the caller wrote it.
          at(at(callerTask(), 0, hex("00 01 86 AB")), 296, hex("3B 9A CA 00")), ok},
-        {"SetPredecessorList", 12, [&](Outs& o) { o.bytes = com::Variant(callerLinks()); return identity({I(2), ref(o.bytes)}); },
+        {"SetPredecessorList", 12, [&](Outs& o) { o.bytes = com::Variant(callerLinks()); return withAccount({I(2), ref(o.bytes)}); },
          encoded(report(3048)),
          concat({hex("00 00 00 02"),
                  hex("00 01 86 AC 00 01 86 AB 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
@@ -186,27 +186,27 @@ TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
                  hex("00 01 86 AD 00 01 86 AB 00 01 86 AC 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
                  hostInts(Bytes(4), 0, {78})}),
          ok, kOk, com::S_FALSE},
-        {"LastLogged", 13, [&](Outs& o) { return identity({ref(o.texts[0])}); },
-         request(report(3049), [](auto& r) { r.type = '1'; }), {}, concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
+        {"LastLogged", 13, [&](Outs& o) { return withAccount({ref(o.texts[0])}); },
+         request(report(3049), [](auto& r) { r.type = '1'; }), {}, concat({hex("00 00 00 02"), text("Hi"), ok})},
         {"GenerateNewPassword", 14, [&](Outs&) { return std::vector<com::Variant>{S(kProject), S(kUser)}; },
          request(userRequest(2038), [](auto& r) { r.userArg = kUser; r.password.clear(); }), {}, ok},
-        {"SetMapInfo", 15, [&](Outs&) { return identity({S("map")}); },
-         request(report(3052), [](auto& r) { r.number = 3; }), bytesOf("map"), ok},
-        {"GetMapInfo", 16, [&](Outs& o) { return identity({ref(o.texts[0])}); },
-         encoded(report(3051)), {}, concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
-        {"SetMailTemplate", 17, [&](Outs&) { return identity({S("Dear %s"), S("Weekly")}); },
-         request(report(3054), [](auto& r) { r.criticality = 'W'; r.number = 7; }), bytesOf("Dear %s"), ok},
-        {"GetMailTemplate", 18, [&](Outs& o) { return identity({S("Weekly"), ref(o.texts[0])}); },
-         request(report(3053), [](auto& r) { r.criticality = 'W'; }), {}, concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
+        {"SetMapInfo", 15, [&](Outs&) { return withAccount({S("map")}); },
+         request(report(3052), [](auto& r) { r.number = 3; }), text("map"), ok},
+        {"GetMapInfo", 16, [&](Outs& o) { return withAccount({ref(o.texts[0])}); },
+         encoded(report(3051)), {}, concat({hex("00 00 00 02"), text("Hi"), ok})},
+        {"SetMailTemplate", 17, [&](Outs&) { return withAccount({S("Dear %s"), S("Weekly")}); },
+         request(report(3054), [](auto& r) { r.criticality = 'W'; r.number = 7; }), text("Dear %s"), ok},
+        {"GetMailTemplate", 18, [&](Outs& o) { return withAccount({S("Weekly"), ref(o.texts[0])}); },
+         request(report(3053), [](auto& r) { r.criticality = 'W'; }), {}, concat({hex("00 00 00 02"), text("Hi"), ok})},
         {"SetSecurityInfo", 19,
-         [&](Outs&) { return identity({H('y'), I(3), H(1), H('n'), H('y'), S("10.0.0.1"), S("note")}); },
+         [&](Outs&) { return withAccount({H('y'), I(3), H(1), H('n'), H('y'), S("10.0.0.1"), S("note")}); },
          request(report(3055), [](auto& r) {
              r.criticality = 'y'; r.priority = 'n'; r.status = 'n'; r.type = 'y'; r.number = 3; r.description = "note";
          }),
-         concat({hex("08 00 00 00"), bytesOf("10.0.0.1")}), ok},
+         concat({hex("08 00 00 00"), text("10.0.0.1")}), ok},
         {"GetSecurityInfo", 20,
          [&](Outs& o) {
-             return identity({com::Variant::byRef(&o.shorts[0]), com::Variant::byRef(&o.number),
+             return withAccount({com::Variant::byRef(&o.shorts[0]), com::Variant::byRef(&o.number),
                               com::Variant::byRef(&o.shorts[1]), com::Variant::byRef(&o.shorts[2]),
                               com::Variant::byRef(&o.shorts[3]), ref(o.texts[0]), ref(o.texts[1])});
          },
@@ -214,57 +214,57 @@ TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
         {"AddLeaveDetails", 21, [&](Outs&) { return leaveArgs(); }, encoded(report(3058)), leaveBlock(), ok},
         {"ModifyLeaveDetails", 22, [&](Outs&) { return leaveArgs(); },
          request(report(3060), [](auto& r) { r.submitter = "E042"; }), leaveBlock(), ok},
-        {"GetLeaveDetails", 23, [&](Outs& o) { return identity({S("E042"), ref(o.bytes)}); },
+        {"GetLeaveDetails", 23, [&](Outs& o) { return withAccount({S("E042"), ref(o.bytes)}); },
          request(report(3059), [](auto& r) { r.submitter = "E042"; }), {}, concat({leaveBlock(), ok})},
-        {"SetMiscData", 24, [&](Outs&) { return identity({S("colours"), S("cfg"), S("abc")}); },
+        {"SetMiscData", 24, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S("abc")}); },
          request(report(3061), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 1; r.recordNumber = 4; }),
          hex("61 62 63 00"), ok},
-        {"GetMiscData", 25, [&](Outs& o) { return identity({S("colours"), S("cfg"), ref(o.texts[0])}); },
+        {"GetMiscData", 25, [&](Outs& o) { return withAccount({S("colours"), S("cfg"), ref(o.texts[0])}); },
          request(report(3062), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 1; }), {},
-         concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
-        {"SetMiscDataGlobal", 26, [&](Outs&) { return identity({S("colours"), S("cfg"), S("abc")}); },
+         concat({hex("00 00 00 02"), text("Hi"), ok})},
+        {"SetMiscDataGlobal", 26, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S("abc")}); },
          request(report(3061), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 2; r.recordNumber = 4; }),
          hex("61 62 63 00"), ok},
-        {"GetMiscDataGlobal", 27, [&](Outs& o) { return identity({S("colours"), S("cfg"), ref(o.texts[0])}); },
+        {"GetMiscDataGlobal", 27, [&](Outs& o) { return withAccount({S("colours"), S("cfg"), ref(o.texts[0])}); },
          request(report(3062), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 2; }), {},
-         concat({hex("00 00 00 02"), bytesOf("Hi"), ok})},
-        {"GetMiscFileLocal", 28, [&](Outs&) { return identity({S("colours"), S("cfg"), S(fetched.c_str())}); },
+         concat({hex("00 00 00 02"), text("Hi"), ok})},
+        {"GetMiscFileLocal", 28, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S(fetched.c_str())}); },
          request(report(3062), [&](auto& r) { r.fileName = fetched.string(); r.number = 1; }), {},
          concat({hex("00 00 00 00"), ok})},
-        {"SetMiscFileLocal", 29, [&](Outs&) { return identity({S("colours"), S("cfg"), S(misc.c_str())}); },
-         request(report(3061), [](auto& r) { r.number = 1; r.recordNumber = 6; }), bytesOf("hello\n"), ok},
-        {"GetMiscFileGlobal", 30, [&](Outs&) { return identity({S("colours"), S("cfg"), S(fetched.c_str())}); },
+        {"SetMiscFileLocal", 29, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S(misc.c_str())}); },
+         request(report(3061), [](auto& r) { r.number = 1; r.recordNumber = 6; }), text("hello\n"), ok},
+        {"GetMiscFileGlobal", 30, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S(fetched.c_str())}); },
          request(report(3062), [&](auto& r) { r.fileName = fetched.string(); r.number = 2; }), {},
          concat({hex("00 00 00 00"), ok})},
-        {"SetMiscFileGlobal", 31, [&](Outs&) { return identity({S("colours"), S("cfg"), S(misc.c_str())}); },
-         request(report(3061), [](auto& r) { r.number = 2; r.recordNumber = 6; }), bytesOf("hello\n"), ok},
-        {"ReadODBCConfSettings", 32, [&](Outs& o) { return identity({ref(o.bytes)}); },
+        {"SetMiscFileGlobal", 31, [&](Outs&) { return withAccount({S("colours"), S("cfg"), S(misc.c_str())}); },
+         request(report(3061), [](auto& r) { r.number = 2; r.recordNumber = 6; }), text("hello\n"), ok},
+        {"ReadODBCConfSettings", 32, [&](Outs& o) { return withAccount({ref(o.bytes)}); },
          request(userRequest(2043), [](auto& r) { r.userArg = kUser; }), {}, concat({odbcBlock(true), ok})},
-        {"WriteODBCConfSettings", 33, [&](Outs&) { return identity({com::Variant(odbcBlock(false))}); },
+        {"WriteODBCConfSettings", 33, [&](Outs&) { return withAccount({com::Variant(odbcBlock(false))}); },
          request(userRequest(2044), [](auto& r) { r.userArg = kUser; }), odbcBlock(true), ok},
-        {"ReadNextStatusValues", 34, [&](Outs& o) { return identity({I(100011), S("3"), ref(o.texts[0])}); },
+        {"ReadNextStatusValues", 34, [&](Outs& o) { return withAccount({I(100011), S("3"), ref(o.texts[0])}); },
          request(report(3069), [](auto& r) { r.recordNumber = 100011; r.type = 3; }), {}, concat({Bytes(20), ok})},
-        {"ImportXML", 35, [&](Outs&) { return identity({S(xml.c_str()), I(1), I(2), I(3), I(1)}); },
+        {"ImportXML", 35, [&](Outs&) { return withAccount({S(xml.c_str()), I(1), I(2), I(3), I(1)}); },
          request(userRequest(2042), [](auto& r) { r.userArg = kUser; r.status = 0x1421; }),
-         concat({hex("00 00 00 04"), bytesOf("<x/>")}), ok},
-        {"DeleteMiscDataLocal", 36, [&](Outs&) { return identity({S("colours"), S("cfg")}); },
+         concat({hex("00 00 00 04"), text("<x/>")}), ok},
+        {"DeleteMiscDataLocal", 36, [&](Outs&) { return withAccount({S("colours"), S("cfg")}); },
          request(report(3063), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 1; }), {}, ok},
-        {"DeleteMiscDataGlobal", 37, [&](Outs&) { return identity({S("colours"), S("cfg")}); },
+        {"DeleteMiscDataGlobal", 37, [&](Outs&) { return withAccount({S("colours"), S("cfg")}); },
          request(report(3063), [](auto& r) { r.submitter = "colours"; r.fileName = "cfg"; r.number = 2; }), {}, ok},
-        {"SetInfoList", 38, [&](Outs& o) { o.bytes = com::Variant(callerInfo()); return identity({I(1), ref(o.bytes)}); },
+        {"SetInfoList", 38, [&](Outs& o) { o.bytes = com::Variant(callerInfo()); return withAccount({I(1), ref(o.bytes)}); },
          request(report(3065), [](auto& r) { r.number = 1; }),
          at(callerInfo(), 0, hex("00 00 00 01 00 00 00 02")), ok},
-        {"GetInfoList", 39, [&](Outs& o) { return identity({I(1), I(2), I(100011), ref(o.bytes)}); },
+        {"GetInfoList", 39, [&](Outs& o) { return withAccount({I(1), I(2), I(100011), ref(o.bytes)}); },
          request(report(3066), [](auto& r) { r.number = 1; r.secondTime = 2; r.recordNumber = 100011; }), {},
          concat({hex("00 00 00 00"), ok}), 0},
-        {"RemoveInfoList", 40, [&](Outs&) { return identity({I(1), I(2), I(100011)}); },
+        {"RemoveInfoList", 40, [&](Outs&) { return withAccount({I(1), I(2), I(100011)}); },
          request(report(3067), [](auto& r) { r.number = 1; r.secondTime = 2; r.recordNumber = 100011; }), {}, ok},
-        {"ModifyInfoList", 41, [&](Outs& o) { o.bytes = com::Variant(callerInfo()); return identity({ref(o.bytes), I(1)}); },
+        {"ModifyInfoList", 41, [&](Outs& o) { o.bytes = com::Variant(callerInfo()); return withAccount({ref(o.bytes), I(1)}); },
          request(report(3068), [](auto& r) { r.number = 1; }),
          at(callerInfo(), 0, hex("00 00 00 01 00 00 00 02")), ok},
         {"QueryWithDetails", 42,
          [&](Outs& o) {
-             return identity({com::Variant(bound), com::Variant(bound), ref(o.bytes), ref(o.lists[0]),
+             return withAccount({com::Variant(bound), com::Variant(bound), ref(o.bytes), ref(o.lists[0]),
                               ref(o.lists[1]), ref(o.lists[2])});
          },
          encoded(report(3064)), Bytes(2 * 568), concat({hex("00 00 00 00"), ok})},

@@ -44,7 +44,7 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "MaxBlockBytes", 1024);
     const Bytes ok = hex("FF FF FE 6A");
     const std::vector<TextReplyCase> cases = {
-        {"a text", concat({hex("00 00 00 05"), bytesOf("Hello"), ok}), ombrix::kServerOk, com::S_OK, "Hello"},
+        {"a text", concat({hex("00 00 00 05"), text("Hello"), ok}), ombrix::kServerOk, com::S_OK, "Hello"},
         // Length 0 ends the call: the final result that follows is not read.
         {"length 0", concat({hex("00 00 00 00"), ok}), 0, com::S_OK, "untouched"},
         {"refused", hex("FF FF FA 17"), -1513, com::S_FALSE, "untouched"},
@@ -61,7 +61,7 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
             script.close();
         FakeServer server(script);
         com::BSTR text = "untouched";
-        const Outcome outcome = call(server.port(), kGetSignature, identity({com::Variant::byRef(&text)}));
+        const Outcome outcome = call(server.port(), kGetSignature, withAccount({com::Variant::byRef(&text)}));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(text, c.text);
@@ -71,7 +71,7 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
 TEST_F(Quorvex2Settings, EmptyUploadSendsLengthZeroAndNoBytesThenReadsTheResult)
 {
     FakeServer server(Script().expect(kReportRequest).sendInt(0).sendInt(ombrix::kServerOk));
-    const Outcome outcome = call(server.port(), kSetSignature, identity({com::Variant("")}));
+    const Outcome outcome = call(server.port(), kSetSignature, withAccount({com::Variant("")}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(outcome.hr, com::S_OK);
     const Bytes received = server.received(0);
@@ -85,14 +85,14 @@ TEST_F(Quorvex2Settings, SecurityUploadSendsItsListLengthLittleEndian)
     const std::string ips(300, '1');
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(4 + 300).sendInt(ombrix::kServerOk));
     const Outcome outcome = call(server.port(), kSetSecurityInfo,
-                                 identity({com::Variant(std::int16_t{1}), com::Variant(std::int32_t{5}),
+                                 withAccount({com::Variant(std::int16_t{1}), com::Variant(std::int32_t{5}),
                                            com::Variant(std::int16_t{'y'}), com::Variant(std::int16_t{'Y'}),
                                            com::Variant(std::int16_t{0}), com::Variant(ips), com::Variant("x")}));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest + 304);
     // Only the character 'y' turns a setting on.
-    EXPECT_EQ(toHex(std::span(received).subspan(6 + 124, 4)), toHex(bytesOf("nynn")));
+    EXPECT_EQ(toHex(std::span(received).subspan(6 + 124, 4)), toHex(text("nynn")));
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 268, 4)), "00 00 00 05");
     EXPECT_EQ(toHex(std::span(received).subspan(kReportRequest, 4)), "2C 01 00 00");
 }
@@ -102,7 +102,7 @@ TEST_F(Quorvex2Settings, SecurityTextIsCutToFitItsFieldWithItsTerminator)
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(4).sendInt(ombrix::kServerOk));
     const std::string misc(120, 'm');
     call(server.port(), kSetSecurityInfo,
-         identity({com::Variant(std::int16_t{'y'}), com::Variant(std::int32_t{0}), com::Variant(std::int16_t{'y'}),
+         withAccount({com::Variant(std::int16_t{'y'}), com::Variant(std::int32_t{0}), com::Variant(std::int16_t{'y'}),
                    com::Variant(std::int16_t{'y'}), com::Variant(std::int16_t{'y'}), com::Variant(""),
                    com::Variant(misc)}));
     const Bytes received = server.received(0);
@@ -153,7 +153,7 @@ TEST_F(Quorvex2Settings, SecurityReplyHandsOutTheBlockThenTheListByItsLittleEndi
         std::int32_t attempts = 0;
         com::BSTR ips = "keep", misc;
         const Outcome outcome = call(server.port(), kGetSecurityInfo,
-                                     identity({com::Variant::byRef(&intruder), com::Variant::byRef(&attempts),
+                                     withAccount({com::Variant::byRef(&intruder), com::Variant::byRef(&attempts),
                                                com::Variant::byRef(&admin), com::Variant::byRef(&cryptic),
                                                com::Variant::byRef(&allowIp), com::Variant::byRef(&ips),
                                                com::Variant::byRef(&misc)}));

@@ -23,6 +23,30 @@ void touch(StoredRecord& record, const Exchange& ex, const ProjectAccess& access
     record.fields.secondTime = ex.now();
 }
 
+void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListRecord& in)
+{
+    auto& f = stored;
+    f.taskNumber = in.taskNumber;
+    f.owner = in.owner;
+    f.reviewer = in.reviewer;
+    f.cost = in.cost;
+    f.milestone = in.milestone;
+    f.priority = in.priority;
+    f.status = codeOrDefault(in.status, '1');
+    f.outlineLevel = in.outlineLevel;
+    f.reviewStatus = codeOrDefault(in.reviewStatus, '1');
+    f.flags = in.flags;
+    f.name = in.name;
+    f.functionalArea = in.functionalArea;
+    f.summary = in.summary;
+    f.actualDuration = in.actualDuration;
+    f.plannedDuration = in.plannedDuration;
+    f.actualStart = in.actualStart;
+    f.actualEnd = in.actualEnd;
+    f.plannedStart = in.plannedStart;
+    f.plannedEnd = in.plannedEnd;
+}
+
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
 {
     ombrix::Bytes block(records.size() * ombrix::TaskListRecord::kSize);

@@ -9,6 +9,7 @@
 #include "exchange.h"
 #include "record_store.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/task_list_record.h"
 
 // Small pieces that handlers of several families share.
 namespace standin {
@@ -19,6 +20,11 @@ StoredRecord requireRecord(Exchange& ex, const ProjectAccess& access, std::int32
 
 // Marks a record as saved now by the caller.
 void touch(StoredRecord& record, const Exchange& ex, const ProjectAccess& access);
+
+// A whole record from the client over a stored one: its texts, codes, durations and dates (codes
+// the client left empty become '1'). The number, the server's times, the reminders and the
+// attachment mark stay the stored ones.
+void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListRecord& in);
 
 // Records as the wire lists them: 308-byte task list records, back to back.
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records);

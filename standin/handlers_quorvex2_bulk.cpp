@@ -41,27 +41,8 @@ Reply modifyRecords(Exchange& ex)
     for (std::size_t at = 0; at < block.size(); at += ombrix::TaskListRecord::kSize) {
         const auto in = decodeBulkRecord(std::span(block).subspan(at, ombrix::TaskListRecord::kSize));
         StoredRecord record = requireRecord(ex, access, in.recordNumber);
-        auto& f = record.fields;
-        f.taskNumber = in.taskNumber;
-        f.owner = in.owner;
-        f.reviewer = in.reviewer;
-        f.cost = in.cost;
-        f.milestone = in.milestone;
-        f.priority = in.priority;
-        f.status = codeOrDefault(in.status, '1');
-        f.outlineLevel = in.outlineLevel;
-        f.reviewStatus = codeOrDefault(in.reviewStatus, '1');
-        f.flags = in.flags;
-        f.name = in.name;
-        f.functionalArea = in.functionalArea;
-        f.summary = in.summary;
-        f.reminderTimes = in.reminderTimes;
-        f.actualDuration = in.actualDuration;
-        f.plannedDuration = in.plannedDuration;
-        f.actualStart = in.actualStart;
-        f.actualEnd = in.actualEnd;
-        f.plannedStart = in.plannedStart;
-        f.plannedEnd = in.plannedEnd;
+        takeClientFields(record.fields, in);
+        record.fields.reminderTimes = in.reminderTimes; // the bulk update carries the reminders too
         touch(record, ex, access);
         store.update(access.project.id, record);
     }

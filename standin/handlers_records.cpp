@@ -93,6 +93,18 @@ Reply save(Exchange& ex, Target& t)
     return Reply::result(result::kOk);
 }
 
+// Receives the detail text that follows the acknowledgement and adds it, as a line of its own, to
+// one of the record's texts (`bit` names which).
+void appendDetail(Exchange& ex, const Target& t, std::int64_t length, std::string RecordTexts::*text,
+                  std::int32_t bit)
+{
+    const std::string detail = ex.peer().receiveTextWithNul(length);
+    RecordStore store(ex.db());
+    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
+    texts.*text = appendLine(texts.*text, detail);
+    store.setTexts(t.access.project.id, t.record.number(), bit, texts);
+}
+
 Reply assignSolver(Exchange& ex)
 {
     const auto& r = ex.report();
@@ -159,13 +171,9 @@ Reply modifyReportStatus(Exchange& ex)
     Target t = writableRecord(ex);
     const std::int64_t length = announcedTextLength(ex);
     ex.accept();
-    const std::string detail = ex.peer().receiveTextWithNul(length);
+    appendDetail(ex, t, length, &RecordTexts::res, textbit::kRes);
     t.record.fields.status = codeOrDefault(r.status, t.record.fields.status);
     t.record.release = r.release;
-    RecordStore store(ex.db());
-    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
-    texts.res = appendLine(texts.res, detail);
-    store.setTexts(t.access.project.id, t.record.number(), textbit::kRes, texts);
     return save(ex, t);
 }
 
@@ -175,13 +183,9 @@ Reply modifyVerifyStatus(Exchange& ex)
     Target t = writableRecord(ex);
     const std::int64_t length = announcedTextLength(ex);
     ex.accept();
-    const std::string detail = ex.peer().receiveTextWithNul(length);
+    appendDetail(ex, t, length, &RecordTexts::ver, textbit::kVer);
     t.record.fields.reviewStatus = codeOrDefault(r.reviewStatus, t.record.fields.reviewStatus);
     t.record.fields.thirdTime = ex.now();
-    RecordStore store(ex.db());
-    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
-    texts.ver = appendLine(texts.ver, detail);
-    store.setTexts(t.access.project.id, t.record.number(), textbit::kVer, texts);
     return save(ex, t);
 }
 
@@ -190,11 +194,7 @@ Reply addSubmitInfo(Exchange& ex)
     Target t = writableRecord(ex);
     const std::int64_t length = announcedTextLength(ex);
     ex.accept();
-    const std::string detail = ex.peer().receiveTextWithNul(length);
-    RecordStore store(ex.db());
-    RecordTexts texts = store.texts(t.access.project.id, t.record.number());
-    texts.rep = appendLine(texts.rep, detail);
-    store.setTexts(t.access.project.id, t.record.number(), textbit::kRep, texts);
+    appendDetail(ex, t, length, &RecordTexts::rep, textbit::kRep);
     return save(ex, t);
 }
 
@@ -206,26 +206,7 @@ Reply modifyRecord(Exchange& ex)
     ex.accept();
     const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::TaskListRecord::kSize);
     const auto in = ombrix::wire::decode<ombrix::TaskListRecord>(block);
-    auto& f = t.record.fields;
-    f.taskNumber = in.taskNumber;
-    f.owner = in.owner;
-    f.reviewer = in.reviewer;
-    f.cost = in.cost;
-    f.milestone = in.milestone;
-    f.priority = in.priority;
-    f.status = codeOrDefault(in.status, '1');
-    f.outlineLevel = in.outlineLevel;
-    f.reviewStatus = codeOrDefault(in.reviewStatus, '1');
-    f.flags = in.flags;
-    f.name = in.name;
-    f.functionalArea = in.functionalArea;
-    f.summary = in.summary;
-    f.actualDuration = in.actualDuration;
-    f.plannedDuration = in.plannedDuration;
-    f.actualStart = in.actualStart;
-    f.actualEnd = in.actualEnd;
-    f.plannedStart = in.plannedStart;
-    f.plannedEnd = in.plannedEnd;
+    takeClientFields(t.record.fields, in);
     return save(ex, t);
 }
 

@@ -47,6 +47,19 @@ void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListReco
     f.plannedEnd = in.plannedEnd;
 }
 
+ombrix::TextLengthsHeader receiveTextLengths(Peer& peer)
+{
+    const auto header =
+        ombrix::wire::decode<ombrix::TextLengthsHeader>(peer.receiveBlock(ombrix::TextLengthsHeader::kSize));
+    std::int64_t total = 0;
+    for (const std::int32_t length : header.lengths) {
+        peer.checkSize(length, peer.limits().maxBlockBytes);
+        total += length;
+    }
+    peer.checkSize(total, peer.limits().maxBlockBytes);
+    return header;
+}
+
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
 {
     ombrix::Bytes block(records.size() * ombrix::TaskListRecord::kSize);

@@ -10,6 +10,7 @@
 #include "record_store.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/task_list_record.h"
+#include "serverapi/wire/text_lengths_header.h"
 
 // Small pieces that handlers of several families share.
 namespace standin {
@@ -25,6 +26,10 @@ void touch(StoredRecord& record, const Exchange& ex, const ProjectAccess& access
 // the client left empty become '1'). The number, the server's times, the reminders and the
 // attachment mark stay the stored ones.
 void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListRecord& in);
+
+// The header of three text lengths that goes before the texts: refused when one length, or all
+// three together, are more than the stand-in takes in one block.
+ombrix::TextLengthsHeader receiveTextLengths(Peer& peer);
 
 // Records as the wire lists them: 308-byte task list records, back to back.
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records);

@@ -55,14 +55,7 @@ Imported receiveImported(Peer& peer)
 {
     Imported in;
     in.fields = ombrix::wire::decode<ombrix::TaskListRecord>(peer.receiveBlock(ombrix::TaskListRecord::kSize));
-    const auto header =
-        ombrix::wire::decode<ombrix::TextLengthsHeader>(peer.receiveBlock(ombrix::TextLengthsHeader::kSize));
-    std::int64_t total = 0;
-    for (const std::int32_t length : header.lengths) {
-        peer.checkSize(length, peer.limits().maxBlockBytes);
-        total += length;
-    }
-    peer.checkSize(total, peer.limits().maxBlockBytes);
+    const auto header = receiveTextLengths(peer);
     in.texts.rep = peer.receiveText(header.lengths[0]);
     in.texts.res = peer.receiveText(header.lengths[1]);
     in.texts.ver = peer.receiveText(header.lengths[2]);

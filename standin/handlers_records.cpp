@@ -217,14 +217,7 @@ Reply writeReportInfo(Exchange& ex)
     const std::int32_t mask = ex.report().number & (textbit::kRep | textbit::kRes | textbit::kVer);
     Target t = writableRecord(ex);
     ex.accept();
-    const ombrix::Bytes headerBytes = ex.peer().receiveBlock(ombrix::TextLengthsHeader::kSize);
-    const auto header = ombrix::wire::decode<ombrix::TextLengthsHeader>(headerBytes);
-    std::int64_t total = 0;
-    for (const std::int32_t length : header.lengths) {
-        ex.peer().checkSize(length, ex.peer().limits().maxBlockBytes);
-        total += length;
-    }
-    ex.peer().checkSize(total, ex.peer().limits().maxBlockBytes);
+    const auto header = receiveTextLengths(ex.peer());
     RecordTexts texts;
     texts.rep = ex.peer().receiveTextWithNul(header.lengths[0]);
     texts.res = ex.peer().receiveTextWithNul(header.lengths[1]);

@@ -81,14 +81,7 @@ Reply writeTemplate(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Write);
     ex.accept();
-    const ombrix::Bytes headerBytes = ex.peer().receiveBlock(ombrix::TextLengthsHeader::kSize);
-    const auto header = ombrix::wire::decode<ombrix::TextLengthsHeader>(headerBytes);
-    std::int64_t total = 0;
-    for (const std::int32_t length : header.lengths) {
-        ex.peer().checkSize(length, ex.peer().limits().maxBlockBytes);
-        total += length;
-    }
-    ex.peer().checkSize(total, ex.peer().limits().maxBlockBytes);
+    const auto header = receiveTextLengths(ex.peer());
     KeyedStore store(ex.db());
     for (std::size_t i = 0; i < 3; ++i)
         store.put(access.project.id, kTemplateKeys[i], ex.peer().receiveText(header.lengths[i]));

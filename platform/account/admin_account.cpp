@@ -5,11 +5,12 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file/private_file.h"
 
 namespace platform {
 
@@ -19,34 +20,11 @@ constexpr std::size_t passwordLength = 12;
 // Far above any sound account file; a bigger one is not this setting.
 constexpr off_t maxFileSize = 64 * 1024;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
     throw std::runtime_error("administrator account file " + file.string() + ": " + what);
 }
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool makeFolders(const std::filesystem::path& dir) {
-    if (dir.empty()) return true;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (dir.has_parent_path() && dir.parent_path() != dir && !makeFolders(dir.parent_path())) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
 
 std::string randomPassword(const std::filesystem::path& file) {
     static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -67,30 +45,18 @@ std::string randomPassword(const std::filesystem::path& file) {
     return password;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Writes the new file under a temporary name and links it into place, so a reader never sees a
 // half-written file and a concurrent creator's file is never replaced.
 void createFile(const std::filesystem::path& file) {
-    if (!makeFolders(file.parent_path())) fail(file, "can't create its folder: " + errnoText());
-    std::string tmp = file.string() + ".XXXXXX";
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0) fail(file, "can't create: " + errnoText());
+    if (!makePrivateFolders(file.parent_path())) fail(file, "can't create its folder: " + errnoText());
+    // The password is drawn first, so a failing random source leaves no temporary file behind.
     const std::string text = "user=admin\npassword=" + randomPassword(file) + "\n";
-    bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    ok = ::close(fd.release()) == 0 && ok;
+    const PrivateTemp temp = writePrivateTemp(file, text);
+    if (temp.status == PrivateTemp::Status::NotCreated) fail(file, "can't create: " + errnoText());
+    if (temp.status == PrivateTemp::Status::NotWritten) fail(file, "can't write");
     int linkError = 0;
-    if (ok && ::link(tmp.c_str(), file.c_str()) != 0) linkError = errno;
-    ::unlink(tmp.c_str());
-    if (!ok) fail(file, "can't write");
+    if (::link(temp.path.c_str(), file.c_str()) != 0) linkError = errno;
+    ::unlink(temp.path.c_str());
     if (linkError != 0 && linkError != EEXIST) fail(file, std::string("can't create: ") + std::strerror(linkError));
 }
 

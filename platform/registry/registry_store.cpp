@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file/private_file.h"
 #include "registry_format.h"
 
 namespace registry::detail {
 
 namespace {
+
+using platform::Fd;
 
 struct Stamp {
     dev_t dev = 0;
@@ -48,21 +51,6 @@ const std::shared_ptr<const Tree>& emptyTree() {
     return t;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 bool readAll(int fd, std::string& out) {
     char buf[16384];
     while (true) {
@@ -72,25 +60,6 @@ bool readAll(int fd, std::string& out) {
         if (n == 0) return true;
         out.append(buf, static_cast<std::size_t>(n));
     }
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Folders made for the registry are private to the user, like the file.
-bool makeFolders(const std::filesystem::path& dir) {
-    if (dir.empty()) return true;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (dir.has_parent_path() && dir.parent_path() != dir && !makeFolders(dir.parent_path())) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree) {
@@ -103,14 +72,10 @@ void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared
 
 // Writes text to a fresh temporary file beside the registry and renames it over the registry.
 bool replaceFile(const std::filesystem::path& file, std::string_view text) {
-    std::string tmpl = file.string() + ".XXXXXX";
-    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // mkostemp creates the file with mode 0600
-    if (fd.get() < 0) return false;
-    bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    ok = (::close(fd.release()) == 0) && ok;
-    if (ok) ok = ::rename(tmpl.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmpl.c_str());
+    const platform::PrivateTemp temp = platform::writePrivateTemp(file, text);
+    if (temp.status != platform::PrivateTemp::Status::Written) return false;
+    if (::rename(temp.path.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.path.c_str());
         return false;
     }
     // The rename itself should survive a crash too.
@@ -143,7 +108,7 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file) {
 }
 
 Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change) {
-    if (!makeFolders(file.parent_path())) return Status::IoError;
+    if (!platform::makePrivateFolders(file.parent_path())) return Status::IoError;
     const std::string lockPath = file.string() + ".lock";
     Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lockFd.get() < 0) return Status::IoError;

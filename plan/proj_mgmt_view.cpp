@@ -14,6 +14,7 @@
 #include "shell/wait_cursor.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMetaObject>
 #include <QTableView>
@@ -33,12 +34,19 @@ int Pixels(int twips)
     return (twips + CProjMgmtView::kTwipsPerPixel / 2) / CProjMgmtView::kTwipsPerPixel;
 }
 
-// The grid's font: "MS Sans Serif", 8 point, a little heavier than normal.
+// The average character width, in pixels, of the font the column widths were measured in, and what
+// a cell of this grid takes beside its text that the measured grid did not.
+constexpr double kDesignCharWidth = 5.0;
+constexpr int kCellPadding = 6;
+
+// The grid's font: "MS Sans Serif", 8 point, a little heavier than normal. Where the face is missing,
+// a family with only a book and a bold weight would draw that weight bold and summaries would no
+// longer stand out, so the nearest weight below is asked for.
 QFont GridFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
-    font.setWeight(QFont::Weight(550));
+    font.setWeight(QFont::Medium);
     return font;
 }
 
@@ -102,7 +110,7 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->setUpdatesEnabled(false);
     m_model->Fill();
     ApplyColumnWidths();
-    m_grid->setCurrentIndex(m_model->index(0, 0));
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();
 }
@@ -110,10 +118,15 @@ bool CProjMgmtView::InitPlanGrid()
 void CProjMgmtView::ApplyColumnWidths()
 {
     const QFontMetrics metrics(m_grid->horizontalHeader()->font());
+    // The widths were measured in a narrower face than most systems have: they grow with the font,
+    // in its bold form, so that the totals of summary rows fit too.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const double scale = qMax(1.0, QFontMetrics(bold).averageCharWidth() / kDesignCharWidth);
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column) {
         const int twips = CPlanGridModel::kColumnTwips[column];
         const int width = twips > 0
-            ? Pixels(twips)
+            ? qRound(Pixels(twips) * scale) + kCellPadding
             : metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + 8;
         m_grid->setColumnWidth(column, width);
     }

@@ -163,8 +163,12 @@ TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
     EXPECT_FALSE(view.InitPlanGrid());
     EXPECT_EQ(view.model()->rowCount(), 40);
     EXPECT_EQ(view.model()->data(view.model()->index(39, 0)).toString(), QStringLiteral(" 40"));
-    EXPECT_EQ(view.grid()->columnWidth(0), 43);
-    EXPECT_EQ(view.grid()->columnWidth(3), 63);
+    // 650 and 950 twips, at least, in proportion when the font asks for more room.
+    const int number = view.grid()->columnWidth(0);
+    const int status = view.grid()->columnWidth(3);
+    EXPECT_GE(number, 43);
+    EXPECT_GE(status, 63);
+    EXPECT_NEAR(status * 650.0 / (number * 950.0), 1.0, 0.05);
     EXPECT_EQ(view.grid()->rowHeight(0), 21);
 }
 

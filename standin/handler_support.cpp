@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "serverapi/wire/report_record.h"
 #include "server_results.h"
 
 namespace standin {
@@ -58,6 +59,14 @@ ombrix::TextLengthsHeader receiveTextLengths(Peer& peer)
     }
     peer.checkSize(total, peer.limits().maxBlockBytes);
     return header;
+}
+
+RecordBounds receiveBounds(Peer& peer)
+{
+    const ombrix::Bytes lowBytes = peer.receiveBlock(ombrix::ReportRecord::kSize);
+    const ombrix::Bytes highBytes = peer.receiveBlock(ombrix::ReportRecord::kSize);
+    return RecordBounds(ombrix::wire::decode<ombrix::ReportRecord>(lowBytes),
+                        ombrix::wire::decode<ombrix::ReportRecord>(highBytes));
 }
 
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)

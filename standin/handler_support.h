@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange.h"
+#include "record_bounds.h"
 #include "record_store.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/task_list_record.h"
@@ -30,6 +31,10 @@ void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListReco
 // The header of three text lengths that goes before the texts: refused when one length, or all
 // three together, are more than the stand-in takes in one block.
 ombrix::TextLengthsHeader receiveTextLengths(Peer& peer);
+
+// The lowest and the highest value wanted, as the two request records a query sends after the
+// acknowledgement.
+RecordBounds receiveBounds(Peer& peer);
 
 // Records as the wire lists them: 308-byte task list records, back to back.
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records);

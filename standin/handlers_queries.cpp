@@ -23,10 +23,7 @@ Reply simpleQuery(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Read);
     ex.accept();
-    const ombrix::Bytes lowBytes = ex.peer().receiveBlock(ombrix::ReportRecord::kSize);
-    const ombrix::Bytes highBytes = ex.peer().receiveBlock(ombrix::ReportRecord::kSize);
-    const RecordBounds bounds(ombrix::wire::decode<ombrix::ReportRecord>(lowBytes),
-                              ombrix::wire::decode<ombrix::ReportRecord>(highBytes));
+    const RecordBounds bounds = receiveBounds(ex.peer());
     const auto which = bounds.wantsDeleted() ? RecordStore::Which::Deleted : RecordStore::Which::Live;
     std::vector<StoredRecord> found;
     for (StoredRecord& r : RecordStore(ex.db()).list(access.project.id, which))

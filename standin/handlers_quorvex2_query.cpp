@@ -22,10 +22,7 @@ Reply queryWithDetails(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Read);
     ex.accept();
-    const ombrix::Bytes lowBytes = ex.peer().receiveBlock(ombrix::ReportRecord::kSize);
-    const ombrix::Bytes highBytes = ex.peer().receiveBlock(ombrix::ReportRecord::kSize);
-    const RecordBounds bounds(ombrix::wire::decode<ombrix::ReportRecord>(lowBytes),
-                              ombrix::wire::decode<ombrix::ReportRecord>(highBytes));
+    const RecordBounds bounds = receiveBounds(ex.peer());
     RecordStore store(ex.db());
     std::vector<StoredRecord> found;
     for (StoredRecord& r : store.list(access.project.id))

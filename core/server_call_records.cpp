@@ -182,13 +182,19 @@ bool CServerCall::importRecords(const QString& project, QList<TaskListRecord>& r
         com::Variant list(encodeRecords(records));
         result = c.ImportXL(
             project, sessionUser(), sessionPassword(), count, repTemplate, resTemplate, verTemplate, &list);
-        if (result != kServerOk)
+        // The server's copies, in the same order, each with its new report number. An import that
+        // stopped part-way still hands back the numbers given so far: those records exist, and the
+        // caller must not create them again.
+        const QList<TaskListRecord> returned = decodeRecords<TaskListRecord>(receivedBytes(list), count);
+        if (result != kServerOk) {
+            for (qsizetype i = 0; i < returned.size() && i < records.size(); ++i)
+                records[i].reportNo = returned.at(i).reportNo;
             return failShown(result);
-        // The server's copies, in the same order, each with its new report number; a short array
-        // leaves the missing records empty rather than reading past it.
-        QList<TaskListRecord> returned = decodeRecords<TaskListRecord>(receivedBytes(list), count);
-        returned.resize(count);
-        records = std::move(returned);
+        }
+        // A short array leaves the missing records empty rather than reading past it.
+        QList<TaskListRecord> complete = returned;
+        complete.resize(count);
+        records = std::move(complete);
         return true;
     });
 }

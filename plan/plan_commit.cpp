@@ -277,17 +277,20 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     Status(QStringLiteral("Saving new tasks to server"));
     CServerCall call;
     int result = 0;
-    if (!call.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result)) {
-        // Not a failure of the commit yet: the tasks are created one by one below.
-        m_log->Forget();
-        return true;
-    }
-    Step(kStageSteps);
+    const bool imported = call.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result);
+    // Whatever the outcome, the tasks the server numbered exist now: they keep their numbers, so the
+    // one-by-one creation below only makes the rest and never a second copy.
     for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
         const int reportNo = records.at(i).reportNo;
         if (IsTaskReport(reportNo))
             m_list.Edit(positions.at(i)).m_nReportNo = reportNo;
     }
+    if (!imported) {
+        // Not a failure of the commit yet: the remaining tasks are created one by one below.
+        m_log->Forget();
+        return true;
+    }
+    Step(kStageSteps);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -103,6 +104,9 @@ int CServerLink::Connect(std::string_view host, int port)
     if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &io, sizeof io) != 0
         || ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &io, sizeof io) != 0)
         return kConnectFailed;
+    // A transaction is a dialogue of small blocks; waiting to coalesce them would stall each turn.
+    const int noDelay = 1;
+    ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
     socket_ = std::move(socket);
     return kLinkOk;

@@ -300,6 +300,31 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
     EXPECT_EQ(shown(), std::vector<std::string> { "Wrong Duration\r\nThe server returned an error Value : 2112" });
 }
 
+TEST_F(ServerCallResults, AnImportStoppedPartWayKeepsTheNumbersAlreadyGiven)
+{
+    // The server numbered the first record, then refused the second: the first exists now.
+    module.on(Class::Ombrix7, IOmbrix7::kImportXL,
+        { -2112, [](std::vector<com::Variant>& args) {
+             com::Variant* list = args[7].refVariant();
+             com::ByteArray bytes = *list->bytes();
+             ombrix::storeHost32(bytes.data(), 100011);
+             list->setBytesKeepingType(std::move(bytes));
+         } });
+    QList<dravik::TaskListRecord> tasks(2);
+    tasks[0].name = QStringLiteral("First");
+    tasks[1].name = QStringLiteral("Second");
+    tasks[0].reportNo = tasks[1].reportNo = -1;
+
+    CServerCall call;
+    int result = 0;
+    EXPECT_FALSE(call.ImportXL(tasks, QString(), QString(), QString(), result));
+    EXPECT_EQ(result, -2112);
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0].reportNo, 100011);
+    EXPECT_EQ(tasks[0].name, QStringLiteral("First"));
+    EXPECT_EQ(tasks[1].reportNo, -1);
+}
+
 TEST_F(ServerCallResults, OutputsCopiedWhateverTheResult)
 {
     module.on(

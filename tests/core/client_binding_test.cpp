@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/ombrix7_client.h"
@@ -38,6 +39,12 @@ struct Binding {
     // from 0.5, in-arrays of 3 bytes, out-texts o1.., out-ints from 201, out-shorts from 21.
     std::string args;
 };
+
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const Binding& b, std::ostream* os)
+{
+    *os << b.member;
+}
 
 const Binding kBindings[] = {
     { "SubmitReport", Class::Ombrix7, 1,

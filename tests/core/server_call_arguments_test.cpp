@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/server_call.h"
@@ -22,6 +23,12 @@ struct Row {
     com::DISPID dispid;
     std::string args;
 };
+
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.function;
+}
 
 dravik::TaskListRecord sampleTask()
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/ombrix7_client.h"
@@ -133,6 +134,12 @@ struct LockAnswer {
     std::string message;
 };
 
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const LockAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
 class LockedProject : public ServerCallPattern, public ::testing::WithParamInterface<LockAnswer> { };
 
 TEST_P(LockedProject, RefusalAsksWhoHoldsTheLockAndTellsTheUser)
@@ -221,6 +228,11 @@ struct Failure {
     std::function<bool(CServerCall&)> call;
     std::vector<std::string> shown;
 };
+
+void PrintTo(const Failure& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 const std::string kNoConnection = "Could not connect to Quorvex Server.\r\nPlease refer help for trouble shooting";
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/gzip_file.h"
@@ -45,6 +46,12 @@ struct ListCall {
     std::function<std::tuple<bool, int, qsizetype>(CServerCall&)> call;
 };
 
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const ListCall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 template <class R> std::tuple<bool, int, qsizetype> runList(bool (CServerCall::*fn)(QList<R>&, int&), CServerCall& c)
 {
     QList<R> records(1);
@@ -81,6 +88,11 @@ struct ListAnswer {
     int count; // the count handed back
     qsizetype size; // the records handed back (1 = the caller's list untouched)
 };
+
+void PrintTo(const ListAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
 
 const ListAnswer kListAnswers[] = {
     { "AsManyAsSaid", 2, 2, true, 2, 2 },

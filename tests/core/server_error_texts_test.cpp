@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/prompt.h"
 #include "core/server_error.h"
 #include "tests/support/scripted_prompt.h"
@@ -12,6 +14,12 @@ struct Golden {
     long code;
     const char* message;
 };
+
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const Golden& g, std::ostream* os)
+{
+    *os << "code " << g.code;
+}
 
 // Every code with a text of its own, with the whole message the user reads.
 const Golden kGolden[] = {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,12 @@ struct FallbackCase {
     Outcome outcome;
     std::vector<std::string> calls;
 };
+
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const FallbackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlanCommitFallback : public PlanCommitTest, public testing::WithParamInterface<FallbackCase> { };
 
@@ -265,6 +272,11 @@ struct RoleCase {
     bool commits;
 };
 
+void PrintTo(const RoleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlanCommitRights : public PlanCommitTest, public testing::WithParamInterface<RoleCase> { };
 
 TEST_P(PlanCommitRights, WhoMayChangeThePlan)
@@ -292,6 +304,11 @@ struct ReminderCase {
     int role;
     int slot; // -1: none
 };
+
+void PrintTo(const ReminderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlanCommitReminders : public PlanCommitTest, public testing::WithParamInterface<ReminderCase> { };
 

@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/session.h"
@@ -50,6 +51,12 @@ struct RowsCase {
     int lastTaskNo;
     int rows;
 };
+
+// Names the case in test listings instead of dumping its raw bytes.
+void PrintTo(const RowsCase& c, std::ostream* os)
+{
+    *os << "last task " << c.lastTaskNo;
+}
 
 class PlanGridRows : public testing::TestWithParam<RowsCase> { };
 
@@ -222,6 +229,11 @@ struct CloseCase {
     bool closes;
     bool listKept;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlanWindowClose : public PlanWindowTest, public testing::WithParamInterface<CloseCase> { };
 

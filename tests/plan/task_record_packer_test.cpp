@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,12 @@ struct PackCase {
     std::function<void(CTaskRecord&)> change;
     std::vector<Bytes> overlay; // on top of BaseBytes
 };
+
+// Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
+void PrintTo(const PackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QByteArray Expected(const PackCase& c)
 {

@@ -2,6 +2,7 @@
 
 #include "core/tagged_text.h"
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -64,12 +65,24 @@ void SortTaskRecordsById(QList<TaskListRecord>& records)
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = TaggedText::toInt(records[i].taskNumber);
     std::iota(order.begin(), order.end(), 0);
-    // The exchange sort runs on the keys and positions only; the records move once at the end.
-    for (size_t i = 0; i < order.size(); ++i) {
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            if (keys[j] < keys[i]) {
-                std::swap(keys[i], keys[j]);
-                std::swap(order[i], order[j]);
+
+    // With every number distinct the ascending order is the only one, so any sort gives what the
+    // exchange sort gives; only equal numbers need the exchange sort's own way of moving them.
+    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
+    const bool distinct = std::adjacent_find(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[static_cast<size_t>(a)] == keys[static_cast<size_t>(b)];
+    }) == order.end();
+    if (!distinct) {
+        std::iota(order.begin(), order.end(), 0);
+        // The exchange sort runs on the keys and positions only; the records move once at the end.
+        for (size_t i = 0; i < order.size(); ++i) {
+            for (size_t j = i + 1; j < order.size(); ++j) {
+                if (keys[j] < keys[i]) {
+                    std::swap(keys[i], keys[j]);
+                    std::swap(order[i], order[j]);
+                }
             }
         }
     }

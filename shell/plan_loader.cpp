@@ -1,6 +1,9 @@
 #include "shell/plan_loader.h"
 
+#include <QHash>
 #include <QTime>
+
+#include <algorithm>
 
 #include <climits>
 #include <cstdlib>
@@ -48,18 +51,36 @@ int codedIndex(char code, int count)
     return (i >= 0 && i < count) ? i : 0;
 }
 
-QDateTime timeOf(qint32 seconds)
-{
-    return seconds == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds);
-}
+// The local times of one load. A plan's tasks share most of their dates, and each conversion to local
+// time consults the time-zone rules, so every distinct stored value is converted once; a value always
+// converts to the same result, so the copies are exactly what a fresh conversion would give.
+class LocalTimes {
+public:
+    QDateTime timeOf(qint32 seconds)
+    {
+        if (seconds == 0)
+            return QDateTime();
+        auto it = m_times.constFind(seconds);
+        if (it == m_times.constEnd())
+            it = m_times.insert(seconds, QDateTime::fromSecsSinceEpoch(seconds));
+        return *it;
+    }
 
-// A planned date is kept at local midnight of its local day.
-QDateTime plannedDay(qint32 seconds)
-{
-    if (seconds <= 0)
-        return timeOf(seconds);
-    return QDateTime(QDateTime::fromSecsSinceEpoch(seconds).date(), QTime(0, 0));
-}
+    // A planned date is kept at local midnight of its local day.
+    QDateTime plannedDay(qint32 seconds)
+    {
+        if (seconds <= 0)
+            return timeOf(seconds);
+        auto it = m_days.constFind(seconds);
+        if (it == m_days.constEnd())
+            it = m_days.insert(seconds, QDateTime(timeOf(seconds).date(), QTime(0, 0)));
+        return *it;
+    }
+
+private:
+    QHash<qint32, QDateTime> m_times;
+    QHash<qint32, QDateTime> m_days;
+};
 
 QDateTime reminderFor(const TaskListRecord& record, int userRole)
 {
@@ -75,6 +96,74 @@ QDateTime reminderFor(const TaskListRecord& record, int userRole)
         return QDateTime();
     const qint32 value = record.reminderTimes[static_cast<std::size_t>(slot)];
     return value > 0 ? QDateTime::fromSecsSinceEpoch(value) : QDateTime();
+}
+
+CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& times)
+{
+    CTaskRecord task;
+    task.m_nReportNo = record.reportNo;
+    task.m_nTaskNo = static_cast<int>(leadingInteger(record.taskNumber));
+    task.m_nRow = task.m_nTaskNo;
+    task.m_strLastSaver = record.savedBy;
+    task.m_tServerDate1 = times.timeOf(record.firstTime);
+    task.m_strOwner = record.owner;
+    task.m_strLoadedOwner = record.owner;
+    task.m_tServerDate2 = times.timeOf(record.secondTime);
+    task.m_strReviewer = record.reviewer;
+    task.m_strLoadedReviewer = record.reviewer;
+    task.m_tServerDate3 = times.timeOf(record.thirdTime);
+    task.m_strCost = QString::asprintf("%.3f", leadingReal(record.cost));
+    task.m_bMilestone = record.milestone == '1';
+    task.m_nPriority = codedIndex(record.priority, 9);
+    task.m_nStatus = codedIndex(record.status, 20);
+    task.m_nLevel = PlanLoader::normalisedLevel(record.outlineLevel) - '1';
+    task.m_nReviewStatus = codedIndex(record.reviewStatus, 3);
+    task.m_strName = record.name;
+    task.m_tReminder = reminderFor(record, userRole);
+    task.m_strActualDuration = record.actualDuration;
+    // The duration field starts with its unit letter "D".
+    task.m_strPlannedDays = record.plannedDuration.mid(1);
+    task.m_strLoadedDays = task.m_strPlannedDays;
+    task.m_tActualStart = times.timeOf(record.actualStart);
+    task.m_tActualEnd = times.timeOf(record.actualEnd);
+    task.m_tPlannedStart = times.plannedDay(record.plannedStart);
+    task.m_tLoadedStart = times.timeOf(record.plannedStart);
+    task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
+    task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
+    task.m_bHasAttachments = record.attachments == 'y';
+    return task;
+}
+
+// Whether the list runs in ascending row order, so that insertion points can be searched for.
+bool rowsAscending(const CTaskList& list)
+{
+    for (qsizetype p = 1; p < list.Count(); ++p)
+        if (list.At(p - 1).m_nRow > list.At(p).m_nRow)
+            return false;
+    return true;
+}
+
+// The first position whose row lies beyond taskNo (the end when none does).
+qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
+{
+    if (ascending) {
+        if (list.IsEmpty() || list.At(list.Count() - 1).m_nRow <= taskNo)
+            return list.Count();
+        qsizetype lo = 0;
+        qsizetype hi = list.Count();
+        while (lo < hi) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            if (list.At(mid).m_nRow > taskNo)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    for (qsizetype p = 0; p < list.Count(); ++p)
+        if (list.At(p).m_nRow > taskNo)
+            return p;
+    return list.Count();
 }
 
 } // namespace
@@ -101,70 +190,45 @@ bool PlanLoader::nextRecordIsChild(const QList<TaskListRecord>& records, qsizety
 
 CTaskRecord PlanLoader::taskFromRecord(const TaskListRecord& record, int userRole)
 {
-    CTaskRecord task;
-    task.m_nReportNo = record.reportNo;
-    task.m_nTaskNo = static_cast<int>(leadingInteger(record.taskNumber));
-    task.m_nRow = task.m_nTaskNo;
-    task.m_strLastSaver = record.savedBy;
-    task.m_tServerDate1 = timeOf(record.firstTime);
-    task.m_strOwner = record.owner;
-    task.m_strLoadedOwner = record.owner;
-    task.m_tServerDate2 = timeOf(record.secondTime);
-    task.m_strReviewer = record.reviewer;
-    task.m_strLoadedReviewer = record.reviewer;
-    task.m_tServerDate3 = timeOf(record.thirdTime);
-    task.m_strCost = QString::asprintf("%.3f", leadingReal(record.cost));
-    task.m_bMilestone = record.milestone == '1';
-    task.m_nPriority = codedIndex(record.priority, 9);
-    task.m_nStatus = codedIndex(record.status, 20);
-    task.m_nLevel = normalisedLevel(record.outlineLevel) - '1';
-    task.m_nReviewStatus = codedIndex(record.reviewStatus, 3);
-    task.m_strName = record.name;
-    task.m_tReminder = reminderFor(record, userRole);
-    task.m_strActualDuration = record.actualDuration;
-    // The duration field starts with its unit letter "D".
-    task.m_strPlannedDays = record.plannedDuration.mid(1);
-    task.m_strLoadedDays = task.m_strPlannedDays;
-    task.m_tActualStart = timeOf(record.actualStart);
-    task.m_tActualEnd = timeOf(record.actualEnd);
-    task.m_tPlannedStart = plannedDay(record.plannedStart);
-    task.m_tLoadedStart = timeOf(record.plannedStart);
-    task.m_tPlannedEnd = plannedDay(record.plannedEnd);
-    task.m_tLoadedEnd = timeOf(record.plannedEnd);
-    task.m_bHasAttachments = record.attachments == 'y';
-    return task;
+    LocalTimes times;
+    return taskFrom(record, userRole, times);
 }
 
 void PlanLoader::buildTaskList(
     const QList<TaskListRecord>& records, const QList<PredecessorRecord>& links, int userRole)
 {
+    LocalTimes times;
+    // Inserting after the last equal row keeps an ascending list ascending; a list that is not
+    // (only ever handed in from outside a load) is searched from the front as it always was.
+    const bool ascending = rowsAscending(m_list);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const char level = normalisedLevel(records[i].outlineLevel);
-        CTaskRecord task = taskFromRecord(records[i], userRole);
+        CTaskRecord task = taskFrom(records[i], userRole, times);
         task.m_bSummary = nextRecordIsChild(records, i, level);
         if (task.m_bSummary)
             task.m_strOwner.clear();
         task.m_preds = TaskPredecessors();
 
-        qsizetype pos = m_list.Count();
-        for (qsizetype p = 0; p < m_list.Count(); ++p)
-            if (m_list.At(p).m_nRow > task.m_nTaskNo) {
-                pos = p;
-                break;
-            }
+        const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
         m_list.Insert(pos, std::move(task));
     }
+
+    // The first link of a report number counts, and a report number names the first task holding it.
+    QHash<int, const PredecessorRecord*> linkOf;
+    linkOf.reserve(links.size());
+    for (const PredecessorRecord& l : links)
+        if (!linkOf.contains(l.reportNo))
+            linkOf.insert(l.reportNo, &l);
+    QHash<int, int> taskNoOf;
+    taskNoOf.reserve(m_list.Count());
+    for (const CTaskRecord& task : m_list)
+        if (!taskNoOf.contains(task.m_nReportNo))
+            taskNoOf.insert(task.m_nReportNo, task.m_nTaskNo);
 
     for (qsizetype p = 0; p < m_list.Count(); ++p) {
         if (m_list.At(p).m_bSummary)
             continue;
-        const int reportNo = m_list.At(p).m_nReportNo;
-        const PredecessorRecord* link = nullptr;
-        for (const PredecessorRecord& l : links)
-            if (l.reportNo == reportNo) {
-                link = &l;
-                break;
-            }
+        const PredecessorRecord* link = linkOf.value(m_list.At(p).m_nReportNo, nullptr);
         if (!link)
             continue;
         TaskPredecessors preds;
@@ -172,7 +236,7 @@ void PlanLoader::buildTaskList(
         for (const std::int32_t predReportNo : link->predecessors) {
             if (predReportNo == 0)
                 continue;
-            const int taskNo = TaskIdFromReportNo(predReportNo, m_list);
+            const int taskNo = taskNoOf.value(predReportNo, 0);
             qsizetype predPos = -1;
             if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list) || m_list.At(predPos).m_bSummary)
                 continue;
@@ -186,20 +250,23 @@ void PlanLoader::buildTaskList(
 
 void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
 {
+    // The entries of each report number, last line first; the first task holding the number takes
+    // them all, so a later task with the same number gets none.
+    QHash<int, std::vector<qsizetype>> entriesOf;
+    for (qsizetype e = entries.size() - 1; e >= 0; --e)
+        entriesOf[entries[e].reportNo].push_back(e);
+
     for (qsizetype p = 0; p < m_list.Count(); ++p) {
         CTaskRecord& task = m_list.Edit(p);
-        // The entries come last line first; taking them from the back keeps the lines' order.
         std::vector<TaskResourceAssignment> nodes;
-        for (qsizetype e = entries.size() - 1; e >= 0; --e) {
-            if (entries[e].reportNo != task.m_nReportNo)
-                continue;
+        const std::vector<qsizetype> mine = entriesOf.take(task.m_nReportNo);
+        for (const qsizetype e : mine) {
             TaskResourceAssignment node;
             node.m_strResourceId = entries[e].resourceId;
             node.m_nUnits = entries[e].units;
             node.m_dCost = entries[e].amount;
             node.m_bOwner = entries[e].resourceId == task.m_strOwner;
             nodes.push_back(node);
-            entries.removeAt(e);
         }
         const bool ownerAmong = std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n.m_bOwner; });
         if (!task.m_strOwner.isEmpty() && !ownerAmong) {

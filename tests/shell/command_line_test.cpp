@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "shell/command_line.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -12,6 +14,8 @@ struct SplitCase {
     QStringList words;
     bool direct;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> { };
 

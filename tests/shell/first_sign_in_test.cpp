@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/ombrix7_client.h"
 #include "shell/first_sign_in.h"
 #include "tests/shell/shell_fixture.h"
@@ -15,6 +17,8 @@ struct DirectCase {
     int result;
     Direct outcome;
 };
+
+void PrintTo(const DirectCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectLoginDecision : public ::testing::TestWithParam<DirectCase> { };
 
@@ -79,6 +83,8 @@ struct RefusalCase {
     int result;
     QString message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectLoginRefusal : public FirstSignInRun, public ::testing::WithParamInterface<RefusalCase> { };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +81,8 @@ struct StatusCase {
     int listResult;
     QString text;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginDialogStatus : public LoginDialog, public ::testing::WithParamInterface<StatusCase> { };
 

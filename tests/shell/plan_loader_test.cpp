@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTime>
 
 #include "core/ombrix7_client.h"
@@ -57,6 +59,8 @@ struct LevelCase {
     bool firstIsSummary;
     int secondLevel;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class OutlineLevels : public PlanBuild, public ::testing::WithParamInterface<LevelCase> { };
 
@@ -134,6 +138,8 @@ struct ReminderCase {
     int slot; // -1: no reminder
 };
 
+void PrintTo(const ReminderCase& c, std::ostream* os) { *os << c.name; }
+
 class Reminders : public PlanBuild, public ::testing::WithParamInterface<ReminderCase> { };
 
 TEST_P(Reminders, EachUserTypeReadsItsOwnSlot)
@@ -162,6 +168,8 @@ struct AssignmentCase {
     std::string text;
     std::vector<dravik::TaskResourceAssignment> nodes;
 };
+
+void PrintTo(const AssignmentCase& c, std::ostream* os) { *os << c.name; }
 
 class Assignments : public PlanBuild, public ::testing::WithParamInterface<AssignmentCase> { };
 
@@ -241,6 +249,8 @@ struct CountCase {
     int reserved;
     QString message;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordCounts : public PlanLoad, public ::testing::WithParamInterface<CountCase> { };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "shell/project_choice.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -22,6 +24,8 @@ struct OnlyPlanCase {
     QList<dravik::ProjectDetailsRecord> records;
     QString picked;
 };
+
+void PrintTo(const OnlyPlanCase& c, std::ostream* os) { *os << c.name; }
 
 class StartUpPick : public ::testing::TestWithParam<OnlyPlanCase> { };
 
@@ -49,6 +53,8 @@ struct SelectCase {
     QString current;
     int index;
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefixSelection : public ::testing::TestWithParam<SelectCase> { };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QFile>
 #include <QtEndian>
 
@@ -89,6 +91,8 @@ struct IdCase {
     QString id;
     bool safe;
 };
+
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 
 class ProjectIdInFileName : public ::testing::TestWithParam<IdCase> { };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "shell/command_ids.h"
 #include "shell/view_rules.h"
 #include "tests/shell/shell_fixture.h"
@@ -16,6 +18,8 @@ struct RuleCase {
     // Task list, plan, resources, Gantt, graphs, cost graphs, usage graphs.
     std::array<bool, 7> enabled;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kCommands[] = { cmd::kViewTaskList, cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kViewGantt,
     cmd::kViewGraphs, cmd::kViewCostGraphs, cmd::kViewUsageGraphs };

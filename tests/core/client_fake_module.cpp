@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "platform/registry/registry.h"
 
 namespace testsupport {
 
@@ -45,97 +44,6 @@ std::string renderOne(const com::Variant& v)
 
 } // namespace
 
-// One object of a fake class: counts its references and hands every Invoke to the module's log.
-class FakeModule::Object final : public com::IDispatch {
-public:
-    Object(FakeModule& module, Class cls, int id)
-        : module_(module)
-        , cls_(cls)
-        , id_(id)
-    {
-        ++module_.alive_;
-    }
-
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
-        if (!out)
-            return com::E_POINTER;
-        if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
-            *out = static_cast<com::IDispatch*>(this);
-            AddRef();
-            return com::S_OK;
-        }
-        *out = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++refs_; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t left = --refs_;
-        if (left == 0) {
-            --module_.alive_;
-            delete this;
-        }
-        return left;
-    }
-    com::HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<com::DISPID>&) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT Invoke(
-        com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override
-    {
-        return module_.invoke(cls_, id_, member, flags, args, result);
-    }
-
-private:
-    FakeModule& module_;
-    Class cls_;
-    int id_;
-    std::uint32_t refs_ = 0;
-};
-
-class FakeModule::Factory final : public com::IClassFactory {
-public:
-    Factory(FakeModule& module, Class cls)
-        : module_(module)
-        , cls_(cls)
-    {
-    }
-
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
-        if (!out)
-            return com::E_POINTER;
-        if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
-            *out = static_cast<com::IClassFactory*>(this);
-            AddRef();
-            return com::S_OK;
-        }
-        *out = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    // The module owns its factories; references only keep count.
-    std::uint32_t AddRef() override { return ++refs_; }
-    std::uint32_t Release() override { return --refs_; }
-    com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
-    {
-        if (outer)
-            return com::CLASS_E_NOAGGREGATION;
-        auto* object = new Object(module_, cls_, ++module_.created_);
-        object->AddRef();
-        const com::HRESULT hr = object->QueryInterface(iid, out);
-        object->Release();
-        return hr;
-    }
-    com::HRESULT LockServer(bool) override { return com::S_OK; }
-
-private:
-    FakeModule& module_;
-    Class cls_;
-    std::uint32_t refs_ = 0;
-};
-
 FakeModule::FakeModule()
 {
     const std::pair<Class, const char*> classes[] = {
@@ -148,20 +56,13 @@ FakeModule::FakeModule()
         com::CLSID clsid;
         clsid.data1 = 0x0FA4E000u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x00, tag++ };
-        registry::Registry::setString(
-            registry::Root::ClassesRoot, std::string(progId) + "\\CLSID", "", clsid.toString());
-        factories_.push_back(std::make_unique<Factory>(*this, cls));
-        std::uint32_t cookie = 0;
-        com::CoRegisterClassObject(clsid, factories_.back().get(), &cookie);
-        cookies_.push_back(cookie);
+        classes_.push_back(std::make_unique<FakeDispatchClass>(progId, clsid, counts_,
+            [this, cls](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                com::Variant* result) { return invoke(cls, object, member, flags, args, result); }));
     }
 }
 
-FakeModule::~FakeModule()
-{
-    for (std::uint32_t cookie : cookies_)
-        com::CoRevokeClassObject(cookie);
-}
+FakeModule::~FakeModule() = default;
 
 std::vector<FakeModule::Invocation> FakeModule::methods() const
 {

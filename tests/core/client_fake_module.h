@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/com.h"
+#include "tests/support/fake_dispatch_class.h"
 #include "tests/support/temp_registry.h"
 
 namespace testsupport {
@@ -53,8 +54,8 @@ public:
     const std::vector<Invocation>& invocations() const { return invocations_; }
     // The method invocations only (no property puts).
     std::vector<Invocation> methods() const;
-    int objectsCreated() const { return created_; }
-    int objectsAlive() const { return alive_; }
+    int objectsCreated() const { return counts_.created; }
+    int objectsAlive() const { return counts_.alive; }
     void clearLog() { invocations_.clear(); }
 
     // "s:text", "i4:7", "i2:7", "r8:1.5", "a1[n]" (byte array), "as[n]" (text array), "empty", and
@@ -62,20 +63,15 @@ public:
     static std::string render(const std::vector<com::Variant>& args);
 
 private:
-    class Object;
-    class Factory;
-    friend class Object;
-
     com::HRESULT invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags, std::vector<com::Variant>& args,
         com::Variant* result);
 
     TempRegistry registry_;
-    std::vector<std::unique_ptr<Factory>> factories_;
-    std::vector<std::uint32_t> cookies_;
     std::map<std::pair<Class, com::DISPID>, Behavior> behaviors_;
     std::vector<Invocation> invocations_;
-    int created_ = 0;
-    int alive_ = 0;
+    FakeDispatchClass::Counts counts_;
+    // Last, so the classes are revoked before what their objects report into goes away.
+    std::vector<std::unique_ptr<FakeDispatchClass>> classes_;
 };
 
 } // namespace testsupport

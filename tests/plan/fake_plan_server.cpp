@@ -2,7 +2,6 @@
 
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
-#include "platform/registry/registry.h"
 #include "serverapi/wire/bytes.h"
 
 namespace plantest {
@@ -43,93 +42,6 @@ std::span<const std::uint8_t> bytesOf(const com::Variant& v)
 
 } // namespace
 
-class FakePlanServer::Object final : public com::IDispatch {
-public:
-    Object(FakePlanServer& server, bool second)
-        : server_(server)
-        , second_(second)
-    {
-    }
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
-        if (!out)
-            return com::E_POINTER;
-        if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
-            *out = static_cast<com::IDispatch*>(this);
-            AddRef();
-            return com::S_OK;
-        }
-        *out = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++refs_; }
-    std::uint32_t Release() override
-    {
-        const std::uint32_t left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    com::HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<com::DISPID>&) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT Invoke(
-        com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override
-    {
-        if (flags != com::DISPATCH_METHOD)
-            return com::S_OK; // Port and Host
-        const std::int32_t retval = server_.handle(second_, member, args);
-        if (result)
-            *result = com::Variant(retval);
-        return com::S_OK;
-    }
-
-private:
-    FakePlanServer& server_;
-    bool second_;
-    std::uint32_t refs_ = 0;
-};
-
-class FakePlanServer::Factory final : public com::IClassFactory {
-public:
-    Factory(FakePlanServer& server, bool second)
-        : server_(server)
-        , second_(second)
-    {
-    }
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override
-    {
-        if (!out)
-            return com::E_POINTER;
-        if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
-            *out = static_cast<com::IClassFactory*>(this);
-            AddRef();
-            return com::S_OK;
-        }
-        *out = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++refs_; }
-    std::uint32_t Release() override { return --refs_; }
-    com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
-    {
-        if (outer)
-            return com::CLASS_E_NOAGGREGATION;
-        auto* object = new Object(server_, second_);
-        object->AddRef();
-        const com::HRESULT hr = object->QueryInterface(iid, out);
-        object->Release();
-        return hr;
-    }
-    com::HRESULT LockServer(bool) override { return com::S_OK; }
-
-private:
-    FakePlanServer& server_;
-    bool second_;
-    std::uint32_t refs_ = 0;
-};
-
 FakePlanServer::FakePlanServer()
 {
     const std::pair<bool, const char*> classes[] = { { false, "Velmora.Ombrix" }, { true, "VelmoraOmbrix.Quorvex2" } };
@@ -138,12 +50,16 @@ FakePlanServer::FakePlanServer()
         com::CLSID clsid;
         clsid.data1 = 0x0FA4E100u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x12, tag++ };
-        registry::Registry::setString(
-            registry::Root::ClassesRoot, std::string(progId) + "\\CLSID", "", clsid.toString());
-        factories_.push_back(std::make_unique<Factory>(*this, second));
-        std::uint32_t cookie = 0;
-        com::CoRegisterClassObject(clsid, factories_.back().get(), &cookie);
-        cookies_.push_back(cookie);
+        classes_.push_back(std::make_unique<testsupport::FakeDispatchClass>(progId, clsid, counts_,
+            [this, second](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                com::Variant* result) {
+                if (flags != com::DISPATCH_METHOD)
+                    return com::S_OK; // Port and Host
+                const std::int32_t retval = handle(second, member, args);
+                if (result)
+                    *result = com::Variant(retval);
+                return com::S_OK;
+            }));
     }
     for (int n = 100001; n <= 100010; ++n) {
         dravik::TaskListRecord r;
@@ -154,11 +70,7 @@ FakePlanServer::FakePlanServer()
     }
 }
 
-FakePlanServer::~FakePlanServer()
-{
-    for (std::uint32_t cookie : cookies_)
-        com::CoRevokeClassObject(cookie);
-}
+FakePlanServer::~FakePlanServer() = default;
 
 std::vector<std::string> FakePlanServer::callsOf(const std::string& member) const
 {

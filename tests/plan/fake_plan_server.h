@@ -17,6 +17,7 @@
 
 #include "core/server_records.h"
 #include "platform/com/com.h"
+#include "tests/support/fake_dispatch_class.h"
 #include "tests/support/temp_registry.h"
 
 namespace plantest {
@@ -62,12 +63,9 @@ public:
     std::int32_t handle(bool second, com::DISPID member, std::vector<com::Variant>& args);
 
 private:
-    class Object;
-    class Factory;
-
     testsupport::TempRegistry registry_;
-    std::vector<std::unique_ptr<Factory>> factories_;
-    std::vector<std::uint32_t> cookies_;
+    testsupport::FakeDispatchClass::Counts counts_;
+    std::vector<std::unique_ptr<testsupport::FakeDispatchClass>> classes_;
 };
 
 } // namespace plantest

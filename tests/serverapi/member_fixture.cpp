@@ -1,5 +1,7 @@
 #include "member_fixture.h"
 
+#include "tests/support/fake_server.h"
+
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -212,6 +214,16 @@ int closedPort()
         port = ntohs(address.sin_port);
     ::close(fd);
     return port;
+}
+
+void expectRecordList(const CallResult& result, const com::Variant& list, std::int32_t count,
+                      const std::vector<std::uint8_t>& bytes)
+{
+    EXPECT_EQ(result.hr, com::S_OK);
+    EXPECT_EQ(result.retval, count);
+    EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);
+    ASSERT_NE(list.bytes(), nullptr);
+    EXPECT_EQ(testsupport::toHex(*list.bytes()), testsupport::toHex(bytes));
 }
 
 } // namespace membertest

@@ -64,6 +64,11 @@ private:
     std::optional<std::string> previousAdminFile_;
 };
 
+// A list member's whole success: S_OK, the record count as the result, and an out-array of exactly
+// `bytes` in the type the caller set.
+void expectRecordList(const CallResult& result, const com::Variant& list, std::int32_t count,
+                      const std::vector<std::uint8_t>& bytes);
+
 // The usual three leading arguments ("Apollo", "jdoe", "s3cret") followed by more.
 std::vector<com::Variant> withAccount(std::vector<com::Variant> more = {});
 

@@ -260,11 +260,7 @@ TEST_F(Attachments, ListTurnsTheEntriesIntegersToHostOrderAndPassesTheRest)
     Variant list(com::ByteArray{});
     const auto result = call(server.port(), kReadAttachmentList,
                              withAccount({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
-    EXPECT_EQ(result.hr, com::S_OK);
-    EXPECT_EQ(result.retval, 2);
-    EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);
-    ASSERT_NE(list.bytes(), nullptr);
-    EXPECT_EQ(toHex(*list.bytes()), toHex(entries(host32)));
+    expectRecordList(result, list, 2, entries(host32));
 }
 
 TEST_F(Attachments, ListCountsShapeTheResult)

@@ -105,11 +105,7 @@ TEST_F(Versions, ListTurnsTheTimesToHostOrderAndPassesTheUnusedBytes)
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(2).send(versions(be32)).sendInt(kServerOk));
     Variant list(com::ByteArray{});
     const auto result = call(server.port(), kGetVersionList, withAccount({Variant::byRef(&list)}));
-    EXPECT_EQ(result.hr, com::S_OK);
-    EXPECT_EQ(result.retval, 2);
-    EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);
-    ASSERT_NE(list.bytes(), nullptr);
-    EXPECT_EQ(toHex(*list.bytes()), toHex(versions(host32)));
+    expectRecordList(result, list, 2, versions(host32));
 }
 
 TEST_F(Versions, ListCountsShapeTheResult)

@@ -19,13 +19,13 @@ constexpr int kYears = 5;
 QString FiveYearCalendarText()
 {
     QString text = QStringLiteral("<CALENDER>\n<YEARLY>\n");
-    for (const char* line : {"<1,1,New year>", "<5,1,Labour day>", "<10,3,Unity day>", "<12,24,Christmas eve>",
-                             "<12,25,Christmas>", "<12,26,Boxing day>", "<12,31,New year's eve>"})
+    for (const char* line : { "<1,1,New year>", "<5,1,Labour day>", "<10,3,Unity day>", "<12,24,Christmas eve>",
+             "<12,25,Christmas>", "<12,26,Boxing day>", "<12,31,New year's eve>" })
         text += QString::fromLatin1(line) + u'\n';
     text += QStringLiteral("<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<7,1,1,1,1,1,1,Saturday>\n"
                            "<2,1,0,0,0,0,0,Team day>\n<ENDMONTHLY>\n<OTHER>\n");
     for (int year = kFirstYear; year < kFirstYear + kYears; ++year)
-        for (int month : {3, 4, 5, 6})
+        for (int month : { 3, 4, 5, 6 })
             text += QStringLiteral("<%1,%2,%3,Bridge day>\n").arg(month).arg(7 + year % 13).arg(year);
     text += QStringLiteral("<ENDOTHER>\n<ENDCALENDER>\n");
     return text;
@@ -41,9 +41,9 @@ std::vector<Task> Tasks()
     std::vector<Task> tasks;
     tasks.reserve(kTasks);
     const QDate first(kFirstYear, 1, 2);
-    const int spread = first.daysTo(QDate(kFirstYear + kYears, 1, 1)) - 300;  // every end inside the calendar
+    const int spread = first.daysTo(QDate(kFirstYear + kYears, 1, 1)) - 300; // every end inside the calendar
     for (int i = 0; i < kTasks; ++i)
-        tasks.push_back({first.addDays((i * 131) % spread).startOfDay().addSecs(9 * 3600), (i * 37) % 200 + 1});
+        tasks.push_back({ first.addDays((i * 131) % spread).startOfDay().addSecs(9 * 3600), (i * 37) % 200 + 1 });
     return tasks;
 }
 

@@ -84,8 +84,8 @@ private:
     {
         const dravik::Session& s = dravik::session();
         const QString comments = QString(198, u' ') + u'a';
-        if (ombrix_->CreateProject(s.userId, s.password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing",
-                "01/02/2024", comments)
+        if (ombrix_->CreateProject(
+                s.userId, s.password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024", comments)
             != dravik::kServerOk)
             throw std::runtime_error("the stand-in refused the project");
         for (int i = 0; i < 10; ++i) {
@@ -150,7 +150,7 @@ void BM_ListReportsRaw(benchmark::State& state)
     StandinPlan& plan = StandinPlan::get();
     const dravik::Session& s = dravik::session();
     for (auto _ : state) {
-        com::Variant list(com::ByteArray {});
+        com::Variant list(com::ByteArray{});
         const int count = plan.ombrix().ListReports(kProject, s.userId, s.password, &list);
         if (count != kTasks + 10)
             state.SkipWithError("unexpected record count");

@@ -85,16 +85,16 @@ private:
     {
         const QString id = adminId(), password = adminPassword();
         const QString comments = QString(198, u' ') + u'a';
-        if (ombrix_->CreateProject(id, password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024",
-                                   comments)
+        if (ombrix_->CreateProject(
+                id, password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024", comments)
             != kOk)
             throw std::runtime_error("the stand-in refused the project");
         for (int i = 0; i < kPlaceholders + kTasks; ++i) {
             const bool placeholder = i < kPlaceholders;
             int number = 0;
-            const int result = ombrix_->SubmitReport(
-                kProject, id, password, placeholder ? QStringLiteral("Bench") : QStringLiteral("Task %1").arg(i),
-                placeholder ? 1 : 2, 1, QString::number(i), placeholder ? 19 : 1 + i % 3, "details", &number);
+            const int result = ombrix_->SubmitReport(kProject, id, password,
+                placeholder ? QStringLiteral("Bench") : QStringLiteral("Task %1").arg(i), placeholder ? 1 : 2, 1,
+                QString::number(i), placeholder ? 19 : 1 + i % 3, "details", &number);
             if (result != kOk || number != 100001 + i)
                 throw std::runtime_error("the stand-in refused record " + std::to_string(i));
         }
@@ -156,7 +156,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            || ::listen(listener_, 16) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("cannot listen on loopback");
         address_ = address;
         server_ = std::thread([this] { serve(); });
@@ -215,7 +216,7 @@ private:
     std::vector<std::uint8_t> clientBuffer_;
     int listener_ = -1;
     sockaddr_in address_{};
-    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopping_{ false };
     std::thread server_;
 };
 
@@ -244,7 +245,7 @@ BENCHMARK(BM_ListReports)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The list's exchange: the request, acknowledgement and byte count, the records, the result.
 void BM_ListBaseline(benchmark::State& state)
 {
-    LoopbackExchange exchange({{true, kRequestBytes}, {false, 8}, {false, kListBytes}, {false, 4}});
+    LoopbackExchange exchange({ { true, kRequestBytes }, { false, 8 }, { false, kListBytes }, { false, 4 } });
     for (auto _ : state)
         exchange.run();
     state.SetItemsProcessed(state.iterations() * (kPlaceholders + kTasks));
@@ -285,7 +286,7 @@ BENCHMARK(BM_ModifyRecord)->Iterations(kModifications)->UseRealTime()->Unit(benc
 // The change's exchange: the request, the acknowledgement, the record, the result.
 void BM_ModifyBaseline(benchmark::State& state)
 {
-    LoopbackExchange exchange({{true, kRequestBytes}, {false, 4}, {true, kRecordBytes}, {false, 4}});
+    LoopbackExchange exchange({ { true, kRequestBytes }, { false, 4 }, { true, kRecordBytes }, { false, 4 } });
     for (auto _ : state)
         exchange.run();
     state.SetItemsProcessed(state.iterations());

@@ -7,9 +7,10 @@ namespace dravik {
 
 bool SaveResourceAssignments(const QList<AssignmentEntry>& entries)
 {
-    const auto result = ReservedRecordIo::write(kAssignmentRecord, FormatAssignmentText(entries), QString(), QString(),
-                                                ReservedRecordIo::kRep);
-    if (result == kProjectLocked) CServerCall().ShowProjectLockedMessage();
+    const auto result = ReservedRecordIo::write(
+        kAssignmentRecord, FormatAssignmentText(entries), QString(), QString(), ReservedRecordIo::kRep);
+    if (result == kProjectLocked)
+        CServerCall().ShowProjectLockedMessage();
     return result == kServerOk;
 }
 

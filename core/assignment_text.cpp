@@ -15,8 +15,8 @@ QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
 {
     QString text = kOpen + u'\n';
     for (const AssignmentEntry& e : entries) {
-        text += QString::number(e.reportNo) + u',' + e.resourceId + u',' + QString::number(e.units) + u',' +
-                TaggedText::money(e.amount) + u',' + TaggedText::flag(e.owner) + u'\n';
+        text += QString::number(e.reportNo) + u',' + e.resourceId + u',' + QString::number(e.units) + u','
+            + TaggedText::money(e.amount) + u',' + TaggedText::flag(e.owner) + u'\n';
     }
     return text + kEnd + u'\n';
 }
@@ -25,13 +25,16 @@ QList<AssignmentEntry> ParseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
     const QStringList lines = TaggedText::lines(text);
-    if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0) return entries;
+    if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0)
+        return entries;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0) break;
+        if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0)
+            break;
         // Without the comma and the owner letter.
         const QString line = lines[i].left(lines[i].size() - 2);
         const qsizetype firstComma = line.indexOf(u',');
-        if (firstComma <= 0) break;
+        if (firstComma <= 0)
+            break;
         AssignmentEntry e;
         e.reportNo = TaggedText::toInt(QStringView(line).left(firstComma));
         const QString rest = line.mid(firstComma + 1);

@@ -11,13 +11,14 @@ namespace dravik {
 
 namespace {
 
-constexpr QFileDevice::Permissions kExecute =
-    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kExecute
+    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 void dropExecute(const QString& file)
 {
     const QFileDevice::Permissions permissions = QFile::permissions(file);
-    if (permissions & kExecute) QFile::setPermissions(file, permissions & ~kExecute);
+    if (permissions & kExecute)
+        QFile::setPermissions(file, permissions & ~kExecute);
 }
 
 } // namespace
@@ -29,9 +30,11 @@ AttachmentFolder::~AttachmentFolder() = default;
 
 std::optional<QString> AttachmentFolder::safeFileName(const QString& serverName)
 {
-    if (serverName.isEmpty() || serverName == u"." || serverName == u"..") return std::nullopt;
+    if (serverName.isEmpty() || serverName == u"." || serverName == u"..")
+        return std::nullopt;
     for (QChar c : serverName) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f
+            || c.category() == QChar::Other_Control)
             return std::nullopt;
     }
     return serverName;
@@ -55,31 +58,37 @@ std::optional<QString> AttachmentFolder::localPathFor(const QString& serverName)
 {
     const auto name = safeFileName(serverName);
     const QString folder = path();
-    if (!name || folder.isEmpty()) return std::nullopt;
+    if (!name || folder.isEmpty())
+        return std::nullopt;
     return folder + u'/' + *name;
 }
 
 bool AttachmentFolder::contains(const QString& file)
 {
     const QString folder = path();
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty())
+        return false;
     const QFileInfo info(file);
-    return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath() &&
-           safeFileName(info.fileName()).has_value();
+    return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath()
+        && safeFileName(info.fileName()).has_value();
 }
 
 std::optional<QString> AttachmentFolder::packForUpload(const QString& localFile)
 {
-    if (!needsPacking(localFile)) return localFile;
+    if (!needsPacking(localFile))
+        return localFile;
     const auto packed = localPathFor(QFileInfo(localFile).fileName() + kPackedSuffix);
-    if (!packed) return std::nullopt;
-    if (CompressFileToGz(localFile, *packed, kPackMode) != 1) return std::nullopt;
+    if (!packed)
+        return std::nullopt;
+    if (CompressFileToGz(localFile, *packed, kPackMode) != 1)
+        return std::nullopt;
     return packed;
 }
 
 std::optional<QString> AttachmentFolder::unpackDownload(const QString& fetchedFile)
 {
-    if (!contains(fetchedFile)) return std::nullopt;
+    if (!contains(fetchedFile))
+        return std::nullopt;
     if (fetchedFile.size() <= kPackedSuffix.size() || !fetchedFile.endsWith(kPackedSuffix, Qt::CaseSensitive)) {
         dropExecute(fetchedFile);
         return fetchedFile;
@@ -87,31 +96,37 @@ std::optional<QString> AttachmentFolder::unpackDownload(const QString& fetchedFi
     const QString unpacked = fetchedFile.chopped(kPackedSuffix.size());
     const bool ok = DecompressGzFile(fetchedFile, unpacked) == 1;
     QFile::remove(fetchedFile);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return unpacked;
 }
 
 bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& userPath)
 {
-    if (!contains(fileInFolder) || userPath.isEmpty()) return false;
+    if (!contains(fileInFolder) || userPath.isEmpty())
+        return false;
     QFile source(fileInFolder);
-    if (!source.open(QIODevice::ReadOnly)) return false;
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
     QFile target(userPath);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
         return false;
     dropExecute(userPath);
     while (!source.atEnd()) {
         const QByteArray block = source.read(16384);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) return false;
-        if (target.write(block) != block.size()) return false;
+        if (block.isEmpty() && source.error() != QFileDevice::NoError)
+            return false;
+        if (target.write(block) != block.size())
+            return false;
     }
     return target.flush();
 }
 
 void AttachmentFolder::discard(const QString& fileInFolder)
 {
-    if (contains(fileInFolder)) QFile::remove(fileInFolder);
+    if (contains(fileInFolder))
+        QFile::remove(fileInFolder);
 }
 
 AttachmentFolder& attachmentFolder()

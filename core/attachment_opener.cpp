@@ -24,17 +24,20 @@ short byteAsShort(char c)
 bool openOnDesktop(const QString& file)
 {
     DesktopActions& desktop = desktopActions();
-    if (desktop.openFile(file)) return true;
+    if (desktop.openFile(file))
+        return true;
     const auto program = desktop.chooseProgram(kOpenWithCaption);
-    if (!program) return false;
-    return desktop.startProgram(*program, {file});
+    if (!program)
+        return false;
+    return desktop.startProgram(*program, { file });
 }
 
 } // namespace
 
 bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QString& savePath, AttachmentMode mode)
 {
-    if (mode != AttachmentMode::Open && mode != AttachmentMode::SaveAs) return false;
+    if (mode != AttachmentMode::Open && mode != AttachmentMode::SaveAs)
+        return false;
     AttachmentFolder& folder = attachmentFolder();
     if (folder.path().isEmpty()) {
         showMessage(QStringLiteral("A Directory cannot be found to hold a temporary path"), PromptIcon::Information);
@@ -42,7 +45,8 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
     }
     // A name from the server that is not a plain file name never chooses a local path.
     const auto target = folder.localPathFor(entry.fileName);
-    if (!target) return false;
+    if (!target)
+        return false;
     // A fresh file, created by this fetch, so nothing left from before (such as execute
     // permission) carries over.
     QFile::remove(*target);
@@ -50,8 +54,10 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
     QString local = *target;
     int result = 0;
     CServerCall call;
-    if (!call.ReadAttachment(reportNo, byteAsShort(entry.type), byteAsShort(entry.index), local, result)) return false;
-    if (!folder.contains(local)) return false;
+    if (!call.ReadAttachment(reportNo, byteAsShort(entry.type), byteAsShort(entry.index), local, result))
+        return false;
+    if (!folder.contains(local))
+        return false;
 
     if (mode == AttachmentMode::SaveAs) {
         const bool saved = folder.deliverTo(local, savePath);
@@ -72,7 +78,8 @@ void OpenWithAssociatedProgram(const QString& path)
 
 bool OpenStoredLink(const QString& link)
 {
-    if (!UrlListText::isOpenableLink(link)) return false;
+    if (!UrlListText::isOpenableLink(link))
+        return false;
     return desktopActions().openUrl(QUrl(link.trimmed(), QUrl::StrictMode));
 }
 

@@ -9,7 +9,10 @@ namespace dravik {
 // Opening attachments, written reports and stored links on the desktop.
 
 // What OpenServerAttachment does with the fetched file.
-enum class AttachmentMode : int { Open = 0, SaveAs = 1 };
+enum class AttachmentMode : int {
+    Open = 0,
+    SaveAs = 1
+};
 
 // Fetches a task's attachment into the program's private attachment folder (under its stored
 // name, which must be a plain file name) and unpacks it there. Open: hands it to the program the

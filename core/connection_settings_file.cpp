@@ -28,7 +28,8 @@ const QString ConnectionSettingsFile::kFileName = QStringLiteral("dvkconfg.con")
 QString ConnectionSettingsFile::pathIn(const QString& workDir)
 {
     QString folder = workDir.isEmpty() ? QStringLiteral(".") : workDir;
-    if (!folder.endsWith(u'/')) folder += u'/';
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
     return folder + kFolderName + u'/' + kFileName;
 }
 
@@ -55,21 +56,23 @@ QByteArray ConnectionSettingsFile::format(const ConnectionSettings& values, cons
     return text;
 }
 
-bool ConnectionSettingsFile::write(const QString& path, const ConnectionSettings& values,
-                                   const DataProtection& protection)
+bool ConnectionSettingsFile::write(
+    const QString& path, const ConnectionSettings& values, const DataProtection& protection)
 {
     const QByteArray text = format(values, protection);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly))
+        return false;
     // An older file may have been readable by others: narrow it before anything is written.
-    if (file.permissions() != kOwnerOnly && !file.setPermissions(kOwnerOnly)) return false;
+    if (file.permissions() != kOwnerOnly && !file.setPermissions(kOwnerOnly))
+        return false;
     return file.write(text) == text.size() && file.flush();
 }
 
 void SaveConnectionSettings(const QString& workDir)
 {
     const Session& s = session();
-    const ConnectionSettings values{s.serverPort, s.serverHost, s.project, s.userId, s.smtpServer, s.password};
+    const ConnectionSettings values{ s.serverPort, s.serverHost, s.project, s.userId, s.smtpServer, s.password };
     ConnectionSettingsFile::write(ConnectionSettingsFile::pathIn(workDir), values, DataProtection());
 }
 

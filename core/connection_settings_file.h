@@ -25,7 +25,7 @@ struct ConnectionSettings {
 class ConnectionSettingsFile {
 public:
     static const QString kFolderName; // "Dvk"
-    static const QString kFileName;   // "dvkconfg.con"
+    static const QString kFileName; // "dvkconfg.con"
 
     // The file's path under the folder the program started in.
     static QString pathIn(const QString& workDir);

@@ -8,8 +8,8 @@ namespace {
 
 constexpr qint64 kBlockSize = 16384;
 
-constexpr QFileDevice::Permissions kExecute =
-    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kExecute
+    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 // Opens a file for writing, replacing its content; a new file is readable by its owner only, and
 // an old one loses any execute permission so a received file can never be run by a double click.
@@ -18,7 +18,8 @@ bool openForWriting(QFile& file)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     const QFileDevice::Permissions permissions = file.permissions();
-    if (permissions & kExecute) file.setPermissions(permissions & ~kExecute);
+    if (permissions & kExecute)
+        file.setPermissions(permissions & ~kExecute);
     return true;
 }
 
@@ -34,7 +35,8 @@ int GzWriteFromFile(QIODevice& source, gzFile target)
             gzclose(target);
             return -1;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         if (gzwrite(target, block.constData(), static_cast<unsigned>(got)) != got) {
             source.close();
             gzclose(target);
@@ -55,7 +57,8 @@ int GzReadToFile(gzFile source, QIODevice& target)
             gzclose(source);
             return -1;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         if (target.write(block.constData(), got) != got) {
             target.close();
             gzclose(source);
@@ -77,25 +80,30 @@ int GzReadToFile(gzFile source, QIODevice& target)
 int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode)
 {
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) return -1;
+    if (!source.open(QIODevice::ReadOnly))
+        return -1;
     gzFile target = gzopen(QFile::encodeName(gzPath).constData(), mode);
-    if (!target) return -1;
+    if (!target)
+        return -1;
     const int result = GzWriteFromFile(source, target);
-    if (result != 1) QFile::remove(gzPath);
+    if (result != 1)
+        QFile::remove(gzPath);
     return result;
 }
 
 int DecompressGzFile(const QString& gzPath, const QString& outPath)
 {
     gzFile source = gzopen(QFile::encodeName(gzPath).constData(), "rb");
-    if (!source) return -1;
+    if (!source)
+        return -1;
     QFile target(outPath);
     if (!openForWriting(target)) {
         gzclose(source);
         return -1;
     }
     const int result = GzReadToFile(source, target);
-    if (result != 1) QFile::remove(outPath);
+    if (result != 1)
+        QFile::remove(outPath);
     return result;
 }
 

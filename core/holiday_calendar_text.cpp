@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QStringView>
 
-
 namespace dravik {
 
 namespace {
@@ -100,7 +99,7 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
     Reading reading;
     QStringList lines = text.split(u'\n');
     if (text.endsWith(u'\n'))
-        lines.removeLast();  // the final line feed ends the last line; it does not start another
+        lines.removeLast(); // the final line feed ends the last line; it does not start another
     if (lines.isEmpty() || !IsTag(lines.first(), kCalendarTag))
         return reading;
     reading.opened = true;
@@ -122,12 +121,12 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
         return true;
     };
 
-    reading.hasYearly = section(kYearlyTag, kYearlyEndTag,
-                                [&](const QString& line) { reading.lists.yearly.append(ReadYearly(line)); });
-    reading.hasMonthly = section(kMonthlyTag, kMonthlyEndTag,
-                                 [&](const QString& line) { reading.lists.monthly.append(ReadMonthly(line)); });
-    reading.hasOther = section(kOtherTag, kOtherEndTag,
-                               [&](const QString& line) { reading.lists.dated.append(ReadDated(line)); });
+    reading.hasYearly = section(
+        kYearlyTag, kYearlyEndTag, [&](const QString& line) { reading.lists.yearly.append(ReadYearly(line)); });
+    reading.hasMonthly = section(
+        kMonthlyTag, kMonthlyEndTag, [&](const QString& line) { reading.lists.monthly.append(ReadMonthly(line)); });
+    reading.hasOther
+        = section(kOtherTag, kOtherEndTag, [&](const QString& line) { reading.lists.dated.append(ReadDated(line)); });
     return reading;
 }
 
@@ -139,7 +138,8 @@ QString HolidayCalendarText::Write(const HolidayLists& lists)
 
     text += kYearlyTag + u'\n';
     for (const YearlyHoliday& h : lists.yearly)
-        text += u'<' + QString::number(h.month) + comma + QString::number(h.day) + comma + h.comment + QLatin1String(">\n");
+        text += u'<' + QString::number(h.month) + comma + QString::number(h.day) + comma + h.comment
+            + QLatin1String(">\n");
     text += kYearlyEndTag + u'\n';
 
     text += kMonthlyTag + u'\n';
@@ -154,7 +154,7 @@ QString HolidayCalendarText::Write(const HolidayLists& lists)
     text += kOtherTag + u'\n';
     for (const DateHoliday& h : lists.dated)
         text += u'<' + QString::number(h.month) + comma + QString::number(h.day) + comma + QString::number(h.year)
-                + comma + h.comment + QLatin1String(">\n");
+            + comma + h.comment + QLatin1String(">\n");
     text += kOtherEndTag + u'\n';
 
     text += kCalendarEndTag + u'\n';

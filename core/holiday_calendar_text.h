@@ -9,8 +9,8 @@ namespace dravik {
 
 // One holiday every year on a month and day.
 struct YearlyHoliday {
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
+    int month = 0; // 1..12
+    int day = 0; // 1..31
     QString comment;
 
     bool operator==(const YearlyHoliday&) const = default;
@@ -18,8 +18,8 @@ struct YearlyHoliday {
 
 // A weekday that is a holiday in the week rows of the month whose flag is 1.
 struct MonthlyHoliday {
-    int weekday = 0;                 // 1 = Sunday .. 7 = Saturday
-    std::array<int, 6> weekFlags{};  // week rows 1..6
+    int weekday = 0; // 1 = Sunday .. 7 = Saturday
+    std::array<int, 6> weekFlags{}; // week rows 1..6
     QString comment;
 
     bool operator==(const MonthlyHoliday&) const = default;
@@ -29,7 +29,7 @@ struct MonthlyHoliday {
 struct DateHoliday {
     int day = 0;
     int month = 0;
-    int year = 0;  // four digits
+    int year = 0; // four digits
     QString comment;
 
     bool operator==(const DateHoliday&) const = default;
@@ -52,7 +52,7 @@ public:
     // What a reading found. Sections count as found when their opening tag stood where the reader
     // expected it, closed or not.
     struct Reading {
-        bool opened = false;  // the first line is the calendar tag
+        bool opened = false; // the first line is the calendar tag
         bool hasYearly = false;
         bool hasMonthly = false;
         bool hasOther = false;

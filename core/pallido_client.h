@@ -12,7 +12,11 @@ class IPallido : public DispatchClient {
 public:
     static constexpr std::string_view kProgId = "VelmoraOmbrix.Pallido";
 
-    enum Dispid : com::DISPID { kListDeletedRecords = 1, kPort = 2, kHost = 3 };
+    enum Dispid : com::DISPID {
+        kListDeletedRecords = 1,
+        kPort = 2,
+        kHost = 3
+    };
 
     void CreateDispatch() { DispatchClient::CreateDispatch(kProgId); }
 

@@ -8,8 +8,9 @@ namespace dravik {
 bool SavePhaseDatabase(const QList<PhaseRecord>& phases, const QString& notes, int& result)
 {
     const auto written = ReservedRecordIo::write(kPhaseRecord, FormatPhaseDatabase(phases), notes, QStringLiteral(" "),
-                                                 ReservedRecordIo::kRep | ReservedRecordIo::kRes);
-    if (!written) return false;
+        ReservedRecordIo::kRep | ReservedRecordIo::kRes);
+    if (!written)
+        return false;
     result = *written;
     return result == kServerOk;
 }
@@ -17,7 +18,8 @@ bool SavePhaseDatabase(const QList<PhaseRecord>& phases, const QString& notes, i
 bool GetPhaseDatabase(QList<PhaseRecord>& phases, QString& notes)
 {
     const auto texts = ReservedRecordIo::read(kPhaseRecord);
-    if (!texts) return false;
+    if (!texts)
+        return false;
     notes = texts->res;
     phases = ParsePhaseDatabase(texts->rep);
     return true;

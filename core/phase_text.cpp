@@ -25,10 +25,12 @@ std::optional<QString> takeElement(QString& text, const QString& tag)
     const QString open = u'<' + tag + u'>';
     const QString close = QStringLiteral("</") + tag + u'>';
     const qsizetype at = text.indexOf(open);
-    if (at < 0) return std::nullopt;
+    if (at < 0)
+        return std::nullopt;
     const qsizetype valueAt = at + open.size();
     const qsizetype endAt = text.indexOf(close, valueAt);
-    if (endAt < 0) return std::nullopt;
+    if (endAt < 0)
+        return std::nullopt;
     QString value = text.mid(valueAt, endAt - valueAt);
     text.remove(0, endAt + close.size());
     return value;
@@ -39,9 +41,11 @@ std::optional<QString> takeElement(QString& text, const QString& tag)
 std::optional<QString> takeBlock(QString& text, const QString& open, const QString& close)
 {
     const qsizetype at = text.indexOf(open);
-    if (at < 0) return std::nullopt;
+    if (at < 0)
+        return std::nullopt;
     const qsizetype endAt = text.indexOf(close, at + open.size());
-    if (endAt < 0) return std::nullopt;
+    if (endAt < 0)
+        return std::nullopt;
     QString block = text.mid(at, endAt - at);
     text.remove(0, endAt + close.size());
     return block;
@@ -59,7 +63,8 @@ void insertBySerial(QList<PhaseRecord>& phases, const PhaseRecord& phase)
         return;
     }
     qsizetype i = 1;
-    while (i < phases.size() && phases[i].serialNo < phase.serialNo) ++i;
+    while (i < phases.size() && phases[i].serialNo < phase.serialNo)
+        ++i;
     phases.insert(i, phase);
 }
 
@@ -89,23 +94,28 @@ QList<PhaseRecord> ParsePhaseDatabase(const QString& text)
 {
     QList<PhaseRecord> phases;
     const qsizetype open = text.indexOf(kDbOpen);
-    if (open < 0) return phases;
+    if (open < 0)
+        return phases;
     QString remaining = text.mid(open + kDbOpen.size());
     while (auto block = takeBlock(remaining, kPhase, kPhaseEnd)) {
-        if (auto phase = ParsePhaseEntry(*block)) insertBySerial(phases, *phase);
+        if (auto phase = ParsePhaseEntry(*block))
+            insertBySerial(phases, *phase);
     }
     return phases;
 }
 
 std::optional<PhaseRecord> ParsePhaseEntry(const QString& block)
 {
-    if (block.isEmpty()) return std::nullopt;
+    if (block.isEmpty())
+        return std::nullopt;
     QString rest = block;
     const auto serial = takeElement(rest, QStringLiteral("s_no_phase_db"));
-    if (!serial) return std::nullopt;
+    if (!serial)
+        return std::nullopt;
     PhaseRecord phase;
     phase.serialNo = TaggedText::toInt(*serial);
-    if (phase.serialNo == 0) return std::nullopt;
+    if (phase.serialNo == 0)
+        return std::nullopt;
     // Name and reviewer are each looked for only after what was read before them.
     QString afterName = rest;
     if (auto name = takeElement(afterName, QStringLiteral("phase_name_phase_db"))) {
@@ -118,17 +128,20 @@ std::optional<PhaseRecord> ParsePhaseEntry(const QString& block)
         rest = afterReviewer;
     }
     while (auto doc = takeBlock(rest, kDoc, kDocEnd)) {
-        if (auto document = ParseDocumentEntry(*doc)) phase.documents.append(*document);
+        if (auto document = ParseDocumentEntry(*doc))
+            phase.documents.append(*document);
     }
     return phase;
 }
 
 std::optional<PhaseDocument> ParseDocumentEntry(const QString& block)
 {
-    if (block.isEmpty()) return std::nullopt;
+    if (block.isEmpty())
+        return std::nullopt;
     QString rest = block;
     const auto name = takeElement(rest, QStringLiteral("doc_name_phase_db"));
-    if (!name || name->trimmed().isEmpty()) return std::nullopt;
+    if (!name || name->trimmed().isEmpty())
+        return std::nullopt;
     PhaseDocument document;
     document.name = name->trimmed();
     QString afterType = rest;
@@ -136,7 +149,8 @@ std::optional<PhaseDocument> ParseDocumentEntry(const QString& block)
         document.reviewType = *type;
         rest = afterType;
     }
-    if (auto ids = takeElement(rest, QStringLiteral("task_id_phase_db"))) document.taskIds = *ids;
+    if (auto ids = takeElement(rest, QStringLiteral("task_id_phase_db")))
+        document.taskIds = *ids;
     return document;
 }
 

@@ -20,9 +20,11 @@ std::optional<ProjectDetailsRecord> projectEntry()
     QList<ProjectDetailsRecord> projects;
     int count = 0;
     CServerCall call;
-    if (!call.ListProjects(projects, count)) return std::nullopt;
+    if (!call.ListProjects(projects, count))
+        return std::nullopt;
     for (const ProjectDetailsRecord& p : projects) {
-        if (p.projectId.compare(session().project, Qt::CaseInsensitive) == 0) return p;
+        if (p.projectId.compare(session().project, Qt::CaseInsensitive) == 0)
+            return p;
     }
     return std::nullopt;
 }
@@ -47,14 +49,16 @@ void GetProjectInfo()
         ProjectInfoText::applyPlanSpan(g_projectInfo, planStart, planEnd);
     }
 
-    if (const auto entry = projectEntry()) g_projectInfo.status = entry->status;
+    if (const auto entry = projectEntry())
+        g_projectInfo.status = entry->status;
 }
 
 void SaveProjectInfo()
 {
-    const auto result = ReservedRecordIo::write(kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller,
-                                                kFiller, ReservedRecordIo::kRep);
-    if (result == kProjectLocked) CServerCall().ShowProjectLockedMessage();
+    const auto result = ReservedRecordIo::write(
+        kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller, kFiller, ReservedRecordIo::kRep);
+    if (result == kProjectLocked)
+        CServerCall().ShowProjectLockedMessage();
 
     const auto entry = projectEntry();
     if (entry && entry->status.compare(g_projectInfo.status, Qt::CaseInsensitive) != 0) {
@@ -71,9 +75,10 @@ QString GetProjectInfoDocument(int& result)
 
 bool SaveProjectInfoDocument(const QString& document, int& result)
 {
-    const auto written =
-        ReservedRecordIo::write(kProjectInfoRecord, kFiller, document, kFiller, ReservedRecordIo::kRes);
-    if (!written) return false;
+    const auto written
+        = ReservedRecordIo::write(kProjectInfoRecord, kFiller, document, kFiller, ReservedRecordIo::kRes);
+    if (!written)
+        return false;
     result = *written;
     return result == kServerOk;
 }

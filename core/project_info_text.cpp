@@ -32,7 +32,8 @@ std::optional<QString> take(QString& remaining, const char* tag)
     const QString closeTag = close(tag);
     const qsizetype at = remaining.indexOf(openTag);
     const qsizetype endAt = remaining.indexOf(closeTag);
-    if (at < 0 || endAt < 0 || endAt < at + openTag.size()) return std::nullopt;
+    if (at < 0 || endAt < 0 || endAt < at + openTag.size())
+        return std::nullopt;
     QString value = remaining.mid(at + openTag.size(), endAt - at - openTag.size());
     remaining = remaining.mid(endAt + closeTag.size());
     return value;
@@ -40,7 +41,8 @@ std::optional<QString> take(QString& remaining, const char* tag)
 
 void takeText(QString& remaining, const char* tag, QString& field)
 {
-    if (auto value = take(remaining, tag)) field = *value;
+    if (auto value = take(remaining, tag))
+        field = *value;
 }
 
 } // namespace
@@ -66,7 +68,8 @@ QString ProjectInfoText::format(const CProjectInfo& info, int blockCount)
         block("DEFECTPROJ", info.defectProject),
     };
     QString text = kHeader;
-    for (int i = 0; i < blockCount && i < kBlockCount; ++i) text += blocks[i];
+    for (int i = 0; i < blockCount && i < kBlockCount; ++i)
+        text += blocks[i];
     return text;
 }
 
@@ -77,7 +80,8 @@ bool ProjectInfoText::hasHeader(const QString& text)
 
 bool ProjectInfoText::parse(const QString& text, const QString& project, CProjectInfo& info)
 {
-    if (!hasHeader(text)) return false;
+    if (!hasHeader(text))
+        return false;
     if (info.id.compare(project, Qt::CaseInsensitive) != 0) {
         // Another project's values must not show through blocks this text lacks.
         const QString status = info.status;
@@ -85,22 +89,30 @@ bool ProjectInfoText::parse(const QString& text, const QString& project, CProjec
         info.status = status;
     }
     QString remaining = text.mid(kHeader.size());
-    if (auto id = take(remaining, "ID")) info.id = *id;
-    else info.id = project;
+    if (auto id = take(remaining, "ID"))
+        info.id = *id;
+    else
+        info.id = project;
     takeText(remaining, "NAME", info.name);
     takeText(remaining, "TYPE", info.type);
     takeText(remaining, "SCOPE", info.scope);
     takeText(remaining, "PURPOSE", info.purpose);
     takeText(remaining, "ASSUMPTION", info.assumptions);
     takeText(remaining, "INFO", info.otherInfo);
-    if (auto v = take(remaining, "MAXTM")) info.maxTeamSize = TaggedText::toInt(*v);
-    if (auto v = take(remaining, "MINTM")) info.minTeamSize = TaggedText::toInt(*v);
+    if (auto v = take(remaining, "MAXTM"))
+        info.maxTeamSize = TaggedText::toInt(*v);
+    if (auto v = take(remaining, "MINTM"))
+        info.minTeamSize = TaggedText::toInt(*v);
     takeText(remaining, "CONTRACT", info.contract);
     takeText(remaining, "CUSTOMER", info.customer);
-    if (auto v = take(remaining, "PMONTH")) info.personMonths = TaggedText::toInt(*v);
-    if (auto v = take(remaining, "BUDGET")) info.budget = TaggedText::toDouble(*v);
-    if (auto v = take(remaining, "START")) info.start = TaggedText::fromSeconds(*v);
-    if (auto v = take(remaining, "END")) info.end = TaggedText::fromSeconds(*v);
+    if (auto v = take(remaining, "PMONTH"))
+        info.personMonths = TaggedText::toInt(*v);
+    if (auto v = take(remaining, "BUDGET"))
+        info.budget = TaggedText::toDouble(*v);
+    if (auto v = take(remaining, "START"))
+        info.start = TaggedText::fromSeconds(*v);
+    if (auto v = take(remaining, "END"))
+        info.end = TaggedText::fromSeconds(*v);
     takeText(remaining, "DEFECTPROJ", info.defectProject);
     return true;
 }
@@ -129,8 +141,10 @@ CProjectInfo ProjectInfoText::headerlessDefaults(const QString& project)
 
 void ProjectInfoText::applyPlanSpan(CProjectInfo& info, const QDateTime& planStart, const QDateTime& planEnd)
 {
-    if (!info.start.isValid() || planStart < info.start) info.start = planStart;
-    if (planEnd > info.start) info.end = planEnd;
+    if (!info.start.isValid() || planStart < info.start)
+        info.start = planStart;
+    if (planEnd > info.start)
+        info.end = planEnd;
 }
 
 } // namespace dravik

@@ -7,9 +7,30 @@
 namespace dravik {
 
 // The buttons a message box offers, and the one the user pressed.
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
-enum class PromptIcon { None, Information, Warning, Error, Question };
+enum class PromptButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    AbortRetryIgnore
+};
+enum class PromptAnswer {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry,
+    Abort,
+    Ignore
+};
+enum class PromptIcon {
+    None,
+    Information,
+    Warning,
+    Error,
+    Question
+};
 
 // Everything logic needs to ask of the user. Logic never opens a window itself: the GUI answers
 // with real boxes, tests answer from a script.

@@ -12,13 +12,15 @@ std::optional<ReservedTexts> ReservedRecordIo::read(int reportNo, int* result)
     int code = 0;
     CServerCall call;
     const bool ok = call.ReadReportDetails(reportNo, texts.rep, texts.res, texts.ver, code);
-    if (result) *result = code;
-    if (!ok) return std::nullopt;
+    if (result)
+        *result = code;
+    if (!ok)
+        return std::nullopt;
     return texts;
 }
 
-std::optional<int> ReservedRecordIo::write(int reportNo, const QString& rep, const QString& res, const QString& ver,
-                                           int writeIn)
+std::optional<int> ReservedRecordIo::write(
+    int reportNo, const QString& rep, const QString& res, const QString& ver, int writeIn)
 {
     std::optional<int> result;
     CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {

@@ -24,9 +24,11 @@ QStringList resourceLines(const QString& text)
 {
     const QStringList lines = TaggedText::lines(text);
     QStringList items;
-    if (lines.isEmpty() || !sameTag(lines.first(), kResourceOpen)) return items;
+    if (lines.isEmpty() || !sameTag(lines.first(), kResourceOpen))
+        return items;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (sameTag(lines[i], kResourceEnd) || !TaggedText::isItemLine(lines[i])) break;
+        if (sameTag(lines[i], kResourceEnd) || !TaggedText::isItemLine(lines[i]))
+            break;
         items.append(lines[i]);
     }
     return items;
@@ -70,14 +72,8 @@ QString FormatResourceText(const QList<CResourceRecord>& resources)
     for (const CResourceRecord& r : resources) {
         text += u'<';
         text += IsPersonResourceType(r.type) ? u'h' : u'o';
-        const QStringList fields{r.id,
-                                 r.name,
-                                 r.type,
-                                 r.availability,
-                                 r.cost,
-                                 TaggedText::flag(r.sharable),
-                                 TaggedText::flag(r.costVaries),
-                                 r.email};
+        const QStringList fields{ r.id, r.name, r.type, r.availability, r.cost, TaggedText::flag(r.sharable),
+            TaggedText::flag(r.costVaries), r.email };
         text += u',' + fields.join(u',') + QStringLiteral(">\n");
     }
     return text + kResourceEnd + u'\n';
@@ -87,7 +83,8 @@ QList<MaterialResourceEntry> ParseMaterialResources(const QString& text)
 {
     QList<MaterialResourceEntry> materials;
     for (const QString& line : resourceLines(text)) {
-        if (line[1] != u'o') continue;
+        if (line[1] != u'o')
+            continue;
         TaggedText::Fields fields(resourceFields(line));
         MaterialResourceEntry m;
         m.id = fields.next();
@@ -105,11 +102,14 @@ QList<ResourceCostTable> ParseResourceCostText(const QString& text)
 {
     QList<ResourceCostTable> tables;
     const QStringList lines = TaggedText::lines(text);
-    if (lines.isEmpty() || !sameTag(lines.first(), kCostOpen)) return tables;
+    if (lines.isEmpty() || !sameTag(lines.first(), kCostOpen))
+        return tables;
     qsizetype i = 1;
     while (i < lines.size() && !sameTag(lines[i], kCostEnd)) {
-        if (!sameTag(lines[i++], kBlockOpen)) continue; // anything outside a block is skipped
-        if (i >= lines.size()) break;
+        if (!sameTag(lines[i++], kBlockOpen))
+            continue; // anything outside a block is skipped
+        if (i >= lines.size())
+            break;
         ResourceCostTable table;
         table.resourceId = lines[i++];
         bool damaged = false;
@@ -126,8 +126,10 @@ QList<ResourceCostTable> ParseResourceCostText(const QString& text)
             table.periods.prepend(p);
         }
         // A block without periods says nothing about the resource's cost.
-        if (!table.periods.isEmpty()) tables.prepend(table);
-        if (damaged) break;
+        if (!table.periods.isEmpty())
+            tables.prepend(table);
+        if (damaged)
+            break;
         ++i; // past "<res_name_end>"
     }
     return tables;
@@ -137,11 +139,12 @@ QString FormatResourceCostText(const QList<ResourceCostTable>& tables)
 {
     QString text = kCostOpen + u'\n';
     for (const ResourceCostTable& table : tables) {
-        if (table.periods.isEmpty()) continue;
+        if (table.periods.isEmpty())
+            continue;
         text += kBlockOpen + u'\n' + table.resourceId + u'\n';
         for (const RatePeriod& p : table.periods) {
-            text += u'<' + TaggedText::seconds(p.from) + u',' + TaggedText::seconds(p.to) + u',' +
-                    TaggedText::money(p.rate) + QStringLiteral(">\n");
+            text += u'<' + TaggedText::seconds(p.from) + u',' + TaggedText::seconds(p.to) + u','
+                + TaggedText::money(p.rate) + QStringLiteral(">\n");
         }
         text += kBlockEnd + u'\n';
     }
@@ -166,7 +169,8 @@ QList<ResourceRateRecord> BuildResourceRates(const QString& resourceText, const 
         if (r.costVaries) {
             r.costVaries = false;
             for (ResourceCostTable& table : tables) {
-                if (table.resourceId != r.id) continue;
+                if (table.resourceId != r.id)
+                    continue;
                 if (!table.periods.isEmpty()) {
                     r.periods = std::move(table.periods);
                     table.periods.clear();
@@ -183,14 +187,18 @@ QList<ResourceRateRecord> BuildResourceRates(const QString& resourceText, const 
 bool IsResourceInUse(const QString& assignmentText, const QString& resourceId, const QStringList& taskOwners)
 {
     const QString id = resourceId.trimmed();
-    if (id.isEmpty()) return false;
+    if (id.isEmpty())
+        return false;
     // The resource id is the second of an assignment line's five fields; everything between the
     // report number and the last three fields is the id, so the units and amount never match it.
     for (const QString& line : TaggedText::lines(assignmentText)) {
-        if (line.startsWith(u'<')) continue;
+        if (line.startsWith(u'<'))
+            continue;
         const QStringList fields = line.split(u',');
-        if (fields.size() < 5) continue;
-        if (fields.mid(1, fields.size() - 4).join(u',') == id) return true;
+        if (fields.size() < 5)
+            continue;
+        if (fields.mid(1, fields.size() - 4).join(u',') == id)
+            return true;
     }
     return taskOwners.contains(id);
 }

@@ -31,8 +31,8 @@ QList<RiskLogEvent> GetRiskLog()
 }
 
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
-                   const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd,
-                   const QDateTime& newEnd, double oldCost, double newCost, const QString& risks)
+    const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
+    double oldCost, double newCost, const QString& risks)
 {
     RiskLogEvent event;
     event.time = QDateTime::currentDateTime();
@@ -48,9 +48,11 @@ bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogD
     const QString eventText = FormatRiskLogEvent(event, deleted);
 
     const auto texts = ReservedRecordIo::read(kRiskRecord);
-    if (!texts) return false;
+    if (!texts)
+        return false;
     const auto log = AppendRiskLogEvent(texts->res, eventText);
-    if (!log) return false;
+    if (!log)
+        return false;
     return ReservedRecordIo::write(kRiskRecord, kFiller, *log, kFiller, ReservedRecordIo::kRes) == kServerOk;
 }
 

@@ -23,7 +23,7 @@ QList<RiskLogEvent> GetRiskLog();
 // lost its end tag is never replaced (only a blank log is started afresh). False when the event
 // was not stored.
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
-                   const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd,
-                   const QDateTime& newEnd, double oldCost, double newCost, const QString& risks);
+    const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
+    double oldCost, double newCost, const QString& risks);
 
 } // namespace dravik

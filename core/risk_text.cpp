@@ -38,7 +38,8 @@ void insertById(QList<CRiskRecord>& risks, const CRiskRecord& risk)
         return;
     }
     qsizetype i = 1;
-    while (i < risks.size() && risks[i].id <= risk.id) ++i;
+    while (i < risks.size() && risks[i].id <= risk.id)
+        ++i;
     risks.insert(i, risk);
 }
 
@@ -47,15 +48,20 @@ void insertById(QList<CRiskRecord>& risks, const CRiskRecord& risk)
 bool parseChangeFromEnd(const QString& body, RiskLogTaskChange& change)
 {
     const qsizetype q4 = body.lastIndexOf(u'\'');
-    if (q4 < 1) return false;
+    if (q4 < 1)
+        return false;
     const qsizetype q3 = body.lastIndexOf(u'\'', q4 - 1);
-    if (q3 < 2 || body[q3 - 1] != u',') return false;
+    if (q3 < 2 || body[q3 - 1] != u',')
+        return false;
     const qsizetype q2 = body.lastIndexOf(u'\'', q3 - 2);
-    if (q2 < 1) return false;
+    if (q2 < 1)
+        return false;
     const qsizetype q1 = body.lastIndexOf(u'\'', q2 - 1);
-    if (q1 < 1 || body[q1 - 1] != u',') return false;
+    if (q1 < 1 || body[q1 - 1] != u',')
+        return false;
     const QStringList head = body.left(q1 - 1).split(u',');
-    if (head.size() < 7) return false;
+    if (head.size() < 7)
+        return false;
     const qsizetype n = head.size();
     change.taskNo = TaggedText::toInt(head[0]);
     change.name = head.mid(2, n - 6).join(u',');
@@ -80,11 +86,13 @@ void parseChangeFromFront(const QString& body, RiskLogTaskChange& change)
     change.oldEnd = TaggedText::fromSeconds(fields.next());
     change.newEnd = TaggedText::fromSeconds(fields.next());
     QString rest = fields.rest();
-    if (rest.startsWith(u'\'')) rest.remove(0, 1);
+    if (rest.startsWith(u'\''))
+        rest.remove(0, 1);
     TaggedText::Fields lists(rest);
     change.resourcesBefore = lists.next(u'\'');
     QString after = lists.rest();
-    if (after.startsWith(QStringLiteral(",'"))) after.remove(0, 2);
+    if (after.startsWith(QStringLiteral(",'")))
+        after.remove(0, 2);
     change.resourcesAfter = TaggedText::Fields(after).next(u'\'');
 }
 
@@ -95,9 +103,8 @@ QString FormatRiskDatabase(const QList<CRiskRecord>& risks)
     QString text = kDbOpen + u'\n';
     for (const CRiskRecord& r : risks) {
         text += kRisk + u'\n';
-        text += u'<' + QString::number(r.id) + u',' + r.name + u',' + r.type + u',' + r.probability + u',' +
-                r.impact + u',' + TaggedText::flag(r.occurred) + u',' + QString::number(r.occurrences) +
-                QStringLiteral(">\n");
+        text += u'<' + QString::number(r.id) + u',' + r.name + u',' + r.type + u',' + r.probability + u',' + r.impact
+            + u',' + TaggedText::flag(r.occurred) + u',' + QString::number(r.occurrences) + QStringLiteral(">\n");
         text += kPlanOpen + r.contingencyPlan + kPlanEnd;
         text += kRiskEnd + u'\n';
     }
@@ -108,17 +115,20 @@ QList<CRiskRecord> ParseRiskDatabase(const QString& text)
 {
     QList<CRiskRecord> risks;
     const qsizetype firstBreak = text.indexOf(u'\n');
-    if (firstBreak < 0 || text.left(firstBreak) != kDbOpen) return risks;
+    if (firstBreak < 0 || text.left(firstBreak) != kDbOpen)
+        return risks;
     QString remaining = text.mid(firstBreak + 1);
     while (remaining.contains(u'\n')) {
         const QString line = firstLine(remaining);
         if (line == kRisk) {
             const qsizetype end = remaining.indexOf(kRiskEnd);
-            if (end < 0) break;
+            if (end < 0)
+                break;
             const qsizetype blockSize = qMin(end + kRiskEnd.size() + 1, remaining.size());
             const QString block = remaining.left(blockSize);
             remaining.remove(0, blockSize);
-            if (auto risk = ParseRiskEntry(block)) insertById(risks, *risk);
+            if (auto risk = ParseRiskEntry(block))
+                insertById(risks, *risk);
         } else if (line == kDbEnd) {
             break;
         } else {
@@ -131,13 +141,16 @@ QList<CRiskRecord> ParseRiskDatabase(const QString& text)
 
 std::optional<CRiskRecord> ParseRiskEntry(const QString& block)
 {
-    if (firstLine(block) != kRisk || !block.contains(u'\n')) return std::nullopt;
+    if (firstLine(block) != kRisk || !block.contains(u'\n'))
+        return std::nullopt;
     const QString rest = block.mid(kRisk.size() + 2); // "<RISK>", its line feed and the "<"
     QString line = firstLine(rest);
     const qsizetype close = line.lastIndexOf(u'>');
-    if (close >= 0) line.truncate(close);
+    if (close >= 0)
+        line.truncate(close);
     const QStringList f = line.split(u',');
-    if (f.size() < 2) return std::nullopt;
+    if (f.size() < 2)
+        return std::nullopt;
 
     CRiskRecord risk;
     risk.id = TaggedText::toInt(f[0]);
@@ -162,7 +175,8 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block)
     if (planAt >= 0) {
         const qsizetype valueAt = planAt + kPlanOpen.size();
         const qsizetype endAt = block.indexOf(kPlanEnd, valueAt);
-        if (endAt > valueAt) risk.contingencyPlan = block.mid(valueAt, endAt - valueAt);
+        if (endAt > valueAt)
+            risk.contingencyPlan = block.mid(valueAt, endAt - valueAt);
     }
     return risk;
 }
@@ -170,17 +184,17 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block)
 QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
 {
     QString text = kRisk + u'\n';
-    text += u'<' + TaggedText::seconds(event.time) + u',' + event.user + u',' + TaggedText::seconds(event.oldStart) +
-            u',' + TaggedText::seconds(event.newStart) + u',' + TaggedText::seconds(event.oldEnd) + u',' +
-            TaggedText::seconds(event.newEnd) + u',' + TaggedText::money(event.oldCost) + u',' +
-            TaggedText::money(event.newCost) + u',' + event.risks + QStringLiteral(">\n");
+    text += u'<' + TaggedText::seconds(event.time) + u',' + event.user + u',' + TaggedText::seconds(event.oldStart)
+        + u',' + TaggedText::seconds(event.newStart) + u',' + TaggedText::seconds(event.oldEnd) + u','
+        + TaggedText::seconds(event.newEnd) + u',' + TaggedText::money(event.oldCost) + u','
+        + TaggedText::money(event.newCost) + u',' + event.risks + QStringLiteral(">\n");
     for (const RiskLogTaskChange& c : event.changes) {
         const QString before = withoutTrailingComma(c.resourcesBefore);
         const QString after = c.resourcesChanged ? withoutTrailingComma(c.resourcesAfter) : before;
-        text += u'<' + QString::number(c.taskNo) + u',' + (c.isNew ? u'n' : u'o') + u',' + c.name + u',' +
-                TaggedText::seconds(c.oldStart) + u',' + TaggedText::seconds(c.newStart) + u',' +
-                TaggedText::seconds(c.oldEnd) + u',' + TaggedText::seconds(c.newEnd) + QStringLiteral(",'") +
-                before + QStringLiteral("','") + after + QStringLiteral("'>\n");
+        text += u'<' + QString::number(c.taskNo) + u',' + (c.isNew ? u'n' : u'o') + u',' + c.name + u','
+            + TaggedText::seconds(c.oldStart) + u',' + TaggedText::seconds(c.newStart) + u','
+            + TaggedText::seconds(c.oldEnd) + u',' + TaggedText::seconds(c.newEnd) + QStringLiteral(",'") + before
+            + QStringLiteral("','") + after + QStringLiteral("'>\n");
     }
     for (const RiskLogDeletedTask& d : deleted)
         text += u'<' + QString::number(d.taskNo) + QStringLiteral(",d,") + d.name + QStringLiteral(">\n");
@@ -190,8 +204,10 @@ QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeleted
 std::optional<QString> AppendRiskLogEvent(const QString& logText, const QString& eventText)
 {
     const qsizetype end = logText.indexOf(kLogEnd);
-    if (end >= 0) return QString(logText).insert(end, eventText);
-    if (logText.trimmed().isEmpty()) return kLogOpen + eventText + kLogEnd;
+    if (end >= 0)
+        return QString(logText).insert(end, eventText);
+    if (logText.trimmed().isEmpty())
+        return kLogOpen + eventText + kLogEnd;
     return std::nullopt;
 }
 
@@ -199,20 +215,24 @@ QList<RiskLogEvent> ParseRiskLog(const QString& text)
 {
     QList<RiskLogEvent> events;
     const qsizetype open = text.indexOf(kLogOpen);
-    if (open < 0) return events;
+    if (open < 0)
+        return events;
     QString remaining = text.mid(open + kLogOpen.size());
     const QString riskLine = kRisk + u'\n';
     const QString endLine = kRiskEnd + u'\n';
     for (;;) {
         const qsizetype start = remaining.indexOf(riskLine);
-        if (start < 0) break;
+        if (start < 0)
+            break;
         const qsizetype end = remaining.indexOf(endLine, start);
-        if (end < 0) break;
+        if (end < 0)
+            break;
         QString block = remaining.mid(start + riskLine.size(), end + endLine.size() - start - riskLine.size());
         remaining.remove(0, end + endLine.size());
 
         const qsizetype lineEnd = block.indexOf(u'\n');
-        if (lineEnd < 0) break;
+        if (lineEnd < 0)
+            break;
         TaggedText::Fields fields(block.mid(1, lineEnd - 1));
         block.remove(0, lineEnd + 1);
         RiskLogEvent event;
@@ -238,7 +258,8 @@ QList<RiskLogTaskChange> ParseRiskLogEvent(const QString& lines)
     while (remaining.contains(u'\n')) {
         const QString line = firstLine(remaining);
         remaining.remove(0, line.size() + 1);
-        if (line == kRiskEnd) break;
+        if (line == kRiskEnd)
+            break;
 
         QString body = line.mid(1);
         TaggedText::Fields front(body);
@@ -253,8 +274,10 @@ QList<RiskLogTaskChange> ParseRiskLogEvent(const QString& lines)
             change.name = body.mid(nameAt, (close >= nameAt ? close : body.size()) - nameAt);
         } else {
             change.isNew = kind == u"n";
-            if (body.endsWith(u'>')) body.chop(1);
-            if (!parseChangeFromEnd(body, change)) parseChangeFromFront(body, change);
+            if (body.endsWith(u'>'))
+                body.chop(1);
+            if (!parseChangeFromEnd(body, change))
+                parseChangeFromFront(body, change);
             change.startChanged = change.oldStart != change.newStart;
             change.endChanged = change.oldEnd != change.newEnd;
         }

@@ -35,7 +35,7 @@ struct RiskLogTaskChange {
     QDateTime oldEnd;
     QDateTime newEnd;
     bool resourcesChanged = false; // set by the writer's caller; never read back
-    QString resourcesBefore;       // comma-separated resource ids
+    QString resourcesBefore; // comma-separated resource ids
     QString resourcesAfter;
 
     bool operator==(const RiskLogTaskChange&) const = default;

@@ -52,7 +52,7 @@ inline std::span<const std::uint8_t> receivedBytes(const com::Variant& v)
 // An out-variant for a byte array: typed, with no array in it until the module puts one there.
 inline com::Variant byteArrayOut()
 {
-    return com::Variant(com::ByteArray {});
+    return com::Variant(com::ByteArray{});
 }
 
 // A list call's answer: a negative result is a refusal and changes nothing but the count; a count of

@@ -106,7 +106,7 @@ bool CServerCall::AttachFile(int reportNo, short type, const QString& fileName, 
                 if (!path.isEmpty())
                     folder.discard(path);
             }
-        } discardCopy { folder, packed ? sent : QString() };
+        } discardCopy{ folder, packed ? sent : QString() };
         result = c.AttachFile(sessionProject(), sessionUser(), sessionPassword(), reportNo, type, sent);
         return result == kServerOk || failShown(result);
     });

@@ -42,13 +42,13 @@ template <class R, class W> struct PairedLayout {
     static R from(const Wire& w)
     {
         R r;
-        Layout<R>::pairs(r, w, FromWire {});
+        Layout<R>::pairs(r, w, FromWire{});
         return r;
     }
     static Wire to(const R& r)
     {
         Wire w;
-        Layout<R>::pairs(r, w, ToWire {});
+        Layout<R>::pairs(r, w, ToWire{});
         return w;
     }
 };

@@ -50,7 +50,7 @@ struct TaskListRecord {
     QString name;
     QString functionalArea;
     QString summary;
-    std::array<std::int32_t, 5> reminderTimes {};
+    std::array<std::int32_t, 5> reminderTimes{};
     QString actualDuration;
     QString plannedDuration;
     std::int32_t actualStart = 0;
@@ -130,10 +130,7 @@ struct UIConfigRecord {
 
     std::string bytes;
 
-    static constexpr auto fields()
-    {
-        return std::tuple { ombrix::wire::raw(0, kSize, &UIConfigRecord::bytes) };
-    }
+    static constexpr auto fields() { return std::tuple{ ombrix::wire::raw(0, kSize, &UIConfigRecord::bytes) }; }
 
     friend bool operator==(const UIConfigRecord&, const UIConfigRecord&) = default;
 };

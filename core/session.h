@@ -47,7 +47,7 @@ public:
 
     // The rights the project grants to project leaders and team members, and whether a baseline
     // version of the plan exists (both kept in reserved record 100001).
-    std::array<bool, kUserRightCount> userRights {};
+    std::array<bool, kUserRightCount> userRights{};
     bool baselineSaved = false;
 
     // Defaults a new task is offered; the task sheet recomputes the dates whenever it is built.

@@ -18,7 +18,8 @@ bool isCBlank(QChar c)
 qint64 leadingInteger(QStringView text, qint64 low, qint64 high)
 {
     qsizetype i = 0;
-    while (i < text.size() && isCBlank(text[i])) ++i;
+    while (i < text.size() && isCBlank(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -29,14 +30,20 @@ qint64 leadingInteger(QStringView text, qint64 low, qint64 high)
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         const int digit = text[i].unicode() - u'0';
         if (!clamped) {
-            if (value > (std::numeric_limits<qint64>::max() - digit) / 10) clamped = true;
-            else value = value * 10 + digit;
+            if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+                clamped = true;
+            else
+                value = value * 10 + digit;
         }
     }
-    if (clamped) return negative ? low : high;
-    if (negative) value = -value;
-    if (value < low) return low;
-    if (value > high) return high;
+    if (clamped)
+        return negative ? low : high;
+    if (negative)
+        value = -value;
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
     return value;
 }
 
@@ -45,14 +52,14 @@ qint64 leadingInteger(QStringView text, qint64 low, qint64 high)
 QStringList TaggedText::lines(const QString& text)
 {
     QStringList result = text.split(u'\n');
-    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
     return result;
 }
 
 int TaggedText::toInt(QStringView text)
 {
-    return static_cast<int>(
-        leadingInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(leadingInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 qint64 TaggedText::toLong(QStringView text)
@@ -63,16 +70,20 @@ qint64 TaggedText::toLong(QStringView text)
 double TaggedText::toDouble(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isCBlank(text[i])) ++i;
+    while (i < text.size() && isCBlank(text[i]))
+        ++i;
     QByteArray ascii;
-    for (; i < text.size() && text[i].unicode() < 128; ++i) ascii.append(static_cast<char>(text[i].unicode()));
+    for (; i < text.size() && text[i].unicode() < 128; ++i)
+        ascii.append(static_cast<char>(text[i].unicode()));
     // from_chars takes no leading '+', which strtod accepts.
     const char* begin = ascii.constData();
     const char* end = begin + ascii.size();
-    if (begin != end && *begin == '+' && (end - begin < 2 || begin[1] != '-')) ++begin;
+    if (begin != end && *begin == '+' && (end - begin < 2 || begin[1] != '-'))
+        ++begin;
     double value = 0.0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc()) return 0.0;
+    if (result.ec != std::errc())
+        return 0.0;
     return value;
 }
 
@@ -93,7 +104,8 @@ QDateTime TaggedText::fromSeconds(QStringView text)
 
 QString TaggedText::itemBody(const QString& line)
 {
-    if (line.size() < 2) return QString();
+    if (line.size() < 2)
+        return QString();
     return line.mid(1, line.size() - 2);
 }
 
@@ -104,9 +116,11 @@ bool TaggedText::isItemLine(const QString& line)
 
 QString TaggedText::Fields::next(QChar separator)
 {
-    if (pos_ >= text_.size()) return QString();
+    if (pos_ >= text_.size())
+        return QString();
     const qsizetype at = text_.indexOf(separator, pos_);
-    if (at < 0) return rest();
+    if (at < 0)
+        return rest();
     QString field = text_.mid(pos_, at - pos_);
     pos_ = at + 1;
     return field;

@@ -43,7 +43,10 @@ public:
     // Walks a list of fields, each taken up to the next separator; the last runs to the end.
     class Fields {
     public:
-        explicit Fields(QString text) : text_(std::move(text)) {}
+        explicit Fields(QString text)
+            : text_(std::move(text))
+        {
+        }
         // The field up to the next separator (the separator is consumed), or the rest when none.
         QString next(QChar separator = u',');
         // Everything not yet taken.

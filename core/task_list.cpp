@@ -31,7 +31,7 @@ void CTaskList::Insert(qsizetype pos, CTaskRecord task)
         return;
     }
     m_tasks.insert(m_tasks.begin() + qMax<qsizetype>(pos, 0), std::move(task));
-    m_stale = true;  // every later position moved
+    m_stale = true; // every later position moved
 }
 
 void CTaskList::RemoveAt(qsizetype pos)
@@ -108,7 +108,7 @@ QList<qsizetype> CTaskList::PositionsOfTaskNo(int taskNo) const
     if (first < 0)
         return {};
     if (m_taskNumbersUnique)
-        return {first};
+        return { first };
     QList<qsizetype> positions;
     for (qsizetype pos = first; pos < Count(); ++pos)
         if (m_tasks[size_t(pos)].m_nTaskNo == taskNo)

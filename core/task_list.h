@@ -38,13 +38,13 @@ public:
     auto end() const { return m_tasks.cend(); }
 
 private:
-    using Keys = std::pair<int, int>;  // task number, row
+    using Keys = std::pair<int, int>; // task number, row
 
     void EnsureIndex() const;
     void IndexAt(qsizetype pos) const;
 
     std::vector<CTaskRecord> m_tasks;
-    mutable std::vector<Keys> m_indexedKeys;  // per position, as the index knows them
+    mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
     mutable QHash<int, qsizetype> m_firstByTaskNo;
     mutable QHash<int, qsizetype> m_firstByRow;
     mutable bool m_taskNumbersUnique = true;

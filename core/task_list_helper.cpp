@@ -27,12 +27,12 @@ void CTaskListHelper::InitTaskRecord(CTaskRecord& task, int number)
     task.m_nReportNo = -1;
     task.m_nTaskNo = number;
     task.m_nRow = number;
-    task.m_nPriority = 3;  // "High"
+    task.m_nPriority = 3; // "High"
     task.m_strPlannedDays = QStringLiteral("1");
 }
 
-std::array<int, TaskPredecessors::kSlots>
-CTaskListHelper::GetPredecessorReportNumbers(const TaskPredecessors& preds) const
+std::array<int, TaskPredecessors::kSlots> CTaskListHelper::GetPredecessorReportNumbers(
+    const TaskPredecessors& preds) const
 {
     // (position in the list, slot): the links follow list order, then slot order.
     std::vector<std::pair<qsizetype, int>> found;
@@ -57,7 +57,7 @@ void CTaskListHelper::FillPredecessorNames()
         TaskPredecessors preds = m_list.At(pos).m_preds;
         for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
             if (preds.taskNo[slot] == 0)
-                continue;  // an empty slot keeps its empty name
+                continue; // an empty slot keeps its empty name
             const QList<qsizetype> named = m_list.PositionsOfTaskNo(preds.taskNo[slot]);
             if (named.isEmpty())
                 continue;
@@ -120,8 +120,8 @@ bool CTaskListHelper::IsSuccessorOf(const CTaskRecord& candidate, int taskNo) co
 
     // Breadth-first over the successor links; a number is queued once, so circles already present in
     // the data end the walk.
-    QSet<int> queued{taskNo};
-    QList<int> queue{taskNo};
+    QSet<int> queued{ taskNo };
+    QList<int> queue{ taskNo };
     for (qsizetype next = 0; next < queue.size(); ++next) {
         for (int successor : successors.value(queue[next])) {
             if (queued.contains(successor))
@@ -147,12 +147,12 @@ bool CTaskListHelper::HasPredecessor(const TaskPredecessors& preds, int taskNo)
 }
 
 bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo,
-                                                 TaskPredecessors& out, std::span<const PredecessorRecord> links)
+    TaskPredecessors& out, std::span<const PredecessorRecord> links)
 {
     if (reportNo < 100001 || reportNo > 999999 || records.empty() || links.empty())
         return false;
-    const auto link = std::find_if(links.begin(), links.end(),
-                                   [reportNo](const PredecessorRecord& l) { return l.reportNo == reportNo; });
+    const auto link = std::find_if(
+        links.begin(), links.end(), [reportNo](const PredecessorRecord& l) { return l.reportNo == reportNo; });
     if (link == links.end())
         return false;
     for (const TaskListRecord& record : records) {
@@ -166,8 +166,8 @@ bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListRecord>
     return true;
 }
 
-qint64 CTaskListHelper::GetRecordsSpan(std::span<const TaskListRecord> records, qint64& earliestStart,
-                                       qint64& latestEnd)
+qint64 CTaskListHelper::GetRecordsSpan(
+    std::span<const TaskListRecord> records, qint64& earliestStart, qint64& latestEnd)
 {
     qint64 earliest = 2147483647;
     qint64 latest = 0;
@@ -193,8 +193,8 @@ bool CTaskListHelper::IsNextRecordDeeper(std::span<const TaskListRecord> records
     return nextLevel <= 'B' && nextLevel > level;
 }
 
-bool CTaskListHelper::RemoveDuplicateTaskRecords(std::span<const TaskListRecord> records,
-                                                 QList<TaskListRecord>& unique, QList<int>& deletedReports)
+bool CTaskListHelper::RemoveDuplicateTaskRecords(
+    std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports)
 {
     unique.clear();
     QSet<int> seen;

@@ -18,7 +18,10 @@ namespace dravik {
 // at load time and the outline tests.
 class CTaskListHelper {
 public:
-    explicit CTaskListHelper(CTaskList& list = g_taskList) : m_list(list) {}
+    explicit CTaskListHelper(CTaskList& list = g_taskList)
+        : m_list(list)
+    {
+    }
 
     static void InitTaskRecord(CTaskRecord& task, int number);
 
@@ -39,8 +42,8 @@ public:
     // number (0 when it is none).
 
     // Fills out's slots with the task numbers and names of the records the record reportNo links to.
-    static bool GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo,
-                                           TaskPredecessors& out, std::span<const PredecessorRecord> links);
+    static bool GetPredecessorsFromRecords(std::span<const TaskListRecord> records, int reportNo, TaskPredecessors& out,
+        std::span<const PredecessorRecord> links);
     // Earliest positive planned start (2147483647 when none) and latest positive planned end (0 when
     // none) of the named records, in seconds since 1970; returns the latest end.
     static qint64 GetRecordsSpan(std::span<const TaskListRecord> records, qint64& earliestStart, qint64& latestEnd);
@@ -49,8 +52,8 @@ public:
     // Keeps the first record of each positive task number, copied into unique in their order; the
     // report numbers of all other records go to deletedReports (the session's list) so the next save
     // deletes them on the server. False, with nothing queued, when no record survives.
-    static bool RemoveDuplicateTaskRecords(std::span<const TaskListRecord> records, QList<TaskListRecord>& unique,
-                                           QList<int>& deletedReports);
+    static bool RemoveDuplicateTaskRecords(
+        std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports);
 
     bool HasChildTaskByRow(int row) const;
     // 1 when the task after position pos lies deeper than the task at pos, else 0.

@@ -23,7 +23,8 @@ bool FindTaskById(int row, qsizetype& pos, const CTaskList& list)
 int TaskIdFromReportNo(int reportNo, const CTaskList& list)
 {
     for (const CTaskRecord& task : list) {
-        if (task.m_nReportNo == reportNo) return task.m_nTaskNo;
+        if (task.m_nReportNo == reportNo)
+            return task.m_nTaskNo;
     }
     return 0;
 }
@@ -51,9 +52,11 @@ bool FilterTaskRecords(QList<TaskListRecord>& records)
 {
     QList<TaskListRecord> tasks;
     for (const TaskListRecord& record : records) {
-        if (record.reportNo > kLastReservedRecord) tasks.append(record);
+        if (record.reportNo > kLastReservedRecord)
+            tasks.append(record);
     }
-    if (tasks.isEmpty()) return false;
+    if (tasks.isEmpty())
+        return false;
     records = std::move(tasks);
     return true;
 }
@@ -63,14 +66,14 @@ void SortTaskRecordsById(QList<TaskListRecord>& records)
     const qsizetype n = records.size();
     std::vector<int> keys(static_cast<size_t>(n));
     std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = TaggedText::toInt(records[i].taskNumber);
+    for (qsizetype i = 0; i < n; ++i)
+        keys[static_cast<size_t>(i)] = TaggedText::toInt(records[i].taskNumber);
     std::iota(order.begin(), order.end(), 0);
 
     // With every number distinct the ascending order is the only one, so any sort gives what the
     // exchange sort gives; only equal numbers need the exchange sort's own way of moving them.
-    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-    });
+    std::sort(order.begin(), order.end(),
+        [&keys](qsizetype a, qsizetype b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
     const bool distinct = std::adjacent_find(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
         return keys[static_cast<size_t>(a)] == keys[static_cast<size_t>(b)];
     }) == order.end();
@@ -88,7 +91,8 @@ void SortTaskRecordsById(QList<TaskListRecord>& records)
     }
     QList<TaskListRecord> sorted;
     sorted.reserve(n);
-    for (qsizetype from : order) sorted.append(std::move(records[from]));
+    for (qsizetype from : order)
+        sorted.append(std::move(records[from]));
     records = std::move(sorted);
 }
 

@@ -14,8 +14,8 @@ struct TaskPredecessors {
     // Names are kept as the fixed 100-byte fields of the original data held them.
     static constexpr int kMaxNameLength = 99;
 
-    std::array<int, kSlots> taskNo{};  // 0 is an empty slot; slots fill from the first
-    std::array<QString, kSlots> name;  // empty for an empty slot
+    std::array<int, kSlots> taskNo{}; // 0 is an empty slot; slots fill from the first
+    std::array<QString, kSlots> name; // empty for an empty slot
 
     void SetName(int slot, const QString& taskName);
 
@@ -26,8 +26,8 @@ struct TaskPredecessors {
 struct TaskResourceAssignment {
     QString m_strResourceId;
     int m_nUnits = 0;
-    double m_dCost = 0.0;   // three decimals in the assignment text
-    bool m_bOwner = false;  // the resource is the task's owner
+    double m_dCost = 0.0; // three decimals in the assignment text
+    bool m_bOwner = false; // the resource is the task's owner
 
     bool operator==(const TaskResourceAssignment&) const = default;
 };
@@ -37,35 +37,35 @@ struct TaskResourceAssignment {
 //
 // A null date-time is an unset date (0 in the server's record).
 struct CTaskRecord {
-    int m_nReportNo = 0;  // server report number; -1 for a task not yet stored
-    int m_nTaskNo = 0;    // the "Task Id" the user sees
-    QDateTime m_tServerDate1;  // kept by the server, written back unchanged
-    QString m_strOwner;        // empty for a summary task
-    QString m_strLoadedOwner;  // as last loaded, to notice a change of owner
+    int m_nReportNo = 0; // server report number; -1 for a task not yet stored
+    int m_nTaskNo = 0; // the "Task Id" the user sees
+    QDateTime m_tServerDate1; // kept by the server, written back unchanged
+    QString m_strOwner; // empty for a summary task
+    QString m_strLoadedOwner; // as last loaded, to notice a change of owner
     QDateTime m_tServerDate2;
     QString m_strReviewer;
     QString m_strLoadedReviewer;
     QDateTime m_tServerDate3;
     bool m_bMilestone = false;
-    int m_nPriority = 0;      // index into the priority names, 0 "Highest" .. 8 "Lowest"
-    int m_nStatus = 0;        // index into the task status table
-    int m_nLevel = 0;         // outline level, 0 = top
-    int m_nReviewStatus = 0;  // index into the review status names
+    int m_nPriority = 0; // index into the priority names, 0 "Highest" .. 8 "Lowest"
+    int m_nStatus = 0; // index into the task status table
+    int m_nLevel = 0; // outline level, 0 = top
+    int m_nReviewStatus = 0; // index into the review status names
     QString m_strName;
-    bool m_bServerFlag = false;  // not read back from the server: a task starts with it clear
-    QString m_strCost;           // planned cost, "%.3f"
-    QDateTime m_tReminder;       // the logged-in user's reminder
-    QDateTime m_tPlannedStart;   // local midnight
-    QDateTime m_tLoadedStart;    // planned start exactly as last loaded
-    QDateTime m_tLoadedEnd;      // planned end exactly as last loaded
-    QString m_strLoadedDays;     // planned duration text as last loaded
-    QDateTime m_tPlannedEnd;     // local midnight
-    QString m_strPlannedDays;    // planned duration in working days, as text
+    bool m_bServerFlag = false; // not read back from the server: a task starts with it clear
+    QString m_strCost; // planned cost, "%.3f"
+    QDateTime m_tReminder; // the logged-in user's reminder
+    QDateTime m_tPlannedStart; // local midnight
+    QDateTime m_tLoadedStart; // planned start exactly as last loaded
+    QDateTime m_tLoadedEnd; // planned end exactly as last loaded
+    QString m_strLoadedDays; // planned duration text as last loaded
+    QDateTime m_tPlannedEnd; // local midnight
+    QString m_strPlannedDays; // planned duration in working days, as text
     QDateTime m_tActualStart;
     QDateTime m_tActualEnd;
     QString m_strActualDuration;
-    int m_nRow = 0;  // plan-grid row; equals the task number after loading
-    bool m_bSummary = false;  // the next task of the list lies deeper
+    int m_nRow = 0; // plan-grid row; equals the task number after loading
+    bool m_bSummary = false; // the next task of the list lies deeper
     bool m_bHasAttachments = false;
     QString m_strLastSaver;
     TaskPredecessors m_preds;

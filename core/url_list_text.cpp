@@ -18,14 +18,16 @@ const QString UrlListText::kFileName = QStringLiteral("dvk_url.url");
 QString UrlListText::format(const QStringList& links)
 {
     QString text = kOpen + u'\n';
-    for (const QString& link : links) text += link + u'\n';
+    for (const QString& link : links)
+        text += link + u'\n';
     return text + kEnd + u'\n';
 }
 
 bool UrlListText::isOpenableLink(const QString& link)
 {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return false;
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https" || scheme == u"ftp";
 }
@@ -34,9 +36,11 @@ QStringList ParseUrlList(const QString& text)
 {
     QStringList links;
     const QStringList lines = TaggedText::lines(text);
-    if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0) return links;
+    if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0)
+        return links;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0) break;
+        if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0)
+            break;
         links.prepend(lines[i]);
     }
     return links;

@@ -15,9 +15,10 @@ void LoadUserRights()
 
 void WriteBaselineFlag(bool saved)
 {
-    const auto result = ReservedRecordIo::write(kCalendarRecord, QString(), QString(),
-                                                UserRightsText::formatBaselineFlag(saved), ReservedRecordIo::kVer);
-    if (result == kServerOk) session().baselineSaved = saved;
+    const auto result = ReservedRecordIo::write(
+        kCalendarRecord, QString(), QString(), UserRightsText::formatBaselineFlag(saved), ReservedRecordIo::kVer);
+    if (result == kServerOk)
+        session().baselineSaved = saved;
 }
 
 bool ReadBaselineFlag()
@@ -31,9 +32,11 @@ bool HasBaselineProject()
     QList<ProjectDetailsRecord> projects;
     int count = 0;
     CServerCall call;
-    if (!call.ListProjects(projects, count)) return false;
+    if (!call.ListProjects(projects, count))
+        return false;
     for (const ProjectDetailsRecord& project : projects) {
-        if (project.projectId.compare(QStringLiteral("Baseline"), Qt::CaseInsensitive) == 0) return true;
+        if (project.projectId.compare(QStringLiteral("Baseline"), Qt::CaseInsensitive) == 0)
+            return true;
     }
     return false;
 }

@@ -41,7 +41,7 @@ bool IsGiven(const QDateTime& dateTime)
 
 int SundayBasedWeekday(const QDate& date)
 {
-    return date.dayOfWeek() % 7 + 1;  // Qt counts Monday 1 .. Sunday 7
+    return date.dayOfWeek() % 7 + 1; // Qt counts Monday 1 .. Sunday 7
 }
 
 int WeekOfMonth(int day, int month, int year)
@@ -51,8 +51,8 @@ int WeekOfMonth(int day, int month, int year)
     return WeekRow(day, SundayBasedWeekday(QDate(year, month, day)));
 }
 
-bool CWorkCalendar::LoadFromServer(const QString& host, int port, const QString& project, const QString& userId,
-                                   const QString& password)
+bool CWorkCalendar::LoadFromServer(
+    const QString& host, int port, const QString& project, const QString& userId, const QString& password)
 {
     Clear();
     QString rep;
@@ -91,11 +91,11 @@ void CWorkCalendar::Load(const HolidayLists& lists)
 {
     Clear();
     for (const MonthlyHoliday& h : lists.monthly)
-        AddRule(WeeklyRule{h.weekday, h.weekFlags});
+        AddRule(WeeklyRule{ h.weekday, h.weekFlags });
     for (const YearlyHoliday& h : lists.yearly)
-        AddRule(YearlyDate{h.day, h.month});
+        AddRule(YearlyDate{ h.day, h.month });
     for (const DateHoliday& h : lists.dated)
-        AddRule(OneOffDate{h.day, h.month, h.year});
+        AddRule(OneOffDate{ h.day, h.month, h.year });
 }
 
 void CWorkCalendar::Clear()
@@ -111,7 +111,7 @@ void CWorkCalendar::Clear()
 void CWorkCalendar::AddRule(const WeeklyRule& rule)
 {
     if (!InRange(rule.m_nWeekday, 1, 7))
-        return;  // names no day
+        return; // names no day
     m_weekdayHasRule[rule.m_nWeekday] = true;
     for (int i = 0; i < 6; ++i)
         if (rule.m_nWeekFlags[i] == 1)

@@ -14,14 +14,14 @@ struct HolidayLists;
 
 // A weekday that is a holiday in the week rows of the month whose flag is 1.
 struct WeeklyRule {
-    int m_nWeekday = 0;                 // 1 = Sunday .. 7 = Saturday
-    std::array<int, 6> m_nWeekFlags{};  // element i: week of the month i + 1
+    int m_nWeekday = 0; // 1 = Sunday .. 7 = Saturday
+    std::array<int, 6> m_nWeekFlags{}; // element i: week of the month i + 1
 };
 
 // A holiday on that day every year.
 struct YearlyDate {
-    int m_nDay = 0;    // 1..31
-    int m_nMonth = 0;  // 1..12
+    int m_nDay = 0; // 1..31
+    int m_nMonth = 0; // 1..12
 };
 
 // A holiday on one date.
@@ -54,8 +54,8 @@ public:
     // Empties the calendar and loads the project's calendar record. A refusal for a named project is
     // shown and gives false with the calendar empty; for a locked project the lock is told and
     // whatever text came back is read.
-    bool LoadFromServer(const QString& host, int port, const QString& project, const QString& userId,
-                        const QString& password);
+    bool LoadFromServer(
+        const QString& host, int port, const QString& project, const QString& userId, const QString& password);
     // Replaces the whole calendar by the rules of a calendar text (empty when the text is not one).
     void LoadFromText(const QString& calendarText);
     void Load(const HolidayLists& lists);
@@ -92,10 +92,10 @@ private:
     // step; false when the budget runs out.
     bool SeekWorkingDay(QDate& day, int direction, int& budget) const;
 
-    std::array<std::array<bool, 6>, 8> m_weekly{};  // [weekday 1..7][week 1..6 as 0..5]
+    std::array<std::array<bool, 6>, 8> m_weekly{}; // [weekday 1..7][week 1..6 as 0..5]
     std::array<bool, 8> m_weekdayHasRule{};
-    std::array<std::array<bool, 32>, 13> m_yearly{};  // [month 1..12][day 1..31]
-    QSet<qint64> m_oneOff;                            // year * 10000 + month * 100 + day
+    std::array<std::array<bool, 32>, 13> m_yearly{}; // [month 1..12][day 1..31]
+    QSet<qint64> m_oneOff; // year * 10000 + month * 100 + day
     bool m_hasWeekly = false;
     bool m_hasYearly = false;
 };

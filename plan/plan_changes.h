@@ -10,7 +10,10 @@ namespace dravik {
 
 // One changed or new task.
 struct PlanChangeEntry {
-    enum Kind { kChanged = 0, kNew = 1 };
+    enum Kind {
+        kChanged = 0,
+        kNew = 1
+    };
 
     int taskNo = 0;
     int kind = kChanged;

@@ -356,7 +356,8 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
             continue;
         // Put at the front: the list runs from the last task's last assignment to the first task's first.
         for (const TaskResourceAssignment& a : task.m_assignments)
-            assignments.prepend(AssignmentEntry{task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner});
+            assignments.prepend(
+                AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
     }
 }
 
@@ -376,7 +377,8 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
             // Deleted on the server meanwhile: bring it back and write it again.
             int undeleted = 0;
             if (!CServerCall().UndeleteReport(task.m_nReportNo, undeleted)) {
-                m_log->Note(QStringLiteral("%1: the deleted task could not be restored").arg(Describe(task)), undeleted);
+                m_log->Note(
+                    QStringLiteral("%1: the deleted task could not be restored").arg(Describe(task)), undeleted);
                 return false;
             }
             if (!CServerCall().ModifyRecord(packed, result)) {
@@ -405,8 +407,8 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     int reportNo = 0;
     if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !IsTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.
-        m_log->Note(QStringLiteral("%1: the new task could not be created").arg(Describe(task)),
-            reportNo < 0 ? reportNo : 0);
+        m_log->Note(
+            QStringLiteral("%1: the new task could not be created").arg(Describe(task)), reportNo < 0 ? reportNo : 0);
         return false;
     }
     task.m_nReportNo = reportNo;
@@ -448,13 +450,14 @@ bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
         record.owner = CTaskRecordPacker::FitField(task.m_strOwner, 15);
         record.priority = static_cast<char>(task.m_nPriority);
         if (!CServerCall().AssignSolver(record, task.m_nPriority + 1, result)) {
-            m_log->Note(QStringLiteral("%1: the owner %2 could not be assigned").arg(Describe(task), task.m_strOwner),
-                result);
+            m_log->Note(
+                QStringLiteral("%1: the owner %2 could not be assigned").arg(Describe(task), task.m_strOwner), result);
             return false;
         }
     }
     if (kind & 2) {
-        if (!CServerCall().AssignVerifier(CTaskRecordPacker::FitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
+        if (!CServerCall().AssignVerifier(
+                CTaskRecordPacker::FitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
             m_log->Note(
                 QStringLiteral("%1: the reviewer %2 could not be assigned").arg(Describe(task), task.m_strReviewer),
                 result);
@@ -493,8 +496,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     if (!SameText(p.reviewer, s->reviewer))
         bits |= kReviewerChanged;
 
-    if (m_baseline && !IsSummaryRecord(p)
-        && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
+    if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;
         PlanChangeEntry& e = ChangeEntryFor(p.taskNumber.toInt(), created);
         if (created) {
@@ -534,8 +536,8 @@ void CPlanCommit::SavePredecessorLinks()
     QList<PredecessorRecord> links;
     for (const CTaskRecord& task : m_list) {
         Step(1);
-        const bool hasPredecessor = std::any_of(
-            task.m_preds.taskNo.begin(), task.m_preds.taskNo.end(), [](int n) { return n > 0; });
+        const bool hasPredecessor
+            = std::any_of(task.m_preds.taskNo.begin(), task.m_preds.taskNo.end(), [](int n) { return n > 0; });
         if (!hasPredecessor || !IsTaskReport(task.m_nReportNo))
             continue;
         // Only tasks that reach the server can be linked: a predecessor still without a record is left
@@ -579,15 +581,15 @@ void CPlanCommit::DeleteQueuedRecords()
         queued.removeOne(reportNo);
         const int taskNo = record.taskNumber.trimmed().toInt();
         if (m_baseline && read && taskNo > 0)
-            m_changes.deleted.prepend(DeletedTaskEntry{taskNo, record.name});
+            m_changes.deleted.prepend(DeletedTaskEntry{ taskNo, record.name });
     }
 }
 
 PlanChangeEntry& CPlanCommit::ChangeEntryFor(int taskNo, bool& created)
 {
     QList<PlanChangeEntry>& list = m_changes.changes;
-    auto it = std::lower_bound(list.begin(), list.end(), taskNo,
-        [](const PlanChangeEntry& e, int n) { return e.taskNo < n; });
+    auto it = std::lower_bound(
+        list.begin(), list.end(), taskNo, [](const PlanChangeEntry& e, int n) { return e.taskNo < n; });
     created = it == list.end() || it->taskNo != taskNo;
     if (created) {
         PlanChangeEntry e;

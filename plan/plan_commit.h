@@ -28,10 +28,10 @@ class CommitProgress;
 class CPlanCommit {
 public:
     enum class Outcome {
-        Saved,      // every call succeeded
+        Saved, // every call succeeded
         Incomplete, // ran to its end, but some calls failed (the user has been told which)
-        Stopped,    // the server plan could not be read, or memory ran out: nothing was written
-        Refused,    // the user may not change the plan
+        Stopped, // the server plan could not be read, or memory ran out: nothing was written
+        Refused, // the user may not change the plan
     };
 
     // Change bits of a task against its server record.

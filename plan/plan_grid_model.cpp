@@ -10,8 +10,10 @@
 
 namespace dravik {
 
-const QString CPlanGridModel::kFormatString = QStringLiteral(
-    "               |          |   Task Name                                            |Status                |Duration|    Start date               |    End Date                |Predecessors| Task Owner      |  Resources             |    Cost    ");
+const QString CPlanGridModel::kFormatString
+    = QStringLiteral("               |          |   Task Name                                            |Status       "
+                     "         |Duration|    Start date               |    End Date                |Predecessors| Task "
+                     "Owner      |  Resources             |    Cost    ");
 
 const int CPlanGridModel::kColumnTwips[kColumnCount] = { 650, 230, 0, 950, 550, 0, 0, 860, 900, 1000, 860 };
 const QColor CPlanGridModel::kSummaryBackground(221, 221, 221);

@@ -16,9 +16,9 @@ namespace dravik {
 
 // The text colours of tasks by their status (the main frame's colour list).
 struct TaskColours {
-    QColor newTask { 255, 0, 0 };
-    QColor openTask { 0, 0x66, 0 };
-    QColor closedTask { 0, 0, 0 };
+    QColor newTask{ 255, 0, 0 };
+    QColor openTask{ 0, 0x66, 0 };
+    QColor closedTask{ 0, 0, 0 };
 };
 
 // The outline grid of the plan: one numbered row per grid row, the task whose number is n in row n

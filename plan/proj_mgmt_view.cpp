@@ -25,7 +25,8 @@ namespace dravik {
 bool g_bResourceRatesStale = true;
 
 const QString CProjMgmtView::kCaption = QStringLiteral("Plan Tasks");
-const QString CProjMgmtView::kSaveQuestion = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
+const QString CProjMgmtView::kSaveQuestion
+    = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
 
 namespace {
 

@@ -50,8 +50,8 @@ TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant vari
     return Pack(task, variant, session().userId, QDateTime::currentDateTime());
 }
 
-TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant, const QString& userId,
-                                       const QDateTime& now)
+TaskListRecord CTaskRecordPacker::Pack(
+    const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now)
 {
     TaskListRecord r;
     r.reportNo = task.m_nReportNo;
@@ -73,9 +73,9 @@ TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant vari
     r.summary = FitField(r.summary, kSummaryWidth);
     r.reminderTimes[kPlanReminderSlot] = RecordTime(task.m_tReminder);
     r.actualDuration = FitField(task.m_strActualDuration, kDurationWidth);
-    r.plannedDuration = FitField(
-        QLatin1Char('D') + (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays),
-        kDurationWidth);
+    r.plannedDuration
+        = FitField(QLatin1Char('D') + (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays),
+            kDurationWidth);
     r.actualStart = RecordTime(task.m_tActualStart);
     r.actualEnd = RecordTime(task.m_tActualEnd);
     r.plannedStart = RecordTime(task.m_tPlannedStart);

@@ -11,7 +11,7 @@ namespace dravik {
 // The three forms in which a task of the plan goes to the server.
 enum class PackVariant {
     Modify, // a task that has a server record: the whole record is rewritten
-    New,    // one of the new tasks created together in one import
+    New, // one of the new tasks created together in one import
     Submit, // a new task created on its own, when the import did not number it
 };
 
@@ -20,8 +20,8 @@ enum class PackVariant {
 class CTaskRecordPacker {
 public:
     // userId is the last saver written into the record; now is the creation time of a new record.
-    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant, const QString& userId,
-                               const QDateTime& now);
+    static TaskListRecord Pack(
+        const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now);
     // The same with the session's user and the current time.
     static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant);
 

@@ -4,8 +4,10 @@
 
 namespace ombrix {
 
-com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out) {
-    if (!out) return com::E_POINTER;
+com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out)
+{
+    if (!out)
+        return com::E_POINTER;
     if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
         *out = static_cast<com::IClassFactory*>(this);
         AddRef();
@@ -16,16 +18,26 @@ com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out) {
 }
 
 // The count only answers callers; the factory is never deleted.
-std::uint32_t ClassFactory::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::uint32_t ClassFactory::AddRef()
+{
+    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-std::uint32_t ClassFactory::Release() { return refs_.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+std::uint32_t ClassFactory::Release()
+{
+    return refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+}
 
-com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) {
-    if (!out) return com::E_POINTER;
+com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out)
+{
+    if (!out)
+        return com::E_POINTER;
     *out = nullptr;
-    if (outer && iid != com::IID_IUnknown) return com::CLASS_E_NOAGGREGATION;
+    if (outer && iid != com::IID_IUnknown)
+        return com::CLASS_E_NOAGGREGATION;
     DispatchObject* object = create_(outer);
-    if (!object) return com::E_OUTOFMEMORY;
+    if (!object)
+        return com::E_OUTOFMEMORY;
     // Hold a reference across the query so a refused interface deletes the object.
     com::IUnknown* self = object->nonDelegatingUnknown();
     self->AddRef();
@@ -34,7 +46,8 @@ com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& 
     return hr;
 }
 
-com::HRESULT ClassFactory::LockServer(bool lock) {
+com::HRESULT ClassFactory::LockServer(bool lock)
+{
     if (lock)
         module_lock::lock();
     else

@@ -16,7 +16,10 @@ public:
     // Makes an object with no references yet, or nullptr when memory runs out.
     using Create = DispatchObject* (*)(com::IUnknown* outer);
 
-    explicit constexpr ClassFactory(Create create) : create_(create) {}
+    explicit constexpr ClassFactory(Create create)
+        : create_(create)
+    {
+    }
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
     std::uint32_t AddRef() override;
@@ -29,7 +32,7 @@ public:
 
 private:
     Create create_;
-    std::atomic<std::uint32_t> refs_{1};
+    std::atomic<std::uint32_t> refs_{ 1 };
 };
 
 } // namespace ombrix

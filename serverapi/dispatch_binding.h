@@ -29,7 +29,10 @@
 // int* is an ordinary out-parameter.
 namespace ombrix::dispatch {
 
-enum class LastOut { Retval, Plain };
+enum class LastOut {
+    Retval,
+    Plain
+};
 
 template <typename> inline constexpr bool kUnsupported = false;
 
@@ -43,26 +46,31 @@ template <> struct Arg<const com::BSTR&> {
     com::BSTR value;
     com::HRESULT load(com::Variant& arg) { return toBstr(arg, value); }
     const com::BSTR& get() { return value; }
-    void after(com::Variant&) {}
+    void after(com::Variant&) { }
 };
 
 template <typename T, com::HRESULT (*Convert)(const com::Variant&, T&)> struct NumberArg {
     T value{};
     com::HRESULT load(com::Variant& arg) { return Convert(arg, value); }
     T get() { return value; }
-    void after(com::Variant&) {}
+    void after(com::Variant&) { }
 };
 
-template <> struct Arg<std::int32_t> : NumberArg<std::int32_t, &toI4> {};
-template <> struct Arg<std::int16_t> : NumberArg<std::int16_t, &toI2> {};
-template <> struct Arg<double> : NumberArg<double, &toR8> {};
+template <> struct Arg<std::int32_t> : NumberArg<std::int32_t, &toI4> {
+};
+template <> struct Arg<std::int16_t> : NumberArg<std::int16_t, &toI2> {
+};
+template <> struct Arg<double> : NumberArg<double, &toR8> {
+};
 
 template <> struct Arg<com::Variant> {
     com::Variant value;
     com::Variant* source = nullptr;
-    com::HRESULT load(com::Variant& arg) {
+    com::HRESULT load(com::Variant& arg)
+    {
         source = inputVariant(arg);
-        if (!source) return com::E_POINTER;
+        if (!source)
+            return com::E_POINTER;
         value = *source;
         return com::S_OK;
     }
@@ -74,13 +82,17 @@ template <typename T> struct OutArg {
     T* value = nullptr;
     com::HRESULT load(com::Variant& arg) { return outTarget(arg, value); }
     T* get() { return value; }
-    void after(com::Variant&) {}
+    void after(com::Variant&) { }
 };
 
-template <> struct Arg<com::Variant*> : OutArg<com::Variant> {};
-template <> struct Arg<com::BSTR*> : OutArg<com::BSTR> {};
-template <> struct Arg<std::int32_t*> : OutArg<std::int32_t> {};
-template <> struct Arg<std::int16_t*> : OutArg<std::int16_t> {};
+template <> struct Arg<com::Variant*> : OutArg<com::Variant> {
+};
+template <> struct Arg<com::BSTR*> : OutArg<com::BSTR> {
+};
+template <> struct Arg<std::int32_t*> : OutArg<std::int32_t> {
+};
+template <> struct Arg<std::int16_t*> : OutArg<std::int16_t> {
+};
 
 template <typename F> struct Invoker;
 
@@ -88,16 +100,18 @@ template <typename C, typename... P> struct Invoker<com::HRESULT (C::*)(P...)> {
     static_assert(std::is_base_of_v<DispatchObject, C>, "members belong to a dispatch class");
 
     template <auto Fn, LastOut Last>
-    static com::HRESULT call(DispatchObject& self, std::vector<com::Variant>& args, com::Variant* result) {
+    static com::HRESULT call(DispatchObject& self, std::vector<com::Variant>& args, com::Variant* result)
+    {
         return callWith<Fn, Last>(static_cast<C&>(self), args, result, std::index_sequence_for<P...>{});
     }
 
 private:
-    template <LastOut Last> static constexpr std::size_t argumentCount() {
+    template <LastOut Last> static constexpr std::size_t argumentCount()
+    {
         if constexpr (Last == LastOut::Retval) {
             static_assert(sizeof...(P) > 0, "a member with Retval ends in std::int32_t* Retval");
             static_assert(std::is_same_v<std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>, std::int32_t*>,
-                          "a member with Retval ends in std::int32_t* Retval");
+                "a member with Retval ends in std::int32_t* Retval");
             return sizeof...(P) - 1;
         } else {
             return sizeof...(P);
@@ -105,46 +119,53 @@ private:
     }
 
     template <auto Fn, LastOut Last, std::size_t... I>
-    static com::HRESULT callWith(C& object, std::vector<com::Variant>& args, com::Variant* result,
-                                 std::index_sequence<I...>) {
+    static com::HRESULT callWith(
+        C& object, std::vector<com::Variant>& args, com::Variant* result, std::index_sequence<I...>)
+    {
         constexpr std::size_t count = argumentCount<Last>();
-        if (args.size() != count) return com::DISP_E_BADPARAMCOUNT;
+        if (args.size() != count)
+            return com::DISP_E_BADPARAMCOUNT;
 
         std::tuple<Arg<P>...> params;
         std::int32_t retval = 0;
         com::HRESULT hr = com::S_OK;
         const auto load = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
-            if (com::Failed(hr)) return;
+            if (com::Failed(hr))
+                return;
             if constexpr (K < count)
                 hr = std::get<K>(params).load(args[K]);
             else
                 std::get<K>(params).value = &retval;
         };
         (load(std::integral_constant<std::size_t, I>{}), ...);
-        if (com::Failed(hr)) return hr;
+        if (com::Failed(hr))
+            return hr;
 
         hr = (object.*Fn)(std::get<I>(params).get()...);
 
         const auto after = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
-            if constexpr (K < count) std::get<K>(params).after(args[K]);
+            if constexpr (K < count)
+                std::get<K>(params).after(args[K]);
         };
         (after(std::integral_constant<std::size_t, I>{}), ...);
 
         if constexpr (Last == LastOut::Retval)
-            if (result && com::Succeeded(hr)) *result = com::Variant(retval);
+            if (result && com::Succeeded(hr))
+                *result = com::Variant(retval);
         return hr;
     }
 };
 
 // A method row of a member table.
-template <auto Fn, LastOut Last = LastOut::Retval>
-constexpr DispatchEntry member(com::DISPID id, std::string_view name) {
-    return {id, name, CallKind::Method, &Invoker<decltype(Fn)>::template call<Fn, Last>};
+template <auto Fn, LastOut Last = LastOut::Retval> constexpr DispatchEntry member(com::DISPID id, std::string_view name)
+{
+    return { id, name, CallKind::Method, &Invoker<decltype(Fn)>::template call<Fn, Last> };
 }
 
 // A write-only property row: the put takes the one argument, there is no result.
-template <auto Fn> constexpr DispatchEntry propertyPut(com::DISPID id, std::string_view name) {
-    return {id, name, CallKind::PropertyPut, &Invoker<decltype(Fn)>::template call<Fn, LastOut::Plain>};
+template <auto Fn> constexpr DispatchEntry propertyPut(com::DISPID id, std::string_view name)
+{
+    return { id, name, CallKind::PropertyPut, &Invoker<decltype(Fn)>::template call<Fn, LastOut::Plain> };
 }
 
 } // namespace ombrix::dispatch

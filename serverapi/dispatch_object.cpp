@@ -10,29 +10,47 @@ namespace ombrix {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 } // namespace
 
 DispatchObject::DispatchObject(const com::IID& ownInterface, DispatchTable table, com::IUnknown* outer)
-    : ownInterface_(ownInterface), table_(table), inner_(*this), controlling_(outer ? outer : &inner_) {
+    : ownInterface_(ownInterface)
+    , table_(table)
+    , inner_(*this)
+    , controlling_(outer ? outer : &inner_)
+{
     module_lock::lock();
 }
 
-DispatchObject::~DispatchObject() { module_lock::unlock(); }
+DispatchObject::~DispatchObject()
+{
+    module_lock::unlock();
+}
 
-com::HRESULT DispatchObject::QueryInterface(const com::IID& iid, void** out) {
+com::HRESULT DispatchObject::QueryInterface(const com::IID& iid, void** out)
+{
     return controlling_->QueryInterface(iid, out);
 }
 
-std::uint32_t DispatchObject::AddRef() { return controlling_->AddRef(); }
+std::uint32_t DispatchObject::AddRef()
+{
+    return controlling_->AddRef();
+}
 
-std::uint32_t DispatchObject::Release() { return controlling_->Release(); }
+std::uint32_t DispatchObject::Release()
+{
+    return controlling_->Release();
+}
 
-com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** out) {
-    if (!out) return com::E_POINTER;
+com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** out)
+{
+    if (!out)
+        return com::E_POINTER;
     if (iid == com::IID_IUnknown) {
         *out = this;
         AddRef();
@@ -50,30 +68,41 @@ com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** o
     return com::E_NOINTERFACE;
 }
 
-std::uint32_t DispatchObject::Inner::AddRef() { return owner_.refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::uint32_t DispatchObject::Inner::AddRef()
+{
+    return owner_.refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-std::uint32_t DispatchObject::Inner::Release() {
+std::uint32_t DispatchObject::Inner::Release()
+{
     const std::uint32_t left = owner_.refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) delete &owner_;
+    if (left == 0)
+        delete &owner_;
     return left;
 }
 
-com::HRESULT DispatchObject::GetIDsOfNames(const std::vector<std::string>& names, std::vector<com::DISPID>& ids) {
+com::HRESULT DispatchObject::GetIDsOfNames(const std::vector<std::string>& names, std::vector<com::DISPID>& ids)
+{
     ids.assign(names.size(), com::DISPID_UNKNOWN);
-    if (names.empty()) return com::E_INVALIDARG;
-    const auto entry =
-        std::ranges::find_if(table_, [&](const DispatchEntry& e) { return sameName(e.name, names.front()); });
-    if (entry == table_.end()) return com::DISP_E_UNKNOWNNAME;
+    if (names.empty())
+        return com::E_INVALIDARG;
+    const auto entry
+        = std::ranges::find_if(table_, [&](const DispatchEntry& e) { return sameName(e.name, names.front()); });
+    if (entry == table_.end())
+        return com::DISP_E_UNKNOWNNAME;
     ids.front() = entry->id;
     return names.size() == 1 ? com::S_OK : com::DISP_E_UNKNOWNNAME;
 }
 
-com::HRESULT DispatchObject::Invoke(com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                                    com::Variant* result) {
+com::HRESULT DispatchObject::Invoke(
+    com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result)
+{
     const auto entry = std::ranges::lower_bound(table_, member, {}, &DispatchEntry::id);
-    if (entry == table_.end() || entry->id != member) return com::DISP_E_MEMBERNOTFOUND;
+    if (entry == table_.end() || entry->id != member)
+        return com::DISP_E_MEMBERNOTFOUND;
     const std::uint16_t offered = entry->kind == CallKind::Method ? com::DISPATCH_METHOD : com::DISPATCH_PROPERTYPUT;
-    if ((flags & offered) == 0) return com::DISP_E_MEMBERNOTFOUND;
+    if ((flags & offered) == 0)
+        return com::DISP_E_MEMBERNOTFOUND;
     // No exception may cross into the caller's code: copying an argument can run out of memory.
     try {
         return entry->invoke(*this, args, result);
@@ -84,12 +113,14 @@ com::HRESULT DispatchObject::Invoke(com::DISPID member, std::uint16_t flags, std
     }
 }
 
-com::HRESULT DispatchObject::putHost(const com::BSTR& Host) {
+com::HRESULT DispatchObject::putHost(const com::BSTR& Host)
+{
     host_ = Host;
     return com::S_OK;
 }
 
-com::HRESULT DispatchObject::putPort(std::int32_t Port) {
+com::HRESULT DispatchObject::putPort(std::int32_t Port)
+{
     port_ = Port;
     return com::S_OK;
 }

@@ -28,8 +28,8 @@ public:
     // (parameter names) give DISP_E_UNKNOWNNAME.
     com::HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<com::DISPID>& ids) override;
     // DISP_E_MEMBERNOTFOUND for an unassigned DISPID or a kind of call the member doesn't offer.
-    com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                        com::Variant* result) override;
+    com::HRESULT Invoke(
+        com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override;
 
     // The object's own identity: what the class factory hands to an aggregating outer object.
     com::IUnknown* nonDelegatingUnknown() { return &inner_; }
@@ -51,7 +51,10 @@ private:
     // The non-delegating IUnknown: the reference count and interface list of this object itself.
     class Inner final : public com::IUnknown {
     public:
-        explicit Inner(DispatchObject& owner) : owner_(owner) {}
+        explicit Inner(DispatchObject& owner)
+            : owner_(owner)
+        {
+        }
         com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
         std::uint32_t AddRef() override;
         std::uint32_t Release() override;
@@ -64,7 +67,7 @@ private:
     DispatchTable table_;
     Inner inner_;
     com::IUnknown* controlling_; // the outer object when aggregated, else inner_
-    std::atomic<std::uint32_t> refs_{0};
+    std::atomic<std::uint32_t> refs_{ 0 };
     com::BSTR host_;
     std::int32_t port_ = 0; // the class sets no port of its own; 0 until one is put
 };

@@ -12,7 +12,10 @@ namespace ombrix {
 
 class DispatchObject;
 
-enum class CallKind : std::uint8_t { Method, PropertyPut };
+enum class CallKind : std::uint8_t {
+    Method,
+    PropertyPut
+};
 
 // One member of an interface as the type library declares it: DISPID, name, kind of call, and the
 // function that converts the arguments and calls the C++ member (see dispatch_binding.h).
@@ -29,9 +32,11 @@ struct DispatchEntry {
 using DispatchTable = std::span<const DispatchEntry>;
 
 // For a static_assert next to each table: DISPIDs ascend and none repeats.
-constexpr bool hasAscendingIds(DispatchTable table) {
+constexpr bool hasAscendingIds(DispatchTable table)
+{
     for (std::size_t i = 1; i < table.size(); ++i)
-        if (table[i - 1].id >= table[i].id) return false;
+        if (table[i - 1].id >= table[i].id)
+            return false;
     return true;
 }
 

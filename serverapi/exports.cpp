@@ -22,25 +22,32 @@ ombrix::ClassFactory g_ombrix7Factory(&ombrix::Ombrix7::create);
 ombrix::ClassFactory g_pallidoFactory(&ombrix::Pallido::create);
 ombrix::ClassFactory g_quorvex2Factory(&ombrix::Quorvex2::create);
 
-ombrix::ClassFactory* factoryFor(const com::CLSID& clsid) {
+ombrix::ClassFactory* factoryFor(const com::CLSID& clsid)
+{
     namespace id = ombrix::identity;
-    if (clsid == id::kClsidOmbrix7) return &g_ombrix7Factory;
-    if (clsid == id::kClsidPallido) return &g_pallidoFactory;
-    if (clsid == id::kClsidQuorvex2) return &g_quorvex2Factory;
+    if (clsid == id::kClsidOmbrix7)
+        return &g_ombrix7Factory;
+    if (clsid == id::kClsidPallido)
+        return &g_pallidoFactory;
+    if (clsid == id::kClsidQuorvex2)
+        return &g_quorvex2Factory;
     return nullptr;
 }
 
 // The full path this module was loaded from, as registration writes it; empty when unknown.
-std::string modulePath() {
+std::string modulePath()
+{
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&factoryFor), &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+    if (dladdr(reinterpret_cast<void*>(&factoryFor), &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return {};
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(info.dli_fname, ec);
     return ec ? std::string() : path.lexically_normal().string();
 }
 
 // Exceptions stop at the module's boundary: the caller only understands HRESULTs.
-template <typename F> com::HRESULT guarded(F f) {
+template <typename F> com::HRESULT guarded(F f)
+{
     try {
         return f();
     } catch (const std::bad_alloc&) {
@@ -52,27 +59,34 @@ template <typename F> com::HRESULT guarded(F f) {
 
 } // namespace
 
-OMBRIX_EXPORT com::HRESULT DllGetClassObject(const com::CLSID* clsid, const com::IID* iid, void** out) {
-    if (!out) return com::E_POINTER;
+OMBRIX_EXPORT com::HRESULT DllGetClassObject(const com::CLSID* clsid, const com::IID* iid, void** out)
+{
+    if (!out)
+        return com::E_POINTER;
     *out = nullptr;
-    if (!clsid || !iid) return com::E_INVALIDARG;
+    if (!clsid || !iid)
+        return com::E_INVALIDARG;
     ombrix::ClassFactory* factory = factoryFor(*clsid);
-    if (!factory) return com::CLASS_E_CLASSNOTAVAILABLE;
+    if (!factory)
+        return com::CLASS_E_CLASSNOTAVAILABLE;
     return factory->QueryInterface(*iid, out);
 }
 
-OMBRIX_EXPORT com::HRESULT DllCanUnloadNow() {
+OMBRIX_EXPORT com::HRESULT DllCanUnloadNow()
+{
     return ombrix::module_lock::count() == 0 ? com::S_OK : com::S_FALSE;
 }
 
-OMBRIX_EXPORT com::HRESULT DllRegisterServer() {
+OMBRIX_EXPORT com::HRESULT DllRegisterServer()
+{
     return guarded([] {
         const std::string path = modulePath();
         return path.empty() ? com::E_FAIL : ombrix::registration::registerServer(path);
     });
 }
 
-OMBRIX_EXPORT com::HRESULT DllUnregisterServer() {
+OMBRIX_EXPORT com::HRESULT DllUnregisterServer()
+{
     return guarded([] { return ombrix::registration::unregisterServer(); });
 }
 

@@ -83,8 +83,14 @@ static_assert(hasAscendingIds(kMembers));
 
 } // namespace
 
-DispatchObject* Ombrix7::create(com::IUnknown* outer) { return new (std::nothrow) Ombrix7(outer); }
+DispatchObject* Ombrix7::create(com::IUnknown* outer)
+{
+    return new (std::nothrow) Ombrix7(outer);
+}
 
-Ombrix7::Ombrix7(com::IUnknown* outer) : DispatchObject(identity::kIidIOmbrix7, kMembers, outer) {}
+Ombrix7::Ombrix7(com::IUnknown* outer)
+    : DispatchObject(identity::kIidIOmbrix7, kMembers, outer)
+{
+}
 
 } // namespace ombrix

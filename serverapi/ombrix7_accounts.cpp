@@ -55,7 +55,7 @@ bool readUser(Transaction& t, UserRecord& user)
 } // namespace
 
 com::HRESULT Ombrix7::ListUsers(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                com::Variant* User_list, std::int32_t* Retval)
+    com::Variant* User_list, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(userRequest(kListUsers, project, user_id, password))) {
@@ -74,7 +74,7 @@ com::HRESULT Ombrix7::ListUsers(const com::BSTR& project, const com::BSTR& user_
 }
 
 com::HRESULT Ombrix7::ChangePassword(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     const com::BSTR& uid, const com::BSTR& newpassword, std::int32_t* Retval)
+    const com::BSTR& uid, const com::BSTR& newpassword, std::int32_t* Retval)
 {
     auto request = userRequest(kChangePassword, project, user_id, password);
     request.userArg = utf8ToAnsi(uid);
@@ -92,15 +92,15 @@ com::HRESULT Ombrix7::CheckVersion(std::int32_t Version, std::int32_t* Retval)
 }
 
 com::HRESULT Ombrix7::DeleteUser(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 const com::BSTR& del_userid, std::int32_t* Retval)
+    const com::BSTR& del_userid, std::int32_t* Retval)
 {
     auto request = userRequest(kDeleteUser, project, user_id, password);
     request.userArg = utf8ToAnsi(del_userid);
     return standardCall(host(), port(), request, Retval);
 }
 
-com::HRESULT Ombrix7::GetAdminInfo(const com::BSTR& user_id, const com::BSTR& password, com::BSTR* Real_name,
-                                   com::BSTR* E_mail, std::int32_t* Retval)
+com::HRESULT Ombrix7::GetAdminInfo(
+    const com::BSTR& user_id, const com::BSTR& password, com::BSTR* Real_name, com::BSTR* E_mail, std::int32_t* Retval)
 {
     auto request = userRequest(kGetUserInfo, "", user_id, password);
     request.userArg = utf8ToAnsi(user_id);
@@ -114,7 +114,7 @@ com::HRESULT Ombrix7::GetAdminInfo(const com::BSTR& user_id, const com::BSTR& pa
 }
 
 com::HRESULT Ombrix7::GetOptMail(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 const com::BSTR& mail_uid, std::int32_t* mail_opt, std::int32_t* Retval)
+    const com::BSTR& mail_uid, std::int32_t* mail_opt, std::int32_t* Retval)
 {
     auto request = userRequest(kGetOptMail, project, user_id, password);
     request.userArg = utf8ToAnsi(mail_uid);
@@ -134,7 +134,7 @@ com::HRESULT Ombrix7::GetOptMail(const com::BSTR& project, const com::BSTR& user
 }
 
 com::HRESULT Ombrix7::Login(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                            const com::BSTR& client_type, std::int32_t* Retval)
+    const com::BSTR& client_type, std::int32_t* Retval)
 {
     auto request = userRequest(isAdministrator(user_id) ? kAdminLogin : kUserLogin, project, user_id, password);
     request.nameArg = utf8ToAnsi(client_type);
@@ -144,7 +144,7 @@ com::HRESULT Ombrix7::Login(const com::BSTR& project, const com::BSTR& user_id, 
 }
 
 com::HRESULT Ombrix7::SetOptMail(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 const com::BSTR& mail_uid, std::int32_t mail_opt, std::int32_t* Retval)
+    const com::BSTR& mail_uid, std::int32_t mail_opt, std::int32_t* Retval)
 {
     auto request = userRequest(kSetOptMail, project, user_id, password);
     request.userArg = utf8ToAnsi(mail_uid);
@@ -153,8 +153,8 @@ com::HRESULT Ombrix7::SetOptMail(const com::BSTR& project, const com::BSTR& user
 }
 
 com::HRESULT Ombrix7::AddUser(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                              const com::BSTR& realname, const com::BSTR& newuid, std::int32_t status,
-                              const com::BSTR& E_mail, const com::BSTR& newpasswd, std::int32_t* Retval)
+    const com::BSTR& realname, const com::BSTR& newuid, std::int32_t status, const com::BSTR& E_mail,
+    const com::BSTR& newpasswd, std::int32_t* Retval)
 {
     auto request = userRequest(kAddUser, project, user_id, password);
     request.nameArg = utf8ToAnsi(realname);
@@ -166,8 +166,8 @@ com::HRESULT Ombrix7::AddUser(const com::BSTR& project, const com::BSTR& user_id
 }
 
 com::HRESULT Ombrix7::GetUserInfo(const com::BSTR& prj_name, const com::BSTR& user_id, const com::BSTR& password,
-                                  const com::BSTR& uid, com::BSTR* Real_name, com::BSTR* E_mail,
-                                  std::int32_t* status, std::int32_t* mail_opt, std::int32_t* Retval)
+    const com::BSTR& uid, com::BSTR* Real_name, com::BSTR* E_mail, std::int32_t* status, std::int32_t* mail_opt,
+    std::int32_t* Retval)
 {
     auto request = userRequest(kGetUserInfo, prj_name, user_id, password);
     request.userArg = utf8ToAnsi(uid);
@@ -183,8 +183,8 @@ com::HRESULT Ombrix7::GetUserInfo(const com::BSTR& prj_name, const com::BSTR& us
 }
 
 com::HRESULT Ombrix7::ModifyUserInfo(const com::BSTR& prj_name, const com::BSTR& user_id, const com::BSTR& password,
-                                     const com::BSTR& uid, const com::BSTR& Real_name, std::int32_t status,
-                                     const com::BSTR& E_mail, std::int32_t* Retval)
+    const com::BSTR& uid, const com::BSTR& Real_name, std::int32_t status, const com::BSTR& E_mail,
+    std::int32_t* Retval)
 {
     auto request = userRequest(kModifyUserInfo, prj_name, user_id, password);
     request.userArg = utf8ToAnsi(uid);

@@ -43,8 +43,7 @@ bool isUsablePath(const com::BSTR& path)
 } // namespace
 
 com::HRESULT Ombrix7::AttachFile(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 std::int32_t report_no, std::int16_t type, const com::BSTR& file_name,
-                                 std::int32_t* Retval)
+    std::int32_t report_no, std::int16_t type, const com::BSTR& file_name, std::int32_t* Retval)
 {
     // The server stores the attachment under the bare name. A name too long for its field is refused:
     // cut, it would name another file.
@@ -72,15 +71,14 @@ com::HRESULT Ombrix7::AttachFile(const com::BSTR& project, const com::BSTR& user
     Transaction t(host(), port());
     if (t.open(request)) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
-        if (t.sendBlock({bytes, contents.size()}))
+        if (t.sendBlock({ bytes, contents.size() }))
             t.finish();
     }
     return handBack(t, Retval);
 }
 
 com::HRESULT Ombrix7::ReadAttachment(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     std::int32_t report_no, std::int16_t type, std::int16_t count,
-                                     const com::BSTR& file_name, std::int32_t* Retval)
+    std::int32_t report_no, std::int16_t type, std::int16_t count, const com::BSTR& file_name, std::int32_t* Retval)
 {
     if (!isUsablePath(file_name)) {
         *Retval = kLocalFailure;
@@ -112,9 +110,8 @@ com::HRESULT Ombrix7::ReadAttachment(const com::BSTR& project, const com::BSTR& 
     return handBack(t, Retval);
 }
 
-com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, std::int32_t report_no, com::Variant* List,
-                                         std::int32_t* Retval)
+com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t report_no, com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kReadAttachmentList, project, user_id, password, report_no))) {
@@ -122,8 +119,8 @@ com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BS
             // The server counts entries, not bytes.
             if (*count < 0) {
                 t.stop(*count);
-            } else if (auto block = t.receiveList(std::int64_t{*count} * AttachmentRecord::kSize,
-                                                  AttachmentRecord::kSize)) {
+            } else if (auto block
+                = t.receiveList(std::int64_t{ *count } * AttachmentRecord::kSize, AttachmentRecord::kSize)) {
                 wire::reorderInts<AttachmentRecord>(*block, wire::IntOrder::Host);
                 List->setBytesKeepingType(std::move(*block));
             }
@@ -133,8 +130,7 @@ com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BS
 }
 
 com::HRESULT Ombrix7::DeleteAttachment(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                       std::int32_t report_no, std::int16_t type, std::int16_t count,
-                                       std::int32_t* Ret_val)
+    std::int32_t report_no, std::int16_t type, std::int16_t count, std::int32_t* Ret_val)
 {
     ReportRecord request = reportRequest(kDeleteAttachment, project, user_id, password, report_no);
     request.type = typeLetter(type);

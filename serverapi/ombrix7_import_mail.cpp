@@ -28,7 +28,7 @@ constexpr std::size_t kMaxTextLength = std::numeric_limits<std::int32_t>::max();
 
 std::span<const std::uint8_t> bytesOf(const std::string& text)
 {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
 }
 
 // One record as the import sends it: its integers in network order, its texts up to their NULs
@@ -44,8 +44,8 @@ Bytes packImportRecord(std::span<const std::uint8_t> hostRecord)
 } // namespace
 
 com::HRESULT Ombrix7::ImportXL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                               std::int32_t size, const com::BSTR& subrep, const com::BSTR& correp,
-                               const com::BSTR& verrep, com::Variant* indlist, std::int32_t* Retval)
+    std::int32_t size, const com::BSTR& subrep, const com::BSTR& correp, const com::BSTR& verrep, com::Variant* indlist,
+    std::int32_t* Retval)
 {
     constexpr std::size_t kRecord = TaskListRecord::kSize;
 
@@ -66,7 +66,7 @@ com::HRESULT Ombrix7::ImportXL(const com::BSTR& project, const com::BSTR& user_i
     }
 
     // Every record carries the same three texts, without NULs; only those with a length go out.
-    const std::string texts[] = {utf8ToAnsi(subrep), utf8ToAnsi(correp), utf8ToAnsi(verrep)};
+    const std::string texts[] = { utf8ToAnsi(subrep), utf8ToAnsi(correp), utf8ToAnsi(verrep) };
     TextLengthsHeader lengths;
     for (std::size_t i = 0; i < 3; ++i) {
         if (texts[i].size() > kMaxTextLength) {
@@ -86,7 +86,7 @@ com::HRESULT Ombrix7::ImportXL(const com::BSTR& project, const com::BSTR& user_i
     // the server, and a retry must not create them a second time.
     for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
         std::uint8_t* record = records.data() + i * kRecord;
-        if (!t.sendBlock(packImportRecord({record, kRecord})) || !t.sendBlock(header))
+        if (!t.sendBlock(packImportRecord({ record, kRecord })) || !t.sendBlock(header))
             break;
         bool sent = true;
         for (const std::string& text : texts)
@@ -111,7 +111,7 @@ com::HRESULT Ombrix7::ImportXL(const com::BSTR& project, const com::BSTR& user_i
 }
 
 com::HRESULT Ombrix7::SendMailRequest(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                      const com::BSTR& mail_txt, std::int32_t* Retval)
+    const com::BSTR& mail_txt, std::int32_t* Retval)
 {
     // The server parses and delivers the text; the module passes it on unchanged, without a NUL.
     const std::string text = utf8ToAnsi(mail_txt);

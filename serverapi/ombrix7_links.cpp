@@ -22,7 +22,7 @@ constexpr std::int32_t kSetPredecessor = 3041;
 } // namespace
 
 com::HRESULT Ombrix7::GetPredecessor(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     std::int32_t report_no, com::Variant* Predecessor, std::int32_t* Retval)
+    std::int32_t report_no, com::Variant* Predecessor, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kGetPredecessor, project, user_id, password, report_no))) {
@@ -35,8 +35,8 @@ com::HRESULT Ombrix7::GetPredecessor(const com::BSTR& project, const com::BSTR& 
     return handBack(t, Retval);
 }
 
-com::HRESULT Ombrix7::GetPredecessorList(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, com::Variant* List, std::int32_t* Retval)
+com::HRESULT Ombrix7::GetPredecessorList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kGetPredecessorList, project, user_id, password))) {
@@ -45,7 +45,7 @@ com::HRESULT Ombrix7::GetPredecessorList(const com::BSTR& project, const com::BS
         if (count && *count < 0) {
             t.stop(*count);
         } else if (count) {
-            const std::int64_t bytes = std::int64_t{*count} * PredecessorRecord::kSize;
+            const std::int64_t bytes = std::int64_t{ *count } * PredecessorRecord::kSize;
             if (auto records = t.receiveList(bytes, PredecessorRecord::kSize)) {
                 wire::reorderInts<PredecessorRecord>(*records, wire::IntOrder::Host);
                 List->setBytesKeepingType(std::move(*records));
@@ -56,7 +56,7 @@ com::HRESULT Ombrix7::GetPredecessorList(const com::BSTR& project, const com::BS
 }
 
 com::HRESULT Ombrix7::SetPredecessor(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     std::int32_t report_no, com::Variant* Predecessor, std::int32_t* Retval)
+    std::int32_t report_no, com::Variant* Predecessor, std::int32_t* Retval)
 {
     // The parameter is declared out but only read: the caller's record, whose data is released once
     // copied (or refused when too short to hold a record).

@@ -36,7 +36,7 @@ char flagByte(std::int16_t value)
 
 // The request, then the project's details after the acknowledgement, then the final result.
 com::HRESULT sendProject(std::string_view host, int port, const UserRequestRecord& request,
-                         const ProjectDetailsRecord& details, std::int32_t* Retval)
+    const ProjectDetailsRecord& details, std::int32_t* Retval)
 {
     Transaction t(host, port);
     if (t.open(request) && t.sendBlock(wire::encode(details)))
@@ -47,9 +47,8 @@ com::HRESULT sendProject(std::string_view host, int port, const UserRequestRecor
 } // namespace
 
 com::HRESULT Ombrix7::CreateProject(const com::BSTR& user_id, const com::BSTR& password, const com::BSTR& prjname,
-                                    const com::BSTR& mnemonic, const com::BSTR& prj_des, const com::BSTR& sw_env,
-                                    const com::BSTR& hw_env, const com::BSTR& status, const com::BSTR& start_date,
-                                    const com::BSTR& comments, std::int32_t* Retval)
+    const com::BSTR& mnemonic, const com::BSTR& prj_des, const com::BSTR& sw_env, const com::BSTR& hw_env,
+    const com::BSTR& status, const com::BSTR& start_date, const com::BSTR& comments, std::int32_t* Retval)
 {
     const auto request = userRequest(kCreateProject, mnemonic, user_id, password);
     ProjectDetailsRecord details;
@@ -66,7 +65,7 @@ com::HRESULT Ombrix7::CreateProject(const com::BSTR& user_id, const com::BSTR& p
 }
 
 com::HRESULT Ombrix7::DeleteProject(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    std::int32_t flag, std::int32_t* Retval)
+    std::int32_t flag, std::int32_t* Retval)
 {
     auto request = userRequest(flag == 1 ? kDeleteProjectFlagged : kDeleteProject, project, user_id, password);
     if (flag == 1)
@@ -75,14 +74,14 @@ com::HRESULT Ombrix7::DeleteProject(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::HideUnHide(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 std::int32_t hideflag, std::int32_t* Retval)
+    std::int32_t hideflag, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), userRequest(hideflag == 1 ? kHide : kUnhide, project, user_id, password),
-                        Retval);
+    return standardCall(
+        host(), port(), userRequest(hideflag == 1 ? kHide : kUnhide, project, user_id, password), Retval);
 }
 
 com::HRESULT Ombrix7::ListProjects(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   com::Variant* prj_list, std::int32_t* Retval)
+    com::Variant* prj_list, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(userRequest(kListProjects, project, user_id, password))) {
@@ -100,18 +99,16 @@ com::HRESULT Ombrix7::ListProjects(const com::BSTR& project, const com::BSTR& us
 }
 
 com::HRESULT Ombrix7::LockUnLock(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 std::int32_t lockflag, std::int32_t* Retval)
+    std::int32_t lockflag, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), userRequest(lockflag == 1 ? kLock : kUnlock, project, user_id, password),
-                        Retval);
+    return standardCall(
+        host(), port(), userRequest(lockflag == 1 ? kLock : kUnlock, project, user_id, password), Retval);
 }
 
 com::HRESULT Ombrix7::SetProjectOption(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                       const com::BSTR& prjname, const com::BSTR& prj_desc,
-                                       const com::BSTR& start_date, const com::BSTR& sw_env,
-                                       const com::BSTR& hw_env, const com::BSTR& status, const com::BSTR& comments,
-                                       std::int16_t hide, std::int16_t security, std::int16_t activity,
-                                       std::int16_t lock, std::int32_t* Retval)
+    const com::BSTR& prjname, const com::BSTR& prj_desc, const com::BSTR& start_date, const com::BSTR& sw_env,
+    const com::BSTR& hw_env, const com::BSTR& status, const com::BSTR& comments, std::int16_t hide,
+    std::int16_t security, std::int16_t activity, std::int16_t lock, std::int32_t* Retval)
 {
     const auto request = userRequest(kSetProjectOption, project, user_id, password);
     ProjectDetailsRecord details;
@@ -130,8 +127,8 @@ com::HRESULT Ombrix7::SetProjectOption(const com::BSTR& project, const com::BSTR
     return sendProject(host(), port(), request, details, Retval);
 }
 
-com::HRESULT Ombrix7::UndeleteProject(const com::BSTR& user_id, const com::BSTR& password,
-                                      const com::BSTR& undel_project, std::int32_t* Retval)
+com::HRESULT Ombrix7::UndeleteProject(
+    const com::BSTR& user_id, const com::BSTR& password, const com::BSTR& undel_project, std::int32_t* Retval)
 {
     auto request = userRequest(kUndeleteProject, "", user_id, password);
     request.project = deletedProjectField(undel_project);
@@ -155,8 +152,8 @@ com::HRESULT Ombrix7::DetectServer(com::Variant* Servers, std::int32_t* Retval)
     return com::S_OK;
 }
 
-com::HRESULT Ombrix7::EmptyProject(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t* Retval)
+com::HRESULT Ombrix7::EmptyProject(
+    const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
     return standardCall(host(), port(), userRequest(kEmptyProject, project, user_id, password), Retval);
 }

@@ -28,14 +28,14 @@ constexpr std::int32_t kListNReports = 3043;
 // The bounds of a field-range query, built from the caller's two records (host order). Every
 // text of the lower bound goes trimmed; the upper bound carries its numbers and codes but of its
 // texts only the cost. Nothing else (not even the command or the account) is repeated in them.
-std::pair<ReportRecord, ReportRecord> queryBounds(std::span<const std::uint8_t> lowest,
-                                                  std::span<const std::uint8_t> highest)
+std::pair<ReportRecord, ReportRecord> queryBounds(
+    std::span<const std::uint8_t> lowest, std::span<const std::uint8_t> highest)
 {
     const auto lo = wire::decode<ReportRecord>(lowest, wire::IntOrder::Host);
     const auto hi = wire::decode<ReportRecord>(highest, wire::IntOrder::Host);
     ReportRecord low;
     ReportRecord high;
-    for (auto [bound, source] : {std::pair{&low, &lo}, std::pair{&high, &hi}}) {
+    for (auto [bound, source] : { std::pair{ &low, &lo }, std::pair{ &high, &hi } }) {
         bound->recordNumber = source->recordNumber;
         bound->creationTime = source->creationTime;
         bound->firstTime = source->firstTime;
@@ -56,14 +56,13 @@ std::pair<ReportRecord, ReportRecord> queryBounds(std::span<const std::uint8_t> 
     low.description = TrimmedText(lo.description, 90);
     low.functionalArea = TrimmedText(lo.functionalArea, 15);
     low.release = TrimmedText(lo.release, 10);
-    return {low, high};
+    return { low, high };
 }
 
 } // namespace
 
 com::HRESULT Ombrix7::SimpleQuery(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  com::Variant Min_struct, com::Variant Max_struct, com::Variant* List,
-                                  std::int32_t* Retval)
+    com::Variant Min_struct, com::Variant Max_struct, com::Variant* List, std::int32_t* Retval)
 {
     const com::ByteArray* lowest = Min_struct.bytes();
     const com::ByteArray* highest = Max_struct.bytes();
@@ -83,8 +82,7 @@ com::HRESULT Ombrix7::SimpleQuery(const com::BSTR& project, const com::BSTR& use
 }
 
 com::HRESULT Ombrix7::ComplexQuery(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   const com::BSTR& qry_exprn, std::int32_t size_exprn, com::Variant* List,
-                                   std::int32_t* Retval)
+    const com::BSTR& qry_exprn, std::int32_t size_exprn, com::Variant* List, std::int32_t* Retval)
 {
     const std::string expression = utf8ToAnsi(qry_exprn);
     if (size_exprn < 0 || static_cast<std::size_t>(size_exprn) > expression.size()) {
@@ -104,8 +102,8 @@ com::HRESULT Ombrix7::ComplexQuery(const com::BSTR& project, const com::BSTR& us
     return handBack(t, Retval);
 }
 
-com::HRESULT Ombrix7::RecordCount(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  std::int32_t* Retval)
+com::HRESULT Ombrix7::RecordCount(
+    const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kRecordCount, project, user_id, password))) {
@@ -124,7 +122,7 @@ com::HRESULT Ombrix7::RecordCount(const com::BSTR& project, const com::BSTR& use
 }
 
 com::HRESULT Ombrix7::RecordDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    std::int32_t report_no, com::Variant* Record, std::int32_t* Retval)
+    std::int32_t report_no, com::Variant* Record, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kRecordDetails, project, user_id, password, report_no))) {
@@ -139,8 +137,7 @@ com::HRESULT Ombrix7::RecordDetails(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::ListNReports(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t report_no, std::int32_t count, com::Variant* List,
-                                   std::int32_t* Retval)
+    std::int32_t report_no, std::int32_t count, com::Variant* List, std::int32_t* Retval)
 {
     auto request = reportRequest(kListNReports, project, user_id, password, report_no);
     request.number = count;

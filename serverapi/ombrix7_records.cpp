@@ -58,8 +58,8 @@ double readNumber(const std::string& text)
 std::string fixedText(double value, int decimals)
 {
     std::array<char, 400> buffer{}; // room for the largest double written in full
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::fixed, decimals);
+    const auto written
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), written.ptr);
 }
 
@@ -77,8 +77,8 @@ com::HRESULT refuseInput(std::int32_t* Retval)
 }
 
 // The request with one text after the acknowledgement; its length (with the NUL) travels at 268.
-com::HRESULT sendWithText(std::string_view host, int port, ReportRecord request, const com::BSTR& textUtf8,
-                          std::int32_t* Retval)
+com::HRESULT sendWithText(
+    std::string_view host, int port, ReportRecord request, const com::BSTR& textUtf8, std::int32_t* Retval)
 {
     const std::string text = utf8ToAnsi(textUtf8);
     request.number = Transaction::textLength(text);
@@ -126,9 +126,8 @@ TaskListRecord recordToSend(std::int32_t reportNo, std::span<const std::uint8_t>
 } // namespace
 
 com::HRESULT Ombrix7::SubmitReport(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   const com::BSTR& description, std::int16_t criticality, std::int16_t phase,
-                                   const com::BSTR& Version, std::int16_t type, const com::BSTR& details,
-                                   std::int32_t* report_no, std::int32_t* Retval)
+    const com::BSTR& description, std::int16_t criticality, std::int16_t phase, const com::BSTR& Version,
+    std::int16_t type, const com::BSTR& details, std::int32_t* report_no, std::int32_t* Retval)
 {
     auto request = reportRequest(kSubmitReport, project, user_id, password);
     request.description = utf8ToAnsi(description);
@@ -154,8 +153,8 @@ com::HRESULT Ombrix7::SubmitReport(const com::BSTR& project, const com::BSTR& us
 }
 
 com::HRESULT Ombrix7::AssignSolver(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t report_no, const com::BSTR& sol_name, std::int16_t priority,
-                                   const com::BSTR& func_area, std::int32_t* Retval)
+    std::int32_t report_no, const com::BSTR& sol_name, std::int16_t priority, const com::BSTR& func_area,
+    std::int32_t* Retval)
 {
     auto request = reportRequest(kAssignSolver, project, user_id, password, report_no);
     request.solver = utf8ToAnsi(sol_name);
@@ -165,7 +164,7 @@ com::HRESULT Ombrix7::AssignSolver(const com::BSTR& project, const com::BSTR& us
 }
 
 com::HRESULT Ombrix7::AssignVerifier(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     std::int32_t report_no, const com::BSTR& ver_name, std::int32_t* Retval)
+    std::int32_t report_no, const com::BSTR& ver_name, std::int32_t* Retval)
 {
     auto request = reportRequest(kAssignVerifier, project, user_id, password, report_no);
     request.verifier = utf8ToAnsi(ver_name);
@@ -173,13 +172,13 @@ com::HRESULT Ombrix7::AssignVerifier(const com::BSTR& project, const com::BSTR& 
 }
 
 com::HRESULT Ombrix7::DeleteReport(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t report_no, std::int32_t* Retval)
+    std::int32_t report_no, std::int32_t* Retval)
 {
     return standardCall(host(), port(), reportRequest(kDeleteReport, project, user_id, password, report_no), Retval);
 }
 
 com::HRESULT Ombrix7::ListReports(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  com::Variant* List, std::int32_t* Retval)
+    com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kListReports, project, user_id, password))) {
@@ -190,7 +189,7 @@ com::HRESULT Ombrix7::ListReports(const com::BSTR& project, const com::BSTR& use
 }
 
 com::HRESULT Ombrix7::ModifyCost(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 std::int32_t report_no, const com::BSTR& cost, std::int32_t* Retval)
+    std::int32_t report_no, const com::BSTR& cost, std::int32_t* Retval)
 {
     auto request = reportRequest(kModifyCost, project, user_id, password, report_no);
     request.cost = fixedText(readNumber(utf8ToAnsi(cost)), 3);
@@ -198,7 +197,7 @@ com::HRESULT Ombrix7::ModifyCost(const com::BSTR& project, const com::BSTR& user
 }
 
 com::HRESULT Ombrix7::ModifyRecord(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t report_no, com::Variant Recd, std::int32_t* Retval)
+    std::int32_t report_no, com::Variant Recd, std::int32_t* Retval)
 {
     const com::ByteArray* callerRecord = inputRecord(Recd, TaskListRecord::kSize);
     if (!callerRecord)
@@ -211,9 +210,9 @@ com::HRESULT Ombrix7::ModifyRecord(const com::BSTR& project, const com::BSTR& us
     return handBack(t, Retval);
 }
 
-com::HRESULT Ombrix7::ModifyReportStatus(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, std::int32_t report_no, std::int16_t status,
-                                         const com::BSTR& detail_desc, const com::BSTR& release, std::int32_t* Retval)
+com::HRESULT Ombrix7::ModifyReportStatus(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t report_no, std::int16_t status, const com::BSTR& detail_desc, const com::BSTR& release,
+    std::int32_t* Retval)
 {
     auto request = reportRequest(kModifyReportStatus, project, user_id, password, report_no);
     request.status = digitCode(status);
@@ -222,9 +221,8 @@ com::HRESULT Ombrix7::ModifyReportStatus(const com::BSTR& project, const com::BS
     return sendWithText(host(), port(), request, detail_desc, Retval);
 }
 
-com::HRESULT Ombrix7::ModifyVerifyStatus(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, std::int32_t report_no, std::int16_t ver_status,
-                                         const com::BSTR& detail_desc, std::int32_t* Retval)
+com::HRESULT Ombrix7::ModifyVerifyStatus(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t report_no, std::int16_t ver_status, const com::BSTR& detail_desc, std::int32_t* Retval)
 {
     auto request = reportRequest(kModifyVerifyStatus, project, user_id, password, report_no);
     request.reviewStatus = digitCode(ver_status);
@@ -232,9 +230,8 @@ com::HRESULT Ombrix7::ModifyVerifyStatus(const com::BSTR& project, const com::BS
     return sendWithText(host(), port(), request, detail_desc, Retval);
 }
 
-com::HRESULT Ombrix7::ReadReportDetails(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, std::int32_t report_no, com::BSTR* Rep_info,
-                                        com::BSTR* Res_info, com::BSTR* Ver_info, std::int32_t* Retval)
+com::HRESULT Ombrix7::ReadReportDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t report_no, com::BSTR* Rep_info, com::BSTR* Res_info, com::BSTR* Ver_info, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (!t.open(reportRequest(kReadReportDetails, project, user_id, password, report_no)))
@@ -261,7 +258,7 @@ com::HRESULT Ombrix7::ReadReportDetails(const com::BSTR& project, const com::BST
 }
 
 com::HRESULT Ombrix7::ReadTaskSetting(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                      com::Variant* Task, std::int32_t* Retval)
+    com::Variant* Task, std::int32_t* Retval)
 {
     Task->setBytesKeepingType(com::ByteArray(TaskSettingsRecord::kSize, 0));
 
@@ -293,8 +290,8 @@ com::HRESULT Ombrix7::ReadTaskSetting(const com::BSTR& project, const com::BSTR&
 }
 
 com::HRESULT Ombrix7::SetActivityPlan(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                      std::int32_t report_no, std::int32_t st_date, std::int32_t end_date,
-                                      const com::BSTR& duration, std::int16_t duration_type, std::int32_t* Retval)
+    std::int32_t report_no, std::int32_t st_date, std::int32_t end_date, const com::BSTR& duration,
+    std::int16_t duration_type, std::int32_t* Retval)
 {
     auto request = reportRequest(kSetActivityPlan, project, user_id, password, report_no);
     request.startTime = st_date;
@@ -308,7 +305,7 @@ com::HRESULT Ombrix7::SetActivityPlan(const com::BSTR& project, const com::BSTR&
 }
 
 com::HRESULT Ombrix7::SetReminder(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  std::int32_t report_no, std::int32_t rem_date, std::int32_t* Retval)
+    std::int32_t report_no, std::int32_t rem_date, std::int32_t* Retval)
 {
     auto request = reportRequest(kSetReminder, project, user_id, password, report_no);
     request.reminderTime = rem_date;
@@ -316,7 +313,7 @@ com::HRESULT Ombrix7::SetReminder(const com::BSTR& project, const com::BSTR& use
 }
 
 com::HRESULT Ombrix7::TaskManagement(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     com::Variant Task, std::int32_t* Retval)
+    com::Variant Task, std::int32_t* Retval)
 {
     const com::ByteArray* settings = inputRecord(Task, TaskSettingsRecord::kSize);
     if (!settings)
@@ -330,13 +327,13 @@ com::HRESULT Ombrix7::TaskManagement(const com::BSTR& project, const com::BSTR& 
 }
 
 com::HRESULT Ombrix7::UndelReport(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  std::int32_t report_no, std::int32_t* Retval)
+    std::int32_t report_no, std::int32_t* Retval)
 {
     return standardCall(host(), port(), reportRequest(kUndelReport, project, user_id, password, report_no), Retval);
 }
 
 com::HRESULT Ombrix7::AddSubmitInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    std::int32_t report_no, const com::BSTR& detail_desc, std::int32_t* Retval)
+    std::int32_t report_no, const com::BSTR& detail_desc, std::int32_t* Retval)
 {
     auto request = reportRequest(kAddSubmitInfo, project, user_id, password, report_no);
     request.submitter = request.userId;
@@ -344,12 +341,12 @@ com::HRESULT Ombrix7::AddSubmitInfo(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::WriteReportInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                      std::int32_t report_no, const com::BSTR& rep_tpt, const com::BSTR& res_tpt,
-                                      const com::BSTR& ver_tpt, std::int32_t write_in, std::int32_t* Retval)
+    std::int32_t report_no, const com::BSTR& rep_tpt, const com::BSTR& res_tpt, const com::BSTR& ver_tpt,
+    std::int32_t write_in, std::int32_t* Retval)
 {
     auto request = reportRequest(kWriteReportInfo, project, user_id, password, report_no);
     request.number = write_in;
-    const std::array<std::string, 3> texts{utf8ToAnsi(rep_tpt), utf8ToAnsi(res_tpt), utf8ToAnsi(ver_tpt)};
+    const std::array<std::string, 3> texts{ utf8ToAnsi(rep_tpt), utf8ToAnsi(res_tpt), utf8ToAnsi(ver_tpt) };
     TextLengthsHeader header;
     for (std::size_t i = 0; i < texts.size(); ++i)
         header.lengths[i] = Transaction::textLength(texts[i]);

@@ -45,7 +45,7 @@ std::optional<Bytes> callerBlock(const com::Variant& array, std::size_t size)
 
 // A writer's exchange: the request, the acknowledgement, the block and the final result.
 com::HRESULT sendSettingsBlock(const std::string& host, std::int32_t port, const ReportRecord& request,
-                               std::span<const std::uint8_t> block, std::int32_t* Retval)
+    std::span<const std::uint8_t> block, std::int32_t* Retval)
 {
     Transaction t(host, port);
     if (t.open(request) && t.sendBlock(block))
@@ -88,15 +88,15 @@ std::optional<Bytes> bareTextsHeader(const std::string& a, const std::string& b,
     if (a.size() > kMax || b.size() > kMax || c.size() > kMax)
         return std::nullopt;
     TextLengthsHeader header;
-    header.lengths = {static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(b.size()),
-                      static_cast<std::int32_t>(c.size())};
+    header.lengths = { static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(b.size()),
+        static_cast<std::int32_t>(c.size()) };
     return wire::encode(header);
 }
 
 } // namespace
 
 com::HRESULT Ombrix7::CheckUICfg(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 std::int32_t date_stamp, com::Variant* Menu, std::int32_t* Retval)
+    std::int32_t date_stamp, com::Variant* Menu, std::int32_t* Retval)
 {
     ReportRecord request = reportRequest(kCheckUICfg, project, user_id, password);
     request.creationTime = date_stamp;
@@ -115,8 +115,8 @@ com::HRESULT Ombrix7::CheckUICfg(const com::BSTR& project, const com::BSTR& user
     return finishDelivered(t, Retval);
 }
 
-com::HRESULT Ombrix7::CustomizeInterface(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, com::Variant Menu, std::int32_t* Retval)
+com::HRESULT Ombrix7::CustomizeInterface(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant Menu, std::int32_t* Retval)
 {
     const auto menu = callerBlock(Menu, UIConfigRecord::kSize);
     if (!menu) {
@@ -127,12 +127,12 @@ com::HRESULT Ombrix7::CustomizeInterface(const com::BSTR& project, const com::BS
     // the caller's own byte order, and nothing else of the caller's bytes.
     const auto config = wire::decode<UIConfigRecord>(*menu, wire::IntOrder::Host);
     const Bytes rebuilt = wire::encode(config, wire::IntOrder::Host);
-    return sendSettingsBlock(host(), port(), reportRequest(kCustomizeInterface, project, user_id, password),
-                             rebuilt, Retval);
+    return sendSettingsBlock(
+        host(), port(), reportRequest(kCustomizeInterface, project, user_id, password), rebuilt, Retval);
 }
 
-com::HRESULT Ombrix7::GetWarningStruct(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, com::Variant* Warn, std::int32_t* Retval)
+com::HRESULT Ombrix7::GetWarningStruct(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant* Warn, std::int32_t* Retval)
 {
     // The caller gets an array in every case: zeros unless the server delivers its settings.
     Warn->setBytesKeepingType(com::ByteArray(WarningSettingsRecord::kSize, 0));
@@ -151,7 +151,7 @@ com::HRESULT Ombrix7::GetWarningStruct(const com::BSTR& project, const com::BSTR
 }
 
 com::HRESULT Ombrix7::ReadRGSetting(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    com::Variant* Rg, std::int32_t* Retval)
+    com::Variant* Rg, std::int32_t* Retval)
 {
     Rg->setBytesKeepingType(com::ByteArray(RGSettingRecord::kSize, 0));
 
@@ -168,7 +168,7 @@ com::HRESULT Ombrix7::ReadRGSetting(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::ReadTemplates(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    com::BSTR* rep_tpt, com::BSTR* res_tpt, com::BSTR* ver_tpt, std::int32_t* Retval)
+    com::BSTR* rep_tpt, com::BSTR* res_tpt, com::BSTR* ver_tpt, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(reportRequest(kReadTemplates, project, user_id, password))) {
@@ -190,19 +190,19 @@ com::HRESULT Ombrix7::ReadTemplates(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::SetRGSetting(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   com::Variant Rg, std::int32_t* Retval)
+    com::Variant Rg, std::int32_t* Retval)
 {
     const auto settings = callerBlock(Rg, RGSettingRecord::kSize);
     if (!settings) {
         *Retval = kLocalFailure;
         return com::S_FALSE;
     }
-    return sendSettingsBlock(host(), port(), reportRequest(kSetRGSetting, project, user_id, password), *settings,
-                             Retval);
+    return sendSettingsBlock(
+        host(), port(), reportRequest(kSetRGSetting, project, user_id, password), *settings, Retval);
 }
 
-com::HRESULT Ombrix7::SetWarningStruct(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, com::Variant Warn, std::int32_t* Retval)
+com::HRESULT Ombrix7::SetWarningStruct(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant Warn, std::int32_t* Retval)
 {
     auto warn = callerBlock(Warn, WarningSettingsRecord::kSize);
     if (!warn) {
@@ -211,13 +211,12 @@ com::HRESULT Ombrix7::SetWarningStruct(const com::BSTR& project, const com::BSTR
     }
     // Only the day counts change order; the padding goes as the caller left it.
     wire::reorderRecord<WarningSettingsRecord>(warn->data(), wire::IntOrder::Wire);
-    return sendSettingsBlock(host(), port(), reportRequest(kSetWarningStruct, project, user_id, password), *warn,
-                             Retval);
+    return sendSettingsBlock(
+        host(), port(), reportRequest(kSetWarningStruct, project, user_id, password), *warn, Retval);
 }
 
 com::HRESULT Ombrix7::WriteTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    const com::BSTR& rep_tpt, const com::BSTR& res_tpt, const com::BSTR& ver_tpt,
-                                    std::int32_t* Retval)
+    const com::BSTR& rep_tpt, const com::BSTR& res_tpt, const com::BSTR& ver_tpt, std::int32_t* Retval)
 {
     // Unlike the record texts, the templates go without their NULs and their lengths count none.
     const std::string report = utf8ToAnsi(rep_tpt);
@@ -232,7 +231,7 @@ com::HRESULT Ombrix7::WriteTemplate(const com::BSTR& project, const com::BSTR& u
 
     Transaction t(host(), port());
     if (t.open(reportRequest(kWriteTemplate, project, user_id, password)) && t.sendBlock(*header)
-        && t.sendBlock({reinterpret_cast<const std::uint8_t*>(texts.data()), texts.size()}))
+        && t.sendBlock({ reinterpret_cast<const std::uint8_t*>(texts.data()), texts.size() }))
         t.finish();
     return handBack(t, Retval);
 }

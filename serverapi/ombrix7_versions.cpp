@@ -29,7 +29,7 @@ std::string versionName(const com::BSTR& name)
 }
 
 UserRequestRecord versionRequest(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                                 const com::BSTR& password, const com::BSTR& ver_name)
+    const com::BSTR& password, const com::BSTR& ver_name)
 {
     UserRequestRecord request = userRequest(command, project, user_id, password);
     request.email = versionName(ver_name);
@@ -39,7 +39,7 @@ UserRequestRecord versionRequest(std::int32_t command, const com::BSTR& project,
 } // namespace
 
 com::HRESULT Ombrix7::GetVersionList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     com::Variant* List, std::int32_t* Retval)
+    com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
     if (t.open(userRequest(kGetVersionList, project, user_id, password))) {
@@ -47,8 +47,8 @@ com::HRESULT Ombrix7::GetVersionList(const com::BSTR& project, const com::BSTR& 
             // The server counts versions, not bytes.
             if (*count < 0) {
                 t.stop(*count);
-            } else if (auto block = t.receiveList(std::int64_t{*count} * VersionRecord::kSize,
-                                                  VersionRecord::kSize)) {
+            } else if (auto block
+                = t.receiveList(std::int64_t{ *count } * VersionRecord::kSize, VersionRecord::kSize)) {
                 wire::reorderInts<VersionRecord>(*block, wire::IntOrder::Host);
                 List->setBytesKeepingType(std::move(*block));
             }
@@ -58,7 +58,7 @@ com::HRESULT Ombrix7::GetVersionList(const com::BSTR& project, const com::BSTR& 
 }
 
 com::HRESULT Ombrix7::RenameVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    const com::BSTR& ver_name, const com::BSTR& ver_name_new, std::int32_t* Retval)
+    const com::BSTR& ver_name, const com::BSTR& ver_name_new, std::int32_t* Retval)
 {
     UserRequestRecord request = versionRequest(kRenameVersion, project, user_id, password, ver_name);
     request.nameArg = versionName(ver_name_new);
@@ -66,21 +66,19 @@ com::HRESULT Ombrix7::RenameVersion(const com::BSTR& project, const com::BSTR& u
 }
 
 com::HRESULT Ombrix7::RetriveVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                     const com::BSTR& ver_name, std::int32_t* Retval)
+    const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kRetriveVersion, project, user_id, password, ver_name),
-                          Retval);
+    return standardCall(host(), port(), versionRequest(kRetriveVersion, project, user_id, password, ver_name), Retval);
 }
 
 com::HRESULT Ombrix7::SaveVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  const com::BSTR& ver_name, std::int32_t* Retval)
+    const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kSaveVersion, project, user_id, password, ver_name),
-                          Retval);
+    return standardCall(host(), port(), versionRequest(kSaveVersion, project, user_id, password, ver_name), Retval);
 }
 
 com::HRESULT Ombrix7::CreateVersion(const com::BSTR& prj_name, const com::BSTR& user_id, const com::BSTR& password,
-                                    const com::BSTR& ver_name, const com::BSTR& description, std::int32_t* Retval)
+    const com::BSTR& ver_name, const com::BSTR& description, std::int32_t* Retval)
 {
     // Only the name and the description: the server sets the times.
     VersionRecord version;
@@ -94,10 +92,9 @@ com::HRESULT Ombrix7::CreateVersion(const com::BSTR& prj_name, const com::BSTR& 
 }
 
 com::HRESULT Ombrix7::DeleteVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    const com::BSTR& ver_name, std::int32_t* Retval)
+    const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kDeleteVersion, project, user_id, password, ver_name),
-                          Retval);
+    return standardCall(host(), port(), versionRequest(kDeleteVersion, project, user_id, password, ver_name), Retval);
 }
 
 } // namespace ombrix

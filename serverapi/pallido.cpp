@@ -25,12 +25,19 @@ static_assert(hasAscendingIds(kMembers));
 
 } // namespace
 
-DispatchObject* Pallido::create(com::IUnknown* outer) { return new (std::nothrow) Pallido(outer); }
+DispatchObject* Pallido::create(com::IUnknown* outer)
+{
+    return new (std::nothrow) Pallido(outer);
+}
 
-Pallido::Pallido(com::IUnknown* outer) : DispatchObject(identity::kIidIPallido, kMembers, outer) {}
+Pallido::Pallido(com::IUnknown* outer)
+    : DispatchObject(identity::kIidIPallido, kMembers, outer)
+{
+}
 
-com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, com::Variant* prj_list, std::int32_t* Retval) {
+com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant* prj_list, std::int32_t* Retval)
+{
     constexpr std::int32_t kQuery = 3007;
     const auto request = reportRequest(kQuery, project, user_id, password);
     // Bounds over every record of the project; the project "#" in both asks for the deleted ones,
@@ -38,7 +45,7 @@ com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& project, const com::BS
     ReportRecord low;
     ReportRecord high;
     FillQueryBounds(low, high, request.project);
-    for (ReportRecord* bound : {&low, &high}) {
+    for (ReportRecord* bound : { &low, &high }) {
         bound->project.assign(1, '#');
         bound->userId = request.userId;
     }

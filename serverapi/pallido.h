@@ -17,9 +17,8 @@ public:
     static DispatchObject* create(com::IUnknown* outer);
 
     // 1
-    com::HRESULT ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id,
-                                    const com::BSTR& password, com::Variant* prj_list /*out*/,
-                                    std::int32_t* Retval);
+    com::HRESULT ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+        com::Variant* prj_list /*out*/, std::int32_t* Retval);
     // 2 Port: property put (DispatchObject::putPort)
     // 3 Host: property put (DispatchObject::putHost)
 

@@ -58,8 +58,14 @@ static_assert(hasAscendingIds(kMembers));
 
 } // namespace
 
-DispatchObject* Quorvex2::create(com::IUnknown* outer) { return new (std::nothrow) Quorvex2(outer); }
+DispatchObject* Quorvex2::create(com::IUnknown* outer)
+{
+    return new (std::nothrow) Quorvex2(outer);
+}
 
-Quorvex2::Quorvex2(com::IUnknown* outer) : DispatchObject(identity::kIidIQuorvex2, kMembers, outer) {}
+Quorvex2::Quorvex2(com::IUnknown* outer)
+    : DispatchObject(identity::kIidIQuorvex2, kMembers, outer)
+{
+}
 
 } // namespace ombrix

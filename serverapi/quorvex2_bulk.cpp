@@ -30,9 +30,9 @@ const com::ByteArray* callerRecords(const com::Variant& array, std::int32_t coun
 
 } // namespace
 
-com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& user_id,
-                                     const com::BSTR& password, std::int32_t size,
-                                     com::Variant* indlist, std::int32_t* Retval) {
+com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t size, com::Variant* indlist, std::int32_t* Retval)
+{
     const com::ByteArray* caller = callerRecords(*indlist, size, kTaskRecordSize);
     if (!caller)
         return quorvex2::refused(kLocalFailure, Retval);
@@ -51,7 +51,7 @@ com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& 
         // The records pass through as the caller wrote them; the server reads only the record number
         // and the four actual and planned dates in network order, the other integers in the client's.
         for (std::size_t at = 0; at < records.size(); at += kTaskRecordSize) {
-            for (const std::size_t offset : {0, 288, 292, 296, 300})
+            for (const std::size_t offset : { 0, 288, 292, 296, 300 })
                 storeBE32(&records[at + offset], loadHost32(&records[at + offset]));
         }
         if (t.sendBlock(records))
@@ -60,16 +60,15 @@ com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& 
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::BSTR& user_id,
-                                          const com::BSTR& password, std::int32_t size,
-                                          com::Variant* Predecessor, std::int32_t* Retval) {
+com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t size, com::Variant* Predecessor, std::int32_t* Retval)
+{
     const com::ByteArray* caller = callerRecords(*Predecessor, size, PredecessorRecord::kSize);
     if (!caller)
         return quorvex2::refused(kLocalFailure, Retval);
     Bytes links;
     try {
-        links.assign(caller->begin(),
-                     caller->begin() + static_cast<std::ptrdiff_t>(size * PredecessorRecord::kSize));
+        links.assign(caller->begin(), caller->begin() + static_cast<std::ptrdiff_t>(size * PredecessorRecord::kSize));
     } catch (const std::bad_alloc&) {
         return quorvex2::refused(kOutOfMemory, Retval);
     }
@@ -77,8 +76,8 @@ com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::B
     wire::reorderInts<PredecessorRecord>(links, wire::IntOrder::Wire);
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kSetPredecessorList, project, user_id, password))
-        && t.sendBlock(netInt(size)) && t.sendBlock(links)) {
+    if (t.open(reportRequest(kSetPredecessorList, project, user_id, password)) && t.sendBlock(netInt(size))
+        && t.sendBlock(links)) {
         const std::int32_t result = t.finish();
         // This member has always answered any negative final result, the usual success code
         // included, with S_FALSE; callers go by Retval.

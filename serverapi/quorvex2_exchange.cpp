@@ -9,7 +9,7 @@ namespace ombrix::quorvex2 {
 
 com::BSTR textOf(std::span<const std::uint8_t> bytes)
 {
-    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{ 0 });
     return ansiToUtf8(std::string(bytes.begin(), end));
 }
 

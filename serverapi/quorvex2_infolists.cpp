@@ -32,8 +32,8 @@ constexpr std::int32_t kReadNextStatusValues = 3069;
 constexpr std::size_t kStatusValuesSize = 20;
 
 // The 2000-range requests of this group name the caller as the user concerned too.
-UserRequestRecord aboutCaller(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                              const com::BSTR& password)
+UserRequestRecord aboutCaller(
+    std::int32_t command, const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password)
 {
     auto request = userRequest(command, project, user_id, password);
     request.userArg = request.userId;
@@ -42,11 +42,11 @@ UserRequestRecord aboutCaller(std::int32_t command, const com::BSTR& project, co
 
 // Sends count information records from the caller's array, their two integers in network order.
 com::HRESULT sendInfoList(const DispatchObject& object, std::int32_t command, const com::BSTR& project,
-                          const com::BSTR& user_id, const com::BSTR& password, const com::Variant& array,
-                          std::int32_t count, std::int32_t* Retval)
+    const com::BSTR& user_id, const com::BSTR& password, const com::Variant& array, std::int32_t count,
+    std::int32_t* Retval)
 {
-    const com::ByteArray* caller =
-        count < 1 ? nullptr : quorvex2::inputBytes(array, static_cast<std::uint64_t>(count) * InfoListRecord::kSize);
+    const com::ByteArray* caller
+        = count < 1 ? nullptr : quorvex2::inputBytes(array, static_cast<std::uint64_t>(count) * InfoListRecord::kSize);
     if (!caller)
         return quorvex2::refused(kLocalFailure, Retval);
     Bytes records;
@@ -66,7 +66,7 @@ com::HRESULT sendInfoList(const DispatchObject& object, std::int32_t command, co
 }
 
 ReportRecord infoSelector(std::int32_t command, const com::BSTR& project, const com::BSTR& user_id,
-                          const com::BSTR& password, std::int32_t flag, std::int32_t type, std::int32_t report_no)
+    const com::BSTR& password, std::int32_t flag, std::int32_t type, std::int32_t report_no)
 {
     auto request = reportRequest(command, project, user_id, password);
     request.number = flag;
@@ -79,19 +79,21 @@ ReportRecord infoSelector(std::int32_t command, const com::BSTR& project, const 
 std::optional<std::int32_t> optionCode(std::int32_t value, bool hasThird)
 {
     switch (value) {
-    case 1: return 1;
-    case 2: return 2;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
     case 3:
         if (hasThird)
             return 4;
         return std::nullopt;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 // The import option word: user, report, record and project option from the high nibble down.
-std::optional<std::int32_t> importOptions(std::int32_t prj, std::int32_t record, std::int32_t report,
-                                          std::int32_t usr)
+std::optional<std::int32_t> importOptions(std::int32_t prj, std::int32_t record, std::int32_t report, std::int32_t usr)
 {
     const auto u = optionCode(usr, false);
     const auto rp = optionCode(report, true);
@@ -105,8 +107,8 @@ std::optional<std::int32_t> importOptions(std::int32_t prj, std::int32_t record,
 } // namespace
 
 com::HRESULT Quorvex2::ReadODBCConfSettings(const com::BSTR& project, const com::BSTR& user_id,
-                                            const com::BSTR& password, com::Variant* odbc_conf,
-                                            std::int32_t* Retval) {
+    const com::BSTR& password, com::Variant* odbc_conf, std::int32_t* Retval)
+{
     Transaction t(host(), port());
     if (t.open(aboutCaller(kReadOdbcConf, project, user_id, password))) {
         if (auto block = t.receiveBlock(OdbcConfRecord::kSize)) {
@@ -120,8 +122,8 @@ com::HRESULT Quorvex2::ReadODBCConfSettings(const com::BSTR& project, const com:
 }
 
 com::HRESULT Quorvex2::WriteODBCConfSettings(const com::BSTR& project, const com::BSTR& user_id,
-                                             const com::BSTR& password, com::Variant odbc_conf,
-                                             std::int32_t* Retval) {
+    const com::BSTR& password, com::Variant odbc_conf, std::int32_t* Retval)
+{
     const com::ByteArray* caller = quorvex2::inputBytes(odbc_conf, OdbcConfRecord::kSize);
     if (!caller)
         return quorvex2::refused(kLocalFailure, Retval);
@@ -135,9 +137,9 @@ com::HRESULT Quorvex2::WriteODBCConfSettings(const com::BSTR& project, const com
 }
 
 com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com::BSTR& user_id,
-                                            const com::BSTR& password, std::int32_t report_no,
-                                            const com::BSTR& status_type, com::BSTR* status_val,
-                                            std::int32_t* Retval) {
+    const com::BSTR& password, std::int32_t report_no, const com::BSTR& status_type, com::BSTR* status_val,
+    std::int32_t* Retval)
+{
     // The status type travels as the value of its leading digit; anything else has no encoding.
     if (status_type.empty() || status_type.front() < '0' || status_type.front() > '9')
         return quorvex2::refused(kLocalFailure, Retval);
@@ -156,8 +158,9 @@ com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com:
 }
 
 com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                 const com::BSTR& file_name, std::int32_t prj_option, std::int32_t record_option,
-                                 std::int32_t report_option, std::int32_t usr_option, std::int32_t* Retval) {
+    const com::BSTR& file_name, std::int32_t prj_option, std::int32_t record_option, std::int32_t report_option,
+    std::int32_t usr_option, std::int32_t* Retval)
+{
     const auto options = importOptions(prj_option, record_option, report_option, usr_option);
     if (!options)
         return quorvex2::refused(kLocalFailure, Retval);
@@ -178,13 +181,14 @@ com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user
 }
 
 com::HRESULT Quorvex2::SetInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t no_of_records, com::Variant* List, std::int32_t* Retval) {
+    std::int32_t no_of_records, com::Variant* List, std::int32_t* Retval)
+{
     return sendInfoList(*this, kSetInfoList, project, user_id, password, *List, no_of_records, Retval);
 }
 
 com::HRESULT Quorvex2::GetInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   std::int32_t flag, std::int32_t type, std::int32_t report_no,
-                                   com::Variant* List, std::int32_t* Retval) {
+    std::int32_t flag, std::int32_t type, std::int32_t report_no, com::Variant* List, std::int32_t* Retval)
+{
     Transaction t(host(), port());
     if (t.open(infoSelector(kGetInfoList, project, user_id, password, flag, type, report_no))) {
         const auto byteCount = t.readInt();
@@ -199,18 +203,18 @@ com::HRESULT Quorvex2::GetInfoList(const com::BSTR& project, const com::BSTR& us
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR& user_id,
-                                      const com::BSTR& password, std::int32_t flag, std::int32_t type,
-                                      std::int32_t report_no, std::int32_t* Retval) {
+com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int32_t flag, std::int32_t type, std::int32_t report_no, std::int32_t* Retval)
+{
     Transaction t(host(), port());
     if (t.open(infoSelector(kRemoveInfoList, project, user_id, password, flag, type, report_no)))
         t.finish();
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::ModifyInfoList(const com::BSTR& project, const com::BSTR& user_id,
-                                      const com::BSTR& password, com::Variant* info, std::int32_t no_records,
-                                      std::int32_t* Retval) {
+com::HRESULT Quorvex2::ModifyInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant* info, std::int32_t no_records, std::int32_t* Retval)
+{
     return sendInfoList(*this, kModifyInfoList, project, user_id, password, *info, no_records, Retval);
 }
 

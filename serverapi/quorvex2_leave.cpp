@@ -48,8 +48,8 @@ LeaveRecord leaveRecordOf(const LeaveArguments& a)
     return r;
 }
 
-com::HRESULT sendLeave(const DispatchObject& object, const ReportRecord& request, const LeaveRecord& leave,
-                       std::int32_t* Retval)
+com::HRESULT sendLeave(
+    const DispatchObject& object, const ReportRecord& request, const LeaveRecord& leave, std::int32_t* Retval)
 {
     Transaction t(object.host(), object.port());
     if (t.open(request) && t.sendBlock(wire::encode(leave)))
@@ -59,35 +59,31 @@ com::HRESULT sendLeave(const DispatchObject& object, const ReportRecord& request
 
 } // namespace
 
-com::HRESULT Quorvex2::AddLeaveDetails(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, const com::BSTR& emp_name,
-                                       const com::BSTR& Real_name, std::int16_t gen, std::int32_t date,
-                                       const com::BSTR& emp_id, const com::BSTR& dept,
-                                       const com::BSTR& designation, const com::BSTR& reporting_to, double cl,
-                                       double el, double sl, double ml, double lop, const com::BSTR& misc,
-                                       std::int32_t* Retval) {
+com::HRESULT Quorvex2::AddLeaveDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& emp_name, const com::BSTR& Real_name, std::int16_t gen, std::int32_t date, const com::BSTR& emp_id,
+    const com::BSTR& dept, const com::BSTR& designation, const com::BSTR& reporting_to, double cl, double el, double sl,
+    double ml, double lop, const com::BSTR& misc, std::int32_t* Retval)
+{
     const LeaveRecord leave = leaveRecordOf(
-        {emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc});
+        { emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc });
     return sendLeave(*this, reportRequest(kAddLeaveDetails, project, user_id, password), leave, Retval);
 }
 
-com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::BSTR& user_id,
-                                          const com::BSTR& password, const com::BSTR& emp_name,
-                                          const com::BSTR& Real_name, std::int16_t gen, std::int32_t date,
-                                          const com::BSTR& emp_id, const com::BSTR& dept,
-                                          const com::BSTR& designation, const com::BSTR& reporting_to,
-                                          double cl, double el, double sl, double ml, double lop,
-                                          const com::BSTR& misc, std::int32_t* Retval) {
+com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& emp_name, const com::BSTR& Real_name, std::int16_t gen, std::int32_t date, const com::BSTR& emp_id,
+    const com::BSTR& dept, const com::BSTR& designation, const com::BSTR& reporting_to, double cl, double el, double sl,
+    double ml, double lop, const com::BSTR& misc, std::int32_t* Retval)
+{
     const LeaveRecord leave = leaveRecordOf(
-        {emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc});
+        { emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc });
     auto request = reportRequest(kModifyLeaveDetails, project, user_id, password);
     request.submitter = leave.empName;
     return sendLeave(*this, request, leave, Retval);
 }
 
-com::HRESULT Quorvex2::GetLeaveDetails(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, const com::BSTR& emp_name,
-                                       com::Variant* user_stat, std::int32_t* Retval) {
+com::HRESULT Quorvex2::GetLeaveDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& emp_name, com::Variant* user_stat, std::int32_t* Retval)
+{
     auto request = reportRequest(kGetLeaveDetails, project, user_id, password);
     request.submitter = utf8ToAnsi(emp_name);
 

@@ -24,8 +24,7 @@ constexpr std::int32_t kNotLocked = -1512;
 constexpr std::size_t kHolderSize = 15;
 constexpr std::size_t kMachineSize = 256;
 
-com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord& request,
-                           std::int32_t* Retval)
+com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord& request, std::int32_t* Retval)
 {
     Transaction t(object.host(), object.port());
     if (t.open(request))
@@ -35,9 +34,9 @@ com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord
 
 } // namespace
 
-com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, const com::BSTR& for_userid,
-                                        com::Variant* prj_list, std::int32_t* Retval) {
+com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& for_userid, com::Variant* prj_list, std::int32_t* Retval)
+{
     auto request = userRequest(kListUserProjects, project, user_id, password);
     request.userArg = utf8ToAnsi(for_userid);
 
@@ -54,15 +53,15 @@ com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BST
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::LockUserUpdate(const com::BSTR& project, const com::BSTR& user_id,
-                                      const com::BSTR& password, std::int32_t* Retval) {
+com::HRESULT Quorvex2::LockUserUpdate(
+    const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
+{
     return plainExchange(*this, userRequest(kLockUserUpdate, project, user_id, password), Retval);
 }
 
-com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& user_id,
-                                     const com::BSTR& password, com::BSTR* user_name,
-                                     com::BSTR* machine_name, std::int32_t* lock_date,
-                                     std::int32_t* Retval) {
+com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::BSTR* user_name, com::BSTR* machine_name, std::int32_t* lock_date, std::int32_t* Retval)
+{
     Transaction t(host(), port());
     const auto exchange = [&] {
         if (!t.open(userRequest(kGetLockStatus, project, user_id, password)))
@@ -94,13 +93,14 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::UnlockUserUpdate(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, std::int32_t* Retval) {
+com::HRESULT Quorvex2::UnlockUserUpdate(
+    const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
+{
     return plainExchange(*this, userRequest(kUnlockUserUpdate, project, user_id, password), Retval);
 }
 
-com::HRESULT Quorvex2::GenerateNewPassword(const com::BSTR& project, const com::BSTR& user_id,
-                                           std::int32_t* Retval) {
+com::HRESULT Quorvex2::GenerateNewPassword(const com::BSTR& project, const com::BSTR& user_id, std::int32_t* Retval)
+{
     // The request carries no password: the user asks for a new one.
     auto request = userRequest(kGenerateNewPassword, project, user_id, com::BSTR());
     request.userArg = request.userId;

@@ -21,13 +21,16 @@ constexpr std::int32_t kStoreMisc = 3061;
 constexpr std::int32_t kFetchMisc = 3062;
 constexpr std::int32_t kDeleteMisc = 3063;
 
-enum Scope : std::int32_t { kLocal = 1, kGlobal = 2 };
+enum Scope : std::int32_t {
+    kLocal = 1,
+    kGlobal = 2
+};
 
 // The fetch-file request carries the local path as a terminated text in the 256-byte field.
 constexpr std::size_t kPathFieldMax = 255;
 
-ReportRecord miscRequest(std::int32_t command, Scope scope, const com::BSTR& project, const com::BSTR& user_id,
-                         const com::BSTR& password)
+ReportRecord miscRequest(
+    std::int32_t command, Scope scope, const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password)
 {
     auto request = reportRequest(command, project, user_id, password);
     request.number = scope;
@@ -36,7 +39,7 @@ ReportRecord miscRequest(std::int32_t command, Scope scope, const com::BSTR& pro
 
 // A data item is addressed by its name and extension.
 ReportRecord dataRequest(std::int32_t command, Scope scope, const com::BSTR& project, const com::BSTR& user_id,
-                         const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn)
+    const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn)
 {
     auto request = miscRequest(command, scope, project, user_id, password);
     request.submitter = utf8ToAnsi(data_name);
@@ -45,8 +48,7 @@ ReportRecord dataRequest(std::int32_t command, Scope scope, const com::BSTR& pro
 }
 
 // The text goes with its terminator, which its length counts.
-com::HRESULT storeData(const DispatchObject& object, ReportRecord request, const com::BSTR& data,
-                       std::int32_t* Retval)
+com::HRESULT storeData(const DispatchObject& object, ReportRecord request, const com::BSTR& data, std::int32_t* Retval)
 {
     const std::string ansi = utf8ToAnsi(data);
     if (ansi.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -58,8 +60,8 @@ com::HRESULT storeData(const DispatchObject& object, ReportRecord request, const
     return handBack(t, Retval);
 }
 
-com::HRESULT fetchData(const DispatchObject& object, const ReportRecord& request, com::BSTR* misc_data,
-                       std::int32_t* Retval)
+com::HRESULT fetchData(
+    const DispatchObject& object, const ReportRecord& request, com::BSTR* misc_data, std::int32_t* Retval)
 {
     Transaction t(object.host(), object.port());
     if (t.open(request))
@@ -77,8 +79,7 @@ com::HRESULT deleteData(const DispatchObject& object, const ReportRecord& reques
 
 // The whole file is read before anything is sent: an empty file (0) or one that can't be read
 // (kFileOpenFailed, kLocalFailure) ends the call without a connection.
-com::HRESULT storeFile(const DispatchObject& object, ReportRecord request, const com::BSTR& path,
-                       std::int32_t* Retval)
+com::HRESULT storeFile(const DispatchObject& object, ReportRecord request, const com::BSTR& path, std::int32_t* Retval)
 {
     std::string contents;
     const int size = ReadWholeFile(std::filesystem::path(path), contents);
@@ -94,8 +95,7 @@ com::HRESULT storeFile(const DispatchObject& object, ReportRecord request, const
     return handBack(t, Retval);
 }
 
-com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const com::BSTR& path,
-                       std::int32_t* Retval)
+com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const com::BSTR& path, std::int32_t* Retval)
 {
     // The server is told the local path too; a path that doesn't fit its field is cut there, which
     // leaves the file written locally under its full path.
@@ -128,75 +128,71 @@ com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const
 } // namespace
 
 com::HRESULT Quorvex2::SetMiscData(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   const com::BSTR& data_name, const com::BSTR& data_extn, const com::BSTR& data,
-                                   std::int32_t* Retval) {
-    return storeData(*this, dataRequest(kStoreMisc, kLocal, project, user_id, password, data_name, data_extn), data,
-                     Retval);
+    const com::BSTR& data_name, const com::BSTR& data_extn, const com::BSTR& data, std::int32_t* Retval)
+{
+    return storeData(
+        *this, dataRequest(kStoreMisc, kLocal, project, user_id, password, data_name, data_extn), data, Retval);
 }
 
 com::HRESULT Quorvex2::GetMiscData(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                   const com::BSTR& data_name, const com::BSTR& data_extn, com::BSTR* misc_data,
-                                   std::int32_t* Retval) {
-    return fetchData(*this, dataRequest(kFetchMisc, kLocal, project, user_id, password, data_name, data_extn),
-                     misc_data, Retval);
+    const com::BSTR& data_name, const com::BSTR& data_extn, com::BSTR* misc_data, std::int32_t* Retval)
+{
+    return fetchData(
+        *this, dataRequest(kFetchMisc, kLocal, project, user_id, password, data_name, data_extn), misc_data, Retval);
 }
 
-com::HRESULT Quorvex2::SetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, const com::BSTR& data_name,
-                                         const com::BSTR& data_extn, const com::BSTR& data, std::int32_t* Retval) {
-    return storeData(*this, dataRequest(kStoreMisc, kGlobal, project, user_id, password, data_name, data_extn),
-                     data, Retval);
+com::HRESULT Quorvex2::SetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& data_name, const com::BSTR& data_extn, const com::BSTR& data, std::int32_t* Retval)
+{
+    return storeData(
+        *this, dataRequest(kStoreMisc, kGlobal, project, user_id, password, data_name, data_extn), data, Retval);
 }
 
-com::HRESULT Quorvex2::GetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, const com::BSTR& data_name,
-                                         const com::BSTR& data_extn, com::BSTR* misc_data, std::int32_t* Retval) {
-    return fetchData(*this, dataRequest(kFetchMisc, kGlobal, project, user_id, password, data_name, data_extn),
-                     misc_data, Retval);
+com::HRESULT Quorvex2::GetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& data_name, const com::BSTR& data_extn, com::BSTR* misc_data, std::int32_t* Retval)
+{
+    return fetchData(
+        *this, dataRequest(kFetchMisc, kGlobal, project, user_id, password, data_name, data_extn), misc_data, Retval);
 }
 
 // The file members take a name and an extension like the data members but address the item by
 // scope alone: the store request sends neither, the fetch request sends the local path instead.
-com::HRESULT Quorvex2::GetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, const com::BSTR& /*data_name*/,
-                                        const com::BSTR& /*data_extn*/, const com::BSTR& filename,
-                                        std::int32_t* Retval) {
+com::HRESULT Quorvex2::GetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
+{
     return fetchFile(*this, miscRequest(kFetchMisc, kLocal, project, user_id, password), filename, Retval);
 }
 
-com::HRESULT Quorvex2::SetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, const com::BSTR& /*data_name*/,
-                                        const com::BSTR& /*data_extn*/, const com::BSTR& data,
-                                        std::int32_t* Retval) {
+com::HRESULT Quorvex2::SetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& data, std::int32_t* Retval)
+{
     return storeFile(*this, miscRequest(kStoreMisc, kLocal, project, user_id, password), data, Retval);
 }
 
-com::HRESULT Quorvex2::GetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, const com::BSTR& /*data_name*/,
-                                         const com::BSTR& /*data_extn*/, const com::BSTR& filename,
-                                         std::int32_t* Retval) {
+com::HRESULT Quorvex2::GetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
+{
     return fetchFile(*this, miscRequest(kFetchMisc, kGlobal, project, user_id, password), filename, Retval);
 }
 
-com::HRESULT Quorvex2::SetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id,
-                                         const com::BSTR& password, const com::BSTR& /*data_name*/,
-                                         const com::BSTR& /*data_extn*/, const com::BSTR& filename,
-                                         std::int32_t* Retval) {
+com::HRESULT Quorvex2::SetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
+{
     return storeFile(*this, miscRequest(kStoreMisc, kGlobal, project, user_id, password), filename, Retval);
 }
 
 com::HRESULT Quorvex2::DeleteMiscDataLocal(const com::BSTR& project, const com::BSTR& user_id,
-                                           const com::BSTR& password, const com::BSTR& data_name,
-                                           const com::BSTR& data_extn, std::int32_t* Retval) {
-    return deleteData(*this, dataRequest(kDeleteMisc, kLocal, project, user_id, password, data_name, data_extn),
-                      Retval);
+    const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn, std::int32_t* Retval)
+{
+    return deleteData(
+        *this, dataRequest(kDeleteMisc, kLocal, project, user_id, password, data_name, data_extn), Retval);
 }
 
 com::HRESULT Quorvex2::DeleteMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id,
-                                            const com::BSTR& password, const com::BSTR& data_name,
-                                            const com::BSTR& data_extn, std::int32_t* Retval) {
-    return deleteData(*this, dataRequest(kDeleteMisc, kGlobal, project, user_id, password, data_name, data_extn),
-                      Retval);
+    const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn, std::int32_t* Retval)
+{
+    return deleteData(
+        *this, dataRequest(kDeleteMisc, kGlobal, project, user_id, password, data_name, data_extn), Retval);
 }
 
 } // namespace ombrix

@@ -23,7 +23,10 @@ namespace {
 
 constexpr std::int32_t kQueryWithDetails = 3064;
 
-enum class Bound { Lower, Upper };
+enum class Bound {
+    Lower,
+    Upper
+};
 
 // A text bound goes only when the caller filled it, trimmed to its field.
 void copyText(std::string& to, const std::string& from, std::size_t width)
@@ -65,10 +68,10 @@ ReportRecord boundRecord(const com::ByteArray& caller, Bound bound)
 
 } // namespace
 
-com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BSTR& user_id,
-                                        const com::BSTR& password, com::Variant Min_struct,
-                                        com::Variant Max_struct, com::Variant* List, com::Variant* rep_list,
-                                        com::Variant* res_list, com::Variant* ver_list, std::int32_t* Retval) {
+com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    com::Variant Min_struct, com::Variant Max_struct, com::Variant* List, com::Variant* rep_list,
+    com::Variant* res_list, com::Variant* ver_list, std::int32_t* Retval)
+{
     const com::ByteArray* low = quorvex2::inputBytes(Min_struct, ReportRecord::kSize);
     const com::ByteArray* high = quorvex2::inputBytes(Max_struct, ReportRecord::kSize);
     if (!low || !high)
@@ -82,8 +85,8 @@ com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BST
     std::optional<std::array<com::BstrArray, 3>> texts;
     Transaction t(host(), port());
     const auto exchange = [&]() -> std::optional<Bytes> {
-        if (!t.open(reportRequest(kQueryWithDetails, project, user_id, password))
-            || !t.sendBlock(lowBound) || !t.sendBlock(highBound))
+        if (!t.open(reportRequest(kQueryWithDetails, project, user_id, password)) || !t.sendBlock(lowBound)
+            || !t.sendBlock(highBound))
             return std::nullopt;
         const auto byteCount = t.readInt();
         if (!byteCount)

@@ -35,8 +35,7 @@ constexpr std::size_t kSecurityTextMax = 89;
 constexpr std::size_t kSecurityTextShown = 30;
 
 // A text setting stored on the server: its length at 268, its bytes after the acknowledgement.
-com::HRESULT storeText(const DispatchObject& object, ReportRecord request, const com::BSTR& text,
-                       std::int32_t* Retval)
+com::HRESULT storeText(const DispatchObject& object, ReportRecord request, const com::BSTR& text, std::int32_t* Retval)
 {
     const std::string ansi = utf8ToAnsi(text);
     const auto length = quorvex2::uploadLength(ansi);
@@ -49,8 +48,7 @@ com::HRESULT storeText(const DispatchObject& object, ReportRecord request, const
     return handBack(t, Retval);
 }
 
-com::HRESULT fetchText(const DispatchObject& object, const ReportRecord& request, com::BSTR* text,
-                       std::int32_t* Retval)
+com::HRESULT fetchText(const DispatchObject& object, const ReportRecord& request, com::BSTR* text, std::int32_t* Retval)
 {
     Transaction t(object.host(), object.port());
     if (t.open(request))
@@ -81,64 +79,69 @@ char yesNo(std::int16_t value)
 } // namespace
 
 com::HRESULT Quorvex2::SetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    const com::BSTR& description, std::int32_t* Retval) {
+    const com::BSTR& description, std::int32_t* Retval)
+{
     return storeText(*this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kSignature),
-                     description, Retval);
+        description, Retval);
 }
 
 com::HRESULT Quorvex2::SetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                              const com::BSTR& description, std::int32_t* Retval) {
-    return storeText(*this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kUrl),
-                     description, Retval);
+    const com::BSTR& description, std::int32_t* Retval)
+{
+    return storeText(
+        *this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kUrl), description, Retval);
 }
 
 com::HRESULT Quorvex2::GetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                    com::BSTR* varURL, std::int32_t* Retval) {
-    return fetchText(*this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kSignature),
-                     varURL, Retval);
+    com::BSTR* varURL, std::int32_t* Retval)
+{
+    return fetchText(
+        *this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kSignature), varURL, Retval);
 }
 
 com::HRESULT Quorvex2::GetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                              com::BSTR* varURL, std::int32_t* Retval) {
-    return fetchText(*this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kUrl),
-                     varURL, Retval);
+    com::BSTR* varURL, std::int32_t* Retval)
+{
+    return fetchText(
+        *this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kUrl), varURL, Retval);
 }
 
 com::HRESULT Quorvex2::LastLogged(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  com::BSTR* data, std::int32_t* Retval) {
-    return fetchText(*this, withType(reportRequest(kLastLogged, project, user_id, password), '1'), data,
-                     Retval);
+    com::BSTR* data, std::int32_t* Retval)
+{
+    return fetchText(*this, withType(reportRequest(kLastLogged, project, user_id, password), '1'), data, Retval);
 }
 
 com::HRESULT Quorvex2::SetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  const com::BSTR& text, std::int32_t* Retval) {
+    const com::BSTR& text, std::int32_t* Retval)
+{
     return storeText(*this, reportRequest(kSetMapInfo, project, user_id, password), text, Retval);
 }
 
 com::HRESULT Quorvex2::GetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
-                                  com::BSTR* text, std::int32_t* Retval) {
+    com::BSTR* text, std::int32_t* Retval)
+{
     return fetchText(*this, reportRequest(kGetMapInfo, project, user_id, password), text, Retval);
 }
 
-com::HRESULT Quorvex2::SetMailTemplate(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, const com::BSTR& MailTpt,
-                                       const com::BSTR& MailType, std::int32_t* Retval) {
-    return storeText(*this, withMailType(reportRequest(kSetMailTemplate, project, user_id, password), MailType),
-                     MailTpt, Retval);
+com::HRESULT Quorvex2::SetMailTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& MailTpt, const com::BSTR& MailType, std::int32_t* Retval)
+{
+    return storeText(
+        *this, withMailType(reportRequest(kSetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
 }
 
-com::HRESULT Quorvex2::GetMailTemplate(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, const com::BSTR& MailType,
-                                       com::BSTR* MailTpt, std::int32_t* Retval) {
-    return fetchText(*this, withMailType(reportRequest(kGetMailTemplate, project, user_id, password), MailType),
-                     MailTpt, Retval);
+com::HRESULT Quorvex2::GetMailTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    const com::BSTR& MailType, com::BSTR* MailTpt, std::int32_t* Retval)
+{
+    return fetchText(
+        *this, withMailType(reportRequest(kGetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
 }
 
-com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, std::int16_t intruder_alert,
-                                       std::int32_t no_of_attempts, std::int16_t admin_access,
-                                       std::int16_t cryptic, std::int16_t allow_ip, const com::BSTR& ips,
-                                       const com::BSTR& misc, std::int32_t* Retval) {
+com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int16_t intruder_alert, std::int32_t no_of_attempts, std::int16_t admin_access, std::int16_t cryptic,
+    std::int16_t allow_ip, const com::BSTR& ips, const com::BSTR& misc, std::int32_t* Retval)
+{
     const std::string ipsAnsi = utf8ToAnsi(ips);
     const auto ipsLength = quorvex2::uploadLength(ipsAnsi);
     if (!ipsLength)
@@ -164,11 +167,10 @@ com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR
     return handBack(t, Retval);
 }
 
-com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id,
-                                       const com::BSTR& password, std::int16_t* intruder_alert,
-                                       std::int32_t* no_of_attempts, std::int16_t* admin_access,
-                                       std::int16_t* cryptic, std::int16_t* allow_ip, com::BSTR* ips,
-                                       com::BSTR* misc, std::int32_t* Retval) {
+com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
+    std::int16_t* intruder_alert, std::int32_t* no_of_attempts, std::int16_t* admin_access, std::int16_t* cryptic,
+    std::int16_t* allow_ip, com::BSTR* ips, com::BSTR* misc, std::int32_t* Retval)
+{
     Transaction t(host(), port());
     const auto exchange = [&] {
         if (!t.open(reportRequest(kGetSecurityInfo, project, user_id, password)))

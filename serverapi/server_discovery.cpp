@@ -67,11 +67,15 @@ std::optional<in_addr> receiveAnswer(int fd)
 
 } // namespace
 
-ServerDiscovery::ServerDiscovery() : ServerDiscovery(&ServerDiscovery::systemLookup, std::chrono::milliseconds(1000)) {}
+ServerDiscovery::ServerDiscovery()
+    : ServerDiscovery(&ServerDiscovery::systemLookup, std::chrono::milliseconds(1000))
+{
+}
 
 ServerDiscovery::ServerDiscovery(NameLookup lookup, std::chrono::milliseconds attemptTime)
     // A receive time-out of zero would wait for ever.
-    : lookup_(std::move(lookup)), attemptTime_(std::max(attemptTime, std::chrono::milliseconds(1)))
+    : lookup_(std::move(lookup))
+    , attemptTime_(std::max(attemptTime, std::chrono::milliseconds(1)))
 {
 }
 
@@ -90,8 +94,8 @@ std::optional<std::string> ServerDiscovery::systemLookup(const std::string& dott
     if (::inet_pton(AF_INET, dottedAddress.c_str(), &address.sin_addr) != 1)
         return std::nullopt;
     std::array<char, NI_MAXHOST> name{};
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name.data(), name.size(), nullptr,
-                      0, NI_NAMEREQD)
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name.data(), name.size(), nullptr, 0,
+            NI_NAMEREQD)
         != 0)
         return std::nullopt;
     return std::string(name.data());
@@ -109,7 +113,7 @@ int ServerDiscovery::run(int port, std::string_view targets, std::vector<std::st
         return kLocalFailure;
     const int on = 1;
     const auto ms = attemptTime_.count();
-    const timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+    const timeval wait{ static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000) };
     if (::setsockopt(socket.get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
         || ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
         return kLocalFailure;
@@ -121,8 +125,8 @@ int ServerDiscovery::run(int port, std::string_view targets, std::vector<std::st
         target.sin_family = AF_INET;
         target.sin_port = htons(static_cast<std::uint16_t>(port));
         target.sin_addr = address;
-        if (::sendto(socket.get(), query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                     sizeof target)
+        if (::sendto(
+                socket.get(), query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target)
             != static_cast<ssize_t>(query.size()))
             return kLocalFailure;
     }

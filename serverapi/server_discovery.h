@@ -16,7 +16,7 @@ namespace ombrix {
 // (its dotted address when there is none); a name already found is not listed twice.
 class ServerDiscovery {
 public:
-    static constexpr std::int32_t kQuery = 666;       // the datagram, little-endian
+    static constexpr std::int32_t kQuery = 666; // the datagram, little-endian
     static constexpr int kAttempts = 5;
     static constexpr std::size_t kMaxServers = 5;
     static constexpr std::size_t kMaxNameLength = 199;

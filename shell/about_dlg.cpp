@@ -26,7 +26,8 @@ QLabel* linkLabel(QWidget* parent, const QString& target, const QString& text, b
                            text.toHtmlEscaped()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setCursor(Qt::PointingHandCursor);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { desktopActions().openUrl(QUrl(link)); });
+    QObject::connect(
+        label, &QLabel::linkActivated, label, [](const QString& link) { desktopActions().openUrl(QUrl(link)); });
     return label;
 }
 

@@ -20,6 +20,9 @@ CommandLine CommandLine::split(const QString& line)
     return out;
 }
 
-CommandLine CommandLine::fromArguments(const QStringList& arguments) { return split(arguments.join(QLatin1Char(' '))); }
+CommandLine CommandLine::fromArguments(const QStringList& arguments)
+{
+    return split(arguments.join(QLatin1Char(' ')));
+}
 
 } // namespace dravik

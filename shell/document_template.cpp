@@ -110,7 +110,10 @@ CChildFrame::CChildFrame(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-CView* CChildFrame::view() const { return qobject_cast<CView*>(widget()); }
+CView* CChildFrame::view() const
+{
+    return qobject_cast<CView*>(widget());
+}
 
 CDocument* CChildFrame::document() const
 {

@@ -8,7 +8,10 @@
 
 namespace dravik {
 
-QString HelpTopic::helpFile() { return session().installDir + QStringLiteral("Project Management.chm"); }
+QString HelpTopic::helpFile()
+{
+    return session().installDir + QStringLiteral("Project Management.chm");
+}
 
 void HelpTopic::bind(QAbstractButton* button, const QString& keyword)
 {

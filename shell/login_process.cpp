@@ -63,8 +63,8 @@ QString LoginProcess::roleName(int userType)
 
 QString LoginProcess::loginLine(const QString& userId, const QString& project, const QString& host, int userType)
 {
-    return userId + QStringLiteral(" logged in : ") + project + QStringLiteral(" ( ") + QStringLiteral("Server : ") + host
-        + QStringLiteral(" ) Status : ") + roleName(userType);
+    return userId + QStringLiteral(" logged in : ") + project + QStringLiteral(" ( ") + QStringLiteral("Server : ")
+        + host + QStringLiteral(" ) Status : ") + roleName(userType);
 }
 
 void LoginProcess::clearProjectState()

@@ -61,7 +61,10 @@ constexpr ViewCommand kViewCommands[] = {
 
 } // namespace
 
-CMainFrame* mainFrame() { return g_pMainFrame; }
+CMainFrame* mainFrame()
+{
+    return g_pMainFrame;
+}
 
 CMainFrame::CMainFrame(CProjMgmtApp& app, QWidget* parent)
     : QMainWindow(parent)
@@ -123,7 +126,10 @@ QAction* CMainFrame::addCommand(int id, const QString& text)
     return action;
 }
 
-QAction* CMainFrame::commandAction(int id) const { return m_actions.value(id); }
+QAction* CMainFrame::commandAction(int id) const
+{
+    return m_actions.value(id);
+}
 
 void CMainFrame::createMenus()
 {
@@ -157,7 +163,8 @@ void CMainFrame::createMenus()
     QAction* showSideBar = addCommand(cmd::kShowSideBar, QStringLiteral("Show Side &Bar"));
     m_pViewMenu->addAction(showSideBar);
     connect(showSideBar, &QAction::triggered, this, &CMainFrame::OnShowSideBar);
-    connect(addCommand(cmd::kHideSideBar, QStringLiteral("Hide")), &QAction::triggered, this, &CMainFrame::OnHideSideBar);
+    connect(
+        addCommand(cmd::kHideSideBar, QStringLiteral("Hide")), &QAction::triggered, this, &CMainFrame::OnHideSideBar);
     // The calendar button of the side bar has no editor yet: its command stays disabled.
     addCommand(cmd::kCalendar, QStringLiteral("Configure &Calendar..."));
 
@@ -228,11 +235,12 @@ void CMainFrame::createToolBars()
         bar->addWidget(box);
         return box;
     };
-    m_cbGanttScale = combo(gantt, cmd::kGanttScale, 100,
-        { QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months") });
+    m_cbGanttScale = combo(
+        gantt, cmd::kGanttScale, 100, { QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months") });
     m_cbGanttResource = combo(gantt, cmd::kGanttResource, 150, {});
-    QStringList filters { QStringLiteral("All Tasks"), QStringLiteral("Complete Tasks"), QStringLiteral("Incomplete Tasks"),
-        QStringLiteral("Lagging Tasks"), QStringLiteral("Summary Tasks"), QStringLiteral("Critical Tasks") };
+    QStringList filters{ QStringLiteral("All Tasks"), QStringLiteral("Complete Tasks"),
+        QStringLiteral("Incomplete Tasks"), QStringLiteral("Lagging Tasks"), QStringLiteral("Summary Tasks"),
+        QStringLiteral("Critical Tasks") };
     for (const char* name : StatusTables::kTaskStatusNames)
         filters.append(QString::fromLatin1(name));
     m_cbTaskFilter = combo(gantt, cmd::kTaskFilter, 160, filters);
@@ -255,7 +263,10 @@ void CMainFrame::createStatusBar()
     bar->showMessage(QStringLiteral("Ready"));
 }
 
-QToolBar* CMainFrame::toolBar(int resourceId) const { return m_toolBars.value(resourceId); }
+QToolBar* CMainFrame::toolBar(int resourceId) const
+{
+    return m_toolBars.value(resourceId);
+}
 
 void CMainFrame::ShowViewToolBar(int resourceId)
 {
@@ -365,8 +376,8 @@ void CMainFrame::SaveViewOptions()
 
 bool CMainFrame::OnClose()
 {
-    if (prompt().message(QString(), QStringLiteral("Do you want to quit ?"), PromptButtons::YesNo,
-            PromptIcon::Information)
+    if (prompt().message(
+            QString(), QStringLiteral("Do you want to quit ?"), PromptButtons::YesNo, PromptIcon::Information)
         != PromptAnswer::Yes)
         return false;
     SaveViewOptions();
@@ -469,7 +480,10 @@ void CMainFrame::OnViewTaskList()
     });
 }
 
-void CMainFrame::OnViewResourceList() { ActivateOrOpen(kViewResourceList); }
+void CMainFrame::OnViewResourceList()
+{
+    ActivateOrOpen(kViewResourceList);
+}
 
 void CMainFrame::OnViewGanttChart()
 {
@@ -617,7 +631,10 @@ void CMainFrame::OnShowSideBar()
 
 // ---- project ----
 
-bool CMainFrame::ResetCachedLists() { return true; }
+bool CMainFrame::ResetCachedLists()
+{
+    return true;
+}
 
 bool CMainFrame::CloseProjectWindows()
 {

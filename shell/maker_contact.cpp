@@ -11,7 +11,9 @@ MakerContact MakerContact::load()
     MakerContact c;
     c.webSite = settings.value(QStringLiteral("WebSite"), QStringLiteral("https://www.velmora.example/")).toString();
     c.eMail = settings.value(QStringLiteral("EMail"), QStringLiteral("support@velmora.example")).toString();
-    c.postalAddress = settings.value(QStringLiteral("Address"), QStringLiteral("Velmora Software\n12 Harbour Lane\nTembrel Park")).toString();
+    c.postalAddress
+        = settings.value(QStringLiteral("Address"), QStringLiteral("Velmora Software\n12 Harbour Lane\nTembrel Park"))
+              .toString();
     c.telephone = settings.value(QStringLiteral("Telephone"), QStringLiteral("+00 0000 000000")).toString();
     c.fax = settings.value(QStringLiteral("Fax"), QStringLiteral("+00 0000 000001")).toString();
     return c;

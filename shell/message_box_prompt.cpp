@@ -90,6 +90,9 @@ std::optional<QString> MessageBoxPrompt::askText(const QString& caption, const Q
     return text;
 }
 
-QWidget* MessageBoxPrompt::owner() { return QApplication::activeWindow(); }
+QWidget* MessageBoxPrompt::owner()
+{
+    return QApplication::activeWindow();
+}
 
 } // namespace dravik

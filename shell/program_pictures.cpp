@@ -101,8 +101,8 @@ QPixmap ProgramPictures::banner(const QSize& size)
     f.setPixelSize(size.height() / 3);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(12, 0, size.width(), size.height() * 2 / 3), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Tembrel"));
+    p.drawText(
+        QRect(12, 0, size.width(), size.height() * 2 / 3), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tembrel"));
     QFont s(QStringLiteral("Sans Serif"));
     s.setPixelSize(size.height() / 6);
     p.setFont(s);

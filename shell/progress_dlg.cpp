@@ -41,7 +41,10 @@ void CProgressDlg::setRange(int lower, int upper)
     flush();
 }
 
-void CProgressDlg::setStep(int step) { m_nStep = step; }
+void CProgressDlg::setStep(int step)
+{
+    m_nStep = step;
+}
 
 void CProgressDlg::setPos(int pos)
 {
@@ -49,7 +52,10 @@ void CProgressDlg::setPos(int pos)
     flush();
 }
 
-int CProgressDlg::pos() const { return m_progress->value(); }
+int CProgressDlg::pos() const
+{
+    return m_progress->value();
+}
 
 void CProgressDlg::stepIt()
 {
@@ -84,9 +90,15 @@ void CProgressDlg::updateData(bool saveAndValidate)
     flush();
 }
 
-QString CProgressDlg::captionText() const { return m_caption->text(); }
+QString CProgressDlg::captionText() const
+{
+    return m_caption->text();
+}
 
-QString CProgressDlg::stepText() const { return m_step->text(); }
+QString CProgressDlg::stepText() const
+{
+    return m_step->text();
+}
 
 void CProgressDlg::flush()
 {

@@ -31,7 +31,10 @@ namespace {
 CProjMgmtApp* g_pApp = nullptr;
 }
 
-CProjMgmtApp::CProjMgmtApp() { g_pApp = this; }
+CProjMgmtApp::CProjMgmtApp()
+{
+    g_pApp = this;
+}
 
 CProjMgmtApp::~CProjMgmtApp()
 {
@@ -39,12 +42,15 @@ CProjMgmtApp::~CProjMgmtApp()
         g_pApp = nullptr;
 }
 
-CProjMgmtApp* CProjMgmtApp::instance() { return g_pApp; }
+CProjMgmtApp* CProjMgmtApp::instance()
+{
+    return g_pApp;
+}
 
 bool CProjMgmtApp::InitInstance(const QStringList& arguments)
 {
     // Without the server API module the program can reach nothing.
-    com::CLSID clsid {};
+    com::CLSID clsid{};
     if (com::Failed(com::CLSIDFromProgID(kModuleProgId.toStdString(), &clsid))) {
         showMessage(kMissingModule, PromptIcon::Error);
         return false;
@@ -200,7 +206,10 @@ void CProjMgmtApp::setWorkFolder(const QString& folder)
     m_szWorkFolder = folder.isEmpty() ? QStringLiteral("./") : QDir::cleanPath(folder) + QLatin1Char('/');
 }
 
-QString CProjMgmtApp::dvkFolder() const { return m_szWorkFolder + QStringLiteral("Dvk"); }
+QString CProjMgmtApp::dvkFolder() const
+{
+    return m_szWorkFolder + QStringLiteral("Dvk");
+}
 
 void CProjMgmtApp::OnAppAbout()
 {

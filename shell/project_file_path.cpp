@@ -9,8 +9,8 @@ bool ProjectFilePath::isSafeId(const QString& projectId)
     if (projectId.isEmpty() || projectId.contains(QStringLiteral("..")))
         return false;
     for (const QChar c : projectId) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control
-            || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     }
     return true;

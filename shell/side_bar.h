@@ -23,7 +23,8 @@ public:
     QToolButton* button(int id) const { return m_buttons.value(id); }
 
 private:
-    void addButton(int id, const QString& label, const QString& pictureName, const std::function<QAction*(int)>& commandAction);
+    void addButton(
+        int id, const QString& label, const QString& pictureName, const std::function<QAction*(int)>& commandAction);
 
     QHash<int, QToolButton*> m_buttons;
 };

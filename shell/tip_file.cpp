@@ -16,13 +16,16 @@ QString TipFile::timeStamp() const
 {
     const std::time_t t = static_cast<std::time_t>(QFileInfo(m_file).lastModified().toSecsSinceEpoch());
     char buffer[64] = {};
-    std::tm local {};
+    std::tm local{};
     localtime_r(&t, &local);
     std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &local);
     return QString::fromLatin1(buffer).trimmed();
 }
 
-bool TipFile::seek(qint64 pos) { return m_file.seek(pos); }
+bool TipFile::seek(qint64 pos)
+{
+    return m_file.seek(pos);
+}
 
 bool TipFile::isUsable(const QByteArray& line)
 {

@@ -32,7 +32,7 @@ public:
     static constexpr int kFileSize = Count * 4;
     static const QString kFileSuffix; // "set.cfg"
 
-    std::array<bool, Count> shown { true, true, true, true, true, false, false, false, true, false, true, false, true,
+    std::array<bool, Count> shown{ true, true, true, true, true, false, false, false, true, false, true, false, true,
         false };
 
     bool operator[](int i) const { return shown[static_cast<std::size_t>(i)]; }

@@ -121,7 +121,7 @@ QPixmap draw(const QString& name, bool disabled)
 
 QIcon ViewPictures::icon(const QString& name)
 {
-    static const QStringList known { QStringLiteral("task"), QStringLiteral("tasklist"), QStringLiteral("resource"),
+    static const QStringList known{ QStringLiteral("task"), QStringLiteral("tasklist"), QStringLiteral("resource"),
         QStringLiteral("gantt"), QStringLiteral("calendar"), QStringLiteral("graph"), QStringLiteral("costgraph"),
         QStringLiteral("resusage"), QStringLiteral("login"), QStringLiteral("about") };
     if (!known.contains(name))

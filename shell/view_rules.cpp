@@ -10,7 +10,10 @@ namespace {
 // User type 3 is the team member of the server's user list; only that type gets the graph rights.
 constexpr int kTeamMember = 3;
 
-bool managerOrAdmin(int role) { return role == Session::kProjectManager || role == Session::kAdministrator; }
+bool managerOrAdmin(int role)
+{
+    return role == Session::kProjectManager || role == Session::kAdministrator;
+}
 
 // Managers and administrators always; project leaders with leaderRight; team members of type 3
 // with memberRight (-1: never).

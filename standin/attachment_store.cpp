@@ -9,7 +9,7 @@ namespace {
 
 // An attachment belongs to its record: emptying a project or removing it takes the attachments
 // with the records, so a record number given again never shows an earlier record's files.
-const SchemaPart schema{"attachments", R"sql(
+const SchemaPart schema{ "attachments", R"sql(
 CREATE TABLE IF NOT EXISTS attachments (
     project_id  INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
     record      INTEGER NOT NULL,
@@ -24,7 +24,7 @@ CREATE TABLE IF NOT EXISTS attachments (
     PRIMARY KEY (project_id, record, type, idx),
     FOREIGN KEY (project_id, record) REFERENCES records(project_id, number) ON DELETE CASCADE
 );
-)sql"};
+)sql" };
 
 constexpr const char* kColumns = "record, type, idx, name, size, attached_at, deleted_at, deleted";
 
@@ -52,7 +52,7 @@ Attachment readAttachment(const Statement& q)
 std::vector<Attachment> AttachmentStore::list(std::int64_t projectId, std::int32_t record)
 {
     auto q = db_.prepare(std::string("SELECT ") + kColumns
-                         + " FROM attachments WHERE project_id = ? AND record = ? ORDER BY attached_at, rowid");
+        + " FROM attachments WHERE project_id = ? AND record = ? ORDER BY attached_at, rowid");
     q.bind(0, projectId).bind(1, record);
     std::vector<Attachment> out;
     while (q.step())
@@ -60,11 +60,11 @@ std::vector<Attachment> AttachmentStore::list(std::int64_t projectId, std::int32
     return out;
 }
 
-std::optional<Attachment> AttachmentStore::find(std::int64_t projectId, std::int32_t record, char type,
-                                                std::int32_t index)
+std::optional<Attachment> AttachmentStore::find(
+    std::int64_t projectId, std::int32_t record, char type, std::int32_t index)
 {
     auto q = db_.prepare(std::string("SELECT ") + kColumns
-                         + " FROM attachments WHERE project_id = ? AND record = ? AND type = ? AND idx = ?");
+        + " FROM attachments WHERE project_id = ? AND record = ? AND type = ? AND idx = ?");
     q.bind(0, projectId).bind(1, record).bind(2, typeValue(type)).bind(3, index);
     if (!q.step())
         return std::nullopt;
@@ -104,8 +104,8 @@ void AttachmentStore::add(std::int64_t projectId, const Attachment& a, std::span
         .run();
 }
 
-void AttachmentStore::markDeleted(std::int64_t projectId, std::int32_t record, char type, std::int32_t index,
-                                  std::int32_t time)
+void AttachmentStore::markDeleted(
+    std::int64_t projectId, std::int32_t record, char type, std::int32_t index, std::int32_t time)
 {
     db_.prepare("UPDATE attachments SET deleted = 1, deleted_at = ?, data = x'' "
                 "WHERE project_id = ? AND record = ? AND type = ? AND idx = ?")
@@ -119,7 +119,8 @@ void AttachmentStore::markDeleted(std::int64_t projectId, std::int32_t record, c
 
 bool AttachmentStore::hasLive(std::int64_t projectId, std::int32_t record)
 {
-    auto q = db_.prepare("SELECT EXISTS (SELECT 1 FROM attachments WHERE project_id = ? AND record = ? AND deleted = 0)");
+    auto q
+        = db_.prepare("SELECT EXISTS (SELECT 1 FROM attachments WHERE project_id = ? AND record = ? AND deleted = 0)");
     q.bind(0, projectId).bind(1, record);
     q.step();
     return q.integer(0) != 0;

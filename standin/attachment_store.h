@@ -21,7 +21,7 @@ struct Attachment {
     char type = 0;
     std::int32_t index = 0;
     std::string name;
-    std::int32_t size = 0;      // bytes
+    std::int32_t size = 0; // bytes
     std::int32_t attachedAt = 0;
     std::int32_t deletedAt = 0; // 0 while live
     bool deleted = false;

@@ -48,8 +48,7 @@ void tell(Peer& peer, std::int32_t code)
     }
 }
 
-void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db,
-                const ServerConfig& config)
+void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db, const ServerConfig& config)
 {
     Exchange ex(request, peer, db, config);
     try {

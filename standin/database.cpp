@@ -80,8 +80,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 std::int64_t Statement::integer(int column) const
@@ -160,13 +159,13 @@ Statement Database::prepare(std::string_view sql)
     if (found != cache_.end() && !found->second.inUse)
         return Statement(*this, found->second.stmt, &found->second.inUse);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(handle_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr)
+    if (sqlite3_prepare_v3(
+            handle_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
         != SQLITE_OK)
         fail("prepare");
     if (found != cache_.end())
         return Statement(*this, stmt, nullptr);
-    auto [slot, added] = cache_.emplace(std::move(key), Cached{stmt, false});
+    auto [slot, added] = cache_.emplace(std::move(key), Cached{ stmt, false });
     return Statement(*this, slot->second.stmt, &slot->second.inUse);
 }
 

@@ -13,8 +13,8 @@ namespace {
 struct Row {
     int level;
     const char* name;
-    int days;           // leaf tasks; summaries take their children's span
-    const char* owner;  // leaf tasks
+    int days; // leaf tasks; summaries take their children's span
+    const char* owner; // leaf tasks
     bool milestone;
     std::initializer_list<int> predecessors;
 };
@@ -22,46 +22,46 @@ struct Row {
 // Rows 1 to 40. Leaves mostly follow one another; a few run side by side and join again, so the
 // plan has parallel paths and tasks with several predecessors.
 const Row kRows[] = {
-    {0, "Planning", 0, "", false, {}},
-    {1, "Requirements", 0, "", false, {}},
-    {2, "Gather requirements", 3, "alice", false, {}},
-    {2, "Review requirements", 2, "bob", false, {3}},
-    {2, "Requirements signed off", 1, "alice", true, {4}},
-    {1, "Project plan", 0, "", false, {}},
-    {2, "Draft schedule", 2, "carol", false, {5}},
-    {2, "Estimate costs", 2, "carol", false, {5}},
-    {2, "Plan approved", 1, "alice", true, {7, 8}},
-    {0, "Design", 0, "", false, {}},
-    {1, "Architecture", 0, "", false, {}},
-    {2, "System architecture", 4, "bob", false, {9}},
-    {2, "Data model", 3, "dave", false, {12}},
-    {2, "Interface design", 3, "carol", false, {12}},
-    {1, "Detailed design", 0, "", false, {}},
-    {2, "Module design", 5, "bob", false, {13, 14}},
-    {2, "Design review", 1, "alice", true, {16}},
-    {0, "Build", 0, "", false, {}},
-    {1, "Server side", 0, "", false, {}},
-    {2, "Data layer", 5, "dave", false, {17}},
-    {2, "Services", 6, "bob", false, {20}},
-    {2, "Reports", 4, "dave", false, {20}},
-    {1, "Client side", 0, "", false, {}},
-    {2, "Main window", 4, "carol", false, {17}},
-    {2, "Dialogs", 5, "carol", false, {24}},
-    {2, "Charts", 4, "erin", false, {24}},
-    {1, "Integration", 0, "", false, {}},
-    {2, "Build scripts", 2, "erin", false, {17}},
-    {2, "Integrate modules", 3, "bob", false, {21, 22, 25, 26}},
-    {0, "Testing", 0, "", false, {}},
-    {1, "Test preparation", 0, "", false, {}},
-    {2, "Test plan", 2, "erin", false, {17}},
-    {2, "Test data", 2, "dave", false, {32}},
-    {1, "Test runs", 0, "", false, {}},
-    {2, "System tests", 5, "erin", false, {29, 33}},
-    {2, "Fix defects", 5, "bob", false, {35}},
-    {2, "Acceptance tests", 3, "alice", false, {36}},
-    {0, "Rollout", 0, "", false, {}},
-    {1, "Install at customer", 2, "dave", false, {37}},
-    {1, "Handover", 1, "alice", true, {39}},
+    { 0, "Planning", 0, "", false, {} },
+    { 1, "Requirements", 0, "", false, {} },
+    { 2, "Gather requirements", 3, "alice", false, {} },
+    { 2, "Review requirements", 2, "bob", false, { 3 } },
+    { 2, "Requirements signed off", 1, "alice", true, { 4 } },
+    { 1, "Project plan", 0, "", false, {} },
+    { 2, "Draft schedule", 2, "carol", false, { 5 } },
+    { 2, "Estimate costs", 2, "carol", false, { 5 } },
+    { 2, "Plan approved", 1, "alice", true, { 7, 8 } },
+    { 0, "Design", 0, "", false, {} },
+    { 1, "Architecture", 0, "", false, {} },
+    { 2, "System architecture", 4, "bob", false, { 9 } },
+    { 2, "Data model", 3, "dave", false, { 12 } },
+    { 2, "Interface design", 3, "carol", false, { 12 } },
+    { 1, "Detailed design", 0, "", false, {} },
+    { 2, "Module design", 5, "bob", false, { 13, 14 } },
+    { 2, "Design review", 1, "alice", true, { 16 } },
+    { 0, "Build", 0, "", false, {} },
+    { 1, "Server side", 0, "", false, {} },
+    { 2, "Data layer", 5, "dave", false, { 17 } },
+    { 2, "Services", 6, "bob", false, { 20 } },
+    { 2, "Reports", 4, "dave", false, { 20 } },
+    { 1, "Client side", 0, "", false, {} },
+    { 2, "Main window", 4, "carol", false, { 17 } },
+    { 2, "Dialogs", 5, "carol", false, { 24 } },
+    { 2, "Charts", 4, "erin", false, { 24 } },
+    { 1, "Integration", 0, "", false, {} },
+    { 2, "Build scripts", 2, "erin", false, { 17 } },
+    { 2, "Integrate modules", 3, "bob", false, { 21, 22, 25, 26 } },
+    { 0, "Testing", 0, "", false, {} },
+    { 1, "Test preparation", 0, "", false, {} },
+    { 2, "Test plan", 2, "erin", false, { 17 } },
+    { 2, "Test data", 2, "dave", false, { 32 } },
+    { 1, "Test runs", 0, "", false, {} },
+    { 2, "System tests", 5, "erin", false, { 29, 33 } },
+    { 2, "Fix defects", 5, "bob", false, { 35 } },
+    { 2, "Acceptance tests", 3, "alice", false, { 36 } },
+    { 0, "Rollout", 0, "", false, {} },
+    { 1, "Install at customer", 2, "dave", false, { 37 } },
+    { 1, "Handover", 1, "alice", true, { 39 } },
 };
 
 struct Resource {
@@ -74,17 +74,17 @@ struct Resource {
 };
 
 const Resource kResources[] = {
-    {"alice", "Alice Archer", "Project Manager", 400.0, false, "alice@example.com"},
-    {"carol", "Carol Chen", "Project Leader", 350.0, false, "carol@example.com"},
-    {"bob", "Bob Baker", "Team Member", 320.0, true, "bob@example.com"},
-    {"dave", "Dave Dunn", "Team Member", 300.0, true, "dave@example.com"},
-    {"erin", "Erin Evans", "Team Member", 280.0, false, "erin@example.com"},
-    {"testrig", "Test server", "Hardware", 50.0, false, ""},
+    { "alice", "Alice Archer", "Project Manager", 400.0, false, "alice@example.com" },
+    { "carol", "Carol Chen", "Project Leader", 350.0, false, "carol@example.com" },
+    { "bob", "Bob Baker", "Team Member", 320.0, true, "bob@example.com" },
+    { "dave", "Dave Dunn", "Team Member", 300.0, true, "dave@example.com" },
+    { "erin", "Erin Evans", "Team Member", 280.0, false, "erin@example.com" },
+    { "testrig", "Test server", "Hardware", 50.0, false, "" },
 };
 
 // The material resource and the tasks that use it besides their owner.
 constexpr const char* kRig = "testrig";
-const int kRigRows[] = {29, 35};
+const int kRigRows[] = { 29, 35 };
 
 std::tm localOf(std::time_t t)
 {
@@ -179,7 +179,7 @@ public:
         t += "<7,1,1,1,1,1,1,Weekend>\n"; // Saturday
         t += "<ENDMONTHLY>\n<OTHER>\n";
         t += "<" + std::to_string(teamDay_.tm_mon + 1) + "," + std::to_string(teamDay_.tm_mday) + ","
-           + std::to_string(teamDay_.tm_year + 1900) + ",Team day>\n";
+            + std::to_string(teamDay_.tm_year + 1900) + ",Team day>\n";
         t += "<ENDOTHER>\n<ENDCALENDER>\n";
         return t;
     }
@@ -192,7 +192,8 @@ private:
     };
     static const std::vector<Yearly>& yearly()
     {
-        static const std::vector<Yearly> days{{1, 1, "New Year's Day"}, {12, 25, "Christmas Day"}, {12, 26, "Boxing Day"}};
+        static const std::vector<Yearly> days{ { 1, 1, "New Year's Day" }, { 12, 25, "Christmas Day" },
+            { 12, 26, "Boxing Day" } };
         return days;
     }
 
@@ -247,7 +248,8 @@ DemoPlan buildDemoPlan(std::time_t now)
         if (!t.summary)
             continue;
         t.start = 0;
-        for (auto child = std::next(byRow.find(t.row)); child != byRow.end() && child->second.level > t.level; ++child) {
+        for (auto child = std::next(byRow.find(t.row)); child != byRow.end() && child->second.level > t.level;
+             ++child) {
             if (child->second.level != t.level + 1)
                 continue;
             t.start = t.start == 0 ? child->second.start : std::min(t.start, child->second.start);
@@ -296,11 +298,10 @@ DemoPlan buildDemoPlan(std::time_t now)
 
     plan.resourceText = "<RE-SOURCE>\n";
     for (const Resource& r : kResources) {
-        const bool person = std::string_view(r.type) == "Project Manager" || std::string_view(r.type) == "Project Leader"
-                         || std::string_view(r.type) == "Team Member";
+        const bool person = std::string_view(r.type) == "Project Manager"
+            || std::string_view(r.type) == "Project Leader" || std::string_view(r.type) == "Team Member";
         plan.resourceText += std::string("<") + (person ? "h" : "o") + "," + r.id + "," + r.name + "," + r.type + ",1,"
-                           + money(r.rate) + "," + (person ? "n" : "y") + "," + (r.varies ? "y" : "n") + "," + r.email
-                           + ">\n";
+            + money(r.rate) + "," + (person ? "n" : "y") + "," + (r.varies ? "y" : "n") + "," + r.email + ">\n";
     }
     plan.resourceText += "<RE-SOURCE_END>\n";
 
@@ -312,7 +313,8 @@ DemoPlan buildDemoPlan(std::time_t now)
             continue;
         plan.costText += std::string("<res_name>\n") + r.id + "\n";
         plan.costText += "<" + seconds(plan.start) + "," + seconds(addDays(raise, -1)) + "," + money(r.rate) + ">\n";
-        plan.costText += "<" + seconds(raise) + "," + seconds(addDays(plan.end, 365)) + "," + money(r.rate * 1.05) + ">\n";
+        plan.costText
+            += "<" + seconds(raise) + "," + seconds(addDays(plan.end, 365)) + "," + money(r.rate * 1.05) + ">\n";
         plan.costText += "<res_name_end>\n";
     }
     plan.costText += "<RESOURCE_COST_END>\n";
@@ -325,20 +327,21 @@ DemoPlan buildDemoPlan(std::time_t now)
         return std::string("<[") + tag + "]>" + value + "<[" + tag + "_END]>";
     };
     plan.projectInfoText = "<PROJECT_INFO>\n" + block("ID", DemoPlan::kProjectId) + block("NAME", "Demo Project")
-                         + block("TYPE", "Software development") + block("SCOPE", "An order-tracking system for a small shop:\nserver, client and reports.")
-                         + block("PURPOSE", "Shows what the planning program does with a project of its own.")
-                         + block("ASSUMPTION", "The customer's staff is available for the acceptance tests.")
-                         + block("INFO", "Sample data created by the stand-in server.") + block("MAXTM", "6")
-                         + block("MINTM", "3") + block("CONTRACT", "SAMPLE-001") + block("CUSTOMER", "Corner Shop Ltd.")
-                         + block("PMONTH", "4") + block("BUDGET", money(budget)) + block("START", seconds(plan.start))
-                         + block("END", seconds(plan.end)) + block("DEFECTPROJ", "");
+        + block("TYPE", "Software development")
+        + block("SCOPE", "An order-tracking system for a small shop:\nserver, client and reports.")
+        + block("PURPOSE", "Shows what the planning program does with a project of its own.")
+        + block("ASSUMPTION", "The customer's staff is available for the acceptance tests.")
+        + block("INFO", "Sample data created by the stand-in server.") + block("MAXTM", "6") + block("MINTM", "3")
+        + block("CONTRACT", "SAMPLE-001") + block("CUSTOMER", "Corner Shop Ltd.") + block("PMONTH", "4")
+        + block("BUDGET", money(budget)) + block("START", seconds(plan.start)) + block("END", seconds(plan.end))
+        + block("DEFECTPROJ", "");
 
     plan.members = {
-        {"alice", "Alice Archer", "alice@example.com", 9},
-        {"carol", "Carol Chen", "carol@example.com", 8},
-        {"bob", "Bob Baker", "bob@example.com", 3},
-        {"dave", "Dave Dunn", "dave@example.com", 3},
-        {"erin", "Erin Evans", "erin@example.com", 2},
+        { "alice", "Alice Archer", "alice@example.com", 9 },
+        { "carol", "Carol Chen", "carol@example.com", 8 },
+        { "bob", "Bob Baker", "bob@example.com", 3 },
+        { "dave", "Dave Dunn", "dave@example.com", 3 },
+        { "erin", "Erin Evans", "erin@example.com", 2 },
     };
     return plan;
 }

@@ -9,18 +9,18 @@ namespace standin {
 
 // One task of the sample project.
 struct DemoTask {
-    int row = 0;               // the task number; the record number is kFirstTaskRecord - 1 + row
-    int level = 0;             // outline level, 0 = top
+    int row = 0; // the task number; the record number is kFirstTaskRecord - 1 + row
+    int level = 0; // outline level, 0 = top
     std::string name;
-    int days = 0;              // planned working days
-    std::string owner;         // a member's user id (and resource id); empty for a summary task
+    int days = 0; // planned working days
+    std::string owner; // a member's user id (and resource id); empty for a summary task
     bool milestone = false;
     bool summary = false;
     std::vector<int> predecessors; // rows
-    std::time_t start = 0;     // local midnight
-    std::time_t end = 0;       // local midnight of the last working day
-    char status = '1';         // '1' + index of the status table
-    std::string cost;          // "%.3f"
+    std::time_t start = 0; // local midnight
+    std::time_t end = 0; // local midnight of the last working day
+    char status = '1'; // '1' + index of the status table
+    std::string cost; // "%.3f"
 };
 
 // A member of the sample project; the user id is also the resource id.
@@ -44,12 +44,12 @@ struct DemoPlan {
     std::time_t end = 0;
     std::vector<DemoMember> members;
     std::vector<DemoTask> tasks;
-    std::string calendarText;    // 100001 rep
-    std::string rightsText;      // 100001 res
-    std::string baselineText;    // 100001 ver
-    std::string resourceText;    // 100002 rep
-    std::string costText;        // 100002 res
-    std::string assignmentText;  // 100003 rep
+    std::string calendarText; // 100001 rep
+    std::string rightsText; // 100001 res
+    std::string baselineText; // 100001 ver
+    std::string resourceText; // 100002 rep
+    std::string costText; // 100002 res
+    std::string assignmentText; // 100003 rep
     std::string projectInfoText; // 100004 rep
 
     std::int32_t recordNumberOf(int row) const { return kFirstTaskRecord - 1 + row; }

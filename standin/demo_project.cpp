@@ -122,13 +122,22 @@ void writePlan(Database& db, const DemoPlan& plan, const std::string& creator)
     RecordStore records(db);
     for (int i = 0; i < kPlaceholders; ++i) {
         const std::int32_t number = projects.takeRecordNumber(id);
-        RecordTexts texts{"Tembrel", "", ""};
+        RecordTexts texts{ "Tembrel", "", "" };
         switch (number) {
-        case kFirstRecord: texts = {plan.calendarText, plan.rightsText, plan.baselineText}; break;
-        case kFirstRecord + 1: texts = {plan.resourceText, plan.costText, ""}; break;
-        case kFirstRecord + 2: texts = {plan.assignmentText, "", ""}; break;
-        case kFirstRecord + 3: texts = {plan.projectInfoText, " ", " "}; break;
-        default: break;
+        case kFirstRecord:
+            texts = { plan.calendarText, plan.rightsText, plan.baselineText };
+            break;
+        case kFirstRecord + 1:
+            texts = { plan.resourceText, plan.costText, "" };
+            break;
+        case kFirstRecord + 2:
+            texts = { plan.assignmentText, "", "" };
+            break;
+        case kFirstRecord + 3:
+            texts = { plan.projectInfoText, " ", " " };
+            break;
+        default:
+            break;
         }
         records.insert(id, placeholder(number, creator, now), texts);
     }

@@ -16,8 +16,8 @@ void answerDiscovery(int udpSocket)
     std::array<std::uint8_t, 16> buffer{};
     sockaddr_in sender{};
     socklen_t senderSize = sizeof sender;
-    const ssize_t n = ::recvfrom(udpSocket, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&sender), &senderSize);
+    const ssize_t n = ::recvfrom(
+        udpSocket, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderSize);
     if (n != 4 || ombrix::loadLE32(buffer.data()) != kDiscovery)
         return;
     // The client looks only at the size of the answer (at most 4 bytes), not its content.

@@ -65,16 +65,19 @@ void Exchange::accept()
 
 void Exchange::fail(std::int32_t code)
 {
-    throw Refusal{code};
+    throw Refusal{ code };
 }
 
 const std::string& Exchange::projectField() const
 {
     static const std::string none;
     switch (request_.kind) {
-    case RequestKind::User: return request_.user.project;
-    case RequestKind::Report: return request_.report.project;
-    case RequestKind::Bare: break;
+    case RequestKind::User:
+        return request_.user.project;
+    case RequestKind::Report:
+        return request_.report.project;
+    case RequestKind::Bare:
+        break;
     }
     return none;
 }
@@ -83,9 +86,12 @@ const std::string& Exchange::callerId() const
 {
     static const std::string none;
     switch (request_.kind) {
-    case RequestKind::User: return request_.user.userId;
-    case RequestKind::Report: return request_.report.userId;
-    case RequestKind::Bare: break;
+    case RequestKind::User:
+        return request_.user.userId;
+    case RequestKind::Report:
+        return request_.report.userId;
+    case RequestKind::Bare:
+        break;
     }
     return none;
 }
@@ -94,9 +100,12 @@ const std::string& Exchange::callerPassword() const
 {
     static const std::string none;
     switch (request_.kind) {
-    case RequestKind::User: return request_.user.password;
-    case RequestKind::Report: return request_.report.password;
-    case RequestKind::Bare: break;
+    case RequestKind::User:
+        return request_.user.password;
+    case RequestKind::Report:
+        return request_.report.password;
+    case RequestKind::Bare:
+        break;
     }
     return none;
 }
@@ -114,13 +123,13 @@ Caller Exchange::authenticate()
     const std::string& id = callerId();
     const std::string& password = callerPassword();
     if (isAdministrator(id, password))
-        return Caller{id, true};
+        return Caller{ id, true };
     if (id.empty())
         fail(result::kAuthenticationFailed);
     const auto account = AccountStore(db_).find(id);
     if (!account || !PasswordHash::verify(account->passwordHash, password))
         fail(result::kAuthenticationFailed);
-    return Caller{id, false};
+    return Caller{ id, false };
 }
 
 ProjectAccess Exchange::openProject(Need need)
@@ -141,7 +150,7 @@ ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need
 {
     if (project.deleted)
         fail(result::kProjectDeleted);
-    ProjectAccess access{caller, project, usertype::kAdministrator};
+    ProjectAccess access{ caller, project, usertype::kAdministrator };
     if (!caller.admin) {
         const auto type = MemberStore(db_).typeOf(project.id, caller.userId);
         if (!type)
@@ -149,7 +158,8 @@ ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need
         access.type = *type;
     }
     switch (need) {
-    case Need::Read: break;
+    case Need::Read:
+        break;
     case Need::Write:
         if (project.locked && !access.leads())
             fail(result::kProjectLocked);

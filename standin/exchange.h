@@ -33,15 +33,15 @@ struct ProjectAccess {
     Project project;
     std::int32_t type = 0; // 16 for the administrator, else the member's type
 
-    bool manages() const;  // administrator or project manager
-    bool leads() const;    // ... or project leader
+    bool manages() const; // administrator or project manager
+    bool leads() const; // ... or project leader
 };
 
 // What a request needs of the project it names.
 enum class Need {
-    Read,   // any member (the administrator always)
-    Write,  // any member, unless the project's lock flag is set (then only those who lead it)
-    Lead,   // administrator, project manager or project leader
+    Read, // any member (the administrator always)
+    Write, // any member, unless the project's lock flag is set (then only those who lead it)
+    Lead, // administrator, project manager or project leader
     Manage, // administrator or project manager
 };
 

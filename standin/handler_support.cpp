@@ -50,8 +50,8 @@ void takeClientFields(ombrix::TaskListRecord& stored, const ombrix::TaskListReco
 
 ombrix::TextLengthsHeader receiveTextLengths(Peer& peer)
 {
-    const auto header =
-        ombrix::wire::decode<ombrix::TextLengthsHeader>(peer.receiveBlock(ombrix::TextLengthsHeader::kSize));
+    const auto header
+        = ombrix::wire::decode<ombrix::TextLengthsHeader>(peer.receiveBlock(ombrix::TextLengthsHeader::kSize));
     std::int64_t total = 0;
     for (const std::int32_t length : header.lengths) {
         peer.checkSize(length, peer.limits().maxBlockBytes);
@@ -65,8 +65,8 @@ RecordBounds receiveBounds(Peer& peer)
 {
     const ombrix::Bytes lowBytes = peer.receiveBlock(ombrix::ReportRecord::kSize);
     const ombrix::Bytes highBytes = peer.receiveBlock(ombrix::ReportRecord::kSize);
-    return RecordBounds(ombrix::wire::decode<ombrix::ReportRecord>(lowBytes),
-                        ombrix::wire::decode<ombrix::ReportRecord>(highBytes));
+    return RecordBounds(
+        ombrix::wire::decode<ombrix::ReportRecord>(lowBytes), ombrix::wire::decode<ombrix::ReportRecord>(highBytes));
 }
 
 ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
@@ -74,7 +74,7 @@ ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
     ombrix::Bytes block(records.size() * ombrix::TaskListRecord::kSize);
     for (std::size_t i = 0; i < records.size(); ++i)
         ombrix::wire::encodeInto(records[i].fields,
-                                 std::span(block).subspan(i * ombrix::TaskListRecord::kSize, ombrix::TaskListRecord::kSize));
+            std::span(block).subspan(i * ombrix::TaskListRecord::kSize, ombrix::TaskListRecord::kSize));
     return block;
 }
 

@@ -13,14 +13,17 @@ class Exchange;
 struct Reply {
     std::optional<std::int32_t> finalResult;
 
-    static Reply result(std::int32_t code) { return Reply{code}; }
+    static Reply result(std::int32_t code) { return Reply{ code }; }
     // The exchange is complete without a final result (a reply shape that ends on its data).
-    static Reply none() { return Reply{std::nullopt}; }
+    static Reply none() { return Reply{ std::nullopt }; }
 };
 
 // Whether a request may change the data: a writing request holds the write lock for its whole
 // exchange; a reading one sees a snapshot and never waits for writers.
-enum class Access { Read, Write };
+enum class Access {
+    Read,
+    Write
+};
 
 using Handler = Reply (*)(Exchange&);
 

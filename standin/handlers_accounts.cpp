@@ -56,7 +56,7 @@ Reply login(Exchange& ex)
         const auto project = ProjectStore(ex.db()).find(r.project);
         if (!project || r.project.empty())
             ex.fail(result::kProjectNotFound);
-        const ProjectAccess access = ex.admit(Caller{r.userArg, admin}, *project, Need::Read);
+        const ProjectAccess access = ex.admit(Caller{ r.userArg, admin }, *project, Need::Read);
         checkClientType(ex, *project, r.nameArg);
         type = access.type;
     }
@@ -257,17 +257,17 @@ Reply checkVersion(Exchange& ex)
 }
 
 const Handlers registered{
-    {2008, login, Access::Write},
-    {2010, login, Access::Write},
-    {2009, listUsers, Access::Read},
-    {2003, addUser, Access::Write},
-    {2004, deleteUser, Access::Write},
-    {2007, changePassword, Access::Write},
-    {2012, modifyUserInfo, Access::Write},
-    {2019, getOptMail, Access::Read},
-    {2020, setOptMail, Access::Write},
-    {2022, getUserInfo, Access::Read},
-    {4001, checkVersion, Access::Read},
+    { 2008, login, Access::Write },
+    { 2010, login, Access::Write },
+    { 2009, listUsers, Access::Read },
+    { 2003, addUser, Access::Write },
+    { 2004, deleteUser, Access::Write },
+    { 2007, changePassword, Access::Write },
+    { 2012, modifyUserInfo, Access::Write },
+    { 2019, getOptMail, Access::Read },
+    { 2020, setOptMail, Access::Write },
+    { 2022, getUserInfo, Access::Read },
+    { 4001, checkVersion, Access::Read },
 };
 
 } // namespace

@@ -137,10 +137,10 @@ Reply deleteAttachment(Exchange& ex)
 }
 
 const Handlers registered{
-    {3030, readAttachment, Access::Read},
-    {3031, attachFile, Access::Write},
-    {3032, readAttachmentList, Access::Read},
-    {3038, deleteAttachment, Access::Write},
+    { 3030, readAttachment, Access::Read },
+    { 3031, attachFile, Access::Write },
+    { 3032, readAttachmentList, Access::Read },
+    { 3038, deleteAttachment, Access::Write },
 };
 
 } // namespace

@@ -149,8 +149,8 @@ Reply sendMailRequest(Exchange& ex)
 }
 
 const Handlers registered{
-    {3029, importXL, Access::Write},
-    {3044, sendMailRequest, Access::Read},
+    { 3029, importXL, Access::Write },
+    { 3044, sendMailRequest, Access::Read },
 };
 
 } // namespace

@@ -54,7 +54,7 @@ Reply getPredecessor(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Read);
     const std::int32_t number = ex.report().recordNumber;
     requireRecord(ex, access, number, true);
-    const TaskLinks links = LinkStore(ex.db()).find(access.project.id, number).value_or(TaskLinks{number, {}});
+    const TaskLinks links = LinkStore(ex.db()).find(access.project.id, number).value_or(TaskLinks{ number, {} });
     ex.accept();
     ex.peer().sendBlock(ombrix::wire::encode(wireOf(links)));
     return Reply::result(result::kOk);
@@ -96,8 +96,8 @@ Reply setPredecessorList(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Write);
     ex.accept();
     const std::int32_t count = ex.peer().receiveInt();
-    const ombrix::Bytes block =
-        ex.peer().receiveBlock(static_cast<std::int64_t>(count) * ombrix::PredecessorRecord::kSize);
+    const ombrix::Bytes block
+        = ex.peer().receiveBlock(static_cast<std::int64_t>(count) * ombrix::PredecessorRecord::kSize);
     const std::set<std::int32_t> numbers = recordNumbers(ex, access.project.id);
     LinkStore store(ex.db());
     store.removeAll(access.project.id);
@@ -111,10 +111,10 @@ Reply setPredecessorList(Exchange& ex)
 }
 
 const Handlers registered{
-    {3039, getPredecessor, Access::Read},
-    {3040, getPredecessorList, Access::Read},
-    {3041, setPredecessor, Access::Write},
-    {3048, setPredecessorList, Access::Write},
+    { 3039, getPredecessor, Access::Read },
+    { 3040, getPredecessorList, Access::Read },
+    { 3041, setPredecessor, Access::Write },
+    { 3048, setPredecessorList, Access::Write },
 };
 
 } // namespace

@@ -221,17 +221,17 @@ Reply listProjects(Exchange& ex)
 }
 
 const Handlers registered{
-    {2001, createProject, Access::Write},
-    {2021, setProjectOption, Access::Write},
-    {2016, deleteProject, Access::Write},
-    {2002, purgeProject, Access::Write},
-    {2015, undeleteProject, Access::Write},
-    {2017, hideUnhide, Access::Write},
-    {2018, hideUnhide, Access::Write},
-    {2013, lockUnlock, Access::Write},
-    {2014, lockUnlock, Access::Write},
-    {2028, emptyProject, Access::Write},
-    {2011, listProjects, Access::Read},
+    { 2001, createProject, Access::Write },
+    { 2021, setProjectOption, Access::Write },
+    { 2016, deleteProject, Access::Write },
+    { 2002, purgeProject, Access::Write },
+    { 2015, undeleteProject, Access::Write },
+    { 2017, hideUnhide, Access::Write },
+    { 2018, hideUnhide, Access::Write },
+    { 2013, lockUnlock, Access::Write },
+    { 2014, lockUnlock, Access::Write },
+    { 2028, emptyProject, Access::Write },
+    { 2011, listProjects, Access::Read },
 };
 
 } // namespace

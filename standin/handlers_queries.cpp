@@ -83,11 +83,11 @@ Reply recordDetails(Exchange& ex)
 }
 
 const Handlers registered{
-    {3007, simpleQuery, Access::Read},
-    {3033, complexQuery, Access::Read},
-    {3036, recordCount, Access::Read},
-    {3037, recordDetails, Access::Read},
-    {3043, listNReports, Access::Read},
+    { 3007, simpleQuery, Access::Read },
+    { 3033, complexQuery, Access::Read },
+    { 3036, recordCount, Access::Read },
+    { 3037, recordDetails, Access::Read },
+    { 3043, listNReports, Access::Read },
 };
 
 } // namespace

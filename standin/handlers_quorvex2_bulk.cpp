@@ -50,7 +50,7 @@ Reply modifyRecords(Exchange& ex)
 }
 
 const Handlers registered{
-    {3047, modifyRecords, Access::Write},
+    { 3047, modifyRecords, Access::Write },
 };
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::int32_t kWrongStatus = -2107;
 
-const SchemaPart schema{"quorvex2_infolists", R"sql(
+const SchemaPart schema{ "quorvex2_infolists", R"sql(
 CREATE TABLE IF NOT EXISTS info_list_entries (
     id         INTEGER PRIMARY KEY,
     project_id INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
@@ -34,7 +34,7 @@ CREATE TABLE IF NOT EXISTS info_list_entries (
     entry      BLOB NOT NULL
 );
 CREATE INDEX IF NOT EXISTS info_list_entries_by_list ON info_list_entries (project_id, list_type, report_no, id);
-)sql"};
+)sql" };
 
 // --- information lists ---------------------------------------------------------------------------
 
@@ -45,7 +45,7 @@ struct ListName {
 
 ListName listOf(std::span<const std::uint8_t> entry)
 {
-    return {ombrix::loadBE32(&entry[0]), ombrix::loadBE32(&entry[4])};
+    return { ombrix::loadBE32(&entry[0]), ombrix::loadBE32(&entry[4]) };
 }
 
 // The entries that follow the acknowledgement, their number at 268.
@@ -159,7 +159,7 @@ std::string odbcKey(Exchange& ex, const ProjectAccess& access)
     const std::string& user = ex.user().userArg.empty() ? access.caller.userId : ex.user().userArg;
     if (user != access.caller.userId && !access.manages())
         ex.fail(result::kNotAllowed);
-    return quorvex2::compoundKey("odbc", {user});
+    return quorvex2::compoundKey("odbc", { user });
 }
 
 Reply readOdbcConf(Exchange& ex)
@@ -214,7 +214,7 @@ std::string nextTaskStatuses(char current)
 // Not reviewed -> under review -> failed or passed; a failed review is reviewed again.
 std::string nextReviewStatuses(char current)
 {
-    static const std::array<const char*, 4> kNext = {"1", "23", "1", ""};
+    static const std::array<const char*, 4> kNext = { "1", "23", "1", "" };
     return kNext[static_cast<std::size_t>(indexOf(current, static_cast<int>(kNext.size())))];
 }
 
@@ -225,9 +225,14 @@ Reply readNextStatusValues(Exchange& ex)
     const StoredRecord record = requireRecord(ex, access, r.recordNumber);
     std::string next;
     switch (static_cast<unsigned char>(r.type)) {
-    case kTaskStatus: next = nextTaskStatuses(record.fields.status); break;
-    case kReviewStatus: next = nextReviewStatuses(record.fields.reviewStatus); break;
-    default: ex.fail(kWrongStatus);
+    case kTaskStatus:
+        next = nextTaskStatuses(record.fields.status);
+        break;
+    case kReviewStatus:
+        next = nextReviewStatuses(record.fields.reviewStatus);
+        break;
+    default:
+        ex.fail(kWrongStatus);
     }
     ombrix::Bytes values(kStatusValuesSize);
     ombrix::CopyFixed(values, next);
@@ -267,14 +272,14 @@ Reply importXml(Exchange& ex)
 }
 
 const Handlers registered{
-    {2042, importXml, Access::Write},
-    {2043, readOdbcConf, Access::Read},
-    {2044, writeOdbcConf, Access::Write},
-    {3065, setInfoList, Access::Write},
-    {3066, getInfoList, Access::Read},
-    {3067, removeInfoList, Access::Write},
-    {3068, modifyInfoList, Access::Write},
-    {3069, readNextStatusValues, Access::Read},
+    { 2042, importXml, Access::Write },
+    { 2043, readOdbcConf, Access::Read },
+    { 2044, writeOdbcConf, Access::Write },
+    { 3065, setInfoList, Access::Write },
+    { 3066, getInfoList, Access::Read },
+    { 3067, removeInfoList, Access::Write },
+    { 3068, modifyInfoList, Access::Write },
+    { 3069, readNextStatusValues, Access::Read },
 };
 
 } // namespace

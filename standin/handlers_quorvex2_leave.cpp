@@ -16,7 +16,7 @@ namespace {
 
 std::string leaveKey(std::string_view employee)
 {
-    return quorvex2::compoundKey("leave", {employee});
+    return quorvex2::compoundKey("leave", { employee });
 }
 
 // The block that follows the acknowledgement and the employee it names (at 0).
@@ -27,7 +27,7 @@ struct LeaveBlock {
 
 LeaveBlock receiveLeave(Exchange& ex)
 {
-    LeaveBlock block{ex.peer().receiveBlock(ombrix::LeaveRecord::kSize), {}};
+    LeaveBlock block{ ex.peer().receiveBlock(ombrix::LeaveRecord::kSize), {} };
     block.employee = ombrix::wire::decode<ombrix::LeaveRecord>(block.bytes).empName;
     return block;
 }
@@ -81,9 +81,9 @@ Reply getLeaveDetails(Exchange& ex)
 }
 
 const Handlers registered{
-    {3058, addLeaveDetails, Access::Write},
-    {3059, getLeaveDetails, Access::Read},
-    {3060, modifyLeaveDetails, Access::Write},
+    { 3058, addLeaveDetails, Access::Write },
+    { 3059, getLeaveDetails, Access::Read },
+    { 3060, modifyLeaveDetails, Access::Write },
 };
 
 } // namespace

@@ -39,14 +39,14 @@ constexpr std::size_t kMachineField = 256;
 
 constexpr std::size_t kNewPasswordLength = 10;
 
-const SchemaPart schema{"quorvex2_locks", R"sql(
+const SchemaPart schema{ "quorvex2_locks", R"sql(
 CREATE TABLE IF NOT EXISTS update_locks (
     project_id INTEGER PRIMARY KEY REFERENCES projects(id) ON DELETE CASCADE,
     holder     TEXT NOT NULL,
     machine    TEXT NOT NULL,
     taken      INTEGER NOT NULL
 );
-)sql"};
+)sql" };
 
 struct UpdateLock {
     std::string holder;
@@ -60,7 +60,7 @@ std::optional<UpdateLock> lockOf(Database& db, std::int64_t projectId)
     q.bind(0, projectId);
     if (!q.step())
         return std::nullopt;
-    return UpdateLock{q.text(0), q.text(1), static_cast<std::int32_t>(q.integer(2))};
+    return UpdateLock{ q.text(0), q.text(1), static_cast<std::int32_t>(q.integer(2)) };
 }
 
 bool exempt(std::int32_t command)
@@ -69,14 +69,14 @@ bool exempt(std::int32_t command)
         || command == kGetLockStatus;
 }
 
-const ProjectGuard guard{[](Exchange& ex, const ProjectAccess& access) -> std::optional<std::int32_t> {
+const ProjectGuard guard{ [](Exchange& ex, const ProjectAccess& access) -> std::optional<std::int32_t> {
     if (exempt(ex.command()))
         return std::nullopt;
     const auto lock = lockOf(ex.db(), access.project.id);
     if (lock && lock->holder != access.caller.userId)
         return result::kUpdateLocked;
     return std::nullopt;
-}};
+} };
 
 // The client's machine as the stand-in knows it: the adapter address that opens every connection.
 std::string machineOf(const Request& request)
@@ -165,7 +165,7 @@ void spoolNewPasswordMail(Exchange& ex, const Account& account, std::string_view
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path file = dir
             / ("new-password-" + std::to_string(ex.now()) + "-" + std::to_string(::getpid()) + "-"
-               + std::to_string(randombytes_random()) + ".txt");
+                + std::to_string(randombytes_random()) + ".txt");
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -209,10 +209,10 @@ Reply generateNewPassword(Exchange& ex)
 }
 
 const Handlers registered{
-    {2035, lockUserUpdate, Access::Write},
-    {2036, unlockUserUpdate, Access::Write},
-    {2037, getLockStatus, Access::Read},
-    {2038, generateNewPassword, Access::Write},
+    { 2035, lockUserUpdate, Access::Write },
+    { 2036, unlockUserUpdate, Access::Write },
+    { 2037, getLockStatus, Access::Read },
+    { 2038, generateNewPassword, Access::Write },
 };
 
 } // namespace

@@ -16,7 +16,10 @@
 namespace standin {
 namespace {
 
-enum class Scope : std::int32_t { Local = 1, Global = 2 };
+enum class Scope : std::int32_t {
+    Local = 1,
+    Global = 2
+};
 
 // Where an item lives and what it is called there.
 struct Item {
@@ -32,12 +35,17 @@ Item addressedItem(Exchange& ex, Need need)
     const auto& r = ex.report();
     Item item;
     switch (static_cast<Scope>(r.number)) {
-    case Scope::Local: item.scope = ex.openProject(need).project.id; break;
-    case Scope::Global: ex.authenticate(); break;
-    default: ex.fail(result::kNotAllowed);
+    case Scope::Local:
+        item.scope = ex.openProject(need).project.id;
+        break;
+    case Scope::Global:
+        ex.authenticate();
+        break;
+    default:
+        ex.fail(result::kNotAllowed);
     }
     item.isFile = r.submitter.empty();
-    item.key = item.isFile ? std::string("misc-file") : quorvex2::compoundKey("misc", {r.submitter, r.fileName});
+    item.key = item.isFile ? std::string("misc-file") : quorvex2::compoundKey("misc", { r.submitter, r.fileName });
     return item;
 }
 
@@ -77,9 +85,9 @@ Reply deleteMisc(Exchange& ex)
 }
 
 const Handlers registered{
-    {3061, storeMisc, Access::Write},
-    {3062, fetchMisc, Access::Read},
-    {3063, deleteMisc, Access::Write},
+    { 3061, storeMisc, Access::Write },
+    { 3062, fetchMisc, Access::Read },
+    { 3063, deleteMisc, Access::Write },
 };
 
 } // namespace

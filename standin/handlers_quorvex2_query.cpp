@@ -32,9 +32,8 @@ Reply queryWithDetails(Exchange& ex)
     for (const StoredRecord& r : found) {
         const RecordTexts texts = store.texts(access.project.id, r.number());
         ombrix::TextLengthsHeader header;
-        header.lengths = {static_cast<std::int32_t>(texts.rep.size() + 1),
-                          static_cast<std::int32_t>(texts.res.size() + 1),
-                          static_cast<std::int32_t>(texts.ver.size() + 1)};
+        header.lengths = { static_cast<std::int32_t>(texts.rep.size() + 1),
+            static_cast<std::int32_t>(texts.res.size() + 1), static_cast<std::int32_t>(texts.ver.size() + 1) };
         ex.peer().sendBlock(ombrix::wire::encode(header));
         ex.peer().sendTextWithNul(texts.rep);
         ex.peer().sendTextWithNul(texts.res);
@@ -44,7 +43,7 @@ Reply queryWithDetails(Exchange& ex)
 }
 
 const Handlers registered{
-    {3064, queryWithDetails, Access::Read},
+    { 3064, queryWithDetails, Access::Read },
 };
 
 } // namespace

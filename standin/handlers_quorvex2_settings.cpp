@@ -34,9 +34,12 @@ constexpr std::size_t kSecurityTextKept = 32;
 std::string signatureOrUrlKey(Exchange& ex, const ProjectAccess& access)
 {
     switch (ex.report().type) {
-    case kUrl: return kUrlKey;
-    case kSignature: return quorvex2::compoundKey("signature", {access.caller.userId});
-    default: ex.fail(result::kNotAllowed);
+    case kUrl:
+        return kUrlKey;
+    case kSignature:
+        return quorvex2::compoundKey("signature", { access.caller.userId });
+    default:
+        ex.fail(result::kNotAllowed);
     }
 }
 
@@ -155,7 +158,7 @@ Reply getSecurityInfo(Exchange& ex)
     KeyedStore store(ex.db());
     const auto stored = store.get(access.project.id, kSecurityKey);
     const ombrix::Bytes addresses = store.get(access.project.id, kSecurityAddressesKey).value_or(ombrix::Bytes{});
-    ombrix::SecurityInfoRecord settings{'n', 0, 'n', 'n', 'n', {}};
+    ombrix::SecurityInfoRecord settings{ 'n', 0, 'n', 'n', 'n', {} };
     if (stored && stored->size() == ombrix::SecurityInfoRecord::kSize)
         settings = ombrix::wire::decode<ombrix::SecurityInfoRecord>(*stored);
     ex.accept();
@@ -168,15 +171,15 @@ Reply getSecurityInfo(Exchange& ex)
 }
 
 const Handlers registered{
-    {3045, setSignatureOrUrl, Access::Write},
-    {3046, getSignatureOrUrl, Access::Read},
-    {3049, lastLogged, Access::Read},
-    {3051, getMapInfo, Access::Read},
-    {3052, setMapInfo, Access::Write},
-    {3053, getMailTemplate, Access::Read},
-    {3054, setMailTemplate, Access::Write},
-    {3055, setSecurityInfo, Access::Write},
-    {3056, getSecurityInfo, Access::Read},
+    { 3045, setSignatureOrUrl, Access::Write },
+    { 3046, getSignatureOrUrl, Access::Read },
+    { 3049, lastLogged, Access::Read },
+    { 3051, getMapInfo, Access::Read },
+    { 3052, setMapInfo, Access::Write },
+    { 3053, getMailTemplate, Access::Read },
+    { 3054, setMailTemplate, Access::Write },
+    { 3055, setSecurityInfo, Access::Write },
+    { 3056, getSecurityInfo, Access::Read },
 };
 
 } // namespace

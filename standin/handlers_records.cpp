@@ -26,7 +26,7 @@ struct Target {
 Target writableRecord(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Write);
-    return {access, requireRecord(ex, access, ex.report().recordNumber)};
+    return { access, requireRecord(ex, access, ex.report().recordNumber) };
 }
 
 // A text that follows the acknowledgement with its NUL, its length at 268: refused before the
@@ -95,8 +95,7 @@ Reply save(Exchange& ex, Target& t)
 
 // Receives the detail text that follows the acknowledgement and adds it, as a line of its own, to
 // one of the record's texts (`bit` names which).
-void appendDetail(Exchange& ex, const Target& t, std::int64_t length, std::string RecordTexts::*text,
-                  std::int32_t bit)
+void appendDetail(Exchange& ex, const Target& t, std::int64_t length, std::string RecordTexts::*text, std::int32_t bit)
 {
     const std::string detail = ex.peer().receiveTextWithNul(length);
     RecordStore store(ex.db());
@@ -136,11 +135,16 @@ Reply modifyCost(Exchange& ex)
 std::size_t reminderSlot(std::int32_t type)
 {
     switch (type) {
-    case usertype::kReviewer: return 0;
-    case usertype::kTeamMember: return 1;
-    case usertype::kOwner: return 2;
-    case usertype::kLeader: return 3;
-    default: return 4; // manager and administrator
+    case usertype::kReviewer:
+        return 0;
+    case usertype::kTeamMember:
+        return 1;
+    case usertype::kOwner:
+        return 2;
+    case usertype::kLeader:
+        return 3;
+    default:
+        return 4; // manager and administrator
     }
 }
 
@@ -233,8 +237,8 @@ Reply readReportDetails(Exchange& ex)
     const RecordTexts texts = RecordStore(ex.db()).texts(access.project.id, record.number());
     ex.accept();
     ombrix::TextLengthsHeader header;
-    header.lengths = {static_cast<std::int32_t>(texts.rep.size() + 1), static_cast<std::int32_t>(texts.res.size() + 1),
-                      static_cast<std::int32_t>(texts.ver.size() + 1)};
+    header.lengths = { static_cast<std::int32_t>(texts.rep.size() + 1), static_cast<std::int32_t>(texts.res.size() + 1),
+        static_cast<std::int32_t>(texts.ver.size() + 1) };
     ex.peer().sendBlock(ombrix::wire::encode(header));
     ex.peer().sendTextWithNul(texts.rep);
     ex.peer().sendTextWithNul(texts.res);
@@ -255,7 +259,7 @@ Reply undeleteReport(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Write);
     StoredRecord record = requireRecord(ex, access, ex.report().recordNumber, true);
     ex.accept();
-    Target t{access, record};
+    Target t{ access, record };
     t.record.deleted = false;
     return save(ex, t);
 }
@@ -286,23 +290,23 @@ Reply taskManagement(Exchange& ex)
 }
 
 const Handlers registered{
-    {3001, submitReport, Access::Write},
-    {3002, assignSolver, Access::Write},
-    {3003, assignVerifier, Access::Write},
-    {3004, modifyReportStatus, Access::Write},
-    {3005, modifyVerifyStatus, Access::Write},
-    {3006, listReports, Access::Read},
-    {3008, readReportDetails, Access::Read},
-    {3013, modifyCost, Access::Write},
-    {3018, readTaskSetting, Access::Read},
-    {3019, taskManagement, Access::Write},
-    {3023, addSubmitInfo, Access::Write},
-    {3024, setReminder, Access::Write},
-    {3027, setActivityPlan, Access::Write},
-    {3028, modifyRecord, Access::Write},
-    {3034, deleteReport, Access::Write},
-    {3035, undeleteReport, Access::Write},
-    {3042, writeReportInfo, Access::Write},
+    { 3001, submitReport, Access::Write },
+    { 3002, assignSolver, Access::Write },
+    { 3003, assignVerifier, Access::Write },
+    { 3004, modifyReportStatus, Access::Write },
+    { 3005, modifyVerifyStatus, Access::Write },
+    { 3006, listReports, Access::Read },
+    { 3008, readReportDetails, Access::Read },
+    { 3013, modifyCost, Access::Write },
+    { 3018, readTaskSetting, Access::Read },
+    { 3019, taskManagement, Access::Write },
+    { 3023, addSubmitInfo, Access::Write },
+    { 3024, setReminder, Access::Write },
+    { 3027, setActivityPlan, Access::Write },
+    { 3028, modifyRecord, Access::Write },
+    { 3034, deleteReport, Access::Write },
+    { 3035, undeleteReport, Access::Write },
+    { 3042, writeReportInfo, Access::Write },
 };
 
 } // namespace

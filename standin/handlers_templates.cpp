@@ -19,7 +19,7 @@
 namespace standin {
 namespace {
 
-constexpr const char* kTemplateKeys[] = {"template/rep", "template/res", "template/ver"};
+constexpr const char* kTemplateKeys[] = { "template/rep", "template/res", "template/ver" };
 constexpr const char* kUIConfigKey = "ui-config";
 constexpr const char* kWarningsKey = "warning-settings";
 constexpr const char* kRGSettingsKey = "rg-settings";
@@ -146,14 +146,14 @@ Reply readRGSetting(Exchange& ex)
 }
 
 const Handlers registered{
-    {3009, readTemplates, Access::Read},
-    {3010, writeTemplate, Access::Write},
-    {3011, customizeInterface, Access::Write},
-    {3012, checkUICfg, Access::Read},
-    {3020, setRGSetting, Access::Write},
-    {3021, readRGSetting, Access::Read},
-    {3025, setWarningStruct, Access::Write},
-    {3026, getWarningStruct, Access::Read},
+    { 3009, readTemplates, Access::Read },
+    { 3010, writeTemplate, Access::Write },
+    { 3011, customizeInterface, Access::Write },
+    { 3012, checkUICfg, Access::Read },
+    { 3020, setRGSetting, Access::Write },
+    { 3021, readRGSetting, Access::Read },
+    { 3025, setWarningStruct, Access::Write },
+    { 3026, getWarningStruct, Access::Read },
 };
 
 } // namespace

@@ -45,7 +45,7 @@ PlanSnapshot currentPlan(Exchange& ex, std::int64_t projectId)
     PlanSnapshot plan;
     for (StoredRecord& r : records.list(projectId, RecordStore::Which::All)) {
         RecordTexts texts = records.texts(projectId, r.number());
-        plan.records.push_back({std::move(r), std::move(texts)});
+        plan.records.push_back({ std::move(r), std::move(texts) });
     }
     plan.links = LinkStore(ex.db()).list(projectId);
     return plan;
@@ -164,12 +164,12 @@ Reply getVersionList(Exchange& ex)
 }
 
 const Handlers registered{
-    {2023, saveVersion, Access::Write},
-    {2024, retrieveVersion, Access::Write},
-    {2025, deleteVersion, Access::Write},
-    {2026, getVersionList, Access::Read},
-    {2027, renameVersion, Access::Write},
-    {2029, createVersion, Access::Write},
+    { 2023, saveVersion, Access::Write },
+    { 2024, retrieveVersion, Access::Write },
+    { 2025, deleteVersion, Access::Write },
+    { 2026, getVersionList, Access::Read },
+    { 2027, renameVersion, Access::Write },
+    { 2029, createVersion, Access::Write },
 };
 
 } // namespace

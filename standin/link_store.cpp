@@ -39,7 +39,10 @@ std::vector<TaskLinks> LinkStore::list(std::int64_t projectId)
 void LinkStore::put(std::int64_t projectId, const TaskLinks& links)
 {
     if (links.empty()) {
-        db_.prepare("DELETE FROM links WHERE project_id = ? AND number = ?").bind(0, projectId).bind(1, links.number).run();
+        db_.prepare("DELETE FROM links WHERE project_id = ? AND number = ?")
+            .bind(0, projectId)
+            .bind(1, links.number)
+            .run();
         return;
     }
     auto q = db_.prepare("INSERT OR REPLACE INTO links (project_id, number, p1, p2, p3, p4, p5, p6) "

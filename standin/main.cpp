@@ -82,7 +82,7 @@ int main(int argc, char** argv)
                     pthread_kill(thread.native_handle(), SIGTERM);
                 thread.join();
             }
-        } joinSignals{signals};
+        } joinSignals{ signals };
         server.run();
         joinSignals.stillWaiting = false;
         return 0;

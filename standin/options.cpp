@@ -8,8 +8,7 @@ namespace standin {
 
 namespace {
 
-template <class T>
-bool toNumber(std::string_view text, T& out)
+template <class T> bool toNumber(std::string_view text, T& out)
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();

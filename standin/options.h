@@ -12,8 +12,8 @@ struct Options {
     std::string host = "127.0.0.1";
     std::uint16_t port = 6900;
     std::filesystem::path database; // default: <data folder>/dravik/standin.sqlite
-    std::filesystem::path spool;    // default: <data folder>/dravik/spool
-    int timeoutSeconds = 30;        // a client's longest silence inside an exchange
+    std::filesystem::path spool; // default: <data folder>/dravik/spool
+    int timeoutSeconds = 30; // a client's longest silence inside an exchange
     bool demo = false;
 };
 
@@ -23,7 +23,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 // $XDG_DATA_HOME/dravik, else ~/.local/share/dravik.
 std::filesystem::path defaultDataFolder();
 
-inline constexpr const char* kUsage =
-    "usage: quorvex-standin [--listen 127.0.0.1:6900] [--db FILE] [--spool DIR] [--timeout SECONDS] [--demo]";
+inline constexpr const char* kUsage
+    = "usage: quorvex-standin [--listen 127.0.0.1:6900] [--db FILE] [--spool DIR] [--timeout SECONDS] [--demo]";
 
 } // namespace standin

@@ -40,7 +40,7 @@ Digest digestOf(std::string_view password, const VerifiedCache& c)
 {
     Digest d{};
     crypto_generichash(d.data(), d.size(), reinterpret_cast<const unsigned char*>(password.data()), password.size(),
-                       c.key.data(), c.key.size());
+        c.key.data(), c.key.size());
     return d;
 }
 

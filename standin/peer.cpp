@@ -17,7 +17,7 @@ Peer::Peer(int socket, PeerLimits limits)
 
 void Peer::waitFor(short events)
 {
-    pollfd p{socket_, events, 0};
+    pollfd p{ socket_, events, 0 };
     for (;;) {
         const int n = ::poll(&p, 1, static_cast<int>(limits_.ioTimeout.count()));
         if (n > 0)
@@ -76,7 +76,7 @@ ombrix::Bytes Peer::receiveBlock(std::int64_t length, std::int64_t cap)
 std::string Peer::receiveTextWithNul(std::int64_t length)
 {
     const ombrix::Bytes block = receiveBlock(length);
-    const auto end = std::find(block.begin(), block.end(), std::uint8_t{0});
+    const auto end = std::find(block.begin(), block.end(), std::uint8_t{ 0 });
     return std::string(block.begin(), end);
 }
 

@@ -34,8 +34,8 @@ private:
 };
 
 struct PeerLimits {
-    std::chrono::milliseconds ioTimeout{30'000}; // longest wait for the client's next byte, or to send
-    std::int64_t maxBlockBytes = 64LL << 20;     // largest block taken from a client
+    std::chrono::milliseconds ioTimeout{ 30'000 }; // longest wait for the client's next byte, or to send
+    std::int64_t maxBlockBytes = 64LL << 20; // largest block taken from a client
 };
 
 // The client's side of one connection, as the handlers see it. Every read waits at most the

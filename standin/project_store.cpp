@@ -63,7 +63,8 @@ std::optional<Project> ProjectStore::findByCutId(std::string_view cutId, std::si
             continue;
         bool same = true;
         for (std::size_t i = 0; i < cut.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(cut[i])) == std::tolower(static_cast<unsigned char>(cutId[i]));
+            same = std::tolower(static_cast<unsigned char>(cut[i]))
+                == std::tolower(static_cast<unsigned char>(cutId[i]));
         if (!same)
             continue;
         if (found)
@@ -153,8 +154,7 @@ std::int32_t ProjectStore::takeRecordNumber(std::int64_t id)
     if (!q.step())
         throw StoreError("no project " + std::to_string(id));
     const auto number = static_cast<std::int32_t>(q.integer(0));
-    while (q.step()) {
-    }
+    while (q.step()) { }
     return number;
 }
 

@@ -13,7 +13,12 @@ namespace standin {
 
 namespace {
 
-enum class FieldKind { Number, Cost, Code, Text };
+enum class FieldKind {
+    Number,
+    Cost,
+    Code,
+    Text
+};
 
 struct FieldRef {
     std::string_view name;
@@ -21,19 +26,45 @@ struct FieldRef {
 };
 
 constexpr FieldRef kFields[] = {
-    {"number", FieldKind::Number}, {"task", FieldKind::Text},      {"submitter", FieldKind::Text},
-    {"owner", FieldKind::Text},    {"reviewer", FieldKind::Text},  {"cost", FieldKind::Cost},
-    {"milestone", FieldKind::Code}, {"priority", FieldKind::Code}, {"status", FieldKind::Code},
-    {"level", FieldKind::Code},    {"review", FieldKind::Code},    {"phase", FieldKind::Code},
-    {"name", FieldKind::Text},     {"area", FieldKind::Text},      {"summary", FieldKind::Text},
-    {"release", FieldKind::Text},  {"created", FieldKind::Number}, {"start", FieldKind::Number},
-    {"end", FieldKind::Number},
+    { "number", FieldKind::Number },
+    { "task", FieldKind::Text },
+    { "submitter", FieldKind::Text },
+    { "owner", FieldKind::Text },
+    { "reviewer", FieldKind::Text },
+    { "cost", FieldKind::Cost },
+    { "milestone", FieldKind::Code },
+    { "priority", FieldKind::Code },
+    { "status", FieldKind::Code },
+    { "level", FieldKind::Code },
+    { "review", FieldKind::Code },
+    { "phase", FieldKind::Code },
+    { "name", FieldKind::Text },
+    { "area", FieldKind::Text },
+    { "summary", FieldKind::Text },
+    { "release", FieldKind::Text },
+    { "created", FieldKind::Number },
+    { "start", FieldKind::Number },
+    { "end", FieldKind::Number },
 };
 
-enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+enum class Op {
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge
+};
 
 struct Token {
-    enum Kind { Word, Text, Operator, Open, Close, End } kind;
+    enum Kind {
+        Word,
+        Text,
+        Operator,
+        Open,
+        Close,
+        End
+    } kind;
     std::string value;
 };
 
@@ -47,37 +78,38 @@ std::optional<std::vector<Token>> tokenize(std::string_view s)
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
         } else if (c == '(' || c == ')') {
-            out.push_back({c == '(' ? Token::Open : Token::Close, std::string(1, c)});
+            out.push_back({ c == '(' ? Token::Open : Token::Close, std::string(1, c) });
             ++i;
         } else if (c == '\'' || c == '"') {
             const std::size_t close = s.find(c, i + 1);
             if (close == std::string_view::npos)
                 return std::nullopt;
-            out.push_back({Token::Text, std::string(s.substr(i + 1, close - i - 1))});
+            out.push_back({ Token::Text, std::string(s.substr(i + 1, close - i - 1)) });
             i = close + 1;
         } else if (std::string_view("=!<>&|").find(c) != std::string_view::npos) {
             std::size_t j = i + 1;
             while (j < s.size() && std::string_view("=!<>&|").find(s[j]) != std::string_view::npos)
                 ++j;
-            out.push_back({Token::Operator, std::string(s.substr(i, j - i))});
+            out.push_back({ Token::Operator, std::string(s.substr(i, j - i)) });
             i = j;
         } else {
             std::size_t j = i;
             while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))
-                   && std::string_view("()=!<>&|'\"").find(s[j]) == std::string_view::npos)
+                && std::string_view("()=!<>&|'\"").find(s[j]) == std::string_view::npos)
                 ++j;
-            out.push_back({Token::Word, std::string(s.substr(i, j - i))});
+            out.push_back({ Token::Word, std::string(s.substr(i, j - i)) });
             i = j;
         }
     }
-    out.push_back({Token::End, {}});
+    out.push_back({ Token::End, {} });
     return out;
 }
 
 std::string lower(std::string_view s)
 {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -98,16 +130,21 @@ std::optional<Op> opOf(std::string_view text)
     return std::nullopt;
 }
 
-template <class T>
-bool compare(const T& a, Op op, const T& b)
+template <class T> bool compare(const T& a, Op op, const T& b)
 {
     switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Le: return a <= b;
-    case Op::Gt: return a > b;
-    case Op::Ge: return a >= b;
+    case Op::Eq:
+        return a == b;
+    case Op::Ne:
+        return a != b;
+    case Op::Lt:
+        return a < b;
+    case Op::Le:
+        return a <= b;
+    case Op::Gt:
+        return a > b;
+    case Op::Ge:
+        return a >= b;
     }
     return false;
 }
@@ -115,7 +152,12 @@ bool compare(const T& a, Op op, const T& b)
 } // namespace
 
 struct QueryExpression::Node {
-    enum Kind { And, Or, Not, Compare } kind = Compare;
+    enum Kind {
+        And,
+        Or,
+        Not,
+        Compare
+    } kind = Compare;
     std::unique_ptr<Node> left, right;
     std::string field;
     FieldKind fieldKind = FieldKind::Text;
@@ -125,47 +167,51 @@ struct QueryExpression::Node {
     bool eval(const StoredRecord& r) const
     {
         switch (kind) {
-        case And: return left->eval(r) && right->eval(r);
-        case Or: return left->eval(r) || right->eval(r);
-        case Not: return !left->eval(r);
-        case Compare: break;
+        case And:
+            return left->eval(r) && right->eval(r);
+        case Or:
+            return left->eval(r) || right->eval(r);
+        case Not:
+            return !left->eval(r);
+        case Compare:
+            break;
         }
         const ombrix::TaskListRecord& f = r.fields;
         switch (fieldKind) {
         case FieldKind::Number: {
             const std::int64_t v = field == "number" ? f.recordNumber
-                                 : field == "created" ? f.creationTime
-                                 : field == "start"   ? f.plannedStart
-                                                      : f.plannedEnd;
+                : field == "created"                 ? f.creationTime
+                : field == "start"                   ? f.plannedStart
+                                                     : f.plannedEnd;
             return compare<std::int64_t>(v, op, std::strtoll(value.c_str(), nullptr, 10));
         }
         case FieldKind::Cost:
             return compare(std::strtod(f.cost.c_str(), nullptr), op, std::strtod(value.c_str(), nullptr));
         case FieldKind::Code: {
             const char v = field == "milestone" ? f.milestone
-                         : field == "priority"  ? f.priority
-                         : field == "status"    ? f.status
-                         : field == "level"     ? f.outlineLevel
-                         : field == "review"    ? f.reviewStatus
+                : field == "priority"           ? f.priority
+                : field == "status"             ? f.status
+                : field == "level"              ? f.outlineLevel
+                : field == "review"             ? f.reviewStatus
                                                 : f.flags;
-            const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) {
-                return std::isdigit(c);
-            });
+            const bool digits = !value.empty()
+                && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
             const int wanted = value.size() == 1 ? static_cast<unsigned char>(value[0])
-                             : digits           ? '0' + std::atoi(value.c_str())
-                                                : -1;
+                : digits                         ? '0' + std::atoi(value.c_str())
+                                                 : -1;
             return compare<int>(static_cast<unsigned char>(v), op, wanted);
         }
-        case FieldKind::Text: break;
+        case FieldKind::Text:
+            break;
         }
-        const std::string& v = field == "task"      ? f.taskNumber
-                             : field == "submitter" ? f.savedBy
-                             : field == "owner"     ? f.owner
-                             : field == "reviewer"  ? f.reviewer
-                             : field == "name"      ? f.name
-                             : field == "area"      ? f.functionalArea
-                             : field == "summary"   ? f.summary
-                                                    : r.release;
+        const std::string& v = field == "task" ? f.taskNumber
+            : field == "submitter"             ? f.savedBy
+            : field == "owner"                 ? f.owner
+            : field == "reviewer"              ? f.reviewer
+            : field == "name"                  ? f.name
+            : field == "area"                  ? f.functionalArea
+            : field == "summary"               ? f.summary
+                                               : r.release;
         if (op == Op::Eq)
             return RecordBounds::patternMatches(value, v);
         if (op == Op::Ne)
@@ -214,8 +260,8 @@ private:
         return false;
     }
 
-    std::unique_ptr<QueryExpression::Node> join(QueryExpression::Node::Kind kind, std::unique_ptr<QueryExpression::Node> a,
-                                                std::unique_ptr<QueryExpression::Node> b)
+    std::unique_ptr<QueryExpression::Node> join(QueryExpression::Node::Kind kind,
+        std::unique_ptr<QueryExpression::Node> a, std::unique_ptr<QueryExpression::Node> b)
     {
         auto n = newNode();
         n->kind = kind;
@@ -287,7 +333,8 @@ private:
         if (fieldToken.kind != Token::Word)
             throw result::kQueryNoField;
         const std::string name = lower(fieldToken.value);
-        const auto field = std::find_if(std::begin(kFields), std::end(kFields), [&](const FieldRef& f) { return f.name == name; });
+        const auto field
+            = std::find_if(std::begin(kFields), std::end(kFields), [&](const FieldRef& f) { return f.name == name; });
         if (field == std::end(kFields))
             throw result::kQueryNoField;
         const Token opToken = take();

@@ -8,11 +8,11 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kColumns =
-    "number, deleted, task_number, saved_by, creation_time, first_time, owner, second_time, reviewer, "
-    "third_time, cost, milestone, priority, status, level, review_status, flags, name, area, summary, "
-    "reminder0, reminder1, reminder2, reminder3, reminder4, actual_duration, planned_duration, actual_start, "
-    "actual_end, planned_start, planned_end, attachments, release";
+constexpr const char* kColumns
+    = "number, deleted, task_number, saved_by, creation_time, first_time, owner, second_time, reviewer, "
+      "third_time, cost, milestone, priority, status, level, review_status, flags, name, area, summary, "
+      "reminder0, reminder1, reminder2, reminder3, reminder4, actual_duration, planned_duration, actual_start, "
+      "actual_end, planned_start, planned_end, attachments, release";
 
 std::int32_t int32(const Statement& q, int column)
 {
@@ -101,16 +101,19 @@ void bindRecord(Statement& q, int first, const StoredRecord& r)
 const char* whereWhich(RecordStore::Which which)
 {
     switch (which) {
-    case RecordStore::Which::Live: return " AND deleted = 0";
-    case RecordStore::Which::Deleted: return " AND deleted = 1";
-    case RecordStore::Which::All: break;
+    case RecordStore::Which::Live:
+        return " AND deleted = 0";
+    case RecordStore::Which::Deleted:
+        return " AND deleted = 1";
+    case RecordStore::Which::All:
+        break;
     }
     return "";
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& s)
 {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    return { reinterpret_cast<const std::uint8_t*>(s.data()), s.size() };
 }
 
 } // namespace
@@ -126,8 +129,8 @@ std::optional<StoredRecord> RecordStore::find(std::int64_t projectId, std::int32
 
 std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?"
-                         + whereWhich(which) + " ORDER BY number");
+    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
+        + " ORDER BY number");
     q.bind(0, projectId);
     std::vector<StoredRecord> out;
     while (q.step())
@@ -138,7 +141,7 @@ std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
 std::vector<StoredRecord> RecordStore::listFrom(std::int64_t projectId, std::int32_t from, std::int32_t count)
 {
     auto q = db_.prepare(std::string("SELECT ") + kColumns
-                         + " FROM records WHERE project_id = ? AND deleted = 0 AND number >= ? ORDER BY number LIMIT ?");
+        + " FROM records WHERE project_id = ? AND deleted = 0 AND number >= ? ORDER BY number LIMIT ?");
     q.bind(0, projectId).bind(1, from).bind(2, count < 0 ? 0 : count);
     std::vector<StoredRecord> out;
     while (q.step())
@@ -157,8 +160,8 @@ std::int32_t RecordStore::count(std::int64_t projectId, Which which)
 void RecordStore::insert(std::int64_t projectId, const StoredRecord& record, const RecordTexts& texts)
 {
     auto q = db_.prepare(std::string("INSERT INTO records (project_id, ") + kColumns
-                         + ", rep, res, ver) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        + ", rep, res, ver) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     q.bind(0, projectId);
     bindRecord(q, 1, record);
     q.bindBlob(34, bytesOf(texts.rep)).bindBlob(35, bytesOf(texts.res)).bindBlob(36, bytesOf(texts.ver));

@@ -41,7 +41,11 @@ inline constexpr std::int32_t kVer = 4;
 
 class RecordStore {
 public:
-    enum class Which { Live, Deleted, All };
+    enum class Which {
+        Live,
+        Deleted,
+        All
+    };
 
     explicit RecordStore(Database& db)
         : db_(db)

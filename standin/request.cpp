@@ -16,9 +16,12 @@ std::optional<RequestKind> requestKindOf(std::int32_t command)
 std::size_t requestRestSize(RequestKind kind)
 {
     switch (kind) {
-    case RequestKind::User: return ombrix::UserRequestRecord::kSize - 4;
-    case RequestKind::Report: return ombrix::ReportRecord::kSize - 4;
-    case RequestKind::Bare: break;
+    case RequestKind::User:
+        return ombrix::UserRequestRecord::kSize - 4;
+    case RequestKind::Report:
+        return ombrix::ReportRecord::kSize - 4;
+    case RequestKind::Bare:
+        break;
     }
     return 0;
 }

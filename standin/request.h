@@ -12,7 +12,11 @@ namespace standin {
 
 // The record kind follows from the command code: 2001-2044 send a user request record, 3001-3069 a
 // report record, 4001 nothing but the code.
-enum class RequestKind { User, Report, Bare };
+enum class RequestKind {
+    User,
+    Report,
+    Bare
+};
 
 std::optional<RequestKind> requestKindOf(std::int32_t command);
 // The bytes that follow the command code for that kind.
@@ -23,8 +27,8 @@ struct Request {
     std::array<std::uint8_t, 6> adapter{};
     std::int32_t command = 0;
     RequestKind kind = RequestKind::Bare;
-    ombrix::UserRequestRecord user;  // kind User
-    ombrix::ReportRecord report;     // kind Report
+    ombrix::UserRequestRecord user; // kind User
+    ombrix::ReportRecord report; // kind Report
 };
 
 } // namespace standin

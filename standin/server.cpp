@@ -93,7 +93,7 @@ void drainBeforeClose(int s)
     std::size_t drained = 0;
     constexpr std::size_t kMaxDrain = 1 << 20;
     for (;;) {
-        pollfd p{s, POLLIN, 0};
+        pollfd p{ s, POLLIN, 0 };
         if (::poll(&p, 1, 200) <= 0)
             break;
         const ssize_t n = ::recv(s, sink, sizeof sink, MSG_DONTWAIT);
@@ -164,7 +164,7 @@ void Server::run()
 {
     std::thread discovery([this] { serveDiscovery(); });
     while (!stopping_) {
-        pollfd fds[2] = {{listenSocket_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        pollfd fds[2] = { { listenSocket_, POLLIN, 0 }, { wake_, POLLIN, 0 } };
         const int n = ::poll(fds, 2, 1000);
         if (n < 0 && errno != EINTR)
             sysFail("poll");
@@ -229,7 +229,7 @@ void Server::reapFinished()
 void Server::serveDiscovery()
 {
     while (!stopping_) {
-        pollfd fds[2] = {{udpSocket_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        pollfd fds[2] = { { udpSocket_, POLLIN, 0 }, { wake_, POLLIN, 0 } };
         const int n = ::poll(fds, 2, 1000);
         if (n > 0 && (fds[0].revents & POLLIN))
             answerDiscovery(udpSocket_);

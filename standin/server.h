@@ -36,7 +36,7 @@ private:
     struct Client {
         int socket = -1;
         std::thread thread;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{ false };
     };
 
     void acceptOne();
@@ -49,7 +49,7 @@ private:
     int udpSocket_ = -1;
     int wake_ = -1; // eventfd that tells the loops to end
     std::uint16_t port_ = 0;
-    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopping_{ false };
     std::mutex clientsMutex_;
     std::list<Client> clients_;
 };

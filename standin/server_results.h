@@ -6,17 +6,17 @@
 // text; the stand-in picks, for each refusal, the one whose text tells the user what went wrong.
 namespace standin::result {
 
-inline constexpr std::int32_t kAccepted = 0;            // the acknowledgement that lets a client go on
+inline constexpr std::int32_t kAccepted = 0; // the acknowledgement that lets a client go on
 inline constexpr std::int32_t kOk = -406;
 
 inline constexpr std::int32_t kProjectExists = -301;
 inline constexpr std::int32_t kProjectNotFound = -302;
 inline constexpr std::int32_t kUserExists = -307;
 inline constexpr std::int32_t kWrongClient = -308;
-inline constexpr std::int32_t kTooLarge = -310;         // a size the stand-in will not take
+inline constexpr std::int32_t kTooLarge = -310; // a size the stand-in will not take
 inline constexpr std::int32_t kNoAccess = -311;
-inline constexpr std::int32_t kProjectLocked = -312;    // the project's lock flag: read-only for members
-inline constexpr std::int32_t kNotAllowed = -315;       // also an unknown command
+inline constexpr std::int32_t kProjectLocked = -312; // the project's lock flag: read-only for members
+inline constexpr std::int32_t kNotAllowed = -315; // also an unknown command
 inline constexpr std::int32_t kProjectDeleted = -317;
 inline constexpr std::int32_t kInvalidUser = -318;
 inline constexpr std::int32_t kDeletedRecord = -319;
@@ -29,7 +29,7 @@ inline constexpr std::int32_t kQueryParenthesis = -805;
 inline constexpr std::int32_t kQueryLogical = -807;
 inline constexpr std::int32_t kQueryWrong = -808;
 inline constexpr std::int32_t kDatabaseError = -999;
-inline constexpr std::int32_t kUpdateLocked = -1511;    // another user holds the update lock
+inline constexpr std::int32_t kUpdateLocked = -1511; // another user holds the update lock
 inline constexpr std::int32_t kNotUpdateLocked = -1512;
 inline constexpr std::int32_t kWrongReportNumber = -2101;
 inline constexpr std::int32_t kInvalidUserStatus = -2202;

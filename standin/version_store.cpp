@@ -10,7 +10,7 @@ namespace {
 
 // A snapshot keeps each record's fields as the list record's bytes, so it holds whatever the
 // record holds without following every column of the records table.
-const SchemaPart schema{"versions", R"sql(
+const SchemaPart schema{ "versions", R"sql(
 CREATE TABLE IF NOT EXISTS versions (
     id          INTEGER PRIMARY KEY,
     project_id  INTEGER NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
@@ -44,7 +44,7 @@ CREATE TABLE IF NOT EXISTS version_links (
     p6 INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (version_id, number)
 );
-)sql"};
+)sql" };
 
 Version readVersion(const Statement& q)
 {
@@ -59,7 +59,7 @@ Version readVersion(const Statement& q)
 
 std::span<const std::uint8_t> bytesOf(const std::string& s)
 {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    return { reinterpret_cast<const std::uint8_t*>(s.data()), s.size() };
 }
 
 } // namespace
@@ -85,8 +85,8 @@ std::optional<Version> VersionStore::find(std::int64_t projectId, std::string_vi
     return readVersion(q);
 }
 
-std::int64_t VersionStore::create(std::int64_t projectId, std::string_view name, std::string_view description,
-                                  std::int32_t time)
+std::int64_t VersionStore::create(
+    std::int64_t projectId, std::string_view name, std::string_view description, std::int32_t time)
 {
     db_.prepare("INSERT INTO versions (project_id, name, description, created) VALUES (?, ?, ?, ?)")
         .bind(0, projectId)
@@ -149,7 +149,7 @@ PlanSnapshot VersionStore::snapshot(std::int64_t versionId)
         e.record.fields = ombrix::wire::decode<ombrix::TaskListRecord>(fields);
         e.record.release = records.text(1);
         e.record.deleted = records.integer(2) != 0;
-        e.texts = {records.text(3), records.text(4), records.text(5)};
+        e.texts = { records.text(3), records.text(4), records.text(5) };
         s.records.push_back(std::move(e));
     }
     auto links = db_.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM version_links WHERE version_id = ? "

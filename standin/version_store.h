@@ -46,8 +46,7 @@ public:
     std::vector<Version> list(std::int64_t projectId);
     std::optional<Version> find(std::int64_t projectId, std::string_view name);
     // A new version without a snapshot; its id.
-    std::int64_t create(std::int64_t projectId, std::string_view name, std::string_view description,
-                        std::int32_t time);
+    std::int64_t create(std::int64_t projectId, std::string_view name, std::string_view description, std::int32_t time);
     void rename(std::int64_t versionId, std::string_view name);
     // The version and its snapshot.
     void remove(std::int64_t versionId);

@@ -12,69 +12,93 @@ using registry::Registry;
 using registry::Root;
 
 // Asks a class object for its factory and has it make the object.
-HRESULT createFrom(IUnknown* classObject, IUnknown* outer, const IID& iid, void** out) {
+HRESULT createFrom(IUnknown* classObject, IUnknown* outer, const IID& iid, void** out)
+{
     ComPtr<IClassFactory> factory;
     HRESULT hr = classObject->QueryInterface(IID_IClassFactory, factory.put());
-    if (Failed(hr)) return hr;
+    if (Failed(hr))
+        return hr;
     return factory->CreateInstance(outer, iid, out);
 }
 
 } // namespace
 
-HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid) {
-    if (!clsid) return E_POINTER;
+HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
+{
+    if (!clsid)
+        return E_POINTER;
     // A '\' would walk into another key: no ProgID holds one.
-    if (progId.empty() || progId.find('\\') != std::string_view::npos) return CO_E_CLASSSTRING;
+    if (progId.empty() || progId.find('\\') != std::string_view::npos)
+        return CO_E_CLASSSTRING;
     std::string key(progId);
     key += "\\CLSID";
     std::optional<std::string> text = Registry::getString(Root::ClassesRoot, key, "");
-    if (!text) return CO_E_CLASSSTRING;
+    if (!text)
+        return CO_E_CLASSSTRING;
     std::optional<GUID> id = GUID::fromString(*text);
-    if (!id) return CO_E_CLASSSTRING;
+    if (!id)
+        return CO_E_CLASSSTRING;
     *clsid = *id;
     return S_OK;
 }
 
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out) {
-    if (!out) return E_POINTER;
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
+{
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
 
     if (ComPtr<IUnknown> registered = detail::ClassTable::instance().find(clsid))
         return createFrom(registered.get(), outer, iid, out);
 
-    std::optional<std::string> path =
-        Registry::getString(Root::ClassesRoot, "CLSID\\" + clsid.toString() + "\\InprocServer32", "");
-    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+    std::optional<std::string> path
+        = Registry::getString(Root::ClassesRoot, "CLSID\\" + clsid.toString() + "\\InprocServer32", "");
+    if (!path || path->empty())
+        return REGDB_E_CLASSNOTREG;
 
     DllGetClassObjectFn getClassObject = nullptr;
-    if (HRESULT hr = detail::ModuleCache::instance().classObjectEntry(*path, &getClassObject); Failed(hr)) return hr;
+    if (HRESULT hr = detail::ModuleCache::instance().classObjectEntry(*path, &getClassObject); Failed(hr))
+        return hr;
     ComPtr<IClassFactory> factory;
-    if (HRESULT hr = getClassObject(&clsid, &IID_IClassFactory, factory.put()); Failed(hr)) return hr;
-    if (!factory) return CO_E_ERRORINDLL;
+    if (HRESULT hr = getClassObject(&clsid, &IID_IClassFactory, factory.put()); Failed(hr))
+        return hr;
+    if (!factory)
+        return CO_E_ERRORINDLL;
     return factory->CreateInstance(outer, iid, out);
 }
 
-HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out) {
-    if (!out) return E_POINTER;
+HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out)
+{
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
     CLSID clsid;
-    if (HRESULT hr = CLSIDFromProgID(progId, &clsid); Failed(hr)) return hr;
+    if (HRESULT hr = CLSIDFromProgID(progId, &clsid); Failed(hr))
+        return hr;
     return CoCreateInstance(clsid, nullptr, iid, out);
 }
 
-HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie) {
+HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)
+{
     return detail::ClassTable::instance().add(clsid, factory, cookie);
 }
 
-HRESULT CoRevokeClassObject(std::uint32_t cookie) { return detail::ClassTable::instance().remove(cookie); }
+HRESULT CoRevokeClassObject(std::uint32_t cookie)
+{
+    return detail::ClassTable::instance().remove(cookie);
+}
 
-HRESULT InvokeMethod(IDispatch* dispatch, DISPID member, std::vector<Variant>& args, Variant* result) {
-    if (!dispatch) return E_POINTER;
+HRESULT InvokeMethod(IDispatch* dispatch, DISPID member, std::vector<Variant>& args, Variant* result)
+{
+    if (!dispatch)
+        return E_POINTER;
     return dispatch->Invoke(member, DISPATCH_METHOD, args, result);
 }
 
-HRESULT PutProperty(IDispatch* dispatch, DISPID member, Variant value) {
-    if (!dispatch) return E_POINTER;
+HRESULT PutProperty(IDispatch* dispatch, DISPID member, Variant value)
+{
+    if (!dispatch)
+        return E_POINTER;
     std::vector<Variant> args;
     args.push_back(std::move(value));
     return dispatch->Invoke(member, DISPATCH_PROPERTYPUT, args, nullptr);

@@ -8,31 +8,42 @@ namespace com {
 template <typename T> class ComPtr {
 public:
     ComPtr() = default;
-    ComPtr(std::nullptr_t) {}
+    ComPtr(std::nullptr_t) { }
     // Takes over a reference the caller already owns (as CreateInstance hands one out).
-    static ComPtr attach(T* p) {
+    static ComPtr attach(T* p)
+    {
         ComPtr c;
         c.p_ = p;
         return c;
     }
-    ComPtr(const ComPtr& o) : p_(o.p_) {
-        if (p_) p_->AddRef();
+    ComPtr(const ComPtr& o)
+        : p_(o.p_)
+    {
+        if (p_)
+            p_->AddRef();
     }
-    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr o) noexcept {
+    ComPtr(ComPtr&& o) noexcept
+        : p_(std::exchange(o.p_, nullptr))
+    {
+    }
+    ComPtr& operator=(ComPtr o) noexcept
+    {
         std::swap(p_, o.p_);
         return *this;
     }
     ~ComPtr() { reset(); }
 
-    void reset() {
-        if (p_) std::exchange(p_, nullptr)->Release();
+    void reset()
+    {
+        if (p_)
+            std::exchange(p_, nullptr)->Release();
     }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
     // For functions that hand out a new reference through a void** out-parameter.
-    void** put() {
+    void** put()
+    {
         reset();
         return reinterpret_cast<void**>(&p_);
     }

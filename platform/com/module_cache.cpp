@@ -4,12 +4,14 @@
 
 namespace com::detail {
 
-ModuleCache& ModuleCache::instance() {
+ModuleCache& ModuleCache::instance()
+{
     static ModuleCache cache;
     return cache;
 }
 
-HRESULT ModuleCache::classObjectEntry(const std::string& path, DllGetClassObjectFn* entry) {
+HRESULT ModuleCache::classObjectEntry(const std::string& path, DllGetClassObjectFn* entry)
+{
     {
         std::lock_guard lock(mutex_);
         if (auto it = entries_.find(path); it != entries_.end()) {
@@ -19,7 +21,8 @@ HRESULT ModuleCache::classObjectEntry(const std::string& path, DllGetClassObject
     }
     // Loaded outside the lock: a module's start-up code may itself create objects.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return CO_E_DLLNOTFOUND;
+    if (!handle)
+        return CO_E_DLLNOTFOUND;
     auto fn = reinterpret_cast<DllGetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
     if (!fn) {
         // Nothing of it will be called, so it need not stay.

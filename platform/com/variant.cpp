@@ -2,11 +2,18 @@
 
 namespace com {
 
-void Variant::setBytesKeepingType(ByteArray v) { value_ = std::move(v); }
+void Variant::setBytesKeepingType(ByteArray v)
+{
+    value_ = std::move(v);
+}
 
-void Variant::setBstrsKeepingType(BstrArray v) { value_ = std::move(v); }
+void Variant::setBstrsKeepingType(BstrArray v)
+{
+    value_ = std::move(v);
+}
 
-void Variant::releaseArrayData() {
+void Variant::releaseArrayData()
+{
     // Swapping with a fresh array gives the memory back, which clear() would not.
     if (ByteArray* b = bytes())
         ByteArray().swap(*b);

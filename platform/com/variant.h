@@ -34,16 +34,44 @@ class Variant;
 class Variant {
 public:
     using Storage = std::variant<std::monostate, std::int16_t, std::int32_t, double, BSTR, ByteArray, BstrArray,
-                                 std::int16_t*, std::int32_t*, double*, BSTR*, Variant*>;
+        std::int16_t*, std::int32_t*, double*, BSTR*, Variant*>;
 
     Variant() = default;
-    Variant(std::int16_t v) : vt_(VT_I2), value_(v) {}
-    Variant(std::int32_t v) : vt_(VT_I4), value_(v) {}
-    Variant(double v) : vt_(VT_R8), value_(v) {}
-    Variant(BSTR v) : vt_(VT_BSTR), value_(std::move(v)) {}
-    Variant(const char* v) : vt_(VT_BSTR), value_(BSTR(v)) {}
-    Variant(ByteArray v) : vt_(static_cast<VarType>(VT_ARRAY | VT_UI1)), value_(std::move(v)) {}
-    Variant(BstrArray v) : vt_(static_cast<VarType>(VT_ARRAY | VT_BSTR)), value_(std::move(v)) {}
+    Variant(std::int16_t v)
+        : vt_(VT_I2)
+        , value_(v)
+    {
+    }
+    Variant(std::int32_t v)
+        : vt_(VT_I4)
+        , value_(v)
+    {
+    }
+    Variant(double v)
+        : vt_(VT_R8)
+        , value_(v)
+    {
+    }
+    Variant(BSTR v)
+        : vt_(VT_BSTR)
+        , value_(std::move(v))
+    {
+    }
+    Variant(const char* v)
+        : vt_(VT_BSTR)
+        , value_(BSTR(v))
+    {
+    }
+    Variant(ByteArray v)
+        : vt_(static_cast<VarType>(VT_ARRAY | VT_UI1))
+        , value_(std::move(v))
+    {
+    }
+    Variant(BstrArray v)
+        : vt_(static_cast<VarType>(VT_ARRAY | VT_BSTR))
+        , value_(std::move(v))
+    {
+    }
 
     static Variant byRef(std::int16_t* p) { return Variant(static_cast<VarType>(VT_BYREF | VT_I2), p); }
     static Variant byRef(std::int32_t* p) { return Variant(static_cast<VarType>(VT_BYREF | VT_I4), p); }
@@ -77,13 +105,22 @@ public:
     // Releases an input array's data (not the descriptor): the variant keeps its type and an empty array.
     void releaseArrayData();
 
-    void clear() { vt_ = VT_EMPTY; value_ = std::monostate{}; }
+    void clear()
+    {
+        vt_ = VT_EMPTY;
+        value_ = std::monostate{};
+    }
 
     const Storage& storage() const { return value_; }
 
 private:
-    Variant(VarType vt, Storage s) : vt_(vt), value_(std::move(s)) {}
-    template <typename P> P get() const {
+    Variant(VarType vt, Storage s)
+        : vt_(vt)
+        , value_(std::move(s))
+    {
+    }
+    template <typename P> P get() const
+    {
         const P* p = std::get_if<P>(&value_);
         return p ? *p : nullptr;
     }

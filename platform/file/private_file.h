@@ -12,9 +12,14 @@ namespace platform {
 // A file descriptor that is closed when it goes.
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -34,7 +39,11 @@ bool makePrivateFolders(const std::filesystem::path& dir);
 // A new file beside `file` holding text, private to the user (0600) and synced to disk, for the caller
 // to move into place: a reader of `file` never sees it half-written.
 struct PrivateTemp {
-    enum class Status { Written, NotCreated, NotWritten };
+    enum class Status {
+        Written,
+        NotCreated,
+        NotWritten
+    };
     Status status = Status::NotCreated;
     std::string path; // the temporary file's, when Written
 };

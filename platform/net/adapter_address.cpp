@@ -9,9 +9,11 @@
 
 namespace platform {
 
-HardwareAddress pickAdapterAddress(std::span<const InterfaceInfo> interfaces) {
+HardwareAddress pickAdapterAddress(std::span<const InterfaceInfo> interfaces)
+{
     for (const InterfaceInfo& i : interfaces) {
-        if (!i.up || i.loopback || i.hardwareAddress.size() != 6) continue;
+        if (!i.up || i.loopback || i.hardwareAddress.size() != 6)
+            continue;
         if (std::all_of(i.hardwareAddress.begin(), i.hardwareAddress.end(), [](std::uint8_t b) { return b == 0; }))
             continue;
         HardwareAddress a;
@@ -21,13 +23,16 @@ HardwareAddress pickAdapterAddress(std::span<const InterfaceInfo> interfaces) {
     return HardwareAddress{};
 }
 
-HardwareAddress adapterAddress() {
+HardwareAddress adapterAddress()
+{
     ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return HardwareAddress{};
+    if (::getifaddrs(&list) != 0)
+        return HardwareAddress{};
     std::vector<InterfaceInfo> interfaces;
     // Link-level entries (AF_PACKET) carry the hardware address; there is one per interface.
     for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET) continue;
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET)
+            continue;
         const auto* ll = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
         InterfaceInfo info;
         info.up = (a->ifa_flags & IFF_UP) != 0;

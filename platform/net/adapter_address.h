@@ -17,7 +17,7 @@ HardwareAddress adapterAddress();
 struct InterfaceInfo {
     bool up = false;
     bool loopback = false;
-    std::vector<std::uint8_t> hardwareAddress;  // empty when the interface has none
+    std::vector<std::uint8_t> hardwareAddress; // empty when the interface has none
 };
 
 // The rule adapterAddress applies to the system's list: interfaces without a six-byte address, or with

@@ -10,7 +10,11 @@
 
 namespace registry {
 
-enum class Root { ClassesRoot, LocalMachine, CurrentUser };
+enum class Root {
+    ClassesRoot,
+    LocalMachine,
+    CurrentUser
+};
 
 // The registry file: DRAVIK_REGISTRY when set, else $XDG_CONFIG_HOME/dravik/registry
 // (~/.config/dravik/registry). Read anew on every call so a changed variable takes effect.
@@ -19,7 +23,13 @@ std::filesystem::path registryFile();
 // Result codes keep the registry's meaning: 0 success, otherwise a failure code. InvalidName: an
 // empty key name in a path ("a\\b", a leading or trailing '\'), a name over 255 bytes or with a control
 // character, or an attempt to delete a whole root.
-enum class Status { Ok = 0, NotFound, WrongType, IoError, InvalidName };
+enum class Status {
+    Ok = 0,
+    NotFound,
+    WrongType,
+    IoError,
+    InvalidName
+};
 
 // Hierarchical keys under three roots, each with named string and 32-bit integer values (the empty
 // name is the key's default value). Key and value names compare without regard to letter case and

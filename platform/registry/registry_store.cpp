@@ -28,10 +28,11 @@ struct Stamp {
     friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
-Stamp stampOf(const struct stat& st) {
-    return Stamp{st.st_dev, st.st_ino, st.st_size,
-                 static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
-                 static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+Stamp stampOf(const struct stat& st)
+{
+    return Stamp{ st.st_dev, st.st_ino, st.st_size,
+        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+        static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec };
 }
 
 struct Cache {
@@ -41,28 +42,35 @@ struct Cache {
     std::shared_ptr<const Tree> tree;
 };
 
-Cache& cache() {
+Cache& cache()
+{
     static Cache c;
     return c;
 }
 
-const std::shared_ptr<const Tree>& emptyTree() {
+const std::shared_ptr<const Tree>& emptyTree()
+{
     static const std::shared_ptr<const Tree> t = std::make_shared<const Tree>();
     return t;
 }
 
-bool readAll(int fd, std::string& out) {
+bool readAll(int fd, std::string& out)
+{
     char buf[16384];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
         out.append(buf, static_cast<std::size_t>(n));
     }
 }
 
-void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree) {
+void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree)
+{
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.file = file;
@@ -71,58 +79,76 @@ void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared
 }
 
 // Writes text to a fresh temporary file beside the registry and renames it over the registry.
-bool replaceFile(const std::filesystem::path& file, std::string_view text) {
+bool replaceFile(const std::filesystem::path& file, std::string_view text)
+{
     const platform::PrivateTemp temp = platform::writePrivateTemp(file, text);
-    if (temp.status != platform::PrivateTemp::Status::Written) return false;
+    if (temp.status != platform::PrivateTemp::Status::Written)
+        return false;
     if (::rename(temp.path.c_str(), file.c_str()) != 0) {
         ::unlink(temp.path.c_str());
         return false;
     }
     // The rename itself should survive a crash too.
     Fd dir(::open(file.has_parent_path() ? file.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
     return true;
 }
 
 } // namespace
 
-std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file) {
+std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
+{
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? emptyTree() : nullptr;
+    if (::stat(file.c_str(), &st) != 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? emptyTree() : nullptr;
     {
         Cache& c = cache();
         std::lock_guard lock(c.mutex);
-        if (c.tree && c.file == file && c.stamp == stampOf(st)) return c.tree;
+        if (c.tree && c.file == file && c.stamp == stampOf(st))
+            return c.tree;
     }
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? emptyTree() : nullptr;
+    if (fd.get() < 0)
+        return errno == ENOENT ? emptyTree() : nullptr;
     // The stamp of the file actually read, in case it was replaced since the stat above.
-    if (::fstat(fd.get(), &st) != 0) return nullptr;
+    if (::fstat(fd.get(), &st) != 0)
+        return nullptr;
     std::string text;
-    if (!readAll(fd.get(), text)) return nullptr;
+    if (!readAll(fd.get(), text))
+        return nullptr;
     std::optional<Tree> parsed = parse(text);
-    if (!parsed) return nullptr;
+    if (!parsed)
+        return nullptr;
     auto tree = std::make_shared<const Tree>(std::move(*parsed));
     remember(file, stampOf(st), tree);
     return tree;
 }
 
-Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change) {
-    if (!platform::makePrivateFolders(file.parent_path())) return Status::IoError;
+Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change)
+{
+    if (!platform::makePrivateFolders(file.parent_path()))
+        return Status::IoError;
     const std::string lockPath = file.string() + ".lock";
     Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lockFd.get() < 0) return Status::IoError;
+    if (lockFd.get() < 0)
+        return Status::IoError;
     while (::flock(lockFd.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return Status::IoError;
+        if (errno != EINTR)
+            return Status::IoError;
 
     std::shared_ptr<const Tree> current = read(file);
-    if (!current) return Status::IoError;
+    if (!current)
+        return Status::IoError;
     auto updated = std::make_shared<Tree>(*current);
-    if (Status s = change(*updated); s != Status::Ok) return s;
-    if (!replaceFile(file, serialize(*updated))) return Status::IoError;
+    if (Status s = change(*updated); s != Status::Ok)
+        return s;
+    if (!replaceFile(file, serialize(*updated)))
+        return Status::IoError;
 
     struct stat st;
-    if (::stat(file.c_str(), &st) == 0) remember(file, stampOf(st), std::move(updated));
+    if (::stat(file.c_str(), &st) == 0)
+        remember(file, stampOf(st), std::move(updated));
     return Status::Ok;
     // The lock goes with lockFd.
 }

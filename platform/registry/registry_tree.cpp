@@ -10,75 +10,100 @@ namespace {
 // The limit Windows puts on one key name; a longer name is a caller's mistake, not data.
 constexpr std::size_t maxKeyNameLength = 255;
 
-char foldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool sameFolded(std::string_view folded, std::string_view name) {
-    if (folded.size() != name.size()) return false;
+bool sameFolded(std::string_view folded, std::string_view name)
+{
+    if (folded.size() != name.size())
+        return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (folded[i] != foldChar(name[i])) return false;
+        if (folded[i] != foldChar(name[i]))
+            return false;
     return true;
 }
 
 } // namespace
 
-std::string foldCase(std::string_view name) {
+std::string foldCase(std::string_view name)
+{
     std::string out(name);
-    for (char& c : out) c = foldChar(c);
+    for (char& c : out)
+        c = foldChar(c);
     return out;
 }
 
-std::optional<std::vector<std::string_view>> splitKeyPath(std::string_view keyPath) {
+std::optional<std::vector<std::string_view>> splitKeyPath(std::string_view keyPath)
+{
     std::vector<std::string_view> parts;
-    if (keyPath.empty()) return parts;
+    if (keyPath.empty())
+        return parts;
     std::size_t start = 0;
     while (true) {
         std::size_t end = keyPath.find('\\', start);
-        std::string_view part = keyPath.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (part.empty() || part.size() > maxKeyNameLength) return std::nullopt;
+        std::string_view part
+            = keyPath.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part.empty() || part.size() > maxKeyNameLength)
+            return std::nullopt;
         for (unsigned char c : part)
-            if (c < 0x20 || c == 0x7f) return std::nullopt;
+            if (c < 0x20 || c == 0x7f)
+                return std::nullopt;
         parts.push_back(part);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
     return parts;
 }
 
-Key* Key::findSubkey(std::string_view name) { return const_cast<Key*>(std::as_const(*this).findSubkey(name)); }
+Key* Key::findSubkey(std::string_view name)
+{
+    return const_cast<Key*>(std::as_const(*this).findSubkey(name));
+}
 
-const Key* Key::findSubkey(std::string_view name) const {
+const Key* Key::findSubkey(std::string_view name) const
+{
     const std::string folded = foldCase(name);
-    auto it = std::lower_bound(subkeys.begin(), subkeys.end(), folded,
-                               [](const Key& k, const std::string& f) { return k.folded < f; });
+    auto it = std::lower_bound(
+        subkeys.begin(), subkeys.end(), folded, [](const Key& k, const std::string& f) { return k.folded < f; });
     return (it != subkeys.end() && it->folded == folded) ? &*it : nullptr;
 }
 
-Key& Key::subkeyOrCreate(std::string_view name) {
+Key& Key::subkeyOrCreate(std::string_view name)
+{
     std::string folded = foldCase(name);
-    auto it = std::lower_bound(subkeys.begin(), subkeys.end(), folded,
-                               [](const Key& k, const std::string& f) { return k.folded < f; });
-    if (it != subkeys.end() && it->folded == folded) return *it;
+    auto it = std::lower_bound(
+        subkeys.begin(), subkeys.end(), folded, [](const Key& k, const std::string& f) { return k.folded < f; });
+    if (it != subkeys.end() && it->folded == folded)
+        return *it;
     Key k;
     k.name = std::string(name);
     k.folded = std::move(folded);
     return *subkeys.insert(it, std::move(k));
 }
 
-bool Key::removeSubkey(std::string_view name) {
+bool Key::removeSubkey(std::string_view name)
+{
     const std::string folded = foldCase(name);
     auto it = std::find_if(subkeys.begin(), subkeys.end(), [&](const Key& k) { return k.folded == folded; });
-    if (it == subkeys.end()) return false;
+    if (it == subkeys.end())
+        return false;
     subkeys.erase(it);
     return true;
 }
 
-const Value* Key::findValue(std::string_view name) const {
+const Value* Key::findValue(std::string_view name) const
+{
     for (const Value& v : values)
-        if (sameFolded(v.folded, name)) return &v;
+        if (sameFolded(v.folded, name))
+            return &v;
     return nullptr;
 }
 
-void Key::setValue(std::string_view name, std::variant<std::string, std::int32_t> data) {
+void Key::setValue(std::string_view name, std::variant<std::string, std::int32_t> data)
+{
     for (Value& v : values) {
         // The name keeps the case it was first given, as the registry does.
         if (sameFolded(v.folded, name)) {
@@ -86,54 +111,68 @@ void Key::setValue(std::string_view name, std::variant<std::string, std::int32_t
             return;
         }
     }
-    values.push_back(Value{std::string(name), foldCase(name), std::move(data)});
+    values.push_back(Value{ std::string(name), foldCase(name), std::move(data) });
 }
 
-bool Key::removeValue(std::string_view name) {
+bool Key::removeValue(std::string_view name)
+{
     auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return sameFolded(v.folded, name); });
-    if (it == values.end()) return false;
+    if (it == values.end())
+        return false;
     values.erase(it);
     return true;
 }
 
-Tree::Tree() {
+Tree::Tree()
+{
     for (Root r : allRoots) {
         roots_[index(r)].name = rootName(r);
         roots_[index(r)].folded = foldCase(rootName(r));
     }
 }
 
-const Key* Tree::find(Root r, const std::vector<std::string_view>& path) const {
+const Key* Tree::find(Root r, const std::vector<std::string_view>& path) const
+{
     const Key* k = &root(r);
     for (std::string_view part : path) {
         k = k->findSubkey(part);
-        if (!k) return nullptr;
+        if (!k)
+            return nullptr;
     }
     return k;
 }
 
-Key* Tree::find(Root r, const std::vector<std::string_view>& path) {
+Key* Tree::find(Root r, const std::vector<std::string_view>& path)
+{
     return const_cast<Key*>(std::as_const(*this).find(r, path));
 }
 
-Key& Tree::findOrCreate(Root r, const std::vector<std::string_view>& path) {
+Key& Tree::findOrCreate(Root r, const std::vector<std::string_view>& path)
+{
     Key* k = &root(r);
-    for (std::string_view part : path) k = &k->subkeyOrCreate(part);
+    for (std::string_view part : path)
+        k = &k->subkeyOrCreate(part);
     return *k;
 }
 
-const char* Tree::rootName(Root r) {
+const char* Tree::rootName(Root r)
+{
     switch (r) {
-    case Root::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case Root::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case Root::CurrentUser: return "HKEY_CURRENT_USER";
+    case Root::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case Root::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    case Root::CurrentUser:
+        return "HKEY_CURRENT_USER";
     }
     return "";
 }
 
-std::optional<Root> Tree::rootFromName(std::string_view name) {
+std::optional<Root> Tree::rootFromName(std::string_view name)
+{
     for (Root r : allRoots)
-        if (foldCase(name) == foldCase(rootName(r))) return r;
+        if (foldCase(name) == foldCase(rootName(r)))
+            return r;
     return std::nullopt;
 }
 

@@ -27,8 +27,8 @@ struct Value {
 struct Key {
     std::string name;
     std::string folded;
-    std::vector<Value> values;  // in the order they were first set
-    std::vector<Key> subkeys;   // sorted by folded name
+    std::vector<Value> values; // in the order they were first set
+    std::vector<Key> subkeys; // sorted by folded name
 
     Key* findSubkey(std::string_view name);
     const Key* findSubkey(std::string_view name) const;
@@ -56,7 +56,7 @@ public:
 
     static const char* rootName(Root r);
     static std::optional<Root> rootFromName(std::string_view name);
-    static constexpr Root allRoots[] = {Root::ClassesRoot, Root::LocalMachine, Root::CurrentUser};
+    static constexpr Root allRoots[] = { Root::ClassesRoot, Root::LocalMachine, Root::CurrentUser };
 
 private:
     static std::size_t index(Root r) { return static_cast<std::size_t>(r); }

@@ -15,13 +15,13 @@ namespace ombrix {
 struct AttachmentRecord {
     static constexpr std::size_t kSize = 276;
 
-    char type = 0;         // 'm' an attached file, 'v' the link list, any other letter is the server's
-    char index = 0;        // among the record's attachments of this type; passed back to fetch or delete it
+    char type = 0; // 'm' an attached file, 'v' the link list, any other letter is the server's
+    char index = 0; // among the record's attachments of this type; passed back to fetch or delete it
     std::int32_t value4 = 0;
-    std::string fileName;  // NUL-terminated within its 256 bytes
+    std::string fileName; // NUL-terminated within its 256 bytes
     std::int32_t value264 = 0;
     std::int32_t value268 = 0;
-    char state = 0;        // 'l' when the attachment was deleted
+    char state = 0; // 'l' when the attachment was deleted
 
     bool operator==(const AttachmentRecord&) const = default;
 

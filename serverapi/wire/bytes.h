@@ -24,8 +24,8 @@ inline void storeBE32(std::uint8_t* p, std::int32_t value)
 
 inline std::int32_t loadBE32(const std::uint8_t* p)
 {
-    return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16)
-                                     | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]});
+    return static_cast<std::int32_t>((std::uint32_t{ p[0] } << 24) | (std::uint32_t{ p[1] } << 16)
+        | (std::uint32_t{ p[2] } << 8) | std::uint32_t{ p[3] });
 }
 
 inline void storeLE32(std::uint8_t* p, std::int32_t value)
@@ -39,8 +39,8 @@ inline void storeLE32(std::uint8_t* p, std::int32_t value)
 
 inline std::int32_t loadLE32(const std::uint8_t* p)
 {
-    return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8)
-                                     | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+    return static_cast<std::int32_t>(std::uint32_t{ p[0] } | (std::uint32_t{ p[1] } << 8)
+        | (std::uint32_t{ p[2] } << 16) | (std::uint32_t{ p[3] } << 24));
 }
 
 inline void storeHost32(std::uint8_t* p, std::int32_t value)

@@ -21,41 +21,44 @@
 namespace ombrix::wire {
 
 enum class FieldKind : std::uint8_t {
-    IntBigEndian,    // int32_t, network order
+    IntBigEndian, // int32_t, network order
     IntLittleEndian, // int32_t, the few fields the wire keeps in the client's order
-    FixedText,       // std::string: at most width bytes, NUL-padded, no NUL when full
-    TrimmedText,     // std::string: CopyTrimmed rules (width - 1 characters, trailing blanks dropped)
-    Char,            // char: one byte
-    RawBytes,        // std::string of bytes: exactly width bytes, zero-padded when shorter
-    Record,          // a nested record with its own table
+    FixedText, // std::string: at most width bytes, NUL-padded, no NUL when full
+    TrimmedText, // std::string: CopyTrimmed rules (width - 1 characters, trailing blanks dropped)
+    Char, // char: one byte
+    RawBytes, // std::string of bytes: exactly width bytes, zero-padded when shorter
+    Record, // a nested record with its own table
 };
 
 // Where the integers of a record stand: as the table says (the wire), or all in the machine's own
 // order (the copies that the module hands to the program, such as listed tasks).
-enum class IntOrder { Wire, Host };
+enum class IntOrder {
+    Wire,
+    Host
+};
 
 template <class R>
-concept WireRecord = requires {
-    { R::kSize } -> std::convertible_to<std::size_t>;
+concept WireRecord = requires
+{
+    {
+        R::kSize
+        } -> std::convertible_to<std::size_t>;
     R::fields();
 };
 
-template <class T>
-struct ElementsOf {
+template <class T> struct ElementsOf {
     using Element = T;
     static constexpr std::size_t count = 1;
 };
 
-template <class E, std::size_t N>
-struct ElementsOf<std::array<E, N>> {
+template <class E, std::size_t N> struct ElementsOf<std::array<E, N>> {
     using Element = E;
     static constexpr std::size_t count = N;
 };
 
 // One entry of a record's table. An array member (std::array) repeats the element every `stride`
 // bytes, so interleaved layouts (a text and a flag byte per item) are two fields with one stride.
-template <class R, class M>
-struct Field {
+template <class R, class M> struct Field {
     using Record = R;
     using Element = typename ElementsOf<M>::Element;
     static constexpr std::size_t count = ElementsOf<M>::count;
@@ -71,63 +74,57 @@ struct Field {
 
 // --- table entries --------------------------------------------------------------------------------
 
-template <class R, class M>
-constexpr Field<R, M> intBE(std::size_t offset, M R::*member)
+template <class R, class M> constexpr Field<R, M> intBE(std::size_t offset, M R::*member)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, std::int32_t>);
-    return {offset, 4, FieldKind::IntBigEndian, member, 4};
+    return { offset, 4, FieldKind::IntBigEndian, member, 4 };
 }
 
-template <class R, class M>
-constexpr Field<R, M> intLE(std::size_t offset, M R::*member)
+template <class R, class M> constexpr Field<R, M> intLE(std::size_t offset, M R::*member)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, std::int32_t>);
-    return {offset, 4, FieldKind::IntLittleEndian, member, 4};
+    return { offset, 4, FieldKind::IntLittleEndian, member, 4 };
 }
 
 template <class R, class M>
 constexpr Field<R, M> text(std::size_t offset, std::size_t width, M R::*member, std::size_t stride = 0)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, std::string>);
-    return {offset, width, FieldKind::FixedText, member, stride ? stride : width};
+    return { offset, width, FieldKind::FixedText, member, stride ? stride : width };
 }
 
 template <class R, class M>
 constexpr Field<R, M> trimmed(std::size_t offset, std::size_t width, M R::*member, std::size_t stride = 0)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, std::string>);
-    return {offset, width, FieldKind::TrimmedText, member, stride ? stride : width};
+    return { offset, width, FieldKind::TrimmedText, member, stride ? stride : width };
 }
 
-template <class R, class M>
-constexpr Field<R, M> code(std::size_t offset, M R::*member, std::size_t stride = 1)
+template <class R, class M> constexpr Field<R, M> code(std::size_t offset, M R::*member, std::size_t stride = 1)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, char>);
-    return {offset, 1, FieldKind::Char, member, stride};
+    return { offset, 1, FieldKind::Char, member, stride };
 }
 
 template <class R, class M>
 constexpr Field<R, M> raw(std::size_t offset, std::size_t width, M R::*member, std::size_t stride = 0)
 {
     static_assert(std::is_same_v<typename ElementsOf<M>::Element, std::string>);
-    return {offset, width, FieldKind::RawBytes, member, stride ? stride : width};
+    return { offset, width, FieldKind::RawBytes, member, stride ? stride : width };
 }
 
-template <class R, class M>
-constexpr Field<R, M> record(std::size_t offset, M R::*member, std::size_t stride = 0)
+template <class R, class M> constexpr Field<R, M> record(std::size_t offset, M R::*member, std::size_t stride = 0)
 {
     using Sub = typename ElementsOf<M>::Element;
     static_assert(WireRecord<Sub>);
-    return {offset, Sub::kSize, FieldKind::Record, member, stride ? stride : Sub::kSize};
+    return { offset, Sub::kSize, FieldKind::Record, member, stride ? stride : Sub::kSize };
 }
 
 // --- encode and decode ----------------------------------------------------------------------------
 
-template <WireRecord R>
-void encodeInto(const R& record, std::span<std::uint8_t> out, IntOrder order = IntOrder::Wire);
+template <WireRecord R> void encodeInto(const R& record, std::span<std::uint8_t> out, IntOrder order = IntOrder::Wire);
 
-template <WireRecord R>
-R decode(std::span<const std::uint8_t> in, IntOrder order = IntOrder::Wire);
+template <WireRecord R> R decode(std::span<const std::uint8_t> in, IntOrder order = IntOrder::Wire);
 
 namespace detail {
 
@@ -136,8 +133,7 @@ template <class M>
 constexpr bool isArrayMember = ElementsOf<std::remove_const_t<M>>::count != 1
     || !std::is_same_v<typename ElementsOf<std::remove_const_t<M>>::Element, std::remove_const_t<M>>;
 
-template <class M>
-decltype(auto) elementAt(M& member, std::size_t i)
+template <class M> decltype(auto) elementAt(M& member, std::size_t i)
 {
     if constexpr (isArrayMember<M>)
         return (member[i]);
@@ -147,8 +143,7 @@ decltype(auto) elementAt(M& member, std::size_t i)
     }
 }
 
-template <class E>
-void encodeElement(const E& value, FieldKind kind, std::span<std::uint8_t> out, IntOrder order)
+template <class E> void encodeElement(const E& value, FieldKind kind, std::span<std::uint8_t> out, IntOrder order)
 {
     if constexpr (std::is_same_v<E, std::int32_t>) {
         if (order == IntOrder::Host)
@@ -214,18 +209,23 @@ void decodeField(R& record, const Field<R, M>& f, std::span<const std::uint8_t> 
     }
 }
 
-template <class R, class M, std::size_t N>
-constexpr bool markField(const Field<R, M>& f, std::array<bool, N>& used)
+template <class R, class M, std::size_t N> constexpr bool markField(const Field<R, M>& f, std::array<bool, N>& used)
 {
     using E = typename Field<R, M>::Element;
     bool kindFits = false;
     switch (f.kind) {
     case FieldKind::IntBigEndian:
-    case FieldKind::IntLittleEndian: kindFits = std::is_same_v<E, std::int32_t> && f.width == 4; break;
+    case FieldKind::IntLittleEndian:
+        kindFits = std::is_same_v<E, std::int32_t> && f.width == 4;
+        break;
     case FieldKind::FixedText:
     case FieldKind::TrimmedText:
-    case FieldKind::RawBytes: kindFits = std::is_same_v<E, std::string> && f.width > 0; break;
-    case FieldKind::Char: kindFits = std::is_same_v<E, char> && f.width == 1; break;
+    case FieldKind::RawBytes:
+        kindFits = std::is_same_v<E, std::string> && f.width > 0;
+        break;
+    case FieldKind::Char:
+        kindFits = std::is_same_v<E, char> && f.width == 1;
+        break;
     case FieldKind::Record:
         if constexpr (WireRecord<E>)
             kindFits = f.width == E::kSize;
@@ -250,8 +250,7 @@ constexpr bool markField(const Field<R, M>& f, std::array<bool, N>& used)
 
 // True when every field has a kind that fits its member, lies inside the record, and no two fields
 // (or elements) share a byte. Each record header asserts it.
-template <WireRecord R>
-consteval bool layoutIsSound()
+template <WireRecord R> consteval bool layoutIsSound()
 {
     std::array<bool, R::kSize> used{};
     bool sound = true;
@@ -261,8 +260,7 @@ consteval bool layoutIsSound()
 
 // Writes the record into out (zeroed first, so gaps and reserved bytes are 0). An out shorter than
 // the record receives the record's first out.size() bytes.
-template <WireRecord R>
-void encodeInto(const R& record, std::span<std::uint8_t> out, IntOrder order)
+template <WireRecord R> void encodeInto(const R& record, std::span<std::uint8_t> out, IntOrder order)
 {
     if (out.size() < R::kSize) {
         Bytes full(R::kSize);
@@ -270,12 +268,11 @@ void encodeInto(const R& record, std::span<std::uint8_t> out, IntOrder order)
         std::copy_n(full.begin(), out.size(), out.begin());
         return;
     }
-    std::fill_n(out.begin(), R::kSize, std::uint8_t{0});
+    std::fill_n(out.begin(), R::kSize, std::uint8_t{ 0 });
     std::apply([&](const auto&... f) { (detail::encodeField(record, f, out, order), ...); }, R::fields());
 }
 
-template <WireRecord R>
-Bytes encode(const R& record, IntOrder order = IntOrder::Wire)
+template <WireRecord R> Bytes encode(const R& record, IntOrder order = IntOrder::Wire)
 {
     Bytes out(R::kSize);
     encodeInto(record, std::span<std::uint8_t>(out), order);
@@ -283,8 +280,7 @@ Bytes encode(const R& record, IntOrder order = IntOrder::Wire)
 }
 
 // Never reads past in: a buffer shorter than the record leaves the missing fields empty.
-template <WireRecord R>
-R decode(std::span<const std::uint8_t> in, IntOrder order)
+template <WireRecord R> R decode(std::span<const std::uint8_t> in, IntOrder order)
 {
     R record{};
     std::apply([&](const auto&... f) { (detail::decodeField(record, f, in, order), ...); }, R::fields());
@@ -292,8 +288,7 @@ R decode(std::span<const std::uint8_t> in, IntOrder order)
 }
 
 // Whole records of a block; the bytes of an incomplete last record are not decoded.
-template <WireRecord R>
-std::vector<R> decodeList(std::span<const std::uint8_t> in, IntOrder order = IntOrder::Wire)
+template <WireRecord R> std::vector<R> decodeList(std::span<const std::uint8_t> in, IntOrder order = IntOrder::Wire)
 {
     std::vector<R> records;
     records.reserve(in.size() / R::kSize);
@@ -302,8 +297,7 @@ std::vector<R> decodeList(std::span<const std::uint8_t> in, IntOrder order = Int
     return records;
 }
 
-template <WireRecord R>
-Bytes encodeList(std::span<const R> records, IntOrder order = IntOrder::Wire)
+template <WireRecord R> Bytes encodeList(std::span<const R> records, IntOrder order = IntOrder::Wire)
 {
     Bytes out(records.size() * R::kSize);
     for (std::size_t i = 0; i < records.size(); ++i)

@@ -13,8 +13,7 @@
 // what follows a NUL) and the bytes no table names exactly as they came.
 namespace ombrix::wire {
 
-template <WireRecord R>
-void reorderRecord(std::uint8_t* record, IntOrder to);
+template <WireRecord R> void reorderRecord(std::uint8_t* record, IntOrder to);
 
 namespace detail {
 
@@ -29,8 +28,7 @@ inline void reorderInt(std::uint8_t* p, FieldKind kind, IntOrder to)
         storeLE32(p, loadHost32(p));
 }
 
-template <class R, class M>
-void reorderField(std::uint8_t* record, const Field<R, M>& f, IntOrder to)
+template <class R, class M> void reorderField(std::uint8_t* record, const Field<R, M>& f, IntOrder to)
 {
     using E = typename Field<R, M>::Element;
     for (std::size_t i = 0; i < f.count; ++i) {
@@ -46,15 +44,13 @@ void reorderField(std::uint8_t* record, const Field<R, M>& f, IntOrder to)
 
 // One record of R::kSize bytes at `record`: its integers from the wire's order to the host's
 // (to == Host) or back (to == Wire).
-template <WireRecord R>
-void reorderRecord(std::uint8_t* record, IntOrder to)
+template <WireRecord R> void reorderRecord(std::uint8_t* record, IntOrder to)
 {
     std::apply([&](const auto&... f) { (detail::reorderField(record, f, to), ...); }, R::fields());
 }
 
 // Every whole record of the block; the bytes of an incomplete last record are left alone.
-template <WireRecord R>
-void reorderInts(std::span<std::uint8_t> block, IntOrder to)
+template <WireRecord R> void reorderInts(std::span<std::uint8_t> block, IntOrder to)
 {
     for (std::size_t at = 0; at + R::kSize <= block.size(); at += R::kSize)
         reorderRecord<R>(block.data() + at, to);

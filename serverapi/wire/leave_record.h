@@ -20,14 +20,14 @@ struct LittleEndianDouble {
     static LittleEndianDouble of(double value)
     {
         const auto bits = std::bit_cast<std::uint64_t>(value);
-        return {static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)),
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32))};
+        return { static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)) };
     }
 
     double value() const
     {
-        const std::uint64_t bits = std::uint64_t{static_cast<std::uint32_t>(low)}
-            | (std::uint64_t{static_cast<std::uint32_t>(high)} << 32);
+        const std::uint64_t bits = std::uint64_t{ static_cast<std::uint32_t>(low) }
+            | (std::uint64_t{ static_cast<std::uint32_t>(high) } << 32);
         return std::bit_cast<double>(bits);
     }
 
@@ -36,7 +36,7 @@ struct LittleEndianDouble {
     static constexpr auto fields()
     {
         using R = LittleEndianDouble;
-        return std::tuple{wire::intLE(0, &R::low), wire::intLE(4, &R::high)};
+        return std::tuple{ wire::intLE(0, &R::low), wire::intLE(4, &R::high) };
     }
 };
 
@@ -49,7 +49,7 @@ struct LeaveRecord {
 
     std::string empName;
     std::string realName;
-    char gen = 0;        // the low byte of the caller's short
+    char gen = 0; // the low byte of the caller's short
     std::int32_t date = 0;
     std::string empId;
     std::string dept;

@@ -5,8 +5,7 @@
 namespace ombrix {
 namespace {
 
-template <class T>
-void readPositive(std::string_view name, T& value)
+template <class T> void readPositive(std::string_view name, T& value)
 {
     const auto stored = registry::Registry::getInt(registry::Root::CurrentUser, LinkSettings::kKey, name);
     if (stored && *stored > 0)

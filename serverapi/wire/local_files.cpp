@@ -15,7 +15,10 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -39,7 +42,7 @@ private:
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter{ 0 };
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
     return temp;
@@ -52,9 +55,8 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& contents)
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         return kFileOpenFailed;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
-        || info.st_size > std::numeric_limits<int>::max())
+    struct stat info { };
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > std::numeric_limits<int>::max())
         return kLocalFailure;
     std::string bytes;
     try {

@@ -21,8 +21,8 @@
 namespace ombrix {
 
 // 2000-range request: project at 4, the caller's id and password at 124 and 139.
-inline UserRequestRecord userRequest(std::int32_t command, std::string_view project, std::string_view userId,
-                                     std::string_view password)
+inline UserRequestRecord userRequest(
+    std::int32_t command, std::string_view project, std::string_view userId, std::string_view password)
 {
     UserRequestRecord r;
     r.command = command;
@@ -34,7 +34,7 @@ inline UserRequestRecord userRequest(std::int32_t command, std::string_view proj
 
 // 3000-range request: project at 4, record number at 20, the caller's id and password at 538 and 553.
 inline ReportRecord reportRequest(std::int32_t command, std::string_view project, std::string_view userId,
-                                  std::string_view password, std::int32_t recordNumber = 0)
+    std::string_view password, std::int32_t recordNumber = 0)
 {
     ReportRecord r;
     r.command = command;

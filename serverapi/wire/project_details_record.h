@@ -17,14 +17,14 @@ struct ProjectDetailsRecord {
     static constexpr std::size_t kClientTypeOffset = 439;
 
     std::string name;
-    std::string projectId;   // a deleted project's id starts with "*"
+    std::string projectId; // a deleted project's id starts with "*"
     std::string description;
-    std::string startDate;   // the program writes "%d/%m/%Y"
+    std::string startDate; // the program writes "%d/%m/%Y"
     std::string software;
     std::string hardware;
     std::string status;
     std::string comments;
-    char locked = 0;         // 'y' or 'n', as are the three flags below
+    char locked = 0; // 'y' or 'n', as are the three flags below
     char hidden = 0;
     char security = 0;
     char activity = 0;

@@ -16,29 +16,29 @@ struct ReportRecord {
     std::int32_t command = 0;
     std::string project;
     std::int32_t recordNumber = 0; // a length or size for a few commands
-    std::string version;           // a task's task number
+    std::string version; // a task's task number
     std::string submitter;
     std::int32_t creationTime = 0;
     std::int32_t firstTime = 0;
-    std::string solver;            // a task's owner
-    std::int32_t secondTime = 0;   // the list type of the info-list commands
-    std::string verifier;          // a task's reviewer
+    std::string solver; // a task's owner
+    std::int32_t secondTime = 0; // the list type of the info-list commands
+    std::string verifier; // a task's reviewer
     std::int32_t thirdTime = 0;
-    std::string cost;              // "%.3f"
-    char criticality = 0;          // single-character codes are '0' + n
+    std::string cost; // "%.3f"
+    char criticality = 0; // single-character codes are '0' + n
     char priority = 0;
     char status = 0;
-    char type = 0;                 // also a one-character kind or selector argument
+    char type = 0; // also a one-character kind or selector argument
     char reviewStatus = 0;
-    char phase = 0;                // also the attachment index
+    char phase = 0; // also the attachment index
     std::string description;
     std::string functionalArea;
     std::int32_t reminderTime = 0;
-    std::string duration;          // "%c%.1f": kind letter and amount
+    std::string duration; // "%c%.1f": kind letter and amount
     std::int32_t startTime = 0;
     std::int32_t endTime = 0;
-    std::int32_t number = 0;       // by command: a text length, a record count, write_in bits, a scope
-    std::string fileName;          // file name, data extension or local path, by command
+    std::int32_t number = 0; // by command: a text length, a record count, write_in bits, a scope
+    std::string fileName; // file name, data extension or local path, by command
     std::string release;
     std::string userId;
     std::string password;

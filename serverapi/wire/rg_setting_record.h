@@ -17,10 +17,7 @@ struct RGSettingRecord {
 
     bool operator==(const RGSettingRecord&) const = default;
 
-    static constexpr auto fields()
-    {
-        return std::tuple{wire::raw(0, kSize, &RGSettingRecord::bytes)};
-    }
+    static constexpr auto fields() { return std::tuple{ wire::raw(0, kSize, &RGSettingRecord::bytes) }; }
 };
 
 static_assert(wire::layoutIsSound<RGSettingRecord>());

@@ -15,10 +15,10 @@ struct SecurityInfoRecord {
 
     char intruderAlert = 0; // 'y' or 'n'
     std::int32_t attempts = 0;
-    char adminAccess = 0;   // 'y' or 'n'
-    char cryptic = 0;       // 'y' or 'n'
-    char allowIp = 0;       // 'y' or 'n'
-    std::string misc;       // terminated
+    char adminAccess = 0; // 'y' or 'n'
+    char cryptic = 0; // 'y' or 'n'
+    char allowIp = 0; // 'y' or 'n'
+    std::string misc; // terminated
 
     bool operator==(const SecurityInfoRecord&) const = default;
 

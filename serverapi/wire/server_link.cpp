@@ -40,7 +40,7 @@ bool resolve(std::string_view host, in_addr& address)
 
 timeval toTimeval(std::int32_t ms)
 {
-    return timeval{ms / 1000, static_cast<suseconds_t>((ms % 1000) * 1000)};
+    return timeval{ ms / 1000, static_cast<suseconds_t>((ms % 1000) * 1000) };
 }
 
 // Waits until a non-blocking connect has finished; false when it failed or ran out of time.
@@ -52,7 +52,7 @@ bool finishConnect(int fd, std::int32_t timeoutMs)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
-        pollfd p{fd, POLLOUT, 0};
+        pollfd p{ fd, POLLOUT, 0 };
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -66,7 +66,10 @@ bool finishConnect(int fd, std::int32_t timeoutMs)
 
 } // namespace
 
-CServerLink::CServerLink(const LinkSettings& settings) : settings_(settings) {}
+CServerLink::CServerLink(const LinkSettings& settings)
+    : settings_(settings)
+{
+}
 
 int CServerLink::Connect(std::string_view host, int port)
 {
@@ -144,7 +147,7 @@ int CServerLink::RecvAll(std::span<std::uint8_t> buffer)
             continue;
         if (n <= 0) {
             // A short block must not pass for the server's data.
-            std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{0});
+            std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{ 0 });
             return kReceiveFailed;
         }
         got += static_cast<std::size_t>(n);

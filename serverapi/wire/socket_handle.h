@@ -11,12 +11,18 @@ namespace ombrix {
 class SocketHandle {
 public:
     SocketHandle() = default;
-    explicit SocketHandle(int fd) : fd_(fd) {}
+    explicit SocketHandle(int fd)
+        : fd_(fd)
+    {
+    }
     ~SocketHandle() { reset(); }
 
     SocketHandle(const SocketHandle&) = delete;
     SocketHandle& operator=(const SocketHandle&) = delete;
-    SocketHandle(SocketHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SocketHandle(SocketHandle&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1))
+    {
+    }
     SocketHandle& operator=(SocketHandle&& other) noexcept
     {
         if (this != &other) {

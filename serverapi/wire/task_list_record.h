@@ -16,8 +16,8 @@ struct TaskListRecord {
     static constexpr std::size_t kSize = 308;
 
     std::int32_t recordNumber = 0;
-    std::string taskNumber;  // decimal text
-    std::string savedBy;     // user id of the last user who saved the record
+    std::string taskNumber; // decimal text
+    std::string savedBy; // user id of the last user who saved the record
     std::int32_t creationTime = 0;
     std::int32_t firstTime = 0;
     std::string owner;
@@ -33,7 +33,7 @@ struct TaskListRecord {
     char flags = 0;
     std::string name;
     std::string functionalArea;
-    std::string summary;     // "summary" for a summary task, else empty
+    std::string summary; // "summary" for a summary task, else empty
     std::array<std::int32_t, 5> reminderTimes{}; // one per kind of user
     std::string actualDuration;
     std::string plannedDuration; // "D" and the number of working days
@@ -41,7 +41,7 @@ struct TaskListRecord {
     std::int32_t actualEnd = 0;
     std::int32_t plannedStart = 0;
     std::int32_t plannedEnd = 0;
-    char attachments = 0;    // 'y' when the record has attachments
+    char attachments = 0; // 'y' when the record has attachments
 
     bool operator==(const TaskListRecord&) const = default;
 

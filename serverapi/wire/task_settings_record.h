@@ -18,10 +18,7 @@ struct TaskSettingsRecord {
 
     bool operator==(const TaskSettingsRecord&) const = default;
 
-    static constexpr auto fields()
-    {
-        return std::tuple{wire::intBE(0, &TaskSettingsRecord::values)};
-    }
+    static constexpr auto fields() { return std::tuple{ wire::intBE(0, &TaskSettingsRecord::values) }; }
 };
 
 static_assert(wire::layoutIsSound<TaskSettingsRecord>());

@@ -19,12 +19,12 @@ void CopyFixed(std::span<std::uint8_t> field, std::string_view source)
 {
     const std::size_t n = boundedLength(source, field.size());
     std::copy_n(source.data(), n, field.data());
-    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), std::uint8_t{0});
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), std::uint8_t{ 0 });
 }
 
 std::string ReadFixed(std::span<const std::uint8_t> field)
 {
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{ 0 });
     return std::string(field.begin(), end);
 }
 
@@ -53,7 +53,7 @@ std::string StripPath(std::string_view path)
 
 int IsInList(std::span<const std::string> list, std::string_view name, int count)
 {
-    const std::size_t n = std::min<std::size_t>({list.size(), 5, static_cast<std::size_t>(std::max(count, 0))});
+    const std::size_t n = std::min<std::size_t>({ list.size(), 5, static_cast<std::size_t>(std::max(count, 0)) });
     for (std::size_t i = 0; i < n; ++i) {
         if (list[i] == name)
             return 1;

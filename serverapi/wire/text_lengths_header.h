@@ -17,10 +17,7 @@ struct TextLengthsHeader {
 
     bool operator==(const TextLengthsHeader&) const = default;
 
-    static constexpr auto fields()
-    {
-        return std::tuple{wire::intBE(0, &TextLengthsHeader::lengths)};
-    }
+    static constexpr auto fields() { return std::tuple{ wire::intBE(0, &TextLengthsHeader::lengths) }; }
 };
 
 static_assert(wire::layoutIsSound<TextLengthsHeader>());

@@ -9,10 +9,15 @@
 
 namespace ombrix {
 
-Transaction::Transaction(std::string_view hostUtf8, int port) : Transaction(hostUtf8, port, LinkSettings::load()) {}
+Transaction::Transaction(std::string_view hostUtf8, int port)
+    : Transaction(hostUtf8, port, LinkSettings::load())
+{
+}
 
 Transaction::Transaction(std::string_view hostUtf8, int port, const LinkSettings& settings)
-    : host_(utf8ToAnsi(hostUtf8)), port_(port), link_(settings)
+    : host_(utf8ToAnsi(hostUtf8))
+    , port_(port)
+    , link_(settings)
 {
 }
 

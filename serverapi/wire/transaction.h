@@ -33,11 +33,7 @@ public:
     // value (kReceiveFailed when it can't be read).
     bool open(std::span<const std::uint8_t> request);
 
-    template <wire::WireRecord R>
-    bool open(const R& request)
-    {
-        return open(wire::encode(request));
-    }
+    template <wire::WireRecord R> bool open(const R& request) { return open(wire::encode(request)); }
 
     bool sendBlock(std::span<const std::uint8_t> data); // kSendFailed
 
@@ -80,7 +76,11 @@ public:
     const LinkSettings& settings() const { return link_.Settings(); }
 
 private:
-    enum class State { Fresh, Open, Ended };
+    enum class State {
+        Fresh,
+        Open,
+        Ended
+    };
 
     std::string host_;
     int port_;

@@ -14,15 +14,15 @@ struct UserRequestRecord {
     static constexpr std::size_t kSize = 156;
 
     std::int32_t command = 0;
-    std::string project;     // a deleted project goes as "*" followed by its first 14 characters
-    std::string nameArg;     // client type, real name or new version name, by command
-    std::string userArg;     // the user the command is about
+    std::string project; // a deleted project goes as "*" followed by its first 14 characters
+    std::string nameArg; // client type, real name or new version name, by command
+    std::string userArg; // the user the command is about
     std::string passwordArg; // new password or the password that logs in
     std::int32_t status = 0; // user status, or the import options
-    std::string email;       // e-mail address; the version name (15 characters) for version commands
+    std::string email; // e-mail address; the version name (15 characters) for version commands
     std::int32_t mailOption = 0;
-    std::string userId;      // the caller's own
-    std::string password;    // the caller's own
+    std::string userId; // the caller's own
+    std::string password; // the caller's own
 
     bool operator==(const UserRequestRecord&) const = default;
 

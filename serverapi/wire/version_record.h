@@ -14,9 +14,9 @@ namespace ombrix {
 struct VersionRecord {
     static constexpr std::size_t kSize = 80;
 
-    std::string name;        // "Baseline" for the baseline; a leading '*' hides it from the program
+    std::string name; // "Baseline" for the baseline; a leading '*' hides it from the program
     std::string description;
-    std::int32_t created = 0;   // seconds since 1970
+    std::int32_t created = 0; // seconds since 1970
     std::int32_t lastSaved = 0; // seconds since 1970
 
     bool operator==(const VersionRecord&) const = default;

@@ -14,11 +14,11 @@ namespace ombrix {
 struct WarningSettingsRecord {
     static constexpr std::size_t kSize = 20;
 
-    char warnBeforeEnd = 0;         // some days ahead of a task's planned end
+    char warnBeforeEnd = 0; // some days ahead of a task's planned end
     std::int32_t daysBeforeEnd = 0; // 1 while that warning is off
-    char warnInactive = 0;          // highest-priority tasks inactive for some days
-    std::int32_t inactiveDays = 0;  // 1 while that warning is off
-    char warnNotComplete = 0;       // a task not complete on its planned end date
+    char warnInactive = 0; // highest-priority tasks inactive for some days
+    std::int32_t inactiveDays = 0; // 1 while that warning is off
+    char warnNotComplete = 0; // a task not complete on its planned end date
 
     bool operator==(const WarningSettingsRecord&) const = default;
 

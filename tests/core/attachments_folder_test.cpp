@@ -35,7 +35,7 @@ void PrintTo(const NameCase& c, std::ostream* os)
     *os << ::testing::PrintToString(std::string(c.name));
 }
 
-class AttachmentNameTest : public ::testing::TestWithParam<NameCase> {};
+class AttachmentNameTest : public ::testing::TestWithParam<NameCase> { };
 
 TEST_P(AttachmentNameTest, OnlyPlainFileNamesAreUsed)
 {
@@ -50,11 +50,13 @@ TEST_P(AttachmentNameTest, OnlyPlainFileNamesAreUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttachmentNameTest,
-                         ::testing::Values(NameCase{"report.doc.gz", true}, NameCase{"..x", true},
-                                           NameCase{"dvk_url.url", true}, NameCase{"../x", false},
-                                           NameCase{"/etc/x", false}, NameCase{"a\\b", false}, NameCase{"", false},
-                                           NameCase{".", false}, NameCase{"..", false}, NameCase{"a\nb", false},
-                                           NameCase{"a\x01" "b", false}, NameCase{"x/", false}));
+    ::testing::Values(NameCase{ "report.doc.gz", true }, NameCase{ "..x", true }, NameCase{ "dvk_url.url", true },
+        NameCase{ "../x", false }, NameCase{ "/etc/x", false }, NameCase{ "a\\b", false }, NameCase{ "", false },
+        NameCase{ ".", false }, NameCase{ "..", false }, NameCase{ "a\nb", false },
+        NameCase{ "a\x01"
+                  "b",
+            false },
+        NameCase{ "x/", false }));
 
 TEST(AttachmentFolder, IsPrivateAndOutsideTheUsersFiles)
 {
@@ -72,7 +74,7 @@ TEST(AttachmentFolder, PacksUploadsInsideTheFolderAndTheLinkListTravelsAsItIs)
     const QString report = user.filePath("quarterly-report.txt");
     writeAll(report, "numbers");
     const QString links = user.filePath(UrlListText::kFileName);
-    writeAll(links, UrlListText::format({QStringLiteral("http://example.org/")}).toUtf8());
+    writeAll(links, UrlListText::format({ QStringLiteral("http://example.org/") }).toUtf8());
 
     AttachmentFolder folder;
     EXPECT_EQ(folder.packForUpload(links), links);
@@ -128,17 +130,19 @@ TEST(AttachmentFolder, UnpacksDownloadsAndDeliversOnlyTheChosenFile)
     ASSERT_TRUE(folder.deliverTo(*unpacked, chosen));
     EXPECT_EQ(readAll(chosen), QByteArray("sheet"));
     EXPECT_FALSE(QFile::permissions(chosen) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    EXPECT_EQ(QDir(user.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("my copy.xls")});
+    EXPECT_EQ(
+        QDir(user.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{ QStringLiteral("my copy.xls") });
     EXPECT_FALSE(folder.deliverTo(source.filePath("plan.xls"), chosen));
 }
 
 TEST(UrlListText, LinksComeBackInReverseOrder)
 {
-    EXPECT_EQ(UrlListText::format({QStringLiteral("http://a.example/"), QStringLiteral("ftp://b.example/f")}),
-              QStringLiteral("<URL>\nhttp://a.example/\nftp://b.example/f\n<URL_END>\n"));
+    EXPECT_EQ(UrlListText::format({ QStringLiteral("http://a.example/"), QStringLiteral("ftp://b.example/f") }),
+        QStringLiteral("<URL>\nhttp://a.example/\nftp://b.example/f\n<URL_END>\n"));
     EXPECT_EQ(ParseUrlList(QStringLiteral("<url>\nhttp://a.example/\nhttp://b.example/\n<url_end>\n")),
-              (QStringList{QStringLiteral("http://b.example/"), QStringLiteral("http://a.example/")}));
-    EXPECT_EQ(ParseUrlList(QStringLiteral("<URL>\nhttp://a.example/")), QStringList{QStringLiteral("http://a.example/")});
+        (QStringList{ QStringLiteral("http://b.example/"), QStringLiteral("http://a.example/") }));
+    EXPECT_EQ(
+        ParseUrlList(QStringLiteral("<URL>\nhttp://a.example/")), QStringList{ QStringLiteral("http://a.example/") });
     EXPECT_TRUE(ParseUrlList(QStringLiteral("http://a.example/\n<URL>\n<URL_END>\n")).isEmpty());
 }
 
@@ -152,20 +156,20 @@ void PrintTo(const LinkCase& c, std::ostream* os)
     *os << ::testing::PrintToString(std::string(c.link));
 }
 
-class OpenableLinkTest : public ::testing::TestWithParam<LinkCase> {};
+class OpenableLinkTest : public ::testing::TestWithParam<LinkCase> { };
 
 TEST_P(OpenableLinkTest, OnlyWebAndFtpLinksOpen)
 {
-    EXPECT_EQ(UrlListText::isOpenableLink(QString::fromLatin1(GetParam().link)), GetParam().openable) << GetParam().link;
+    EXPECT_EQ(UrlListText::isOpenableLink(QString::fromLatin1(GetParam().link)), GetParam().openable)
+        << GetParam().link;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenableLinkTest,
-                         ::testing::Values(LinkCase{"http://example.org/a?b=c", true}, LinkCase{"HTTPS://example.org", true},
-                                           LinkCase{"ftp://files.example.org/x.zip", true},
-                                           LinkCase{"file:///etc/passwd", false}, LinkCase{"/usr/bin/xterm", false},
-                                           LinkCase{"javascript:alert(1)", false}, LinkCase{"mailto:a@b.c", false},
-                                           LinkCase{"smb://host/share", false}, LinkCase{"http://", false},
-                                           LinkCase{"", false}));
+    ::testing::Values(LinkCase{ "http://example.org/a?b=c", true }, LinkCase{ "HTTPS://example.org", true },
+        LinkCase{ "ftp://files.example.org/x.zip", true }, LinkCase{ "file:///etc/passwd", false },
+        LinkCase{ "/usr/bin/xterm", false }, LinkCase{ "javascript:alert(1)", false },
+        LinkCase{ "mailto:a@b.c", false }, LinkCase{ "smb://host/share", false }, LinkCase{ "http://", false },
+        LinkCase{ "", false }));
 
 } // namespace
 } // namespace dravik

@@ -27,7 +27,8 @@ QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator generator(42);
-    for (char& c : bytes) c = static_cast<char>(generator.bounded(256));
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
     return bytes;
 }
 
@@ -80,11 +81,11 @@ TEST(GzipFile, UnpackedFilesAreNeverExecutable)
     ASSERT_EQ(CompressFileToGz(dir.filePath("tool.sh"), dir.filePath("tool.sh.gz"), "wb6f"), 1);
     // An executable file of that name already there loses its execute bits when replaced.
     writeAll(dir.filePath("out.sh"), "old");
-    QFile::setPermissions(dir.filePath("out.sh"), QFile::permissions(dir.filePath("out.sh")) | QFile::ExeOwner |
-                                                      QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(dir.filePath("out.sh"),
+        QFile::permissions(dir.filePath("out.sh")) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     ASSERT_EQ(DecompressGzFile(dir.filePath("tool.sh.gz"), dir.filePath("out.sh")), 1);
     ASSERT_EQ(DecompressGzFile(dir.filePath("tool.sh.gz"), dir.filePath("new.sh")), 1);
-    for (const char* name : {"out.sh", "new.sh"}) {
+    for (const char* name : { "out.sh", "new.sh" }) {
         const auto permissions = QFile::permissions(dir.filePath(QString::fromLatin1(name)));
         EXPECT_FALSE(permissions & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)) << name;
     }

@@ -85,9 +85,9 @@ protected:
     }
 
     texts_fake::State state;
-    texts_fake::Registration registration{state};
+    texts_fake::Registration registration{ state };
     testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{prompt};
+    PromptScope promptScope{ prompt };
     FakeDesktop desktop;
     DesktopActions* previousDesktop = nullptr;
 };
@@ -96,7 +96,8 @@ TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
 {
     ASSERT_TRUE(OpenServerAttachment(attachment("minutes.txt.gz"), 100012, QString(), AttachmentMode::Open));
     ASSERT_EQ(state.fetchedTo.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(state.fetchedTo[0]), attachmentFolder().path() + QStringLiteral("/minutes.txt.gz"));
+    EXPECT_EQ(
+        QString::fromStdString(state.fetchedTo[0]), attachmentFolder().path() + QStringLiteral("/minutes.txt.gz"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0], attachmentFolder().path() + QStringLiteral("/minutes.txt"));
     EXPECT_EQ(readAll(desktop.opened[0]), QByteArray("agreed"));
@@ -109,14 +110,14 @@ TEST_F(AttachmentOpenerTest, WithoutAnAssociationTheUserPicksAProgramOrCancels)
 {
     desktop.hasAssociation = false;
     EXPECT_FALSE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
-    EXPECT_EQ(desktop.captions, QStringList{QStringLiteral("Open with...")});
+    EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
     EXPECT_TRUE(desktop.started.isEmpty());
 
     desktop.chosenProgram = QStringLiteral("/usr/bin/viewer");
     EXPECT_TRUE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
     // The file is the program's one argument, never part of a command line.
     EXPECT_EQ(desktop.started,
-              QStringList{QStringLiteral("/usr/bin/viewer|") + attachmentFolder().path() + QStringLiteral("/dvk_url.url")});
+        QStringList{ QStringLiteral("/usr/bin/viewer|") + attachmentFolder().path() + QStringLiteral("/dvk_url.url") });
 }
 
 TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
@@ -126,14 +127,14 @@ TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
     ASSERT_TRUE(OpenServerAttachment(attachment("minutes.txt.gz"), 100012, chosen, AttachmentMode::SaveAs));
     EXPECT_EQ(readAll(chosen), QByteArray("agreed"));
     EXPECT_EQ(QDir(user.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("copy of minutes.txt")});
+        QStringList{ QStringLiteral("copy of minutes.txt") });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(desktop.started.isEmpty());
 }
 
 TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)
 {
-    for (const char* name : {"../x", "/etc/x", "..", ""}) {
+    for (const char* name : { "../x", "/etc/x", "..", "" }) {
         EXPECT_FALSE(OpenServerAttachment(attachment(name), 100012, QString(), AttachmentMode::Open)) << name;
     }
     EXPECT_TRUE(state.fetchedTo.empty());
@@ -143,11 +144,11 @@ TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)
 TEST_F(AttachmentOpenerTest, OpeningAWrittenReport)
 {
     OpenWithAssociatedProgram(QStringLiteral("report.html"));
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Could not open the file.")});
+    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not open the file.") });
     EXPECT_TRUE(desktop.opened.isEmpty());
 
     OpenWithAssociatedProgram(QStringLiteral("/tmp/report.html"));
-    EXPECT_EQ(desktop.opened, QStringList{QStringLiteral("/tmp/report.html")});
+    EXPECT_EQ(desktop.opened, QStringList{ QStringLiteral("/tmp/report.html") });
 }
 
 TEST_F(AttachmentOpenerTest, StoredLinksOpenOnlyWhenTheyAreWebLinks)
@@ -155,7 +156,7 @@ TEST_F(AttachmentOpenerTest, StoredLinksOpenOnlyWhenTheyAreWebLinks)
     EXPECT_TRUE(OpenStoredLink(QStringLiteral("https://example.org/plan")));
     EXPECT_FALSE(OpenStoredLink(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(OpenStoredLink(QStringLiteral("/usr/bin/xterm")));
-    EXPECT_EQ(desktop.urls, QStringList{QStringLiteral("https://example.org/plan")});
+    EXPECT_EQ(desktop.urls, QStringList{ QStringLiteral("https://example.org/plan") });
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(got.time(), QTime(0, 0));
     }
 
-    CWorkCalendar m_calendar;  // no rules: every day counts
+    CWorkCalendar m_calendar; // no rules: every day counts
 
 private:
     bool m_hadTz = false;
@@ -57,7 +57,7 @@ TEST_F(WorkCalendarDst, EndFromStartAcrossTheLongOctoberDay)
     QDateTime end;
     int days = 3;
     ASSERT_TRUE(m_calendar.ComputeSchedule(start, end, days));
-    ExpectMidnight(end, 2026, 10, 26);  // Saturday + 3 days; 86400-second steps would stop on Sunday
+    ExpectMidnight(end, 2026, 10, 26); // Saturday + 3 days; 86400-second steps would stop on Sunday
     EXPECT_EQ(end.offsetFromUtc(), 3600);
 }
 
@@ -77,14 +77,14 @@ TEST_F(WorkCalendarDst, StartFromEndAcrossTheShortMarchDay)
     QDateTime end = Midnight(2026, 3, 30);
     int days = 3;
     ASSERT_TRUE(m_calendar.ComputeStartDate(start, end, days));
-    ExpectMidnight(start, 2026, 3, 28);  // 86400 seconds back from Monday midnight is Saturday 23:00
+    ExpectMidnight(start, 2026, 3, 28); // 86400 seconds back from Monday midnight is Saturday 23:00
     EXPECT_EQ(start.offsetFromUtc(), 3600);
 }
 
 TEST_F(WorkCalendarDst, DaysBetweenAcrossBothChanges)
 {
-    for (const auto& [from, to] : {std::pair{QDate(2026, 3, 27), QDate(2026, 3, 31)},
-                                  std::pair{QDate(2026, 10, 23), QDate(2026, 10, 27)}}) {
+    for (const auto& [from, to] : { std::pair{ QDate(2026, 3, 27), QDate(2026, 3, 31) },
+             std::pair{ QDate(2026, 10, 23), QDate(2026, 10, 27) } }) {
         QDateTime start = from.startOfDay();
         QDateTime end = to.startOfDay();
         int days = -1;

@@ -5,8 +5,8 @@
 namespace dravik {
 namespace {
 
-const char* const kEmptyCalendar =
-    "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+const char* const kEmptyCalendar
+    = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
 TEST(HolidayCalendarText, EmptyListsWriteAllThreeBlocks)
 {
@@ -20,14 +20,15 @@ TEST(HolidayCalendarText, EmptyListsWriteAllThreeBlocks)
 TEST(HolidayCalendarText, WritesAndReadsBackEveryKind)
 {
     HolidayLists lists;
-    lists.yearly = {{12, 25, "Christmas"}, {1, 1, "New year, first day"}};
-    lists.monthly = {{1, {1, 1, 1, 1, 1, 1}, "Sundays"}, {7, {1, 0, 0, 0, 0, 0}, ""}};
-    lists.dated = {{14, 5, 2026, "Ascension"}};
+    lists.yearly = { { 12, 25, "Christmas" }, { 1, 1, "New year, first day" } };
+    lists.monthly = { { 1, { 1, 1, 1, 1, 1, 1 }, "Sundays" }, { 7, { 1, 0, 0, 0, 0, 0 }, "" } };
+    lists.dated = { { 14, 5, 2026, "Ascension" } };
 
     const QString text = HolidayCalendarText::Write(lists);
-    EXPECT_EQ(text, QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<1,1,New year, first day>\n<ENDYEARLY>\n"
-                                   "<MONTHLY>\n<1,1,1,1,1,1,1,Sundays>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n"
-                                   "<OTHER>\n<5,14,2026,Ascension>\n<ENDOTHER>\n<ENDCALENDER>\n"));
+    EXPECT_EQ(text,
+        QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<1,1,New year, first day>\n<ENDYEARLY>\n"
+                       "<MONTHLY>\n<1,1,1,1,1,1,1,Sundays>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n"
+                       "<OTHER>\n<5,14,2026,Ascension>\n<ENDOTHER>\n<ENDCALENDER>\n"));
     EXPECT_EQ(HolidayCalendarText::Read(text).lists, lists);
 }
 
@@ -41,7 +42,7 @@ struct ReadCase {
     friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class HolidayCalendarTextRead : public testing::TestWithParam<ReadCase> {};
+class HolidayCalendarTextRead : public testing::TestWithParam<ReadCase> { };
 
 TEST_P(HolidayCalendarTextRead, FindsSectionsAndEntries)
 {
@@ -56,24 +57,23 @@ TEST_P(HolidayCalendarTextRead, FindsSectionsAndEntries)
     EXPECT_EQ(r.lists.dated.size(), c.datedCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HolidayCalendarTextRead,
-    testing::Values(
-        ReadCase{"TagsIgnoreCase", "<calender>\n<Yearly>\n<1,1,x>\n<endyearly>\n<monthly>\n<ENDMONTHLY>\n<other>\n<endother>\n",
-                 true, true, true, true, 1, 0, 0},
-        ReadCase{"CarriageReturnsAreNotTags", "<CALENDER>\r\n<YEARLY>\r\n<1,1,x>\r\n<ENDYEARLY>\r\n", false, false, false,
-                 false, 0, 0, 0},
-        ReadCase{"NotACalendar", "hello\n<YEARLY>\n<1,1,x>\n", false, false, false, false, 0, 0, 0},
-        ReadCase{"EmptyText", "", false, false, false, false, 0, 0, 0},
-        ReadCase{"UnclosedYearlyEndsWithTheText", "<CALENDER>\n<YEARLY>\n<1,1,a>\n<12,25,b>", true, true, false, false,
-                 2, 0, 0},
+INSTANTIATE_TEST_SUITE_P(Cases, HolidayCalendarTextRead,
+    testing::Values(ReadCase{ "TagsIgnoreCase",
+                        "<calender>\n<Yearly>\n<1,1,x>\n<endyearly>\n<monthly>\n<ENDMONTHLY>\n<other>\n<endother>\n",
+                        true, true, true, true, 1, 0, 0 },
+        ReadCase{ "CarriageReturnsAreNotTags", "<CALENDER>\r\n<YEARLY>\r\n<1,1,x>\r\n<ENDYEARLY>\r\n", false, false,
+            false, false, 0, 0, 0 },
+        ReadCase{ "NotACalendar", "hello\n<YEARLY>\n<1,1,x>\n", false, false, false, false, 0, 0, 0 },
+        ReadCase{ "EmptyText", "", false, false, false, false, 0, 0, 0 },
+        ReadCase{ "UnclosedYearlyEndsWithTheText", "<CALENDER>\n<YEARLY>\n<1,1,a>\n<12,25,b>", true, true, false, false,
+            2, 0, 0 },
         // Each tag is compared with one line only: an "<OTHER>" standing where "<YEARLY>" is expected
         // is passed over, and what follows is compared with "<MONTHLY>" and "<OTHER>" in turn.
-        ReadCase{"SectionOnlyWhereExpected", "<CALENDER>\n<OTHER>\n<5,1,2026,x>\n<ENDOTHER>\n<ENDCALENDER>\n", true,
-                 false, false, false, 0, 0, 0},
-        ReadCase{"MissingYearlyBlockShiftsTheScan",
-                 "<CALENDER>\n<MONTHLY>\n<1,1,1,1,1,1,1,x>\n<ENDMONTHLY>\n<OTHER>\n<5,1,2026,x>\n<ENDOTHER>\n", true,
-                 false, false, false, 0, 0, 0}),
+        ReadCase{ "SectionOnlyWhereExpected", "<CALENDER>\n<OTHER>\n<5,1,2026,x>\n<ENDOTHER>\n<ENDCALENDER>\n", true,
+            false, false, false, 0, 0, 0 },
+        ReadCase{ "MissingYearlyBlockShiftsTheScan",
+            "<CALENDER>\n<MONTHLY>\n<1,1,1,1,1,1,1,x>\n<ENDMONTHLY>\n<OTHER>\n<5,1,2026,x>\n<ENDOTHER>\n", true, false,
+            false, false, 0, 0, 0 }),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(HolidayCalendarText, ReadsNumbersLikeTheOriginalReader)
@@ -82,13 +82,13 @@ TEST(HolidayCalendarText, ReadsNumbersLikeTheOriginalReader)
         "<CALENDER>\n<YEARLY>\n< 12, 5,Gap>\n<x,y>\n<ENDYEARLY>\n<MONTHLY>\n<2,0,1,0,1,0,1,Odd Mondays>\n<3>\n"
         "<ENDMONTHLY>\n<OTHER>\n<2,29,2028,Leap, day>\n<ENDOTHER>\n<ENDCALENDER>\n"));
     ASSERT_EQ(r.lists.yearly.size(), 2);
-    EXPECT_EQ(r.lists.yearly[0], (YearlyHoliday{12, 5, "Gap"}));
-    EXPECT_EQ(r.lists.yearly[1], (YearlyHoliday{0, 0, ""}));  // not numbers: zeros, no crash
+    EXPECT_EQ(r.lists.yearly[0], (YearlyHoliday{ 12, 5, "Gap" }));
+    EXPECT_EQ(r.lists.yearly[1], (YearlyHoliday{ 0, 0, "" })); // not numbers: zeros, no crash
     ASSERT_EQ(r.lists.monthly.size(), 2);
-    EXPECT_EQ(r.lists.monthly[0], (MonthlyHoliday{2, {0, 1, 0, 1, 0, 1}, "Odd Mondays"}));
-    EXPECT_EQ(r.lists.monthly[1], (MonthlyHoliday{3, {}, ""}));  // a short line stops at its end
+    EXPECT_EQ(r.lists.monthly[0], (MonthlyHoliday{ 2, { 0, 1, 0, 1, 0, 1 }, "Odd Mondays" }));
+    EXPECT_EQ(r.lists.monthly[1], (MonthlyHoliday{ 3, {}, "" })); // a short line stops at its end
     ASSERT_EQ(r.lists.dated.size(), 1);
-    EXPECT_EQ(r.lists.dated[0], (DateHoliday{29, 2, 2028, "Leap, day"}));
+    EXPECT_EQ(r.lists.dated[0], (DateHoliday{ 29, 2, 2028, "Leap, day" }));
 }
 
 } // namespace

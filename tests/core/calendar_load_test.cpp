@@ -15,18 +15,18 @@ namespace {
 
 using testsupport::FakeModule;
 
-const char* const kSundays =
-    "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n";
+const char* const kSundays
+    = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n";
 const QDate kSunday(2026, 1, 4);
 
 struct LoadCase {
     const char* name;
     const char* project;
-    int result;        // the server's answer to the read
-    const char* text;  // the calendar text that comes back
+    int result; // the server's answer to the read
+    const char* text; // the calendar text that comes back
     bool ok;
     bool sundayOff;
-    int boxes;  // message boxes shown
+    int boxes; // message boxes shown
     QString firstBox;
 
     friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -34,10 +34,11 @@ struct LoadCase {
 
 class WorkCalendarLoad : public testing::TestWithParam<LoadCase> {
 protected:
-    WorkCalendarLoad() : m_scope(m_prompt)
+    WorkCalendarLoad()
+        : m_scope(m_prompt)
     {
         Session::reset();
-        session().project = QStringLiteral("prj");  // the locked-project message asks about it
+        session().project = QStringLiteral("prj"); // the locked-project message asks about it
         session().userId = QStringLiteral("usr");
     }
     ~WorkCalendarLoad() override { Session::reset(); }
@@ -54,12 +55,12 @@ TEST_P(WorkCalendarLoad, ReadsTheCalendarRecord)
     const LoadCase& c = GetParam();
     const std::string text = c.text;
     m_module.on(FakeModule::Class::Ombrix7, IOmbrix7::kReadReportDetails,
-                {c.result, [text](std::vector<com::Variant>& args) { *args[4].refBstr() = text; }});
+        { c.result, [text](std::vector<com::Variant>& args) { *args[4].refBstr() = text; } });
 
     CWorkCalendar calendar;
-    calendar.AddRule(YearlyDate{1, 1});  // whatever was loaded before goes
-    const bool ok = calendar.LoadFromServer(QStringLiteral("127.0.0.1"), 6900, QString::fromLatin1(c.project),
-                                            QStringLiteral("usr"), QStringLiteral("pw"));
+    calendar.AddRule(YearlyDate{ 1, 1 }); // whatever was loaded before goes
+    const bool ok = calendar.LoadFromServer(
+        QStringLiteral("127.0.0.1"), 6900, QString::fromLatin1(c.project), QStringLiteral("usr"), QStringLiteral("pw"));
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(calendar.IsNonWorkingDay(kSunday), c.sundayOff);
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 1)));
@@ -79,13 +80,12 @@ TEST_P(WorkCalendarLoad, ReadsTheCalendarRecord)
     EXPECT_EQ(calls[2].object, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WorkCalendarLoad,
-    testing::Values(LoadCase{"Read", "prj", -406, kSundays, true, true, 0, {}},
-                    LoadCase{"NotACalendar", "prj", -406, "something else", true, false, 0, {}},
-                    LoadCase{"LockedProjectIsToldAndRead", "prj", -1511, kSundays, true, true, 1, {}},
-                    LoadCase{"RefusalIsShown", "prj", -3, kSundays, false, false, 1, CServerError::message(-3)},
-                    LoadCase{"NoProjectReadsSilently", "", -3, kSundays, true, true, 0, {}}),
+INSTANTIATE_TEST_SUITE_P(Cases, WorkCalendarLoad,
+    testing::Values(LoadCase{ "Read", "prj", -406, kSundays, true, true, 0, {} },
+        LoadCase{ "NotACalendar", "prj", -406, "something else", true, false, 0, {} },
+        LoadCase{ "LockedProjectIsToldAndRead", "prj", -1511, kSundays, true, true, 1, {} },
+        LoadCase{ "RefusalIsShown", "prj", -3, kSundays, false, false, 1, CServerError::message(-3) },
+        LoadCase{ "NoProjectReadsSilently", "", -3, kSundays, true, true, 0, {} }),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 } // namespace

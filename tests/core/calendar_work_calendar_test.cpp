@@ -32,10 +32,10 @@ CWorkCalendar Calendar(const char* text)
 
 TEST(WorkCalendar, WeekOfMonth)
 {
-    EXPECT_EQ(WeekOfMonth(31, 1, 2000), 6);  // January 2000 begins on a Saturday
+    EXPECT_EQ(WeekOfMonth(31, 1, 2000), 6); // January 2000 begins on a Saturday
     EXPECT_EQ(WeekOfMonth(1, 1, 2000), 1);
     EXPECT_EQ(WeekOfMonth(2, 1, 2000), 2);
-    EXPECT_EQ(WeekOfMonth(29, 2, 1900), 0);  // 1900 is no leap year
+    EXPECT_EQ(WeekOfMonth(29, 2, 1900), 0); // 1900 is no leap year
     EXPECT_EQ(WeekOfMonth(29, 2, 2000), 5);
     EXPECT_EQ(WeekOfMonth(1, 13, 2000), 0);
     EXPECT_EQ(WeekOfMonth(0, 1, 2000), 0);
@@ -44,18 +44,18 @@ TEST(WorkCalendar, WeekOfMonth)
 TEST(WorkCalendar, EmptyCalendarHasNoWeekend)
 {
     const CWorkCalendar calendar;
-    EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 3)));  // a Saturday
+    EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 3))); // a Saturday
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 4)));
 }
 
 TEST(WorkCalendar, WeeklyRuleCoversOnlyItsWeekRows)
 {
     // A Saturday rule for the first row only.
-    const CWorkCalendar calendar =
-        Calendar("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n");
-    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 1, 1)));  // month begins on a Saturday
+    const CWorkCalendar calendar
+        = Calendar("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n");
+    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 1, 1))); // month begins on a Saturday
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2000, 1, 8)));
-    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 10, 7)));  // month begins on a Sunday
+    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 10, 7))); // month begins on a Sunday
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2000, 10, 14)));
     EXPECT_TRUE(calendar.IsNonWorkingDay(1, 1, 2000, 7));
     EXPECT_TRUE(calendar.IsWeeklyHoliday(7, 1));
@@ -65,22 +65,26 @@ TEST(WorkCalendar, WeeklyRuleCoversOnlyItsWeekRows)
 TEST(WorkCalendar, EveryKindOfRuleAndTheRuleWeekdays)
 {
     CWorkCalendar calendar = Calendar(kWeekendsAndHolidays);
-    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2027, 1, 1)));   // yearly
-    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2026, 1, 2)));   // one-off
-    EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2025, 1, 2)));  // one-off is that year only (a Thursday)
-    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2026, 1, 4)));   // Sunday
+    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2027, 1, 1))); // yearly
+    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2026, 1, 2))); // one-off
+    EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2025, 1, 2))); // one-off is that year only (a Thursday)
+    EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2026, 1, 4))); // Sunday
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 5)));
     EXPECT_TRUE(calendar.IsYearlyHoliday(1, 1));
     EXPECT_TRUE(calendar.IsOneOffHoliday(2, 1, 2026));
 
-    calendar.AddRule(WeeklyRule{3, {}});  // a rule without weeks still names its weekday
-    EXPECT_EQ(calendar.GetRuleWeekdays(), (std::array<int, 7>{1, 0, 1, 0, 0, 0, 1}));
+    calendar.AddRule(WeeklyRule{ 3, {} }); // a rule without weeks still names its weekday
+    EXPECT_EQ(calendar.GetRuleWeekdays(), (std::array<int, 7>{ 1, 0, 1, 0, 0, 0, 1 }));
     calendar.Clear();
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2026, 1, 4)));
     EXPECT_EQ(calendar.GetRuleWeekdays(), (std::array<int, 7>{}));
 }
 
-enum class Op { EndFromStart, DaysBetween, StartFromEnd };
+enum class Op {
+    EndFromStart,
+    DaysBetween,
+    StartFromEnd
+};
 
 struct ScheduleCase {
     const char* name;
@@ -95,7 +99,7 @@ struct ScheduleCase {
     friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WorkCalendarSchedule : public testing::TestWithParam<ScheduleCase> {};
+class WorkCalendarSchedule : public testing::TestWithParam<ScheduleCase> { };
 
 TEST_P(WorkCalendarSchedule, Computes)
 {
@@ -113,40 +117,38 @@ TEST_P(WorkCalendarSchedule, Computes)
 }
 
 // January 2026: Thursday 1st, Friday 2nd, Saturday 3rd, Sunday 4th, Monday 5th.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WorkCalendarSchedule,
-    testing::Values(
-        ScheduleCase{"EmptyCalendarEndFromSaturdayAfternoon", "", Op::EndFromStart, Local(2026, 1, 3, 15), {}, 3, true,
-                     Local(2026, 1, 3), Local(2026, 1, 5), 3},
-        ScheduleCase{"WeekendRulesSkipTheWeekend", kWeekends, Op::EndFromStart, Local(2026, 1, 2), {}, 3, true,
-                     Local(2026, 1, 2), Local(2026, 1, 6), 3},
-        ScheduleCase{"OneDayEndsOnTheStart", kWeekends, Op::EndFromStart, Local(2026, 1, 5, 9), {}, 1, true,
-                     Local(2026, 1, 5), Local(2026, 1, 5), 1},
-        ScheduleCase{"HolidaysMoveTheStart", kWeekendsAndHolidays, Op::EndFromStart, Local(2026, 1, 1), {}, 2, true,
-                     Local(2026, 1, 5), Local(2026, 1, 6), 2},
-        ScheduleCase{"NonWorkingEndMovesForward", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 10), -1,
-                     true, Local(2026, 1, 5), Local(2026, 1, 12), 6},
-        ScheduleCase{"WorkingDaysBothIncluded", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 14), -1,
-                     true, Local(2026, 1, 5), Local(2026, 1, 14), 8},
-        ScheduleCase{"SameMidnightIsZeroDays", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5), -1, true,
-                     Local(2026, 1, 5), Local(2026, 1, 5), 0},
-        ScheduleCase{"SameDayLaterIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5, 17), -1,
-                     true, Local(2026, 1, 5), Local(2026, 1, 5), 1},
-        ScheduleCase{"EndBeforeStartIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 7), Local(2026, 1, 5), -1, true,
-                     Local(2026, 1, 7), Local(2026, 1, 7), 1},
-        ScheduleCase{"StartFromHolidayEnd", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 1, true,
-                     Local(2026, 1, 5), Local(2026, 1, 5), 1},
-        ScheduleCase{"StartFromEndAcrossWeekend", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 6, 12), 3, true,
-                     Local(2026, 1, 2), Local(2026, 1, 6), 3},
-        ScheduleCase{"StartFromEndAcrossHolidays", kWeekendsAndHolidays, Op::StartFromEnd, {}, Local(2026, 1, 5), 2, true,
-                     Local(2025, 12, 31), Local(2026, 1, 5), 2},
+INSTANTIATE_TEST_SUITE_P(Cases, WorkCalendarSchedule,
+    testing::Values(ScheduleCase{ "EmptyCalendarEndFromSaturdayAfternoon", "", Op::EndFromStart, Local(2026, 1, 3, 15),
+                        {}, 3, true, Local(2026, 1, 3), Local(2026, 1, 5), 3 },
+        ScheduleCase{ "WeekendRulesSkipTheWeekend", kWeekends, Op::EndFromStart, Local(2026, 1, 2), {}, 3, true,
+            Local(2026, 1, 2), Local(2026, 1, 6), 3 },
+        ScheduleCase{ "OneDayEndsOnTheStart", kWeekends, Op::EndFromStart, Local(2026, 1, 5, 9), {}, 1, true,
+            Local(2026, 1, 5), Local(2026, 1, 5), 1 },
+        ScheduleCase{ "HolidaysMoveTheStart", kWeekendsAndHolidays, Op::EndFromStart, Local(2026, 1, 1), {}, 2, true,
+            Local(2026, 1, 5), Local(2026, 1, 6), 2 },
+        ScheduleCase{ "NonWorkingEndMovesForward", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 10),
+            -1, true, Local(2026, 1, 5), Local(2026, 1, 12), 6 },
+        ScheduleCase{ "WorkingDaysBothIncluded", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 14), -1,
+            true, Local(2026, 1, 5), Local(2026, 1, 14), 8 },
+        ScheduleCase{ "SameMidnightIsZeroDays", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5), -1,
+            true, Local(2026, 1, 5), Local(2026, 1, 5), 0 },
+        ScheduleCase{ "SameDayLaterIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5, 17), -1,
+            true, Local(2026, 1, 5), Local(2026, 1, 5), 1 },
+        ScheduleCase{ "EndBeforeStartIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 7), Local(2026, 1, 5), -1,
+            true, Local(2026, 1, 7), Local(2026, 1, 7), 1 },
+        ScheduleCase{ "StartFromHolidayEnd", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 1, true,
+            Local(2026, 1, 5), Local(2026, 1, 5), 1 },
+        ScheduleCase{ "StartFromEndAcrossWeekend", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 6, 12), 3, true,
+            Local(2026, 1, 2), Local(2026, 1, 6), 3 },
+        ScheduleCase{ "StartFromEndAcrossHolidays", kWeekendsAndHolidays, Op::StartFromEnd, {}, Local(2026, 1, 5), 2,
+            true, Local(2025, 12, 31), Local(2026, 1, 5), 2 },
         // Neither form: refused, but the start still moves to its working day.
-        ScheduleCase{"NoDaysNoEnd", kWeekends, Op::EndFromStart, Local(2026, 1, 3, 8), {}, 0, false, Local(2026, 1, 5), {},
-                     0},
-        ScheduleCase{"EndAndDaysBothGiven", kWeekends, Op::DaysBetween, Local(2026, 1, 5, 8), Local(2026, 1, 9), 3, false,
-                     Local(2026, 1, 5), Local(2026, 1, 9), 3},
-        ScheduleCase{"StartFromEndNeedsDays", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 0, false, {},
-                     Local(2026, 1, 4), 0}),
+        ScheduleCase{
+            "NoDaysNoEnd", kWeekends, Op::EndFromStart, Local(2026, 1, 3, 8), {}, 0, false, Local(2026, 1, 5), {}, 0 },
+        ScheduleCase{ "EndAndDaysBothGiven", kWeekends, Op::DaysBetween, Local(2026, 1, 5, 8), Local(2026, 1, 9), 3,
+            false, Local(2026, 1, 5), Local(2026, 1, 9), 3 },
+        ScheduleCase{ "StartFromEndNeedsDays", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 0, false, {},
+            Local(2026, 1, 4), 0 }),
     [](const testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
 
 TEST(WorkCalendar, SkipsToTheNearestWorkingDay)
@@ -157,10 +159,10 @@ TEST(WorkCalendar, SkipsToTheNearestWorkingDay)
     EXPECT_EQ(date, Local(2026, 1, 5));
     date = Local(2026, 1, 4, 10);
     ASSERT_TRUE(calendar.SkipNonWorkingDays(date, 0));
-    EXPECT_EQ(date, Local(2025, 12, 31));  // past the weekend, the one-off and the yearly date
+    EXPECT_EQ(date, Local(2025, 12, 31)); // past the weekend, the one-off and the yearly date
     date = Local(2026, 1, 6, 10);
     ASSERT_TRUE(calendar.SkipNonWorkingDays(date, 0));
-    EXPECT_EQ(date, Local(2026, 1, 6));  // a working day only goes to its midnight
+    EXPECT_EQ(date, Local(2026, 1, 6)); // a working day only goes to its midnight
 }
 
 // Unusable input or a walk that cannot end: false at once, and no output touched.
@@ -179,15 +181,15 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
         int days;
     };
     const Call calls[] = {
-        {"no working day, end from start", none, Op::EndFromStart, someDay, {}, 5},
-        {"no working day, days between", none, Op::DaysBetween, someDay, someDay.addDays(9), -1},
-        {"no working day, start from end", none, Op::StartFromEnd, {}, someDay, 5},
-        {"huge duration forward", weekends, Op::EndFromStart, someDay, {}, INT_MAX},
-        {"huge duration back", weekends, Op::StartFromEnd, someDay, someDay, INT_MAX},
-        {"span beyond the walk limit", weekends, Op::DaysBetween, someDay, someDay.addYears(40), -1},
-        {"no start", weekends, Op::EndFromStart, {}, {}, 5},
-        {"start before 1970", weekends, Op::EndFromStart, beforeEpoch, {}, 5},
-        {"no end", weekends, Op::StartFromEnd, someDay, {}, 5},
+        { "no working day, end from start", none, Op::EndFromStart, someDay, {}, 5 },
+        { "no working day, days between", none, Op::DaysBetween, someDay, someDay.addDays(9), -1 },
+        { "no working day, start from end", none, Op::StartFromEnd, {}, someDay, 5 },
+        { "huge duration forward", weekends, Op::EndFromStart, someDay, {}, INT_MAX },
+        { "huge duration back", weekends, Op::StartFromEnd, someDay, someDay, INT_MAX },
+        { "span beyond the walk limit", weekends, Op::DaysBetween, someDay, someDay.addYears(40), -1 },
+        { "no start", weekends, Op::EndFromStart, {}, {}, 5 },
+        { "start before 1970", weekends, Op::EndFromStart, beforeEpoch, {}, 5 },
+        { "no end", weekends, Op::StartFromEnd, someDay, {}, 5 },
     };
     QElapsedTimer timer;
     timer.start();
@@ -203,14 +205,14 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
         EXPECT_EQ(end, call.end);
         EXPECT_EQ(days, call.days);
     }
-    for (const QDateTime& given : {someDay, QDateTime(), beforeEpoch}) {
-        for (int direction : {0, 1}) {
+    for (const QDateTime& given : { someDay, QDateTime(), beforeEpoch }) {
+        for (int direction : { 0, 1 }) {
             QDateTime date = given;
             EXPECT_FALSE((given == someDay ? none : weekends).SkipNonWorkingDays(date, direction));
             EXPECT_EQ(date, given);
         }
     }
-    EXPECT_LT(timer.elapsed(), 1000);  // bounded walks, not hangs
+    EXPECT_LT(timer.elapsed(), 1000); // bounded walks, not hangs
 }
 
 TEST(WorkCalendar, ProgramWideCalendarResets)
@@ -218,7 +220,7 @@ TEST(WorkCalendar, ProgramWideCalendarResets)
     g_workCalendar.LoadFromText(QString::fromLatin1(kWeekends));
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4)));
     g_workCalendar.LoadFromText(QStringLiteral("not a calendar"));
-    EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4)));  // a reload replaces everything
+    EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4))); // a reload replaces everything
     g_workCalendar.Clear();
 }
 

@@ -20,7 +20,11 @@ namespace testsupport {
 // tests see exactly what the program asks of the module without a module or a server.
 class FakeModule {
 public:
-    enum class Class { Ombrix7, Quorvex2, Pallido };
+    enum class Class {
+        Ombrix7,
+        Quorvex2,
+        Pallido
+    };
 
     struct Invocation {
         Class cls;
@@ -48,7 +52,7 @@ public:
     void on(Class cls, com::DISPID dispid, Behavior behavior) { behaviors_[{ cls, dispid }] = std::move(behavior); }
     void returns(Class cls, com::DISPID dispid, std::int32_t retval)
     {
-        on(cls, dispid, Behavior { retval, {}, com::S_OK });
+        on(cls, dispid, Behavior{ retval, {}, com::S_OK });
     }
 
     const std::vector<Invocation>& invocations() const { return invocations_; }

@@ -114,8 +114,8 @@ TEST_F(ServerCallPattern, AssignSolverNeverShowsAFailureAndLeavesTheObjectQuiet)
     module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, -322);
     CServerCall call;
     int result = 0;
-    EXPECT_FALSE(call.AssignSolver(dravik::TaskListRecord {}, 3, result));
-    EXPECT_FALSE(call.AssignSolver(dravik::TaskListRecord {}, 3, result));
+    EXPECT_FALSE(call.AssignSolver(dravik::TaskListRecord{}, 3, result));
+    EXPECT_FALSE(call.AssignSolver(dravik::TaskListRecord{}, 3, result));
     EXPECT_FALSE(call.AssignVerifier(QStringLiteral("rev"), 100012, result));
     EXPECT_TRUE(call.m_bQuiet);
     EXPECT_FALSE(call.DeleteVersion(QStringLiteral("v1"), result));
@@ -166,26 +166,26 @@ TEST_P(LockedProject, RefusalAsksWhoHoldsTheLockAndTellsTheUser)
 
 INSTANTIATE_TEST_SUITE_P(LockAnswers, LockedProject,
     ::testing::Values(
-        LockAnswer { "HolderKnown", -406, 0,
+        LockAnswer{ "HolderKnown", -406, 0,
             "The project is currently locked by user 'ann' on '00:00 - Thu 01, 1970', from the PC - 'PC-1',\n"
             "please try again later" },
-        LockAnswer { "HolderKnownLater", -406, 1041418800,
+        LockAnswer{ "HolderKnownLater", -406, 1041418800,
             "The project is currently locked by user 'ann' on '11:00 - Wed 01, 2003', from the PC - 'PC-1',\n"
             "please try again later" },
-        LockAnswer { "NoConnection", -3, 0,
+        LockAnswer{ "NoConnection", -3, 0,
             "Could not established connection with Quorvex Server.\nPlease check help for trouble shooting." },
-        LockAnswer { "SocketError", -13, 0,
+        LockAnswer{ "SocketError", -13, 0,
             "Could not established connection with Quorvex Server.\nPlease check help for trouble shooting." },
-        LockAnswer { "ReleasedMeanwhile", -1512, 0,
+        LockAnswer{ "ReleasedMeanwhile", -1512, 0,
             "Could not get details of locked project, Server returned error number -1512" },
-        LockAnswer {
+        LockAnswer{
             "LockedAgain", -1511, 0, "Could not get details of locked project, Server returned error number -1511" }),
     [](const ::testing::TestParamInfo<LockAnswer>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerCallPattern, CallsWithoutALockCheckShowNoLockMessage)
 {
     const std::function<void(CServerCall&, int&)> calls[] = {
-        [](CServerCall& c, int& r) { c.SetProjectOption(dravik::ProjectDetailsRecord {}, QStringLiteral("s"), r); },
+        [](CServerCall& c, int& r) { c.SetProjectOption(dravik::ProjectDetailsRecord{}, QStringLiteral("s"), r); },
         [](CServerCall& c, int& r) { c.DeleteProject(QStringLiteral("p"), r); },
         [](CServerCall& c, int& r) { c.Login(QStringLiteral("p"), QStringLiteral("u"), QStringLiteral("w"), r); },
         [](CServerCall& c, int& r) { c.DeleteUser(QStringLiteral("u"), r); },
@@ -294,7 +294,7 @@ const Failure kFailures[] = {
     { "DeleteAttachmentSilent", Class::Ombrix7, IOmbrix7::kDeleteAttachment, 0,
         [](CServerCall& c) {
             int r;
-            return c.DeleteAttachment(dravik::AttachmentRecord {}, 100012, r);
+            return c.DeleteAttachment(dravik::AttachmentRecord{}, 100012, r);
         },
         {} },
     { "SendMailRequestSilent", Class::Ombrix7, IOmbrix7::kSendMailRequest, -2208,
@@ -364,12 +364,12 @@ TEST_F(ServerCallPattern, AFailedInvocationIsReportedAndEndsTheCall)
 {
     module.on(Class::Ombrix7, IOmbrix7::kListReports, { 0, {}, com::DISP_E_TYPEMISMATCH });
     CServerCall call;
-    QList<dravik::TaskListRecord> records { dravik::TaskListRecord {} };
+    QList<dravik::TaskListRecord> records{ dravik::TaskListRecord{} };
     int count = 4242;
     EXPECT_FALSE(call.ListReports(records, count));
     EXPECT_EQ(count, 4242);
     EXPECT_EQ(records.size(), 1);
-    EXPECT_EQ(shown(), std::vector<std::string> { "Type mismatch." });
+    EXPECT_EQ(shown(), std::vector<std::string>{ "Type mismatch." });
     EXPECT_EQ(module.objectsAlive(), 0);
 }
 
@@ -380,7 +380,7 @@ TEST_F(ServerCallPattern, LockMessageAfterAnObjectThatCantBeCreatedShowsOnlyThat
     CServerCall call;
     int result = 0;
     EXPECT_FALSE(call.DeleteReport(100012, result));
-    EXPECT_EQ(shown(), std::vector<std::string> { "Unspecified error" });
+    EXPECT_EQ(shown(), std::vector<std::string>{ "Unspecified error" });
 }
 
 } // namespace

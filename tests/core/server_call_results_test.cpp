@@ -186,7 +186,7 @@ TEST_F(ServerCallResults, DetectServerHandsBackNoMoreNamesThanReceived)
         module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
             { k.result, [&](std::vector<com::Variant>& args) { args[0].refVariant()->setBstrsKeepingType(k.names); } });
         CServerCall call;
-        QStringList names { QStringLiteral("stale") };
+        QStringList names{ QStringLiteral("stale") };
         int count = -1;
         EXPECT_TRUE(call.DetectServer(names, count));
         EXPECT_EQ(count, k.count);
@@ -194,11 +194,11 @@ TEST_F(ServerCallResults, DetectServerHandsBackNoMoreNamesThanReceived)
     }
     module.returns(Class::Ombrix7, IOmbrix7::kDetectServer, -999999);
     CServerCall call;
-    QStringList names { QStringLiteral("stale") };
+    QStringList names{ QStringLiteral("stale") };
     int count = 0;
     EXPECT_FALSE(call.DetectServer(names, count));
     EXPECT_EQ(count, -999999);
-    EXPECT_EQ(names, QStringList { QStringLiteral("stale") });
+    EXPECT_EQ(names, QStringList{ QStringLiteral("stale") });
 }
 
 TEST_F(ServerCallResults, ReportTextsAreHandedBackOnlyOnSuccess)
@@ -233,7 +233,7 @@ TEST_F(ServerCallResults, NewReportNumbersComeBackThroughTheCallersInteger)
     CServerCall call;
     int number = 0;
     int result = 0;
-    EXPECT_TRUE(call.SubmitReport(dravik::TaskListRecord {}, QStringLiteral("d"), number));
+    EXPECT_TRUE(call.SubmitReport(dravik::TaskListRecord{}, QStringLiteral("d"), number));
     EXPECT_EQ(number, 100011);
     number = 0;
     EXPECT_TRUE(call.SubmitPlaceholderReport(QStringLiteral("newprj"), number, result));
@@ -273,14 +273,14 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
 {
     // The module hands back `back` records, each with a new report number.
     auto answer = [](int back) {
-        return testsupport::FakeModule::Behavior { -406, [back](std::vector<com::Variant>& args) {
-                                                      com::Variant* list = args[7].refVariant();
-                                                      com::ByteArray bytes = *list->bytes();
-                                                      bytes.resize(static_cast<std::size_t>(back) * 308);
-                                                      for (int i = 0; i < back; ++i)
-                                                          ombrix::storeHost32(bytes.data() + i * 308, 100011 + i);
-                                                      list->setBytesKeepingType(std::move(bytes));
-                                                  } };
+        return testsupport::FakeModule::Behavior{ -406, [back](std::vector<com::Variant>& args) {
+                                                     com::Variant* list = args[7].refVariant();
+                                                     com::ByteArray bytes = *list->bytes();
+                                                     bytes.resize(static_cast<std::size_t>(back) * 308);
+                                                     for (int i = 0; i < back; ++i)
+                                                         ombrix::storeHost32(bytes.data() + i * 308, 100011 + i);
+                                                     list->setBytesKeepingType(std::move(bytes));
+                                                 } };
     };
     QList<dravik::TaskListRecord> tasks(2);
     tasks[0].name = QStringLiteral("First");
@@ -302,26 +302,25 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
     ASSERT_TRUE(call.ImportXL(tasks, QString(), QString(), QString(), result));
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[0].reportNo, 100011);
-    EXPECT_EQ(tasks[1], dravik::TaskListRecord {});
+    EXPECT_EQ(tasks[1], dravik::TaskListRecord{});
 
     // A refusal leaves the caller's records as they were.
     module.returns(Class::Ombrix7, IOmbrix7::kImportXL, -2112);
     const QList<dravik::TaskListRecord> before = tasks;
     EXPECT_FALSE(call.ImportXL(tasks, QString(), QString(), QString(), result));
     EXPECT_EQ(tasks, before);
-    EXPECT_EQ(shown(), std::vector<std::string> { "Wrong Duration\r\nThe server returned an error Value : 2112" });
+    EXPECT_EQ(shown(), std::vector<std::string>{ "Wrong Duration\r\nThe server returned an error Value : 2112" });
 }
 
 TEST_F(ServerCallResults, AnImportStoppedPartWayKeepsTheNumbersAlreadyGiven)
 {
     // The server numbered the first record, then refused the second: the first exists now.
-    module.on(Class::Ombrix7, IOmbrix7::kImportXL,
-        { -2112, [](std::vector<com::Variant>& args) {
-             com::Variant* list = args[7].refVariant();
-             com::ByteArray bytes = *list->bytes();
-             ombrix::storeHost32(bytes.data(), 100011);
-             list->setBytesKeepingType(std::move(bytes));
-         } });
+    module.on(Class::Ombrix7, IOmbrix7::kImportXL, { -2112, [](std::vector<com::Variant>& args) {
+                                                        com::Variant* list = args[7].refVariant();
+                                                        com::ByteArray bytes = *list->bytes();
+                                                        ombrix::storeHost32(bytes.data(), 100011);
+                                                        list->setBytesKeepingType(std::move(bytes));
+                                                    } });
     QList<dravik::TaskListRecord> tasks(2);
     tasks[0].name = QStringLiteral("First");
     tasks[1].name = QStringLiteral("Second");
@@ -372,7 +371,7 @@ TEST_F(ServerCallResults, SomeResultsAreWrittenOnlyOnSuccess)
 {
     const std::pair<com::DISPID, std::function<bool(CServerCall&, int&)>> calls[] = {
         { IOmbrix7::kCustomizeInterface,
-            [](CServerCall& c, int& r) { return c.CustomizeInterface(dravik::UIConfigRecord {}, r); } },
+            [](CServerCall& c, int& r) { return c.CustomizeInterface(dravik::UIConfigRecord{}, r); } },
         { IOmbrix7::kCheckUICfg,
             [](CServerCall& c, int& r) {
                 dravik::UIConfigRecord u;
@@ -406,7 +405,7 @@ TEST_F(ServerCallResults, WarningSettingsTravelAsFiveHostOrderIntegers)
     CServerCall call;
     int result = 0;
     ASSERT_TRUE(call.SetWarningStruct('y', 3, 'n', 1, 'y', result));
-    const com::ByteArray expected { 'y', 0, 0, 0, 3, 0, 0, 0, 'n', 0, 0, 0, 1, 0, 0, 0, 'y', 0, 0, 0 };
+    const com::ByteArray expected{ 'y', 0, 0, 0, 3, 0, 0, 0, 'n', 0, 0, 0, 1, 0, 0, 0, 'y', 0, 0, 0 };
     EXPECT_EQ(sent, expected);
 
     dravik::WarningSettingsRecord back;

@@ -46,7 +46,7 @@ TEST(ServerRecords, InterfaceConfigurationTravelsByteForByte)
     std::string file(UIConfigRecord::kSize, '\0');
     file.replace(4, 8, "Menu  \0x", 8);
     file[5191] = '\x7f';
-    const UIConfigRecord record { file };
+    const UIConfigRecord record{ file };
     const ombrix::Bytes bytes = encodeRecord(record);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file);
     EXPECT_EQ(decodeRecord<UIConfigRecord>(bytes), record);

@@ -47,7 +47,7 @@ TEST(Prompt, ScopesInstallAPromptAndPutThePreviousOneBack)
     EXPECT_EQ(inner.messages()[0].buttons, PromptButtons::YesNoCancel);
     ASSERT_EQ(inner.textQuestions().size(), 1u);
     EXPECT_EQ(inner.textQuestions()[0].initial, QStringLiteral("v1"));
-    EXPECT_EQ(outer.texts(), QStringList { QStringLiteral("Done") });
+    EXPECT_EQ(outer.texts(), QStringList{ QStringLiteral("Done") });
     EXPECT_EQ(outer.unusedAnswers(), 0u);
     // Back to the silent prompt.
     EXPECT_EQ(dravik::prompt().message(QString(), QString(), PromptButtons::YesNo, PromptIcon::None), PromptAnswer::No);

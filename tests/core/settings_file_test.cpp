@@ -10,8 +10,8 @@
 namespace dravik {
 namespace {
 
-constexpr auto kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-                         QFile::ExeOther;
+constexpr auto kOthers
+    = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 QByteArray readAll(const QString& path)
 {
@@ -25,13 +25,13 @@ protected:
 
     QTemporaryDir work;
     QTemporaryDir config;
-    DataProtection protection{config.filePath("dravik/protect.key")};
+    DataProtection protection{ config.filePath("dravik/protect.key") };
     QString file = ConnectionSettingsFile::pathIn(work.path());
 };
 
 TEST_F(SettingsFileTest, WritesTwelveLinesWithoutTheClearPassword)
 {
-    const ConnectionSettings values{6900, "127.0.0.1", "", "ann", "mail.example.org", "s3cret-Pa55"};
+    const ConnectionSettings values{ 6900, "127.0.0.1", "", "ann", "mail.example.org", "s3cret-Pa55" };
     ASSERT_TRUE(ConnectionSettingsFile::write(file, values, protection));
     EXPECT_EQ(file, work.path() + QStringLiteral("/Dvk/dvkconfg.con"));
 
@@ -61,17 +61,18 @@ TEST_F(SettingsFileTest, FileAndKeyAreReadableOnlyByTheirOwner)
     old.close();
     QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
 
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "h", "P", "u", "", "pw"}, protection));
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "h", "P", "u", "", "pw" }, protection));
     EXPECT_FALSE(QFile::permissions(file) & kOthers);
     EXPECT_FALSE(QFile::permissions(protection.keyFile()) & kOthers);
 }
 
 TEST_F(SettingsFileTest, TheLastRunWins)
 {
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "first-host", "P1", "ann", "", "a"}, protection));
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, {7000, "second", "P2", "bob", "", ""}, protection));
-    EXPECT_EQ(readAll(file), QByteArray("[Port]\r\n7000\r\n[Host]\r\nsecond\r\n[Project]\r\nP2\r\n[User]\r\nbob\r\n"
-                                        "[SMTPServer]\r\n\r\n[Password]\r\n\r\n"));
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "first-host", "P1", "ann", "", "a" }, protection));
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 7000, "second", "P2", "bob", "", "" }, protection));
+    EXPECT_EQ(readAll(file),
+        QByteArray("[Port]\r\n7000\r\n[Host]\r\nsecond\r\n[Project]\r\nP2\r\n[User]\r\nbob\r\n"
+                   "[SMTPServer]\r\n\r\n[Password]\r\n\r\n"));
 }
 
 TEST_F(SettingsFileTest, APasswordThatCannotBeProtectedIsLeftOut)
@@ -84,7 +85,7 @@ TEST_F(SettingsFileTest, APasswordThatCannotBeProtectedIsLeftOut)
     key.close();
     QFile::setPermissions(protection.keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
 
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, {6900, "h", "", "u", "", "s3cret"}, protection));
+    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "h", "", "u", "", "s3cret" }, protection));
     const QByteArray text = readAll(file);
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_TRUE(text.endsWith("[Password]\r\n\r\n"));
@@ -94,7 +95,8 @@ TEST(SettingsFile, AMissingWorkingFolderIsSkippedQuietly)
 {
     QTemporaryDir work, config;
     const QString file = ConnectionSettingsFile::pathIn(work.path());
-    EXPECT_FALSE(ConnectionSettingsFile::write(file, {6900, "h", "", "", "", ""}, DataProtection(config.filePath("k"))));
+    EXPECT_FALSE(
+        ConnectionSettingsFile::write(file, { 6900, "h", "", "", "", "" }, DataProtection(config.filePath("k"))));
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -21,7 +21,7 @@ TEST_F(StatusTablesTest, NamesAndClassesAfterLogin)
     EXPECT_EQ(StatusName(20), QString());
     EXPECT_EQ(StatusName(-1), QString());
     EXPECT_FALSE(statusTables().isClosedStatus(16)); // Postponed
-    EXPECT_TRUE(statusTables().isClosedStatus(17));  // Obsolete
+    EXPECT_TRUE(statusTables().isClosedStatus(17)); // Obsolete
     EXPECT_TRUE(statusTables().isClosedStatus(19));
     EXPECT_EQ(statusTables().priorityName(0), QStringLiteral("Highest"));
     EXPECT_EQ(statusTables().priorityName(8), QStringLiteral("Lowest"));

@@ -33,7 +33,8 @@ TaskListRecord record(int reportNo, const char* taskNumber, const char* name = "
 QList<int> reportNumbers(const QList<TaskListRecord>& records)
 {
     QList<int> numbers;
-    for (const auto& r : records) numbers.append(r.reportNo);
+    for (const auto& r : records)
+        numbers.append(r.reportNo);
     return numbers;
 }
 
@@ -76,12 +77,13 @@ TEST(TaskHelpers, AnEmptyPlanSpansTenDaysFromNow)
 
 TEST(TaskHelpers, FilterKeepsOnlyTaskRecords)
 {
-    QList<TaskListRecord> records{record(100003, "0"), record(100011, "1"), record(100012, "2")};
+    QList<TaskListRecord> records{ record(100003, "0"), record(100011, "1"), record(100012, "2") };
     ASSERT_TRUE(FilterTaskRecords(records));
-    EXPECT_EQ(reportNumbers(records), (QList<int>{100011, 100012}));
+    EXPECT_EQ(reportNumbers(records), (QList<int>{ 100011, 100012 }));
 
     QList<TaskListRecord> reserved;
-    for (int n = 100001; n <= 100010; ++n) reserved.append(record(n, "0"));
+    for (int n = 100001; n <= 100010; ++n)
+        reserved.append(record(n, "0"));
     const auto before = reserved;
     EXPECT_FALSE(FilterTaskRecords(reserved));
     EXPECT_EQ(reserved, before);
@@ -91,18 +93,18 @@ TEST(TaskHelpers, FilterKeepsOnlyTaskRecords)
 
 TEST(TaskHelpers, SortByTaskNumberAsTheLoaderAlwaysHas)
 {
-    QList<TaskListRecord> records{record(1, "3"), record(2, "1"), record(3, "2")};
+    QList<TaskListRecord> records{ record(1, "3"), record(2, "1"), record(3, "2") };
     SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(reportNumbers(records), (QList<int>{ 2, 3, 1 }));
 
     // Equal numbers are never swapped with each other, but the exchange with a smaller one moves them.
-    records = {record(1, "2"), record(2, "2"), record(3, "1")};
+    records = { record(1, "2"), record(2, "2"), record(3, "1") };
     SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(reportNumbers(records), (QList<int>{ 3, 2, 1 }));
 
-    records = {record(1, " 10x"), record(2, "9"), record(3, "")};
+    records = { record(1, " 10x"), record(2, "9"), record(3, "") };
     SortTaskRecordsById(records);
-    EXPECT_EQ(reportNumbers(records), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(reportNumbers(records), (QList<int>{ 3, 2, 1 }));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
     void Add(CTaskRecord task) { m_list.Append(std::move(task)); }
 
     CTaskList m_list;
-    CTaskListHelper m_helper{m_list};
+    CTaskListHelper m_helper{ m_list };
 };
 
 TEST_F(TaskListHelperTest, PredecessorReportNumbersFollowListOrder)
@@ -30,10 +30,10 @@ TEST_F(TaskListHelperTest, PredecessorReportNumbersFollowListOrder)
     Add(Task(2));
     Add(Task(5));
     TaskPredecessors preds;
-    preds.taskNo = {5, 2, 0, 0, 0, 0};
-    EXPECT_EQ(m_helper.GetPredecessorReportNumbers(preds), (std::array<int, 6>{100012, 100015, 0, 0, 0, 0}));
-    preds.taskNo = {9, 0, 5, 0, 0, 0};  // unknown numbers and gaps give nothing
-    EXPECT_EQ(m_helper.GetPredecessorReportNumbers(preds), (std::array<int, 6>{100015, 0, 0, 0, 0, 0}));
+    preds.taskNo = { 5, 2, 0, 0, 0, 0 };
+    EXPECT_EQ(m_helper.GetPredecessorReportNumbers(preds), (std::array<int, 6>{ 100012, 100015, 0, 0, 0, 0 }));
+    preds.taskNo = { 9, 0, 5, 0, 0, 0 }; // unknown numbers and gaps give nothing
+    EXPECT_EQ(m_helper.GetPredecessorReportNumbers(preds), (std::array<int, 6>{ 100015, 0, 0, 0, 0, 0 }));
 }
 
 struct CycleCase {
@@ -46,7 +46,7 @@ struct CycleCase {
     friend void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TaskListHelperCycle : public testing::TestWithParam<CycleCase> {};
+class TaskListHelperCycle : public testing::TestWithParam<CycleCase> { };
 
 TEST_P(TaskListHelperCycle, RefusesLinksThatCloseACircle)
 {
@@ -59,22 +59,20 @@ TEST_P(TaskListHelperCycle, RefusesLinksThatCloseACircle)
 }
 
 // Chain 3 -> 4 -> 6: task 4 names 3, task 6 names 4.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TaskListHelperCycle,
-    testing::Values(
-        CycleCase{"ChainEndIsSuccessor", {Task(3), Task(4, {3}), Task(6, {4})}, 6, 3, true},
-        CycleCase{"ChainStartIsNot", {Task(3), Task(4, {3}), Task(6, {4})}, 3, 6, false},
-        CycleCase{"TaskIsItsOwnSuccessor", {Task(3), Task(4, {3})}, 4, 4, true},
-        CycleCase{"UnrelatedTask", {Task(3), Task(4, {3}), Task(9)}, 9, 3, false},
-        CycleCase{"LaterSlotLinks", {Task(1), Task(2), Task(5, {2, 7, 1})}, 5, 1, true},
-        CycleCase{"TwoTaskCircleEnds", {Task(4, {6}), Task(6, {4})}, 4, 6, true},
-        CycleCase{"TwoTaskCircleOutsider", {Task(4, {6}), Task(6, {4}), Task(8)}, 8, 4, false},
+INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperCycle,
+    testing::Values(CycleCase{ "ChainEndIsSuccessor", { Task(3), Task(4, { 3 }), Task(6, { 4 }) }, 6, 3, true },
+        CycleCase{ "ChainStartIsNot", { Task(3), Task(4, { 3 }), Task(6, { 4 }) }, 3, 6, false },
+        CycleCase{ "TaskIsItsOwnSuccessor", { Task(3), Task(4, { 3 }) }, 4, 4, true },
+        CycleCase{ "UnrelatedTask", { Task(3), Task(4, { 3 }), Task(9) }, 9, 3, false },
+        CycleCase{ "LaterSlotLinks", { Task(1), Task(2), Task(5, { 2, 7, 1 }) }, 5, 1, true },
+        CycleCase{ "TwoTaskCircleEnds", { Task(4, { 6 }), Task(6, { 4 }) }, 4, 6, true },
+        CycleCase{ "TwoTaskCircleOutsider", { Task(4, { 6 }), Task(6, { 4 }), Task(8) }, 8, 4, false },
         // A task that names itself must not hide the successors listed after it.
-        CycleCase{"SelfNamingTaskDoesNotStopTheWalk", {Task(3), Task(4, {3, 4}), Task(7, {4})}, 7, 3, true}),
+        CycleCase{ "SelfNamingTaskDoesNotStopTheWalk", { Task(3), Task(4, { 3, 4 }), Task(7, { 4 }) }, 7, 3, true }),
     [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 TaskListRecord Record(int reportNo, const char* taskNumber, const char* name = "", char level = '1',
-                      int plannedStart = 0, int plannedEnd = 0)
+    int plannedStart = 0, int plannedEnd = 0)
 {
     TaskListRecord record;
     record.reportNo = reportNo;
@@ -88,15 +86,15 @@ TaskListRecord Record(int reportNo, const char* taskNumber, const char* name = "
 
 struct DuplicateCase {
     const char* name;
-    std::vector<const char*> taskNumbers;  // the records' task-number texts
+    std::vector<const char*> taskNumbers; // the records' task-number texts
     bool ok;
-    QList<int> kept;     // positions of the surviving records
-    QList<int> deleted;  // report numbers, 100 + position
+    QList<int> kept; // positions of the surviving records
+    QList<int> deleted; // report numbers, 100 + position
 
     friend void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class TaskListHelperDuplicates : public testing::TestWithParam<DuplicateCase> {};
+class TaskListHelperDuplicates : public testing::TestWithParam<DuplicateCase> { };
 
 TEST_P(TaskListHelperDuplicates, KeepsTheFirstOfEachNumber)
 {
@@ -104,36 +102,35 @@ TEST_P(TaskListHelperDuplicates, KeepsTheFirstOfEachNumber)
     std::vector<TaskListRecord> records;
     for (size_t i = 0; i < c.taskNumbers.size(); ++i)
         records.push_back(Record(int(100 + i), c.taskNumbers[i], "name"));
-    QList<TaskListRecord> unique{Record(1, "1")};
-    QList<int> deleted{7};  // numbers queued earlier stay queued
+    QList<TaskListRecord> unique{ Record(1, "1") };
+    QList<int> deleted{ 7 }; // numbers queued earlier stay queued
     EXPECT_EQ(CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, deleted), c.ok);
     QList<TaskListRecord> kept;
     for (int pos : c.kept)
         kept.append(records[size_t(pos)]);
-    EXPECT_EQ(unique, kept);  // whole copies, in their order
-    EXPECT_EQ(deleted, QList<int>{7} + c.deleted);
+    EXPECT_EQ(unique, kept); // whole copies, in their order
+    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TaskListHelperDuplicates,
-    testing::Values(DuplicateCase{"LaterDuplicateAndZeroQueued", {"3", "3", "0", "4"}, true, {0, 3}, {101, 102}},
-                    DuplicateCase{"NegativeAndTextQueued", {"-2", "5", "x", " 6"}, true, {1, 3}, {100, 102}},
-                    DuplicateCase{"SameNumberWrittenTwoWays", {"12", "012"}, true, {0}, {101}},
-                    DuplicateCase{"AllZero", {"0", "0"}, false, {}, {}},
-                    DuplicateCase{"NoRecords", {}, false, {}, {}}),
+INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperDuplicates,
+    testing::Values(
+        DuplicateCase{ "LaterDuplicateAndZeroQueued", { "3", "3", "0", "4" }, true, { 0, 3 }, { 101, 102 } },
+        DuplicateCase{ "NegativeAndTextQueued", { "-2", "5", "x", " 6" }, true, { 1, 3 }, { 100, 102 } },
+        DuplicateCase{ "SameNumberWrittenTwoWays", { "12", "012" }, true, { 0 }, { 101 } },
+        DuplicateCase{ "AllZero", { "0", "0" }, false, {}, {} }, DuplicateCase{ "NoRecords", {}, false, {}, {} }),
     [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TaskListHelperTest, FillsPredecessorNames)
 {
     Add(Task(1));
-    Add(Task(2, {1, 9}));
-    Add(Task(3, {2, 1}));
+    Add(Task(2, { 1, 9 }));
+    Add(Task(3, { 2, 1 }));
     m_list.Edit(1).m_preds.name[1] = QStringLiteral("gone task");
     m_list.Edit(0).m_strName = QString(120, u'n');
 
     m_helper.FillPredecessorNames();
     EXPECT_EQ(m_list.At(1).m_preds.name[0], QString(99, u'n'));
-    EXPECT_EQ(m_list.At(1).m_preds.name[1], QStringLiteral("gone task"));  // names no task: kept
+    EXPECT_EQ(m_list.At(1).m_preds.name[1], QStringLiteral("gone task")); // names no task: kept
     EXPECT_TRUE(m_list.At(1).m_preds.name[2].isEmpty());
     EXPECT_EQ(m_list.At(2).m_preds.name[0], QStringLiteral("Task 2"));
     EXPECT_EQ(m_list.At(2).m_preds.name[1], QString(99, u'n'));
@@ -151,11 +148,11 @@ TEST_F(TaskListHelperTest, LatestPredecessorEnd)
     TaskPredecessors preds;
     EXPECT_FALSE(m_helper.GetLatestPredecessorEnd(preds, end));
     EXPECT_EQ(end, untouched);
-    preds.taskNo = {7, 0, 0, 0, 0, 0};  // names no task
+    preds.taskNo = { 7, 0, 0, 0, 0, 0 }; // names no task
     EXPECT_FALSE(m_helper.GetLatestPredecessorEnd(preds, end));
     EXPECT_EQ(end, untouched);
 
-    preds.taskNo = {2, 0, 1, 0, 0, 0};  // every positive slot counts, gaps or not
+    preds.taskNo = { 2, 0, 1, 0, 0, 0 }; // every positive slot counts, gaps or not
     EXPECT_TRUE(m_helper.GetLatestPredecessorEnd(preds, end));
     EXPECT_EQ(end, QDateTime(QDate(2026, 5, 8), QTime(0, 0)));
 }
@@ -170,11 +167,11 @@ TEST_F(TaskListHelperTest, OwnerChangeAndOutlineTests)
     m_helper.ChangeTaskOwner(1, QStringLiteral("bob"));
     EXPECT_EQ(m_list.At(0).m_strOwner, QStringLiteral("bob"));
     EXPECT_EQ(m_list.At(0).m_strLoadedOwner, QStringLiteral("ann"));
-    m_helper.ChangeTaskOwner(99, QStringLiteral("nobody"));  // no such row: nothing happens
+    m_helper.ChangeTaskOwner(99, QStringLiteral("nobody")); // no such row: nothing happens
 
-    EXPECT_EQ(m_helper.HasChildTask(0), 1);  // two levels deeper still answers 1
+    EXPECT_EQ(m_helper.HasChildTask(0), 1); // two levels deeper still answers 1
     EXPECT_EQ(m_helper.HasChildTask(1), 0);
-    EXPECT_EQ(m_helper.HasChildTask(2), 0);  // last task
+    EXPECT_EQ(m_helper.HasChildTask(2), 0); // last task
     EXPECT_EQ(m_helper.HasChildTask(-1), 0);
     EXPECT_TRUE(m_helper.HasChildTaskByRow(1));
     EXPECT_FALSE(m_helper.HasChildTaskByRow(3));
@@ -184,7 +181,7 @@ TEST_F(TaskListHelperTest, OwnerChangeAndOutlineTests)
 TEST(TaskListHelper, HasPredecessorStopsAtTheFirstEmptySlot)
 {
     TaskPredecessors preds;
-    preds.taskNo = {4, 9, 0, 6, 0, 0};
+    preds.taskNo = { 4, 9, 0, 6, 0, 0 };
     EXPECT_TRUE(CTaskListHelper::HasPredecessor(preds, 9));
     EXPECT_FALSE(CTaskListHelper::HasPredecessor(preds, 6));
     EXPECT_FALSE(CTaskListHelper::HasPredecessor(preds, 0));
@@ -194,23 +191,23 @@ TEST(TaskListHelper, QueriesOverServerRecords)
 {
     const std::vector<TaskListRecord> records = {
         Record(100011, "1", "Plan", '1', 1000, 5000),
-        Record(100012, "2", "   ", '2', 10, 90000),  // a blank name is left out of the span
+        Record(100012, "2", "   ", '2', 10, 90000), // a blank name is left out of the span
         Record(100013, "3", "Build", '2', 2000, 0),
         Record(100014, "4", "Ship", '3', 0, 7000),
     };
     std::vector<PredecessorRecord> links(2);
     links[0].reportNo = 100012;
-    links[0].predecessors = {100011};
+    links[0].predecessors = { 100011 };
     links[1].reportNo = 100014;
-    links[1].predecessors = {100013, 0, 100011, 0, 0, 0};
+    links[1].predecessors = { 100013, 0, 100011, 0, 0, 0 };
 
     TaskPredecessors out;
     ASSERT_TRUE(CTaskListHelper::GetPredecessorsFromRecords(records, 100014, out, links));
-    EXPECT_EQ(out.taskNo, (std::array<int, 6>{3, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(out.taskNo, (std::array<int, 6>{ 3, 0, 1, 0, 0, 0 }));
     EXPECT_EQ(out.name[0], QStringLiteral("Build"));
     EXPECT_EQ(out.name[2], QStringLiteral("Plan"));
-    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100013, out, links));  // no link
-    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100005, out, links));  // reserved
+    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100013, out, links)); // no link
+    EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100005, out, links)); // reserved
     EXPECT_FALSE(CTaskListHelper::GetPredecessorsFromRecords(records, 100014, out, {}));
 
     qint64 earliest = 0;
@@ -224,7 +221,7 @@ TEST(TaskListHelper, QueriesOverServerRecords)
     EXPECT_TRUE(CTaskListHelper::IsNextRecordDeeper(records, 0, '1'));
     EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, 1, '2'));
     EXPECT_TRUE(CTaskListHelper::IsNextRecordDeeper(records, 2, '2'));
-    EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, 3, '1'));  // last record
+    EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, 3, '1')); // last record
     EXPECT_FALSE(CTaskListHelper::IsNextRecordDeeper(records, -5, '0'));
 }
 

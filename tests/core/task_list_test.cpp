@@ -17,13 +17,13 @@ CTaskRecord Task(int number, int row = -1)
 TEST(TaskList, IndexFollowsEveryChange)
 {
     CTaskList list;
-    for (int n : {1, 2, 3, 5})
+    for (int n : { 1, 2, 3, 5 })
         list.Append(Task(n));
     EXPECT_EQ(list.IndexOfTaskNo(3), 2);
     EXPECT_EQ(list.IndexOfRow(5), 3);
     EXPECT_EQ(list.IndexOfTaskNo(4), -1);
 
-    list.Insert(3, Task(4));  // later positions move
+    list.Insert(3, Task(4)); // later positions move
     EXPECT_EQ(list.IndexOfTaskNo(4), 3);
     EXPECT_EQ(list.IndexOfTaskNo(5), 4);
 
@@ -31,15 +31,15 @@ TEST(TaskList, IndexFollowsEveryChange)
     EXPECT_EQ(list.IndexOfTaskNo(1), -1);
     EXPECT_EQ(list.IndexOfTaskNo(2), 0);
 
-    list.Edit(0).m_strName = QStringLiteral("renamed");  // no key changed
+    list.Edit(0).m_strName = QStringLiteral("renamed"); // no key changed
     EXPECT_EQ(list.IndexOfTaskNo(2), 0);
-    list.Edit(0).m_nTaskNo = 20;  // a renumbering through an edit is seen at the next look-up
+    list.Edit(0).m_nTaskNo = 20; // a renumbering through an edit is seen at the next look-up
     list.Edit(0).m_nRow = 21;
     EXPECT_EQ(list.IndexOfTaskNo(2), -1);
     EXPECT_EQ(list.IndexOfTaskNo(20), 0);
     EXPECT_EQ(list.IndexOfRow(21), 0);
 
-    list.Append(Task(30));  // appending onto an index with pending edits
+    list.Append(Task(30)); // appending onto an index with pending edits
     EXPECT_EQ(list.IndexOfTaskNo(30), list.Count() - 1);
 
     list.Clear();
@@ -54,8 +54,8 @@ TEST(TaskList, RepeatedNumbersAnswerInListOrder)
     list.Append(Task(8, 2));
     list.Append(Task(7, 3));
     EXPECT_EQ(list.IndexOfTaskNo(7), 0);
-    EXPECT_EQ(list.PositionsOfTaskNo(7), (QList<qsizetype>{0, 2}));
-    EXPECT_EQ(list.PositionsOfTaskNo(8), (QList<qsizetype>{1}));
+    EXPECT_EQ(list.PositionsOfTaskNo(7), (QList<qsizetype>{ 0, 2 }));
+    EXPECT_EQ(list.PositionsOfTaskNo(8), (QList<qsizetype>{ 1 }));
     EXPECT_TRUE(list.PositionsOfTaskNo(9).isEmpty());
 }
 

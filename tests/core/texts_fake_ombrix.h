@@ -33,10 +33,10 @@ struct Write {
 // What the fake answers and what it saw; shared by every object the factory makes.
 struct State {
     std::map<int, std::array<std::string, 3>> records; // report number: rep, res, ver
-    int readResult = -406;                             // answer to every read
-    int writeResult = -406;                            // answer to every write
+    int readResult = -406; // answer to every read
+    int writeResult = -406; // answer to every write
     std::vector<Write> writes;
-    std::vector<int> puts;                             // DISPIDs of the properties put, in order
+    std::vector<int> puts; // DISPIDs of the properties put, in order
     int objects = 0;
     dravik::ProjectDetailsRecord projectTemplate;
     QList<dravik::ProjectDetailsRecord> projects;
@@ -48,7 +48,11 @@ struct State {
 
 class FakeOmbrix final : public com::IDispatch {
 public:
-    explicit FakeOmbrix(State& s) : state_(s) { ++state_.objects; }
+    explicit FakeOmbrix(State& s)
+        : state_(s)
+    {
+        ++state_.objects;
+    }
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
@@ -64,7 +68,8 @@ public:
     std::uint32_t Release() override
     {
         const std::uint32_t n = --refs_;
-        if (n == 0) delete this;
+        if (n == 0)
+            delete this;
         return n;
     }
     com::HRESULT GetIDsOfNames(const std::vector<std::string>&, std::vector<com::DISPID>&) override
@@ -72,8 +77,8 @@ public:
         return com::E_NOTIMPL;
     }
 
-    com::HRESULT Invoke(com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                        com::Variant* result) override
+    com::HRESULT Invoke(
+        com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override
     {
         using C = dravik::IOmbrix7;
         if (flags == com::DISPATCH_PROPERTYPUT) {
@@ -92,20 +97,24 @@ public:
             return com::S_OK;
         }
         case C::kWriteReportInfo: {
-            Write w{*args[3].i4(), *args[4].bstr(), *args[5].bstr(), *args[6].bstr(), *args[7].i4()};
+            Write w{ *args[3].i4(), *args[4].bstr(), *args[5].bstr(), *args[6].bstr(), *args[7].i4() };
             state_.writes.push_back(w);
             if (state_.writeResult == -406) {
                 auto& texts = state_.records[w.reportNo];
-                if (w.writeIn & 1) texts[0] = w.rep;
-                if (w.writeIn & 2) texts[1] = w.res;
-                if (w.writeIn & 4) texts[2] = w.ver;
+                if (w.writeIn & 1)
+                    texts[0] = w.rep;
+                if (w.writeIn & 2)
+                    texts[1] = w.res;
+                if (w.writeIn & 4)
+                    texts[2] = w.ver;
             }
             *result = com::Variant(std::int32_t(state_.writeResult));
             return com::S_OK;
         }
         case C::kListProjects: {
             const int count = state_.listResult != 0 ? state_.listResult : int(state_.projects.size());
-            if (count >= 0) args[3].refVariant()->setBytesKeepingType(dravik::encodeRecords(state_.projects));
+            if (count >= 0)
+                args[3].refVariant()->setBytesKeepingType(dravik::encodeRecords(state_.projects));
             *result = com::Variant(std::int32_t(count));
             return com::S_OK;
         }
@@ -143,7 +152,10 @@ private:
 
 class Factory final : public com::IClassFactory {
 public:
-    explicit Factory(State& s) : state_(s) {}
+    explicit Factory(State& s)
+        : state_(s)
+    {
+    }
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
     {
         if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
@@ -171,9 +183,11 @@ private:
 // Puts the fake behind the ProgID for the life of a test.
 class Registration {
 public:
-    explicit Registration(State& s) : factory_(s)
+    explicit Registration(State& s)
+        : factory_(s)
     {
-        static constexpr com::CLSID kClsid{0x5E1F0A11, 0x7C3D, 0x4B2A, {0x9E, 0x10, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}};
+        static constexpr com::CLSID kClsid{ 0x5E1F0A11, 0x7C3D, 0x4B2A,
+            { 0x9E, 0x10, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77 } };
         registry::Registry::setString(registry::Root::ClassesRoot, "Velmora.Ombrix\\CLSID", "", kClsid.toString());
         EXPECT_EQ(com::CoRegisterClassObject(kClsid, &factory_, &cookie_), com::S_OK);
     }

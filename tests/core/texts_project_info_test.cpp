@@ -59,8 +59,8 @@ TEST(ProjectInfoText, MissingBlocksLeaveTheirFieldsAndTheIdBecomesTheProject)
 {
     CProjectInfo info = fixture();
     info.id = QStringLiteral("p1"); // the same project, in other letters
-    ASSERT_TRUE(ProjectInfoText::parse(QStringLiteral("<PROJECT_INFO>\n<[NAME]>Tunnel<[NAME_END]>"),
-                                       QStringLiteral("P1"), info));
+    ASSERT_TRUE(ProjectInfoText::parse(
+        QStringLiteral("<PROJECT_INFO>\n<[NAME]>Tunnel<[NAME_END]>"), QStringLiteral("P1"), info));
     CProjectInfo expected = fixture();
     expected.name = QStringLiteral("Tunnel");
     EXPECT_EQ(info, expected);
@@ -79,8 +79,8 @@ TEST(ProjectInfoText, AnotherProjectsValuesDoNotCarryOver)
 {
     CProjectInfo info = fixture(); // still holds project P1
     info.status = QStringLiteral("Open");
-    ASSERT_TRUE(ProjectInfoText::parse(QStringLiteral("<PROJECT_INFO>\n<[NAME]>Road<[NAME_END]>"),
-                                       QStringLiteral("P2"), info));
+    ASSERT_TRUE(
+        ProjectInfoText::parse(QStringLiteral("<PROJECT_INFO>\n<[NAME]>Road<[NAME_END]>"), QStringLiteral("P2"), info));
     CProjectInfo expected = ProjectInfoText::unreadDefaults(QStringLiteral("P2"));
     expected.name = QStringLiteral("Road");
     expected.status = QStringLiteral("Open"); // the status comes from the server's list, not the text
@@ -91,7 +91,8 @@ TEST(ProjectInfoText, ATextWithoutTheHeaderIsNotRead)
 {
     CProjectInfo info = fixture();
     EXPECT_FALSE(ProjectInfoText::parse(QStringLiteral("<[NAME]>Road<[NAME_END]>"), QStringLiteral("P1"), info));
-    EXPECT_FALSE(ProjectInfoText::parse(QStringLiteral("<PROJECT_INFO><[NAME]>Road<[NAME_END]>"), QStringLiteral("P1"), info));
+    EXPECT_FALSE(
+        ProjectInfoText::parse(QStringLiteral("<PROJECT_INFO><[NAME]>Road<[NAME_END]>"), QStringLiteral("P1"), info));
     EXPECT_EQ(info, fixture());
 
     const CProjectInfo fresh = ProjectInfoText::headerlessDefaults(QStringLiteral("P1"));

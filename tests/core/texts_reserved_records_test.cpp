@@ -41,15 +41,15 @@ protected:
     const Write& lastWrite() const { return state.writes.back(); }
 
     texts_fake::State state;
-    texts_fake::Registration registration{state};
+    texts_fake::Registration registration{ state };
     testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{prompt};
+    PromptScope promptScope{ prompt };
 };
 
 TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
 {
     WriteBaselineFlag(true);
-    EXPECT_TRUE(SaveResourceAssignments({{100012, "R7", 2, 12.5, true}}));
+    EXPECT_TRUE(SaveResourceAssignments({ { 100012, "R7", 2, 12.5, true } }));
     SaveProjectInfo();
     int result = 0;
     EXPECT_TRUE(SaveProjectInfoDocument(QStringLiteral("{\\rtf1 doc}"), result));
@@ -58,18 +58,19 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
     EXPECT_EQ(result, -406);
 
     const std::vector<std::tuple<int, int, std::string, std::string, std::string>> expected{
-        {100001, 4, "", "", "y"},
-        {100003, 1, "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n", "", ""},
-        {100004, 1, ProjectInfoText::format(g_projectInfo).toStdString(), " ", " "},
-        {100004, 2, " ", "{\\rtf1 doc}", " "},
-        {100005, 1, "<RISK_DB>\n<ENDRISK_DB>\n", " ", " "},
-        {100006, 3, "<PHASE_DB>\n<ENDPHASE_DB>\n", "notes", " "},
+        { 100001, 4, "", "", "y" },
+        { 100003, 1, "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n", "", "" },
+        { 100004, 1, ProjectInfoText::format(g_projectInfo).toStdString(), " ", " " },
+        { 100004, 2, " ", "{\\rtf1 doc}", " " },
+        { 100005, 1, "<RISK_DB>\n<ENDRISK_DB>\n", " ", " " },
+        { 100006, 3, "<PHASE_DB>\n<ENDPHASE_DB>\n", "notes", " " },
     };
     ASSERT_EQ(state.writes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const Write& w = state.writes[i];
-        EXPECT_EQ(std::tie(w.reportNo, w.writeIn, w.rep, w.res, w.ver), std::tie(std::get<0>(expected[i]),
-                  std::get<1>(expected[i]), std::get<2>(expected[i]), std::get<3>(expected[i]), std::get<4>(expected[i])))
+        EXPECT_EQ(std::tie(w.reportNo, w.writeIn, w.rep, w.res, w.ver),
+            std::tie(std::get<0>(expected[i]), std::get<1>(expected[i]), std::get<2>(expected[i]),
+                std::get<3>(expected[i]), std::get<4>(expected[i])))
             << "write " << i;
     }
     // One fresh object per call, Port before Host each time.
@@ -85,7 +86,7 @@ TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)
     text(100001, 1) = "ynynynyn";
     text(100001, 2) = "y";
     LoadUserRights();
-    EXPECT_EQ(session().userRights, (std::array<bool, 8>{true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(session().userRights, (std::array<bool, 8>{ true, false, true, false, true, false, true, false }));
     EXPECT_TRUE(ReadBaselineFlag());
 
     state.readResult = -2;
@@ -107,7 +108,7 @@ TEST_F(ReservedRecordsTest, BaselineProjectFoundInAnyLetterCase)
 {
     ProjectDetailsRecord p;
     p.projectId = QStringLiteral("P1");
-    state.projects = {p};
+    state.projects = { p };
     EXPECT_FALSE(HasBaselineProject());
     p.projectId = QStringLiteral("bAsElInE");
     state.projects.append(p);
@@ -116,7 +117,7 @@ TEST_F(ReservedRecordsTest, BaselineProjectFoundInAnyLetterCase)
 
 TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
 {
-    text(100002, 0) = FormatResourceText({{"R1", "Ann", "Team Member", "8", "1", "", true, false}}).toStdString();
+    text(100002, 0) = FormatResourceText({ { "R1", "Ann", "Team Member", "8", "1", "", true, false } }).toStdString();
     text(100003, 0) = "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n";
     EXPECT_EQ(GetResourceList().size(), 1);
     EXPECT_EQ(GetResourceAssignments().size(), 1);
@@ -129,7 +130,7 @@ TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
     EXPECT_TRUE(GetResourceAssignments().isEmpty());
     EXPECT_TRUE(GetRiskDatabase().isEmpty());
     EXPECT_TRUE(GetRiskLog().isEmpty());
-    QList<PhaseRecord> phases{{1, "keep", "", {}}};
+    QList<PhaseRecord> phases{ { 1, "keep", "", {} } };
     QString notes = QStringLiteral("keep");
     EXPECT_FALSE(GetPhaseDatabase(phases, notes));
     EXPECT_EQ(phases.size(), 1);
@@ -157,8 +158,8 @@ TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
     const QDateTime t1 = QDateTime::fromSecsSinceEpoch(1049155200);
 
     text(100005, 1) = "";
-    ASSERT_TRUE(AppendRiskLog({change}, {}, t0, t0, t0, t1, 10.0, 12.5, QStringLiteral("Rain")));
-    ASSERT_TRUE(AppendRiskLog({}, {{9, "Old"}}, t0, t0, t1, t1, 12.5, 12.5, QStringLiteral("Strike")));
+    ASSERT_TRUE(AppendRiskLog({ change }, {}, t0, t0, t0, t1, 10.0, 12.5, QStringLiteral("Rain")));
+    ASSERT_TRUE(AppendRiskLog({}, { { 9, "Old" } }, t0, t0, t1, t1, 12.5, 12.5, QStringLiteral("Strike")));
     EXPECT_EQ(lastWrite().writeIn, 2);
     EXPECT_EQ(lastWrite().rep, " ");
 
@@ -189,13 +190,14 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsNotReplaced)
 
 TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)
 {
-    const QList<PhaseRecord> phases{{2, "Build", "carl", {}}, {1, "Design", "ann", {{"Spec", "Peer", "3,4"}}}};
+    const QList<PhaseRecord> phases{ { 2, "Build", "carl", {} },
+        { 1, "Design", "ann", { { "Spec", "Peer", "3,4" } } } };
     int result = 0;
     ASSERT_TRUE(SavePhaseDatabase(phases, QStringLiteral("{\\rtf1 notes}"), result));
     QList<PhaseRecord> read;
     QString notes;
     ASSERT_TRUE(GetPhaseDatabase(read, notes));
-    EXPECT_EQ(read, (QList<PhaseRecord>{phases[1], phases[0]}));
+    EXPECT_EQ(read, (QList<PhaseRecord>{ phases[1], phases[0] }));
     EXPECT_EQ(notes, QStringLiteral("{\\rtf1 notes}"));
 }
 
@@ -209,7 +211,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     ProjectDetailsRecord entry;
     entry.projectId = QStringLiteral("p1");
     entry.status = QStringLiteral("Active");
-    state.projects = {entry};
+    state.projects = { entry };
     CTaskRecord task;
     task.m_nTaskNo = task.m_nRow = 1;
     task.m_tPlannedStart = QDateTime(QDate(2003, 2, 20), QTime(0, 0));
@@ -229,7 +231,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     EXPECT_TRUE(state.statusesSent.empty());
     g_projectInfo.status = QStringLiteral("Closed");
     SaveProjectInfo();
-    EXPECT_EQ(state.statusesSent, std::vector<std::string>{"Closed"});
+    EXPECT_EQ(state.statusesSent, std::vector<std::string>{ "Closed" });
     g_taskList.Clear();
 }
 

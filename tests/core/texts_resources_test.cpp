@@ -12,13 +12,13 @@ QDateTime at(qint64 seconds)
 
 CResourceRecord ann()
 {
-    return {"R1", "Ann", "Team Member", "8", "100.000 /d", "ann@x.org", true, false};
+    return { "R1", "Ann", "Team Member", "8", "100.000 /d", "ann@x.org", true, false };
 }
 
 // The only field that may hold commas is the e-mail, the line's last.
 CResourceRecord crane()
 {
-    return {"M1", "Crane", "Machine", "1 u/d", "50.000 /u", "a@b.c,d@e.f", false, true};
+    return { "M1", "Crane", "Machine", "1 u/d", "50.000 /u", "a@b.c,d@e.f", false, true };
 }
 
 const QString kResourceGolden = QStringLiteral("<RE-SOURCE>\n"
@@ -28,12 +28,12 @@ const QString kResourceGolden = QStringLiteral("<RE-SOURCE>\n"
 
 TEST(ResourceText, WritesOneLinePerResourceWithItsKind)
 {
-    EXPECT_EQ(FormatResourceText({ann(), crane()}), kResourceGolden);
+    EXPECT_EQ(FormatResourceText({ ann(), crane() }), kResourceGolden);
 }
 
 TEST(ResourceText, ReadsTheLinesInReverseOrder)
 {
-    const QList<CResourceRecord> expected{crane(), ann()};
+    const QList<CResourceRecord> expected{ crane(), ann() };
     EXPECT_EQ(ParseResourceText(kResourceGolden), expected);
 }
 
@@ -52,29 +52,29 @@ TEST(ResourceText, MaterialResourcesKeepTheRestOfTheirLine)
 {
     const auto materials = ParseMaterialResources(kResourceGolden);
     ASSERT_EQ(materials.size(), 1);
-    EXPECT_EQ(materials.first(), (MaterialResourceEntry{"Machine", "Crane", "M1", "n,y,a@b.c,d@e.f"}));
+    EXPECT_EQ(materials.first(), (MaterialResourceEntry{ "Machine", "Crane", "M1", "n,y,a@b.c,d@e.f" }));
 }
 
 TEST(ResourceCostText, WritesABlockPerResourceWithPeriods)
 {
     const QList<ResourceCostTable> tables{
-        {"M1", {{at(1000), at(2000), 5.5}, {at(2000), at(3000), 6.25}}},
-        {"R9", {}}, // no periods: no block
+        { "M1", { { at(1000), at(2000), 5.5 }, { at(2000), at(3000), 6.25 } } }, { "R9", {} }, // no periods: no block
     };
-    EXPECT_EQ(FormatResourceCostText(tables), QStringLiteral("<RESOURCE_COST>\n"
-                                                             "<res_name>\n"
-                                                             "M1\n"
-                                                             "<1000,2000,5.500>\n"
-                                                             "<2000,3000,6.250>\n"
-                                                             "<res_name_end>\n"
-                                                             "<RESOURCE_COST_END>\n"));
+    EXPECT_EQ(FormatResourceCostText(tables),
+        QStringLiteral("<RESOURCE_COST>\n"
+                       "<res_name>\n"
+                       "M1\n"
+                       "<1000,2000,5.500>\n"
+                       "<2000,3000,6.250>\n"
+                       "<res_name_end>\n"
+                       "<RESOURCE_COST_END>\n"));
 }
 
 TEST(ResourceCostText, TablesAndPeriodsComeBackInReverseOrder)
 {
-    const RatePeriod p1{at(100), at(200), 1.0}, p2{at(200), at(300), 2.0}, p3{at(300), at(400), 3.5};
-    const QList<ResourceCostTable> written{{"A", {p1, p2, p3}}, {"B", {p1}}};
-    const QList<ResourceCostTable> expected{{"B", {p1}}, {"A", {p3, p2, p1}}};
+    const RatePeriod p1{ at(100), at(200), 1.0 }, p2{ at(200), at(300), 2.0 }, p3{ at(300), at(400), 3.5 };
+    const QList<ResourceCostTable> written{ { "A", { p1, p2, p3 } }, { "B", { p1 } } };
+    const QList<ResourceCostTable> expected{ { "B", { p1 } }, { "A", { p3, p2, p1 } } };
     EXPECT_EQ(ParseResourceCostText(FormatResourceCostText(written)), expected);
     EXPECT_TRUE(ParseResourceCostText(QStringLiteral("<res_name>\nA\n<1,2,3.000>\n")).isEmpty());
 }
@@ -94,7 +94,7 @@ TEST(ResourceRates, KindComesFromTheTypeAndPeriodsFromTheCostText)
     EXPECT_EQ(rates[0].id, QStringLiteral("M1"));
     EXPECT_EQ(rates[0].kind, 'o');
     EXPECT_TRUE(rates[0].costVaries);
-    EXPECT_EQ(rates[0].periods, (QList<RatePeriod>{{at(20), at(30), 4.5}, {at(10), at(20), 4.0}}));
+    EXPECT_EQ(rates[0].periods, (QList<RatePeriod>{ { at(20), at(30), 4.5 }, { at(10), at(20), 4.0 } }));
     EXPECT_EQ(rates[1].kind, 'h');
     EXPECT_FALSE(rates[1].sharable);
     // A lower-case people type is not a person; cost varies without a block is cleared.
@@ -114,21 +114,21 @@ void PrintTo(const InUseCase& c, std::ostream* os)
     *os << ::testing::PrintToString(std::string(c.id));
 }
 
-class ResourceInUseTest : public ::testing::TestWithParam<InUseCase> {};
+class ResourceInUseTest : public ::testing::TestWithParam<InUseCase> { };
 
 TEST_P(ResourceInUseTest, LooksAtTheResourceFieldAndTheOwners)
 {
     const QString assignments = QStringLiteral("<RES>\n100012,R7,2,12.500,y\n100013,M1,30,1.000,n\n<RES_END>\n");
-    const QStringList owners{QStringLiteral("bob")};
+    const QStringList owners{ QStringLiteral("bob") };
     EXPECT_EQ(IsResourceInUse(assignments, QString::fromLatin1(GetParam().id), owners), GetParam().inUse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResourceInUseTest,
-                         ::testing::Values(InUseCase{"R7", true}, InUseCase{" M1 ", true}, InUseCase{"bob", true},
-                                           // A number equal to some line's units is not a resource there.
-                                           InUseCase{"2", false}, InUseCase{"30", false},
-                                           // Neither part of an id nor another case matches.
-                                           InUseCase{"R", false}, InUseCase{"r7", false}, InUseCase{"  ", false}));
+    ::testing::Values(InUseCase{ "R7", true }, InUseCase{ " M1 ", true }, InUseCase{ "bob", true },
+        // A number equal to some line's units is not a resource there.
+        InUseCase{ "2", false }, InUseCase{ "30", false },
+        // Neither part of an id nor another case matches.
+        InUseCase{ "R", false }, InUseCase{ "r7", false }, InUseCase{ "  ", false }));
 
 } // namespace
 } // namespace dravik

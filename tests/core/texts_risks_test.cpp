@@ -12,39 +12,41 @@ QDateTime at(qint64 seconds)
 
 CRiskRecord risk(int id, const QString& name, bool occurred = false, const QString& plan = QString())
 {
-    return {id, name, QStringLiteral("Technical"), QStringLiteral("High"), QStringLiteral("Low"), plan, occurred, id};
+    return { id, name, QStringLiteral("Technical"), QStringLiteral("High"), QStringLiteral("Low"), plan, occurred, id };
 }
 
 TEST(RiskDatabaseText, WritesFourLinesPerRisk)
 {
-    EXPECT_EQ(FormatRiskDatabase({risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain")}),
-              QStringLiteral("<RISK_DB>\n"
-                             "<RISK>\n<5,Late steel,Technical,High,Low,y,5>\n<plan>Order early\nKeep a buffer<endplan>\n<ENDRISK>\n"
-                             "<RISK>\n<2,Rain,Technical,High,Low,n,2>\n<plan><endplan>\n<ENDRISK>\n"
-                             "<ENDRISK_DB>\n"));
+    EXPECT_EQ(FormatRiskDatabase({ risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain") }),
+        QStringLiteral(
+            "<RISK_DB>\n"
+            "<RISK>\n<5,Late steel,Technical,High,Low,y,5>\n<plan>Order early\nKeep a buffer<endplan>\n<ENDRISK>\n"
+            "<RISK>\n<2,Rain,Technical,High,Low,n,2>\n<plan><endplan>\n<ENDRISK>\n"
+            "<ENDRISK_DB>\n"));
 }
 
 TEST(RiskDatabaseText, ReadsRisksSortedById)
 {
-    const QList<CRiskRecord> written{risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain"),
-                                     risk(9, "Strike")};
-    const QList<CRiskRecord> expected{written[1], written[0], written[2]};
+    const QList<CRiskRecord> written{ risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain"),
+        risk(9, "Strike") };
+    const QList<CRiskRecord> expected{ written[1], written[0], written[2] };
     EXPECT_EQ(ParseRiskDatabase(FormatRiskDatabase(written)), expected);
 }
 
 TEST(RiskDatabaseText, NamesKeepTheirCommas)
 {
     const CRiskRecord named = risk(3, "Rain, snow, or hail", true);
-    EXPECT_EQ(ParseRiskDatabase(FormatRiskDatabase({named})), QList<CRiskRecord>{named});
+    EXPECT_EQ(ParseRiskDatabase(FormatRiskDatabase({ named })), QList<CRiskRecord>{ named });
 }
 
 TEST(RiskDatabaseText, OddTextsReadAsDocumented)
 {
     // Tags of the risk texts are compared exactly.
-    EXPECT_TRUE(ParseRiskDatabase(QStringLiteral("<risk_db>\n<RISK>\n<1,a,b,c,d,n,0>\n<plan>x<endplan>\n<ENDRISK>\n")).isEmpty());
+    EXPECT_TRUE(ParseRiskDatabase(QStringLiteral("<risk_db>\n<RISK>\n<1,a,b,c,d,n,0>\n<plan>x<endplan>\n<ENDRISK>\n"))
+                    .isEmpty());
     // A capital Y is not an occurrence; a missing plan is an empty one; stray lines are stepped over.
-    const auto risks = ParseRiskDatabase(
-        QStringLiteral("<RISK_DB>\n\nstray\n<RISK>\n<1,a,b,c,d,Y,4>\n<ENDRISK>\n<RISK>\n<nocomma>\n<ENDRISK>\n<ENDRISK_DB>\n"));
+    const auto risks = ParseRiskDatabase(QStringLiteral(
+        "<RISK_DB>\n\nstray\n<RISK>\n<1,a,b,c,d,Y,4>\n<ENDRISK>\n<RISK>\n<nocomma>\n<ENDRISK>\n<ENDRISK_DB>\n"));
     ASSERT_EQ(risks.size(), 1);
     EXPECT_FALSE(risks[0].occurred);
     EXPECT_EQ(risks[0].occurrences, 4);
@@ -83,21 +85,22 @@ RiskLogEvent event()
     added.newEnd = at(500);
     added.resourcesBefore = QStringLiteral("M1,");
     added.resourcesAfter = QStringLiteral("ignored,"); // unchanged resources: the old list twice
-    e.changes = {changed, added};
+    e.changes = { changed, added };
     return e;
 }
 
-const QString kEventGolden = QStringLiteral("<RISK>\n"
-                                            "<1050000000,ann,1046476800,1046476800,1049155200,1049241600,1234.500,1300.250,"
-                                            "Rain,Late steel>\n"
-                                            "<4,o,Pour, cure and test,100,200,300,300,'R1,R2','R1'>\n"
-                                            "<7,n,Paint,400,400,500,500,'M1','M1'>\n"
-                                            "<9,d,Old task>\n"
-                                            "<ENDRISK>\n");
+const QString kEventGolden
+    = QStringLiteral("<RISK>\n"
+                     "<1050000000,ann,1046476800,1046476800,1049155200,1049241600,1234.500,1300.250,"
+                     "Rain,Late steel>\n"
+                     "<4,o,Pour, cure and test,100,200,300,300,'R1,R2','R1'>\n"
+                     "<7,n,Paint,400,400,500,500,'M1','M1'>\n"
+                     "<9,d,Old task>\n"
+                     "<ENDRISK>\n");
 
 TEST(RiskLogText, WritesAnEventWithItsTaskLines)
 {
-    EXPECT_EQ(FormatRiskLogEvent(event(), {{9, "Old task"}}), kEventGolden);
+    EXPECT_EQ(FormatRiskLogEvent(event(), { { 9, "Old task" } }), kEventGolden);
 }
 
 TEST(RiskLogText, AppendsAfterTheLastEvent)
@@ -105,10 +108,10 @@ TEST(RiskLogText, AppendsAfterTheLastEvent)
     const QString first = FormatRiskLogEvent(event(), {});
     const QString log = QStringLiteral("<RISKLOG_DB>\n") + first + QStringLiteral("<ENDRISKLOG_DB>\n");
     EXPECT_EQ(AppendRiskLogEvent(log, kEventGolden),
-              QStringLiteral("<RISKLOG_DB>\n") + first + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
+        QStringLiteral("<RISKLOG_DB>\n") + first + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
     // A blank log starts afresh.
     EXPECT_EQ(AppendRiskLogEvent(QStringLiteral(" "), kEventGolden),
-              QStringLiteral("<RISKLOG_DB>\n") + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
+        QStringLiteral("<RISKLOG_DB>\n") + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
 }
 
 TEST(RiskLogText, ALogWithoutItsEndTagIsNeverReplaced)
@@ -123,7 +126,7 @@ TEST(RiskLogText, ReadsEventsBackOldestFirst)
     RiskLogEvent later = event();
     later.time = at(1060000000);
     later.changes.clear();
-    log = *AppendRiskLogEvent(log, FormatRiskLogEvent(event(), {{9, "Old, gone"}}));
+    log = *AppendRiskLogEvent(log, FormatRiskLogEvent(event(), { { 9, "Old, gone" } }));
     log = *AppendRiskLogEvent(log, FormatRiskLogEvent(later, {}));
 
     const auto events = ParseRiskLog(log);

@@ -51,8 +51,8 @@ FakePlanServer::FakePlanServer()
         clsid.data1 = 0x0FA4E100u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x12, tag++ };
         classes_.push_back(std::make_unique<testsupport::FakeDispatchClass>(progId, clsid, counts_,
-            [this, second](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                com::Variant* result) {
+            [this, second](
+                int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 if (flags != com::DISPATCH_METHOD)
                     return com::S_OK; // Port and Host
                 const std::int32_t retval = handle(second, member, args);
@@ -102,25 +102,63 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
             name = "Quorvex2#" + std::to_string(member);
     } else {
         switch (member) {
-        case IOmbrix7::kListReports: name = "ListReports"; break;
-        case IOmbrix7::kListProjects: name = "ListProjects"; break;
-        case IOmbrix7::kImportXL: name = "ImportXL"; break;
-        case IOmbrix7::kSubmitReport: name = "SubmitReport"; break;
-        case IOmbrix7::kRecordDetails: name = "RecordDetails"; break;
-        case IOmbrix7::kReadReportDetails: name = "ReadReportDetails"; break;
-        case IOmbrix7::kWriteReportInfo: name = "WriteReportInfo"; break;
-        case IOmbrix7::kModifyRecord: name = "ModifyRecord"; break;
-        case IOmbrix7::kUndelReport: name = "UndelReport"; break;
-        case IOmbrix7::kDeleteReport: name = "DeleteReport"; break;
-        case IOmbrix7::kAssignSolver: name = "AssignSolver"; break;
-        case IOmbrix7::kAssignVerifier: name = "AssignVerifier"; break;
-        case IOmbrix7::kSetReminder: name = "SetReminder"; break;
-        case IOmbrix7::kSetActivityPlan: name = "SetActivityPlan"; break;
-        case IOmbrix7::kModifyCost: name = "ModifyCost"; break;
-        case IOmbrix7::kModifyReportStatus: name = "ModifyReportStatus"; break;
-        case IOmbrix7::kModifyVerifyStatus: name = "ModifyVerifyStatus"; break;
-        case IOmbrix7::kGetPredecessorList: name = "GetPredecessorList"; break;
-        default: name = "Ombrix7#" + std::to_string(member); break;
+        case IOmbrix7::kListReports:
+            name = "ListReports";
+            break;
+        case IOmbrix7::kListProjects:
+            name = "ListProjects";
+            break;
+        case IOmbrix7::kImportXL:
+            name = "ImportXL";
+            break;
+        case IOmbrix7::kSubmitReport:
+            name = "SubmitReport";
+            break;
+        case IOmbrix7::kRecordDetails:
+            name = "RecordDetails";
+            break;
+        case IOmbrix7::kReadReportDetails:
+            name = "ReadReportDetails";
+            break;
+        case IOmbrix7::kWriteReportInfo:
+            name = "WriteReportInfo";
+            break;
+        case IOmbrix7::kModifyRecord:
+            name = "ModifyRecord";
+            break;
+        case IOmbrix7::kUndelReport:
+            name = "UndelReport";
+            break;
+        case IOmbrix7::kDeleteReport:
+            name = "DeleteReport";
+            break;
+        case IOmbrix7::kAssignSolver:
+            name = "AssignSolver";
+            break;
+        case IOmbrix7::kAssignVerifier:
+            name = "AssignVerifier";
+            break;
+        case IOmbrix7::kSetReminder:
+            name = "SetReminder";
+            break;
+        case IOmbrix7::kSetActivityPlan:
+            name = "SetActivityPlan";
+            break;
+        case IOmbrix7::kModifyCost:
+            name = "ModifyCost";
+            break;
+        case IOmbrix7::kModifyReportStatus:
+            name = "ModifyReportStatus";
+            break;
+        case IOmbrix7::kModifyVerifyStatus:
+            name = "ModifyVerifyStatus";
+            break;
+        case IOmbrix7::kGetPredecessorList:
+            name = "GetPredecessorList";
+            break;
+        default:
+            name = "Ombrix7#" + std::to_string(member);
+            break;
         }
         switch (member) {
         case IOmbrix7::kRecordDetails:

@@ -95,7 +95,7 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_EQ(server.records[100020], Packed(Plan(3)));
     EXPECT_TRUE(server.deleted.contains(100014));
     EXPECT_FALSE(server.deleted.contains(100005));
-    EXPECT_EQ(session().deletedReports, (QList<int> { -1, 100005 }));
+    EXPECT_EQ(session().deletedReports, (QList<int>{ -1, 100005 }));
     EXPECT_FALSE(dravik::g_projectInfo.modified);
 
     EXPECT_EQ(server.texts[100003][0],
@@ -151,7 +151,8 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
         // Still new: tried again at the next save, and never linked to as a record.
         EXPECT_EQ(Plan(2).m_nReportNo, -1);
         ASSERT_EQ(prompt.messages().size(), 1u);
-        EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("Task 2 \"Extra\": the new task could not be created"));
+        EXPECT_THAT(
+            prompt.messages()[0].text.toStdString(), HasSubstr("Task 2 \"Extra\": the new task could not be created"));
         ExpectNoLink();
     } else {
         EXPECT_EQ(Plan(2).m_nReportNo, 100011 + 1);
@@ -168,11 +169,11 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
-    testing::Values(FallbackCase { "Created", false, Outcome::Saved,
+    testing::Values(FallbackCase{ "Created", false, Outcome::Saved,
                         { "ListReports", "ImportXL", "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012",
                             "AssignSolver 100012", "ModifyReportStatus 100012", "ModifyVerifyStatus 100012",
                             "WriteReportInfo 100003", "SetPredecessorList" } },
-        FallbackCase { "CreationFails", true, Outcome::Incomplete,
+        FallbackCase{ "CreationFails", true, Outcome::Incomplete,
             { "ListReports", "ImportXL", "SubmitReport", "WriteReportInfo 100003", "SetPredecessorList" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
@@ -261,7 +262,7 @@ TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
     EXPECT_EQ(Commit(), Outcome::Stopped);
     EXPECT_THAT(server.calls, ElementsAre("ListReports"));
     EXPECT_EQ(prompt.texts(),
-        QStringList { QStringLiteral(
+        QStringList{ QStringLiteral(
             "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
 }
 
@@ -293,9 +294,9 @@ TEST_P(PlanCommitRights, WhoMayChangeThePlan)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitRights,
-    testing::Values(RoleCase { "Administrator", 16, false, true }, RoleCase { "Manager", 9, false, true },
-        RoleCase { "LeaderWithRight", 8, true, true }, RoleCase { "LeaderWithoutRight", 8, false, false },
-        RoleCase { "TeamMember", 3, true, false }, RoleCase { "NotLoggedIn", 0, true, false }),
+    testing::Values(RoleCase{ "Administrator", 16, false, true }, RoleCase{ "Manager", 9, false, true },
+        RoleCase{ "LeaderWithRight", 8, true, true }, RoleCase{ "LeaderWithoutRight", 8, false, false },
+        RoleCase{ "TeamMember", 3, true, false }, RoleCase{ "NotLoggedIn", 0, true, false }),
     [](const testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 // Which reminder slot of the server's record each user type compares with its task's reminder.
@@ -331,8 +332,8 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, PlanCommitReminders,
-    testing::Values(ReminderCase { "Manager244", 9, 4 }, ReminderCase { "Leader240", 8, 3 },
-        ReminderCase { "TeamMember232", 3, 1 }, ReminderCase { "AdministratorNone", 16, -1 }),
+    testing::Values(ReminderCase{ "Manager244", 9, 4 }, ReminderCase{ "Leader240", 8, 3 },
+        ReminderCase{ "TeamMember232", 3, 1 }, ReminderCase{ "AdministratorNone", 16, -1 }),
     [](const testing::TestParamInfo<ReminderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlanCommitTest, AnAdministratorSendsNoReminderForAStoredTask)
@@ -379,7 +380,7 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     EXPECT_EQ(c.changes[0].newEnd, Day(9));
     EXPECT_EQ(c.changes[1].taskNo, 3);
     EXPECT_EQ(c.changes[1].kind, dravik::PlanChangeEntry::kNew);
-    EXPECT_EQ(c.deleted, (QList<dravik::DeletedTaskEntry> { { 2, QStringLiteral("Gone") } }));
+    EXPECT_EQ(c.deleted, (QList<dravik::DeletedTaskEntry>{ { 2, QStringLiteral("Gone") } }));
     EXPECT_EQ(c.oldEnd, Day(3));
     EXPECT_EQ(c.newEnd, Day(9));
 }

@@ -28,7 +28,7 @@ PlanTest::PlanTest()
     s.userRole = dravik::Session::kProjectManager;
     dravik::statusTables().fillDefaults();
     dravik::g_taskList.Clear();
-    dravik::g_projectInfo = dravik::CProjectInfo {};
+    dravik::g_projectInfo = dravik::CProjectInfo{};
 }
 
 PlanTest::~PlanTest()

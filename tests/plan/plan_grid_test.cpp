@@ -65,8 +65,8 @@ TEST_P(PlanGridRows, FollowTheLastTask)
     EXPECT_EQ(CPlanGridModel::RowCountFor(GetParam().lastTaskNo), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LastTask, PlanGridRows, testing::Values(RowsCase { 0, 40 }, RowsCase { 39, 65 }, RowsCase { 40, 65 }, RowsCase { 41, 66 }));
+INSTANTIATE_TEST_SUITE_P(LastTask, PlanGridRows,
+    testing::Values(RowsCase{ 0, 40 }, RowsCase{ 39, 65 }, RowsCase{ 40, 65 }, RowsCase{ 41, 66 }));
 
 TEST_F(PlanGridTest, TextsOfTheRows)
 {
@@ -111,8 +111,8 @@ TEST_F(PlanGridTest, TextsOfTheRows)
     // Pictures: the milestone in column 0, the expanded summary in column 1.
     EXPECT_TRUE(Cell(model, 2, 0, Qt::DecorationRole).canConvert<QPixmap>());
     EXPECT_FALSE(Cell(model, 1, 0, Qt::DecorationRole).isValid());
-    EXPECT_EQ(Cell(model, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage(),
-        dravik::PlanPictures::expanded().toImage());
+    EXPECT_EQ(
+        Cell(model, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage(), dravik::PlanPictures::expanded().toImage());
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().trimmed(), QStringLiteral("Task Name"));
     EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("    Cost    "));
 }
@@ -269,9 +269,10 @@ TEST_P(PlanWindowClose, TheSaveQuestionDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PlanWindowClose,
-    testing::Values(CloseCase { "Cancel", PromptAnswer::Cancel, false, false, true },
-        CloseCase { "No", PromptAnswer::No, false, true, false }, CloseCase { "Yes", PromptAnswer::Yes, false, true, false },
-        CloseCase { "YesButTheSaveFails", PromptAnswer::Yes, true, false, true }),
+    testing::Values(CloseCase{ "Cancel", PromptAnswer::Cancel, false, false, true },
+        CloseCase{ "No", PromptAnswer::No, false, true, false },
+        CloseCase{ "Yes", PromptAnswer::Yes, false, true, false },
+        CloseCase{ "YesButTheSaveFails", PromptAnswer::Yes, true, false, true }),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlanWindowTest, AnUnmodifiedPlanClosesWithoutAQuestion)

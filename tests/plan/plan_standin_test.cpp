@@ -68,7 +68,7 @@ protected:
     static CTaskRecord& Edit(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
 
     testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope { prompt };
+    dravik::PromptScope promptScope{ prompt };
 };
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
@@ -76,7 +76,8 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
     dravik::CProjMgmtView view;
     view.onInitialUpdate();
     const CPlanGridModel& m = *view.model();
-    auto cell = [&m](int row, int column, int role = Qt::DisplayRole) { return m.data(m.index(row - 1, column), role); };
+    auto cell
+        = [&m](int row, int column, int role = Qt::DisplayRole) { return m.data(m.index(row - 1, column), role); };
     auto colour = [&](int row, int column, int role) { return cell(row, column, role).value<QBrush>().color(); };
 
     EXPECT_EQ(m.rowCount(), 65);
@@ -106,17 +107,18 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
             EXPECT_EQ(colour(row, 4, Qt::ForegroundRole), palette.color(QPalette::Text));
             continue;
         }
-        const QColor text = t.m_nStatus == 0 ? QColor(255, 0, 0)
+        const QColor text = t.m_nStatus == 0                     ? QColor(255, 0, 0)
             : dravik::statusTables().isClosedStatus(t.m_nStatus) ? QColor(0, 0, 0)
-                                                                  : QColor(0, 0x66, 0);
+                                                                 : QColor(0, 0x66, 0);
         EXPECT_EQ(colour(row, 2, Qt::ForegroundRole), text);
-        EXPECT_EQ(colour(row, 2, Qt::BackgroundRole), view.model()->IsLate(t) ? QColor(255, 230, 230)
-                                                                               : palette.color(QPalette::Base));
+        EXPECT_EQ(colour(row, 2, Qt::BackgroundRole),
+            view.model()->IsLate(t) ? QColor(255, 230, 230) : palette.color(QPalette::Base));
     }
     // The demo has done, running and new tasks.
     EXPECT_EQ(Task(3).m_nStatus, 18);
     EXPECT_EQ(Task(40).m_nStatus, 0);
-    EXPECT_TRUE(std::any_of(g_taskList.begin(), g_taskList.end(), [](const CTaskRecord& t) { return t.m_nStatus == 7; }));
+    EXPECT_TRUE(
+        std::any_of(g_taskList.begin(), g_taskList.end(), [](const CTaskRecord& t) { return t.m_nStatus == 7; }));
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 

@@ -75,10 +75,25 @@ CTaskRecord BaseTask()
 std::vector<Bytes> BaseBytes()
 {
     return {
-        { 0, i32(100012) }, { 4, txt("7") }, { 19, txt("usr") }, { 40, i32(500) }, { 44, txt("ann") },
-        { 64, txt("rev") }, { 84, txt("12.500") }, { 104, one('1') }, { 105, one('3') }, { 106, one('6') },
-        { 107, one('4') }, { 108, one('2') }, { 109, one('2') }, { 110, txt("Design") }, { 244, i32(1000) },
-        { 248, txt("2") }, { 268, txt("D5") }, { 288, i32(kStart + 86400) }, { 296, i32(kStart) },
+        { 0, i32(100012) },
+        { 4, txt("7") },
+        { 19, txt("usr") },
+        { 40, i32(500) },
+        { 44, txt("ann") },
+        { 64, txt("rev") },
+        { 84, txt("12.500") },
+        { 104, one('1') },
+        { 105, one('3') },
+        { 106, one('6') },
+        { 107, one('4') },
+        { 108, one('2') },
+        { 109, one('2') },
+        { 110, txt("Design") },
+        { 244, i32(1000) },
+        { 248, txt("2") },
+        { 268, txt("D5") },
+        { 288, i32(kStart + 86400) },
+        { 296, i32(kStart) },
         { 300, i32(kEnd) },
     };
 }
@@ -118,8 +133,8 @@ TEST_P(TaskRecordPack, BytesOfTheRecord)
     CTaskRecord task = BaseTask();
     if (c.change)
         c.change(task);
-    const dravik::TaskListRecord record = CTaskRecordPacker::Pack(
-        task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
+    const dravik::TaskListRecord record
+        = CTaskRecordPacker::Pack(task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
     const ombrix::Bytes bytes = dravik::encodeRecord(record);
     const QByteArray actual(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     EXPECT_EQ(actual.toHex().toStdString(), Expected(c).toHex().toStdString());
@@ -128,30 +143,29 @@ TEST_P(TaskRecordPack, BytesOfTheRecord)
 const QString k120 = QString(120, QLatin1Char('n'));
 
 INSTANTIATE_TEST_SUITE_P(Variants, TaskRecordPack,
-    testing::Values(
-        PackCase { "Modify", PackVariant::Modify, {}, {} },
-        PackCase { "New", PackVariant::New, {},
-            { { 0, i32(1) }, { 36, i32(kNow) }, { 109, one('3') }, { 304, one('n') } } },
-        PackCase { "NewWithFlag", PackVariant::New, [](CTaskRecord& t) { t.m_bServerFlag = true; },
+    testing::Values(PackCase{ "Modify", PackVariant::Modify, {}, {} },
+        PackCase{
+            "New", PackVariant::New, {}, { { 0, i32(1) }, { 36, i32(kNow) }, { 109, one('3') }, { 304, one('n') } } },
+        PackCase{ "NewWithFlag", PackVariant::New, [](CTaskRecord& t) { t.m_bServerFlag = true; },
             { { 0, i32(1) }, { 36, i32(kNow) }, { 109, one('1') }, { 304, one('n') } } },
-        PackCase { "Submit", PackVariant::Submit, {}, { { 104, one(1) }, { 107, one(4) }, { 109, one(2) } } },
-        PackCase { "SubmitPlainTaskWithFlag", PackVariant::Submit,
+        PackCase{ "Submit", PackVariant::Submit, {}, { { 104, one(1) }, { 107, one(4) }, { 109, one(2) } } },
+        PackCase{ "SubmitPlainTaskWithFlag", PackVariant::Submit,
             [](CTaskRecord& t) {
                 t.m_bMilestone = false;
                 t.m_bServerFlag = true;
             },
             { { 104, one(2) }, { 107, one(4) }, { 109, one(1) } } },
-        PackCase { "SummaryKeepsItsOwner", PackVariant::Modify, [](CTaskRecord& t) { t.m_bSummary = true; },
+        PackCase{ "SummaryKeepsItsOwner", PackVariant::Modify, [](CTaskRecord& t) { t.m_bSummary = true; },
             { { 215, txt("summary") } } },
-        PackCase { "EmptyDurationIsD0AndLevel18IsC", PackVariant::Modify,
+        PackCase{ "EmptyDurationIsD0AndLevel18IsC", PackVariant::Modify,
             [](CTaskRecord& t) {
                 t.m_strPlannedDays.clear();
                 t.m_nLevel = 18;
             },
             { { 268, txt("D0") }, { 107, one('C') } } },
-        PackCase { "LevelOutOfRangeIsTop", PackVariant::Modify, [](CTaskRecord& t) { t.m_nLevel = 25; },
+        PackCase{ "LevelOutOfRangeIsTop", PackVariant::Modify, [](CTaskRecord& t) { t.m_nLevel = 25; },
             { { 107, one('1') } } },
-        PackCase { "NewTaskWithoutNumber", PackVariant::Modify,
+        PackCase{ "NewTaskWithoutNumber", PackVariant::Modify,
             [](CTaskRecord& t) {
                 t.m_nReportNo = -1;
                 t.m_tReminder = QDateTime();
@@ -159,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, TaskRecordPack,
             },
             { { 0, i32(-1) }, { 244, i32(0) }, { 40, i32(0) } } },
         // Long texts are cut so that the NUL still fits and the next field stays whole.
-        PackCase { "LongTextsKeepTheirNul", PackVariant::Modify,
+        PackCase{ "LongTextsKeepTheirNul", PackVariant::Modify,
             [](CTaskRecord& t) {
                 t.m_strName = k120;
                 t.m_strOwner = QStringLiteral("owner-with-20-chars");

@@ -12,8 +12,9 @@
 
 namespace {
 
-unsigned modeOf(const std::filesystem::path& p) {
-    struct stat st{};
+unsigned modeOf(const std::filesystem::path& p)
+{
+    struct stat st { };
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 07777;
 }
@@ -22,21 +23,23 @@ class AdminAccountFile : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     std::filesystem::path file = dir.file("conf/dravik/admin-account");
-    EnvGuard env{"DRAVIK_ADMIN_ACCOUNT", file.c_str()};
+    EnvGuard env{ "DRAVIK_ADMIN_ACCOUNT", file.c_str() };
 
-    void write(const std::string& text, mode_t mode) {
+    void write(const std::string& text, mode_t mode)
+    {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
     }
 };
 
-TEST_F(AdminAccountFile, CreatedPrivateWithARandomPasswordWhenMissing) {
+TEST_F(AdminAccountFile, CreatedPrivateWithARandomPasswordWhenMissing)
+{
     const platform::AdminAccount account = platform::loadAdminAccount();
     EXPECT_EQ(account.userId, "admin");
     EXPECT_EQ(account.password.size(), 12u);
-    EXPECT_TRUE(std::all_of(account.password.begin(), account.password.end(),
-                            [](unsigned char c) { return std::isalnum(c); }));
+    EXPECT_TRUE(
+        std::all_of(account.password.begin(), account.password.end(), [](unsigned char c) { return std::isalnum(c); }));
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(dir.file("conf")), 0700u);
     EXPECT_EQ(modeOf(dir.file("conf/dravik")), 0700u);
@@ -53,7 +56,8 @@ TEST_F(AdminAccountFile, CreatedPrivateWithARandomPasswordWhenMissing) {
     EXPECT_NE(platform::loadAdminAccount().password, account.password);
 }
 
-TEST_F(AdminAccountFile, ReadsAnExistingFileAndNarrowsItsMode) {
+TEST_F(AdminAccountFile, ReadsAnExistingFileAndNarrowsItsMode)
+{
     write("# set by the administrator\r\nuser=chief\r\npassword=s3cret with space\r\n", 0644);
     const platform::AdminAccount account = platform::loadAdminAccount();
     EXPECT_EQ(account.userId, "chief");
@@ -61,29 +65,32 @@ TEST_F(AdminAccountFile, ReadsAnExistingFileAndNarrowsItsMode) {
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
-TEST_F(AdminAccountFile, UserIdDefaultsToAdmin) {
+TEST_F(AdminAccountFile, UserIdDefaultsToAdmin)
+{
     write("password=pw\n", 0600);
     EXPECT_EQ(platform::loadAdminAccount().userId, "admin");
 }
 
-TEST_F(AdminAccountFile, FileWithoutAPasswordIsRefused) {
-    for (const char* text : {"", "user=admin\n", "user=admin\npassword=\n", "user=\npassword=pw\n"}) {
+TEST_F(AdminAccountFile, FileWithoutAPasswordIsRefused)
+{
+    for (const char* text : { "", "user=admin\n", "user=admin\npassword=\n", "user=\npassword=pw\n" }) {
         SCOPED_TRACE(text);
         write(text, 0600);
         EXPECT_THROW(platform::loadAdminAccount(), std::runtime_error);
     }
 }
 
-TEST(AdminAccount, FileLocationFollowsTheEnvironment) {
+TEST(AdminAccount, FileLocationFollowsTheEnvironment)
+{
     struct Case {
         const char* account;
         const char* xdg;
         const char* home;
         const char* expected;
     } cases[] = {
-        {"/a/file", "/x", "/h", "/a/file"},
-        {nullptr, "/x", "/h", "/x/dravik/admin-account"},
-        {"", "", "/h", "/h/.config/dravik/admin-account"},
+        { "/a/file", "/x", "/h", "/a/file" },
+        { nullptr, "/x", "/h", "/x/dravik/admin-account" },
+        { "", "", "/h", "/h/.config/dravik/admin-account" },
     };
     for (const Case& c : cases) {
         EnvGuard a("DRAVIK_ADMIN_ACCOUNT", c.account), x("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);

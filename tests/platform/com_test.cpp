@@ -16,18 +16,21 @@ using com::Variant;
 using registry::Registry;
 using registry::Root;
 
-void registerProgId(const std::string& progId, const com::CLSID& clsid) {
+void registerProgId(const std::string& progId, const com::CLSID& clsid)
+{
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, progId + "\\CLSID", "", clsid.toString()), registry::Status::Ok);
 }
 
-void registerServer(const com::CLSID& clsid, const std::string& path) {
+void registerServer(const com::CLSID& clsid, const std::string& path)
+{
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\" + clsid.toString() + "\\InprocServer32", "", path),
-              registry::Status::Ok);
+        registry::Status::Ok);
 }
 
 // Calls member 1 (add) and the name property on a fresh calc object.
-void exerciseCalc(IDispatch* d) {
-    std::vector<Variant> args{Variant(std::int32_t{40}), Variant(std::int32_t{2})};
+void exerciseCalc(IDispatch* d)
+{
+    std::vector<Variant> args{ Variant(std::int32_t{ 40 }), Variant(std::int32_t{ 2 }) };
     Variant result;
     ASSERT_EQ(com::InvokeMethod(d, calc::dispidAdd, args, &result), com::S_OK);
     ASSERT_NE(result.i4(), nullptr);
@@ -36,7 +39,7 @@ void exerciseCalc(IDispatch* d) {
     ASSERT_EQ(com::PutProperty(d, calc::dispidName, Variant("first")), com::S_OK);
     ASSERT_EQ(com::PutProperty(d, calc::dispidName, Variant("second")), com::S_OK);
     com::BSTR name;
-    std::vector<Variant> out{Variant::byRef(&name)};
+    std::vector<Variant> out{ Variant::byRef(&name) };
     ASSERT_EQ(com::InvokeMethod(d, calc::dispidGetName, out), com::S_OK);
     EXPECT_EQ(name, "second");
 
@@ -47,8 +50,10 @@ void exerciseCalc(IDispatch* d) {
 class InProcessClass : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(com::CoRegisterClassObject(calc::clsidCalc, &factory, &cookie), com::S_OK); }
-    void TearDown() override {
-        if (cookie) com::CoRevokeClassObject(cookie);
+    void TearDown() override
+    {
+        if (cookie)
+            com::CoRevokeClassObject(cookie);
     }
 
     testsupport::TempRegistry reg;
@@ -56,9 +61,10 @@ protected:
     std::uint32_t cookie = 0;
 };
 
-TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase) {
+TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase)
+{
     registerProgId("Dravik.Fake", calc::clsidCalc);
-    for (const char* progId : {"Dravik.Fake", "dravik.fake", "DRAVIK.FAKE"}) {
+    for (const char* progId : { "Dravik.Fake", "dravik.fake", "DRAVIK.FAKE" }) {
         SCOPED_TRACE(progId);
         ComPtr<IDispatch> d;
         ASSERT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, d.put()), com::S_OK);
@@ -67,7 +73,8 @@ TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase) {
     EXPECT_EQ(factory.created, 3);
 }
 
-TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer) {
+TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer)
+{
     // Even a server entry that can't be loaded doesn't matter while the class is registered here.
     registerServer(calc::clsidCalc, "/nonexistent/module.so");
     ComPtr<IDispatch> d;
@@ -75,7 +82,8 @@ TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer) {
     EXPECT_EQ(factory.created, 1);
 }
 
-TEST_F(InProcessClass, RevokedClassIsGone) {
+TEST_F(InProcessClass, RevokedClassIsGone)
+{
     ASSERT_EQ(com::CoRevokeClassObject(cookie), com::S_OK);
     EXPECT_EQ(com::CoRevokeClassObject(cookie), com::E_INVALIDARG);
     cookie = 0;
@@ -84,16 +92,18 @@ TEST_F(InProcessClass, RevokedClassIsGone) {
     EXPECT_EQ(p, nullptr);
 }
 
-TEST_F(InProcessClass, FactoryErrorsPassThrough) {
+TEST_F(InProcessClass, FactoryErrorsPassThrough)
+{
     ComPtr<IDispatch> d;
     EXPECT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IClassFactory, d.put()), com::E_NOINTERFACE);
     EXPECT_FALSE(d);
 }
 
-TEST(CoCreateInstance, RegistrationsFromManyThreads) {
+TEST(CoCreateInstance, RegistrationsFromManyThreads)
+{
     testsupport::TempRegistry reg;
     std::vector<std::thread> pool;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures{ 0 };
     for (int t = 0; t < 4; ++t)
         pool.emplace_back([t, &failures] {
             calc::CalcFactory factory;
@@ -102,21 +112,23 @@ TEST(CoCreateInstance, RegistrationsFromManyThreads) {
             for (int round = 0; round < 50; ++round) {
                 std::uint32_t cookie = 0;
                 ComPtr<IDispatch> d;
-                if (com::CoRegisterClassObject(clsid, &factory, &cookie) != com::S_OK ||
-                    com::CoCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK ||
-                    com::CoRevokeClassObject(cookie) != com::S_OK)
+                if (com::CoRegisterClassObject(clsid, &factory, &cookie) != com::S_OK
+                    || com::CoCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK
+                    || com::CoRevokeClassObject(cookie) != com::S_OK)
                     ++failures;
             }
         });
-    for (auto& th : pool) th.join();
+    for (auto& th : pool)
+        th.join();
     EXPECT_EQ(failures, 0);
 }
 
-TEST(CLSIDFromProgID, UnknownOrMalformedProgIdsAreClassStringErrors) {
+TEST(CLSIDFromProgID, UnknownOrMalformedProgIdsAreClassStringErrors)
+{
     testsupport::TempRegistry reg;
     registerProgId("Good.One", calc::clsidCalc);
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Bad.Value\\CLSID", "", "not a guid"), registry::Status::Ok);
-    for (const char* progId : {"Unknown.Class", "", "Bad.Value", "Good.One\\CLSID", "Good.One\\"}) {
+    for (const char* progId : { "Unknown.Class", "", "Bad.Value", "Good.One\\CLSID", "Good.One\\" }) {
         SCOPED_TRACE(progId);
         com::CLSID clsid;
         EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::CO_E_CLASSSTRING);
@@ -129,7 +141,8 @@ TEST(CLSIDFromProgID, UnknownOrMalformedProgIdsAreClassStringErrors) {
     EXPECT_EQ(clsid, calc::clsidCalc);
 }
 
-TEST(CoCreateInstance, LoadsTheServerModuleNamedInTheRegistry) {
+TEST(CoCreateInstance, LoadsTheServerModuleNamedInTheRegistry)
+{
     testsupport::TempRegistry reg;
     registerProgId("Dravik.ModuleCalc", calc::clsidCalc);
     registerServer(calc::clsidCalc, PLATFORM_TEST_MODULE);
@@ -140,32 +153,35 @@ TEST(CoCreateInstance, LoadsTheServerModuleNamedInTheRegistry) {
     }
 }
 
-TEST(CoCreateInstance, ServerFailuresHaveTheirOwnCodes) {
+TEST(CoCreateInstance, ServerFailuresHaveTheirOwnCodes)
+{
     testsupport::TempRegistry reg;
     com::CLSID other = calc::clsidCalc;
     other.data1 ^= 0xFFFF;
     struct Case {
-        const char* module;  // nullptr: no server entry at all
+        const char* module; // nullptr: no server entry at all
         const com::CLSID& clsid;
         com::HRESULT expected;
     } cases[] = {
-        {nullptr, calc::clsidCalc, com::REGDB_E_CLASSNOTREG},
-        {"/nonexistent/module.so", calc::clsidCalc, com::CO_E_DLLNOTFOUND},
-        {PLATFORM_PLAIN_MODULE, calc::clsidCalc, com::CO_E_ERRORINDLL},
+        { nullptr, calc::clsidCalc, com::REGDB_E_CLASSNOTREG },
+        { "/nonexistent/module.so", calc::clsidCalc, com::CO_E_DLLNOTFOUND },
+        { PLATFORM_PLAIN_MODULE, calc::clsidCalc, com::CO_E_ERRORINDLL },
         // The module loads but doesn't serve that class.
-        {PLATFORM_TEST_MODULE, other, com::CLASS_E_CLASSNOTAVAILABLE},
+        { PLATFORM_TEST_MODULE, other, com::CLASS_E_CLASSNOTAVAILABLE },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module ? c.module : "no entry");
         Registry::deleteKeyTree(Root::ClassesRoot, "CLSID");
-        if (c.module) registerServer(c.clsid, c.module);
+        if (c.module)
+            registerServer(c.clsid, c.module);
         void* p = reinterpret_cast<void*>(1);
         EXPECT_EQ(com::CoCreateInstance(c.clsid, nullptr, com::IID_IDispatch, &p), c.expected);
         EXPECT_EQ(p, nullptr);
     }
 }
 
-TEST(Dispatch, HelpersRefuseANullObject) {
+TEST(Dispatch, HelpersRefuseANullObject)
+{
     std::vector<Variant> args;
     EXPECT_EQ(com::InvokeMethod(nullptr, 1, args), com::E_POINTER);
     EXPECT_EQ(com::PutProperty(nullptr, 1, Variant("x")), com::E_POINTER);

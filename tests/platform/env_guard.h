@@ -7,14 +7,18 @@
 // Sets (or unsets, with nullptr) one environment variable for a test and puts the old value back after.
 class EnvGuard {
 public:
-    EnvGuard(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
+    EnvGuard(const char* name, const char* value)
+        : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            previous_ = old;
         if (value)
             ::setenv(name, value, 1);
         else
             ::unsetenv(name);
     }
-    ~EnvGuard() {
+    ~EnvGuard()
+    {
         if (previous_)
             ::setenv(name_.c_str(), previous_->c_str(), 1);
         else

@@ -11,17 +11,20 @@
 
 namespace {
 
-unsigned modeOf(const std::filesystem::path& p) {
-    struct stat st{};
+unsigned modeOf(const std::filesystem::path& p)
+{
+    struct stat st { };
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 07777;
 }
 
-std::size_t entriesIn(const std::filesystem::path& dir) {
+std::size_t entriesIn(const std::filesystem::path& dir)
+{
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-TEST(PrivateFile, TempBesideTheFileHoldsTheTextForItsUserOnly) {
+TEST(PrivateFile, TempBesideTheFileHoldsTheTextForItsUserOnly)
+{
     testsupport::TempDir dir;
     const auto file = dir.file("settings");
     const platform::PrivateTemp temp = platform::writePrivateTemp(file, std::string("a\0b\n", 4));
@@ -33,14 +36,16 @@ TEST(PrivateFile, TempBesideTheFileHoldsTheTextForItsUserOnly) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("a\0b\n", 4));
 }
 
-TEST(PrivateFile, NoTempWhereTheFolderIsMissing) {
+TEST(PrivateFile, NoTempWhereTheFolderIsMissing)
+{
     testsupport::TempDir dir;
     const platform::PrivateTemp temp = platform::writePrivateTemp(dir.file("missing/settings"), "x");
     EXPECT_EQ(temp.status, platform::PrivateTemp::Status::NotCreated);
     EXPECT_EQ(entriesIn(dir.path()), 0u);
 }
 
-TEST(PrivateFile, FoldersAreMadeWithTheirParentsPrivately) {
+TEST(PrivateFile, FoldersAreMadeWithTheirParentsPrivately)
+{
     testsupport::TempDir dir;
     ASSERT_TRUE(platform::makePrivateFolders(dir.file("a/b")));
     EXPECT_EQ(modeOf(dir.file("a")), 0700u);

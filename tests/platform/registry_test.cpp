@@ -23,24 +23,28 @@ using registry::Registry;
 using registry::Root;
 using registry::Status;
 
-std::string readText(const std::filesystem::path& p) {
+std::string readText(const std::filesystem::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void writeText(const std::filesystem::path& p, const std::string& text) {
+void writeText(const std::filesystem::path& p, const std::string& text)
+{
     std::ofstream(p, std::ios::binary) << text;
 }
 
-unsigned modeOf(const std::filesystem::path& p) {
-    struct stat st{};
+unsigned modeOf(const std::filesystem::path& p)
+{
+    struct stat st { };
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
     return st.st_mode & 07777;
 }
 
-TEST(Registry, SetAndGetValuesOfBothTypes) {
+TEST(Registry, SetAndGetValuesOfBothTypes)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Some.Class\\CLSID", "", "{X}"), Status::Ok);
     ASSERT_EQ(Registry::setInt(Root::CurrentUser, "Software\\Dravik", "Port", -6900), Status::Ok);
@@ -59,18 +63,20 @@ TEST(Registry, SetAndGetValuesOfBothTypes) {
     EXPECT_FALSE(Registry::getInt(Root::CurrentUser, "Software\\Dravik", "Port"));
 }
 
-TEST(Registry, NamesIgnoreLetterCaseAndKeepTheirFirstCase) {
+TEST(Registry, NamesIgnoreLetterCaseAndKeepTheirFirstCase)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Velmora.Ombrix\\CurVer", "Mode", "a"), Status::Ok);
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "VELMORA.OMBRIX\\curver", "MODE", "b"), Status::Ok);
 
     EXPECT_EQ(Registry::getString(Root::ClassesRoot, "velmora.ombrix\\CURVER", "mode"), "b");
-    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, ""), std::vector<std::string>{"Velmora.Ombrix"});
-    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, "velmora.ombrix"), std::vector<std::string>{"CurVer"});
+    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, ""), std::vector<std::string>{ "Velmora.Ombrix" });
+    EXPECT_EQ(Registry::subKeys(Root::ClassesRoot, "velmora.ombrix"), std::vector<std::string>{ "CurVer" });
     EXPECT_NE(readText(reg.file()).find("\"Mode\"=\"b\""), std::string::npos);
 }
 
-TEST(Registry, DeleteKeyTreeRemovesOnlyThatBranch) {
+TEST(Registry, DeleteKeyTreeRemovesOnlyThatBranch)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32", "", "a.so"), Status::Ok);
     ASSERT_EQ(Registry::createKey(Root::ClassesRoot, "CLSID\\{A}\\Programmable"), Status::Ok);
@@ -88,11 +94,12 @@ TEST(Registry, DeleteKeyTreeRemovesOnlyThatBranch) {
     EXPECT_FALSE(Registry::getString(Root::ClassesRoot, "CLSID\\{B}", ""));
 }
 
-TEST(Registry, MalformedPathsAreRefused) {
+TEST(Registry, MalformedPathsAreRefused)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "Keep", "", "x"), Status::Ok);
     const std::string before = readText(reg.file());
-    for (const char* path : {"a\\\\b", "\\a", "a\\", "line\nbreak"}) {
+    for (const char* path : { "a\\\\b", "\\a", "a\\", "line\nbreak" }) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Registry::setString(Root::ClassesRoot, path, "", "v"), Status::InvalidName);
         EXPECT_EQ(Registry::createKey(Root::ClassesRoot, path), Status::InvalidName);
@@ -103,7 +110,8 @@ TEST(Registry, MalformedPathsAreRefused) {
     EXPECT_EQ(readText(reg.file()), before);
 }
 
-TEST(Registry, TextSurvivesTheFile) {
+TEST(Registry, TextSurvivesTheFile)
+{
     testsupport::TempRegistry reg;
     const std::string awkward = "quote\" back\\slash\nline\ttab\r\x01 [brackets] = @ caf\xC3\xA9";
     ASSERT_EQ(Registry::setString(Root::LocalMachine, "Key [1]\\Sub", awkward, awkward), Status::Ok);
@@ -119,7 +127,8 @@ TEST(Registry, TextSurvivesTheFile) {
     EXPECT_TRUE(Registry::keyExists(Root::LocalMachine, "Key [1]\\Empty"));
 }
 
-TEST(Registry, SeesAChangeMadeByAnotherWriter) {
+TEST(Registry, SeesAChangeMadeByAnotherWriter)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::CurrentUser, "K", "v", "first"), Status::Ok);
     ASSERT_EQ(Registry::getString(Root::CurrentUser, "K", "v"), "first");
@@ -130,7 +139,8 @@ TEST(Registry, SeesAChangeMadeByAnotherWriter) {
     EXPECT_EQ(Registry::getString(Root::CurrentUser, "K", "v"), "other");
 }
 
-TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten) {
+TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten)
+{
     testsupport::TempRegistry reg;
     const std::string broken = "[HKEY_CLASSES_ROOT\\A]\n@=\"ok\"\nthis line means nothing\n";
     writeText(reg.file(), broken);
@@ -139,7 +149,8 @@ TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten) {
     EXPECT_EQ(readText(reg.file()), broken);
 }
 
-TEST(Registry, FileAndNewFoldersArePrivate) {
+TEST(Registry, FileAndNewFoldersArePrivate)
+{
     testsupport::TempDir dir;
     const auto file = dir.file("a/b/registry");
     EnvGuard env("DRAVIK_REGISTRY", file.c_str());
@@ -155,16 +166,17 @@ TEST(Registry, FileAndNewFoldersArePrivate) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("a/b")), {}), 2);
 }
 
-TEST(Registry, FileLocationFollowsTheEnvironment) {
+TEST(Registry, FileLocationFollowsTheEnvironment)
+{
     struct Case {
         const char* registry;
         const char* xdg;
         const char* home;
         const char* expected;
     } cases[] = {
-        {"/r/file", "/x", "/h", "/r/file"},
-        {nullptr, "/x", "/h", "/x/dravik/registry"},
-        {"", "", "/h", "/h/.config/dravik/registry"},
+        { "/r/file", "/x", "/h", "/r/file" },
+        { nullptr, "/x", "/h", "/x/dravik/registry" },
+        { "", "", "/h", "/h/.config/dravik/registry" },
     };
     for (const Case& c : cases) {
         EnvGuard r("DRAVIK_REGISTRY", c.registry), x("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
@@ -172,7 +184,8 @@ TEST(Registry, FileLocationFollowsTheEnvironment) {
     }
 }
 
-TEST(RegistryBatch, AppliesAllChangesInOrder) {
+TEST(RegistryBatch, AppliesAllChangesInOrder)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}\\Old", "", "stale"), Status::Ok);
     Batch batch;
@@ -192,7 +205,8 @@ TEST(RegistryBatch, AppliesAllChangesInOrder) {
     EXPECT_EQ(Registry::getInt(Root::CurrentUser, "K", "n"), 7);
 }
 
-TEST(RegistryBatch, FailingChangeLeavesTheFileAsItWas) {
+TEST(RegistryBatch, FailingChangeLeavesTheFileAsItWas)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "CLSID\\{A}", "", "kept"), Status::Ok);
     const std::string before = readText(reg.file());
@@ -208,13 +222,14 @@ TEST(RegistryBatch, FailingChangeLeavesTheFileAsItWas) {
     EXPECT_FALSE(Registry::keyExists(Root::ClassesRoot, "New"));
 }
 
-TEST(RegistryBatch, WriteFailureLeavesTheFileAsItWas) {
+TEST(RegistryBatch, WriteFailureLeavesTheFileAsItWas)
+{
     testsupport::TempRegistry reg;
     ASSERT_EQ(Registry::setString(Root::ClassesRoot, "A", "", "kept"), Status::Ok);
     const std::string before = readText(reg.file());
     // No file may grow past the current registry's size (this binds root too), so the new one can't be
     // written out whole.
-    struct rlimit old{};
+    struct rlimit old { };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -233,18 +248,20 @@ TEST(RegistryBatch, WriteFailureLeavesTheFileAsItWas) {
         << "the temporary file is removed";
 }
 
-TEST(Registry, ConcurrentWritersLoseNothing) {
+TEST(Registry, ConcurrentWritersLoseNothing)
+{
     testsupport::TempRegistry reg;
     constexpr int threads = 4, writes = 25;
     std::vector<std::thread> pool;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures{ 0 };
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([t, &failures] {
             for (int i = 0; i < writes; ++i)
                 if (Registry::setInt(Root::CurrentUser, "T" + std::to_string(t), std::to_string(i), i) != Status::Ok)
                     ++failures;
         });
-    for (auto& th : pool) th.join();
+    for (auto& th : pool)
+        th.join();
     EXPECT_EQ(failures, 0);
     for (int t = 0; t < threads; ++t)
         for (int i = 0; i < writes; ++i)

@@ -17,23 +17,28 @@ struct ToolRun {
 };
 
 // Runs the registration tool with the test's registry in its environment.
-ToolRun regsvr(const std::string& args) {
+ToolRun regsvr(const std::string& args)
+{
     std::string cmd = std::string("'") + REGSVR_PATH + "' " + args + " 2>/dev/null";
     FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return {-1, ""};
+    if (!pipe)
+        return { -1, "" };
     std::string out;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
     int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, out };
 }
 
-bool progIdResolves(const char* progId) {
+bool progIdResolves(const char* progId)
+{
     com::CLSID clsid;
     return com::CLSIDFromProgID(progId, &clsid) == com::S_OK;
 }
 
-TEST(Regsvr, RegistersAndUnregistersAModule) {
+TEST(Regsvr, RegistersAndUnregistersAModule)
+{
     testsupport::TempRegistry reg;
     const std::string module = PLATFORM_TEST_MODULE;
 
@@ -51,10 +56,12 @@ TEST(Regsvr, RegistersAndUnregistersAModule) {
     EXPECT_TRUE(registry::Registry::keyExists(registry::Root::ClassesRoot, "CLSID"));
 }
 
-TEST(Regsvr, FailsWithoutAUsableModule) {
+TEST(Regsvr, FailsWithoutAUsableModule)
+{
     testsupport::TempRegistry reg;
-    for (const std::string& args : {std::string("/nonexistent/module.so"), std::string("'") + PLATFORM_PLAIN_MODULE + "'",
-                                    std::string(""), std::string("-x '") + PLATFORM_TEST_MODULE + "'"}) {
+    for (const std::string& args :
+        { std::string("/nonexistent/module.so"), std::string("'") + PLATFORM_PLAIN_MODULE + "'", std::string(""),
+            std::string("-x '") + PLATFORM_TEST_MODULE + "'" }) {
         SCOPED_TRACE(args);
         ToolRun r = regsvr(args);
         EXPECT_NE(r.exitCode, 0);

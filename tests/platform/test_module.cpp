@@ -11,9 +11,11 @@ calc::CalcFactory factory;
 
 constexpr const char* progId = "Dravik.PlatformTest";
 
-std::string ownPath() {
+std::string ownPath()
+{
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&ownPath), &info) == 0 || !info.dli_fname) return {};
+    if (::dladdr(reinterpret_cast<void*>(&ownPath), &info) == 0 || !info.dli_fname)
+        return {};
     return info.dli_fname;
 }
 
@@ -21,19 +23,24 @@ std::string ownPath() {
 
 extern "C" {
 
-__attribute__((visibility("default"))) com::HRESULT DllGetClassObject(const com::CLSID* clsid, const com::IID* iid,
-                                                                       void** out) {
-    if (!clsid || !iid || !out) return com::E_POINTER;
+__attribute__((visibility("default"))) com::HRESULT DllGetClassObject(
+    const com::CLSID* clsid, const com::IID* iid, void** out)
+{
+    if (!clsid || !iid || !out)
+        return com::E_POINTER;
     *out = nullptr;
-    if (!(*clsid == calc::clsidCalc)) return com::CLASS_E_CLASSNOTAVAILABLE;
+    if (!(*clsid == calc::clsidCalc))
+        return com::CLASS_E_CLASSNOTAVAILABLE;
     return factory.QueryInterface(*iid, out);
 }
 
-__attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow() {
+__attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow()
+{
     return calc::liveObjects() == 0 ? com::S_OK : com::S_FALSE;
 }
 
-__attribute__((visibility("default"))) com::HRESULT DllRegisterServer() {
+__attribute__((visibility("default"))) com::HRESULT DllRegisterServer()
+{
     using registry::Root;
     const std::string clsidKey = "CLSID\\" + calc::clsidCalc.toString();
     registry::Batch batch;
@@ -44,7 +51,8 @@ __attribute__((visibility("default"))) com::HRESULT DllRegisterServer() {
     return batch.commit() == registry::Status::Ok ? com::S_OK : com::REGDB_E_WRITEREGDB;
 }
 
-__attribute__((visibility("default"))) com::HRESULT DllUnregisterServer() {
+__attribute__((visibility("default"))) com::HRESULT DllUnregisterServer()
+{
     using registry::Root;
     registry::Batch batch;
     batch.deleteKeyTree(Root::ClassesRoot, progId);

@@ -45,7 +45,7 @@ void PrintTo(const ReadIntCase& c, std::ostream* os)
     *os << c.bytes;
 }
 
-class ReadInt : public testing::TestWithParam<ReadIntCase> {};
+class ReadInt : public testing::TestWithParam<ReadIntCase> { };
 
 TEST_P(ReadInt, ConvertsFromNetworkOrderAndClosesOnNegative)
 {
@@ -56,13 +56,12 @@ TEST_P(ReadInt, ConvertsFromNetworkOrderAndClosesOnNegative)
     EXPECT_EQ(link.IsOpen(), GetParam().openAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadInt, testing::Values(
-    ReadIntCase{"FF FF FE 6A", -406, false},
-    ReadIntCase{"00 00 0B BE", 3006, true}));
+INSTANTIATE_TEST_SUITE_P(Table, ReadInt,
+    testing::Values(ReadIntCase{ "FF FF FE 6A", -406, false }, ReadIntCase{ "00 00 0B BE", 3006, true }));
 
 TEST(ServerLink, CloseBeforeAnIntegerIsCompleteIsAReceiveFailure)
 {
-    FakeServer server({Script().close(), Script().send(hex("00 00")).close()});
+    FakeServer server({ Script().close(), Script().send(hex("00 00")).close() });
     for (int i = 0; i < 2; ++i) {
         CServerLink link(quickSettings());
         ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
@@ -86,7 +85,7 @@ TEST(ServerLink, ShortBlockFailsAndLeavesNoServerBytesBehindTheGap)
 TEST(ServerLink, ClosesItsSocketOnceEvenAfterReadIntClosedIt)
 {
     FakeServer server(Script().send(hex("FF FF FE 6A")));
-    int reused[2] = {-1, -1};
+    int reused[2] = { -1, -1 };
     {
         CServerLink link(quickSettings());
         ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
@@ -170,13 +169,13 @@ TEST(ServerLink, StalledSendTimesOut)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
-std::atomic<int> pipeSignals{0};
+std::atomic<int> pipeSignals{ 0 };
 
 TEST(ServerLink, SendToAClosedServerFailsWithoutSigpipe)
 {
-    struct sigaction counting {};
+    struct sigaction counting { };
     counting.sa_handler = [](int) { ++pipeSignals; };
-    struct sigaction previous {};
+    struct sigaction previous { };
     ASSERT_EQ(::sigaction(SIGPIPE, &counting, &previous), 0);
 
     FakeServer server(Script().close());
@@ -199,7 +198,7 @@ TEST(ServerLink, AdapterAddressGoesFirstAsSixBytes)
     FakeServer server(Script().expect(6));
     CServerLink link(quickSettings());
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
-    const std::array<std::uint8_t, 6> address{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    const std::array<std::uint8_t, 6> address{ 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
     EXPECT_EQ(link.SendAdapterAddress(address), ombrix::kLinkOk);
     EXPECT_EQ(testsupport::toHex(server.received(0)), "00 1A 2B 3C 4D 5E");
 }

@@ -31,10 +31,10 @@ struct Endpoint {
 Endpoint endpointOf(std::string_view progId)
 {
     if (progId == "VelmoraOmbrix.Pallido")
-        return {2, 3};
+        return { 2, 3 };
     if (progId == "VelmoraOmbrix.Quorvex2")
-        return {5, 6};
-    return {47, 46}; // Velmora.Ombrix
+        return { 5, 6 };
+    return { 47, 46 }; // Velmora.Ombrix
 }
 
 } // namespace
@@ -66,8 +66,7 @@ void MemberTest::TearDown()
 
 void MemberTest::setLinkSetting(std::string_view name, std::int32_t value)
 {
-    ASSERT_EQ(registry::Registry::setInt(registry::Root::CurrentUser, kSettingsKey, name, value),
-              registry::Status::Ok);
+    ASSERT_EQ(registry::Registry::setInt(registry::Root::CurrentUser, kSettingsKey, name, value), registry::Status::Ok);
 }
 
 CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> args, std::string_view progId)
@@ -77,7 +76,7 @@ CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> 
     if (!object)
         return result;
     const Endpoint where = endpointOf(progId);
-    EXPECT_EQ(com::PutProperty(object.get(), where.port, com::Variant(std::int32_t{port})), com::S_OK);
+    EXPECT_EQ(com::PutProperty(object.get(), where.port, com::Variant(std::int32_t{ port })), com::S_OK);
     EXPECT_EQ(com::PutProperty(object.get(), where.host, com::Variant("127.0.0.1")), com::S_OK);
     com::Variant retval;
     result.hr = com::InvokeMethod(object.get(), id, args, &retval);
@@ -97,8 +96,8 @@ CallResult MemberTest::callPlainOut(int port, com::DISPID id, std::vector<com::V
 
 std::vector<com::Variant> withAccount(std::vector<com::Variant> more)
 {
-    std::vector<com::Variant> args{com::Variant(std::string(kProject)), com::Variant(std::string(kUser)),
-                                   com::Variant(std::string(kPassword))};
+    std::vector<com::Variant> args{ com::Variant(std::string(kProject)), com::Variant(std::string(kUser)),
+        com::Variant(std::string(kPassword)) };
     for (auto& v : more)
         args.push_back(std::move(v));
     return args;
@@ -123,8 +122,8 @@ Bytes text(std::string_view bytes)
 Bytes be32(std::int32_t value)
 {
     const auto v = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v)};
+    return { static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+        static_cast<std::uint8_t>(v) };
 }
 
 Bytes host32(std::int32_t value)
@@ -150,17 +149,16 @@ Bytes concat(std::vector<Bytes> parts)
 
 Bytes userRequest(std::int32_t command, std::vector<Piece> more, std::string_view project)
 {
-    more.insert(more.begin(), {{0, be32(command)}, {4, text(project)}, {124, text(kUser)}, {139, text(kPassword)}});
+    more.insert(
+        more.begin(), { { 0, be32(command) }, { 4, text(project) }, { 124, text(kUser) }, { 139, text(kPassword) } });
     return record(kUserRequestSize, std::move(more));
 }
 
 Bytes reportRequest(std::int32_t command, std::vector<Piece> more, std::int32_t recordNumber)
 {
-    more.insert(more.begin(), {{0, be32(command)},
-                               {4, text(kProject)},
-                               {20, be32(recordNumber)},
-                               {538, text(kUser)},
-                               {553, text(kPassword)}});
+    more.insert(more.begin(),
+        { { 0, be32(command) }, { 4, text(kProject) }, { 20, be32(recordNumber) }, { 538, text(kUser) },
+            { 553, text(kPassword) } });
     return record(kReportRequestSize, std::move(more));
 }
 
@@ -169,7 +167,7 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t n)
     if (from >= bytes.size())
         return {};
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + n)));
+        bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), from + n)));
 }
 
 testsupport::Script reportOpening()
@@ -216,8 +214,8 @@ int closedPort()
     return port;
 }
 
-void expectRecordList(const CallResult& result, const com::Variant& list, std::int32_t count,
-                      const std::vector<std::uint8_t>& bytes)
+void expectRecordList(
+    const CallResult& result, const com::Variant& list, std::int32_t count, const std::vector<std::uint8_t>& bytes)
 {
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, count);

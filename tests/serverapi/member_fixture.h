@@ -53,8 +53,8 @@ protected:
 
     // One call of member `id` on a new object of progId, with Port port and then Host 127.0.0.1 put,
     // as the program calls.
-    static CallResult call(int port, com::DISPID id, std::vector<com::Variant> args,
-                           std::string_view progId = "Velmora.Ombrix");
+    static CallResult call(
+        int port, com::DISPID id, std::vector<com::Variant> args, std::string_view progId = "Velmora.Ombrix");
     // As call, for the member whose result is its last, plain out parameter.
     static CallResult callPlainOut(int port, com::DISPID id, std::vector<com::Variant> args);
 
@@ -66,8 +66,8 @@ private:
 
 // A list member's whole success: S_OK, the record count as the result, and an out-array of exactly
 // `bytes` in the type the caller set.
-void expectRecordList(const CallResult& result, const com::Variant& list, std::int32_t count,
-                      const std::vector<std::uint8_t>& bytes);
+void expectRecordList(
+    const CallResult& result, const com::Variant& list, std::int32_t count, const std::vector<std::uint8_t>& bytes);
 
 // The usual three leading arguments ("Apollo", "jdoe", "s3cret") followed by more.
 std::vector<com::Variant> withAccount(std::vector<com::Variant> more = {});

@@ -9,15 +9,19 @@ namespace moduletest {
 
 namespace {
 
-template <typename Fn> Fn exportOf(void* handle, const char* name) {
+template <typename Fn> Fn exportOf(void* handle, const char* name)
+{
     void* symbol = ::dlsym(handle, name);
-    if (!symbol) throw std::runtime_error(std::string("module lacks ") + name);
+    if (!symbol)
+        throw std::runtime_error(std::string("module lacks ") + name);
     return reinterpret_cast<Fn>(symbol);
 }
 
-LoadedModule load() {
+LoadedModule load()
+{
     void* handle = ::dlopen(VELMORA_OMBRIX_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) throw std::runtime_error(std::string("cannot load the module: ") + ::dlerror());
+    if (!handle)
+        throw std::runtime_error(std::string("cannot load the module: ") + ::dlerror());
     LoadedModule m;
     m.getClassObject = exportOf<com::DllGetClassObjectFn>(handle, "DllGetClassObject");
     m.canUnloadNow = exportOf<com::DllCanUnloadNowFn>(handle, "DllCanUnloadNow");
@@ -28,14 +32,19 @@ LoadedModule load() {
 
 } // namespace
 
-const LoadedModule& LoadedModule::instance() {
+const LoadedModule& LoadedModule::instance()
+{
     static const LoadedModule module = load();
     return module;
 }
 
-void RegisteredModule::SetUp() { ASSERT_EQ(module.registerServer(), com::S_OK); }
+void RegisteredModule::SetUp()
+{
+    ASSERT_EQ(module.registerServer(), com::S_OK);
+}
 
-com::ComPtr<com::IDispatch> RegisteredModule::create(std::string_view progId) {
+com::ComPtr<com::IDispatch> RegisteredModule::create(std::string_view progId)
+{
     com::ComPtr<com::IDispatch> object;
     EXPECT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, object.put()), com::S_OK) << progId;
     return object;

@@ -15,7 +15,8 @@ namespace id = ombrix::identity;
 // An outer object for aggregation: counts the references the inner object passes on to it.
 class CountingOuter final : public com::IUnknown {
 public:
-    com::HRESULT QueryInterface(const com::IID&, void** out) override {
+    com::HRESULT QueryInterface(const com::IID&, void** out) override
+    {
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
@@ -27,14 +28,16 @@ public:
 
 class Lifetime : public RegisteredModule {
 protected:
-    com::ComPtr<com::IClassFactory> factory(const com::CLSID& clsid) {
+    com::ComPtr<com::IClassFactory> factory(const com::CLSID& clsid)
+    {
         com::ComPtr<com::IClassFactory> f;
         EXPECT_EQ(module.getClassObject(&clsid, &com::IID_IClassFactory, f.put()), com::S_OK);
         return f;
     }
 };
 
-TEST_F(Lifetime, ModuleCanUnloadOnlyWhileNoObjectLives) {
+TEST_F(Lifetime, ModuleCanUnloadOnlyWhileNoObjectLives)
+{
     ASSERT_EQ(module.canUnloadNow(), com::S_OK);
     for (const id::ClassIdentity& c : id::kClasses) {
         auto first = create(c.progId);
@@ -48,7 +51,8 @@ TEST_F(Lifetime, ModuleCanUnloadOnlyWhileNoObjectLives) {
     }
 }
 
-TEST_F(Lifetime, ALockedFactoryKeepsTheModule) {
+TEST_F(Lifetime, ALockedFactoryKeepsTheModule)
+{
     auto f = factory(id::kClsidOmbrix7);
     ASSERT_TRUE(f);
     EXPECT_EQ(module.canUnloadNow(), com::S_OK); // holding the factory alone is no lock
@@ -58,8 +62,9 @@ TEST_F(Lifetime, ALockedFactoryKeepsTheModule) {
     EXPECT_EQ(module.canUnloadNow(), com::S_OK);
 }
 
-TEST_F(Lifetime, OnlyTheThreeClassesHaveFactories) {
-    const com::CLSID other{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+TEST_F(Lifetime, OnlyTheThreeClassesHaveFactories)
+{
+    const com::CLSID other{ 0x12345678, 0x1234, 0x1234, { 1, 2, 3, 4, 5, 6, 7, 8 } };
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(module.getClassObject(&other, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, nullptr);
@@ -67,16 +72,18 @@ TEST_F(Lifetime, OnlyTheThreeClassesHaveFactories) {
     EXPECT_EQ(module.getClassObject(&id::kIidIOmbrix7, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
 }
 
-TEST_F(Lifetime, ObjectsAnswerTheirOwnInterfacesOnly) {
+TEST_F(Lifetime, ObjectsAnswerTheirOwnInterfacesOnly)
+{
     for (const id::ClassIdentity& c : id::kClasses) {
         auto object = create(c.progId);
         ASSERT_TRUE(object);
-        for (const com::IID* iid : {&com::IID_IUnknown, &com::IID_IDispatch, &c.iid}) {
+        for (const com::IID* iid : { &com::IID_IUnknown, &com::IID_IDispatch, &c.iid }) {
             com::ComPtr<com::IUnknown> face;
             EXPECT_EQ(object->QueryInterface(*iid, face.put()), com::S_OK) << c.className;
         }
         for (const id::ClassIdentity& other : id::kClasses) {
-            if (&other == &c) continue;
+            if (&other == &c)
+                continue;
             com::ComPtr<com::IUnknown> face;
             EXPECT_EQ(object->QueryInterface(other.iid, face.put()), com::E_NOINTERFACE) << c.className;
             EXPECT_FALSE(face);
@@ -86,7 +93,8 @@ TEST_F(Lifetime, ObjectsAnswerTheirOwnInterfacesOnly) {
     }
 }
 
-TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown) {
+TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown)
+{
     CountingOuter outer;
     for (const id::ClassIdentity& c : id::kClasses) {
         auto f = factory(c.clsid);
@@ -111,8 +119,8 @@ TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown) {
         EXPECT_EQ(module.canUnloadNow(), com::S_OK);
     }
     com::ComPtr<com::IDispatch> viaCom;
-    EXPECT_EQ(com::CoCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()),
-              com::CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(
+        com::CoCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()), com::CLASS_E_NOAGGREGATION);
 }
 
 } // namespace

@@ -20,42 +20,49 @@ namespace id = ombrix::identity;
 
 constexpr auto kRoot = Root::ClassesRoot;
 
-std::string classKey(const id::ClassIdentity& c) { return "CLSID\\" + c.clsid.toString(); }
+std::string classKey(const id::ClassIdentity& c)
+{
+    return "CLSID\\" + c.clsid.toString();
+}
 
-std::string transformed(std::string_view text, int (*f)(int)) {
+std::string transformed(std::string_view text, int (*f)(int))
+{
     std::string out(text);
     std::ranges::transform(out, out.begin(), [f](unsigned char ch) { return static_cast<char>(f(ch)); });
     return out;
 }
 
-bool resolves(std::string_view progId, com::CLSID* clsid) {
+bool resolves(std::string_view progId, com::CLSID* clsid)
+{
     return com::CLSIDFromProgID(progId, clsid) == com::S_OK;
 }
 
 using Registration = RegisteredModule;
 
-TEST_F(Registration, EverySixProgIdsResolveToTheirClassInAnyLetterCase) {
+TEST_F(Registration, EverySixProgIdsResolveToTheirClassInAnyLetterCase)
+{
     for (const id::ClassIdentity& c : id::kClasses) {
-        for (std::string_view progId : {c.progId, c.versionIndependentProgId}) {
+        for (std::string_view progId : { c.progId, c.versionIndependentProgId }) {
             for (const std::string& spelling :
-                 {std::string(progId), transformed(progId, ::toupper), transformed(progId, ::tolower)}) {
+                { std::string(progId), transformed(progId, ::toupper), transformed(progId, ::tolower) }) {
                 com::CLSID clsid;
                 ASSERT_TRUE(resolves(spelling, &clsid)) << spelling;
                 EXPECT_EQ(clsid, c.clsid) << spelling;
             }
         }
         EXPECT_EQ(Registry::getString(kRoot, std::string(c.versionIndependentProgId) + "\\CurVer", ""),
-                  std::string(c.progId));
+            std::string(c.progId));
         EXPECT_EQ(Registry::getString(kRoot, c.progId, ""), std::string(c.description));
         EXPECT_EQ(Registry::getString(kRoot, c.versionIndependentProgId, ""), std::string(c.description));
     }
 }
 
-TEST_F(Registration, ProgIdsTheProgramUsesNameTheirClasses) {
+TEST_F(Registration, ProgIdsTheProgramUsesNameTheirClasses)
+{
     const std::pair<const char*, const com::CLSID*> uses[] = {
-        {"Velmora.Ombrix.1", &id::kClsidOmbrix7},       // checked at start-up
-        {"Velmora.Ombrix", &id::kClsidOmbrix7},         // every server call
-        {"Velmoraombrix.quorvex2", &id::kClsidQuorvex2}, // as the program spells it
+        { "Velmora.Ombrix.1", &id::kClsidOmbrix7 }, // checked at start-up
+        { "Velmora.Ombrix", &id::kClsidOmbrix7 }, // every server call
+        { "Velmoraombrix.quorvex2", &id::kClsidQuorvex2 }, // as the program spells it
     };
     for (const auto& [progId, clsid] : uses) {
         com::CLSID found;
@@ -64,14 +71,15 @@ TEST_F(Registration, ProgIdsTheProgramUsesNameTheirClasses) {
     }
 }
 
-TEST_F(Registration, ClassKeyNamesTheModuleItsThreadingModelAndTypeLibrary) {
+TEST_F(Registration, ClassKeyNamesTheModuleItsThreadingModelAndTypeLibrary)
+{
     for (const id::ClassIdentity& c : id::kClasses) {
         const std::string key = classKey(c);
         SCOPED_TRACE(key);
         EXPECT_EQ(Registry::getString(kRoot, key, ""), std::string(c.description));
         EXPECT_EQ(Registry::getString(kRoot, key + "\\ProgID", ""), std::string(c.progId));
         EXPECT_EQ(Registry::getString(kRoot, key + "\\VersionIndependentProgID", ""),
-                  std::string(c.versionIndependentProgId));
+            std::string(c.versionIndependentProgId));
         EXPECT_TRUE(Registry::keyExists(kRoot, key + "\\Programmable"));
         EXPECT_EQ(Registry::getString(kRoot, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
         EXPECT_EQ(Registry::getString(kRoot, key + "\\TypeLib", ""), id::kLibId.toString());
@@ -89,7 +97,8 @@ TEST_F(Registration, ClassKeyNamesTheModuleItsThreadingModelAndTypeLibrary) {
     EXPECT_TRUE(std::filesystem::equivalent(*libPath, VELMORA_OMBRIX_PATH));
 }
 
-TEST_F(Registration, RegisteringAgainReplacesTheClassKeyWhole) {
+TEST_F(Registration, RegisteringAgainReplacesTheClassKeyWhole)
+{
     const std::string key = classKey(id::kOmbrix7);
     ASSERT_EQ(Registry::setString(kRoot, key + "\\LocalServer32", "", "/old/server"), registry::Status::Ok);
     ASSERT_EQ(Registry::setString(kRoot, key + "\\InprocServer32", "", "/old/module.so"), registry::Status::Ok);
@@ -102,7 +111,8 @@ TEST_F(Registration, RegisteringAgainReplacesTheClassKeyWhole) {
     EXPECT_TRUE(std::filesystem::equivalent(*path, VELMORA_OMBRIX_PATH));
 }
 
-TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey) {
+TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey)
+{
     const std::string otherClass = "CLSID\\{00000000-0000-0000-0000-0000000000AB}";
     ASSERT_EQ(Registry::setString(kRoot, otherClass, "", "someone else's"), registry::Status::Ok);
 
@@ -127,7 +137,8 @@ TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey) {
     EXPECT_EQ(module.unregisterServer(), com::S_OK);
 }
 
-TEST(RegistrationFailure, AnUnwritableRegistryIsReportedAndLeftAsItWas) {
+TEST(RegistrationFailure, AnUnwritableRegistryIsReportedAndLeftAsItWas)
+{
     testsupport::TempRegistry reg;
     {
         std::ofstream garbage(reg.file(), std::ios::binary);

@@ -18,24 +18,19 @@ using testsupport::Script;
 
 // A user as the server sends it, with the bytes nobody reads filled so that passing them on shows.
 Bytes wireUser(std::string_view id, std::string_view realName, std::int32_t status, std::string_view eMail,
-               std::int32_t mailOption)
+    std::int32_t mailOption)
 {
-    return record(112, {{0, text(id)},
-                        {15, text("unread-bytes")},
-                        {30, text(realName)},
-                        {45, text("RRR")},
-                        {48, be32(status)},
-                        {52, text(eMail)},
-                        {102, text("RR")},
-                        {104, be32(mailOption)},
-                        {108, text("TAIL")}});
+    return record(112,
+        { { 0, text(id) }, { 15, text("unread-bytes") }, { 30, text(realName) }, { 45, text("RRR") },
+            { 48, be32(status) }, { 52, text(eMail) }, { 102, text("RR") }, { 104, be32(mailOption) },
+            { 108, text("TAIL") } });
 }
 
 Bytes hostOrder(Bytes user)
 {
-    for (const std::size_t at : {48, 104}) {
-        const std::uint32_t v = (std::uint32_t{user[at]} << 24) | (std::uint32_t{user[at + 1]} << 16)
-            | (std::uint32_t{user[at + 2]} << 8) | user[at + 3];
+    for (const std::size_t at : { 48, 104 }) {
+        const std::uint32_t v = (std::uint32_t{ user[at] } << 24) | (std::uint32_t{ user[at + 1] } << 16)
+            | (std::uint32_t{ user[at + 2] } << 8) | user[at + 3];
         const Bytes h = host32(static_cast<std::int32_t>(v));
         std::copy(h.begin(), h.end(), user.begin() + static_cast<std::ptrdiff_t>(at));
     }
@@ -56,18 +51,22 @@ TEST_F(Accounts, ListUsersHandsBackWholeRecordsOrTheRefusal)
         com::HRESULT hr;
         Bytes list;
     } cases[] = {
-        {"two records", 224, mary + john, 2, com::S_OK, hostOrder(mary) + hostOrder(john)},
-        {"incomplete last record dropped", 250, mary + john + Bytes(26, 7), 2, com::S_OK,
-         hostOrder(mary) + hostOrder(john)},
-        {"nothing to list", 0, {}, 0, com::S_FALSE, {}},
-        {"refusal keeps its value", -1511, {}, -1511, com::S_FALSE, {}},
+        { "two records", 224, mary + john, 2, com::S_OK, hostOrder(mary) + hostOrder(john) },
+        { "incomplete last record dropped", 250, mary + john + Bytes(26, 7), 2, com::S_OK,
+            hostOrder(mary) + hostOrder(john) },
+        { "nothing to list", 0, {}, 0, com::S_FALSE, {} },
+        { "refusal keeps its value", -1511, {}, -1511, com::S_FALSE, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FakeServer server(
-            Script().expect(kAdapterBytes + kUserRequestSize).sendInt(0).sendInt(c.count).send(c.block).sendInt(kServerOk));
+        FakeServer server(Script()
+                              .expect(kAdapterBytes + kUserRequestSize)
+                              .sendInt(0)
+                              .sendInt(c.count)
+                              .send(c.block)
+                              .sendInt(kServerOk));
         Variant list;
-        const auto result = call(server.port(), 2, withAccount({Variant::byRef(&list)}));
+        const auto result = call(server.port(), 2, withAccount({ Variant::byRef(&list) }));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
         if (c.hr == com::S_OK)
@@ -88,8 +87,8 @@ TEST_F(Accounts, GetUserInfoReadsTheFieldsBoundedByTheirWidths)
     com::BSTR realName, eMail;
     std::int32_t status = 0, mailOption = 0;
     const auto result = call(server.port(), 50,
-                             withAccount({Variant("mary"), Variant::byRef(&realName), Variant::byRef(&eMail),
-                                          Variant::byRef(&status), Variant::byRef(&mailOption)}));
+        withAccount({ Variant("mary"), Variant::byRef(&realName), Variant::byRef(&eMail), Variant::byRef(&status),
+            Variant::byRef(&mailOption) }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
     EXPECT_EQ(realName, "Maria Magdalena");
@@ -100,16 +99,15 @@ TEST_F(Accounts, GetUserInfoReadsTheFieldsBoundedByTheirWidths)
 
 TEST_F(Accounts, UserDetailsLeaveTheCallersValuesWhenTheAnswerIsCut)
 {
-    for (const com::DISPID id : {50, 14}) {
+    for (const com::DISPID id : { 50, 14 }) {
         SCOPED_TRACE(id);
         FakeServer server(Script().expect(kAdapterBytes + kUserRequestSize).sendInt(0).send(Bytes(40, 'x')).close());
         com::BSTR realName = "before", eMail = "before";
         std::int32_t status = 9, mailOption = 9;
-        std::vector<Variant> args =
-            id == 50 ? withAccount({Variant("mary"), Variant::byRef(&realName), Variant::byRef(&eMail),
-                                    Variant::byRef(&status), Variant::byRef(&mailOption)})
-                     : std::vector<Variant>{Variant("chief"), Variant("pw"), Variant::byRef(&realName),
-                                            Variant::byRef(&eMail)};
+        std::vector<Variant> args = id == 50 ? withAccount({ Variant("mary"), Variant::byRef(&realName),
+                                        Variant::byRef(&eMail), Variant::byRef(&status), Variant::byRef(&mailOption) })
+                                             : std::vector<Variant>{ Variant("chief"), Variant("pw"),
+                                                   Variant::byRef(&realName), Variant::byRef(&eMail) };
         const auto result = call(server.port(), id, std::move(args));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, -4);
@@ -128,8 +126,8 @@ TEST_F(Accounts, GetAdminInfoHandsBackNameAndAddress)
                           .send(wireUser("chief", "Chief Admin", 1, "chief@example.org", 0))
                           .sendInt(-1));
     com::BSTR realName, eMail;
-    const auto result =
-        call(server.port(), 14, {Variant("chief"), Variant("pw"), Variant::byRef(&realName), Variant::byRef(&eMail)});
+    const auto result = call(
+        server.port(), 14, { Variant("chief"), Variant("pw"), Variant::byRef(&realName), Variant::byRef(&eMail) });
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, -1);
     EXPECT_EQ(realName, "Chief Admin");
@@ -146,15 +144,15 @@ TEST_F(Accounts, GetOptMailSucceedsOnceTheOptionIsIn)
         com::HRESULT hr;
         std::int32_t option;
     } cases[] = {
-        {"final result not looked at", opening().sendInt(3).sendInt(-1), kServerOk, com::S_OK, 3},
-        {"final result never sent", opening().sendInt(3).close(), kServerOk, com::S_OK, 3},
-        {"negative option is the answer", opening().sendInt(-1511), -1511, com::S_FALSE, 77},
+        { "final result not looked at", opening().sendInt(3).sendInt(-1), kServerOk, com::S_OK, 3 },
+        { "final result never sent", opening().sendInt(3).close(), kServerOk, com::S_OK, 3 },
+        { "negative option is the answer", opening().sendInt(-1511), -1511, com::S_FALSE, 77 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         FakeServer server(c.script);
         std::int32_t option = 77;
-        const auto result = call(server.port(), 15, withAccount({Variant("mary"), Variant::byRef(&option)}));
+        const auto result = call(server.port(), 15, withAccount({ Variant("mary"), Variant::byRef(&option) }));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ(option, c.option);
@@ -164,7 +162,7 @@ TEST_F(Accounts, GetOptMailSucceedsOnceTheOptionIsIn)
 TEST_F(Accounts, CheckVersionSendsTheCommandInPlaceOfARecordThenTheVersion)
 {
     FakeServer server(Script().expect(kAdapterBytes + 4).sendInt(0).expect(4).sendInt(kServerOk));
-    const auto result = call(server.port(), 8, {Variant(std::int32_t{300})});
+    const auto result = call(server.port(), 8, { Variant(std::int32_t{ 300 }) });
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
     EXPECT_TRUE(sameBytes(afterAdapter(server), be32(4001) + be32(300)));
@@ -173,7 +171,7 @@ TEST_F(Accounts, CheckVersionSendsTheCommandInPlaceOfARecordThenTheVersion)
 TEST_F(Accounts, LoginEndsWithTheServersRoleCode)
 {
     FakeServer server(Script().expect(kAdapterBytes + kUserRequestSize).sendInt(0).sendInt(2));
-    const auto result = call(server.port(), 21, withAccount({Variant("a")}));
+    const auto result = call(server.port(), 21, withAccount({ Variant("a") }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, 2);
 }

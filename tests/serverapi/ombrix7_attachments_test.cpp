@@ -71,28 +71,22 @@ TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
         bool plainOut = false;
     };
     const std::vector<Case> cases = {
-        {"upload: lower-case type, bare name, file length",
-         kAttachFile,
-         {Variant(std::int32_t{100123}), Variant(std::int16_t{'M'}), Variant(upload.string())},
-         reportRequest(3031, {{20, be32(100123)}, {127, text("m")}, {268, be32(5)}, {272, text("plan.txt")}})},
-        {"upload of a name ending in a separator goes as \"default\"",
-         kAttachFile,
-         {Variant(std::int32_t{7}), Variant(std::int16_t{'v'}), Variant(colonEnded.string())},
-         reportRequest(3031, {{20, be32(7)}, {127, text("v")}, {268, be32(3)}, {272, text("default")}})},
-        {"download: type letter and index",
-         kReadAttachment,
-         {Variant(std::int32_t{100123}), Variant(std::int16_t{'V'}), Variant(std::int16_t{3}),
-          Variant(work.file("out.bin").string())},
-         reportRequest(3030, {{20, be32(100123)}, {127, text("v")}, {129, Bytes{3}}})},
-        {"list",
-         kReadAttachmentList,
-         {Variant(std::int32_t{100123}), Variant::byRef(&listOut)},
-         reportRequest(3032, {{20, be32(100123)}})},
-        {"delete: type letter and index",
-         kDeleteAttachment,
-         {Variant(std::int32_t{100123}), Variant(std::int16_t{'m'}), Variant(std::int16_t{2})},
-         reportRequest(3038, {{20, be32(100123)}, {127, text("m")}, {129, Bytes{2}}}),
-         true},
+        { "upload: lower-case type, bare name, file length", kAttachFile,
+            { Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'M' }), Variant(upload.string()) },
+            reportRequest(
+                3031, { { 20, be32(100123) }, { 127, text("m") }, { 268, be32(5) }, { 272, text("plan.txt") } }) },
+        { "upload of a name ending in a separator goes as \"default\"", kAttachFile,
+            { Variant(std::int32_t{ 7 }), Variant(std::int16_t{ 'v' }), Variant(colonEnded.string()) },
+            reportRequest(3031, { { 20, be32(7) }, { 127, text("v") }, { 268, be32(3) }, { 272, text("default") } }) },
+        { "download: type letter and index", kReadAttachment,
+            { Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'V' }), Variant(std::int16_t{ 3 }),
+                Variant(work.file("out.bin").string()) },
+            reportRequest(3030, { { 20, be32(100123) }, { 127, text("v") }, { 129, Bytes{ 3 } } }) },
+        { "list", kReadAttachmentList, { Variant(std::int32_t{ 100123 }), Variant::byRef(&listOut) },
+            reportRequest(3032, { { 20, be32(100123) } }) },
+        { "delete: type letter and index", kDeleteAttachment,
+            { Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 2 }) },
+            reportRequest(3038, { { 20, be32(100123) }, { 127, text("m") }, { 129, Bytes{ 2 } } }), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,10 +107,9 @@ TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
     writeFile(source, contents);
 
     // The trailing expect would catch a terminator sent after the file.
-    FakeServer uploadServer(
-        Script().expect(kOpening).sendInt(0).expect(contents.size()).sendInt(kServerOk).expect(1));
+    FakeServer uploadServer(Script().expect(kOpening).sendInt(0).expect(contents.size()).sendInt(kServerOk).expect(1));
     const auto uploaded = call(uploadServer.port(), kAttachFile,
-                               withAccount({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}), Variant(source.string())}));
+        withAccount({ Variant(std::int32_t{ 100001 }), Variant(std::int16_t{ 'm' }), Variant(source.string()) }));
     EXPECT_EQ(uploaded.hr, com::S_OK);
     EXPECT_EQ(uploaded.retval, kServerOk);
     const Bytes stored = slice(uploadServer.received(0), kOpening, contents.size() + 1);
@@ -132,8 +125,8 @@ TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
                                   .send(stored)
                                   .sendInt(kServerOk));
     const auto downloaded = call(downloadServer.port(), kReadAttachment,
-                                 withAccount({Variant(std::int32_t{100001}), Variant(std::int16_t{'m'}),
-                                          Variant(std::int16_t{0}), Variant(target.string())}));
+        withAccount({ Variant(std::int32_t{ 100001 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 0 }),
+            Variant(target.string()) }));
     EXPECT_EQ(downloaded.hr, com::S_OK);
     EXPECT_EQ(downloaded.retval, kServerOk);
     EXPECT_EQ(readFile(target), contents);
@@ -150,19 +143,19 @@ TEST_F(Attachments, UploadThatCannotStartMakesNoConnection)
         std::int32_t retval;
     };
     const std::vector<Case> cases = {
-        {"empty file", work.file("empty.txt").string(), 0},
-        {"missing file", work.file("missing.txt").string(), kFileOpenFailed},
-        {"a folder is no file", work.file("folder").string(), kLocalFailure},
-        {"name longer than its field is refused before the file is looked at, not cut",
-         work.file(std::string(256, 'n')).string(), kLocalFailure},
-        {"path with a NUL would name another file", work.file("empty.txt").string() + std::string(1, '\0') + "x",
-         kLocalFailure},
+        { "empty file", work.file("empty.txt").string(), 0 },
+        { "missing file", work.file("missing.txt").string(), kFileOpenFailed },
+        { "a folder is no file", work.file("folder").string(), kLocalFailure },
+        { "name longer than its field is refused before the file is looked at, not cut",
+            work.file(std::string(256, 'n')).string(), kLocalFailure },
+        { "path with a NUL would name another file", work.file("empty.txt").string() + std::string(1, '\0') + "x",
+            kLocalFailure },
     };
     const int port = closedPort(); // a connection attempt would answer -3 instead
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto result = call(port, kAttachFile,
-                                 withAccount({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(c.path)}));
+            withAccount({ Variant(std::int32_t{ 1 }), Variant(std::int16_t{ 'm' }), Variant(c.path) }));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
     }
@@ -174,9 +167,9 @@ TEST_F(Attachments, NameOfExactlyTheFieldLessItsTerminatorIsSent)
     writeFile(work.file(name), "z");
     FakeServer server(Script().expect(kOpening).sendInt(kProjectLocked));
     call(server.port(), kAttachFile,
-         withAccount({Variant(std::int32_t{1}), Variant(std::int16_t{'m'}), Variant(work.file(name).string())}));
+        withAccount({ Variant(std::int32_t{ 1 }), Variant(std::int16_t{ 'm' }), Variant(work.file(name).string()) }));
     const Bytes request = slice(server.received(0), kAdapterBytes, kReportRequestSize);
-    EXPECT_EQ(toHex(slice(request, 272, 256)), toHex(record(256, {{0, text(name)}})));
+    EXPECT_EQ(toHex(slice(request, 272, 256)), toHex(record(256, { { 0, text(name) } })));
 }
 
 TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothing)
@@ -187,16 +180,16 @@ TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothi
         const char* what;
         std::filesystem::path target;
     };
-    for (const Case& c : {Case{"folder in the way", occupied}, Case{"missing folder", work.file("nowhere/a.bin")}}) {
+    for (const Case& c :
+        { Case{ "folder in the way", occupied }, Case{ "missing folder", work.file("nowhere/a.bin") } }) {
         SCOPED_TRACE(c.what);
-        FakeServer server(
-            Script().expect(kOpening).sendInt(0).sendInt(4).send(Bytes{1, 2, 3, 4}).sendInt(kServerOk));
+        FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(4).send(Bytes{ 1, 2, 3, 4 }).sendInt(kServerOk));
         const auto result = call(server.port(), kReadAttachment,
-                                 withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
-                                          Variant(c.target.string())}));
+            withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
+                Variant(c.target.string()) }));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kFileOpenFailed);
-        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{"occupied"});
+        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{ "occupied" });
         EXPECT_TRUE(std::filesystem::is_empty(occupied));
     }
 }
@@ -207,8 +200,8 @@ TEST_F(Attachments, DownloadOfLengthZeroLeavesAnEmptyFile)
     writeFile(target, "stale content");
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk));
     const auto result = call(server.port(), kReadAttachment,
-                             withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
-                                      Variant(target.string())}));
+        withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
+            Variant(target.string()) }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
     ASSERT_TRUE(std::filesystem::exists(target));
@@ -224,10 +217,10 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
         std::int32_t retval;
     };
     const std::vector<Case> cases = {
-        {"negative length", Script().expect(kOpening).sendInt(0).sendInt(-2000), -2000},
-        {"length above the cap", Script().expect(kOpening).sendInt(0).sendInt(1001), kOutOfMemory},
-        {"server closes inside the data", Script().expect(kOpening).sendInt(0).sendInt(10).send(Bytes{1, 2}).close(),
-         -4},
+        { "negative length", Script().expect(kOpening).sendInt(0).sendInt(-2000), -2000 },
+        { "length above the cap", Script().expect(kOpening).sendInt(0).sendInt(1001), kOutOfMemory },
+        { "server closes inside the data", Script().expect(kOpening).sendInt(0).sendInt(10).send(Bytes{ 1, 2 }).close(),
+            -4 },
     };
     const auto target = work.file("kept.txt");
     for (const Case& c : cases) {
@@ -235,8 +228,8 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
         writeFile(target, "previous");
         FakeServer server(c.script);
         const auto result = call(server.port(), kReadAttachment,
-                                 withAccount({Variant(std::int32_t{5}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1}),
-                                          Variant(target.string())}));
+            withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
+                Variant(target.string()) }));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ(readFile(target), "previous");
@@ -247,19 +240,21 @@ TEST_F(Attachments, ListTurnsTheEntriesIntegersToHostOrderAndPassesTheRest)
 {
     // Two entries; the bytes the module does not interpret carry markers that must pass unchanged.
     const auto entries = [](Bytes (*encodeInt)(std::int32_t)) {
-        Bytes block = record(kEntry, {{0, text("m")}, {1, Bytes{0}}, {2, Bytes{0xAA, 0xBB}},
-                                                  {4, encodeInt(11)}, {8, text("plan.gz")}, {264, encodeInt(2048)},
-                                                  {268, encodeInt(-3)}, {272, text("l")}, {273, Bytes{1, 2, 3}}});
-        const Bytes second = record(kEntry, {{0, text("v")}, {1, Bytes{0xFF}}, {4, encodeInt(0x01020304)},
-                                                         {8, text("dvk_url.url")}, {264, encodeInt(7)}});
+        Bytes block = record(kEntry,
+            { { 0, text("m") }, { 1, Bytes{ 0 } }, { 2, Bytes{ 0xAA, 0xBB } }, { 4, encodeInt(11) },
+                { 8, text("plan.gz") }, { 264, encodeInt(2048) }, { 268, encodeInt(-3) }, { 272, text("l") },
+                { 273, Bytes{ 1, 2, 3 } } });
+        const Bytes second = record(kEntry,
+            { { 0, text("v") }, { 1, Bytes{ 0xFF } }, { 4, encodeInt(0x01020304) }, { 8, text("dvk_url.url") },
+                { 264, encodeInt(7) } });
         block.insert(block.end(), second.begin(), second.end());
         return block;
     };
 
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(2).send(entries(be32)).sendInt(kServerOk));
     Variant list(com::ByteArray{});
-    const auto result = call(server.port(), kReadAttachmentList,
-                             withAccount({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
+    const auto result = call(
+        server.port(), kReadAttachmentList, withAccount({ Variant(std::int32_t{ 100001 }), Variant::byRef(&list) }));
     expectRecordList(result, list, 2, entries(host32));
 }
 
@@ -274,18 +269,18 @@ TEST_F(Attachments, ListCountsShapeTheResult)
         bool emptyArray;
     };
     const std::vector<Case> cases = {
-        {"no entries", Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk), com::S_OK, 0, true},
-        {"negative count", Script().expect(kOpening).sendInt(0).sendInt(-1512), com::S_FALSE, -1512, false},
-        {"count beyond the cap", Script().expect(kOpening).sendInt(0).sendInt(11), com::S_FALSE, kOutOfMemory, false},
-        {"count whose bytes overflow 32 bits", Script().expect(kOpening).sendInt(0).sendInt(0x7FFFFFFF), com::S_FALSE,
-         kOutOfMemory, false},
+        { "no entries", Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk), com::S_OK, 0, true },
+        { "negative count", Script().expect(kOpening).sendInt(0).sendInt(-1512), com::S_FALSE, -1512, false },
+        { "count beyond the cap", Script().expect(kOpening).sendInt(0).sendInt(11), com::S_FALSE, kOutOfMemory, false },
+        { "count whose bytes overflow 32 bits", Script().expect(kOpening).sendInt(0).sendInt(0x7FFFFFFF), com::S_FALSE,
+            kOutOfMemory, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(c.script);
         Variant list;
         const auto result = call(server.port(), kReadAttachmentList,
-                                 withAccount({Variant(std::int32_t{100001}), Variant::byRef(&list)}));
+            withAccount({ Variant(std::int32_t{ 100001 }), Variant::byRef(&list) }));
         EXPECT_EQ(result.hr, c.hr);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ(list.bytes() != nullptr && list.bytes()->empty(), c.emptyArray);
@@ -296,7 +291,7 @@ TEST_F(Attachments, DeleteReportsThroughItsPlainOutParameter)
 {
     FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(kServerOk));
     const auto result = callPlainOut(server.port(), kDeleteAttachment,
-                                     withAccount({Variant(std::int32_t{9}), Variant(std::int16_t{'m'}), Variant(std::int16_t{1})}));
+        withAccount({ Variant(std::int32_t{ 9 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }) }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, kServerOk);
 }

@@ -28,7 +28,7 @@ TaskListRecord sampleTask()
     r.recordNumber = 100011;
     r.name = "Pump";
     r.creationTime = 1700000000;
-    r.reminderTimes = {1, 2, 3, 4, 5};
+    r.reminderTimes = { 1, 2, 3, 4, 5 };
     r.plannedEnd = -9;
     return r;
 }
@@ -64,53 +64,46 @@ TEST_F(Queries, SimpleQueryBoundsCarryTheLowerTextsAndOnlyTheUpperCost)
 
     const Bytes task = ombrix::wire::encode(sampleTask());
     // The list and then a failing final result: the list stands.
-    FakeServer server(reportOpening().expect(2 * kReportRequestSize).sendInt(615).send(task + Bytes(307, 4)).sendInt(-1511));
+    FakeServer server(
+        reportOpening().expect(2 * kReportRequestSize).sendInt(615).send(task + Bytes(307, 4)).sendInt(-1511));
     Variant list;
     const auto result = call(server.port(), 39,
-                             withAccount({Variant(ombrix::wire::encode(low, IntOrder::Host)),
-                                          Variant(ombrix::wire::encode(high, IntOrder::Host)), Variant::byRef(&list)}));
+        withAccount({ Variant(ombrix::wire::encode(low, IntOrder::Host)),
+            Variant(ombrix::wire::encode(high, IntOrder::Host)), Variant::byRef(&list) }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, 1);
     EXPECT_TRUE(sameBytes(*list.bytes(), ombrix::wire::encode(sampleTask(), IntOrder::Host)));
 
     const Bytes sent = afterAdapter(server);
     EXPECT_TRUE(sameBytes(slice(sent, kReportRequestSize, kReportRequestSize),
-                          record(kReportRequestSize, {{20, be32(100001)},
-                                                      {24, text("v1")},
-                                                      {56, be32(1) + be32(1)},
-                                                      {80, be32(1)},
-                                                      {100, be32(1)},
-                                                      {104, text("0.0")},
-                                                      {124, text("111111")},
-                                                      {130, text("Pump")},
-                                                      {220, text("Design")},
-                                                      {528, text("r1")}})));
+        record(kReportRequestSize,
+            { { 20, be32(100001) }, { 24, text("v1") }, { 56, be32(1) + be32(1) }, { 80, be32(1) }, { 100, be32(1) },
+                { 104, text("0.0") }, { 124, text("111111") }, { 130, text("Pump") }, { 220, text("Design") },
+                { 528, text("r1") } })));
     EXPECT_TRUE(sameBytes(slice(sent, 2 * kReportRequestSize, kReportRequestSize),
-                          record(kReportRequestSize, {{20, be32(999999)},
-                                                      {56, be32(2) + be32(2)},
-                                                      {80, be32(2)},
-                                                      {100, be32(2)},
-                                                      {104, text("99")},
-                                                      {124, text("CCCCCC")}})));
+        record(kReportRequestSize,
+            { { 20, be32(999999) }, { 56, be32(2) + be32(2) }, { 80, be32(2) }, { 100, be32(2) }, { 104, text("99") },
+                { 124, text("CCCCCC") } })));
 }
 
 TEST_F(Queries, ListDeletedRecordsAsksWithTheHashProjectAndTheCallersId)
 {
     FakeServer server(reportOpening().expect(2 * kReportRequestSize).sendInt(0).sendInt(kServerOk));
     Variant list;
-    const auto result = call(server.port(), 1, withAccount({Variant::byRef(&list)}), "VelmoraOmbrix.Pallido");
+    const auto result = call(server.port(), 1, withAccount({ Variant::byRef(&list) }), "VelmoraOmbrix.Pallido");
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, 0);
     EXPECT_TRUE(list.bytes()->empty());
 
     const Bytes sent = afterAdapter(server);
-    EXPECT_TRUE(sameBytes(slice(sent, 4, 15), record(15, {{0, text(kProject)}})));
-    for (const auto& [at, number] : {std::pair{kReportRequestSize, 100001}, std::pair{2 * kReportRequestSize, 999999}}) {
+    EXPECT_TRUE(sameBytes(slice(sent, 4, 15), record(15, { { 0, text(kProject) } })));
+    for (const auto& [at, number] :
+        { std::pair{ kReportRequestSize, 100001 }, std::pair{ 2 * kReportRequestSize, 999999 } }) {
         SCOPED_TRACE(at);
         EXPECT_TRUE(sameBytes(slice(sent, at, 4), be32(3007)));
-        EXPECT_TRUE(sameBytes(slice(sent, at + 4, 15), record(15, {{0, text("#")}})));
+        EXPECT_TRUE(sameBytes(slice(sent, at + 4, 15), record(15, { { 0, text("#") } })));
         EXPECT_TRUE(sameBytes(slice(sent, at + 20, 4), be32(number)));
-        EXPECT_TRUE(sameBytes(slice(sent, at + 538, 15), record(15, {{0, text(kUser)}})));
+        EXPECT_TRUE(sameBytes(slice(sent, at + 538, 15), record(15, { { 0, text(kUser) } })));
         EXPECT_TRUE(sameBytes(slice(sent, at + 553, 15), Bytes(15, 0)));
     }
 }
@@ -121,13 +114,13 @@ TEST_F(Queries, ComplexQuerySendsTheCountedCharactersAndANul)
         const char* expression;
         std::int32_t size;
         Bytes block;
-    } cases[] = {{"", 0, {0}}, {"status=1 and more", 8, text("status=1") + Bytes{0}}};
+    } cases[] = { { "", 0, { 0 } }, { "status=1 and more", 8, text("status=1") + Bytes{ 0 } } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         FakeServer server(reportOpening().expect(c.block.size()).sendInt(0).sendInt(kServerOk));
         Variant list;
-        const auto result =
-            call(server.port(), 65, withAccount({Variant(c.expression), Variant(c.size), Variant::byRef(&list)}));
+        const auto result
+            = call(server.port(), 65, withAccount({ Variant(c.expression), Variant(c.size), Variant::byRef(&list) }));
         EXPECT_EQ(result.retval, 0);
         EXPECT_TRUE(sameBytes(slice(afterAdapter(server), kReportRequestSize, c.block.size()), c.block));
     }
@@ -137,7 +130,7 @@ TEST_F(Queries, ListNReportsPassesARefusedCountOn)
 {
     FakeServer server(reportOpening().sendInt(-1511));
     Variant list;
-    const auto result = call(server.port(), 68, withAccount({Variant(100020), Variant(5), Variant::byRef(&list)}));
+    const auto result = call(server.port(), 68, withAccount({ Variant(100020), Variant(5), Variant::byRef(&list) }));
     EXPECT_EQ(result.hr, com::S_FALSE);
     EXPECT_EQ(result.retval, -1511);
     EXPECT_TRUE(list.isEmpty());
@@ -151,10 +144,10 @@ TEST_F(Queries, RecordCountStandsOnlyWhenTheServerConfirmsIt)
         std::int32_t retval;
         com::HRESULT hr;
     } cases[] = {
-        {7, kServerOk, 7, com::S_OK},
-        {0, kServerOk, 0, com::S_OK},
-        {7, -1511, -1511, com::S_FALSE},
-        {-1, kServerOk, -1, com::S_FALSE},
+        { 7, kServerOk, 7, com::S_OK },
+        { 0, kServerOk, 0, com::S_OK },
+        { 7, -1511, -1511, com::S_FALSE },
+        { -1, kServerOk, -1, com::S_FALSE },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.final));
@@ -169,7 +162,7 @@ TEST_F(Queries, RecordDetailsHandsBackTheRecordWithWhateverTheServerEndsWith)
 {
     FakeServer server(reportOpening().send(ombrix::wire::encode(sampleTask())).sendInt(-1));
     Variant record;
-    const auto result = call(server.port(), 49, withAccount({Variant(100011), Variant::byRef(&record)}));
+    const auto result = call(server.port(), 49, withAccount({ Variant(100011), Variant::byRef(&record) }));
     EXPECT_EQ(result.hr, com::S_OK);
     EXPECT_EQ(result.retval, -1);
     EXPECT_TRUE(sameBytes(*record.bytes(), ombrix::wire::encode(sampleTask(), IntOrder::Host)));

@@ -21,8 +21,7 @@ Outcome Quorvex2Test::call(int port, com::DISPID id, std::vector<com::Variant> a
 namespace {
 
 // Both request records carry the command and the same three identity texts.
-template <typename Record>
-Record identified(std::int32_t command)
+template <typename Record> Record identified(std::int32_t command)
 {
     Record r;
     r.command = command;

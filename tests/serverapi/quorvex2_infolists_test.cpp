@@ -47,16 +47,16 @@ TEST_F(Quorvex2InfoLists, InfoListIsWholeRecordsAsReceived)
     const Bytes ints = hex("00 00 00 01 00 00 00 02");
     std::copy(ints.begin(), ints.end(), list.begin());
     const std::vector<InfoListCase> cases = {
-        {"1300 bytes: two records", concat({hex("00 00 05 14"), list, hex("00 00 00 07")}), 2, com::S_OK, 1216},
-        {"refused count", hex("FF FF FA 17"), -1513, com::S_FALSE, 0},
+        { "1300 bytes: two records", concat({ hex("00 00 05 14"), list, hex("00 00 00 07") }), 2, com::S_OK, 1216 },
+        { "refused count", hex("FF FF FA 17"), -1513, com::S_FALSE, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(Script().expect(kReportRequest).sendInt(0).send(c.reply));
-        com::Variant out{com::ByteArray{}};
+        com::Variant out{ com::ByteArray{} };
         const Outcome outcome = call(server.port(), kGetInfoList,
-                                     withAccount({com::Variant(std::int32_t{1}), com::Variant(std::int32_t{2}),
-                                               com::Variant(std::int32_t{3}), com::Variant::byRef(&out)}));
+            withAccount({ com::Variant(std::int32_t{ 1 }), com::Variant(std::int32_t{ 2 }),
+                com::Variant(std::int32_t{ 3 }), com::Variant::byRef(&out) }));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         ASSERT_EQ(out.bytes()->size(), c.bytes);
@@ -71,8 +71,8 @@ TEST_F(Quorvex2InfoLists, OdbcSettingsComeBackWithTheirIntegerInTheMachinesOrder
     const Bytes value = hex("00 00 01 00");
     std::copy(value.begin(), value.end(), block.begin());
     FakeServer server(Script().expect(kUserRequest).sendInt(0).send(block).sendInt(ombrix::kServerOk));
-    com::Variant out{com::ByteArray{}};
-    const Outcome outcome = call(server.port(), kReadOdbc, withAccount({com::Variant::byRef(&out)}));
+    com::Variant out{ com::ByteArray{} };
+    const Outcome outcome = call(server.port(), kReadOdbc, withAccount({ com::Variant::byRef(&out) }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     ASSERT_EQ(out.bytes()->size(), 104u);
     EXPECT_EQ(ombrix::loadHost32(out.bytes()->data()), 256);
@@ -87,12 +87,12 @@ TEST_F(Quorvex2InfoLists, OdbcTextsGoTrimmedToThirtyTwoCharacters)
     const std::string padded = "abc   ";
     std::copy(padded.begin(), padded.end(), caller.begin() + 37);
     FakeServer server(Script().expect(kUserRequest).sendInt(0).expect(104).sendInt(ombrix::kServerOk));
-    call(server.port(), kWriteOdbc, withAccount({com::Variant(caller)}));
+    call(server.port(), kWriteOdbc, withAccount({ com::Variant(caller) }));
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kUserRequest + 104);
     const auto sent = std::span(received).subspan(kUserRequest);
-    EXPECT_EQ(toHex(sent.subspan(4, 33)), toHex(concat({Bytes(32, 'L'), Bytes(1)})));
-    EXPECT_EQ(toHex(sent.subspan(37, 33)), toHex(concat({text("abc"), Bytes(30)})));
+    EXPECT_EQ(toHex(sent.subspan(4, 33)), toHex(concat({ Bytes(32, 'L'), Bytes(1) })));
+    EXPECT_EQ(toHex(sent.subspan(37, 33)), toHex(concat({ text("abc"), Bytes(30) })));
 }
 
 TEST_F(Quorvex2InfoLists, StatusTypeGoesAsTheValueOfItsDigit)
@@ -102,8 +102,7 @@ TEST_F(Quorvex2InfoLists, StatusTypeGoesAsTheValueOfItsDigit)
     FakeServer server(Script().expect(kReportRequest).sendInt(0).send(values).sendInt(ombrix::kServerOk));
     com::BSTR out;
     const Outcome outcome = call(server.port(), kReadNextStatusValues,
-                                 withAccount({com::Variant(std::int32_t{100011}), com::Variant("3"),
-                                           com::Variant::byRef(&out)}));
+        withAccount({ com::Variant(std::int32_t{ 100011 }), com::Variant("3"), com::Variant::byRef(&out) }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(out, "4;5;6");
     EXPECT_EQ(server.received(0)[6 + 127], 3);
@@ -117,14 +116,13 @@ TEST_F(Quorvex2InfoLists, XmlImportSendsTheOptionWordAndTheSizeOnlyAheadOfTheFil
     FakeServer server(Script().expect(kUserRequest).sendInt(0).expect(4 + 7).sendInt(ombrix::kServerOk));
     // project 1, record 2, report 3, user 1
     const Outcome outcome = call(server.port(), kImportXml,
-                                 withAccount({com::Variant(file.string()), com::Variant(std::int32_t{1}),
-                                           com::Variant(std::int32_t{2}), com::Variant(std::int32_t{3}),
-                                           com::Variant(std::int32_t{1})}));
+        withAccount({ com::Variant(file.string()), com::Variant(std::int32_t{ 1 }), com::Variant(std::int32_t{ 2 }),
+            com::Variant(std::int32_t{ 3 }), com::Variant(std::int32_t{ 1 }) }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kUserRequest + 11);
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 64, 4)), "00 00 14 21");
-    EXPECT_EQ(toHex(std::span(received).subspan(kUserRequest)), toHex(concat({hex("00 00 00 07"), text("<plan/>")})));
+    EXPECT_EQ(toHex(std::span(received).subspan(kUserRequest)), toHex(concat({ hex("00 00 00 07"), text("<plan/>") })));
 }
 
 } // namespace

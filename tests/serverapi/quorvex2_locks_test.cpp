@@ -33,16 +33,16 @@ struct ProjectFieldCase {
 TEST_F(Quorvex2Locks, ProjectGoesIntoItsFifteenBytesWithoutTerminatorWhenFull)
 {
     const std::vector<ProjectFieldCase> cases = {
-        {"Apollo", "41 70 6F 6C 6C 6F 00 00 00 00 00 00 00 00 00"},
-        {"ABCDEFGHIJKLMNO", "41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"},  // exactly 15
-        {"ABCDEFGHIJKLMNOP", "41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"}, // 16: cut
-        {"Ab  ", "41 62 20 20 00 00 00 00 00 00 00 00 00 00 00"},              // blanks stay
+        { "Apollo", "41 70 6F 6C 6C 6F 00 00 00 00 00 00 00 00 00" },
+        { "ABCDEFGHIJKLMNO", "41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F" }, // exactly 15
+        { "ABCDEFGHIJKLMNOP", "41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F" }, // 16: cut
+        { "Ab  ", "41 62 20 20 00 00 00 00 00 00 00 00 00 00 00" }, // blanks stay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.project);
         FakeServer server(Script().expect(kUserRequest).sendInt(0).sendInt(ombrix::kServerOk));
-        const Outcome outcome = call(server.port(), kLockUserUpdate,
-                                     {com::Variant(c.project), com::Variant(kUser), com::Variant(kPassword)});
+        const Outcome outcome = call(
+            server.port(), kLockUserUpdate, { com::Variant(c.project), com::Variant(kUser), com::Variant(kPassword) });
         EXPECT_EQ(outcome.retval, ombrix::kServerOk);
         const Bytes received = server.received(0);
         EXPECT_EQ(toHex(std::span(received).subspan(6 + 4, 15)), c.field);
@@ -57,14 +57,13 @@ TEST_F(Quorvex2Locks, LockStatusHandsOutHolderDateAndMachine)
                           .sendInt(0)
                           .sendInt(1)
                           .send(text("ABCDEFGHIJKLMNO")) // a holder of the full 15 bytes
-                          .send(hex("00 01 00 00"))         // the time, little-endian: 256
+                          .send(hex("00 01 00 00")) // the time, little-endian: 256
                           .send(text(machine))
                           .sendInt(ombrix::kServerOk));
     com::BSTR holder, pc;
     std::int32_t date = 0;
     const Outcome outcome = call(server.port(), kGetLockStatus,
-                                 withAccount({com::Variant::byRef(&holder), com::Variant::byRef(&pc),
-                                           com::Variant::byRef(&date)}));
+        withAccount({ com::Variant::byRef(&holder), com::Variant::byRef(&pc), com::Variant::byRef(&date) }));
     EXPECT_EQ(outcome.hr, com::S_OK);
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(holder, "ABCDEFGHIJKLMNO");
@@ -90,7 +89,7 @@ TEST_F(Quorvex2Locks, LockStatusTextsEndAtTheirFirstNul)
     com::BSTR name, pc;
     std::int32_t date = -1;
     call(server.port(), kGetLockStatus,
-         withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date)}));
+        withAccount({ com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date) }));
     EXPECT_EQ(name, "ann");
     EXPECT_EQ(pc, "PC-7");
     EXPECT_EQ(date, 0);
@@ -107,10 +106,10 @@ struct NoLockCase {
 TEST_F(Quorvex2Locks, LockStatusWithoutALockOrWithARefusalLeavesTheOutValues)
 {
     const std::vector<NoLockCase> cases = {
-        {"flag 0", Script().expect(kUserRequest).sendInt(0).sendInt(0), -1512, com::S_OK},
-        {"flag 2", Script().expect(kUserRequest).sendInt(0).sendInt(2).sendInt(ombrix::kServerOk), -1512, com::S_OK},
-        {"refused flag", Script().expect(kUserRequest).sendInt(0).sendInt(-1511), -1511, com::S_FALSE},
-        {"refused request", Script().expect(kUserRequest).sendInt(-1511), -1511, com::S_FALSE},
+        { "flag 0", Script().expect(kUserRequest).sendInt(0).sendInt(0), -1512, com::S_OK },
+        { "flag 2", Script().expect(kUserRequest).sendInt(0).sendInt(2).sendInt(ombrix::kServerOk), -1512, com::S_OK },
+        { "refused flag", Script().expect(kUserRequest).sendInt(0).sendInt(-1511), -1511, com::S_FALSE },
+        { "refused request", Script().expect(kUserRequest).sendInt(-1511), -1511, com::S_FALSE },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,8 +117,7 @@ TEST_F(Quorvex2Locks, LockStatusWithoutALockOrWithARefusalLeavesTheOutValues)
         com::BSTR name = "keep", pc = "keep";
         std::int32_t date = 42;
         const Outcome outcome = call(server.port(), kGetLockStatus,
-                                     withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc),
-                                               com::Variant::byRef(&date)}));
+            withAccount({ com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date) }));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(name, "keep");
@@ -134,8 +132,7 @@ TEST_F(Quorvex2Locks, LockStatusBrokenOffKeepsWhatAlreadyArrived)
     com::BSTR name = "keep", pc = "keep";
     std::int32_t date = 42;
     const Outcome outcome = call(server.port(), kGetLockStatus,
-                                 withAccount({com::Variant::byRef(&name), com::Variant::byRef(&pc),
-                                           com::Variant::byRef(&date)}));
+        withAccount({ com::Variant::byRef(&name), com::Variant::byRef(&pc), com::Variant::byRef(&date) }));
     EXPECT_EQ(outcome.retval, ombrix::kReceiveFailed);
     EXPECT_EQ(outcome.hr, com::S_FALSE);
     EXPECT_EQ(name, "ann");
@@ -155,17 +152,17 @@ TEST_F(Quorvex2Locks, UserProjectsAreWholeRecordsAndARefusalReadsAsNone)
 {
     const Bytes thousand(1000, 0x5A);
     const std::vector<ProjectListCase> cases = {
-        {"1000 bytes: two records", Script().expect(kUserRequest).sendInt(0).sendInt(1000).send(thousand).sendInt(7),
-         2, com::S_OK, 892},
-        {"no bytes", Script().expect(kUserRequest).sendInt(0).sendInt(0).sendInt(7), 0, com::S_OK, 0},
-        {"refused count", Script().expect(kUserRequest).sendInt(0).sendInt(-1511), 0, com::S_FALSE, 0},
+        { "1000 bytes: two records", Script().expect(kUserRequest).sendInt(0).sendInt(1000).send(thousand).sendInt(7),
+            2, com::S_OK, 892 },
+        { "no bytes", Script().expect(kUserRequest).sendInt(0).sendInt(0).sendInt(7), 0, com::S_OK, 0 },
+        { "refused count", Script().expect(kUserRequest).sendInt(0).sendInt(-1511), 0, com::S_FALSE, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(c.script);
-        com::Variant list{com::ByteArray{1, 2, 3}};
-        const Outcome outcome = call(server.port(), kListUserProjects,
-                                     withAccount({com::Variant("asmith"), com::Variant::byRef(&list)}));
+        com::Variant list{ com::ByteArray{ 1, 2, 3 } };
+        const Outcome outcome = call(
+            server.port(), kListUserProjects, withAccount({ com::Variant("asmith"), com::Variant::byRef(&list) }));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(list.vt(), com::VT_ARRAY | com::VT_UI1);
@@ -179,7 +176,7 @@ TEST_F(Quorvex2Locks, UserProjectsAreWholeRecordsAndARefusalReadsAsNone)
 TEST_F(Quorvex2Locks, NewPasswordRequestNamesTheUserTwiceAndCarriesNoPassword)
 {
     FakeServer server(Script().expect(kUserRequest).sendInt(0).sendInt(ombrix::kServerOk));
-    const Outcome outcome = call(server.port(), 14, {com::Variant(kProject), com::Variant("asmith")});
+    const Outcome outcome = call(server.port(), 14, { com::Variant(kProject), com::Variant("asmith") });
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     const auto field = [&](std::size_t at) { return toHex(std::span(received).subspan(6 + at, 15)); };

@@ -39,7 +39,7 @@ protected:
     Outcome fetchInto(const FakeServer& server, const std::filesystem::path& path)
     {
         return call(server.port(), kGetMiscFileLocal,
-                    withAccount({com::Variant("n"), com::Variant("e"), com::Variant(path.string())}));
+            withAccount({ com::Variant("n"), com::Variant("e"), com::Variant(path.string()) }));
     }
 
     // Only the file itself is left in the folder: no temporary file stays behind.
@@ -56,11 +56,11 @@ protected:
 
 struct FetchCase {
     const char* what;
-    Bytes reply;            // after the acknowledgement
+    Bytes reply; // after the acknowledgement
     std::int32_t retval;
     com::HRESULT hr;
-    std::string fileAfter;  // the local file's contents afterwards
-    bool closes = false;    // the server goes away after the reply
+    std::string fileAfter; // the local file's contents afterwards
+    bool closes = false; // the server goes away after the reply
 };
 
 TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
@@ -68,12 +68,12 @@ TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
     const Bytes ok = hex("FF FF FE 6A");
     const std::string old(100, 'o');
     const std::vector<FetchCase> cases = {
-        {"10 bytes over 100", concat({hex("00 00 00 0A"), text("0123456789"), ok}), ombrix::kServerOk, com::S_OK,
-         "0123456789"},
-        {"nothing to fetch", concat({hex("00 00 00 00"), ok}), ombrix::kServerOk, com::S_OK, old},
+        { "10 bytes over 100", concat({ hex("00 00 00 0A"), text("0123456789"), ok }), ombrix::kServerOk, com::S_OK,
+            "0123456789" },
+        { "nothing to fetch", concat({ hex("00 00 00 00"), ok }), ombrix::kServerOk, com::S_OK, old },
         // The server's refusal is its own code, not an empty success.
-        {"refused", hex("FF FF FA 17"), -1513, com::S_FALSE, old},
-        {"cut short", hex("00 00 00 0A 30 31"), ombrix::kReceiveFailed, com::S_FALSE, old, true},
+        { "refused", hex("FF FF FA 17"), -1513, com::S_FALSE, old },
+        { "cut short", hex("00 00 00 0A 30 31"), ombrix::kReceiveFailed, com::S_FALSE, old, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +87,7 @@ TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(contentsOf(path), c.fileAfter);
-        EXPECT_EQ(namesInFolder(), std::vector<std::string>{"colours.cfg"});
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{ "colours.cfg" });
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(Quorvex2Misc, FetchRequestCarriesTheLocalPathTerminated)
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest);
     const std::string sent = path.string();
-    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, sent.size() + 1)), toHex(concat({text(sent), Bytes(1)})));
+    EXPECT_EQ(toHex(std::span(received).subspan(6 + 272, sent.size() + 1)), toHex(concat({ text(sent), Bytes(1) })));
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 39, 15)), toHex(Bytes(15))); // no name
 }
 
@@ -120,7 +120,7 @@ TEST_F(Quorvex2Misc, DataNameIsCutToFifteenAndAFullExtensionHasNoTerminator)
     FakeServer server(Script().expect(kReportRequest).sendInt(0).sendInt(0).sendInt(ombrix::kServerOk));
     com::BSTR stored = "keep";
     call(server.port(), kGetMiscData,
-         withAccount({com::Variant("ABCDEFGHIJKLMNOP"), com::Variant(extension), com::Variant::byRef(&stored)}));
+        withAccount({ com::Variant("ABCDEFGHIJKLMNOP"), com::Variant(extension), com::Variant::byRef(&stored) }));
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest);
     EXPECT_EQ(toHex(std::span(received).subspan(6 + 39, 15)), toHex(text("ABCDEFGHIJKLMNO")));
@@ -131,8 +131,8 @@ TEST_F(Quorvex2Misc, DataNameIsCutToFifteenAndAFullExtensionHasNoTerminator)
 TEST_F(Quorvex2Misc, EmptyStoredTextGoesAsItsTerminatorAlone)
 {
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(1).sendInt(ombrix::kServerOk));
-    const Outcome outcome =
-        call(server.port(), kSetMiscData, withAccount({com::Variant("n"), com::Variant("e"), com::Variant("")}));
+    const Outcome outcome
+        = call(server.port(), kSetMiscData, withAccount({ com::Variant("n"), com::Variant("e"), com::Variant("") }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest + 1);

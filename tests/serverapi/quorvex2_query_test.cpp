@@ -34,7 +34,7 @@ ReportRecord callerBound()
     r.project = "Apollo";
     r.recordNumber = 100011;
     r.version = "v1   ";
-    r.submitter = "";            // empty: not sent
+    r.submitter = ""; // empty: not sent
     r.creationTime = 1;
     r.firstTime = 2;
     r.solver = "sol";
@@ -68,14 +68,13 @@ protected:
     {
         const Bytes bound = ombrix::wire::encode(callerBound(), ombrix::wire::IntOrder::Host);
         return call(port, kQueryWithDetails,
-                    withAccount({com::Variant(bound), com::Variant(bound), com::Variant::byRef(&list),
-                              com::Variant::byRef(&texts[0]), com::Variant::byRef(&texts[1]),
-                              com::Variant::byRef(&texts[2])}));
+            withAccount({ com::Variant(bound), com::Variant(bound), com::Variant::byRef(&list),
+                com::Variant::byRef(&texts[0]), com::Variant::byRef(&texts[1]), com::Variant::byRef(&texts[2]) }));
     }
 
-    com::Variant list{com::ByteArray{9}};
-    com::Variant texts[3] = {com::Variant(com::BstrArray{"old"}), com::Variant(com::BstrArray{"old"}),
-                             com::Variant(com::BstrArray{"old"})};
+    com::Variant list{ com::ByteArray{ 9 } };
+    com::Variant texts[3] = { com::Variant(com::BstrArray{ "old" }), com::Variant(com::BstrArray{ "old" }),
+        com::Variant(com::BstrArray{ "old" }) };
 };
 
 TEST_F(Quorvex2Query, BoundsCarryOnlyTheirFieldsAndTheUpperOneOnlyItsCost)
@@ -138,9 +137,9 @@ TEST_F(Quorvex2Query, EachRecordBringsItsThreeTexts)
     const Outcome outcome = query(server.port());
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(outcome.hr, com::S_OK);
-    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{"A BC", ""}));
-    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{"", ""}));
-    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{"", ""}));
+    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{ "A BC", "" }));
+    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{ "", "" }));
+    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{ "", "" }));
     ASSERT_EQ(list.bytes()->size(), 616u);
     const auto tasks = ombrix::wire::decodeList<ombrix::TaskListRecord>(*list.bytes(), ombrix::wire::IntOrder::Host);
     EXPECT_EQ(tasks[0].recordNumber, 100011);
@@ -153,26 +152,35 @@ struct ShapeCase {
     std::int32_t retval;
     com::HRESULT hr;
     std::size_t listBytes; // in List afterwards (untouched: the 1 byte it held)
-    std::size_t elements;  // in each text array afterwards (untouched: the 1 it held)
+    std::size_t elements; // in each text array afterwards (untouched: the 1 it held)
 };
 
 TEST_F(Quorvex2Query, RecordCountsAndBrokenAnswers)
 {
     const Bytes fourHundred(400, 0);
     const std::vector<ShapeCase> cases = {
-        {"no records", Script().expect(kOpening).sendInt(0).expect(kBounds).sendInt(0).sendInt(ombrix::kServerOk),
-         ombrix::kServerOk, com::S_OK, 0, 0},
+        { "no records", Script().expect(kOpening).sendInt(0).expect(kBounds).sendInt(0).sendInt(ombrix::kServerOk),
+            ombrix::kServerOk, com::S_OK, 0, 0 },
         // 400 bytes hold one record: one header is read, the 92 bytes after it are dropped.
-        {"400 bytes", Script().expect(kOpening).sendInt(0).expect(kBounds).sendInt(400).send(fourHundred).send(Bytes(12)).sendInt(7),
-         7, com::S_OK, 308, 1},
-        {"refused count", Script().expect(kOpening).sendInt(0).expect(kBounds).sendInt(-1513), -1513, com::S_FALSE, 1, 1},
+        { "400 bytes",
+            Script()
+                .expect(kOpening)
+                .sendInt(0)
+                .expect(kBounds)
+                .sendInt(400)
+                .send(fourHundred)
+                .send(Bytes(12))
+                .sendInt(7),
+            7, com::S_OK, 308, 1 },
+        { "refused count", Script().expect(kOpening).sendInt(0).expect(kBounds).sendInt(-1513), -1513, com::S_FALSE, 1,
+            1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(c.script);
-        list = com::Variant(com::ByteArray{9});
+        list = com::Variant(com::ByteArray{ 9 });
         for (auto& t : texts)
-            t = com::Variant(com::BstrArray{"old"});
+            t = com::Variant(com::BstrArray{ "old" });
         const Outcome outcome = query(server.port());
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
@@ -197,10 +205,10 @@ TEST_F(Quorvex2Query, BreakInsideTheTextsLeavesTheTextsSoFarAndNoRecords)
     const Outcome outcome = query(server.port());
     EXPECT_EQ(outcome.retval, ombrix::kReceiveFailed);
     EXPECT_EQ(outcome.hr, com::S_FALSE);
-    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{"ab", ""}));
-    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{"cd", ""}));
-    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{"ef", ""}));
-    EXPECT_EQ(*list.bytes(), com::ByteArray{9}); // untouched
+    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{ "ab", "" }));
+    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{ "cd", "" }));
+    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{ "ef", "" }));
+    EXPECT_EQ(*list.bytes(), com::ByteArray{ 9 }); // untouched
 }
 
 } // namespace

@@ -44,15 +44,16 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "MaxBlockBytes", 1024);
     const Bytes ok = hex("FF FF FE 6A");
     const std::vector<TextReplyCase> cases = {
-        {"a text", concat({hex("00 00 00 05"), text("Hello"), ok}), ombrix::kServerOk, com::S_OK, "Hello"},
+        { "a text", concat({ hex("00 00 00 05"), text("Hello"), ok }), ombrix::kServerOk, com::S_OK, "Hello" },
         // Length 0 ends the call: the final result that follows is not read.
-        {"length 0", concat({hex("00 00 00 00"), ok}), 0, com::S_OK, "untouched"},
-        {"refused", hex("FF FF FA 17"), -1513, com::S_FALSE, "untouched"},
-        {"a NUL ends the text", concat({hex("00 00 00 05 61 62 00 63 64"), ok}), ombrix::kServerOk, com::S_OK, "ab"},
-        {"Windows-1252", concat({hex("00 00 00 04 43 61 66 E9"), ok}), ombrix::kServerOk, com::S_OK, "Caf\xC3\xA9"},
-        {"cut short", hex("00 00 00 09 61 62"), ombrix::kReceiveFailed, com::S_FALSE, "untouched", true},
-        {"over the cap", concat({hex("00 00 04 01"), Bytes(1025, 0x61), ok}), ombrix::kOutOfMemory, com::S_FALSE,
-         "untouched"},
+        { "length 0", concat({ hex("00 00 00 00"), ok }), 0, com::S_OK, "untouched" },
+        { "refused", hex("FF FF FA 17"), -1513, com::S_FALSE, "untouched" },
+        { "a NUL ends the text", concat({ hex("00 00 00 05 61 62 00 63 64"), ok }), ombrix::kServerOk, com::S_OK,
+            "ab" },
+        { "Windows-1252", concat({ hex("00 00 00 04 43 61 66 E9"), ok }), ombrix::kServerOk, com::S_OK, "Caf\xC3\xA9" },
+        { "cut short", hex("00 00 00 09 61 62"), ombrix::kReceiveFailed, com::S_FALSE, "untouched", true },
+        { "over the cap", concat({ hex("00 00 04 01"), Bytes(1025, 0x61), ok }), ombrix::kOutOfMemory, com::S_FALSE,
+            "untouched" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,7 +62,7 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
             script.close();
         FakeServer server(script);
         com::BSTR text = "untouched";
-        const Outcome outcome = call(server.port(), kGetSignature, withAccount({com::Variant::byRef(&text)}));
+        const Outcome outcome = call(server.port(), kGetSignature, withAccount({ com::Variant::byRef(&text) }));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(text, c.text);
@@ -71,7 +72,7 @@ TEST_F(Quorvex2Settings, TextReplyShapes)
 TEST_F(Quorvex2Settings, EmptyUploadSendsLengthZeroAndNoBytesThenReadsTheResult)
 {
     FakeServer server(Script().expect(kReportRequest).sendInt(0).sendInt(ombrix::kServerOk));
-    const Outcome outcome = call(server.port(), kSetSignature, withAccount({com::Variant("")}));
+    const Outcome outcome = call(server.port(), kSetSignature, withAccount({ com::Variant("") }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(outcome.hr, com::S_OK);
     const Bytes received = server.received(0);
@@ -85,9 +86,9 @@ TEST_F(Quorvex2Settings, SecurityUploadSendsItsListLengthLittleEndian)
     const std::string ips(300, '1');
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(4 + 300).sendInt(ombrix::kServerOk));
     const Outcome outcome = call(server.port(), kSetSecurityInfo,
-                                 withAccount({com::Variant(std::int16_t{1}), com::Variant(std::int32_t{5}),
-                                           com::Variant(std::int16_t{'y'}), com::Variant(std::int16_t{'Y'}),
-                                           com::Variant(std::int16_t{0}), com::Variant(ips), com::Variant("x")}));
+        withAccount({ com::Variant(std::int16_t{ 1 }), com::Variant(std::int32_t{ 5 }),
+            com::Variant(std::int16_t{ 'y' }), com::Variant(std::int16_t{ 'Y' }), com::Variant(std::int16_t{ 0 }),
+            com::Variant(ips), com::Variant("x") }));
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     const Bytes received = server.received(0);
     ASSERT_EQ(received.size(), kReportRequest + 304);
@@ -102,9 +103,9 @@ TEST_F(Quorvex2Settings, SecurityTextIsCutToFitItsFieldWithItsTerminator)
     FakeServer server(Script().expect(kReportRequest).sendInt(0).expect(4).sendInt(ombrix::kServerOk));
     const std::string misc(120, 'm');
     call(server.port(), kSetSecurityInfo,
-         withAccount({com::Variant(std::int16_t{'y'}), com::Variant(std::int32_t{0}), com::Variant(std::int16_t{'y'}),
-                   com::Variant(std::int16_t{'y'}), com::Variant(std::int16_t{'y'}), com::Variant(""),
-                   com::Variant(misc)}));
+        withAccount({ com::Variant(std::int16_t{ 'y' }), com::Variant(std::int32_t{ 0 }),
+            com::Variant(std::int16_t{ 'y' }), com::Variant(std::int16_t{ 'y' }), com::Variant(std::int16_t{ 'y' }),
+            com::Variant(""), com::Variant(misc) }));
     const Bytes received = server.received(0);
     ASSERT_GE(received.size(), kReportRequest);
     Bytes field(89, 'm');
@@ -139,12 +140,12 @@ TEST_F(Quorvex2Settings, SecurityReplyHandsOutTheBlockThenTheListByItsLittleEndi
 {
     const Bytes ok = hex("FF FF FE 6A");
     const std::vector<SecurityReplyCase> cases = {
-        {"300 bytes", concat({hex("2C 01 00 00"), Bytes(300, '7'), ok}), ombrix::kServerOk, com::S_OK,
-         std::string(300, '7')},
-        {"200 bytes", concat({hex("C8 00 00 00"), Bytes(200, '8'), ok}), ombrix::kServerOk, com::S_OK,
-         std::string(200, '8')},
-        {"no list", concat({hex("00 00 00 00"), ok}), 0, com::S_OK, "keep"},
-        {"refused list", hex("17 FA FF FF"), -1513, com::S_OK, "keep"},
+        { "300 bytes", concat({ hex("2C 01 00 00"), Bytes(300, '7'), ok }), ombrix::kServerOk, com::S_OK,
+            std::string(300, '7') },
+        { "200 bytes", concat({ hex("C8 00 00 00"), Bytes(200, '8'), ok }), ombrix::kServerOk, com::S_OK,
+            std::string(200, '8') },
+        { "no list", concat({ hex("00 00 00 00"), ok }), 0, com::S_OK, "keep" },
+        { "refused list", hex("17 FA FF FF"), -1513, com::S_OK, "keep" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,10 +154,9 @@ TEST_F(Quorvex2Settings, SecurityReplyHandsOutTheBlockThenTheListByItsLittleEndi
         std::int32_t attempts = 0;
         com::BSTR ips = "keep", misc;
         const Outcome outcome = call(server.port(), kGetSecurityInfo,
-                                     withAccount({com::Variant::byRef(&intruder), com::Variant::byRef(&attempts),
-                                               com::Variant::byRef(&admin), com::Variant::byRef(&cryptic),
-                                               com::Variant::byRef(&allowIp), com::Variant::byRef(&ips),
-                                               com::Variant::byRef(&misc)}));
+            withAccount({ com::Variant::byRef(&intruder), com::Variant::byRef(&attempts), com::Variant::byRef(&admin),
+                com::Variant::byRef(&cryptic), com::Variant::byRef(&allowIp), com::Variant::byRef(&ips),
+                com::Variant::byRef(&misc) }));
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(ips, c.ips);

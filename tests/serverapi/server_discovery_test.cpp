@@ -21,11 +21,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using ombrix::ServerDiscovery;
-using testing::ElementsAre;
 using testing::Each;
+using testing::ElementsAre;
 using testing::SizeIs;
 
-const UdpResponder::Bytes kQuery{0x9A, 0x02, 0x00, 0x00}; // 666, little-endian
+const UdpResponder::Bytes kQuery{ 0x9A, 0x02, 0x00, 0x00 }; // 666, little-endian
 
 ServerDiscovery discoveryNaming(std::map<std::string, std::string> names, std::chrono::milliseconds attempt = 300ms)
 {
@@ -40,10 +40,10 @@ ServerDiscovery discoveryNaming(std::map<std::string, std::string> names, std::c
 TEST(ServerDiscovery, TwoServersOneAnsweringTwiceGiveTwoNamesInTheOrderTheyAnswered)
 {
     UdpResponder alpha("127.0.0.1", 0, 2);
-    UdpResponder beta("127.0.0.2", alpha.port(), 1, {1, 0, 0, 0}, 150ms);
+    UdpResponder beta("127.0.0.2", alpha.port(), 1, { 1, 0, 0, 0 }, 150ms);
     std::vector<std::string> names;
 
-    const int found = discoveryNaming({{"127.0.0.1", "alpha"}}).run(alpha.port(), "127.0.0.1, 127.0.0.2", names);
+    const int found = discoveryNaming({ { "127.0.0.1", "alpha" } }).run(alpha.port(), "127.0.0.1, 127.0.0.2", names);
 
     EXPECT_EQ(found, 2);
     // A sender without a name is listed by its dotted address.
@@ -72,8 +72,8 @@ TEST(ServerDiscovery, KeepsAtMostFiveNamesOfAtMost199Characters)
 
 TEST(ServerDiscovery, AnAnswerLongerThanFourBytesYieldsNothing)
 {
-    UdpResponder server("127.0.0.1", 0, 1, {1, 2, 3, 4, 5});
-    std::vector<std::string> names{"left over"};
+    UdpResponder server("127.0.0.1", 0, 1, { 1, 2, 3, 4, 5 });
+    std::vector<std::string> names{ "left over" };
 
     EXPECT_EQ(discoveryNaming({}, 100ms).run(server.port(), "127.0.0.1", names), 0);
     EXPECT_TRUE(names.empty());
@@ -86,8 +86,11 @@ TEST(ServerDiscovery, AnUnusablePortOrTargetSendsNothing)
         int port;
         const char* targets;
     } cases[] = {
-        {0, "127.0.0.1"}, {70000, "127.0.0.1"}, {server.port(), "localhost"},
-        {server.port(), "127.0.0.1,"}, {server.port(), ""},
+        { 0, "127.0.0.1" },
+        { 70000, "127.0.0.1" },
+        { server.port(), "localhost" },
+        { server.port(), "127.0.0.1," },
+        { server.port(), "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.port) + " " + c.targets);
@@ -102,8 +105,8 @@ TEST(ServerDiscovery, TargetIsTheLimitedBroadcastAddressUnlessSet)
 {
     testsupport::TempRegistry registry;
     EXPECT_EQ(ServerDiscovery::targetSetting(), "255.255.255.255");
-    registry::Registry::setString(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "DiscoveryAddress",
-                                  "127.0.0.1");
+    registry::Registry::setString(
+        registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "DiscoveryAddress", "127.0.0.1");
     EXPECT_EQ(ServerDiscovery::targetSetting(), "127.0.0.1");
 }
 

@@ -20,8 +20,8 @@
 // allocated. GCC takes the malloc/free pair inside replaced operators for a mismatch; it is not one.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
-std::atomic<bool> probeArmed{false};
-std::atomic<std::size_t> largestAllocation{0};
+std::atomic<bool> probeArmed{ false };
+std::atomic<std::size_t> largestAllocation{ 0 };
 } // namespace
 
 void* operator new(std::size_t size)
@@ -117,10 +117,11 @@ struct EarlyClose {
 TEST_F(TransactionTest, EarlyCloseIsAReceiveFailure)
 {
     const std::vector<EarlyClose> cases = {
-        {"before the acknowledgement", Script().expect(kOpening).close()},
-        {"before the byte count", Script().expect(kOpening).sendInt(0).close()},
-        {"inside the block", Script().expect(kOpening).sendInt(0).sendInt(700).send(std::vector<std::uint8_t>(300, 1)).close()},
-        {"before the final result", Script().expect(kOpening).sendInt(0).sendInt(4).send(hex("01 02 03 04")).close()},
+        { "before the acknowledgement", Script().expect(kOpening).close() },
+        { "before the byte count", Script().expect(kOpening).sendInt(0).close() },
+        { "inside the block",
+            Script().expect(kOpening).sendInt(0).sendInt(700).send(std::vector<std::uint8_t>(300, 1)).close() },
+        { "before the final result", Script().expect(kOpening).sendInt(0).sendInt(4).send(hex("01 02 03 04")).close() },
     };
     std::vector<Script> scripts;
     for (const auto& c : cases)
@@ -195,12 +196,12 @@ TEST_F(TransactionTest, TextsInAreCleanedAndTextsOutCarryTheirNul)
     ASSERT_TRUE(header);
     const auto lengths = ombrix::wire::decode<ombrix::TextLengthsHeader>(*header).lengths;
     std::vector<std::string> got;
-    for (const std::int32_t length : {lengths[0], lengths[1], lengths[2], 0, -1}) {
+    for (const std::int32_t length : { lengths[0], lengths[1], lengths[2], 0, -1 }) {
         const auto text = tx.receiveText(length);
         ASSERT_TRUE(text);
         got.push_back(*text);
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"ab cd", "wxyz", "", "", ""}));
+    EXPECT_EQ(got, (std::vector<std::string>{ "ab cd", "wxyz", "", "", "" }));
     EXPECT_EQ(tx.finish(), ombrix::kServerOk);
     const auto received = server.received(0);
     EXPECT_EQ(toHex(std::span(received).subspan(kOpening)), "61 00 00 20 00");
@@ -227,15 +228,14 @@ TEST_F(TransactionTest, OversizeLengthIsRefusedBeforeAnythingIsAllocated)
 TEST_F(TransactionTest, CapComesFromTheSettingsAndIsCheckedIn64Bits)
 {
     setSetting("MaxBlockBytes", 1000);
-    FakeServer server({Script().expect(kOpening).sendInt(0).send(std::vector<std::uint8_t>(1000, 7)).sendInt(1),
-                       Script().expect(kOpening).sendInt(0),
-                       Script().expect(kOpening).sendInt(0)});
+    FakeServer server({ Script().expect(kOpening).sendInt(0).send(std::vector<std::uint8_t>(1000, 7)).sendInt(1),
+        Script().expect(kOpening).sendInt(0), Script().expect(kOpening).sendInt(0) });
     struct Case {
         std::int64_t length;
         std::int32_t retval;
     };
-    for (const Case c : {Case{1000, 1}, Case{1001, ombrix::kOutOfMemory},
-                         Case{std::int64_t{0x7FFFFFFF} * 5192, ombrix::kOutOfMemory}}) {
+    for (const Case c : { Case{ 1000, 1 }, Case{ 1001, ombrix::kOutOfMemory },
+             Case{ std::int64_t{ 0x7FFFFFFF } * 5192, ombrix::kOutOfMemory } }) {
         Transaction tx("127.0.0.1", server.port());
         ASSERT_TRUE(tx.open(listRequest()));
         if (tx.receiveBlock(c.length))

@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <system_error>
 
-UdpResponder::UdpResponder(const std::string& loopbackAddress, int port, int answers, Bytes answer,
-                           std::chrono::milliseconds delay)
-    : answers_(answers), answer_(std::move(answer)), delay_(delay)
+UdpResponder::UdpResponder(
+    const std::string& loopbackAddress, int port, int answers, Bytes answer, std::chrono::milliseconds delay)
+    : answers_(answers)
+    , answer_(std::move(answer))
+    , delay_(delay)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -50,14 +52,14 @@ void UdpResponder::serve()
 {
     bool answered = false;
     while (!stopping_) {
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{ fd_, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;
         Bytes datagram(64);
         sockaddr_in sender{};
         socklen_t length = sizeof sender;
-        const ssize_t n = ::recvfrom(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&sender),
-                                     &length);
+        const ssize_t n
+            = ::recvfrom(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&sender), &length);
         if (n < 0)
             continue;
         datagram.resize(static_cast<std::size_t>(n));

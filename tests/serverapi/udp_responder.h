@@ -15,8 +15,8 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     // port 0 picks a free one. Throws when the address can't be bound.
-    UdpResponder(const std::string& loopbackAddress, int port, int answers, Bytes answer = {1, 0, 0, 0},
-                 std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    UdpResponder(const std::string& loopbackAddress, int port, int answers, Bytes answer = { 1, 0, 0, 0 },
+        std::chrono::milliseconds delay = std::chrono::milliseconds(0));
     ~UdpResponder();
 
     UdpResponder(const UdpResponder&) = delete;
@@ -34,7 +34,7 @@ private:
     int answers_;
     Bytes answer_;
     std::chrono::milliseconds delay_;
-    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopping_{ false };
     mutable std::mutex mutex_;
     std::vector<Bytes> received_;
     std::thread thread_;

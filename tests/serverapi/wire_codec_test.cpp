@@ -20,7 +20,10 @@ using testsupport::toHex;
 
 // Builds an expected record byte by byte.
 struct Expected {
-    explicit Expected(std::size_t size) : bytes(size, 0) {}
+    explicit Expected(std::size_t size)
+        : bytes(size, 0)
+    {
+    }
     Expected& text(std::size_t at, std::string_view s)
     {
         std::copy(s.begin(), s.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -45,7 +48,8 @@ TEST(ReportRecordCodec, ListRequestPutsTextsAtTheirOffsetsAndNothingElse)
     const auto bytes = wire::encode(request);
     ASSERT_EQ(bytes.size(), 568u);
     EXPECT_EQ(toHex(std::span(bytes).first(4)), "00 00 0B BE");
-    EXPECT_EQ(toHex(bytes), toHex(Expected(568).be(0, 3006).text(4, "Apollo").text(538, "jdoe").text(553, "s3cret").bytes));
+    EXPECT_EQ(
+        toHex(bytes), toHex(Expected(568).be(0, 3006).text(4, "Apollo").text(538, "jdoe").text(553, "s3cret").bytes));
 }
 
 TEST(ReportRecordCodec, ProjectOfFifteenFillsTheFieldAndSixteenIsCut)
@@ -85,7 +89,7 @@ ombrix::TaskListRecord sampleTask()
     t.name = std::string(90, 'N');
     t.functionalArea = "Design";
     t.summary = "summary";
-    t.reminderTimes = {11, 12, 13, 14, 15};
+    t.reminderTimes = { 11, 12, 13, 14, 15 };
     t.actualDuration = "D2.0";
     t.plannedDuration = "D3";
     t.actualStart = 21;
@@ -99,7 +103,7 @@ ombrix::TaskListRecord sampleTask()
 TEST(TaskListRecordCodec, RoundTripsInBothByteOrders)
 {
     const ombrix::TaskListRecord task = sampleTask();
-    for (const auto order : {wire::IntOrder::Wire, wire::IntOrder::Host}) {
+    for (const auto order : { wire::IntOrder::Wire, wire::IntOrder::Host }) {
         const auto bytes = wire::encode(task, order);
         ASSERT_EQ(bytes.size(), 308u);
         EXPECT_EQ(wire::decode<ombrix::TaskListRecord>(bytes, order), task);
@@ -112,8 +116,7 @@ TEST(TaskListRecordCodec, IntegersAreBigEndianOnTheWireAndHostOrderInTheHostForm
     const auto onWire = wire::encode(task);
     EXPECT_EQ(toHex(std::span(onWire).first(4)), "00 01 86 AB");
     EXPECT_EQ(toHex(std::span(onWire).subspan(40, 4)), "FF FF FF FE");
-    EXPECT_EQ(toHex(std::span(onWire).subspan(228, 20)),
-              "00 00 00 0B 00 00 00 0C 00 00 00 0D 00 00 00 0E 00 00 00 0F");
+    EXPECT_EQ(toHex(std::span(onWire).subspan(228, 20)), "00 00 00 0B 00 00 00 0C 00 00 00 0D 00 00 00 0E 00 00 00 0F");
     EXPECT_EQ(toHex(std::span(onWire).subspan(300, 4)), "00 00 00 18");
     EXPECT_EQ(onWire[304], 'y');
     EXPECT_EQ(toHex(std::span(onWire).subspan(305, 3)), "00 00 00");
@@ -126,8 +129,7 @@ TEST(TaskListRecordCodec, IntegersAreBigEndianOnTheWireAndHostOrderInTheHostForm
 
 TEST(TextLengthsHeaderCodec, ThreeBigEndianLengths)
 {
-    EXPECT_EQ(toHex(wire::encode(ombrix::TextLengthsHeader{{2, 1, 2}})),
-              "00 00 00 02 00 00 00 01 00 00 00 02");
+    EXPECT_EQ(toHex(wire::encode(ombrix::TextLengthsHeader{ { 2, 1, 2 } })), "00 00 00 02 00 00 00 01 00 00 00 02");
 }
 
 TEST(UserRequestRecordCodec, FieldsAtTheirOffsets)
@@ -144,18 +146,19 @@ TEST(UserRequestRecordCodec, FieldsAtTheirOffsets)
     request.userId = "admin";
     request.password = "root";
     const auto bytes = wire::encode(request);
-    EXPECT_EQ(toHex(bytes), toHex(Expected(156)
-                                      .be(0, 2008)
-                                      .text(4, "Apollo")
-                                      .text(19, "dravik")
-                                      .text(34, "ana")
-                                      .text(49, "pw")
-                                      .be(64, 9)
-                                      .text(68, "ana@example.org")
-                                      .be(120, 1)
-                                      .text(124, "admin")
-                                      .text(139, "root")
-                                      .bytes));
+    EXPECT_EQ(toHex(bytes),
+        toHex(Expected(156)
+                  .be(0, 2008)
+                  .text(4, "Apollo")
+                  .text(19, "dravik")
+                  .text(34, "ana")
+                  .text(49, "pw")
+                  .be(64, 9)
+                  .text(68, "ana@example.org")
+                  .be(120, 1)
+                  .text(124, "admin")
+                  .text(139, "root")
+                  .bytes));
     EXPECT_EQ(wire::decode<ombrix::UserRequestRecord>(bytes), request);
 }
 
@@ -182,7 +185,7 @@ struct Item {
     static constexpr std::size_t kSize = 3;
     std::string label;
     char flag = 0;
-    static constexpr auto fields() { return std::tuple{wire::text(0, 2, &Item::label), wire::code(2, &Item::flag)}; }
+    static constexpr auto fields() { return std::tuple{ wire::text(0, 2, &Item::label), wire::code(2, &Item::flag) }; }
     bool operator==(const Item&) const = default;
 };
 
@@ -196,9 +199,9 @@ struct Probe {
     Item item;
     static constexpr auto fields()
     {
-        return std::tuple{wire::intLE(0, &Probe::little), wire::trimmed(4, 5, &Probe::name),
-                          wire::raw(9, 3, &Probe::blob), wire::text(12, 2, &Probe::tags, 3),
-                          wire::code(14, &Probe::marks, 3), wire::record(18, &Probe::item)};
+        return std::tuple{ wire::intLE(0, &Probe::little), wire::trimmed(4, 5, &Probe::name),
+            wire::raw(9, 3, &Probe::blob), wire::text(12, 2, &Probe::tags, 3), wire::code(14, &Probe::marks, 3),
+            wire::record(18, &Probe::item) };
     }
     bool operator==(const Probe&) const = default;
 };
@@ -208,26 +211,30 @@ struct Overlapping {
     static constexpr std::size_t kSize = 8;
     std::int32_t a = 0;
     std::int32_t b = 0;
-    static constexpr auto fields() { return std::tuple{wire::intBE(0, &Overlapping::a), wire::intBE(2, &Overlapping::b)}; }
+    static constexpr auto fields()
+    {
+        return std::tuple{ wire::intBE(0, &Overlapping::a), wire::intBE(2, &Overlapping::b) };
+    }
 };
 static_assert(!wire::layoutIsSound<Overlapping>());
 
 struct Overrunning {
     static constexpr std::size_t kSize = 6;
     std::string s;
-    static constexpr auto fields() { return std::tuple{wire::text(2, 5, &Overrunning::s)}; }
+    static constexpr auto fields() { return std::tuple{ wire::text(2, 5, &Overrunning::s) }; }
 };
 static_assert(!wire::layoutIsSound<Overrunning>());
 
 TEST(FieldCodec, EveryKindEncodesAtItsPlace)
 {
-    const Probe probe{0x01020304, "ab  ", std::string("\0z", 2), {"t1", "t2"}, {'m', 'n'}, {"it", 'f'}};
+    const Probe probe{ 0x01020304, "ab  ", std::string("\0z", 2), { "t1", "t2" }, { 'm', 'n' }, { "it", 'f' } };
     const auto bytes = wire::encode(probe);
-    EXPECT_EQ(toHex(bytes), "04 03 02 01 "  // little-endian int
-                            "61 62 00 00 00 " // trimmed: blanks gone, last byte NUL
-                            "00 7A 00 "       // raw bytes as given, zero-padded
-                            "74 31 6D 74 32 6E " // two texts of 2 with a mark after each
-                            "69 74 66 00 00 00"); // nested record, then the unused rest
+    EXPECT_EQ(toHex(bytes),
+        "04 03 02 01 " // little-endian int
+        "61 62 00 00 00 " // trimmed: blanks gone, last byte NUL
+        "00 7A 00 " // raw bytes as given, zero-padded
+        "74 31 6D 74 32 6E " // two texts of 2 with a mark after each
+        "69 74 66 00 00 00"); // nested record, then the unused rest
     Probe expected = probe;
     expected.name = "ab";
     expected.blob = std::string("\0z\0", 3); // raw bytes come back at their full width

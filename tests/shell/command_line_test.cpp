@@ -15,7 +15,10 @@ struct SplitCase {
     bool direct;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> { };
 
@@ -29,20 +32,21 @@ TEST_P(CommandLineSplit, CountsEveryWordAndKeepsTheFirstFive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLineSplit,
-    ::testing::Values(SplitCase { "Empty", QString(), 0, {}, false },
-        SplitCase { "OnlyBlanks", QStringLiteral("   \t "), 0, {}, false },
-        SplitCase { "OneWordTrimmed", QStringLiteral("  alpha  "), 1, { QStringLiteral("alpha") }, false },
-        SplitCase { "TwoBlanksGiveAnEmptyWord", QStringLiteral("a  b"), 3,
+    ::testing::Values(SplitCase{ "Empty", QString(), 0, {}, false },
+        SplitCase{ "OnlyBlanks", QStringLiteral("   \t "), 0, {}, false },
+        SplitCase{ "OneWordTrimmed", QStringLiteral("  alpha  "), 1, { QStringLiteral("alpha") }, false },
+        SplitCase{ "TwoBlanksGiveAnEmptyWord", QStringLiteral("a  b"), 3,
             { QStringLiteral("a"), QString(), QStringLiteral("b") }, false },
-        SplitCase { "FourWords", QStringLiteral("a b c d"), 4,
+        SplitCase{ "FourWords", QStringLiteral("a b c d"), 4,
             { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") }, false },
-        SplitCase { "FiveWordsLogInDirectly", QStringLiteral("a b P1 d e"), 5,
-            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("P1"), QStringLiteral("d"), QStringLiteral("e") },
+        SplitCase{ "FiveWordsLogInDirectly", QStringLiteral("a b P1 d e"), 5,
+            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("P1"), QStringLiteral("d"),
+                QStringLiteral("e") },
             true },
-        SplitCase { "SixWordsKeepFiveAndList", QStringLiteral("a b c d e f"), 6,
+        SplitCase{ "SixWordsKeepFiveAndList", QStringLiteral("a b c d e f"), 6,
             { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e") },
             false },
-        SplitCase { "EmptyWordCountsTowardsFive", QStringLiteral("a  P1 d e"), 5,
+        SplitCase{ "EmptyWordCountsTowardsFive", QStringLiteral("a  P1 d e"), 5,
             { QStringLiteral("a"), QString(), QStringLiteral("P1"), QStringLiteral("d"), QStringLiteral("e") }, true }),
     [](const auto& info) { return std::string(info.param.name); });
 

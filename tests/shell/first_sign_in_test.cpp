@@ -18,7 +18,10 @@ struct DirectCase {
     Direct outcome;
 };
 
-void PrintTo(const DirectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DirectLoginDecision : public ::testing::TestWithParam<DirectCase> { };
 
@@ -28,23 +31,20 @@ TEST_P(DirectLoginDecision, ByTheLoginAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DirectLoginDecision,
-    ::testing::Values(DirectCase { "TeamMember", true, 3, Direct::LoggedIn },
-        DirectCase { "Manager", true, 9, Direct::LoggedIn }, DirectCase { "Twenty", true, 20, Direct::LoggedIn },
-        DirectCase { "AboveTwenty", true, 25, Direct::AskInDialog },
-        DirectCase { "ZeroIsNoUser", true, 0, Direct::NotRunning },
-        DirectCase { "NotQuorvex", false, -308, Direct::NotQuorvex },
-        DirectCase { "IncompatibleFour", false, -4, Direct::Incompatible },
-        DirectCase { "IncompatibleFive", false, -5, Direct::Incompatible },
-        DirectCase { "NoConnection", false, -2, Direct::NotRunning },
-        DirectCase { "WrongPassword", false, -305, Direct::NotRunning }),
+    ::testing::Values(DirectCase{ "TeamMember", true, 3, Direct::LoggedIn },
+        DirectCase{ "Manager", true, 9, Direct::LoggedIn }, DirectCase{ "Twenty", true, 20, Direct::LoggedIn },
+        DirectCase{ "AboveTwenty", true, 25, Direct::AskInDialog },
+        DirectCase{ "ZeroIsNoUser", true, 0, Direct::NotRunning },
+        DirectCase{ "NotQuorvex", false, -308, Direct::NotQuorvex },
+        DirectCase{ "IncompatibleFour", false, -4, Direct::Incompatible },
+        DirectCase{ "IncompatibleFive", false, -5, Direct::Incompatible },
+        DirectCase{ "NoConnection", false, -2, Direct::NotRunning },
+        DirectCase{ "WrongPassword", false, -305, Direct::NotRunning }),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FirstSignInRun : public shelltest::ShellTest {
 protected:
-    FirstSignInRun()
-    {
-        dravik::Session::reset();
-    }
+    FirstSignInRun() { dravik::Session::reset(); }
     static dravik::CommandLine direct(const QString& project)
     {
         return dravik::CommandLine::split(QStringLiteral("a b ") + project + QStringLiteral(" d e"));
@@ -84,7 +84,10 @@ struct RefusalCase {
     QString message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DirectLoginRefusal : public FirstSignInRun, public ::testing::WithParamInterface<RefusalCase> { };
 
@@ -92,20 +95,20 @@ TEST_P(DirectLoginRefusal, EndsStartUpWithItsMessage)
 {
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, GetParam().result);
     EXPECT_FALSE(FirstSignIn::run(direct(QStringLiteral("P1"))));
-    EXPECT_EQ(prompt.texts(), QStringList { GetParam().message });
+    EXPECT_EQ(prompt.texts(), QStringList{ GetParam().message });
     EXPECT_FALSE(dravik::session().autoLogin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, DirectLoginRefusal,
-    ::testing::Values(RefusalCase { "NotQuorvex", -308, FirstSignIn::kNotQuorvexServer },
-        RefusalCase { "Incompatible", -4, FirstSignIn::kIncompatibleServer },
-        RefusalCase { "NotRunning", -2, FirstSignIn::kServerNotRunning }),
+    ::testing::Values(RefusalCase{ "NotQuorvex", -308, FirstSignIn::kNotQuorvexServer },
+        RefusalCase{ "Incompatible", -4, FirstSignIn::kIncompatibleServer },
+        RefusalCase{ "NotRunning", -2, FirstSignIn::kServerNotRunning }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirstSignInRun, ListingWithOnePlanPicksIt)
 {
     scriptList(dravik::IOmbrix7::kListProjects,
-        QList<dravik::ProjectDetailsRecord> { shelltest::projectRecord(QStringLiteral("*old")),
+        QList<dravik::ProjectDetailsRecord>{ shelltest::projectRecord(QStringLiteral("*old")),
             shelltest::projectRecord(QStringLiteral("Demo")), shelltest::projectRecord(QStringLiteral("xl"), 'b') });
     ASSERT_TRUE(FirstSignIn::run(dravik::CommandLine::split(QString())));
     const dravik::Session& s = dravik::session();
@@ -118,8 +121,8 @@ TEST_F(FirstSignInRun, ListingWithOnePlanPicksIt)
 TEST_F(FirstSignInRun, ListingWithTwoPlansLeavesTheChoice)
 {
     scriptList(dravik::IOmbrix7::kListProjects,
-        QList<dravik::ProjectDetailsRecord> { shelltest::projectRecord(QStringLiteral("a")),
-            shelltest::projectRecord(QStringLiteral("b")) });
+        QList<dravik::ProjectDetailsRecord>{
+            shelltest::projectRecord(QStringLiteral("a")), shelltest::projectRecord(QStringLiteral("b")) });
     ASSERT_TRUE(FirstSignIn::run(dravik::CommandLine::split(QStringLiteral("one two three four"))));
     EXPECT_FALSE(dravik::session().autoLogin);
     EXPECT_TRUE(dravik::session().project.isEmpty());
@@ -127,7 +130,7 @@ TEST_F(FirstSignInRun, ListingWithTwoPlansLeavesTheChoice)
 
 TEST_F(FirstSignInRun, AnEmptyListingIsNoFailure)
 {
-    scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord> {});
+    scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
     EXPECT_TRUE(FirstSignIn::run(dravik::CommandLine::split(QString())));
     EXPECT_TRUE(prompt.messages().empty());
 }
@@ -136,7 +139,7 @@ TEST_F(FirstSignInRun, AFailedListingEndsStartUp)
 {
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, -2);
     EXPECT_FALSE(FirstSignIn::run(dravik::CommandLine::split(QString())));
-    EXPECT_EQ(prompt.texts(), QStringList { FirstSignIn::kServerNotRunning });
+    EXPECT_EQ(prompt.texts(), QStringList{ FirstSignIn::kServerNotRunning });
 }
 
 } // namespace

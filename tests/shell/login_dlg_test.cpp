@@ -50,7 +50,7 @@ protected:
 TEST_F(LoginDialog, ListsTheUsableProjectsSelectsByPrefixAndLogsIn)
 {
     scriptList(dravik::IOmbrix7::kListProjects,
-        QList<dravik::ProjectDetailsRecord> { shelltest::projectRecord(QStringLiteral("gamma")),
+        QList<dravik::ProjectDetailsRecord>{ shelltest::projectRecord(QStringLiteral("gamma")),
             shelltest::projectRecord(QStringLiteral("beta")), shelltest::projectRecord(QStringLiteral("alpha")),
             shelltest::projectRecord(QStringLiteral("bench"), 'a', 'n', 'y') });
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
@@ -82,14 +82,17 @@ struct StatusCase {
     QString text;
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoginDialogStatus : public LoginDialog, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
 {
     if (GetParam().listResult == 0)
-        scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord> {});
+        scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
     else
         module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, GetParam().listResult);
     bool comboShown = true;
@@ -106,10 +109,10 @@ TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Listings, LoginDialogStatus,
-    ::testing::Values(StatusCase { "NoProjects", 0, CLoginDlg::kNoProjects },
-        StatusCase { "NotQuorvex", -3, QStringLiteral("Not, Quorvex 3.0 server...") },
-        StatusCase { "NotFound", -12, QStringLiteral("Server Not Found...") },
-        StatusCase { "OtherError", -305, QStringLiteral("Server Returned error..(-305)") }),
+    ::testing::Values(StatusCase{ "NoProjects", 0, CLoginDlg::kNoProjects },
+        StatusCase{ "NotQuorvex", -3, QStringLiteral("Not, Quorvex 3.0 server...") },
+        StatusCase{ "NotFound", -12, QStringLiteral("Server Not Found...") },
+        StatusCase{ "OtherError", -305, QStringLiteral("Server Returned error..(-305)") }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginDialog, AutomaticLoginConfirmsItselfWithoutShowing)
@@ -133,7 +136,7 @@ namespace {
 
 TEST_F(LoginDialog, ForgotPasswordAsksForTheProjectFirstThenRequestsANewOne)
 {
-    scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord> {});
+    scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
     module.returns(Class::Quorvex2, dravik::IQuorvex2::kGenerateNewPassword, -309);
     prompt.answer(dravik::PromptAnswer::Ok).answer(dravik::PromptAnswer::Yes);
     runWith(

@@ -30,7 +30,7 @@ protected:
         t.m_nReportNo = 100020;
         dravik::g_taskList.Append(t);
         dravik::g_projectInfo.name = QStringLiteral("Old project");
-        dravik::g_workCalendar.AddRule(dravik::YearlyDate { 1, 1 });
+        dravik::g_workCalendar.AddRule(dravik::YearlyDate{ 1, 1 });
 
         hooks.closeDocuments = [this] {
             ++closes;
@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(s.project, QStringLiteral("old"));
         EXPECT_EQ(s.userRole, 9);
         EXPECT_EQ(dravik::g_taskList.Count(), 1);
-        EXPECT_EQ(s.deletedReports, QList<int> { 100020 });
+        EXPECT_EQ(s.deletedReports, QList<int>{ 100020 });
         EXPECT_EQ(dravik::g_projectInfo.name, QStringLiteral("Old project"));
         EXPECT_TRUE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
     }
@@ -92,7 +92,7 @@ TEST_F(LoginRun, LoggingInToAnotherProjectForgetsEverythingOfTheOldOne)
     EXPECT_TRUE(s.deletedReports.isEmpty());
     EXPECT_EQ(dravik::g_projectInfo, dravik::CProjectInfo());
     EXPECT_FALSE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
-    EXPECT_EQ(s.userRights, (std::array<bool, 8> {}));
+    EXPECT_EQ(s.userRights, (std::array<bool, 8>{}));
     EXPECT_EQ(loginLine, QStringLiteral("admin logged in : new ( Server : 127.0.0.1 ) Status : Project Manager"));
     EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("response"));
     EXPECT_EQ(fileText("revw.tpt"), QString());
@@ -114,7 +114,7 @@ TEST_F(LoginRun, AnUnservedUserTypeIsRefusedBeforeAnythingCloses)
 {
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 5);
     EXPECT_FALSE(run());
-    EXPECT_EQ(prompt.texts(), QStringList { LoginProcess::kNotAuthorised });
+    EXPECT_EQ(prompt.texts(), QStringList{ LoginProcess::kNotAuthorised });
     EXPECT_EQ(closes, 0);
     expectOldProjectKept();
 }

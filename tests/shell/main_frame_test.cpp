@@ -49,8 +49,8 @@ protected:
         PlainDocument::allowClose = true;
         PlainDocument::asked = 0;
         app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        app.AddDocTemplate(dravik::kViewPlan,
-            dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kPlan));
+        app.AddDocTemplate(
+            dravik::kViewPlan, dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kPlan));
         app.AddDocTemplate(dravik::kViewResourceList,
             dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kResourceList));
         frame = new dravik::CMainFrame(app);
@@ -89,11 +89,12 @@ protected:
 
 TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
 {
-    for (int id : { bar::kMain, bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage,
-             bar::kTaskList })
+    for (int id : { bar::kMain, bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs,
+             bar::kUsage, bar::kTaskList })
         ASSERT_NE(frame->toolBar(id), nullptr) << id;
     EXPECT_TRUE(shown(bar::kMain));
-    for (int id : { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
+    for (int id :
+        { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
         EXPECT_FALSE(shown(id)) << id;
     EXPECT_EQ(frame->m_cbGanttScale->currentText(), QStringLiteral("Days"));
     EXPECT_EQ(frame->m_cbTaskFilter->count(), 26);
@@ -156,7 +157,8 @@ TEST_F(MainFrameTest, OpeningTheProjectGivesManagersThePlan)
     dravik::session().project = QStringLiteral("prj");
     frame->OnOpenProjectViews();
     ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(static_cast<dravik::CChildFrame*>(frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
+    EXPECT_EQ(
+        static_cast<dravik::CChildFrame*>(frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
 }
 
 TEST_F(MainFrameTest, ClosingTheProjectWindowsCanBeCancelledByTheSaveQuestion)
@@ -178,7 +180,7 @@ TEST_F(MainFrameTest, TheQuitQuestionDecidesAndOnlyYesWritesTheViewOptions)
     EXPECT_FALSE(frame->OnClose());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(prompt.texts(), QStringList { QStringLiteral("Do you want to quit ?") });
+    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Do you want to quit ?") });
 
     prompt.answer(dravik::PromptAnswer::Yes);
     EXPECT_TRUE(frame->OnClose());

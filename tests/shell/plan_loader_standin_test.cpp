@@ -37,7 +37,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     shelltest::app();
     BuildRegistry registry;
     testsupport::TempAdminAccount admin;
-    testsupport::StandinProcess standin(testsupport::StandinProcess::Options { true });
+    testsupport::StandinProcess standin(testsupport::StandinProcess::Options{ true });
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope scope(prompt);
     dravik::Session::reset();

@@ -60,7 +60,10 @@ struct LevelCase {
     int secondLevel;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OutlineLevels : public PlanBuild, public ::testing::WithParamInterface<LevelCase> { };
 
@@ -76,11 +79,11 @@ TEST_P(OutlineLevels, BytesOutsideTheTenLevelsLoadAsTheTopLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, OutlineLevels,
-    ::testing::Values(LevelCase { "Deeper", '1', '3', true, 2 }, LevelCase { "Same", '2', '2', false, 1 },
-        LevelCase { "TopC", '1', 'C', true, 'C' - '1' }, LevelCase { "AboveC", '1', 'D', false, 0 },
-        LevelCase { "BelowOne", '2', '0', false, 0 }, LevelCase { "Nul", '1', '\0', false, 0 },
-        LevelCase { "HighBit", '1', static_cast<char>(0xC1), false, 0 },
-        LevelCase { "FirstOutOfRange", static_cast<char>(0x80), '2', true, 1 }),
+    ::testing::Values(LevelCase{ "Deeper", '1', '3', true, 2 }, LevelCase{ "Same", '2', '2', false, 1 },
+        LevelCase{ "TopC", '1', 'C', true, 'C' - '1' }, LevelCase{ "AboveC", '1', 'D', false, 0 },
+        LevelCase{ "BelowOne", '2', '0', false, 0 }, LevelCase{ "Nul", '1', '\0', false, 0 },
+        LevelCase{ "HighBit", '1', static_cast<char>(0xC1), false, 0 },
+        LevelCase{ "FirstOutOfRange", static_cast<char>(0x80), '2', true, 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanBuild, LinksToSummaryOrUnknownTasksAreDropped)
@@ -90,7 +93,7 @@ TEST_F(PlanBuild, LinksToSummaryOrUnknownTasksAreDropped)
               taskRecord(100014, QStringLiteral("8"), '2') },
         { link(100014, { 100011, 999999, 100013 }), link(100014, { 100012 }) });
     const CTaskRecord& t = task(3);
-    EXPECT_EQ(t.m_preds.taskNo, (std::array<int, 6> { 7, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(t.m_preds.taskNo, (std::array<int, 6>{ 7, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(t.m_preds.name[0], QStringLiteral("Seven"));
     EXPECT_TRUE(t.m_preds.name[1].isEmpty());
 }
@@ -138,7 +141,10 @@ struct ReminderCase {
     int slot; // -1: no reminder
 };
 
-void PrintTo(const ReminderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReminderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Reminders : public PlanBuild, public ::testing::WithParamInterface<ReminderCase> { };
 
@@ -158,8 +164,8 @@ TEST_P(Reminders, EachUserTypeReadsItsOwnSlot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Reminders,
-    ::testing::Values(ReminderCase { "Manager", 9, 4 }, ReminderCase { "Leader", 8, 3 },
-        ReminderCase { "TeamMember", 3, 1 }, ReminderCase { "Administrator", 16, -1 }),
+    ::testing::Values(ReminderCase{ "Manager", 9, 4 }, ReminderCase{ "Leader", 8, 3 },
+        ReminderCase{ "TeamMember", 3, 1 }, ReminderCase{ "Administrator", 16, -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AssignmentCase {
@@ -169,7 +175,10 @@ struct AssignmentCase {
     std::vector<dravik::TaskResourceAssignment> nodes;
 };
 
-void PrintTo(const AssignmentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AssignmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Assignments : public PlanBuild, public ::testing::WithParamInterface<AssignmentCase> { };
 
@@ -182,16 +191,18 @@ TEST_P(Assignments, ComeInTheOrderOfTheLinesWithTheOwnerAmongThem)
 
 using Node = dravik::TaskResourceAssignment;
 INSTANTIATE_TEST_SUITE_P(Texts, Assignments,
-    ::testing::Values(AssignmentCase { "OwnerListed", QStringLiteral("R2"),
-                          "<res>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
-                          { Node { QStringLiteral("R1"), 2, 30.5, false }, Node { QStringLiteral("R2"), 1, 0.0, true } } },
-        AssignmentCase { "OwnerAddedInFront", QStringLiteral("R9"), "<RES>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
-            { Node { QStringLiteral("R9"), 1, 0.0, true }, Node { QStringLiteral("R1"), 2, 30.5, false },
-                Node { QStringLiteral("R2"), 1, 0.0, false } } },
-        AssignmentCase { "UnitsOnlyWithAThirdComma", QString(), "<RES>\n12,R1,3,y\n<RES_END>\n",
-            { Node { QStringLiteral("R1"), 0, 0.0, false } } },
-        AssignmentCase { "NoStartTag", QStringLiteral("R9"), "12,R1,2,30.5,y\n", { Node { QStringLiteral("R9"), 1, 0.0, true } } },
-        AssignmentCase { "OtherTasksLinesIgnored", QString(), "<RES>\n13,R1,2,1.0,y\n<RES_END>\n", {} }),
+    ::testing::Values(
+        AssignmentCase{ "OwnerListed", QStringLiteral("R2"), "<res>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
+            { Node{ QStringLiteral("R1"), 2, 30.5, false }, Node{ QStringLiteral("R2"), 1, 0.0, true } } },
+        AssignmentCase{ "OwnerAddedInFront", QStringLiteral("R9"),
+            "<RES>\n12,R1,2,30.5,y\n12,R2,1,0.000,n\n<RES_END>\n",
+            { Node{ QStringLiteral("R9"), 1, 0.0, true }, Node{ QStringLiteral("R1"), 2, 30.5, false },
+                Node{ QStringLiteral("R2"), 1, 0.0, false } } },
+        AssignmentCase{ "UnitsOnlyWithAThirdComma", QString(), "<RES>\n12,R1,3,y\n<RES_END>\n",
+            { Node{ QStringLiteral("R1"), 0, 0.0, false } } },
+        AssignmentCase{
+            "NoStartTag", QStringLiteral("R9"), "12,R1,2,30.5,y\n", { Node{ QStringLiteral("R9"), 1, 0.0, true } } },
+        AssignmentCase{ "OtherTasksLinesIgnored", QString(), "<RES>\n13,R1,2,1.0,y\n<RES_END>\n", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The whole load against the fake module.
@@ -211,8 +222,8 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     for (qsizetype i = 10; i < records.size(); ++i)
         records[i].reportNo += 100000;
     serve(records);
-    scriptList(dravik::IOmbrix7::kGetPredecessorList,
-        QList<dravik::PredecessorRecord> { link(100200, { 100201, 100202 }) });
+    scriptList(
+        dravik::IOmbrix7::kGetPredecessorList, QList<dravik::PredecessorRecord>{ link(100200, { 100201, 100202 }) });
     scriptReservedText(100003, "<RES>\n100200,R5,2,10.000,n\n<RES_END>\n");
     dravik::session().deletedReports = { 7 };
 
@@ -223,13 +234,14 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     // numbered 0 wait to be deleted at the next save.
     EXPECT_EQ(task(0).m_nTaskNo, 2);
     EXPECT_EQ(task(1).m_strName, QStringLiteral("Four"));
-    EXPECT_EQ(task(1).m_preds.taskNo, (std::array<int, 6> { 2, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(task(1).m_preds.taskNo, (std::array<int, 6>{ 2, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(task(1).m_assignments,
-        (std::vector<Node> { Node { QStringLiteral("R4"), 1, 0.0, true }, Node { QStringLiteral("R5"), 2, 10.0, false } }));
+        (std::vector<Node>{
+            Node{ QStringLiteral("R4"), 1, 0.0, true }, Node{ QStringLiteral("R5"), 2, 10.0, false } }));
     const int dropped = 100201 + 100202 - task(0).m_nReportNo;
     QList<int> deleted = dravik::session().deletedReports;
     std::sort(deleted.begin(), deleted.end());
-    EXPECT_EQ(deleted, (QList<int> { 7, dropped, 100203 }));
+    EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
     EXPECT_TRUE(prompt.messages().empty()) << shown().front();
 }
 
@@ -250,7 +262,10 @@ struct CountCase {
     QString message;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RecordCounts : public PlanLoad, public ::testing::WithParamInterface<CountCase> { };
 
@@ -260,12 +275,12 @@ TEST_P(RecordCounts, WithoutTasksTheListStaysEmpty)
     serve(shelltest::reservedRecords(GetParam().reserved));
     PlanLoader().load();
     EXPECT_TRUE(dravik::g_taskList.IsEmpty());
-    EXPECT_EQ(prompt.texts(), QStringList { GetParam().message });
+    EXPECT_EQ(prompt.texts(), QStringList{ GetParam().message });
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RecordCounts,
-    ::testing::Values(CountCase { "None", 0, PlanLoader::kNoTasks }, CountCase { "One", 1, PlanLoader::kNotAPlan },
-        CountCase { "Nine", 9, PlanLoader::kNotAPlan }, CountCase { "OnlyReserved", 10, PlanLoader::kNoTasks }),
+    ::testing::Values(CountCase{ "None", 0, PlanLoader::kNoTasks }, CountCase{ "One", 1, PlanLoader::kNotAPlan },
+        CountCase{ "Nine", 9, PlanLoader::kNotAPlan }, CountCase{ "OnlyReserved", 10, PlanLoader::kNoTasks }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanLoad, ALockedProjectNamesItsHolder)
@@ -290,7 +305,7 @@ TEST_F(PlanLoad, AnyOtherFailureSaysTheTaskListCouldNotBeRead)
     PlanLoader().load();
     QString text;
     dravik::CServerError().ReportServerError(-305, 0, text);
-    EXPECT_EQ(prompt.texts(), QStringList { QStringLiteral("Could not get task list from server.\r\n") + text });
+    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
 }
 
 } // namespace

@@ -86,7 +86,8 @@ std::vector<std::string> ShellTest::shown() const
     return out;
 }
 
-dravik::TaskListRecord taskRecord(int reportNo, const QString& taskNumber, char level, const QString& name, const QString& owner)
+dravik::TaskListRecord taskRecord(
+    int reportNo, const QString& taskNumber, char level, const QString& name, const QString& owner)
 {
     dravik::TaskListRecord r;
     r.reportNo = reportNo;

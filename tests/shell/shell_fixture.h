@@ -53,7 +53,8 @@ protected:
                                            } });
     }
     // Scripts ReadReportDetails: the texts of a reserved record (others read empty).
-    void scriptReservedText(int reportNo, const std::string& rep, const std::string& res = {}, const std::string& ver = {});
+    void scriptReservedText(
+        int reportNo, const std::string& rep, const std::string& res = {}, const std::string& ver = {});
 
     std::vector<std::string> shown() const;
 

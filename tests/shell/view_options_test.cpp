@@ -25,7 +25,7 @@ QByteArray fileOf(std::initializer_list<qint32> values)
 
 std::array<bool, ViewOptions::Count> expect(std::initializer_list<int> ones)
 {
-    std::array<bool, ViewOptions::Count> out {};
+    std::array<bool, ViewOptions::Count> out{};
     for (int i : ones)
         out[static_cast<std::size_t>(i)] = true;
     return out;
@@ -92,7 +92,10 @@ struct IdCase {
     bool safe;
 };
 
-void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjectIdInFileName : public ::testing::TestWithParam<IdCase> { };
 
@@ -106,18 +109,20 @@ TEST_P(ProjectIdInFileName, NeverLeavesTheFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ProjectIdInFileName,
-    ::testing::Values(IdCase { "Plain", QStringLiteral("P1"), true }, IdCase { "Empty", QString(), false },
-        IdCase { "Slash", QStringLiteral("a/b"), false }, IdCase { "Backslash", QStringLiteral("a\\b"), false },
-        IdCase { "ParentFolder", QStringLiteral("../../etc/x"), false }, IdCase { "DotDot", QStringLiteral(".."), false },
-        IdCase { "ControlCharacter", QStringLiteral("a\nb"), false }, IdCase { "Nul", QString(QChar(0)), false },
-        IdCase { "DotsInside", QStringLiteral("v1.2"), true }),
+    ::testing::Values(IdCase{ "Plain", QStringLiteral("P1"), true }, IdCase{ "Empty", QString(), false },
+        IdCase{ "Slash", QStringLiteral("a/b"), false }, IdCase{ "Backslash", QStringLiteral("a\\b"), false },
+        IdCase{ "ParentFolder", QStringLiteral("../../etc/x"), false }, IdCase{ "DotDot", QStringLiteral(".."), false },
+        IdCase{ "ControlCharacter", QStringLiteral("a\nb"), false }, IdCase{ "Nul", QString(QChar(0)), false },
+        IdCase{ "DotsInside", QStringLiteral("v1.2"), true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewOptionsFile, AnUnsafeIdWritesNothing)
 {
     ViewOptions options;
-    EXPECT_FALSE(options.save(ViewOptions::filePath(QString::fromStdString(dir.path().string()), QStringLiteral("../x"))));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.path().parent_path().string()) + QStringLiteral("/xset.cfg")));
+    EXPECT_FALSE(
+        options.save(ViewOptions::filePath(QString::fromStdString(dir.path().string()), QStringLiteral("../x"))));
+    EXPECT_FALSE(
+        QFile::exists(QString::fromStdString(dir.path().parent_path().string()) + QStringLiteral("/xset.cfg")));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_F(AccountsTest, LoginGivesEachUserType)
 {
     EXPECT_EQ(ombrix()->Login("Alpha", adminId(), adminPassword(), "a"), 16);
     EXPECT_EQ(ombrix()->Login("", adminId(), adminPassword(), "a"), 16);
-    for (const int type : {9, 8, 1, 2, 3}) {
+    for (const int type : { 9, 8, 1, 2, 3 }) {
         const QString id = QStringLiteral("user%1").arg(type);
         addUser("Alpha", id, type, "secret");
         EXPECT_EQ(ombrix()->Login("Alpha", id, "secret", "a"), type) << type;
@@ -44,21 +44,21 @@ TEST_F(AccountsTest, LoginRefusals)
     createProject("Tracker");
     const QString trackerComments = QString(198, u' ') + u'b';
     ASSERT_EQ(ombrix()->SetProjectOption("Tracker", adminId(), adminPassword(), "t", "-", "01/01/2024", "-", "-", "s",
-                                         trackerComments, 'n', 'n', 'n', 'n'),
-              -406);
+                  trackerComments, 'n', 'n', 'n', 'n'),
+        -406);
     struct Case {
         const char* what;
         QString project, user, password;
         int expected;
     } cases[] = {
-        {"wrong password", "Alpha", "mia", "wrong", -2205},
-        {"password in other case", "Alpha", "mia", "SECRET", -2205},
-        {"unknown user", "Alpha", "nobody", "secret", -318},
-        {"user id in other case", "Alpha", "MIA", "secret", -318},
-        {"not a member", "Beta", "mia", "secret", -311},
-        {"no such project", "Gamma", "mia", "secret", -302},
-        {"administrator, wrong password", "Alpha", adminId(), "wrong", -401},
-        {"another kind of project", "Tracker", adminId(), adminPassword(), -308},
+        { "wrong password", "Alpha", "mia", "wrong", -2205 },
+        { "password in other case", "Alpha", "mia", "SECRET", -2205 },
+        { "unknown user", "Alpha", "nobody", "secret", -318 },
+        { "user id in other case", "Alpha", "MIA", "secret", -318 },
+        { "not a member", "Beta", "mia", "secret", -311 },
+        { "no such project", "Gamma", "mia", "secret", -302 },
+        { "administrator, wrong password", "Alpha", adminId(), "wrong", -401 },
+        { "another kind of project", "Tracker", adminId(), adminPassword(), -308 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ombrix()->Login(c.project, c.user, c.password, "a"), c.expected) << c.what;
@@ -109,13 +109,13 @@ TEST_F(AccountsTest, AddingIsForWhoManagesTheProjectAndIdsAreUnique)
         int type;
         int expected;
     } cases[] = {
-        {"by a manager", "Alpha", "max", "pw", "ann", 2, -406},
-        {"by a member", "Alpha", "mia", "pw", "bea", 2, -315},
-        {"an existing member", "Alpha", adminId(), adminPassword(), "mia", 3, -307},
-        {"the administrator's id", "Alpha", adminId(), adminPassword(), adminId(), 3, -307},
-        {"an id with a blank", "Alpha", adminId(), adminPassword(), "a b", 3, -2203},
-        {"a type that is no user type", "Alpha", adminId(), adminPassword(), "cid", 16, -2202},
-        {"a member of another project", "Beta", adminId(), adminPassword(), "mia", 1, -406},
+        { "by a manager", "Alpha", "max", "pw", "ann", 2, -406 },
+        { "by a member", "Alpha", "mia", "pw", "bea", 2, -315 },
+        { "an existing member", "Alpha", adminId(), adminPassword(), "mia", 3, -307 },
+        { "the administrator's id", "Alpha", adminId(), adminPassword(), adminId(), 3, -307 },
+        { "an id with a blank", "Alpha", adminId(), adminPassword(), "a b", 3, -2203 },
+        { "a type that is no user type", "Alpha", adminId(), adminPassword(), "cid", 16, -2202 },
+        { "a member of another project", "Beta", adminId(), adminPassword(), "mia", 1, -406 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ombrix()->AddUser(c.project, c.user, c.password, "Name", c.newId, c.type, "x@y", "pw"), c.expected)

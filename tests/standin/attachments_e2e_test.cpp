@@ -21,7 +21,7 @@ using ombrix::AttachmentRecord;
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes)
@@ -49,8 +49,8 @@ protected:
 
     int attach(int record, char type, const std::filesystem::path& file)
     {
-        return ombrix()->AttachFile("Alpha", adminId(), adminPassword(), record, type,
-                                    QString::fromStdString(file.string()));
+        return ombrix()->AttachFile(
+            "Alpha", adminId(), adminPassword(), record, type, QString::fromStdString(file.string()));
     }
 
     std::vector<AttachmentRecord> list(int record, int* result = nullptr)
@@ -66,15 +66,15 @@ protected:
 
     int download(int record, char type, int index, const std::filesystem::path& to)
     {
-        return ombrix()->ReadAttachment("Alpha", adminId(), adminPassword(), record, type,
-                                        static_cast<short>(index), QString::fromStdString(to.string()));
+        return ombrix()->ReadAttachment("Alpha", adminId(), adminPassword(), record, type, static_cast<short>(index),
+            QString::fromStdString(to.string()));
     }
 
     int remove(int record, char type, int index)
     {
         int result = 0;
-        ombrix()->DeleteAttachment("Alpha", adminId(), adminPassword(), record, type, static_cast<short>(index),
-                                   &result);
+        ombrix()->DeleteAttachment(
+            "Alpha", adminId(), adminPassword(), record, type, static_cast<short>(index), &result);
         return result;
     }
 
@@ -154,12 +154,18 @@ TEST_F(AttachmentsTest, RefusalsNameWhatIsWrong)
         int expected;
     };
     const Case cases[] = {
-        {"attach to a record that isn't there", attach(999999, 'm', dir_.file("a.txt")), -2101},
-        {"attach to a deleted record", attach(gone, 'm', dir_.file("a.txt")), -319},
-        {"fetch an index never given", download(task_, 'm', 42, dir_.file("x")), -901},
-        {"fetch with another type letter", download(task_, 'v', 1, dir_.file("x")), -901},
-        {"delete an index never given", remove(task_, 'm', 42), -901},
-        {"list a record that isn't there", [&] { int r = 0; list(999999, &r); return r; }(), -2101},
+        { "attach to a record that isn't there", attach(999999, 'm', dir_.file("a.txt")), -2101 },
+        { "attach to a deleted record", attach(gone, 'm', dir_.file("a.txt")), -319 },
+        { "fetch an index never given", download(task_, 'm', 42, dir_.file("x")), -901 },
+        { "fetch with another type letter", download(task_, 'v', 1, dir_.file("x")), -901 },
+        { "delete an index never given", remove(task_, 'm', 42), -901 },
+        { "list a record that isn't there",
+            [&] {
+                int r = 0;
+                list(999999, &r);
+                return r;
+            }(),
+            -2101 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.what;
@@ -190,7 +196,7 @@ TEST_F(AttachmentsTest, SizeTheStandinWontTakeIsRefusedBeforeTheBytes)
     request.recordNumber = task_;
     request.type = 'm';
     request.fileName = "big.bin";
-    for (const std::int32_t length : {0x7FFFFFFF, -1}) {
+    for (const std::int32_t length : { 0x7FFFFFFF, -1 }) {
         request.number = length;
         RawClient client(standin->port());
         client.sendRequest(request);
@@ -204,8 +210,8 @@ TEST_F(AttachmentsTest, SizeTheStandinWontTakeIsRefusedBeforeTheBytes)
 // that saves a download under the listed name stays in its own folder.
 TEST_F(AttachmentsTest, StoredNameHasNoFolderParts)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"../../notes.txt", "notes.txt"}, {"c:\\temp\\plan.gz", "plan.gz"}, {"../..", "default"}, {"a/", "default"}};
+    const std::pair<std::string, std::string> cases[] = { { "../../notes.txt", "notes.txt" },
+        { "c:\\temp\\plan.gz", "plan.gz" }, { "../..", "default" }, { "a/", "default" } };
     for (const auto& [sent, kept] : cases) {
         ombrix::ReportRecord request;
         request.command = 3031;

@@ -14,8 +14,7 @@
 namespace standintest {
 namespace {
 
-template <class T>
-QList<T> reversed(QList<T> list)
+template <class T> QList<T> reversed(QList<T> list)
 {
     std::reverse(list.begin(), list.end());
     return list;
@@ -37,7 +36,8 @@ protected:
     Texts read(int number)
     {
         Texts t;
-        EXPECT_EQ(ombrix()->ReadReportDetails("Demo", adminId(), adminPassword(), number, &t.rep, &t.res, &t.ver), -406);
+        EXPECT_EQ(
+            ombrix()->ReadReportDetails("Demo", adminId(), adminPassword(), number, &t.rep, &t.res, &t.ver), -406);
         return t;
     }
 };
@@ -66,7 +66,7 @@ TEST_F(DemoTest, PlanHasFortyTasksInThreeLevelsWithLinksOwnersAndDates)
         EXPECT_LE(t.plannedStart, t.plannedEnd) << t.name;
         EXPECT_EQ(std::stoi(t.taskNumber), t.recordNumber - 100010);
     }
-    EXPECT_EQ(levels, (std::set<char>{'1', '2', '3'}));
+    EXPECT_EQ(levels, (std::set<char>{ '1', '2', '3' }));
 
     const auto links = predecessorList("Demo");
     EXPECT_GE(links.size(), 20u);

@@ -55,7 +55,7 @@ std::vector<std::string> spoolFiles(const std::filesystem::path& dir)
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 class ImportMailTest : public StandinTest {
@@ -67,12 +67,12 @@ protected:
     }
 
     // The import of `tasks`; the records handed back (empty when none came).
-    std::vector<TaskListRecord> import(const std::vector<TaskListRecord>& tasks, int* result,
-                                       const QStringList& texts = {"", "", ""})
+    std::vector<TaskListRecord> import(
+        const std::vector<TaskListRecord>& tasks, int* result, const QStringList& texts = { "", "", "" })
     {
         com::Variant records(ombrix::wire::encodeList<TaskListRecord>(tasks, ombrix::wire::IntOrder::Host));
         *result = ombrix()->ImportXL("Alpha", adminId(), adminPassword(), static_cast<int>(tasks.size()), texts[0],
-                                     texts[1], texts[2], &records);
+            texts[1], texts[2], &records);
         if (!records.bytes())
             return {};
         return ombrix::wire::decodeList<TaskListRecord>(*records.bytes(), ombrix::wire::IntOrder::Host);
@@ -83,9 +83,9 @@ protected:
 
 TEST_F(ImportMailTest, ImportCreatesEachRecordWithItsTexts)
 {
-    const std::vector<TaskListRecord> tasks{newTask("Plan"), newTask("Build"), newTask("Ship")};
+    const std::vector<TaskListRecord> tasks{ newTask("Plan"), newTask("Build"), newTask("Ship") };
     int result = 0;
-    const auto back = import(tasks, &result, {"Report Template", "", "checked"});
+    const auto back = import(tasks, &result, { "Report Template", "", "checked" });
     ASSERT_EQ(result, -406);
     ASSERT_EQ(back.size(), 3u);
     for (std::size_t i = 0; i < back.size(); ++i) {
@@ -106,7 +106,7 @@ TEST_F(ImportMailTest, ImportCreatesEachRecordWithItsTexts)
 
     QString rep, res, ver;
     ASSERT_EQ(ombrix()->ReadReportDetails("Alpha", adminId(), adminPassword(), 100013, &rep, &res, &ver), -406);
-    EXPECT_EQ((QStringList{rep, res, ver}), (QStringList{"Report Template", "", "checked"}));
+    EXPECT_EQ((QStringList{ rep, res, ver }), (QStringList{ "Report Template", "", "checked" }));
     EXPECT_EQ(listReports("Alpha").size(), 13u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ImportMailTest, ImportCreatesEachRecordWithItsTexts)
 TEST_F(ImportMailTest, RefusedRecordEndsTheImport)
 {
     int result = 0;
-    import({newTask("Good"), newTask("Bad", 'z'), newTask("Never")}, &result);
+    import({ newTask("Good"), newTask("Bad", 'z'), newTask("Never") }, &result);
     EXPECT_EQ(result, -2107);
 
     const auto live = listReports("Alpha");
@@ -143,7 +143,7 @@ TEST_F(ImportMailTest, OversizedTextEndsTheImport)
     client.send(ombrix::wire::encode(newTask("Good")));
     client.send(ombrix::wire::encode(lengths));
     ASSERT_EQ(client.readInt(), 100011);
-    lengths.lengths = {0, 0x7FFFFFFF, 0};
+    lengths.lengths = { 0, 0x7FFFFFFF, 0 };
     client.send(ombrix::wire::encode(newTask("Huge")));
     client.send(ombrix::wire::encode(lengths));
     EXPECT_EQ(client.readInt(), -310);
@@ -169,7 +169,7 @@ TEST_F(ImportMailTest, MailLandsInTheSpoolUnchanged)
 
 TEST_F(ImportMailTest, MailWithoutRecipientsIsRefused)
 {
-    for (const QString& text : {QString(""), QString("subject:none\nbody\n"), QString("to: \nbody\n")})
+    for (const QString& text : { QString(""), QString("subject:none\nbody\n"), QString("to: \nbody\n") })
         EXPECT_EQ(mail(text), -2206) << text.toStdString();
     EXPECT_TRUE(spoolFiles(standin->spoolDir()).empty());
 }

@@ -32,7 +32,8 @@ protected:
     int setList(const std::vector<PredecessorRecord>& links)
     {
         com::Variant bytes(ombrix::wire::encodeList<PredecessorRecord>(links, ombrix::wire::IntOrder::Host));
-        return quorvex2()->SetPredecessorList("Alpha", adminId(), adminPassword(), static_cast<int>(links.size()), &bytes);
+        return quorvex2()->SetPredecessorList(
+            "Alpha", adminId(), adminPassword(), static_cast<int>(links.size()), &bytes);
     }
 
     std::vector<int> tasks_;
@@ -41,13 +42,14 @@ protected:
 TEST_F(LinksTest, SetOfLinksIsReplacedWhole)
 {
     const auto& t = tasks_;
-    const std::vector<PredecessorRecord> first{link(t[1], {t[0]}), link(t[2], {t[0], t[1]}), link(t[4], {t[3]})};
+    const std::vector<PredecessorRecord> first{ link(t[1], { t[0] }), link(t[2], { t[0], t[1] }),
+        link(t[4], { t[3] }) };
     ASSERT_EQ(setList(first), -406);
     int count = 0;
     EXPECT_EQ(predecessorList("Alpha", &count), first);
     EXPECT_EQ(count, 3);
 
-    const std::vector<PredecessorRecord> second{link(t[3], {t[2], t[1], t[0]})};
+    const std::vector<PredecessorRecord> second{ link(t[3], { t[2], t[1], t[0] }) };
     ASSERT_EQ(setList(second), -406);
     EXPECT_EQ(predecessorList("Alpha"), second);
 }
@@ -55,15 +57,15 @@ TEST_F(LinksTest, SetOfLinksIsReplacedWhole)
 TEST_F(LinksTest, UnsoundSetIsRefusedAndTheOldOneStays)
 {
     const auto& t = tasks_;
-    const std::vector<PredecessorRecord> good{link(t[1], {t[0]})};
+    const std::vector<PredecessorRecord> good{ link(t[1], { t[0] }) };
     ASSERT_EQ(setList(good), -406);
     struct Case {
         const char* what;
         std::vector<PredecessorRecord> links;
     } cases[] = {
-        {"a task of its own", {link(t[2], {t[2]})}},
-        {"an unknown predecessor", {link(t[3], {t[0]}), link(t[2], {999999})}},
-        {"an unknown task", {link(123, {t[0]})}},
+        { "a task of its own", { link(t[2], { t[2] }) } },
+        { "an unknown predecessor", { link(t[3], { t[0] }), link(t[2], { 999999 }) } },
+        { "an unknown task", { link(123, { t[0] }) } },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(setList(c.links), -2403) << c.what;
@@ -74,13 +76,14 @@ TEST_F(LinksTest, UnsoundSetIsRefusedAndTheOldOneStays)
 TEST_F(LinksTest, OneTasksLinks)
 {
     const auto& t = tasks_;
-    com::Variant record(ombrix::wire::encode(link(t[0], {t[1], t[2]}), ombrix::wire::IntOrder::Host));
+    com::Variant record(ombrix::wire::encode(link(t[0], { t[1], t[2] }), ombrix::wire::IntOrder::Host));
     // The task is the one the request names, whatever the record says.
     ASSERT_EQ(ombrix()->SetPredecessor("Alpha", adminId(), adminPassword(), t[3], &record), -406);
 
     com::Variant got(com::ByteArray{});
     ASSERT_EQ(ombrix()->GetPredecessor("Alpha", adminId(), adminPassword(), t[3], &got), -406);
-    EXPECT_EQ(ombrix::wire::decode<PredecessorRecord>(*got.bytes(), ombrix::wire::IntOrder::Host), link(t[3], {t[1], t[2]}));
+    EXPECT_EQ(ombrix::wire::decode<PredecessorRecord>(*got.bytes(), ombrix::wire::IntOrder::Host),
+        link(t[3], { t[1], t[2] }));
     ASSERT_EQ(ombrix()->GetPredecessor("Alpha", adminId(), adminPassword(), t[4], &got), -406);
     EXPECT_EQ(ombrix::wire::decode<PredecessorRecord>(*got.bytes(), ombrix::wire::IntOrder::Host), link(t[4], {}));
 

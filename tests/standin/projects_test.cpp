@@ -66,15 +66,16 @@ TEST_F(ProjectsTest, CreationIsRefusedForAnExistingOrMalformedIdAndForAStranger)
         QString user, password, id;
         int expected;
     } cases[] = {
-        {adminId(), adminPassword(), "alpha", -301}, // ids compare without regard to case
-        {adminId(), adminPassword(), "9lives", -2401},
-        {adminId(), adminPassword(), "has space", -2401},
-        {adminId(), adminPassword(), "", -2401},
-        {adminId(), "wrong", "Beta", -401},
-        {"nobody", "pw", "Beta", -401},
+        { adminId(), adminPassword(), "alpha", -301 }, // ids compare without regard to case
+        { adminId(), adminPassword(), "9lives", -2401 },
+        { adminId(), adminPassword(), "has space", -2401 },
+        { adminId(), adminPassword(), "", -2401 },
+        { adminId(), "wrong", "Beta", -401 },
+        { "nobody", "pw", "Beta", -401 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ombrix()->CreateProject(c.user, c.password, "n", c.id, "-", "3.0", "-", "s", "01/01/2024", "c"), c.expected)
+        EXPECT_EQ(
+            ombrix()->CreateProject(c.user, c.password, "n", c.id, "-", "3.0", "-", "s", "01/01/2024", "c"), c.expected)
             << c.id.toStdString();
     EXPECT_EQ(listProjects(adminId(), adminPassword()).size(), 1u);
 }
@@ -84,8 +85,8 @@ TEST_F(ProjectsTest, ProjectOptionsAreStoredAndListed)
     createProject("Alpha");
     const QString comments = QString(198, u' ') + u'a';
     ASSERT_EQ(ombrix()->SetProjectOption("Alpha", adminId(), adminPassword(), "Renamed", "New description",
-                                         "03/04/2024", "sw", "hw", "Closed", comments, 'n', 'y', 'y', 'n'),
-              -406);
+                  "03/04/2024", "sw", "hw", "Closed", comments, 'n', 'y', 'y', 'n'),
+        -406);
     const auto p = listProjects(adminId(), adminPassword()).at(0);
     EXPECT_EQ(p.name, "Renamed");
     EXPECT_EQ(p.description, "New description");
@@ -103,15 +104,15 @@ TEST_F(ProjectsTest, MembersSeeTheirProjectsAndHiddenOnesOnlyWhenTheyManageThem)
     createProject("Beta");
     addUser("Alpha", "mia", 3, "pw1");
     addUser("Alpha", "max", 9, "pw2");
-    EXPECT_EQ(projectIds("mia", "pw1"), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(projectIds("mia", "pw1"), std::vector<std::string>{ "Alpha" });
 
     ASSERT_EQ(ombrix()->HideUnHide("Alpha", adminId(), adminPassword(), 1), -406);
     EXPECT_TRUE(projectIds("mia", "pw1").empty());
-    EXPECT_EQ(projectIds("max", "pw2"), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(projectIds("max", "pw2"), std::vector<std::string>{ "Alpha" });
     EXPECT_EQ(listProjects(adminId(), adminPassword()).at(0).hidden, 'y');
 
     ASSERT_EQ(ombrix()->HideUnHide("Alpha", adminId(), adminPassword(), 0), -406);
-    EXPECT_EQ(projectIds("mia", "pw1"), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(projectIds("mia", "pw1"), std::vector<std::string>{ "Alpha" });
 
     // Only the administrator asks for another user's projects.
     com::Variant list(com::ByteArray{});
@@ -144,7 +145,7 @@ TEST_F(ProjectsTest, DeletedProjectIsListedWithAStarRefusedAndUndeletedWithItsRe
     addUser("Alpha", "mia", 3, "pw1");
     ASSERT_EQ(ombrix()->DeleteProject("Alpha", adminId(), adminPassword(), 1), -406);
 
-    EXPECT_EQ(projectIds(adminId(), adminPassword()), std::vector<std::string>{"*Alpha"});
+    EXPECT_EQ(projectIds(adminId(), adminPassword()), std::vector<std::string>{ "*Alpha" });
     EXPECT_TRUE(projectIds("mia", "pw1").empty());
     EXPECT_EQ(ombrix()->Login("Alpha", "mia", "pw1", "a"), -317);
     int count = 0;
@@ -152,7 +153,7 @@ TEST_F(ProjectsTest, DeletedProjectIsListedWithAStarRefusedAndUndeletedWithItsRe
     EXPECT_EQ(count, -317);
 
     ASSERT_EQ(ombrix()->UndeleteProject(adminId(), adminPassword(), "Alpha"), -406);
-    EXPECT_EQ(projectIds(adminId(), adminPassword()), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(projectIds(adminId(), adminPassword()), std::vector<std::string>{ "Alpha" });
     EXPECT_EQ(listReports("Alpha").size(), 10u);
     EXPECT_EQ(ombrix()->Login("Alpha", "mia", "pw1", "a"), 3);
 }
@@ -168,7 +169,8 @@ TEST_F(ProjectsTest, DeletionAddressesAProjectByItsFirstFourteenCharactersAndNev
     // neither is touched.
     createProject("Abcdefghijklmnp");
     EXPECT_EQ(ombrix()->DeleteProject("Abcdefghijklmno", adminId(), adminPassword(), 1), -302);
-    EXPECT_EQ(projectIds(adminId(), adminPassword()), (std::vector<std::string>{"Abcdefghijklmno", "Abcdefghijklmnp"}));
+    EXPECT_EQ(
+        projectIds(adminId(), adminPassword()), (std::vector<std::string>{ "Abcdefghijklmno", "Abcdefghijklmnp" }));
 }
 
 TEST_F(ProjectsTest, RemovalForGoodTakesTheRecordsAndTheIdIsFreeAgain)

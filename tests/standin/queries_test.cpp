@@ -25,7 +25,8 @@ protected:
         std::vector<int> out;
         if (count <= 0 || !list.bytes())
             return out;
-        for (const auto& r : ombrix::wire::decodeList<ombrix::TaskListRecord>(*list.bytes(), ombrix::wire::IntOrder::Host))
+        for (const auto& r :
+            ombrix::wire::decodeList<ombrix::TaskListRecord>(*list.bytes(), ombrix::wire::IntOrder::Host))
             out.push_back(r.recordNumber);
         return out;
     }
@@ -33,8 +34,8 @@ protected:
     std::vector<int> complex(const QString& expression, int* result = nullptr)
     {
         com::Variant list(com::ByteArray{});
-        const int count = ombrix()->ComplexQuery("Alpha", adminId(), adminPassword(), expression,
-                                                 static_cast<int>(expression.toUtf8().size()), &list);
+        const int count = ombrix()->ComplexQuery(
+            "Alpha", adminId(), adminPassword(), expression, static_cast<int>(expression.toUtf8().size()), &list);
         if (result)
             *result = count;
         return numbers(list, count);
@@ -51,29 +52,30 @@ TEST_F(QueriesTest, RangesOverNumbersTextsAndCost)
     auto run = [&] {
         com::Variant list(com::ByteArray{});
         const int count = ombrix()->SimpleQuery("Alpha", adminId(), adminPassword(),
-                                                com::Variant(ombrix::wire::encode(low, ombrix::wire::IntOrder::Host)),
-                                                com::Variant(ombrix::wire::encode(high, ombrix::wire::IntOrder::Host)), &list);
+            com::Variant(ombrix::wire::encode(low, ombrix::wire::IntOrder::Host)),
+            com::Variant(ombrix::wire::encode(high, ombrix::wire::IntOrder::Host)), &list);
         return numbers(list, count);
     };
-    EXPECT_EQ(run(), (std::vector<int>{design_, build_, test_}));
+    EXPECT_EQ(run(), (std::vector<int>{ design_, build_, test_ }));
     low.description = "*screens";
-    EXPECT_EQ(run(), (std::vector<int>{design_, build_}));
+    EXPECT_EQ(run(), (std::vector<int>{ design_, build_ }));
     low.solver = "bob";
-    EXPECT_EQ(run(), (std::vector<int>{build_}));
+    EXPECT_EQ(run(), (std::vector<int>{ build_ }));
     low = {};
     low.recordNumber = 100011;
     low.cost = "100";
     high.cost = "300";
-    EXPECT_EQ(run(), (std::vector<int>{test_}));
+    EXPECT_EQ(run(), (std::vector<int>{ test_ }));
 }
 
 TEST_F(QueriesTest, ExpressionsSelectRecords)
 {
-    EXPECT_EQ(complex(""), (std::vector<int>{100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008, 100009,
-                                             100010, design_, build_, test_}));
-    EXPECT_EQ(complex("number > 100010 AND name = '*screens'"), (std::vector<int>{design_, build_}));
-    EXPECT_EQ(complex("owner = bob OR (cost >= 200 and number > 100010)"), (std::vector<int>{build_, test_}));
-    EXPECT_EQ(complex("number > 100010 && NOT name = Build*"), (std::vector<int>{design_, test_}));
+    EXPECT_EQ(complex(""),
+        (std::vector<int>{
+            100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008, 100009, 100010, design_, build_, test_ }));
+    EXPECT_EQ(complex("number > 100010 AND name = '*screens'"), (std::vector<int>{ design_, build_ }));
+    EXPECT_EQ(complex("owner = bob OR (cost >= 200 and number > 100010)"), (std::vector<int>{ build_, test_ }));
+    EXPECT_EQ(complex("number > 100010 && NOT name = Build*"), (std::vector<int>{ design_, test_ }));
 }
 
 TEST_F(QueriesTest, MalformedExpressionsAreRefusedWithTheirCodes)
@@ -82,13 +84,13 @@ TEST_F(QueriesTest, MalformedExpressionsAreRefusedWithTheirCodes)
         const char* expression;
         int expected;
     } cases[] = {
-        {"colour = red", -803},
-        {"name", -804},
-        {"name =", -802},
-        {"(name = a", -805},
-        {"name = a)", -805},
-        {"name = a name = b", -807},
-        {"name = 'open", -808},
+        { "colour = red", -803 },
+        { "name", -804 },
+        { "name =", -802 },
+        { "(name = a", -805 },
+        { "name = a)", -805 },
+        { "name = a name = b", -807 },
+        { "name = 'open", -808 },
     };
     for (const Case& c : cases) {
         int result = 0;
@@ -105,7 +107,7 @@ TEST_F(QueriesTest, RunOfNumbersAndCount)
 {
     com::Variant list(com::ByteArray{});
     const int count = ombrix()->ListNReports("Alpha", adminId(), adminPassword(), 100010, 2, &list);
-    EXPECT_EQ(numbers(list, count), (std::vector<int>{100010, design_}));
+    EXPECT_EQ(numbers(list, count), (std::vector<int>{ 100010, design_ }));
     EXPECT_EQ(ombrix()->RecordCount("Alpha", adminId(), adminPassword()), 13);
 }
 

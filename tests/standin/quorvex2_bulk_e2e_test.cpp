@@ -28,9 +28,8 @@ protected:
         com::ByteArray bytes(records.size() * ombrix::TaskListRecord::kSize);
         for (std::size_t i = 0; i < records.size(); ++i)
             ombrix::wire::encodeInto(records[i],
-                                     std::span(bytes).subspan(i * ombrix::TaskListRecord::kSize,
-                                                              ombrix::TaskListRecord::kSize),
-                                     ombrix::wire::IntOrder::Host);
+                std::span(bytes).subspan(i * ombrix::TaskListRecord::kSize, ombrix::TaskListRecord::kSize),
+                ombrix::wire::IntOrder::Host);
         return com::Variant(std::move(bytes));
     }
 
@@ -38,8 +37,8 @@ protected:
     {
         com::Variant array = recordsArray(records);
         return call(kModifyRecords,
-                    adminArgs(kProject, {com::Variant(static_cast<std::int32_t>(records.size())),
-                                         com::Variant::byRef(&array)}));
+            adminArgs(
+                kProject, { com::Variant(static_cast<std::int32_t>(records.size())), com::Variant::byRef(&array) }));
     }
 
     ombrix::TaskListRecord changed(int number, const char* name, std::int32_t plannedStart)
@@ -51,7 +50,7 @@ protected:
         r.plannedStart = plannedStart;
         r.plannedEnd = plannedStart + 86400;
         r.actualStart = plannedStart + 3600;
-        r.reminderTimes = {1, 256, 65536, 16777216, 0x01020304};
+        r.reminderTimes = { 1, 256, 65536, 16777216, 0x01020304 };
         r.plannedDuration = "D2.0";
         return r;
     }
@@ -65,8 +64,8 @@ protected:
 // each reaches the stored record with its value.
 TEST_F(Quorvex2Bulk, RecordsInMixedByteOrderAreStoredWithTheirValues)
 {
-    const std::vector<ombrix::TaskListRecord> in = {changed(first, "Footings poured", 1'000'000'000),
-                                                    changed(second, "Piers set", 1'000'100'000)};
+    const std::vector<ombrix::TaskListRecord> in
+        = { changed(first, "Footings poured", 1'000'000'000), changed(second, "Piers set", 1'000'100'000) };
     ASSERT_EQ(modifyRecords(in), kOk);
 
     for (const ombrix::TaskListRecord& sent : in) {
@@ -89,7 +88,7 @@ TEST_F(Quorvex2Bulk, ABatchNamingAnUnknownRecordChangesNothing)
 {
     ombrix::TaskListRecord unknown = changed(first, "Nowhere", 5);
     unknown.recordNumber = 100999;
-    ASSERT_EQ(modifyRecords({changed(first, "Footings poured", 1'000'000'000), unknown}), -2101);
+    ASSERT_EQ(modifyRecords({ changed(first, "Footings poured", 1'000'000'000), unknown }), -2101);
     EXPECT_EQ(recordDetails(kProject, first)->name, "Pour footings");
     EXPECT_EQ(integrityCheck(), "ok");
 }

@@ -18,7 +18,8 @@ std::int32_t Quorvex2Test::call(com::DISPID member, std::vector<com::Variant> ar
     EXPECT_EQ(created, com::S_OK);
     if (com::Failed(created) || !object)
         return INT32_MIN;
-    EXPECT_EQ(com::PutProperty(object.get(), kPort, com::Variant(static_cast<std::int32_t>(standin->port()))), com::S_OK);
+    EXPECT_EQ(
+        com::PutProperty(object.get(), kPort, com::Variant(static_cast<std::int32_t>(standin->port()))), com::S_OK);
     EXPECT_EQ(com::PutProperty(object.get(), kHost, com::Variant(standin->host())), com::S_OK);
     com::Variant result;
     const com::HRESULT invoked = com::InvokeMethod(object.get(), member, args, &result);
@@ -28,10 +29,10 @@ std::int32_t Quorvex2Test::call(com::DISPID member, std::vector<com::Variant> ar
     return retval ? *retval : INT32_MIN;
 }
 
-std::vector<com::Variant> Quorvex2Test::args(const QString& project, const QString& userId, const QString& password,
-                                             std::vector<com::Variant> rest)
+std::vector<com::Variant> Quorvex2Test::args(
+    const QString& project, const QString& userId, const QString& password, std::vector<com::Variant> rest)
 {
-    std::vector<com::Variant> all{text(project), text(userId), text(password)};
+    std::vector<com::Variant> all{ text(project), text(userId), text(password) };
     for (com::Variant& v : rest)
         all.push_back(std::move(v));
     return all;

@@ -21,8 +21,8 @@ protected:
     std::int32_t call(com::DISPID member, std::vector<com::Variant> args) const;
 
     // The three identity arguments every member opens with, then the member's own.
-    static std::vector<com::Variant> args(const QString& project, const QString& userId, const QString& password,
-                                          std::vector<com::Variant> rest = {});
+    static std::vector<com::Variant> args(
+        const QString& project, const QString& userId, const QString& password, std::vector<com::Variant> rest = {});
     std::vector<com::Variant> adminArgs(const QString& project, std::vector<com::Variant> rest = {}) const
     {
         return args(project, adminId(), adminPassword(), std::move(rest));

@@ -50,8 +50,8 @@ protected:
         com::Variant array(ombrix::wire::encodeList<ombrix::InfoListRecord>(entries, ombrix::wire::IntOrder::Host));
         const auto count = com::Variant(static_cast<std::int32_t>(entries.size()));
         if (member == kSetInfoList)
-            return call(member, adminArgs(kProject, {count, com::Variant::byRef(&array)}));
-        return call(member, adminArgs(kProject, {com::Variant::byRef(&array), count}));
+            return call(member, adminArgs(kProject, { count, com::Variant::byRef(&array) }));
+        return call(member, adminArgs(kProject, { com::Variant::byRef(&array), count }));
     }
 
     struct Got {
@@ -62,16 +62,17 @@ protected:
     {
         com::Variant list(com::ByteArray{});
         Got g;
-        g.result = call(kGetInfoList, adminArgs(kProject, {com::Variant(flag), com::Variant(type), com::Variant(reportNo),
-                                                           com::Variant::byRef(&list)}));
+        g.result = call(kGetInfoList,
+            adminArgs(kProject,
+                { com::Variant(flag), com::Variant(type), com::Variant(reportNo), com::Variant::byRef(&list) }));
         if (list.bytes())
             g.bytes = *list.bytes();
         return g;
     }
     int remove(std::int32_t flag, std::int32_t type, std::int32_t reportNo) const
     {
-        return call(kRemoveInfoList,
-                    adminArgs(kProject, {com::Variant(flag), com::Variant(type), com::Variant(reportNo)}));
+        return call(
+            kRemoveInfoList, adminArgs(kProject, { com::Variant(flag), com::Variant(type), com::Variant(reportNo) }));
     }
 
     const QString kProject = QStringLiteral("Bridge");
@@ -80,14 +81,15 @@ protected:
 // Entries come back exactly as they travel: their two integers in network order.
 TEST_F(Quorvex2InfoLists, ListsAreSetReadChangedAndRemoved)
 {
-    ASSERT_EQ(send(kSetInfoList, {entry(7, 100011, "first"), entry(7, 100012, "other record"), entry(8, 100011, "other type")}),
-              kOk);
-    ASSERT_EQ(send(kSetInfoList, {entry(7, 100011, "second")}), kOk);
+    ASSERT_EQ(send(kSetInfoList,
+                  { entry(7, 100011, "first"), entry(7, 100012, "other record"), entry(8, 100011, "other type") }),
+        kOk);
+    ASSERT_EQ(send(kSetInfoList, { entry(7, 100011, "second") }), kOk);
 
     const Got one = get(0, 7, 100011);
     ASSERT_EQ(one.result, 2);
     ASSERT_EQ(one.bytes.size(), 2 * ombrix::InfoListRecord::kSize);
-    const std::uint8_t head[] = {0, 0, 0, 7, 0, 0x01, 0x86, 0xAB}; // 7 and 100011, big-endian
+    const std::uint8_t head[] = { 0, 0, 0, 7, 0, 0x01, 0x86, 0xAB }; // 7 and 100011, big-endian
     EXPECT_TRUE(std::equal(std::begin(head), std::end(head), one.bytes.begin()));
     const auto entries = ombrix::wire::decodeList<ombrix::InfoListRecord>(one.bytes);
     EXPECT_EQ(entries[0].payload.substr(0, 5), "first");
@@ -96,7 +98,7 @@ TEST_F(Quorvex2InfoLists, ListsAreSetReadChangedAndRemoved)
     EXPECT_EQ(get(1, 7, 0).result, 3);
 
     // A change replaces the lists its entries name.
-    ASSERT_EQ(send(kModifyInfoList, {entry(7, 100011, "replaced")}), kOk);
+    ASSERT_EQ(send(kModifyInfoList, { entry(7, 100011, "replaced") }), kOk);
     const auto replaced = ombrix::wire::decodeList<ombrix::InfoListRecord>(get(0, 7, 100011).bytes);
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].payload.substr(0, 8), "replaced");
@@ -113,20 +115,20 @@ TEST_F(Quorvex2InfoLists, ListsAreSetReadChangedAndRemoved)
 TEST_F(Quorvex2InfoLists, OdbcSettingsRoundTrip)
 {
     com::Variant out(com::ByteArray{});
-    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, {com::Variant::byRef(&out)})), kOk);
+    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, { com::Variant::byRef(&out) })), kOk);
     ASSERT_TRUE(out.bytes());
     EXPECT_EQ(*out.bytes(), com::ByteArray(ombrix::OdbcConfRecord::kSize, 0)); // never written
 
     ombrix::OdbcConfRecord conf;
     conf.value = 0x01020304;
-    conf.texts = {"PlanningDSN", "planner   ", std::string(40, 'p')};
+    conf.texts = { "PlanningDSN", "planner   ", std::string(40, 'p') };
     conf.flag = 'Y';
     com::ByteArray block(ombrix::OdbcConfRecord::kSize);
     ombrix::wire::encodeInto(conf, block, ombrix::wire::IntOrder::Host);
-    ASSERT_EQ(call(kWriteODBCConfSettings, adminArgs(kProject, {com::Variant(block)})), kOk);
+    ASSERT_EQ(call(kWriteODBCConfSettings, adminArgs(kProject, { com::Variant(block) })), kOk);
 
     com::Variant back(com::ByteArray{});
-    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, {com::Variant::byRef(&back)})), kOk);
+    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, { com::Variant::byRef(&back) })), kOk);
     ASSERT_TRUE(back.bytes());
     ASSERT_EQ(back.bytes()->size(), ombrix::OdbcConfRecord::kSize);
     const auto read = ombrix::wire::decode<ombrix::OdbcConfRecord>(*back.bytes(), ombrix::wire::IntOrder::Host);
@@ -141,8 +143,8 @@ TEST_F(Quorvex2InfoLists, NextStatusValuesFollowTheRecordsStatus)
 {
     const int task = submitTask(kProject, "Pour footings");
     ombrix::TaskListRecord r = *recordDetails(kProject, task);
-    r.status = '0' + 15;   // "Awaiting Data"
-    r.reviewStatus = '1';  // "Under Review"
+    r.status = '0' + 15; // "Awaiting Data"
+    r.reviewStatus = '1'; // "Under Review"
     com::Variant record(com::ByteArray(ombrix::TaskListRecord::kSize));
     ombrix::wire::encodeInto(r, *record.bytes(), ombrix::wire::IntOrder::Host);
     ASSERT_EQ(ombrix()->ModifyRecord(kProject, adminId(), adminPassword(), task, record), kOk);
@@ -153,16 +155,17 @@ TEST_F(Quorvex2InfoLists, NextStatusValuesFollowTheRecordsStatus)
         std::string values;
     };
     const Case cases[] = {
-        {"1", kOk, "\x40\x41\x42\x43"}, // statuses 16 to 19 as '0' + n
-        {"2", kOk, "23"},               // failed or passed
-        {"5", -2107, "untouched"},
+        { "1", kOk, "\x40\x41\x42\x43" }, // statuses 16 to 19 as '0' + n
+        { "2", kOk, "23" }, // failed or passed
+        { "5", -2107, "untouched" },
     };
     for (const Case& c : cases) {
         std::string values = "untouched";
-        EXPECT_EQ(call(kReadNextStatusValues,
-                       adminArgs(kProject, {com::Variant(static_cast<std::int32_t>(task)), text(c.type),
-                                            com::Variant::byRef(&values)})),
-                  c.result)
+        EXPECT_EQ(
+            call(kReadNextStatusValues,
+                adminArgs(kProject,
+                    { com::Variant(static_cast<std::int32_t>(task)), text(c.type), com::Variant::byRef(&values) })),
+            c.result)
             << c.type;
         EXPECT_EQ(values, c.values) << c.type;
     }
@@ -173,12 +176,14 @@ TEST_F(Quorvex2InfoLists, AnXmlUploadIsKeptWithItsOptions)
     testsupport::TempDir dir;
     const std::string document = "<?xml version=\"1.0\"?>\n<plan><task id=\"1\"/></plan>\n";
     std::ofstream(dir.file("plan.xml"), std::ios::binary) << document;
-    ASSERT_EQ(call(kImportXML, adminArgs(kProject, {text(dir.file("plan.xml").c_str()), com::Variant(std::int32_t{1}),
-                                                    com::Variant(std::int32_t{2}), com::Variant(std::int32_t{3}),
-                                                    com::Variant(std::int32_t{1})})),
-              kOk);
+    ASSERT_EQ(
+        call(kImportXML,
+            adminArgs(kProject,
+                { text(dir.file("plan.xml").c_str()), com::Variant(std::int32_t{ 1 }), com::Variant(std::int32_t{ 2 }),
+                    com::Variant(std::int32_t{ 3 }), com::Variant(std::int32_t{ 1 }) })),
+        kOk);
     EXPECT_EQ(queryNumber("SELECT length(data) FROM keyed_values WHERE key = 'xml-import'"),
-              static_cast<std::int64_t>(4 + document.size()));
+        static_cast<std::int64_t>(4 + document.size()));
     // The option word: user 1, report 4 (the third value), record 2, project 1.
     EXPECT_EQ(queryNumber("SELECT hex(substr(data, 1, 4)) = '00001421' FROM keyed_values WHERE key = 'xml-import'"), 1);
 }

@@ -32,11 +32,11 @@ protected:
 
     int send(com::DISPID member, const Leave& l) const
     {
-        return call(member, adminArgs(kProject, {text(l.name), text(l.realName), com::Variant(l.gen),
-                                                 com::Variant(l.date), text("E-17"), text("Civil"),
-                                                 text("Site engineer"), text("mia"), com::Variant(l.cl),
-                                                 com::Variant(l.el), com::Variant(l.sl), com::Variant(l.ml),
-                                                 com::Variant(l.lop), text("note")}));
+        return call(member,
+            adminArgs(kProject,
+                { text(l.name), text(l.realName), com::Variant(l.gen), com::Variant(l.date), text("E-17"),
+                    text("Civil"), text("Site engineer"), text("mia"), com::Variant(l.cl), com::Variant(l.el),
+                    com::Variant(l.sl), com::Variant(l.ml), com::Variant(l.lop), text("note") }));
     }
 
     struct Got {
@@ -47,7 +47,7 @@ protected:
     {
         com::Variant out(com::ByteArray{});
         Got g;
-        g.result = call(kGetLeaveDetails, adminArgs(kProject, {text(name), com::Variant::byRef(&out)}));
+        g.result = call(kGetLeaveDetails, adminArgs(kProject, { text(name), com::Variant::byRef(&out) }));
         if (out.bytes())
             g.block = *out.bytes();
         return g;
@@ -58,14 +58,14 @@ protected:
 
 TEST_F(Quorvex2Leave, DetailsAreAddedModifiedAndReadBackAsSent)
 {
-    const Leave ravi{"ravi", "Ravi Kumar", 0x0146, 1'700'000'000, 1.5, 2.0, 0.5, 0, 3.25};
+    const Leave ravi{ "ravi", "Ravi Kumar", 0x0146, 1'700'000'000, 1.5, 2.0, 0.5, 0, 3.25 };
     ASSERT_EQ(send(kAddLeaveDetails, ravi), kOk);
 
     const Got got = get("ravi");
     ASSERT_EQ(got.result, kOk);
     ASSERT_EQ(got.block.size(), ombrix::LeaveRecord::kSize);
     // The numbers come back in the client's byte order, unconverted.
-    const std::uint8_t clBytes[] = {0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+    const std::uint8_t clBytes[] = { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F };
     EXPECT_TRUE(std::equal(std::begin(clBytes), std::end(clBytes), got.block.begin() + 208));
     const auto leave = ombrix::wire::decode<ombrix::LeaveRecord>(got.block);
     EXPECT_EQ(leave.empName, "ravi");
@@ -77,10 +77,10 @@ TEST_F(Quorvex2Leave, DetailsAreAddedModifiedAndReadBackAsSent)
 
     // An employee is added once; a change replaces the block, and may rename the employee.
     EXPECT_EQ(send(kAddLeaveDetails, ravi), -307);
-    const Leave renamed{"ravik", "Ravi Kumar", 'M', 1'700'000'000, 0.5, 2.0, 0.5, 1, 3.25};
+    const Leave renamed{ "ravik", "Ravi Kumar", 'M', 1'700'000'000, 0.5, 2.0, 0.5, 1, 3.25 };
     // The employee to change is the one named in the request, which the module fills from emp_name.
     EXPECT_EQ(send(kModifyLeaveDetails, renamed), kNameNotPresent);
-    const Leave changed{"ravi", "Ravi K.", 'M', 1'700'086'400, 0.5, 2.0, 0.5, 1, 3.25};
+    const Leave changed{ "ravi", "Ravi K.", 'M', 1'700'086'400, 0.5, 2.0, 0.5, 1, 3.25 };
     ASSERT_EQ(send(kModifyLeaveDetails, changed), kOk);
     const auto after = ombrix::wire::decode<ombrix::LeaveRecord>(get("ravi").block);
     EXPECT_EQ(after.realName, "Ravi K.");

@@ -59,9 +59,9 @@ protected:
     Status status(const QString& user, const QString& password) const
     {
         Status s;
-        s.result = call(kGetLockStatus, args(kProject, user, password,
-                                             {com::Variant::byRef(&s.holder), com::Variant::byRef(&s.machine),
-                                              com::Variant::byRef(&s.taken)}));
+        s.result = call(kGetLockStatus,
+            args(kProject, user, password,
+                { com::Variant::byRef(&s.holder), com::Variant::byRef(&s.machine), com::Variant::byRef(&s.taken) }));
         return s;
     }
 
@@ -135,7 +135,7 @@ std::string newestMail(const std::filesystem::path& spool)
 
 TEST_F(Quorvex2Locks, ANewPasswordReplacesTheOldOneAndIsMailedThroughTheSpool)
 {
-    ASSERT_EQ(call(kGenerateNewPassword, {text(kProject), text("alice")}), kOk);
+    ASSERT_EQ(call(kGenerateNewPassword, { text(kProject), text("alice") }), kOk);
 
     const std::string mail = newestMail(standin->spoolDir());
     EXPECT_NE(mail.find("To: alice@example.com"), std::string::npos) << mail;
@@ -157,12 +157,12 @@ TEST_F(Quorvex2Locks, ANewPasswordIsRefusedForWhoCannotHaveOne)
         int expected;
     };
     const Case cases[] = {
-        {"Bridge", adminId(), -315}, // the administrator's password is a setting
-        {"Bridge", "nobody", -318},
-        {"Nowhere", "alice", -302},
+        { "Bridge", adminId(), -315 }, // the administrator's password is a setting
+        { "Bridge", "nobody", -318 },
+        { "Nowhere", "alice", -302 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(call(kGenerateNewPassword, {text(c.project), text(c.user)}), c.expected) << c.project;
+        EXPECT_EQ(call(kGenerateNewPassword, { text(c.project), text(c.user) }), c.expected) << c.project;
     EXPECT_EQ(ombrix()->Login(kProject, "alice", "alicepw", "a"), 3);
 }
 

@@ -51,14 +51,14 @@ protected:
         const char* what;
         com::DISPID set, get, remove, setFile, getFile;
     };
-    static constexpr Scope kLocal{"local", kSetMiscData, kGetMiscData, kDeleteMiscDataLocal, kSetMiscFileLocal,
-                                  kGetMiscFileLocal};
-    static constexpr Scope kGlobal{"global", kSetMiscDataGlobal, kGetMiscDataGlobal, kDeleteMiscDataGlobal,
-                                   kSetMiscFileGlobal, kGetMiscFileGlobal};
+    static constexpr Scope kLocal{ "local", kSetMiscData, kGetMiscData, kDeleteMiscDataLocal, kSetMiscFileLocal,
+        kGetMiscFileLocal };
+    static constexpr Scope kGlobal{ "global", kSetMiscDataGlobal, kGetMiscDataGlobal, kDeleteMiscDataGlobal,
+        kSetMiscFileGlobal, kGetMiscFileGlobal };
 
     int setData(const Scope& s, const char* project, const char* name, const char* extn, const std::string& data) const
     {
-        return call(s.set, adminArgs(project, {text(name), text(extn), text(data.c_str())}));
+        return call(s.set, adminArgs(project, { text(name), text(extn), text(data.c_str()) }));
     }
     struct Fetched {
         int result = 0;
@@ -67,16 +67,16 @@ protected:
     Fetched getData(const Scope& s, const char* project, const char* name, const char* extn) const
     {
         Fetched f;
-        f.result = call(s.get, adminArgs(project, {text(name), text(extn), com::Variant::byRef(&f.text)}));
+        f.result = call(s.get, adminArgs(project, { text(name), text(extn), com::Variant::byRef(&f.text) }));
         return f;
     }
     int removeData(const Scope& s, const char* project, const char* name, const char* extn) const
     {
-        return call(s.remove, adminArgs(project, {text(name), text(extn)}));
+        return call(s.remove, adminArgs(project, { text(name), text(extn) }));
     }
     int fileCall(com::DISPID member, const char* project, const std::filesystem::path& path) const
     {
-        return call(member, adminArgs(project, {text("ignored"), text("ignored"), text(path.c_str())}));
+        return call(member, adminArgs(project, { text("ignored"), text("ignored"), text(path.c_str()) }));
     }
 
     testsupport::TempDir files;
@@ -84,13 +84,13 @@ protected:
 
 TEST_F(Quorvex2Misc, TextsAreKeptByNameAndExtensionInTheirScope)
 {
-    for (const Scope& s : {kLocal, kGlobal}) {
+    for (const Scope& s : { kLocal, kGlobal }) {
         SCOPED_TRACE(s.what);
         ASSERT_EQ(setData(s, "Bridge", "layout", "cfg", std::string("columns=7 ") + s.what), kOk);
         ASSERT_EQ(setData(s, "Bridge", "layout", "bak", "older"), kOk);
         ASSERT_EQ(setData(s, "Bridge", "empty", "cfg", ""), kOk);
     }
-    for (const Scope& s : {kLocal, kGlobal}) {
+    for (const Scope& s : { kLocal, kGlobal }) {
         SCOPED_TRACE(s.what);
         EXPECT_EQ(getData(s, "Bridge", "layout", "cfg").text, std::string("columns=7 ") + s.what);
         EXPECT_EQ(getData(s, "Bridge", "layout", "bak").text, "older");
@@ -107,7 +107,7 @@ TEST_F(Quorvex2Misc, TextsAreKeptByNameAndExtensionInTheirScope)
     EXPECT_EQ(getData(kLocal, "Tunnel", "layout", "cfg").result, 0);
     EXPECT_EQ(getData(kGlobal, "Tunnel", "layout", "cfg").text, "columns=7 global");
 
-    for (const Scope& s : {kLocal, kGlobal}) {
+    for (const Scope& s : { kLocal, kGlobal }) {
         SCOPED_TRACE(s.what);
         EXPECT_EQ(removeData(s, "Bridge", "layout", "cfg"), kOk);
         EXPECT_EQ(getData(s, "Bridge", "layout", "cfg").result, 0);

@@ -42,9 +42,9 @@ protected:
         com::Variant ver(com::BstrArray{});
         Answer a;
         a.result = call(kQueryWithDetails,
-                        adminArgs(kProject, {bound(low), bound(high), com::Variant::byRef(&list),
-                                             com::Variant::byRef(&rep), com::Variant::byRef(&res),
-                                             com::Variant::byRef(&ver)}));
+            adminArgs(kProject,
+                { bound(low), bound(high), com::Variant::byRef(&list), com::Variant::byRef(&rep),
+                    com::Variant::byRef(&res), com::Variant::byRef(&ver) }));
         if (list.bytes())
             a.records = ombrix::wire::decodeList<ombrix::TaskListRecord>(*list.bytes(), ombrix::wire::IntOrder::Host);
         if (rep.bstrs())
@@ -64,9 +64,9 @@ TEST_F(Quorvex2Query, MatchingRecordsComeWithTheirThreeTexts)
     const int footings = submitTask(kProject, "Pour footings", "Footings report");
     submitTask(kProject, "Set piers", "Piers report");
     const int deck = submitTask(kProject, "Pour deck", "");
-    ASSERT_EQ(ombrix()->WriteReportInfo(kProject, adminId(), adminPassword(), footings, "", "Formwork checked",
-                                        "Passed by the engineer", 6),
-              kOk);
+    ASSERT_EQ(ombrix()->WriteReportInfo(
+                  kProject, adminId(), adminPassword(), footings, "", "Formwork checked", "Passed by the engineer", 6),
+        kOk);
 
     ombrix::ReportRecord low;
     low.recordNumber = 100011;

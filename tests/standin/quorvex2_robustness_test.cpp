@@ -74,16 +74,16 @@ TEST_F(Quorvex2RobustnessTest, SizesTheStandinWillNotTakeAreRefused)
         bool acknowledged;
     };
     const Case cases[] = {
-        {"2^31-1 records to change", withAdapter(ombrix::wire::encode(report(3047, 0, huge))), {}, false},
-        {"a negative number of records", withAdapter(ombrix::wire::encode(report(3047, 0, -1))), {}, false},
-        {"a URL of 2^31-1 bytes", withAdapter(ombrix::wire::encode(url)), {}, false},
-        {"a misc item of 2^31-1 bytes", withAdapter(ombrix::wire::encode(report(3061, huge, 1))), {}, false},
-        {"2^31-1 information entries", withAdapter(ombrix::wire::encode(report(3065, 0, huge))), {}, false},
-        {"an address list of 2^31-1 bytes", withAdapter(ombrix::wire::encode(report(3055, 0, 3))), littleEndian(huge),
-         true},
-        {"an address list of negative length", withAdapter(ombrix::wire::encode(report(3055, 0, 3))), littleEndian(-1),
-         true},
-        {"an XML document of 2^31-1 bytes", withAdapter(ombrix::wire::encode(import)), ombrix::netInt(huge), true},
+        { "2^31-1 records to change", withAdapter(ombrix::wire::encode(report(3047, 0, huge))), {}, false },
+        { "a negative number of records", withAdapter(ombrix::wire::encode(report(3047, 0, -1))), {}, false },
+        { "a URL of 2^31-1 bytes", withAdapter(ombrix::wire::encode(url)), {}, false },
+        { "a misc item of 2^31-1 bytes", withAdapter(ombrix::wire::encode(report(3061, huge, 1))), {}, false },
+        { "2^31-1 information entries", withAdapter(ombrix::wire::encode(report(3065, 0, huge))), {}, false },
+        { "an address list of 2^31-1 bytes", withAdapter(ombrix::wire::encode(report(3055, 0, 3))), littleEndian(huge),
+            true },
+        { "an address list of negative length", withAdapter(ombrix::wire::encode(report(3055, 0, 3))), littleEndian(-1),
+            true },
+        { "an XML document of 2^31-1 bytes", withAdapter(ombrix::wire::encode(import)), ombrix::netInt(huge), true },
     };
     for (const Case& c : cases) {
         RawClient client(standin->port());

@@ -36,7 +36,7 @@ protected:
         std::string text = "untouched";
     };
     Fetched fetch(com::DISPID member, std::vector<com::Variant> front = {}, const QString& user = {},
-                  const QString& password = {}) const
+        const QString& password = {}) const
     {
         Fetched f;
         front.push_back(com::Variant::byRef(&f.text));
@@ -59,11 +59,12 @@ TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
         std::string value;
     };
     const std::vector<Setting> settings = {
-        {"signature", kSetSignature, kGetSignature, {}, {}, "Regards,\r\nthe site office"},
-        {"url", kSetURL, kGetURL, {}, {}, "http://example.com/bridge"},
-        {"map", kSetMapInfo, kGetMapInfo, {}, {}, "grid 12; café \xe2\x82\xac"},
-        {"template a", kSetMailTemplate, kGetMailTemplate, {text("assigned")}, {text("assigned")}, "Task %s is yours"},
-        {"template b", kSetMailTemplate, kGetMailTemplate, {text("b")}, {text("b")}, "Task %s was reviewed"},
+        { "signature", kSetSignature, kGetSignature, {}, {}, "Regards,\r\nthe site office" },
+        { "url", kSetURL, kGetURL, {}, {}, "http://example.com/bridge" },
+        { "map", kSetMapInfo, kGetMapInfo, {}, {}, "grid 12; café \xe2\x82\xac" },
+        { "template a", kSetMailTemplate, kGetMailTemplate, { text("assigned") }, { text("assigned") },
+            "Task %s is yours" },
+        { "template b", kSetMailTemplate, kGetMailTemplate, { text("b") }, { text("b") }, "Task %s was reviewed" },
     };
     // Nothing kept yet: no text, Retval 0.
     for (const Setting& s : settings) {
@@ -72,7 +73,7 @@ TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
         EXPECT_EQ(none.text, "untouched") << s.what;
     }
     for (const Setting& s : settings) {
-        std::vector<com::Variant> rest{text(QString::fromStdString(s.value))};
+        std::vector<com::Variant> rest{ text(QString::fromStdString(s.value)) };
         rest.insert(rest.end(), s.setAfterText.begin(), s.setAfterText.end());
         ASSERT_EQ(call(s.set, adminArgs(kProject, rest)), kOk) << s.what;
     }
@@ -82,16 +83,16 @@ TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
         EXPECT_EQ(got.text, s.value) << s.what;
     }
     // The template is chosen by the first letter of the mail type alone.
-    EXPECT_EQ(fetch(kGetMailTemplate, {text("a")}).text, "Task %s is yours");
+    EXPECT_EQ(fetch(kGetMailTemplate, { text("a") }).text, "Task %s is yours");
     // An empty text replaces the one kept and reads back as none.
-    ASSERT_EQ(call(kSetURL, adminArgs(kProject, {text("")})), kOk);
+    ASSERT_EQ(call(kSetURL, adminArgs(kProject, { text("") })), kOk);
     EXPECT_EQ(fetch(kGetURL).result, 0);
 }
 
 TEST_F(Quorvex2Settings, TheSignatureIsEachUsersOwn)
 {
-    ASSERT_EQ(call(kSetSignature, args(kProject, "alice", "alicepw", {text("Alice")})), kOk);
-    ASSERT_EQ(call(kSetSignature, adminArgs(kProject, {text("Admin")})), kOk);
+    ASSERT_EQ(call(kSetSignature, args(kProject, "alice", "alicepw", { text("Alice") })), kOk);
+    ASSERT_EQ(call(kSetSignature, adminArgs(kProject, { text("Admin") })), kOk);
     EXPECT_EQ(fetch(kGetSignature, {}, "alice", "alicepw").text, "Alice");
     EXPECT_EQ(fetch(kGetSignature).text, "Admin");
 }
@@ -122,10 +123,10 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
     const auto getSecurity = [this] {
         Security s;
         s.result = call(kGetSecurityInfo,
-                        adminArgs(kProject, {com::Variant::byRef(&s.intruderAlert), com::Variant::byRef(&s.attempts),
-                                             com::Variant::byRef(&s.adminAccess), com::Variant::byRef(&s.cryptic),
-                                             com::Variant::byRef(&s.allowIp), com::Variant::byRef(&s.ips),
-                                             com::Variant::byRef(&s.misc)}));
+            adminArgs(kProject,
+                { com::Variant::byRef(&s.intruderAlert), com::Variant::byRef(&s.attempts),
+                    com::Variant::byRef(&s.adminAccess), com::Variant::byRef(&s.cryptic),
+                    com::Variant::byRef(&s.allowIp), com::Variant::byRef(&s.ips), com::Variant::byRef(&s.misc) }));
         return s;
     };
     // Never set: every flag off, no address list (the call ends at its length, 0).
@@ -141,11 +142,12 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
         ips += "10.0.0." + std::to_string(ips.size() % 250) + ";";
     ips.resize(300);
     const std::string misc = "abcdefghijklmnopqrstuvwxyz0123456789ABCD"; // 40 characters
-    ASSERT_EQ(call(kSetSecurityInfo, adminArgs(kProject, {com::Variant(std::int16_t{'y'}), com::Variant(std::int32_t{5}),
-                                                          com::Variant(std::int16_t{1}), com::Variant(std::int16_t{'y'}),
-                                                          com::Variant(std::int16_t{'n'}), text(ips.c_str()),
-                                                          text(misc.c_str())})),
-              kOk);
+    ASSERT_EQ(call(kSetSecurityInfo,
+                  adminArgs(kProject,
+                      { com::Variant(std::int16_t{ 'y' }), com::Variant(std::int32_t{ 5 }),
+                          com::Variant(std::int16_t{ 1 }), com::Variant(std::int16_t{ 'y' }),
+                          com::Variant(std::int16_t{ 'n' }), text(ips.c_str()), text(misc.c_str()) })),
+        kOk);
     const Security s = getSecurity();
     EXPECT_EQ(s.result, kOk);
     EXPECT_EQ(s.intruderAlert, 'y');
@@ -157,11 +159,12 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
     EXPECT_EQ(s.misc, misc.substr(0, 30));
 
     // Members read the settings; only who manages the project changes them.
-    EXPECT_EQ(call(kSetSecurityInfo, args(kProject, "alice", "alicepw",
-                                          {com::Variant(std::int16_t{'n'}), com::Variant(std::int32_t{0}),
-                                           com::Variant(std::int16_t{'n'}), com::Variant(std::int16_t{'n'}),
-                                           com::Variant(std::int16_t{'n'}), text(""), text("")})),
-              -315);
+    EXPECT_EQ(
+        call(kSetSecurityInfo,
+            args(kProject, "alice", "alicepw",
+                { com::Variant(std::int16_t{ 'n' }), com::Variant(std::int32_t{ 0 }), com::Variant(std::int16_t{ 'n' }),
+                    com::Variant(std::int16_t{ 'n' }), com::Variant(std::int16_t{ 'n' }), text(""), text("") })),
+        -315);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ std::optional<ombrix::Bytes> RawClient::read(std::size_t n)
     ombrix::Bytes buffer(n);
     std::size_t done = 0;
     while (done < n) {
-        pollfd p{socket_, POLLIN, 0};
+        pollfd p{ socket_, POLLIN, 0 };
         if (::poll(&p, 1, static_cast<int>(timeout_.count())) <= 0)
             return std::nullopt;
         const ssize_t got = ::recv(socket_, buffer.data() + done, n - done, 0);
@@ -96,7 +96,7 @@ std::optional<std::int32_t> RawClient::readInt()
 
 bool RawClient::closedByServer()
 {
-    pollfd p{socket_, POLLIN, 0};
+    pollfd p{ socket_, POLLIN, 0 };
     if (::poll(&p, 1, static_cast<int>(timeout_.count())) <= 0)
         return false;
     std::uint8_t byte;

@@ -44,8 +44,8 @@ protected:
 
 TEST_F(RecordsTest, EachWriteInMaskStoresExactlyItsTexts)
 {
-    const Texts old{"old report", "old response", "old verification"};
-    const Texts fresh{"new report\nsecond line", "new response", "new verification"};
+    const Texts old{ "old report", "old response", "old verification" };
+    const Texts fresh{ "new report\nsecond line", "new response", "new verification" };
     for (int mask = 0; mask < 8; ++mask) {
         ASSERT_EQ(write(100004, old, 7), -406);
         ASSERT_EQ(write(100004, fresh, mask), -406) << mask;
@@ -60,16 +60,16 @@ TEST_F(RecordsTest, EachWriteInMaskStoresExactlyItsTexts)
 
 TEST_F(RecordsTest, TextsKeepEmptyBlankAndEightBitCharacters)
 {
-    ASSERT_EQ(write(100001, {"", " ", "Zürich – 5 €"}, 7), -406);
-    EXPECT_EQ(read(100001), (Texts{"", " ", "Zürich – 5 €"}));
+    ASSERT_EQ(write(100001, { "", " ", "Zürich – 5 €" }, 7), -406);
+    EXPECT_EQ(read(100001), (Texts{ "", " ", "Zürich – 5 €" }));
 }
 
 TEST_F(RecordsTest, SubmittedTaskCarriesItsFieldsAndDetails)
 {
     int number = 0;
-    ASSERT_EQ(ombrix()->SubmitReport("Alpha", adminId(), adminPassword(), "Write manual", 2, 1, "12", 2, "the details",
-                                     &number),
-              -406);
+    ASSERT_EQ(ombrix()->SubmitReport(
+                  "Alpha", adminId(), adminPassword(), "Write manual", 2, 1, "12", 2, "the details", &number),
+        -406);
     EXPECT_EQ(number, 100011);
     const auto r = details(number);
     EXPECT_EQ(r.name, "Write manual");
@@ -157,15 +157,16 @@ TEST_F(RecordsTest, DeletedRecordLeavesTheListIsRefusedAndComesBack)
 
     com::Variant deleted(com::ByteArray{});
     ASSERT_EQ(pallido()->ListDeletedRecords("Alpha", adminId(), adminPassword(), &deleted), 1);
-    EXPECT_EQ(ombrix::wire::decode<ombrix::TaskListRecord>(*deleted.bytes(), ombrix::wire::IntOrder::Host).recordNumber, n);
+    EXPECT_EQ(
+        ombrix::wire::decode<ombrix::TaskListRecord>(*deleted.bytes(), ombrix::wire::IntOrder::Host).recordNumber, n);
 
     struct Case {
         const char* what;
         int result;
     } refused[] = {
-        {"cost", ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), n, "1")},
-        {"texts", write(n, {"a", "b", "c"}, 7)},
-        {"delete again", ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), n)},
+        { "cost", ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), n, "1") },
+        { "texts", write(n, { "a", "b", "c" }, 7) },
+        { "delete again", ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), n) },
     };
     for (const Case& c : refused)
         EXPECT_EQ(c.result, -319) << c.what;

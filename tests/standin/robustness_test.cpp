@@ -65,7 +65,8 @@ TEST_F(RobustnessTest, TruncatedRequestsChangeNothing)
     ombrix::Bytes full(6, 0);
     const auto record = ombrix::wire::encode(submit);
     full.insert(full.end(), record.begin(), record.end());
-    for (const std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{8}, std::size_t{100}, full.size() - 1}) {
+    for (const std::size_t cut :
+        { std::size_t{ 0 }, std::size_t{ 3 }, std::size_t{ 8 }, std::size_t{ 100 }, full.size() - 1 }) {
         RawClient c(standin->port());
         c.send(std::span(full).first(cut));
         c.close();
@@ -96,14 +97,14 @@ TEST_F(RobustnessTest, SizesTheStandinWillNotTakeAreRefused)
         return r;
     };
     const Case cases[] = {
-        {"a text of 2^31-1 bytes", with(3001, 0, huge), {}, false},
-        {"a text of negative length", with(3001, 0, -5), {}, false},
-        {"a status text of 2^31-1 bytes", with(3004, 100001, huge), {}, false},
-        {"a query of 2^31-1 bytes", with(3033, 0, huge), {}, false},
-        {"texts of 2^31-1 bytes", with(3042, 100001, 7), {huge, 1, 1}, true},
-        {"texts that add up to too much", with(3042, 100001, 7), {40 << 20, 40 << 20, 1}, true},
-        {"2^31-1 links", with(3048, 0, 0), {huge}, true},
-        {"a negative number of links", with(3048, 0, 0), {-1}, true},
+        { "a text of 2^31-1 bytes", with(3001, 0, huge), {}, false },
+        { "a text of negative length", with(3001, 0, -5), {}, false },
+        { "a status text of 2^31-1 bytes", with(3004, 100001, huge), {}, false },
+        { "a query of 2^31-1 bytes", with(3033, 0, huge), {}, false },
+        { "texts of 2^31-1 bytes", with(3042, 100001, 7), { huge, 1, 1 }, true },
+        { "texts that add up to too much", with(3042, 100001, 7), { 40 << 20, 40 << 20, 1 }, true },
+        { "2^31-1 links", with(3048, 0, 0), { huge }, true },
+        { "a negative number of links", with(3048, 0, 0), { -1 }, true },
     };
     for (const Case& c : cases) {
         RawClient client(standin->port());
@@ -127,7 +128,7 @@ TEST_F(RobustnessTest, ClientGoneMidExchangeLeavesEverythingAsItWas)
         c.sendRequest(request(3042, 100002));
         ASSERT_EQ(c.readInt(), 0);
         ombrix::TextLengthsHeader h;
-        h.lengths = {4, 4, 4};
+        h.lengths = { 4, 4, 4 };
         c.send(ombrix::wire::encode(h));
         c.send(std::span(reinterpret_cast<const std::uint8_t*>("new\0ne"), 6));
     }
@@ -150,9 +151,9 @@ TEST_F(RobustnessTest, GarbageIsAnsweredWithARefusal)
         const char* what;
         ombrix::Bytes bytes;
     } cases[] = {
-        {"text", ombrix::Bytes(httpGet.begin(), httpGet.end())},
-        {"command 0", ombrix::Bytes(10, 0)},
-        {"all ones", ombrix::Bytes(600, 0xFF)},
+        { "text", ombrix::Bytes(httpGet.begin(), httpGet.end()) },
+        { "command 0", ombrix::Bytes(10, 0) },
+        { "all ones", ombrix::Bytes(600, 0xFF) },
     };
     for (const Case& c : cases) {
         RawClient client(standin->port());
@@ -160,7 +161,7 @@ TEST_F(RobustnessTest, GarbageIsAnsweredWithARefusal)
         EXPECT_EQ(client.readInt(), -315) << c.what;
     }
     // In the range of a record kind but with no command behind it: the whole record is read first.
-    for (const std::int32_t command : {3014, 3050}) {
+    for (const std::int32_t command : { 3014, 3050 }) {
         RawClient client(standin->port());
         client.sendRequest(request(command));
         EXPECT_EQ(client.readInt(), -315) << command;
@@ -188,7 +189,7 @@ TEST_F(RobustnessTest, StalledClientIsCutOffWhileOthersGoOn)
 
 TEST_F(RobustnessTest, ManyClientsAtOnce)
 {
-    std::atomic<int> failures{0};
+    std::atomic<int> failures{ 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
@@ -215,7 +216,7 @@ TEST_F(RobustnessTest, KilledServerKeepsWhatWasCommittedAndNothingElse)
     halfway.sendRequest(request(3042, kept));
     ASSERT_EQ(halfway.readInt(), 0);
     ombrix::TextLengthsHeader h;
-    h.lengths = {4, 1, 1};
+    h.lengths = { 4, 1, 1 };
     halfway.send(ombrix::wire::encode(h));
 
     standin->kill();

@@ -33,7 +33,7 @@ protected:
     void TearDown() override { session().reset(); }
 
     testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope { prompt };
+    dravik::PromptScope promptScope{ prompt };
 };
 
 TEST_F(ServerCallEndToEnd, TheAdministratorLogsInAndListsTheProjects)
@@ -90,8 +90,8 @@ TEST_F(ServerCallEndToEnd, ReservedTextsAreWrittenAndReadBackUnderTheirMask)
                   QStringLiteral("first check"), Io::kRep | Io::kRes | Io::kVer),
         std::optional<int>(-406));
     // Only the response changes; the other two keep what was written before.
-    ASSERT_EQ(Io::write(100004, QString(), QStringLiteral("second response"), QString(), Io::kRes),
-        std::optional<int>(-406));
+    ASSERT_EQ(
+        Io::write(100004, QString(), QStringLiteral("second response"), QString(), Io::kRes), std::optional<int>(-406));
 
     const auto texts = Io::read(100004);
     ASSERT_TRUE(texts);

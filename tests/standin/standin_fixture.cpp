@@ -28,8 +28,7 @@ com::HRESULT registerModule()
     return registerServer();
 }
 
-template <class Client>
-std::unique_ptr<Client> connected(std::uint16_t port)
+template <class Client> std::unique_ptr<Client> connected(std::uint16_t port)
 {
     auto client = std::make_unique<Client>();
     client->CreateDispatch();
@@ -72,12 +71,13 @@ void StandinTest::createProject(const QString& project)
 {
     const QString comments = QString(198, u' ') + u'a';
     ASSERT_EQ(ombrix()->CreateProject(adminId(), adminPassword(), "Tembrel Project", project, "-", "3.0", "-",
-                                      "Ongoing", "01/02/2024", comments),
-              -406);
+                  "Ongoing", "01/02/2024", comments),
+        -406);
     for (int i = 0; i < 10; ++i) {
         int number = 0;
-        ASSERT_EQ(ombrix()->SubmitReport(project, adminId(), adminPassword(), "Tembrel", 1, 1, "0", 19, "Tembrel", &number),
-                  -406);
+        ASSERT_EQ(
+            ombrix()->SubmitReport(project, adminId(), adminPassword(), "Tembrel", 1, 1, "0", 19, "Tembrel", &number),
+            -406);
         ASSERT_EQ(number, 100001 + i);
     }
 }
@@ -85,8 +85,8 @@ void StandinTest::createProject(const QString& project)
 void StandinTest::addUser(const QString& project, const QString& userId, int type, const QString& password)
 {
     ASSERT_EQ(ombrix()->AddUser(project, adminId(), adminPassword(), "Real " + userId, userId, type,
-                                userId + "@example.com", password),
-              -406);
+                  userId + "@example.com", password),
+        -406);
 }
 
 int StandinTest::submitTask(const QString& project, const QString& name, const QString& details)

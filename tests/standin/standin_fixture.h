@@ -48,7 +48,8 @@ protected:
 
     // The live records, as the program receives them (integers in host order).
     std::vector<ombrix::TaskListRecord> listReports(const QString& project, int* result = nullptr) const;
-    std::optional<ombrix::TaskListRecord> recordDetails(const QString& project, int number, int* result = nullptr) const;
+    std::optional<ombrix::TaskListRecord> recordDetails(
+        const QString& project, int number, int* result = nullptr) const;
     std::vector<ombrix::PredecessorRecord> predecessorList(const QString& project, int* result = nullptr) const;
 
     // PRAGMA integrity_check of the stand-in's database, read beside the running server.

@@ -28,7 +28,7 @@ protected:
     {
         QString rep = "unset", res = "unset", ver = "unset";
         *result = ombrix()->ReadTemplates("Alpha", adminId(), adminPassword(), &rep, &res, &ver);
-        return {rep, res, ver};
+        return { rep, res, ver };
     }
 
     // The interface configuration as the program's file holds it (integers in host order).
@@ -49,7 +49,7 @@ protected:
     int customize(const ombrix::UIConfigRecord& config)
     {
         return ombrix()->CustomizeInterface("Alpha", adminId(), adminPassword(),
-                                            com::Variant(ombrix::wire::encode(config, ombrix::wire::IntOrder::Host)));
+            com::Variant(ombrix::wire::encode(config, ombrix::wire::IntOrder::Host)));
     }
 
     // The configuration CheckUICfg hands over, or nullopt with the result when none came.
@@ -66,17 +66,17 @@ protected:
 TEST_F(TemplatesTest, TemplatesRoundTrip)
 {
     int result = 0;
-    EXPECT_EQ(readTemplates(&result), (QStringList{"", "", ""})) << "none written yet";
+    EXPECT_EQ(readTemplates(&result), (QStringList{ "", "", "" })) << "none written yet";
     EXPECT_EQ(result, -406);
 
-    ASSERT_EQ(ombrix()->WriteTemplate("Alpha", adminId(), adminPassword(), "Report Template",
-                                      "Change Task Status Information", ""),
-              -406);
-    EXPECT_EQ(readTemplates(&result), (QStringList{"Report Template", "Change Task Status Information", ""}));
+    ASSERT_EQ(ombrix()->WriteTemplate(
+                  "Alpha", adminId(), adminPassword(), "Report Template", "Change Task Status Information", ""),
+        -406);
+    EXPECT_EQ(readTemplates(&result), (QStringList{ "Report Template", "Change Task Status Information", "" }));
     EXPECT_EQ(result, -406);
 
     ASSERT_EQ(ombrix()->WriteTemplate("Alpha", adminId(), adminPassword(), "", "Zürich\nzweite Zeile", "5 €"), -406);
-    EXPECT_EQ(readTemplates(&result), (QStringList{"", "Zürich\nzweite Zeile", "5 €"}));
+    EXPECT_EQ(readTemplates(&result), (QStringList{ "", "Zürich\nzweite Zeile", "5 €" }));
 }
 
 TEST_F(TemplatesTest, InterfaceConfigurationComesWithTheServersStamp)
@@ -128,12 +128,12 @@ TEST_F(TemplatesTest, SettingsBlocksRoundTrip)
         std::function<int(com::Variant*)> get;
     };
     const Case cases[] = {
-        {"warnings", ombrix::wire::encode(warn, ombrix::wire::IntOrder::Host),
-         [&](const com::Variant& v) { return ombrix()->SetWarningStruct("Alpha", adminId(), adminPassword(), v); },
-         [&](com::Variant* v) { return ombrix()->GetWarningStruct("Alpha", adminId(), adminPassword(), v); }},
-        {"report generator", ombrix::wire::encode(rg),
-         [&](const com::Variant& v) { return ombrix()->SetRGSetting("Alpha", adminId(), adminPassword(), v); },
-         [&](com::Variant* v) { return ombrix()->ReadRGSetting("Alpha", adminId(), adminPassword(), v); }},
+        { "warnings", ombrix::wire::encode(warn, ombrix::wire::IntOrder::Host),
+            [&](const com::Variant& v) { return ombrix()->SetWarningStruct("Alpha", adminId(), adminPassword(), v); },
+            [&](com::Variant* v) { return ombrix()->GetWarningStruct("Alpha", adminId(), adminPassword(), v); } },
+        { "report generator", ombrix::wire::encode(rg),
+            [&](const com::Variant& v) { return ombrix()->SetRGSetting("Alpha", adminId(), adminPassword(), v); },
+            [&](com::Variant* v) { return ombrix()->ReadRGSetting("Alpha", adminId(), adminPassword(), v); } },
     };
     for (const Case& c : cases) {
         com::Variant out;

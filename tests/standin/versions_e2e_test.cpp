@@ -50,8 +50,8 @@ protected:
     int setLinks(const std::vector<ombrix::PredecessorRecord>& links)
     {
         com::Variant bytes(ombrix::wire::encodeList<ombrix::PredecessorRecord>(links, ombrix::wire::IntOrder::Host));
-        return quorvex2()->SetPredecessorList("Alpha", adminId(), adminPassword(), static_cast<int>(links.size()),
-                                              &bytes);
+        return quorvex2()->SetPredecessorList(
+            "Alpha", adminId(), adminPassword(), static_cast<int>(links.size()), &bytes);
     }
 
     int writeTexts(int number, const QString& rep, const QString& res, const QString& ver)
@@ -63,7 +63,7 @@ protected:
     {
         QString rep, res, ver;
         EXPECT_EQ(ombrix()->ReadReportDetails("Alpha", adminId(), adminPassword(), number, &rep, &res, &ver), -406);
-        return {rep, res, ver};
+        return { rep, res, ver };
     }
 
     std::vector<int> liveNumbers()
@@ -91,7 +91,7 @@ TEST_F(VersionsTest, RetrieveBringsBackRecordsTextsAndLinks)
 {
     ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "100.000"), -406);
     ASSERT_EQ(writeTexts(first_, "report", "response", "verification"), -406);
-    ASSERT_EQ(setLinks({link(second_, first_)}), -406);
+    ASSERT_EQ(setLinks({ link(second_, first_) }), -406);
     const auto before = listReports("Alpha");
     const auto linksBefore = predecessorList("Alpha");
     ASSERT_EQ(create("V1"), -406);
@@ -100,12 +100,12 @@ TEST_F(VersionsTest, RetrieveBringsBackRecordsTextsAndLinks)
     ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "250.000"), -406);
     ASSERT_EQ(writeTexts(first_, "changed", "", "x"), -406);
     ASSERT_EQ(ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), second_), -406);
-    ASSERT_EQ(setLinks({link(first_, second_)}), -406);
+    ASSERT_EQ(setLinks({ link(first_, second_) }), -406);
     const int later = submitTask("Alpha", "Later");
 
     ASSERT_EQ(retrieve("V1"), -406);
     EXPECT_EQ(listReports("Alpha"), before);
-    EXPECT_EQ(texts(first_), (QStringList{"report", "response", "verification"}));
+    EXPECT_EQ(texts(first_), (QStringList{ "report", "response", "verification" }));
     EXPECT_EQ(predecessorList("Alpha"), linksBefore);
     // The record made after the version is set aside, not lost, and its number is never given again.
     const std::vector<int> live = liveNumbers();
@@ -163,15 +163,15 @@ TEST_F(VersionsTest, RefusalsNameWhatIsWrong)
         int expected;
     };
     const Case cases[] = {
-        {"create a name that exists", create("V1"), -323},
-        {"names compare with case", create("v1"), -406},
-        {"create without a name", create(""), -2404},
-        {"save into a version that isn't there", save("V9"), -322},
-        {"retrieve one that isn't there", retrieve("V9"), -322},
-        {"rename one that isn't there", rename("V9", "V8"), -322},
-        {"rename onto another version", rename("V1", "V2"), -323},
-        {"rename to nothing", rename("V1", ""), -2404},
-        {"delete one that isn't there", remove("V9"), -322},
+        { "create a name that exists", create("V1"), -323 },
+        { "names compare with case", create("v1"), -406 },
+        { "create without a name", create(""), -2404 },
+        { "save into a version that isn't there", save("V9"), -322 },
+        { "retrieve one that isn't there", retrieve("V9"), -322 },
+        { "rename one that isn't there", rename("V9", "V8"), -322 },
+        { "rename onto another version", rename("V1", "V2"), -323 },
+        { "rename to nothing", rename("V1", ""), -2404 },
+        { "delete one that isn't there", remove("V9"), -322 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.what;

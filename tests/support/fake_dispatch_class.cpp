@@ -97,13 +97,17 @@ private:
     std::uint32_t refs_ = 0;
 };
 
-FakeDispatchClass::FakeDispatchClass(const std::string& progId, const com::CLSID& clsid, Counts& counts, Handler handler)
+FakeDispatchClass::FakeDispatchClass(
+    const std::string& progId, const com::CLSID& clsid, Counts& counts, Handler handler)
     : factory_(std::make_unique<Factory>(counts, std::move(handler)))
 {
     registry::Registry::setString(registry::Root::ClassesRoot, progId + "\\CLSID", "", clsid.toString());
     com::CoRegisterClassObject(clsid, factory_.get(), &cookie_);
 }
 
-FakeDispatchClass::~FakeDispatchClass() { com::CoRevokeClassObject(cookie_); }
+FakeDispatchClass::~FakeDispatchClass()
+{
+    com::CoRevokeClassObject(cookie_);
+}
 
 } // namespace testsupport

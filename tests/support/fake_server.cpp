@@ -80,36 +80,37 @@ std::string toHex(std::span<const std::uint8_t> bytes)
 
 Script& Script::expect(std::size_t n)
 {
-    steps_.push_back({Step::Kind::Expect, n, {}, {}});
+    steps_.push_back({ Step::Kind::Expect, n, {}, {} });
     return *this;
 }
 
 Script& Script::send(Bytes bytes)
 {
-    steps_.push_back({Step::Kind::Send, 0, std::move(bytes), {}});
+    steps_.push_back({ Step::Kind::Send, 0, std::move(bytes), {} });
     return *this;
 }
 
 Script& Script::sendInt(std::int32_t value)
 {
     const auto v = static_cast<std::uint32_t>(value);
-    return send({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                 static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+    return send({ static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+        static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v) });
 }
 
 Script& Script::stall(std::chrono::milliseconds time)
 {
-    steps_.push_back({Step::Kind::Stall, 0, {}, time});
+    steps_.push_back({ Step::Kind::Stall, 0, {}, time });
     return *this;
 }
 
 Script& Script::close()
 {
-    steps_.push_back({Step::Kind::Close, 0, {}, {}});
+    steps_.push_back({ Step::Kind::Close, 0, {}, {} });
     return *this;
 }
 
-FakeServer::FakeServer(std::vector<Script> connections) : scripts_(std::move(connections))
+FakeServer::FakeServer(std::vector<Script> connections)
+    : scripts_(std::move(connections))
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0)
@@ -119,8 +120,7 @@ FakeServer::FakeServer(std::vector<Script> connections) : scripts_(std::move(con
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(listener_, 8) != 0
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 8) != 0
         || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         const int error = errno;
         ::close(listener_);
@@ -169,7 +169,7 @@ bool FakeServer::waitReadable(int fd) const
             if (stopping_)
                 return false;
         }
-        pollfd p{fd, POLLIN, 0};
+        pollfd p{ fd, POLLIN, 0 };
         const int ready = ::poll(&p, 1, static_cast<int>(kPollSlice.count()));
         if (ready > 0)
             return true;

@@ -36,10 +36,15 @@ public:
     Script& close();
 
     struct Step {
-        enum class Kind { Expect, Send, Stall, Close } kind;
+        enum class Kind {
+            Expect,
+            Send,
+            Stall,
+            Close
+        } kind;
         std::size_t count = 0;
         Bytes bytes;
-        std::chrono::milliseconds time{0};
+        std::chrono::milliseconds time{ 0 };
     };
     const std::vector<Step>& steps() const { return steps_; }
 
@@ -52,7 +57,10 @@ private:
 class FakeServer {
 public:
     explicit FakeServer(std::vector<Script> connections);
-    explicit FakeServer(Script connection) : FakeServer(std::vector<Script>{std::move(connection)}) {}
+    explicit FakeServer(Script connection)
+        : FakeServer(std::vector<Script>{ std::move(connection) })
+    {
+    }
     ~FakeServer();
 
     FakeServer(const FakeServer&) = delete;

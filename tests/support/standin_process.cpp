@@ -27,10 +27,11 @@ std::string readFirstLine(int fd, int seconds)
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw std::runtime_error("quorvex-standin did not say where it listens");
-        pollfd p{fd, POLLIN, 0};
+        pollfd p{ fd, POLLIN, 0 };
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             continue;
         char buffer[256];
@@ -72,8 +73,8 @@ void StandinProcess::start()
 {
     if (running())
         throw std::logic_error("quorvex-standin runs already");
-    std::vector<std::string> args{executable().string(), "--listen", "127.0.0.1:0", "--db", database_.string(),
-                                  "--spool", spool_.string()};
+    std::vector<std::string> args{ executable().string(), "--listen", "127.0.0.1:0", "--db", database_.string(),
+        "--spool", spool_.string() };
     if (options_.demo)
         args.push_back("--demo");
     if (options_.timeoutSeconds > 0) {

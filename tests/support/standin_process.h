@@ -18,8 +18,8 @@ class StandinProcess {
 public:
     struct Options {
         bool demo = false;
-        int timeoutSeconds = 0;          // a client's longest silence; 0 keeps the stand-in's default
-        std::filesystem::path database;  // empty: a fresh file in the temporary folder
+        int timeoutSeconds = 0; // a client's longest silence; 0 keeps the stand-in's default
+        std::filesystem::path database; // empty: a fresh file in the temporary folder
     };
 
     StandinProcess();

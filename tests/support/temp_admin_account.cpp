@@ -32,7 +32,7 @@ TempAdminAccount::TempAdminAccount(std::string userId)
         out << "user=" << userId_ << "\npassword=" << password_ << "\n";
     }
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace);
+        std::filesystem::perm_options::replace);
     if (const char* before = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
         previous_ = before;
     ::setenv("DRAVIK_ADMIN_ACCOUNT", file.c_str(), 1);

@@ -8,12 +8,16 @@ namespace {
 constexpr const char* variable = "DRAVIK_REGISTRY";
 }
 
-TempRegistry::TempRegistry() : file_(dir_.file("registry")) {
-    if (const char* old = std::getenv(variable)) previous_ = old;
+TempRegistry::TempRegistry()
+    : file_(dir_.file("registry"))
+{
+    if (const char* old = std::getenv(variable))
+        previous_ = old;
     ::setenv(variable, file_.c_str(), 1);
 }
 
-TempRegistry::~TempRegistry() {
+TempRegistry::~TempRegistry()
+{
     if (previous_)
         ::setenv(variable, previous_->c_str(), 1);
     else

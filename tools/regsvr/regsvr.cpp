@@ -13,14 +13,16 @@
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: regsvr [-u] /path/to/module.so\n");
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bool unregister = false;
     const char* modulePath = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -31,12 +33,14 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (!modulePath) return usage();
+    if (!modulePath)
+        return usage();
 
     // A bare file name would make dlopen search the library path instead of taking the file given.
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(modulePath, ec);
-    if (ec) path = modulePath;
+    if (ec)
+        path = modulePath;
 
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
@@ -55,6 +59,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s %s %s %s\n", unregister ? "Unregistered" : "Registered", path.c_str(), unregister ? "from" : "in",
-                registry::registryFile().c_str());
+        registry::registryFile().c_str());
     return 0;
 }

@@ -206,7 +206,8 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
         state.PauseTiming();
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
-            dravik::CTaskRecord& t = dravik::g_taskList.Edit(qsizetype(i) * (kTasks / kChangedTasks) + 1);
+            const dravik::CTaskList::TaskEdit edit = dravik::g_taskList.Edit(qsizetype(i) * (kTasks / kChangedTasks) + 1);
+            dravik::CTaskRecord& t = *edit;
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();

@@ -7,7 +7,6 @@
 
 namespace dravik {
 
-CProjectInfo g_projectInfo;
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 namespace dravik {
 
-// The program-wide project information of the open project.
-extern CProjectInfo g_projectInfo;
+// The program-wide project information of the open project (it belongs to the open project).
+extern CProjectInfo& g_projectInfo;
 
 // Record 100004 on the server, and the project's status in the server's project list.
 

@@ -27,7 +27,6 @@ public:
     static constexpr int kAdministrator = 16;
 
     static constexpr int kDefaultPort = 6900;
-    static constexpr int kUserRightCount = 8;
 
     // Connection and identity.
     QString serverHost;
@@ -41,14 +40,6 @@ public:
     bool managerOnly = false;
     QString installDir; // ends with a separator once start-up has set it
     QString appDir; // folder of configuration and template files
-
-    // Report numbers of task records to delete on the server at the next plan save.
-    QList<int> deletedReports;
-
-    // The rights the project grants to project leaders and team members, and whether a baseline
-    // version of the plan exists (both kept in reserved record 100001).
-    std::array<bool, kUserRightCount> userRights{};
-    bool baselineSaved = false;
 
     // Defaults a new task is offered; the task sheet recomputes the dates whenever it is built.
     QDate newTaskStart = zeroDate();

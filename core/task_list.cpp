@@ -1,56 +1,112 @@
 #include "core/task_list.h"
 
+#include <algorithm>
+
 namespace dravik {
 
-CTaskList g_taskList;
-
-CTaskRecord& CTaskList::Edit(qsizetype pos)
+CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
+    : m_list(&list)
+    , m_pos(pos)
+    , m_task(&list.m_tasks.at(size_t(pos)))
 {
-    CTaskRecord& task = m_tasks.at(size_t(pos));
-    if (!m_stale) {
-        // Checked at the next look-up; past one per task a rebuild is as cheap as the checks.
-        if (qsizetype(m_edited.size()) < Count())
-            m_edited.push_back(pos);
-        else
-            m_stale = true;
-    }
-    return task;
+    list.m_openEdits.push_back(pos);
+}
+
+CTaskList::TaskEdit::TaskEdit(TaskEdit&& other) noexcept
+    : m_list(std::exchange(other.m_list, nullptr))
+    , m_pos(other.m_pos)
+    , m_task(other.m_task)
+{
+}
+
+CTaskList::TaskEdit::~TaskEdit()
+{
+    if (m_list)
+        m_list->EndEdit(m_pos);
+}
+
+CTaskList::ResetScope::ResetScope(CTaskList& list)
+    : m_list(list)
+{
+    if (m_list.m_resetDepth++ == 0 && m_list.m_observer)
+        m_list.m_observer->ListAboutToBeReset();
+}
+
+CTaskList::ResetScope::~ResetScope()
+{
+    if (--m_list.m_resetDepth == 0 && m_list.m_observer)
+        m_list.m_observer->ListReset();
+}
+
+CTaskList::TaskEdit CTaskList::Edit(qsizetype pos)
+{
+    return TaskEdit(*this, pos);
+}
+
+void CTaskList::EndEdit(qsizetype pos)
+{
+    const auto open = std::find(m_openEdits.begin(), m_openEdits.end(), pos);
+    if (open != m_openEdits.end())
+        m_openEdits.erase(open);
+    // Compared with what the index holds rather than with the keys at the start of the edit: a look-up
+    // made while the handle lived may have indexed keys the handle changed again afterwards.
+    const CTaskRecord& task = m_tasks.at(size_t(pos));
+    if (!m_stale
+        && (size_t(pos) >= m_indexedKeys.size() || m_indexedKeys[size_t(pos)] != Keys(task.m_nTaskNo, task.m_nRow)))
+        m_stale = true;
+    if (Announcing())
+        m_observer->TaskChanged(pos);
+}
+
+void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
+{
+    TaskEdit edit = Edit(pos);
+    edit->m_nTaskNo = taskNo;
+    edit->m_nRow = row;
 }
 
 void CTaskList::Append(CTaskRecord task)
 {
-    m_tasks.push_back(std::move(task));
-    if (!m_stale)
-        IndexAt(Count() - 1);
+    Insert(Count(), std::move(task));
 }
 
 void CTaskList::Insert(qsizetype pos, CTaskRecord task)
 {
-    if (pos >= Count()) {
-        Append(std::move(task));
-        return;
-    }
-    m_tasks.insert(m_tasks.begin() + qMax<qsizetype>(pos, 0), std::move(task));
-    m_stale = true; // every later position moved
+    pos = std::clamp<qsizetype>(pos, 0, Count());
+    const bool announce = Announcing();
+    if (announce)
+        m_observer->TasksAboutToBeInserted(pos, pos);
+    m_tasks.insert(m_tasks.begin() + pos, std::move(task));
+    if (pos == Count() - 1 && !m_stale)
+        IndexAt(pos);
+    else
+        m_stale = true; // every later position moved
+    if (announce)
+        m_observer->TasksInserted(pos, pos);
 }
 
 void CTaskList::RemoveAt(qsizetype pos)
 {
     if (pos < 0 || pos >= Count())
         return;
+    const bool announce = Announcing();
+    if (announce)
+        m_observer->TasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
     m_stale = true;
+    if (announce)
+        m_observer->TasksRemoved(pos, pos);
 }
 
 void CTaskList::Clear()
 {
+    ResetScope reset(*this);
     m_tasks.clear();
     m_indexedKeys.clear();
     m_firstByTaskNo.clear();
     m_firstByRow.clear();
     m_taskNumbersUnique = true;
     m_stale = false;
-    m_edited.clear();
 }
 
 void CTaskList::IndexAt(qsizetype pos) const
@@ -68,7 +124,7 @@ void CTaskList::IndexAt(qsizetype pos) const
 void CTaskList::EnsureIndex() const
 {
     if (!m_stale) {
-        for (qsizetype pos : m_edited) {
+        for (qsizetype pos : m_openEdits) {
             const CTaskRecord& task = m_tasks[size_t(pos)];
             if (m_indexedKeys[size_t(pos)] != Keys(task.m_nTaskNo, task.m_nRow)) {
                 m_stale = true;
@@ -76,7 +132,6 @@ void CTaskList::EnsureIndex() const
             }
         }
     }
-    m_edited.clear();
     if (!m_stale)
         return;
     m_indexedKeys.clear();

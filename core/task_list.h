@@ -10,18 +10,70 @@
 
 namespace dravik {
 
+// Told of every change to a task list, before and after, so that models over the list can follow it.
+// Positions are list positions; `last` is inclusive.
+class TaskListObserver {
+public:
+    virtual ~TaskListObserver() = default;
+    virtual void TasksAboutToBeInserted(qsizetype first, qsizetype last) = 0;
+    virtual void TasksInserted(qsizetype first, qsizetype last) = 0;
+    virtual void TasksAboutToBeRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void TasksRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void TaskChanged(qsizetype pos) = 0;
+    virtual void ListAboutToBeReset() = 0;
+    virtual void ListReset() = 0;
+};
+
 // The tasks of the open plan in plan-grid row order, owned by value, with an index from task number
 // and from row to position so that look-ups do not walk the list.
 //
-// Edit() hands out a changeable task; the positions it handed out are checked on the next look-up and
-// the index is rebuilt only when a task number or row actually changed. References from Edit() and
-// At() stay valid until the list itself changes (append, insert, remove, clear).
+// A task changes only through an Edit() handle. When the handle ends, the list sees whether the task
+// number or the row changed and keeps its index true, and its observer hears of the change; so a
+// renumbering (insert, delete, paste) can never leave a look-up pointing at the wrong task.
 class CTaskList {
 public:
+    class TaskEdit {
+    public:
+        TaskEdit(const TaskEdit&) = delete;
+        TaskEdit& operator=(const TaskEdit&) = delete;
+        TaskEdit(TaskEdit&& other) noexcept;
+        ~TaskEdit();
+
+        CTaskRecord* operator->() const { return m_task; }
+        CTaskRecord& operator*() const { return *m_task; }
+
+    private:
+        friend class CTaskList;
+        TaskEdit(CTaskList& list, qsizetype pos);
+
+        CTaskList* m_list;
+        qsizetype m_pos;
+        CTaskRecord* m_task;
+    };
+
+    // While one lives, single changes are not announced; the observer hears of one reset at its end.
+    // Loading a plan of thousands of tasks goes through one.
+    class ResetScope {
+    public:
+        explicit ResetScope(CTaskList& list);
+        ~ResetScope();
+        ResetScope(const ResetScope&) = delete;
+        ResetScope& operator=(const ResetScope&) = delete;
+
+    private:
+        CTaskList& m_list;
+    };
+
+    CTaskList() = default;
+    CTaskList(const CTaskList&) = delete;
+    CTaskList& operator=(const CTaskList&) = delete;
+
     qsizetype Count() const { return qsizetype(m_tasks.size()); }
     bool IsEmpty() const { return m_tasks.empty(); }
     const CTaskRecord& At(qsizetype pos) const { return m_tasks.at(size_t(pos)); }
-    CTaskRecord& Edit(qsizetype pos);
+    TaskEdit Edit(qsizetype pos);
+    // Gives a task a new number and row (both keys at once, as a renumbering does).
+    void Renumber(qsizetype pos, int taskNo, int row);
 
     void Append(CTaskRecord task);
     void Insert(qsizetype pos, CTaskRecord task);
@@ -37,11 +89,15 @@ public:
     auto begin() const { return m_tasks.cbegin(); }
     auto end() const { return m_tasks.cend(); }
 
+    void SetObserver(TaskListObserver* observer) { m_observer = observer; }
+
 private:
     using Keys = std::pair<int, int>; // task number, row
 
+    void EndEdit(qsizetype pos);
     void EnsureIndex() const;
     void IndexAt(qsizetype pos) const;
+    bool Announcing() const { return m_observer && m_resetDepth == 0; }
 
     std::vector<CTaskRecord> m_tasks;
     mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
@@ -49,11 +105,14 @@ private:
     mutable QHash<int, qsizetype> m_firstByRow;
     mutable bool m_taskNumbersUnique = true;
     mutable bool m_stale = false;
-    mutable std::vector<qsizetype> m_edited;
+    // Positions with a live edit handle: a look-up made while one lives checks their keys first.
+    std::vector<qsizetype> m_openEdits;
+    TaskListObserver* m_observer = nullptr;
+    int m_resetDepth = 0;
 };
 
 // The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,
-// read by the other views; emptied on every load (and by tests).
-extern CTaskList g_taskList;
+// read by the other views; emptied on every load (and by tests). It belongs to the open project.
+extern CTaskList& g_taskList;
 
 } // namespace dravik

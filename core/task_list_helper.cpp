@@ -65,7 +65,7 @@ void CTaskListHelper::FillPredecessorNames()
             preds.SetName(slot, m_list.At(named.last()).m_strName);
         }
         if (preds != m_list.At(pos).m_preds)
-            m_list.Edit(pos).m_preds = preds;
+            m_list.Edit(pos)->m_preds = preds;
     }
 }
 
@@ -94,9 +94,9 @@ void CTaskListHelper::ChangeTaskOwner(int row, const QString& owner)
     const qsizetype pos = m_list.IndexOfRow(row);
     if (pos < 0)
         return;
-    CTaskRecord& task = m_list.Edit(pos);
-    task.m_strLoadedOwner = task.m_strOwner;
-    task.m_strOwner = owner;
+    const CTaskList::TaskEdit task = m_list.Edit(pos);
+    task->m_strLoadedOwner = task->m_strOwner;
+    task->m_strOwner = owner;
 }
 
 bool CTaskListHelper::IsSuccessorOf(const CTaskRecord& candidate, int taskNo) const

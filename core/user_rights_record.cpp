@@ -2,6 +2,7 @@
 
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/user_rights_text.h"
 
@@ -10,7 +11,7 @@ namespace dravik {
 void LoadUserRights()
 {
     const auto texts = ReservedRecordIo::read(kCalendarRecord);
-    session().userRights = texts ? UserRightsText::parse(texts->res) : UserRightsText::defaults();
+    openProject().setUserRights(texts ? UserRightsText::parse(texts->res) : UserRightsText::defaults());
 }
 
 void WriteBaselineFlag(bool saved)
@@ -18,7 +19,7 @@ void WriteBaselineFlag(bool saved)
     const auto result = ReservedRecordIo::write(
         kCalendarRecord, QString(), QString(), UserRightsText::formatBaselineFlag(saved), ReservedRecordIo::kVer);
     if (result == kServerOk)
-        session().baselineSaved = saved;
+        openProject().setBaselineSaved(saved);
 }
 
 bool ReadBaselineFlag()

@@ -8,7 +8,6 @@
 
 namespace dravik {
 
-CWorkCalendar g_workCalendar;
 
 namespace {
 

@@ -101,7 +101,7 @@ private:
 };
 
 // The program-wide calendar of the open project: empty at start-up, reloaded after login and after
-// the calendar editor saves, cleared at exit (and by tests).
-extern CWorkCalendar g_workCalendar;
+// the calendar editor saves, cleared at exit (and by tests). It belongs to the open project.
+extern CWorkCalendar& g_workCalendar;
 
 } // namespace dravik

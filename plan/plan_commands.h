@@ -14,7 +14,6 @@ inline constexpr int kDeleteTask = 32798;
 inline constexpr int kGanttScale = 32835;
 
 // Private messages of the plan window.
-inline constexpr int kRefreshGantt = 8025;
 inline constexpr int kRefillPlanGrid = 8028;
 
 } // namespace dravik::plancmd

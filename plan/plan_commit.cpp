@@ -4,6 +4,7 @@
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
@@ -130,12 +131,12 @@ CPlanCommit::Outcome CPlanCommit::Run()
     }
     if (!ReadServerPlan())
         return Outcome::Stopped;
-    m_baseline = session().baselineSaved;
+    m_baseline = openProject().baselineSaved();
 
     CommitFailureLog log;
     m_log = &log;
     if (m_progress) {
-        const auto range = kFixedSteps + 2 * m_list.Count() + session().deletedReports.size();
+        const auto range = kFixedSteps + 2 * m_list.Count() + openProject().deletedReports().size();
         m_progress->Start(static_cast<int>(range), QStringLiteral("Saving Plan"),
             QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     }
@@ -283,7 +284,7 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
         const int reportNo = records.at(i).reportNo;
         if (IsTaskReport(reportNo))
-            m_list.Edit(positions.at(i)).m_nReportNo = reportNo;
+            m_list.Edit(positions.at(i))->m_nReportNo = reportNo;
     }
     if (!imported) {
         // Not a failure of the commit yet: the remaining tasks are created one by one below.
@@ -345,7 +346,8 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
     for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
         Step(1);
         m_log->Forget();
-        CTaskRecord& task = m_list.Edit(pos);
+        const CTaskList::TaskEdit edit = m_list.Edit(pos);
+        CTaskRecord& task = *edit;
         if (IsNewTask(task)) {
             if (!task.m_strName.isEmpty() && SubmitNewTask(task))
                 RefreshLoadedValues(task);
@@ -561,7 +563,7 @@ void CPlanCommit::SavePredecessorLinks()
 
 void CPlanCommit::DeleteQueuedRecords()
 {
-    QList<int>& queued = session().deletedReports;
+    QList<int>& queued = openProject().deletedReports();
     const QList<int> entries = queued;
     for (int reportNo : entries) {
         Step(1);

@@ -1,6 +1,7 @@
 #include "plan/plan_grid_model.h"
 
 #include "core/date_helpers.h"
+#include "core/open_project.h"
 #include "core/status_tables.h"
 #include "plan/plan_pictures.h"
 
@@ -21,9 +22,6 @@ const QColor CPlanGridModel::kLateBackground(255, 230, 230);
 
 namespace {
 
-// A task counts as late a whole day after its planned end.
-constexpr qint64 kLateAfterSeconds = 86400;
-
 QString WithoutLeadingBlanks(const QString& text)
 {
     qsizetype i = 0;
@@ -34,14 +32,53 @@ QString WithoutLeadingBlanks(const QString& text)
 
 } // namespace
 
-CPlanGridModel::CPlanGridModel(CTaskList& list, QObject* parent)
+CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_list(list)
+    , m_tasks(tasks)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_titles(kFormatString.split(QLatin1Char('|')))
     , m_rowToPos(size_t(kEmptyPlanRows), -1)
 {
     SetFont(QFont());
+    const auto refill = [this] {
+        if (!m_filling)
+            Fill();
+    };
+    connect(&tasks, &QAbstractItemModel::modelReset, this, refill);
+    connect(&tasks, &QAbstractItemModel::rowsInserted, this, refill);
+    connect(&tasks, &QAbstractItemModel::rowsRemoved, this, refill);
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, &CPlanGridModel::TasksChanged);
+}
+
+void CPlanGridModel::TasksChanged(const QModelIndex& first, const QModelIndex& last)
+{
+    if (m_filling)
+        return;
+    // A task that moved to another row, lost its name or changed the row count changes the grid's
+    // shape; anything else repaints the rows it shows in.
+    const int count = m_tasks.rowCount();
+    if (RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) != m_rows) {
+        Fill();
+        return;
+    }
+    int top = m_rows, bottom = -1;
+    for (int pos = first.row(); pos <= last.row(); ++pos) {
+        const CTaskRecord& task = m_tasks.taskAt(pos);
+        const int row = task.m_nTaskNo;
+        const bool inGrid = row >= 1 && row <= m_rows;
+        const bool shown = inGrid && m_rowToPos[size_t(row - 1)] == pos;
+        const bool wanted = inGrid && !WithoutLeadingBlanks(task.m_strName).isEmpty();
+        if (shown != wanted || (!task.m_strName.isEmpty() && task.m_strName.at(0).isSpace())) {
+            Fill();
+            return;
+        }
+        if (shown) {
+            top = qMin(top, row - 1);
+            bottom = qMax(bottom, row - 1);
+        }
+    }
+    if (bottom >= top)
+        emit dataChanged(index(top, 0), index(bottom, kColumnCount - 1));
 }
 
 void CPlanGridModel::SetColours(const TaskColours& colours)
@@ -73,19 +110,22 @@ int CPlanGridModel::RowCountFor(int lastTaskNo)
 void CPlanGridModel::Fill()
 {
     beginResetModel();
-    m_rows = RowCountFor(m_list.IsEmpty() ? 0 : m_list.At(m_list.Count() - 1).m_nTaskNo);
+    m_filling = true;
+    const int count = m_tasks.rowCount();
+    m_rows = RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo);
     m_rowToPos.assign(size_t(m_rows), -1);
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        const CTaskRecord& task = m_list.At(pos);
+    for (int pos = 0; pos < count; ++pos) {
+        const CTaskRecord& task = m_tasks.taskAt(pos);
         const QString name = WithoutLeadingBlanks(task.m_strName);
         if (name.size() != task.m_strName.size())
-            m_list.Edit(pos).m_strName = name;
+            openProject().taskList().Edit(pos)->m_strName = name;
         if (name.isEmpty())
             continue;
         const int row = task.m_nTaskNo;
         if (row >= 1 && row <= m_rows)
             m_rowToPos[size_t(row - 1)] = pos;
     }
+    m_filling = false;
     endResetModel();
 }
 
@@ -94,32 +134,7 @@ const CTaskRecord* CPlanGridModel::TaskAtRow(int gridRow) const
     if (gridRow < 1 || gridRow > m_rows)
         return nullptr;
     const qsizetype pos = m_rowToPos[size_t(gridRow - 1)];
-    return pos < 0 || pos >= m_list.Count() ? nullptr : &m_list.At(pos);
-}
-
-QString CPlanGridModel::PredecessorText(const TaskPredecessors& preds)
-{
-    QString text;
-    for (int number : preds.taskNo)
-        if (number > 0)
-            text += QStringLiteral(" %1,").arg(number);
-    text.chop(1);
-    return text;
-}
-
-QString CPlanGridModel::ResourcesText(const CTaskRecord& task)
-{
-    QStringList ids;
-    for (const TaskResourceAssignment& a : task.m_assignments)
-        if (a.m_strResourceId != task.m_strOwner)
-            ids.append(a.m_strResourceId);
-    return ids.join(QStringLiteral(", "));
-}
-
-bool CPlanGridModel::IsLate(const CTaskRecord& task) const
-{
-    return !statusTables().isClosedStatus(task.m_nStatus) && task.m_tPlannedEnd.isValid()
-        && m_now() > task.m_tPlannedEnd.addSecs(kLateAfterSeconds);
+    return pos < 0 || pos >= m_tasks.rowCount() ? nullptr : &m_tasks.taskAt(int(pos));
 }
 
 void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)

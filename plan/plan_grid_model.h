@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/task_list.h"
+#include "core/task_model.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -21,10 +21,11 @@ struct TaskColours {
     QColor closedTask{ 0, 0, 0 };
 };
 
-// The outline grid of the plan: one numbered row per grid row, the task whose number is n in row n
-// (model row n - 1; the title row is the header), empty rows between and below the tasks for new
-// ones. Texts, colours, bold summaries and pictures come from the task list when they are asked for,
-// so only Fill() walks the whole plan.
+// The outline grid of the plan over the task model: one numbered row per grid row, the task whose
+// number is n in row n (model row n - 1; the title row is the header), empty rows between and below the
+// tasks for new ones. Texts, colours, bold summaries and pictures come from the task model when they are
+// asked for, so only Fill() walks the whole plan. It follows the task model by itself: a task changed
+// anywhere repaints its row, and a plan reloaded or tasks inserted or removed refill the grid.
 class CPlanGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -57,7 +58,7 @@ public:
     static const QColor kSummaryBackground;
     static const QColor kLateBackground;
 
-    explicit CPlanGridModel(CTaskList& list = g_taskList, QObject* parent = nullptr);
+    explicit CPlanGridModel(CTaskModel& tasks = taskModel(), QObject* parent = nullptr);
 
     void SetColours(const TaskColours& colours);
     // The grid's font; summaries are shown in its bold form.
@@ -65,7 +66,7 @@ public:
     // The clock of the late test.
     void SetClock(std::function<QDateTime()> now);
 
-    // Rewrites the grid from the task list: leading blanks leave the task names (in the list too), a
+    // Rewrites the grid from the task model: leading blanks leave the task names (in the plan too), a
     // task whose name is then empty gets no row, and the number of rows follows the last task.
     void Fill();
 
@@ -74,11 +75,11 @@ public:
     // The task shown in a grid row (1 is the first row under the titles); null for an empty row.
     const CTaskRecord* TaskAtRow(int gridRow) const;
     // A task's predecessors as column 7 shows them: " 3, 7"; empty without any.
-    static QString PredecessorText(const TaskPredecessors& preds);
+    static QString PredecessorText(const TaskPredecessors& preds) { return CTaskModel::predecessorText(preds); }
     // The task's assigned resources other than its owner, joined by ", ".
-    static QString ResourcesText(const CTaskRecord& task);
+    static QString ResourcesText(const CTaskRecord& task) { return CTaskModel::resourcesText(task); }
     // Open (not closed) and its planned end more than a day ago.
-    bool IsLate(const CTaskRecord& task) const;
+    bool IsLate(const CTaskRecord& task) const { return CTaskModel::isLateAt(task, m_now()); }
 
     // Summary rows whose sub-tasks are hidden show the collapsed picture.
     void SetCollapsed(int gridRow, bool collapsed);
@@ -90,15 +91,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void TasksChanged(const QModelIndex& first, const QModelIndex& last);
     QVariant Text(const CTaskRecord& task, int column) const;
     QVariant Foreground(const CTaskRecord& task, int column) const;
     QVariant Background(const CTaskRecord& task, int column) const;
 
-    CTaskList& m_list;
+    CTaskModel& m_tasks;
+    bool m_filling = false;
+    std::function<QDateTime()> m_now;
     TaskColours m_colours;
     QFont m_font;
     QFont m_boldFont;
-    std::function<QDateTime()> m_now;
     QStringList m_titles;
     int m_rows = kEmptyPlanRows;
     std::vector<qsizetype> m_rowToPos; // per model row: the task's position, -1 for an empty row

@@ -1,5 +1,6 @@
 #include "plan/plan_rights.h"
 
+#include "core/open_project.h"
 #include "core/session.h"
 
 namespace dravik {
@@ -21,7 +22,7 @@ bool MayChangePlan()
     case Session::kProjectManager:
         return true;
     case Session::kProjectLeader:
-        return s.userRights[kLeadersModifyPlan];
+        return openProject().userRights()[kLeadersModifyPlan];
     default:
         return false;
     }

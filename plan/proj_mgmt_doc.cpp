@@ -1,5 +1,6 @@
 #include "plan/proj_mgmt_doc.h"
 
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/user_rights_record.h"
 #include "plan/proj_mgmt_view.h"
@@ -13,11 +14,11 @@ QString CProjMgmtDoc::Title()
 
 bool CProjMgmtDoc::onNewDocument()
 {
-    Session& s = session();
-    s.baselineSaved = ReadBaselineFlag();
-    if (!s.baselineSaved) {
-        s.baselineSaved = HasBaselineProject();
-        if (s.baselineSaved)
+    COpenProject& project = openProject();
+    project.setBaselineSaved(ReadBaselineFlag());
+    if (!project.baselineSaved()) {
+        project.setBaselineSaved(HasBaselineProject());
+        if (project.baselineSaved())
             WriteBaselineFlag(true);
     }
     return true;

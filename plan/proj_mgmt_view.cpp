@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/resource_record.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "plan/commit_progress_dialog.h"
 #include "plan/plan_commands.h"
@@ -66,7 +67,7 @@ TaskColours MainFrameColours()
 
 CProjMgmtView::CProjMgmtView()
     : m_grid(new QTableView(this))
-    , m_model(new CPlanGridModel(g_taskList, this))
+    , m_model(new CPlanGridModel(taskModel(), this))
 {
     g_bResourceRatesStale = true;
     auto* layout = new QVBoxLayout(this);
@@ -162,18 +163,9 @@ void CProjMgmtView::onActivateView(bool active)
 void CProjMgmtView::onUpdate(CView* sender, int hint)
 {
     Q_UNUSED(sender);
+    // The other windows over the plan follow the open project by themselves.
     if (hint == plancmd::kRefillPlanGrid)
         FillPlanGrid();
-    else if (hint == plancmd::kRefreshGantt)
-        RefreshGantt();
-}
-
-void CProjMgmtView::RefreshGantt()
-{
-    const CProjMgmtApp* app = CProjMgmtApp::instance();
-    const CDocTemplate* gantt = app ? app->docTemplate(kViewGantt) : nullptr;
-    if (CView* view = gantt ? gantt->findView() : nullptr)
-        view->onUpdate(this, plancmd::kRefreshGantt);
 }
 
 CPlanCommit::Outcome CProjMgmtView::CommitPlan()
@@ -208,7 +200,7 @@ bool CProjMgmtView::QuerySavePlan()
 
 void CProjMgmtView::ClearDeletedReports()
 {
-    session().deletedReports.clear();
+    openProject().deletedReports().clear();
 }
 
 void CProjMgmtView::HandOverToTaskList()

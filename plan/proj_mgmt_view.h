@@ -45,8 +45,6 @@ public:
     bool QuerySavePlan();
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
-    // Passes the plan's change on to the first open Gantt window.
-    void RefreshGantt();
 
     QTableView* grid() const { return m_grid; }
     CPlanGridModel* model() const { return m_model; }

@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
@@ -69,13 +70,7 @@ QString LoginProcess::loginLine(const QString& userId, const QString& project, c
 
 void LoginProcess::clearProjectState()
 {
-    Session& s = session();
-    g_taskList.Clear();
-    s.deletedReports.clear();
-    g_projectInfo = CProjectInfo();
-    s.userRights = {};
-    s.baselineSaved = false;
-    g_workCalendar.Clear();
+    openProject().reset();
 }
 
 bool LoginProcess::run(const QString& project, const QString& userId, const QString& password, bool savePassword,

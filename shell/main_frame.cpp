@@ -16,6 +16,7 @@
 
 #include "core/project_info_record.h"
 #include "core/prompt.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
@@ -309,7 +310,7 @@ void CMainFrame::UpdateCommandUI()
     const Session& s = session();
     for (const ViewCommand& vc : kViewCommands) {
         const bool built = m_app.docTemplate(vc.kind) != nullptr;
-        commandAction(vc.id)->setEnabled(built && ViewRules::isEnabled(vc.id, s.project, s.userRole, s.userRights));
+        commandAction(vc.id)->setEnabled(built && ViewRules::isEnabled(vc.id, s.project, s.userRole, openProject().userRights()));
     }
     CChildFrame* active = activeChildFrame();
     QAction* open = commandAction(cmd::kFileOpen);
@@ -550,10 +551,8 @@ void CMainFrame::CloseGanttView()
 
 void CMainFrame::UpdatePlanDates()
 {
-    // The plan view answers by recomputing its dates from the working calendar.
-    CView* view = FindView(kViewPlan);
-    if (view && view->metaObject()->indexOfMethod("updateDatesFromCalendar()") >= 0)
-        QMetaObject::invokeMethod(view, "updateDatesFromCalendar", Qt::DirectConnection);
+    // Every window whose dates follow the working calendar listens to the open project.
+    openProject().announceCalendarChanged();
 }
 
 void CMainFrame::CloseTaskReportDoc()

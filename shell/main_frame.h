@@ -89,8 +89,7 @@ public:
     // Asks the first plan view to close (its own closing runs later); false when there was none.
     bool CloseProjMgmtView();
     void CloseGanttView();
-    // Tells the open plan view to recompute its dates from the working calendar: its slot
-    // updateDatesFromCalendar() is called when it has one.
+    // Tells the windows over the plan that the working calendar changed, so that their dates follow it.
     void UpdatePlanDates();
 
     // The two task-report windows of task tracking, both from the task-report template: each

@@ -12,6 +12,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
@@ -244,7 +245,7 @@ void PlanLoader::buildTaskList(
             preds.SetName(slot, m_list.At(predPos).m_strName);
             ++slot;
         }
-        m_list.Edit(p).m_preds = preds;
+        m_list.Edit(p)->m_preds = preds;
     }
 }
 
@@ -257,7 +258,8 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
         entriesOf[entries[e].reportNo].push_back(e);
 
     for (qsizetype p = 0; p < m_list.Count(); ++p) {
-        CTaskRecord& task = m_list.Edit(p);
+        const CTaskList::TaskEdit edit = m_list.Edit(p);
+        CTaskRecord& task = *edit;
         std::vector<TaskResourceAssignment> nodes;
         const std::vector<qsizetype> mine = entriesOf.take(task.m_nReportNo);
         for (const qsizetype e : mine) {
@@ -323,7 +325,10 @@ void PlanLoader::load()
     }
 
     QList<TaskListRecord> unique;
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, session().deletedReports);
+    CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, openProject().deletedReports());
+    // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
+    // anything, so no window paints while the list is half built.
+    const CTaskList::ResetScope reload(m_list);
     buildTaskList(unique, links, session().userRole);
     if (!m_list.IsEmpty())
         attachAssignments(GetResourceAssignments());

@@ -1,3 +1,4 @@
+#include "core/open_project.h"
 #include "core/attachment_folder.h"
 #include "core/attachment_opener.h"
 #include "core/desktop_actions.h"
@@ -66,6 +67,7 @@ protected:
     void SetUp() override
     {
         Session::reset();
+        dravik::openProject().reset();
         session().project = QStringLiteral("P1");
         previousDesktop = setDesktopActions(&desktop);
         // The server keeps a packed attachment and the plain link list.
@@ -82,6 +84,7 @@ protected:
     {
         setDesktopActions(previousDesktop);
         Session::reset();
+        dravik::openProject().reset();
     }
 
     texts_fake::State state;

@@ -1,4 +1,5 @@
 // Loading the working calendar from the project's calendar record, against fake module classes.
+#include "core/open_project.h"
 #include "core/work_calendar.h"
 
 #include "core/ombrix7_client.h"
@@ -38,6 +39,7 @@ protected:
         : m_scope(m_prompt)
     {
         Session::reset();
+        dravik::openProject().reset();
         session().project = QStringLiteral("prj"); // the locked-project message asks about it
         session().userId = QStringLiteral("usr");
     }

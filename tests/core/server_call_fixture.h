@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
@@ -39,6 +40,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         dravik::Session::reset();
+        dravik::openProject().reset();
         dravik::Session& s = dravik::session();
         s.serverHost = QStringLiteral("127.0.0.1");
         s.serverPort = 6900;
@@ -50,6 +52,7 @@ protected:
     ~ServerCallTest() override
     {
         dravik::Session::reset();
+        dravik::openProject().reset();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else

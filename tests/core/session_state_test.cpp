@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/open_project.h"
 #include "core/session.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ using dravik::session;
 TEST(SessionState, StartsAsAtProgramLoad)
 {
     Session::reset();
+    dravik::openProject().reset();
     const Session& s = session();
     EXPECT_TRUE(s.serverHost.isEmpty());
     EXPECT_EQ(s.serverPort, 0);
@@ -27,10 +29,6 @@ TEST(SessionState, StartsAsAtProgramLoad)
     EXPECT_EQ(s.userRole, 0);
     EXPECT_FALSE(s.autoLogin);
     EXPECT_FALSE(s.managerOnly);
-    EXPECT_TRUE(s.deletedReports.isEmpty());
-    for (bool right : s.userRights)
-        EXPECT_FALSE(right);
-    EXPECT_FALSE(s.baselineSaved);
     // The new-task dates start at day zero, which is a valid date.
     EXPECT_TRUE(s.newTaskStart.isValid());
     EXPECT_EQ(s.newTaskStart, QDate(1899, 12, 30));
@@ -42,16 +40,12 @@ TEST(SessionState, IsOneProgramWideObjectThatResetEmpties)
 {
     session().project = QStringLiteral("prj");
     session().serverPort = Session::kDefaultPort;
-    session().deletedReports << 100012 << 100013;
-    session().userRights[1] = true;
     EXPECT_EQ(&session(), &session());
-    EXPECT_EQ(session().deletedReports.size(), 2);
 
     Session::reset();
+    dravik::openProject().reset();
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(session().serverPort, 0);
-    EXPECT_TRUE(session().deletedReports.isEmpty());
-    EXPECT_FALSE(session().userRights[1]);
 }
 
 // Points the administrator-account setting at a file of the test's own.

@@ -125,8 +125,8 @@ TEST_F(TaskListHelperTest, FillsPredecessorNames)
     Add(Task(1));
     Add(Task(2, { 1, 9 }));
     Add(Task(3, { 2, 1 }));
-    m_list.Edit(1).m_preds.name[1] = QStringLiteral("gone task");
-    m_list.Edit(0).m_strName = QString(120, u'n');
+    m_list.Edit(1)->m_preds.name[1] = QStringLiteral("gone task");
+    m_list.Edit(0)->m_strName = QString(120, u'n');
 
     m_helper.FillPredecessorNames();
     EXPECT_EQ(m_list.At(1).m_preds.name[0], QString(99, u'n'));
@@ -140,8 +140,8 @@ TEST_F(TaskListHelperTest, LatestPredecessorEnd)
 {
     Add(Task(1));
     Add(Task(2));
-    m_list.Edit(0).m_tPlannedEnd = QDateTime(QDate(2026, 5, 8), QTime(0, 0));
-    m_list.Edit(1).m_tPlannedEnd = QDateTime(QDate(2026, 5, 4), QTime(0, 0));
+    m_list.Edit(0)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 8), QTime(0, 0));
+    m_list.Edit(1)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 4), QTime(0, 0));
 
     const QDateTime untouched(QDate(2000, 1, 1), QTime(0, 0));
     QDateTime end = untouched;
@@ -162,7 +162,7 @@ TEST_F(TaskListHelperTest, OwnerChangeAndOutlineTests)
     Add(Task(1, {}, 0));
     Add(Task(2, {}, 2));
     Add(Task(3, {}, 1));
-    m_list.Edit(0).m_strOwner = QStringLiteral("ann");
+    m_list.Edit(0)->m_strOwner = QStringLiteral("ann");
 
     m_helper.ChangeTaskOwner(1, QStringLiteral("bob"));
     EXPECT_EQ(m_list.At(0).m_strOwner, QStringLiteral("bob"));

@@ -31,10 +31,9 @@ TEST(TaskList, IndexFollowsEveryChange)
     EXPECT_EQ(list.IndexOfTaskNo(1), -1);
     EXPECT_EQ(list.IndexOfTaskNo(2), 0);
 
-    list.Edit(0).m_strName = QStringLiteral("renamed"); // no key changed
+    list.Edit(0)->m_strName = QStringLiteral("renamed"); // no key changed
     EXPECT_EQ(list.IndexOfTaskNo(2), 0);
-    list.Edit(0).m_nTaskNo = 20; // a renumbering through an edit is seen at the next look-up
-    list.Edit(0).m_nRow = 21;
+    list.Renumber(0, 20, 21);
     EXPECT_EQ(list.IndexOfTaskNo(2), -1);
     EXPECT_EQ(list.IndexOfTaskNo(20), 0);
     EXPECT_EQ(list.IndexOfRow(21), 0);
@@ -45,6 +44,36 @@ TEST(TaskList, IndexFollowsEveryChange)
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.IndexOfTaskNo(20), -1);
+}
+
+// Renumbering through an edit handle: whatever look-ups happen while the handle lives, the index
+// tells the truth once it ends.
+TEST(TaskList, LookUpsAfterRenumberingFindTheRightTask)
+{
+    CTaskList list;
+    for (int n : { 1, 2, 3 })
+        list.Append(Task(n));
+    {
+        const CTaskList::TaskEdit edit = list.Edit(1);
+        edit->m_nTaskNo = 7;
+        edit->m_nRow = 7;
+        EXPECT_EQ(list.IndexOfTaskNo(7), 1); // seen while the edit is still open
+        edit->m_nTaskNo = 8; // changed again after that look-up indexed 7
+        edit->m_nRow = 9;
+    }
+    EXPECT_EQ(list.IndexOfTaskNo(7), -1);
+    EXPECT_EQ(list.IndexOfTaskNo(8), 1);
+    EXPECT_EQ(list.IndexOfRow(9), 1);
+    EXPECT_EQ(list.IndexOfTaskNo(2), -1);
+
+    // Shifting every later task down by one, as an insertion does.
+    list.Insert(0, Task(0));
+    for (qsizetype pos = list.Count() - 1; pos >= 0; --pos)
+        list.Renumber(pos, list.At(pos).m_nTaskNo + 1, list.At(pos).m_nRow + 1);
+    EXPECT_EQ(list.IndexOfTaskNo(1), 0);
+    EXPECT_EQ(list.IndexOfTaskNo(9), 2);
+    EXPECT_EQ(list.IndexOfRow(10), 2);
+    EXPECT_EQ(list.IndexOfTaskNo(4), 3);
 }
 
 TEST(TaskList, RepeatedNumbersAnswerInListOrder)

@@ -1,3 +1,4 @@
+#include "core/open_project.h"
 #include "core/assignment_record.h"
 #include "core/phase_record.h"
 #include "core/project_info_record.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         Session::reset();
+        dravik::openProject().reset();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = 6900;
         session().project = QStringLiteral("P1");
@@ -34,6 +36,7 @@ protected:
     void TearDown() override
     {
         Session::reset();
+        dravik::openProject().reset();
         g_projectInfo = CProjectInfo();
     }
 
@@ -77,7 +80,7 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
     EXPECT_EQ(state.puts.size(), size_t(2 * state.objects));
     EXPECT_EQ(state.puts[0], IOmbrix7::kPort);
     EXPECT_EQ(state.puts[1], IOmbrix7::kHost);
-    EXPECT_TRUE(session().baselineSaved);
+    EXPECT_TRUE(openProject().baselineSaved());
     EXPECT_TRUE(prompt.messages().empty());
 }
 
@@ -86,13 +89,13 @@ TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)
     text(100001, 1) = "ynynynyn";
     text(100001, 2) = "y";
     LoadUserRights();
-    EXPECT_EQ(session().userRights, (std::array<bool, 8>{ true, false, true, false, true, false, true, false }));
+    EXPECT_EQ(openProject().userRights(), (std::array<bool, 8>{ true, false, true, false, true, false, true, false }));
     EXPECT_TRUE(ReadBaselineFlag());
 
     state.readResult = -2;
-    session().userRights.fill(false);
+    openProject().setUserRights(UserRights{}); // cleared
     LoadUserRights();
-    EXPECT_EQ(session().userRights, UserRightsText::defaults());
+    EXPECT_EQ(openProject().userRights(), UserRightsText::defaults());
     EXPECT_FALSE(ReadBaselineFlag());
 }
 
@@ -100,7 +103,7 @@ TEST_F(ReservedRecordsTest, ARefusedBaselineWriteKeepsTheFlag)
 {
     state.writeResult = -1511;
     WriteBaselineFlag(true);
-    EXPECT_FALSE(session().baselineSaved);
+    EXPECT_FALSE(openProject().baselineSaved());
     EXPECT_TRUE(prompt.messages().empty());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/session.h"
 #include "core/task_list.h"
@@ -19,6 +20,7 @@ namespace {
 using dravik::CPlanCommit;
 using dravik::CTaskRecord;
 using dravik::g_taskList;
+using dravik::openProject;
 using dravik::session;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -78,7 +80,7 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     for (const CTaskRecord& t : { t1, t2, t3, blank })
         g_taskList.Append(t);
     // The removed task, one that never reached the server, and a reserved record that must never go.
-    session().deletedReports = { 100014, -1, 100005 };
+    openProject().deletedReports() = { 100014, -1, 100005 };
     dravik::g_projectInfo.modified = true;
 
     EXPECT_EQ(Commit(), Outcome::Saved);
@@ -95,7 +97,7 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     EXPECT_EQ(server.records[100020], Packed(Plan(3)));
     EXPECT_TRUE(server.deleted.contains(100014));
     EXPECT_FALSE(server.deleted.contains(100005));
-    EXPECT_EQ(session().deletedReports, (QList<int>{ -1, 100005 }));
+    EXPECT_EQ(openProject().deletedReports(), (QList<int>{ -1, 100005 }));
     EXPECT_FALSE(dravik::g_projectInfo.modified);
 
     EXPECT_EQ(server.texts[100003][0],
@@ -197,8 +199,8 @@ TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
     server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "UndelReport" ? std::optional<int>(-3) : std::nullopt;
     };
-    Plan(1).m_strName = QStringLiteral("Plan thrice");
-    Plan(1).m_strOwner = QStringLiteral("ann");
+    g_taskList.Edit(g_taskList.IndexOfTaskNo(1))->m_strName = QStringLiteral("Plan thrice");
+    g_taskList.Edit(g_taskList.IndexOfTaskNo(1))->m_strOwner = QStringLiteral("ann");
     EXPECT_EQ(Commit(), Outcome::Incomplete);
     EXPECT_TRUE(server.callsOf("AssignSolver").empty());
     ASSERT_EQ(prompt.messages().size(), 1u);
@@ -284,7 +286,7 @@ TEST_P(PlanCommitRights, WhoMayChangeThePlan)
 {
     const RoleCase& c = GetParam();
     session().userRole = c.role;
-    session().userRights[0] = c.leadersMayModify;
+    openProject().setUserRight(0, c.leadersMayModify);
     g_taskList.Append(Task(1, "Plan", -1));
     EXPECT_EQ(Commit(), c.commits ? Outcome::Saved : Outcome::Refused);
     EXPECT_EQ(server.calls.empty(), !c.commits);
@@ -355,7 +357,7 @@ public:
 
 TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
 {
-    session().baselineSaved = true;
+    openProject().setBaselineSaved(true);
     CTaskRecord t1 = Task(1, "Plan", 100011);
     CTaskRecord t2 = Task(2, "Gone", 100012);
     Seed(t1);
@@ -363,7 +365,7 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     t1.m_tPlannedEnd = Day(9);
     g_taskList.Append(t1);
     g_taskList.Append(Task(3, "New", -1));
-    session().deletedReports = { 100012 };
+    openProject().deletedReports() = { 100012 };
 
     RecordingRiskStep step;
     CPlanCommit commit;

@@ -1,3 +1,4 @@
+#include "core/open_project.h"
 #include "tests/plan/plan_fixture.h"
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ PlanTest::PlanTest()
     setenv("TZ", "UTC", 1);
     tzset();
     dravik::Session::reset();
+    dravik::openProject().reset();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = 6900;
@@ -36,6 +38,7 @@ PlanTest::~PlanTest()
     dravik::g_taskList.Clear();
     dravik::statusTables().clear();
     dravik::Session::reset();
+    dravik::openProject().reset();
     if (savedTz_)
         setenv("TZ", savedTz_->c_str(), 1);
     else
@@ -65,9 +68,9 @@ dravik::TaskListRecord PlanTest::Packed(const dravik::CTaskRecord& t)
     return dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify);
 }
 
-dravik::CTaskRecord& PlanTest::Plan(int no)
+const dravik::CTaskRecord& PlanTest::Plan(int no)
 {
-    return dravik::g_taskList.Edit(dravik::g_taskList.IndexOfTaskNo(no));
+    return dravik::g_taskList.At(dravik::g_taskList.IndexOfTaskNo(no));
 }
 
 } // namespace plantest

@@ -32,7 +32,7 @@ protected:
     // The server holds the task as it is now.
     void Seed(const dravik::CTaskRecord& t) { server.put(Packed(t)); }
     // The task with that number in the program's task list.
-    static dravik::CTaskRecord& Plan(int no);
+    static const dravik::CTaskRecord& Plan(int no);
 
     FakePlanServer server;
     testsupport::ScriptedPrompt prompt;

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/task_list.h"
 #include "plan/plan_child_frame.h"
@@ -215,7 +216,7 @@ TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
     server.texts[100001][2] = QStringLiteral("n");
     server.projects = { QStringLiteral("prj"), QStringLiteral("BASELINE") };
     ASSERT_NE(Open(), nullptr);
-    EXPECT_TRUE(dravik::session().baselineSaved);
+    EXPECT_TRUE(dravik::openProject().baselineSaved());
     EXPECT_EQ(server.texts[100001][2], QStringLiteral("y"));
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
@@ -243,8 +244,8 @@ TEST_P(PlanWindowClose, TheSaveQuestionDecides)
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     doc->setModifiedFlag(true);
-    Plan(1).m_strName = QStringLiteral("Plan it");
-    dravik::session().deletedReports = { -1 };
+    dravik::g_taskList.Edit(dravik::g_taskList.IndexOfTaskNo(1))->m_strName = QStringLiteral("Plan it");
+    dravik::openProject().deletedReports() = { -1 };
     if (c.commitFails)
         server.fail = [](const std::string& member, int) -> std::optional<int> {
             return member == "ModifyRecord" ? std::optional<int>(-3) : std::nullopt;
@@ -260,7 +261,7 @@ TEST_P(PlanWindowClose, TheSaveQuestionDecides)
         EXPECT_TRUE(doc->isModified());
     }
     // Deletions not saved are forgotten with the window.
-    EXPECT_EQ(dravik::session().deletedReports.isEmpty(), c.closes);
+    EXPECT_EQ(dravik::openProject().deletedReports().isEmpty(), c.closes);
     if (c.answer == PromptAnswer::Yes) {
         EXPECT_EQ(server.records[100011].name == QStringLiteral("Plan it"), !c.commitFails);
     } else {

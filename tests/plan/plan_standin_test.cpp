@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QTableView>
 
+#include "core/open_project.h"
 #include "core/date_helpers.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -28,7 +29,9 @@ namespace {
 using dravik::CPlanCommit;
 using dravik::CPlanGridModel;
 using dravik::CTaskRecord;
+using dravik::CTaskList;
 using dravik::g_taskList;
+using dravik::openProject;
 using dravik::session;
 
 class PlanOnStandin : public standintest::StandinTest {
@@ -44,6 +47,7 @@ protected:
         plantest::app();
         StandinTest::SetUp();
         dravik::Session::reset();
+        dravik::openProject().reset();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = standin->port();
         session().project = QStringLiteral("Demo");
@@ -58,6 +62,7 @@ protected:
         g_taskList.Clear();
         dravik::statusTables().clear();
         dravik::Session::reset();
+        dravik::openProject().reset();
     }
     void Load()
     {
@@ -65,7 +70,7 @@ protected:
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
     static const CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
-    static CTaskRecord& Edit(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
+    static CTaskList::TaskEdit Edit(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
 
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope promptScope{ prompt };
@@ -129,14 +134,14 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
-    Edit(3).m_strName = QStringLiteral("Gather all requirements");
-    Edit(4).m_strOwner = QStringLiteral("carol");
-    Edit(4).m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
+    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    Edit(4)->m_strOwner = QStringLiteral("carol");
+    Edit(4)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
     const int removed = Task(39).m_nReportNo;
     g_taskList.RemoveAt(g_taskList.IndexOfTaskNo(39));
-    session().deletedReports.append(removed);
-    Edit(40).m_preds = {};
-    Edit(40).m_preds.taskNo[0] = 37;
+    openProject().deletedReports().append(removed);
+    Edit(40)->m_preds = {};
+    Edit(40)->m_preds.taskNo[0] = 37;
     CTaskRecord added;
     dravik::CTaskListHelper::InitTaskRecord(added, 41);
     added.m_strName = QStringLiteral("Celebrate");
@@ -150,7 +155,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
-    EXPECT_TRUE(session().deletedReports.isEmpty());
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
 
     // What loads back is what was saved.
     g_taskList.Clear();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/project_info_record.h"
 #include "core/status_tables.h"
@@ -24,8 +25,8 @@ protected:
         dravik::Session& s = dravik::session();
         s.project = QStringLiteral("old");
         s.userRole = 9;
-        s.deletedReports = { 100020 };
-        s.userRights.fill(true);
+        dravik::openProject().deletedReports() = { 100020 };
+        dravik::openProject().setUserRights(dravik::UserRights{ true, true, true, true, true, true, true, true });
         dravik::CTaskRecord t;
         t.m_nReportNo = 100020;
         dravik::g_taskList.Append(t);
@@ -58,7 +59,7 @@ protected:
         EXPECT_EQ(s.project, QStringLiteral("old"));
         EXPECT_EQ(s.userRole, 9);
         EXPECT_EQ(dravik::g_taskList.Count(), 1);
-        EXPECT_EQ(s.deletedReports, QList<int>{ 100020 });
+        EXPECT_EQ(dravik::openProject().deletedReports(), QList<int>{ 100020 });
         EXPECT_EQ(dravik::g_projectInfo.name, QStringLiteral("Old project"));
         EXPECT_TRUE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
     }
@@ -89,10 +90,10 @@ TEST_F(LoginRun, LoggingInToAnotherProjectForgetsEverythingOfTheOldOne)
     EXPECT_EQ(s.password, QStringLiteral("pw"));
     EXPECT_EQ(s.userRole, 9);
     EXPECT_TRUE(dravik::g_taskList.IsEmpty());
-    EXPECT_TRUE(s.deletedReports.isEmpty());
+    EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     EXPECT_EQ(dravik::g_projectInfo, dravik::CProjectInfo());
     EXPECT_FALSE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
-    EXPECT_EQ(s.userRights, (std::array<bool, 8>{}));
+    EXPECT_EQ(dravik::openProject().userRights(), (std::array<bool, 8>{}));
     EXPECT_EQ(loginLine, QStringLiteral("admin logged in : new ( Server : 127.0.0.1 ) Status : Project Manager"));
     EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("response"));
     EXPECT_EQ(fileText("revw.tpt"), QString());

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QDir>
 
+#include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/task_list.h"
 #include "shell/command_ids.h"
@@ -134,13 +135,13 @@ TEST_F(MainFrameTest, ViewCommandsFollowTheRulesAndNeedTheirWindow)
 {
     dravik::Session& s = dravik::session();
     s.userRole = 8;
-    s.userRights = {};
+    dravik::openProject().setUserRights({});
     frame->UpdateCommandUI();
     EXPECT_FALSE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
     // The Gantt chart is allowed to everybody but has no window in this program yet.
     EXPECT_FALSE(frame->commandAction(cmd::kViewGantt)->isEnabled());
     EXPECT_FALSE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
-    s.userRights[0] = true;
+    dravik::openProject().setUserRight(0, true);
     frame->UpdateCommandUI();
     EXPECT_TRUE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
     EXPECT_TRUE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());

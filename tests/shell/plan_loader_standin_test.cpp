@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/open_project.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_list.h"
@@ -41,6 +42,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope scope(prompt);
     dravik::Session::reset();
+    dravik::openProject().reset();
     dravik::g_taskList.Clear();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
@@ -71,9 +73,10 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     }
     EXPECT_TRUE(anyLinks);
     EXPECT_TRUE(anyAssignments);
-    EXPECT_TRUE(dravik::session().deletedReports.isEmpty());
+    EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     dravik::g_taskList.Clear();
     dravik::Session::reset();
+    dravik::openProject().reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QTime>
 
+#include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
 #include "core/server_error.h"
@@ -225,7 +226,7 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     scriptList(
         dravik::IOmbrix7::kGetPredecessorList, QList<dravik::PredecessorRecord>{ link(100200, { 100201, 100202 }) });
     scriptReservedText(100003, "<RES>\n100200,R5,2,10.000,n\n<RES_END>\n");
-    dravik::session().deletedReports = { 7 };
+    dravik::openProject().deletedReports() = { 7 };
 
     PlanLoader().load();
 
@@ -239,7 +240,7 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
         (std::vector<Node>{
             Node{ QStringLiteral("R4"), 1, 0.0, true }, Node{ QStringLiteral("R5"), 2, 10.0, false } }));
     const int dropped = 100201 + 100202 - task(0).m_nReportNo;
-    QList<int> deleted = dravik::session().deletedReports;
+    QList<int> deleted = dravik::openProject().deletedReports();
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
     EXPECT_TRUE(prompt.messages().empty()) << shown().front();

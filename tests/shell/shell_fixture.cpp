@@ -1,3 +1,4 @@
+#include "core/open_project.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ ShellTest::ShellTest()
     QSettings().clear();
 
     dravik::Session::reset();
+    dravik::openProject().reset();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = 6900;
@@ -62,6 +64,7 @@ ShellTest::ShellTest()
 ShellTest::~ShellTest()
 {
     dravik::Session::reset();
+    dravik::openProject().reset();
     dravik::g_taskList.Clear();
     dravik::g_projectInfo = dravik::CProjectInfo();
     dravik::g_workCalendar.Clear();

@@ -7,9 +7,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/program_pictures.h"
 
-#ifdef DRAVIK_HAVE_PLAN
 #include "plan/plan_template.h"
-#endif
 
 int main(int argc, char* argv[])
 {
@@ -24,9 +22,7 @@ int main(int argc, char* argv[])
     dravik::setDesktopActions(&desktop);
 
     dravik::CProjMgmtApp app;
-#ifdef DRAVIK_HAVE_PLAN
     dravik::registerPlanTemplate(app);
-#endif
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/task_record.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+
+#include <functional>
+
+namespace dravik {
+
+class COpenProject;
+
+// The open project's tasks as one flat model, a row per task in list order, for every window that
+// shows the plan: the plan grid, the Gantt chart's grid and the task list read it through their own
+// proxies. It follows the open project's announcements, so a change made anywhere reaches all of them.
+class CTaskModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role {
+        TaskNoRole = Qt::UserRole + 1,
+        ReportNoRole,
+        RowRole,
+        NameRole,
+        LevelRole,
+        PlannedStartRole,
+        PlannedEndRole,
+        DurationRole,
+        ActualStartRole,
+        ActualEndRole,
+        StatusRole,
+        // True for a status of the closed class.
+        ClosedRole,
+        LateRole,
+        SummaryRole,
+        MilestoneRole,
+        OwnerRole,
+        CostRole,
+        PredecessorsRole,
+        ResourcesRole,
+    };
+
+    explicit CTaskModel(COpenProject& project, QObject* parent = nullptr);
+
+    // The clock of the late test.
+    void setClock(std::function<QDateTime()> now);
+    // Open (not closed) and its planned end more than a day ago.
+    bool isLate(const CTaskRecord& task) const { return isLateAt(task, m_now()); }
+    static bool isLateAt(const CTaskRecord& task, const QDateTime& now);
+
+    const CTaskRecord& taskAt(int row) const;
+
+    // The predecessors as the grids show them: " 3, 7"; empty without any.
+    static QString predecessorText(const TaskPredecessors& preds);
+    // The task's assigned resources other than its owner, joined by ", ".
+    static QString resourcesText(const CTaskRecord& task);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    COpenProject& m_project;
+    std::function<QDateTime()> m_now;
+};
+
+// The one task model over the open project, shared by every window.
+CTaskModel& taskModel();
+
+} // namespace dravik

@@ -526,7 +526,12 @@ void CPlanCommit::SaveProjectInformation()
     if (!info.modified)
         return;
     m_log->Forget();
-    SaveProjectInfo();
+    int result = 0;
+    if (!SaveProjectInfo(&result)) {
+        // Still modified, so the next save writes it again.
+        m_log->Note(QStringLiteral("The project information could not be saved"), result);
+        return;
+    }
     info.modified = false;
 }
 

@@ -253,6 +253,31 @@ TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
     EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
 }
 
+TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
+{
+    g_taskList.Append(Task(1, "Plan", 100011));
+    Seed(Plan(1));
+    dravik::g_projectInfo.modified = true;
+    server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
+        return member == "WriteReportInfo" && reportNo == 100004 ? std::optional<int>(-3) : std::nullopt;
+    };
+
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_TRUE(dravik::g_projectInfo.modified);
+    // The other steps still ran; the user hears of the failure once.
+    EXPECT_THAT(server.callsOf("SetPredecessorList"), ElementsAre("SetPredecessorList"));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("The project information could not be saved"));
+    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+
+    // The next save writes it again.
+    server.fail = nullptr;
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_FALSE(dravik::g_projectInfo.modified);
+    EXPECT_THAT(
+        server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
+}
+
 TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
 {
     g_taskList.Append(Task(1, "Plan", 100011));

@@ -2,6 +2,7 @@
 #include "core/attachment_opener.h"
 #include "core/desktop_actions.h"
 #include "core/gzip_file.h"
+#include "core/server_call.h"
 #include "core/session.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -130,6 +131,22 @@ TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
         QStringList{ QStringLiteral("copy of minutes.txt") });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(desktop.started.isEmpty());
+}
+
+TEST_F(AttachmentOpenerTest, FetchingAndDeletingNameTheSameAttachmentWhateverItsIndex)
+{
+    for (int index : { 0x00, 0x7F, 0x80, 0xFF }) {
+        SCOPED_TRACE(index);
+        AttachmentRecord entry = attachment("dvk_url.url");
+        entry.index = static_cast<char>(index);
+        ASSERT_TRUE(OpenServerAttachment(entry, 100012, QString(), AttachmentMode::Open));
+        int result = 0;
+        EXPECT_TRUE(CServerCall().DeleteAttachment(entry, 100012, result));
+        ASSERT_FALSE(state.fetchedKeys.empty());
+        ASSERT_FALSE(state.deletedKeys.empty());
+        EXPECT_EQ(state.fetchedKeys.back(), std::make_pair(int('m'), index));
+        EXPECT_EQ(state.deletedKeys.back(), state.fetchedKeys.back());
+    }
 }
 
 TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace dravik {
 
 namespace {
@@ -155,10 +157,21 @@ void AttachmentFolder::discard(const QString& fileInFolder)
         QFile::remove(fileInFolder);
 }
 
+namespace {
+
+AttachmentFolder* g_installedFolder = nullptr;
+
+} // namespace
+
 AttachmentFolder& attachmentFolder()
 {
     static AttachmentFolder folder;
-    return folder;
+    return g_installedFolder ? *g_installedFolder : folder;
+}
+
+AttachmentFolder* setAttachmentFolder(AttachmentFolder* folder)
+{
+    return std::exchange(g_installedFolder, folder);
 }
 
 } // namespace dravik

@@ -65,7 +65,10 @@ private:
     QString location_;
 };
 
-// The program's attachment folder, in the default location.
+// The program's attachment folder: the one installed, else one in the default location.
 AttachmentFolder& attachmentFolder();
+// Installs a folder in the program's place (the caller keeps it alive; a test keeps its files apart
+// this way); nullptr goes back to the default one. Returns the one installed before, if any.
+AttachmentFolder* setAttachmentFolder(AttachmentFolder* folder);
 
 } // namespace dravik

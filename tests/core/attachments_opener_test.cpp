@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace dravik {
 namespace {
 
@@ -69,6 +71,9 @@ protected:
         Session::reset();
         session().project = QStringLiteral("P1");
         previousDesktop = setDesktopActions(&desktop);
+        // Each test its own folder: the folder outlives the program, and tests may run side by side.
+        folder.emplace(data.filePath(QStringLiteral("attachments")));
+        previousFolder = setAttachmentFolder(&*folder);
         // The server keeps a packed attachment and the plain link list.
         QTemporaryDir work;
         QFile plain(work.filePath("minutes.txt"));
@@ -82,6 +87,7 @@ protected:
     void TearDown() override
     {
         setDesktopActions(previousDesktop);
+        setAttachmentFolder(previousFolder);
         Session::reset();
     }
 
@@ -91,6 +97,9 @@ protected:
     PromptScope promptScope{ prompt };
     FakeDesktop desktop;
     DesktopActions* previousDesktop = nullptr;
+    QTemporaryDir data;
+    std::optional<AttachmentFolder> folder;
+    AttachmentFolder* previousFolder = nullptr;
 };
 
 TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)

@@ -24,31 +24,36 @@ QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> ParseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
-    const QStringList lines = TaggedText::lines(text);
+    QStringList lines = TaggedText::lines(text);
+    // A text that went through an editor or a mail may end its lines in CR LF.
+    for (QString& line : lines) {
+        while (line.endsWith(u'\r'))
+            line.chop(1);
+    }
     if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0)
         return entries;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0)
             break;
         // Without the comma and the owner letter.
-        const QString line = lines[i].left(lines[i].size() - 2);
+        const QStringView line = QStringView(lines[i]).chopped(qMin<qsizetype>(2, lines[i].size()));
         const qsizetype firstComma = line.indexOf(u',');
         if (firstComma <= 0)
             break;
         AssignmentEntry e;
-        e.reportNo = TaggedText::toInt(QStringView(line).left(firstComma));
-        const QString rest = line.mid(firstComma + 1);
+        e.reportNo = TaggedText::toInt(line.left(firstComma));
+        // The fields after it by position: resource id, units, amount. A field is taken only when a
+        // comma closes the one before it; anything after the amount is not read.
+        QStringView rest = line.mid(firstComma + 1);
         const qsizetype idEnd = rest.indexOf(u',');
-        if (idEnd > 0) {
-            const qsizetype amountStart = rest.lastIndexOf(u',') + 1;
-            const qsizetype unitsStart = rest.lastIndexOf(u',', amountStart - 2) + 1;
-            if (amountStart - 1 > idEnd) {
-                // Units and amount are the last two fields, so the id is taken whole.
-                e.resourceId = rest.left(unitsStart - 1);
-                e.units = TaggedText::toInt(QStringView(rest).mid(unitsStart, amountStart - 1 - unitsStart));
-                e.amount = TaggedText::toDouble(QStringView(rest).mid(amountStart));
-            } else {
-                e.resourceId = rest.left(idEnd);
+        if (idEnd >= 0) {
+            e.resourceId = rest.left(idEnd).toString();
+            rest = rest.mid(idEnd + 1);
+            const qsizetype unitsEnd = rest.indexOf(u',');
+            if (unitsEnd >= 0) {
+                e.units = TaggedText::toInt(rest.left(unitsEnd));
+                rest = rest.mid(unitsEnd + 1);
+                e.amount = TaggedText::toDouble(rest.left(rest.indexOf(u',')));
             }
         }
         entries.prepend(e);

@@ -20,7 +20,9 @@ struct AssignmentEntry {
 QString FormatAssignmentText(const QList<AssignmentEntry>& entries);
 
 // The entries in the reverse order of the lines, each with owner false; empty without "<RES>".
-// A line without a comma, or starting with one, ends the read.
+// Lines may end in CR LF. Each line's fields are taken by position (an empty resource id keeps the
+// units and amount after it; fields after the amount are ignored). A line without a comma, or
+// starting with one, ends the read.
 QList<AssignmentEntry> ParseAssignmentText(const QString& text);
 
 } // namespace dravik

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <utility>
 
 namespace dravik {
 
@@ -13,6 +16,10 @@ namespace {
 
 constexpr QFileDevice::Permissions kExecute
     = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOwnerOnly
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void dropExecute(const QString& file)
 {
@@ -25,7 +32,17 @@ void dropExecute(const QString& file)
 
 const QString AttachmentFolder::kPackedSuffix = QStringLiteral(".gz");
 
-AttachmentFolder::AttachmentFolder() = default;
+QString AttachmentFolder::defaultLocation()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/attachments");
+}
+
+AttachmentFolder::AttachmentFolder(const QString& location)
+    : location_(location.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(location).absoluteFilePath()))
+{
+}
+
 AttachmentFolder::~AttachmentFolder() = default;
 
 std::optional<QString> AttachmentFolder::safeFileName(const QString& serverName)
@@ -47,11 +64,22 @@ bool AttachmentFolder::needsPacking(const QString& fileName)
 
 QString AttachmentFolder::path()
 {
-    if (!dir_) {
-        // QTemporaryDir creates the folder with mode 0700 under the user's temporary location.
-        dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dravik-attachments-XXXXXX"));
+    if (location_.isEmpty())
+        return QString();
+    // Created private from the start, so its files are never open to others even for a moment.
+    if (!QFileInfo::exists(location_)) {
+        QDir().mkpath(QFileInfo(location_).absolutePath());
+        QDir().mkdir(location_, kOwnerOnly);
     }
-    return dir_->isValid() ? dir_->path() : QString();
+    // A link could lead the files elsewhere; a folder the user can't make private is not used.
+    const QFileInfo info(location_);
+    if (info.isSymLink() || !info.isDir())
+        return QString();
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (((permissions & kOthers) || (permissions & kOwnerOnly) != kOwnerOnly)
+        && !QFile::setPermissions(location_, kOwnerOnly))
+        return QString();
+    return location_;
 }
 
 std::optional<QString> AttachmentFolder::localPathFor(const QString& serverName)
@@ -129,10 +157,21 @@ void AttachmentFolder::discard(const QString& fileInFolder)
         QFile::remove(fileInFolder);
 }
 
+namespace {
+
+AttachmentFolder* g_installedFolder = nullptr;
+
+} // namespace
+
 AttachmentFolder& attachmentFolder()
 {
     static AttachmentFolder folder;
-    return folder;
+    return g_installedFolder ? *g_installedFolder : folder;
+}
+
+AttachmentFolder* setAttachmentFolder(AttachmentFolder* folder)
+{
+    return std::exchange(g_installedFolder, folder);
 }
 
 } // namespace dravik

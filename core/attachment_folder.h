@@ -1,25 +1,27 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
 
 namespace dravik {
 
 // The private folder where attachments are fetched, packed and unpacked. A name that comes
 // from the server never chooses a local path: it must be a plain file name, and it is used only
-// inside this folder. The folder is the program's own (mode 0700) and is removed at exit, so
-// nothing lands in the shared temporary folder and nothing is written beside the user's files
-// except a file the user chose.
+// inside this folder. The folder is the user's own (mode 0700) in the program's data folder and
+// outlives the session: an opened attachment may be edited and saved in place, and what the user
+// saved must still be there after the program has gone. Nothing lands in the shared temporary
+// folder and nothing is written beside the user's files except a file the user chose.
 class AttachmentFolder {
 public:
     // Suffix of a packed attachment, and the zlib mode it is packed with (level 6, filtered).
     static const QString kPackedSuffix; // ".gz"
     static constexpr const char* kPackMode = "wb6f";
 
-    AttachmentFolder();
+    // "attachments" in the program's data folder (under $XDG_DATA_HOME); empty when there is none.
+    static QString defaultLocation();
+
+    explicit AttachmentFolder(const QString& location = defaultLocation());
     ~AttachmentFolder();
     AttachmentFolder(const AttachmentFolder&) = delete;
     AttachmentFolder& operator=(const AttachmentFolder&) = delete;
@@ -32,7 +34,8 @@ public:
     // with the link list's name "dvk_url.url" (compared with case); the link list travels as it is.
     static bool needsPacking(const QString& fileName);
 
-    // The folder, created on first use; empty when it can't be created.
+    // The folder, created when missing and brought back to mode 0700 when its mode is wider; empty
+    // when it can't be had (no data folder, not a plain folder, not the user's).
     QString path();
 
     // Where an attachment of that server name is kept in the folder; nullopt for a refused name
@@ -59,11 +62,13 @@ public:
     bool contains(const QString& file);
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    QString location_;
 };
 
-// The program's attachment folder; it lives until exit so that a program opening one of its
-// files still finds it.
+// The program's attachment folder: the one installed, else one in the default location.
 AttachmentFolder& attachmentFolder();
+// Installs a folder in the program's place (the caller keeps it alive; a test keeps its files apart
+// this way); nullptr goes back to the default one. Returns the one installed before, if any.
+AttachmentFolder* setAttachmentFolder(AttachmentFolder* folder);
 
 } // namespace dravik

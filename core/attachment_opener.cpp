@@ -14,11 +14,6 @@ namespace {
 
 const QString kOpenWithCaption = QStringLiteral("Open with...");
 
-short byteAsShort(char c)
-{
-    return static_cast<short>(static_cast<unsigned char>(c));
-}
-
 // The desktop's program for the file, else one the user picks; false when the user cancels or
 // nothing could be started.
 bool openOnDesktop(const QString& file)
@@ -54,7 +49,7 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
     QString local = *target;
     int result = 0;
     CServerCall call;
-    if (!call.ReadAttachment(reportNo, byteAsShort(entry.type), byteAsShort(entry.index), local, result))
+    if (!call.ReadAttachment(reportNo, attachmentKeyArg(entry.type), attachmentKeyArg(entry.index), local, result))
         return false;
     if (!folder.contains(local))
         return false;

@@ -52,18 +52,26 @@ void GetProjectInfo()
         g_projectInfo.status = entry->status;
 }
 
-void SaveProjectInfo()
+bool SaveProjectInfo(int* result)
 {
-    const auto result = ReservedRecordIo::write(
+    const auto written = ReservedRecordIo::write(
         kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller, kFiller, ReservedRecordIo::kRep);
-    if (result == kProjectLocked)
+    if (written == kProjectLocked)
         CServerCall().ShowProjectLockedMessage();
+    bool saved = written == kServerOk;
+    int failure = saved ? 0 : written.value_or(0);
 
     const auto entry = projectEntry();
     if (entry && entry->status.compare(g_projectInfo.status, Qt::CaseInsensitive) != 0) {
         int optionResult = 0;
-        CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult);
+        if (!CServerCall().SetProjectOption(*entry, g_projectInfo.status, optionResult) && saved) {
+            saved = false;
+            failure = optionResult;
+        }
     }
+    if (result)
+        *result = failure;
+    return saved;
 }
 
 QString GetProjectInfoDocument(int& result)

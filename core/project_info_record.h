@@ -16,9 +16,11 @@ extern CProjectInfo& g_projectInfo;
 // header gives the defaults of a new text and marks the information modified.
 void GetProjectInfo();
 // Writes g_projectInfo as the record's text (a locked project is told to the user; other refusals
-// are silent) and, whatever that gave, sends a changed status to the project list. The modified
-// flag is the callers' to clear.
-void SaveProjectInfo();
+// are silent) and, whatever that gave, sends a changed status to the project list. True only when
+// the text was stored and a status that had to be sent was taken; result, when given, gets the
+// server's code of the first step that failed (0 when none came back). The modified flag is the
+// callers' to clear, and only after a success.
+bool SaveProjectInfo(int* result = nullptr);
 
 // The project-information document; empty when it can't be read. result gets the read's code.
 QString GetProjectInfoDocument(int& result);

@@ -35,13 +35,6 @@ inline short byteAsShort(char c)
     return static_cast<short>(static_cast<unsigned char>(c));
 }
 
-// An attachment's type letter or index as the short a member takes: the wire holds the index as a
-// signed byte, so it keeps its sign.
-inline short signedByteAsShort(char c)
-{
-    return static_cast<short>(static_cast<signed char>(c));
-}
-
 // The bytes of an out-array the module filled (none when it left the variant without an array).
 inline std::span<const std::uint8_t> receivedBytes(const com::Variant& v)
 {

@@ -117,7 +117,7 @@ bool CServerCall::DeleteAttachment(const AttachmentRecord& attachment, int repor
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
         int status = 0;
         c.DeleteAttachment(sessionProject(), sessionUser(), sessionPassword(), reportNo,
-            signedByteAsShort(attachment.type), signedByteAsShort(attachment.index), &status);
+            attachmentKeyArg(attachment.type), attachmentKeyArg(attachment.index), &status);
         result = status;
         checkLock(result);
         return result == kServerOk;

@@ -119,6 +119,14 @@ struct AttachmentRecord {
     friend bool operator==(const AttachmentRecord&, const AttachmentRecord&) = default;
 };
 
+// An attachment's type letter or index as the short the attachment members take: its byte value, 0
+// to 255, of which the module sends the low byte. Fetching and deleting both convert through here,
+// so an index of 0x80 or more names the same attachment in both.
+inline short attachmentKeyArg(char byte)
+{
+    return static_cast<short>(static_cast<unsigned char>(byte));
+}
+
 using PredecessorRecord = ombrix::PredecessorRecord;
 using WarningSettingsRecord = ombrix::WarningSettingsRecord;
 

@@ -86,6 +86,8 @@ QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
     return ids;
 }
 
+// Once a task's calls all went through, the server holds what the task holds: that becomes the
+// value as loaded, so a later edit (a change back included) is told apart from an untouched value.
 void RefreshLoadedValues(CTaskRecord& task)
 {
     task.m_strLoadedOwner = task.m_strOwner;
@@ -366,6 +368,16 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
 bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 {
     TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
+    // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
+    // changed it since, and neither an assignment nor a rewrite of the record may undo that.
+    const bool ownerEdited = task.m_strOwner != task.m_strLoadedOwner;
+    const bool reviewerEdited = task.m_strReviewer != task.m_strLoadedReviewer;
+    if (const TaskListRecord* stored = FindServerRecord(packed.reportNo)) {
+        if (!ownerEdited)
+            packed.owner = stored->owner;
+        if (!reviewerEdited)
+            packed.reviewer = stored->reviewer;
+    }
     const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
 
     if (bits & kRecordChanged) {
@@ -389,9 +401,10 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
             }
         }
     }
-    if ((bits & kOwnerChanged) && !task.m_strOwner.isEmpty() && !AssignOwnerAndReviewer(task, 1))
+    if ((bits & kOwnerChanged) && ownerEdited && !task.m_strOwner.isEmpty() && !AssignOwnerAndReviewer(task, 1))
         return false;
-    if ((bits & kReviewerChanged) && !task.m_strReviewer.isEmpty() && !AssignOwnerAndReviewer(task, 2))
+    if ((bits & kReviewerChanged) && reviewerEdited && !task.m_strReviewer.isEmpty()
+        && !AssignOwnerAndReviewer(task, 2))
         return false;
     if (bits & kReminderChanged) {
         int result = 0;
@@ -528,7 +541,12 @@ void CPlanCommit::SaveProjectInformation()
     if (!info.modified)
         return;
     m_log->Forget();
-    SaveProjectInfo();
+    int result = 0;
+    if (!SaveProjectInfo(&result)) {
+        // Still modified, so the next save writes it again.
+        m_log->Note(QStringLiteral("The project information could not be saved"), result);
+        return;
+    }
     info.modified = false;
 }
 

@@ -18,10 +18,11 @@ class CommitFailureLog;
 class CommitProgress;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
-// other: the new tasks in one import (one by one when the import fails), the changed records,
-// owners, reviewers and reminders, the resource assignments, the project information when it was
-// modified, the predecessor links and the deletions queued in the session. Once a baseline exists it
-// also collects what changed for the risk log.
+// other: the new tasks in one import (one by one when the import fails), the changed records, the
+// owners and reviewers the plan changed since they were loaded, the reminders, the resource
+// assignments, the project information when it was modified, the predecessor links and the
+// deletions queued in the session. Once a baseline exists it also collects what changed for the
+// risk log.
 //
 // Every failed call is noted and told to the user once at the end; only a commit that saved
 // everything counts as saved, so the plan stays modified and the next save tries again.

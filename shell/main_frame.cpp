@@ -60,6 +60,18 @@ constexpr ViewCommand kViewCommands[] = {
     { cmd::kViewUsageGraphs, kViewUsage, "&Usage Graphs", "resusage" },
 };
 
+// Profile colours are kept as the original's COLORREF, red in the low byte, so that a profile
+// another installation wrote reads the same; QColor's own rgb() has red in the high byte.
+int ToColorRef(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QColor FromColorRef(int v)
+{
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
 } // namespace
 
 CMainFrame* mainFrame()
@@ -337,16 +349,13 @@ void CMainFrame::LoadProfileSettings(bool save)
         settings.setValue(QStringLiteral("Font/Size"), -m_logFont.pixelSize());
         settings.setValue(QStringLiteral("Font/TypeFace"), m_szTypeFace);
         settings.setValue(QStringLiteral("Font/Weight"), m_nFontWeight);
-        settings.setValue(QStringLiteral("ColorList/New Task"), int(m_crNewTask.rgb() & 0xffffff));
-        settings.setValue(QStringLiteral("ColorList/Open Task"), int(m_crOpenTask.rgb() & 0xffffff));
-        settings.setValue(QStringLiteral("ColorList/Closed Task"), int(m_crClosedTask.rgb() & 0xffffff));
+        settings.setValue(QStringLiteral("ColorList/New Task"), ToColorRef(m_crNewTask));
+        settings.setValue(QStringLiteral("ColorList/Open Task"), ToColorRef(m_crOpenTask));
+        settings.setValue(QStringLiteral("ColorList/Closed Task"), ToColorRef(m_crClosedTask));
         return;
     }
-    // Profile colours are kept as the original's COLORREF: red in the low byte.
     auto colorref = [&settings](const QString& key, const QColor& current) {
-        const int fallback = current.red() | (current.green() << 8) | (current.blue() << 16);
-        const int v = settings.value(key, fallback).toInt();
-        return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+        return FromColorRef(settings.value(key, ToColorRef(current)).toInt());
     };
     m_logFont = QFont(settings.value(QStringLiteral("Font/Name"), QStringLiteral("Arial")).toString().left(31));
     m_szTypeFace = settings.value(QStringLiteral("Font/TypeFace"), QStringLiteral("Regular")).toString().left(19);

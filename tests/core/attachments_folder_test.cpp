@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace dravik {
 namespace {
 
@@ -66,6 +68,58 @@ TEST(AttachmentFolder, IsPrivateAndOutsideTheUsersFiles)
     EXPECT_NE(QFileInfo(path).absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     const auto permissions = QFile::permissions(path);
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(AttachmentFolder, LivesInTheUsersDataFolder)
+{
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_TRUE(AttachmentFolder::defaultLocation().startsWith(data + u'/'))
+        << AttachmentFolder::defaultLocation().toStdString();
+}
+
+TEST(AttachmentFolder, WhatTheUserSavedOutlivesTheFolderObject)
+{
+    QTemporaryDir data;
+    const QString location = data.filePath("dravik/attachments");
+    QString saved;
+    {
+        AttachmentFolder folder(location);
+        ASSERT_EQ(folder.path(), location);
+        EXPECT_EQ(ModeOf(location), 0700u);
+        saved = folder.localPathFor(QStringLiteral("minutes.txt")).value_or(QString());
+        writeAll(saved, "edited by the user");
+    }
+    EXPECT_EQ(readAll(saved), QByteArray("edited by the user"));
+    EXPECT_EQ(ModeOf(location), 0700u);
+
+    // A later session finds the same folder, and makes it private again when its mode was widened.
+    ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0755), 0);
+    AttachmentFolder later(location);
+    EXPECT_EQ(later.path(), location);
+    EXPECT_EQ(ModeOf(location), 0700u);
+    EXPECT_TRUE(later.contains(saved));
+}
+
+TEST(AttachmentFolder, ALinkOrAFileInItsPlaceIsNotUsed)
+{
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    const QString link = data.filePath("linked");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+    EXPECT_TRUE(AttachmentFolder(link).path().isEmpty());
+    EXPECT_FALSE(AttachmentFolder(link).localPathFor(QStringLiteral("a.txt")).has_value());
+
+    const QString file = data.filePath("plain-file");
+    writeAll(file, "x");
+    EXPECT_TRUE(AttachmentFolder(file).path().isEmpty());
+    EXPECT_TRUE(AttachmentFolder(QString()).path().isEmpty());
 }
 
 TEST(AttachmentFolder, PacksUploadsInsideTheFolderAndTheLinkListTravelsAsItIs)

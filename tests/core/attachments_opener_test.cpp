@@ -3,6 +3,7 @@
 #include "core/attachment_opener.h"
 #include "core/desktop_actions.h"
 #include "core/gzip_file.h"
+#include "core/server_call.h"
 #include "core/session.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace dravik {
 namespace {
@@ -70,6 +73,9 @@ protected:
         dravik::openProject().reset();
         session().project = QStringLiteral("P1");
         previousDesktop = setDesktopActions(&desktop);
+        // Each test its own folder: the folder outlives the program, and tests may run side by side.
+        folder.emplace(data.filePath(QStringLiteral("attachments")));
+        previousFolder = setAttachmentFolder(&*folder);
         // The server keeps a packed attachment and the plain link list.
         QTemporaryDir work;
         QFile plain(work.filePath("minutes.txt"));
@@ -83,6 +89,7 @@ protected:
     void TearDown() override
     {
         setDesktopActions(previousDesktop);
+        setAttachmentFolder(previousFolder);
         Session::reset();
         dravik::openProject().reset();
     }
@@ -93,6 +100,9 @@ protected:
     PromptScope promptScope{ prompt };
     FakeDesktop desktop;
     DesktopActions* previousDesktop = nullptr;
+    QTemporaryDir data;
+    std::optional<AttachmentFolder> folder;
+    AttachmentFolder* previousFolder = nullptr;
 };
 
 TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
@@ -133,6 +143,22 @@ TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
         QStringList{ QStringLiteral("copy of minutes.txt") });
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(desktop.started.isEmpty());
+}
+
+TEST_F(AttachmentOpenerTest, FetchingAndDeletingNameTheSameAttachmentWhateverItsIndex)
+{
+    for (int index : { 0x00, 0x7F, 0x80, 0xFF }) {
+        SCOPED_TRACE(index);
+        AttachmentRecord entry = attachment("dvk_url.url");
+        entry.index = static_cast<char>(index);
+        ASSERT_TRUE(OpenServerAttachment(entry, 100012, QString(), AttachmentMode::Open));
+        int result = 0;
+        EXPECT_TRUE(CServerCall().DeleteAttachment(entry, 100012, result));
+        ASSERT_FALSE(state.fetchedKeys.empty());
+        ASSERT_FALSE(state.deletedKeys.empty());
+        EXPECT_EQ(state.fetchedKeys.back(), std::make_pair(int('m'), index));
+        EXPECT_EQ(state.deletedKeys.back(), state.fetchedKeys.back());
+    }
 }
 
 TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+
 namespace dravik {
 namespace {
 
@@ -33,6 +37,44 @@ TEST(AssignmentText, ShortLinesKeepDefaultsOrEndTheRead)
     EXPECT_TRUE(ParseAssignmentText(QStringLiteral("<RES>\n,R7,2,1.000,y\n<RES_END>\n")).isEmpty());
     EXPECT_TRUE(ParseAssignmentText(QStringLiteral("100012,R7,2,1.000,y\n")).isEmpty());
 }
+
+struct LineCase {
+    const char* name;
+    const char* line; // between the tags, without its line end
+    std::optional<AssignmentEntry> entry; // none: the line ends the read
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AssignmentLine : public ::testing::TestWithParam<LineCase> { };
+
+TEST_P(AssignmentLine, FieldsAreTakenByPositionWhateverTheLineEnd)
+{
+    const LineCase& c = GetParam();
+    for (const char* eol : { "\n", "\r\n" }) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+        const QString e = QString::fromLatin1(eol);
+        const QString text
+            = QStringLiteral("<RES>") + e + QString::fromUtf8(c.line) + e + QStringLiteral("<RES_END>") + e;
+        const QList<AssignmentEntry> expected = c.entry ? QList<AssignmentEntry>{ *c.entry } : QList<AssignmentEntry>{};
+        EXPECT_EQ(ParseAssignmentText(text), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AssignmentLine,
+    ::testing::Values(LineCase{ "Plain", "100012,R7,2,12.500,y", AssignmentEntry{ 100012, "R7", 2, 12.5, false } },
+        LineCase{ "FieldAfterTheLetter", "100012,R7,2,12.500,y,x", AssignmentEntry{ 100012, "R7", 2, 12.5, false } },
+        LineCase{ "FieldBeforeTheLetter", "100012,R7,2,12.500,4,n", AssignmentEntry{ 100012, "R7", 2, 12.5, false } },
+        LineCase{ "EmptyResourceId", "100012,,2,12.500,n", AssignmentEntry{ 100012, "", 2, 12.5, false } },
+        LineCase{ "IdWithBlanksAndAccents", "100012,Ann M\xc3\xbcller 2,3,0.250,n",
+            AssignmentEntry{ 100012, QStringLiteral("Ann M\u00fcller 2"), 3, 0.25, false } },
+        LineCase{ "IdWithoutTheFieldsAfterIt", "100012,R7,y", AssignmentEntry{ 100012, "", 0, 0.0, false } },
+        LineCase{ "OnlyTheReportNumber", "100012,y", std::nullopt },
+        LineCase{ "NoReportNumber", ",R7,2,1.000,y", std::nullopt }),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dravik

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ombrix7_client.h"
@@ -44,6 +45,8 @@ struct State {
     std::vector<std::string> statusesSent;
     std::map<std::string, std::string> attachments; // stored name: bytes
     std::vector<std::string> fetchedTo;
+    // The type and index arguments of each fetch and each deletion.
+    std::vector<std::pair<int, int>> fetchedKeys, deletedKeys;
 };
 
 class FakeOmbrix final : public com::IDispatch {
@@ -126,6 +129,7 @@ public:
             const std::string path = *args[6].bstr();
             const std::string name = path.substr(path.rfind('/') + 1);
             state_.fetchedTo.push_back(path);
+            state_.fetchedKeys.emplace_back(*args[4].i2(), *args[5].i2());
             const auto found = state_.attachments.find(name);
             if (found == state_.attachments.end()) {
                 *result = com::Variant(std::int32_t(-2101));
@@ -138,6 +142,10 @@ public:
             *result = com::Variant(std::int32_t(-406));
             return com::S_OK;
         }
+        case C::kDeleteAttachment:
+            state_.deletedKeys.emplace_back(*args[4].i2(), *args[5].i2());
+            *args[6].refI4() = -406;
+            return com::S_OK;
         default:
             ADD_FAILURE() << "unexpected member " << member;
             return com::DISP_E_MEMBERNOTFOUND;

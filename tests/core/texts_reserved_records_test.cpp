@@ -53,7 +53,7 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
 {
     WriteBaselineFlag(true);
     EXPECT_TRUE(SaveResourceAssignments({ { 100012, "R7", 2, 12.5, true } }));
-    SaveProjectInfo();
+    EXPECT_TRUE(SaveProjectInfo());
     int result = 0;
     EXPECT_TRUE(SaveProjectInfoDocument(QStringLiteral("{\\rtf1 doc}"), result));
     EXPECT_EQ(SaveRiskDatabase({}), -406);
@@ -236,6 +236,27 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     SaveProjectInfo();
     EXPECT_EQ(state.statusesSent, std::vector<std::string>{ "Closed" });
     g_taskList.Clear();
+}
+
+TEST_F(ReservedRecordsTest, ProjectInfoThatIsNotStoredIsAFailure)
+{
+    struct Case {
+        int writeResult;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        { -1511, 1 }, // the lock is told
+        { -3, 0 }, // other refusals are silent
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writeResult);
+        prompt.clear();
+        state.writeResult = c.writeResult;
+        int result = 0;
+        EXPECT_FALSE(SaveProjectInfo(&result));
+        EXPECT_EQ(result, c.writeResult);
+        EXPECT_EQ(prompt.messages().size(), c.boxes);
+    }
 }
 
 TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderGetsDefaultsAndIsMarkedModified)

@@ -207,27 +207,113 @@ TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
     EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
-TEST_F(PlanCommitTest, OwnerChangesFollowTheServersRecord)
+TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
-    // The task was saved with owner bob while the assignment call failed: the server still names ann.
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
     Seed(t1);
-    t1.m_strOwner = t1.m_strLoadedOwner = QStringLiteral("bob");
-    // A cleared owner only rewrites the record.
+    t1.m_strOwner = QStringLiteral("bob");
     CTaskRecord t2 = Task(2, "Build", 100012, "cid");
     Seed(t2);
     t2.m_strOwner.clear();
     t2.m_assignments.clear();
     g_taskList.Append(t1);
     g_taskList.Append(t2);
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "AssignSolver" ? std::optional<int>(-3) : std::nullopt;
+    };
 
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(Plan(1).m_strLoadedOwner, QStringLiteral("ann"));
     EXPECT_THAT(server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
-    EXPECT_EQ(server.records[100011].owner, QStringLiteral("bob"));
     EXPECT_EQ(server.records[100012].owner, QString());
     EXPECT_EQ(Plan(2).m_strLoadedOwner, QString());
+
+    server.fail = nullptr;
+    server.calls.clear();
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
+    EXPECT_TRUE(server.callsOf("ModifyRecord").empty());
+    EXPECT_EQ(server.records[100011].owner, QStringLiteral("bob"));
+    EXPECT_EQ(Plan(1).m_strLoadedOwner, QStringLiteral("bob"));
 }
+
+// One commit per step: the person the task names then, whether the assignment is sent, and whom the
+// server names afterwards.
+struct PersonStep {
+    const char* person;
+    bool sent;
+    const char* onServer;
+};
+
+struct PersonCase {
+    std::string name;
+    bool reviewer; // else the owner
+    const char* loaded; // the task's person as loaded
+    const char* onServer; // the server's person at the first commit (another user may have changed it)
+    bool renamed; // the record is rewritten too
+    std::vector<PersonStep> steps;
+};
+
+void PrintTo(const PersonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlanCommitPeople : public PlanCommitTest, public testing::WithParamInterface<PersonCase> {
+protected:
+    QString& Person(CTaskRecord& t) const { return GetParam().reviewer ? t.m_strReviewer : t.m_strOwner; }
+    QString& Person(dravik::TaskListRecord& r) const { return GetParam().reviewer ? r.reviewer : r.owner; }
+};
+
+TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
+{
+    const PersonCase& c = GetParam();
+    const std::string member = c.reviewer ? "AssignVerifier" : "AssignSolver";
+    CTaskRecord t = Task(1, "Plan", 100011);
+    Person(t) = QString::fromLatin1(c.loaded);
+    t.m_strLoadedOwner = t.m_strOwner;
+    t.m_strLoadedReviewer = t.m_strReviewer;
+    Seed(t);
+    Person(server.records[100011]) = QString::fromLatin1(c.onServer);
+    g_taskList.Append(t);
+
+    int commit = 0;
+    for (const PersonStep& step : c.steps) {
+        SCOPED_TRACE(testing::Message() << "commit " << ++commit);
+        Person(Plan(1)) = QString::fromLatin1(step.person);
+        if (c.renamed)
+            Plan(1).m_strName = QStringLiteral("Plan %1").arg(commit);
+        server.calls.clear();
+        EXPECT_EQ(Commit(), Outcome::Saved);
+        EXPECT_EQ(server.callsOf(member).size(), step.sent ? 1u : 0u);
+        EXPECT_EQ(server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
+        EXPECT_EQ(Person(server.records[100011]), QString::fromLatin1(step.onServer));
+    }
+}
+
+std::vector<PersonCase> PersonCases()
+{
+    std::vector<PersonCase> cases;
+    for (bool reviewer : { false, true }) {
+        const std::string who = reviewer ? "Reviewer" : "Owner";
+        const std::vector<PersonCase> forOne = {
+            { "UnchangedWhileTheServerHasAnother", reviewer, "ann", "zed", false, { { "ann", false, "zed" } } },
+            { "UnchangedInARewrittenRecord", reviewer, "ann", "zed", true, { { "ann", false, "zed" } } },
+            { "UnchangedAndEmpty", reviewer, "", "zed", false, { { "", false, "zed" } } },
+            { "Changed", reviewer, "ann", "ann", false, { { "bob", true, "bob" } } },
+            { "ChangedThenBack", reviewer, "ann", "ann", false, { { "bob", true, "bob" }, { "ann", true, "ann" } } },
+            { "ChangedThenLeft", reviewer, "ann", "ann", false, { { "bob", true, "bob" }, { "bob", false, "bob" } } },
+        };
+        for (PersonCase c : forOne) {
+            c.name = who + c.name;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitPeople, testing::ValuesIn(PersonCases()),
+    [](const testing::TestParamInfo<PersonCase>& info) { return info.param.name; });
 
 TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
 {
@@ -253,6 +339,31 @@ TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
     EXPECT_THAT(text, HasSubstr("Task 3 \"Task 3\": the reminder could not be set"));
     EXPECT_EQ(text.find("Task 2"), std::string::npos);
     EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+}
+
+TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
+{
+    g_taskList.Append(Task(1, "Plan", 100011));
+    Seed(Plan(1));
+    dravik::g_projectInfo.modified = true;
+    server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
+        return member == "WriteReportInfo" && reportNo == 100004 ? std::optional<int>(-3) : std::nullopt;
+    };
+
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_TRUE(dravik::g_projectInfo.modified);
+    // The other steps still ran; the user hears of the failure once.
+    EXPECT_THAT(server.callsOf("SetPredecessorList"), ElementsAre("SetPredecessorList"));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("The project information could not be saved"));
+    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+
+    // The next save writes it again.
+    server.fail = nullptr;
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_FALSE(dravik::g_projectInfo.modified);
+    EXPECT_THAT(
+        server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
 }
 
 TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)

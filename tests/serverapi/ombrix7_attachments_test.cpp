@@ -100,6 +100,33 @@ TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
     EXPECT_FALSE(std::filesystem::exists(work.file("out.bin")));
 }
 
+// The index travels as the low byte of count, the same byte for a fetch and a deletion whether the
+// caller gave the index as a byte value or as a signed byte.
+TEST_F(Attachments, FetchAndDeleteSendTheSameIndexByte)
+{
+    struct Case {
+        std::int16_t count;
+        std::uint8_t byte;
+    };
+    const Case cases[] = { { 0x7F, 0x7F }, { 0x80, 0x80 }, { -128, 0x80 }, { 0xFF, 0xFF }, { -1, 0xFF } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        FakeServer fetch(Script().expect(kOpening).sendInt(kProjectLocked));
+        call(fetch.port(), kReadAttachment,
+            withAccount({ Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'm' }), Variant(c.count),
+                Variant(work.file("out.bin").string()) }));
+        FakeServer remove(Script().expect(kOpening).sendInt(kProjectLocked));
+        callPlainOut(remove.port(), kDeleteAttachment,
+            withAccount({ Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'm' }), Variant(c.count) }));
+
+        const Bytes key{ c.byte };
+        EXPECT_EQ(toHex(slice(fetch.received(0), kAdapterBytes, kReportRequestSize)),
+            toHex(reportRequest(3030, { { 20, be32(100123) }, { 127, text("m") }, { 129, key } })));
+        EXPECT_EQ(toHex(slice(remove.received(0), kAdapterBytes, kReportRequestSize)),
+            toHex(reportRequest(3038, { { 20, be32(100123) }, { 127, text("m") }, { 129, key } })));
+    }
+}
+
 TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
 {
     const std::string contents("packed\0data\xff\x01", 13);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
 #include <QDir>
@@ -187,6 +188,31 @@ TEST_F(MainFrameTest, TheQuitQuestionDecidesAndOnlyYesWritesTheViewOptions)
     EXPECT_TRUE(frame->OnClose());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
+{
+    // Red alone, and colours whose red and blue differ, so that a swap of the two shows.
+    const QColor colours[] = { QColor(255, 0, 0), QColor(0x12, 0x34, 0x56), QColor(0xC0, 0x80, 0x01) };
+    frame->m_crNewTask = colours[0];
+    frame->m_crOpenTask = colours[1];
+    frame->m_crClosedTask = colours[2];
+    frame->LoadProfileSettings(true);
+    // The profile keeps each colour with red in its low byte.
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("ColorList/New Task")).toInt(), 0x0000FF);
+    EXPECT_EQ(settings.value(QStringLiteral("ColorList/Open Task")).toInt(), 0x563412);
+    EXPECT_EQ(settings.value(QStringLiteral("ColorList/Closed Task")).toInt(), 0x0180C0);
+
+    // A restart: the frame starts from other colours and reads the profile, twice over.
+    for (int restart = 0; restart < 2; ++restart) {
+        frame->m_crNewTask = frame->m_crOpenTask = frame->m_crClosedTask = QColor(1, 2, 3);
+        frame->LoadProfileSettings(false);
+        EXPECT_EQ(frame->m_crNewTask, colours[0]) << "restart " << restart;
+        EXPECT_EQ(frame->m_crOpenTask, colours[1]) << "restart " << restart;
+        EXPECT_EQ(frame->m_crClosedTask, colours[2]) << "restart " << restart;
+        frame->LoadProfileSettings(true);
+    }
 }
 
 TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)

@@ -11,6 +11,7 @@
 #include "plan/commit_progress.h"
 #include "plan/plan_rights.h"
 #include "plan/task_record_packer.h"
+#include "serverapi/wire/result_codes.h"
 
 #include <QSet>
 
@@ -26,8 +27,6 @@ namespace {
 // Report numbers of task records: the ten below are the project's reserved records.
 constexpr int kFirstTaskReport = 100011;
 constexpr int kLastReport = 999999;
-// The server's answer for a record that is deleted on its side.
-constexpr int kRecordDeleted = -319;
 // Each stage heading moves the bar by this much.
 constexpr int kStageSteps = 5;
 // The fixed part of the bar's range (seven stage headings), to which each task adds two steps and each
@@ -370,7 +369,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
         CServerCall call;
         int result = 0;
         if (!call.ModifyRecord(packed, result)) {
-            if (result != kRecordDeleted) {
+            if (result != ombrix::kDeletedRecord) {
                 m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
                 return false;
             }

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "core/tagged_text.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
 #include "plan/commit_failure_log.h"
@@ -215,7 +216,7 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
         for (const TaskListRecord& r : m_serverRecords) {
             if (IsSummaryRecord(r))
                 continue;
-            m_changes.oldCost += r.cost.trimmed().toDouble();
+            m_changes.oldCost += TaggedText::toDouble(r.cost);
             start = start ? std::min(*start, r.plannedStart) : r.plannedStart;
             end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
         }
@@ -227,7 +228,7 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
     for (const CTaskRecord& task : m_list) {
         if (task.m_bSummary)
             continue;
-        m_changes.newCost += task.m_strCost.trimmed().toDouble();
+        m_changes.newCost += TaggedText::toDouble(task.m_strCost);
         if (task.m_tPlannedStart.isValid()
             && (!m_changes.newStart.isValid() || task.m_tPlannedStart < m_changes.newStart))
             m_changes.newStart = task.m_tPlannedStart;
@@ -497,7 +498,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 
     if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;
-        PlanChangeEntry& e = ChangeEntryFor(p.taskNumber.toInt(), created);
+        PlanChangeEntry& e = ChangeEntryFor(TaggedText::toInt(p.taskNumber), created);
         if (created) {
             e.kind = PlanChangeEntry::kChanged;
             e.name = p.name;
@@ -578,7 +579,7 @@ void CPlanCommit::DeleteQueuedRecords()
         }
         m_log->Forget();
         queued.removeOne(reportNo);
-        const int taskNo = record.taskNumber.trimmed().toInt();
+        const int taskNo = TaggedText::toInt(record.taskNumber);
         if (m_baseline && read && taskNo > 0)
             m_changes.deleted.prepend(DeletedTaskEntry{ taskNo, record.name });
     }

@@ -1,11 +1,7 @@
 // Record members of Ombrix7.
 #include "ombrix7.h"
 
-#include <locale.h>
-
 #include <array>
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include "wire/bytes.h"
@@ -13,6 +9,7 @@
 #include "wire/field_codec.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
+#include "wire/numbers.h"
 #include "wire/result_codes.h"
 #include "wire/task_list_record.h"
 #include "wire/task_settings_record.h"
@@ -27,24 +24,6 @@ namespace {
 
 // The task settings answer with this flag when the project has settings.
 constexpr std::int32_t kSettingsPresent = 1;
-
-// A text read as a decimal number the way the C library's string-to-double conversion reads it
-// (leading blanks, sign, digits, point, exponent; 0 when there is no number), in the "C" locale
-// whatever locale the program runs in, so a decimal point is always a point.
-double readNumber(const std::string& text)
-{
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return cLocale ? ::strtod_l(text.c_str(), nullptr, cLocale) : std::strtod(text.c_str(), nullptr);
-}
-
-// "%.<decimals>f", free of the locale for the same reason.
-std::string fixedText(double value, int decimals)
-{
-    std::array<char, 400> buffer{}; // room for the largest double written in full
-    const auto written
-        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), written.ptr);
-}
 
 // The caller's input array when it holds at least `size` bytes: a shorter one must not be read.
 const com::ByteArray* inputRecord(const com::Variant& source, std::size_t size)
@@ -176,7 +155,7 @@ com::HRESULT Ombrix7::ModifyCost(const com::BSTR& project, const com::BSTR& user
     std::int32_t report_no, const com::BSTR& cost, std::int32_t* Retval)
 {
     auto request = reportRequest(command::kModifyCost, project, user_id, password, report_no);
-    request.cost = fixedText(readNumber(utf8ToAnsi(cost)), 3);
+    request.cost = numbers::money(numbers::leadingReal(utf8ToAnsi(cost)));
     return standardCall(host(), port(), request, Retval);
 }
 
@@ -284,7 +263,7 @@ com::HRESULT Ombrix7::SetActivityPlan(const com::BSTR& project, const com::BSTR&
     auto kind = static_cast<char>(duration_type & 0xFF);
     if (kind >= 'a' && kind <= 'z')
         kind = static_cast<char>(kind - 'a' + 'A');
-    request.duration = kind + fixedText(readNumber(utf8ToAnsi(duration)), 1);
+    request.duration = kind + numbers::fixed(numbers::leadingReal(utf8ToAnsi(duration)), 1);
     return standardCall(host(), port(), request, Retval);
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "record_bounds.h"
+#include "serverapi/wire/numbers.h"
 #include "serverapi/wire/result_codes.h"
 
 namespace standin {
@@ -183,10 +183,10 @@ struct QueryExpression::Node {
                 : field == "created"                 ? f.creationTime
                 : field == "start"                   ? f.plannedStart
                                                      : f.plannedEnd;
-            return compare<std::int64_t>(v, op, std::strtoll(value.c_str(), nullptr, 10));
+            return compare<std::int64_t>(v, op, ombrix::numbers::leadingInteger(value));
         }
         case FieldKind::Cost:
-            return compare(std::strtod(f.cost.c_str(), nullptr), op, std::strtod(value.c_str(), nullptr));
+            return compare(ombrix::numbers::leadingReal(f.cost), op, ombrix::numbers::leadingReal(value));
         case FieldKind::Code: {
             const char v = field == "milestone" ? f.milestone
                 : field == "priority"           ? f.priority
@@ -196,10 +196,10 @@ struct QueryExpression::Node {
                                                 : f.flags;
             const bool digits = !value.empty()
                 && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
-            const int wanted = value.size() == 1 ? static_cast<unsigned char>(value[0])
-                : digits                         ? '0' + std::atoi(value.c_str())
-                                                 : -1;
-            return compare<int>(static_cast<unsigned char>(v), op, wanted);
+            const std::int64_t wanted = value.size() == 1 ? static_cast<unsigned char>(value[0])
+                : digits ? '0' + std::min<std::int64_t>(ombrix::numbers::leadingInteger(value), 255)
+                         : -1;
+            return compare<std::int64_t>(static_cast<unsigned char>(v), op, wanted);
         }
         case FieldKind::Text:
             break;

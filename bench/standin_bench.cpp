@@ -27,6 +27,7 @@
 #include "platform/com/com.h"
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/report_record.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
@@ -38,7 +39,6 @@ constexpr int kTasks = 10000;
 constexpr int kPlaceholders = 10;
 constexpr int kFirstTask = 100011;
 constexpr int kModifications = 1000;
-constexpr int kOk = -406;
 const QString kProject = QStringLiteral("Bench");
 
 // What opens every exchange: the client's adapter address and a report request record.
@@ -87,7 +87,7 @@ private:
         const QString comments = QString(198, u' ') + u'a';
         if (ombrix_->CreateProject(
                 id, password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024", comments)
-            != kOk)
+            != ombrix::kServerOk)
             throw std::runtime_error("the stand-in refused the project");
         for (int i = 0; i < kPlaceholders + kTasks; ++i) {
             const bool placeholder = i < kPlaceholders;
@@ -95,7 +95,7 @@ private:
             const int result = ombrix_->SubmitReport(kProject, id, password,
                 placeholder ? QStringLiteral("Bench") : QStringLiteral("Task %1").arg(i), placeholder ? 1 : 2, 1,
                 QString::number(i), placeholder ? 19 : 1 + i % 3, "details", &number);
-            if (result != kOk || number != 100001 + i)
+            if (result != ombrix::kServerOk || number != 100001 + i)
                 throw std::runtime_error("the stand-in refused record " + std::to_string(i));
         }
     }
@@ -273,7 +273,7 @@ void BM_ModifyRecord(benchmark::State& state)
         record.recordNumber = kFirstTask + next;
         record.name = "Changed task " + std::to_string(next);
         const com::Variant bytes(ombrix::wire::encode(record, ombrix::wire::IntOrder::Host));
-        if (plan.ombrix().ModifyRecord(kProject, id, password, record.recordNumber, bytes) != kOk) {
+        if (plan.ombrix().ModifyRecord(kProject, id, password, record.recordNumber, bytes) != ombrix::kServerOk) {
             state.SkipWithError("ModifyRecord refused");
             break;
         }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/dispatch_client.h"
+#include "serverapi/wire/dispids.h"
 
 namespace dravik {
 
@@ -15,75 +16,8 @@ public:
     // The ProgID the program creates the class by.
     static constexpr std::string_view kProgId = "Velmora.Ombrix";
 
-    enum Dispid : com::DISPID {
-        kSubmitReport = 1,
-        kListUsers = 2,
-        kAssignSolver = 3,
-        kAssignVerifier = 4,
-        kAttachFile = 5,
-        kChangePassword = 6,
-        kCheckUICfg = 7,
-        kCheckVersion = 8,
-        kCreateProject = 9,
-        kCustomizeInterface = 10,
-        kDeleteProject = 11,
-        kDeleteReport = 12,
-        kDeleteUser = 13,
-        kGetAdminInfo = 14,
-        kGetOptMail = 15,
-        kGetWarningStruct = 16,
-        kHideUnHide = 17,
-        kListProjects = 18,
-        kListReports = 19,
-        kLockUnLock = 20,
-        kLogin = 21,
-        kModifyCost = 23,
-        kModifyRecord = 24,
-        kModifyReportStatus = 25,
-        kModifyVerifyStatus = 26,
-        kReadAttachment = 27,
-        kReadAttachmentList = 28,
-        kReadReportDetails = 29,
-        kReadRGSetting = 30,
-        kReadTaskSetting = 31,
-        kReadTemplates = 32,
-        kSetActivityPlan = 33,
-        kSetOptMail = 34,
-        kSetProjectOption = 35,
-        kSetReminder = 36,
-        kSetRGSetting = 37,
-        kSetWarningStruct = 38,
-        kSimpleQuery = 39,
-        kTaskManagement = 40,
-        kUndeleteProject = 41,
-        kUndelReport = 42,
-        kWriteTemplate = 43,
-        kAddUser = 44,
-        kAddSubmitInfo = 45,
-        kHost = 46,
-        kPort = 47,
-        kRecordCount = 48,
-        kRecordDetails = 49,
-        kGetUserInfo = 50,
-        kGetPredecessor = 51,
-        kGetPredecessorList = 52,
-        kDetectServer = 53,
-        kSetPredecessor = 54,
-        kEmptyProject = 55,
-        kGetVersionList = 56,
-        kRenameVersion = 57,
-        kRetriveVersion = 58,
-        kSaveVersion = 59,
-        kCreateVersion = 60,
-        kModifyUserInfo = 61,
-        kDeleteVersion = 62,
-        kWriteReportInfo = 63,
-        kDeleteAttachment = 64,
-        kComplexQuery = 65,
-        kImportXL = 67,
-        kListNReports = 68,
-        kSendMailRequest = 69,
-    };
+    // The interface's members by DISPID, in this class's scope (IOmbrix7::kListReports).
+    using enum ombrix::dispid::ombrix7::Member;
 
     // Creates a fresh object of the class.
     void CreateDispatch() { DispatchClient::CreateDispatch(kProgId); }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/dispatch_client.h"
+#include "serverapi/wire/dispids.h"
 
 namespace dravik {
 
@@ -12,11 +13,8 @@ class IPallido : public DispatchClient {
 public:
     static constexpr std::string_view kProgId = "VelmoraOmbrix.Pallido";
 
-    enum Dispid : com::DISPID {
-        kListDeletedRecords = 1,
-        kPort = 2,
-        kHost = 3
-    };
+    // The interface's members by DISPID, in this class's scope (IPallido::kListDeletedRecords).
+    using enum ombrix::dispid::pallido::Member;
 
     void CreateDispatch() { DispatchClient::CreateDispatch(kProgId); }
 

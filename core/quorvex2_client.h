@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/dispatch_client.h"
+#include "serverapi/wire/dispids.h"
 
 namespace dravik {
 
@@ -14,37 +15,8 @@ public:
     // without regard to letter case.
     static constexpr std::string_view kProgId = "Velmoraombrix.quorvex2";
 
-    enum Dispid : com::DISPID {
-        kSetSignature = 1,
-        kSetURL = 2,
-        kGetSignature = 3,
-        kGetURL = 4,
-        kPort = 5,
-        kHost = 6,
-        kListUserProjects = 7,
-        kLockUserUpdate = 8,
-        kGetLockStatus = 9,
-        kUnlockUserUpdate = 10,
-        kModifyRecords = 11,
-        kSetPredecessorList = 12,
-        kLastLogged = 13,
-        kGenerateNewPassword = 14,
-        kSetMapInfo = 15,
-        kGetMapInfo = 16,
-        kSetMailTemplate = 17,
-        kGetMailTemplate = 18,
-        kSetSecurityInfo = 19,
-        kGetSecurityInfo = 20,
-        kAddLeaveDetails = 21,
-        kModifyLeaveDetails = 22,
-        kGetLeaveDetails = 23,
-        kSetMiscData = 24,
-        kGetMiscData = 25,
-        kGetMiscFileLocal = 28,
-        kSetMiscFileLocal = 29,
-        kGetMiscFileGlobal = 30,
-        kSetMiscFileGlobal = 31,
-    };
+    // The interface's members by DISPID, in this class's scope (IQuorvex2::kGetLockStatus).
+    using enum ombrix::dispid::quorvex2::Member;
 
     void CreateDispatch() { DispatchClient::CreateDispatch(kProgId); }
 

@@ -7,13 +7,14 @@
 #include "core/dispatch_client.h"
 #include "core/server_records.h"
 #include "core/session.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
-// Result codes every server call knows.
-inline constexpr int kServerOk = -406;
-inline constexpr int kProjectLocked = -1511;
-inline constexpr int kProjectNotLocked = -1512;
+// Result codes every server call knows, from the protocol table.
+using ombrix::kProjectLocked;
+using ombrix::kProjectNotLocked;
+using ombrix::kServerOk;
 
 // The object built around server calls: one function per server method. Each creates a fresh
 // dispatch object, puts Port and then Host from the session, invokes one member with the session's
@@ -141,11 +142,11 @@ public:
     bool SetSignature(const QString& signature, int& result);
 
 private:
-    // -1511 leads to the locked-project message.
+    // kProjectLocked leads to the locked-project message.
     void checkLock(int result);
     // Shows a failure's text through CServerError (show flag 1).
     static void showFailure(int result);
-    // A failure that is shown: the locked-project message for -1511, else the code's text. False.
+    // A failure that is shown: the locked-project message for kProjectLocked, else the code's text. False.
     bool failShown(int result);
     // As failShown, but the code's text only while m_bQuiet is false. False.
     bool failShownUnlessQuiet(int result);

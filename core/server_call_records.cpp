@@ -114,7 +114,7 @@ bool CServerCall::ModifyCost(int reportNo, const QString& cost)
 bool CServerCall::ModifyReportStatus(
     int reportNo, const QString& detail, short status, const QString& release, int& result)
 {
-    result = -999; // stays when the dispatch object can't be created
+    result = ombrix::kDatabaseError; // stays when the dispatch object can't be created
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ModifyReportStatus(
             sessionProject(), sessionUser(), sessionPassword(), reportNo, status, detail, release);
@@ -124,7 +124,7 @@ bool CServerCall::ModifyReportStatus(
 
 bool CServerCall::ModifyVerifyStatus(int reportNo, const QString& detail, short reviewStatus, int& result)
 {
-    result = -999;
+    result = ombrix::kDatabaseError;
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
         result
             = c.ModifyVerifyStatus(sessionProject(), sessionUser(), sessionPassword(), reportNo, reviewStatus, detail);

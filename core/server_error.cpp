@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/prompt.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -198,7 +199,8 @@ const char* textOf(long code)
 
 bool CServerError::isNoConnection(long code)
 {
-    return (code <= -2 && code >= -5) || (code <= -11 && code >= -15);
+    return (code <= ombrix::kNoSocket && code >= ombrix::kSendFailed)
+        || (code <= ombrix::kSocketReadFailed && code >= ombrix::kSocketAcceptFailed);
 }
 
 QString CServerError::message(long code)

@@ -2,49 +2,18 @@
 
 #include <QByteArray>
 
-#include <charconv>
-#include <limits>
+#include <string>
+
+#include "serverapi/wire/numbers.h"
 
 namespace dravik {
 
 namespace {
 
-bool isCBlank(QChar c)
+// Every character outside Latin-1 becomes '?', which ends a number just as the original character does.
+std::string latin1(QStringView text)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-// Reads [blanks][sign]digits as a 64-bit value, clamped at the limits like strtol.
-qint64 leadingInteger(QStringView text, qint64 low, qint64 high)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isCBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    bool clamped = false;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        const int digit = text[i].unicode() - u'0';
-        if (!clamped) {
-            if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-                clamped = true;
-            else
-                value = value * 10 + digit;
-        }
-    }
-    if (clamped)
-        return negative ? low : high;
-    if (negative)
-        value = -value;
-    if (value < low)
-        return low;
-    if (value > high)
-        return high;
-    return value;
+    return text.toLatin1().toStdString();
 }
 
 } // namespace
@@ -59,37 +28,22 @@ QStringList TaggedText::lines(const QString& text)
 
 int TaggedText::toInt(QStringView text)
 {
-    return static_cast<int>(leadingInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return ombrix::numbers::leadingInt(latin1(text));
 }
 
 qint64 TaggedText::toLong(QStringView text)
 {
-    return leadingInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    return ombrix::numbers::leadingInteger(latin1(text));
 }
 
 double TaggedText::toDouble(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isCBlank(text[i]))
-        ++i;
-    QByteArray ascii;
-    for (; i < text.size() && text[i].unicode() < 128; ++i)
-        ascii.append(static_cast<char>(text[i].unicode()));
-    // from_chars takes no leading '+', which strtod accepts.
-    const char* begin = ascii.constData();
-    const char* end = begin + ascii.size();
-    if (begin != end && *begin == '+' && (end - begin < 2 || begin[1] != '-'))
-        ++begin;
-    double value = 0.0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc())
-        return 0.0;
-    return value;
+    return ombrix::numbers::leadingReal(latin1(text));
 }
 
 QString TaggedText::money(double value)
 {
-    return QString::number(value, 'f', 3);
+    return QString::fromLatin1(ombrix::numbers::money(value));
 }
 
 QString TaggedText::seconds(const QDateTime& time)

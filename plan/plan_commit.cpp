@@ -6,12 +6,14 @@
 #include "core/server_call.h"
 #include "core/open_project.h"
 #include "core/session.h"
+#include "core/tagged_text.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
 #include "plan/commit_failure_log.h"
 #include "plan/commit_progress.h"
 #include "plan/plan_rights.h"
 #include "plan/task_record_packer.h"
+#include "serverapi/wire/result_codes.h"
 
 #include <QSet>
 
@@ -27,8 +29,6 @@ namespace {
 // Report numbers of task records: the ten below are the project's reserved records.
 constexpr int kFirstTaskReport = 100011;
 constexpr int kLastReport = 999999;
-// The server's answer for a record that is deleted on its side.
-constexpr int kRecordDeleted = -319;
 // Each stage heading moves the bar by this much.
 constexpr int kStageSteps = 5;
 // The fixed part of the bar's range (seven stage headings), to which each task adds two steps and each
@@ -219,7 +219,7 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
         for (const TaskListRecord& r : m_serverRecords) {
             if (IsSummaryRecord(r))
                 continue;
-            m_changes.oldCost += r.cost.trimmed().toDouble();
+            m_changes.oldCost += TaggedText::toDouble(r.cost);
             start = start ? std::min(*start, r.plannedStart) : r.plannedStart;
             end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
         }
@@ -231,7 +231,7 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
     for (const CTaskRecord& task : m_list) {
         if (task.m_bSummary)
             continue;
-        m_changes.newCost += task.m_strCost.trimmed().toDouble();
+        m_changes.newCost += TaggedText::toDouble(task.m_strCost);
         if (task.m_tPlannedStart.isValid()
             && (!m_changes.newStart.isValid() || task.m_tPlannedStart < m_changes.newStart))
             m_changes.newStart = task.m_tPlannedStart;
@@ -384,7 +384,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
         CServerCall call;
         int result = 0;
         if (!call.ModifyRecord(packed, result)) {
-            if (result != kRecordDeleted) {
+            if (result != ombrix::kDeletedRecord) {
                 m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
                 return false;
             }
@@ -513,7 +513,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 
     if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;
-        PlanChangeEntry& e = ChangeEntryFor(p.taskNumber.toInt(), created);
+        PlanChangeEntry& e = ChangeEntryFor(TaggedText::toInt(p.taskNumber), created);
         if (created) {
             e.kind = PlanChangeEntry::kChanged;
             e.name = p.name;
@@ -599,7 +599,7 @@ void CPlanCommit::DeleteQueuedRecords()
         }
         m_log->Forget();
         queued.removeOne(reportNo);
-        const int taskNo = record.taskNumber.trimmed().toInt();
+        const int taskNo = TaggedText::toInt(record.taskNumber);
         if (m_baseline && read && taskNo > 0)
             m_changes.deleted.prepend(DeletedTaskEntry{ taskNo, record.name });
     }

@@ -6,6 +6,7 @@
 
 #include "platform/account/admin_account.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
 #include "wire/result_codes.h"
@@ -16,18 +17,6 @@
 namespace ombrix {
 
 namespace {
-
-constexpr std::int32_t kAddUser = 2003;
-constexpr std::int32_t kDeleteUser = 2004;
-constexpr std::int32_t kChangePassword = 2007;
-constexpr std::int32_t kUserLogin = 2008;
-constexpr std::int32_t kListUsers = 2009;
-constexpr std::int32_t kAdminLogin = 2010;
-constexpr std::int32_t kModifyUserInfo = 2012;
-constexpr std::int32_t kGetOptMail = 2019;
-constexpr std::int32_t kSetOptMail = 2020;
-constexpr std::int32_t kGetUserInfo = 2022;
-constexpr std::int32_t kCheckVersion = 4001;
 
 // The built-in administrator logs in with a command of its own. An account setting that can't be
 // read makes nobody the administrator: ordinary users still log in, and the server decides.
@@ -58,7 +47,7 @@ com::HRESULT Ombrix7::ListUsers(const com::BSTR& project, const com::BSTR& user_
     com::Variant* User_list, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(userRequest(kListUsers, project, user_id, password))) {
+    if (t.open(userRequest(command::kListUsers, project, user_id, password))) {
         const auto count = t.readInt();
         if (count && *count <= 0) {
             // A refusal keeps its value, so the caller can tell it from an empty list.
@@ -76,7 +65,7 @@ com::HRESULT Ombrix7::ListUsers(const com::BSTR& project, const com::BSTR& user_
 com::HRESULT Ombrix7::ChangePassword(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& uid, const com::BSTR& newpassword, std::int32_t* Retval)
 {
-    auto request = userRequest(kChangePassword, project, user_id, password);
+    auto request = userRequest(command::kChangePassword, project, user_id, password);
     request.userArg = utf8ToAnsi(uid);
     request.passwordArg = utf8ToAnsi(newpassword);
     return standardCall(host(), port(), request, Retval);
@@ -86,7 +75,7 @@ com::HRESULT Ombrix7::CheckVersion(std::int32_t Version, std::int32_t* Retval)
 {
     // The command code alone takes the request record's place.
     Transaction t(host(), port());
-    if (t.open(netInt(kCheckVersion)) && t.sendBlock(netInt(Version)))
+    if (t.open(netInt(command::kCheckVersion)) && t.sendBlock(netInt(Version)))
         t.finish();
     return handBack(t, Retval);
 }
@@ -94,7 +83,7 @@ com::HRESULT Ombrix7::CheckVersion(std::int32_t Version, std::int32_t* Retval)
 com::HRESULT Ombrix7::DeleteUser(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& del_userid, std::int32_t* Retval)
 {
-    auto request = userRequest(kDeleteUser, project, user_id, password);
+    auto request = userRequest(command::kDeleteUser, project, user_id, password);
     request.userArg = utf8ToAnsi(del_userid);
     return standardCall(host(), port(), request, Retval);
 }
@@ -102,7 +91,7 @@ com::HRESULT Ombrix7::DeleteUser(const com::BSTR& project, const com::BSTR& user
 com::HRESULT Ombrix7::GetAdminInfo(
     const com::BSTR& user_id, const com::BSTR& password, com::BSTR* Real_name, com::BSTR* E_mail, std::int32_t* Retval)
 {
-    auto request = userRequest(kGetUserInfo, "", user_id, password);
+    auto request = userRequest(command::kGetUserInfo, "", user_id, password);
     request.userArg = utf8ToAnsi(user_id);
     Transaction t(host(), port());
     UserRecord user;
@@ -116,7 +105,7 @@ com::HRESULT Ombrix7::GetAdminInfo(
 com::HRESULT Ombrix7::GetOptMail(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& mail_uid, std::int32_t* mail_opt, std::int32_t* Retval)
 {
-    auto request = userRequest(kGetOptMail, project, user_id, password);
+    auto request = userRequest(command::kGetOptMail, project, user_id, password);
     request.userArg = utf8ToAnsi(mail_uid);
     Transaction t(host(), port());
     if (t.open(request)) {
@@ -136,7 +125,8 @@ com::HRESULT Ombrix7::GetOptMail(const com::BSTR& project, const com::BSTR& user
 com::HRESULT Ombrix7::Login(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& client_type, std::int32_t* Retval)
 {
-    auto request = userRequest(isAdministrator(user_id) ? kAdminLogin : kUserLogin, project, user_id, password);
+    auto request = userRequest(
+        isAdministrator(user_id) ? command::kAdministratorLogin : command::kLogin, project, user_id, password);
     request.nameArg = utf8ToAnsi(client_type);
     request.userArg = request.userId;
     request.passwordArg = request.password;
@@ -146,7 +136,7 @@ com::HRESULT Ombrix7::Login(const com::BSTR& project, const com::BSTR& user_id, 
 com::HRESULT Ombrix7::SetOptMail(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& mail_uid, std::int32_t mail_opt, std::int32_t* Retval)
 {
-    auto request = userRequest(kSetOptMail, project, user_id, password);
+    auto request = userRequest(command::kSetOptMail, project, user_id, password);
     request.userArg = utf8ToAnsi(mail_uid);
     request.mailOption = mail_opt;
     return standardCall(host(), port(), request, Retval);
@@ -156,7 +146,7 @@ com::HRESULT Ombrix7::AddUser(const com::BSTR& project, const com::BSTR& user_id
     const com::BSTR& realname, const com::BSTR& newuid, std::int32_t status, const com::BSTR& E_mail,
     const com::BSTR& newpasswd, std::int32_t* Retval)
 {
-    auto request = userRequest(kAddUser, project, user_id, password);
+    auto request = userRequest(command::kAddUser, project, user_id, password);
     request.nameArg = utf8ToAnsi(realname);
     request.userArg = utf8ToAnsi(newuid);
     request.passwordArg = utf8ToAnsi(newpasswd);
@@ -169,7 +159,7 @@ com::HRESULT Ombrix7::GetUserInfo(const com::BSTR& prj_name, const com::BSTR& us
     const com::BSTR& uid, com::BSTR* Real_name, com::BSTR* E_mail, std::int32_t* status, std::int32_t* mail_opt,
     std::int32_t* Retval)
 {
-    auto request = userRequest(kGetUserInfo, prj_name, user_id, password);
+    auto request = userRequest(command::kGetUserInfo, prj_name, user_id, password);
     request.userArg = utf8ToAnsi(uid);
     Transaction t(host(), port());
     UserRecord user;
@@ -186,7 +176,7 @@ com::HRESULT Ombrix7::ModifyUserInfo(const com::BSTR& prj_name, const com::BSTR&
     const com::BSTR& uid, const com::BSTR& Real_name, std::int32_t status, const com::BSTR& E_mail,
     std::int32_t* Retval)
 {
-    auto request = userRequest(kModifyUserInfo, prj_name, user_id, password);
+    auto request = userRequest(command::kModifyUserInfo, prj_name, user_id, password);
     request.userArg = utf8ToAnsi(uid);
     request.nameArg = utf8ToAnsi(Real_name);
     request.status = status;

@@ -15,14 +15,10 @@
 #include "serverapi/wire/text_fields.h"
 #include "serverapi/wire/transaction.h"
 #include "serverapi/wire/windows1252.h"
+#include "wire/command_codes.h"
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kAttachFile = 3031;
-constexpr std::int32_t kReadAttachment = 3030;
-constexpr std::int32_t kReadAttachmentList = 3032;
-constexpr std::int32_t kDeleteAttachment = 3038;
 
 // The name field of the upload request holds a NUL-terminated name.
 constexpr std::size_t kFileNameField = 256;
@@ -63,7 +59,7 @@ com::HRESULT Ombrix7::AttachFile(const com::BSTR& project, const com::BSTR& user
         return com::S_FALSE;
     }
 
-    ReportRecord request = reportRequest(kAttachFile, project, user_id, password, report_no);
+    ReportRecord request = reportRequest(command::kAttachFile, project, user_id, password, report_no);
     request.type = typeLetter(type);
     request.number = length;
     request.fileName = name;
@@ -85,7 +81,7 @@ com::HRESULT Ombrix7::ReadAttachment(const com::BSTR& project, const com::BSTR& 
         return com::S_FALSE;
     }
 
-    ReportRecord request = reportRequest(kReadAttachment, project, user_id, password, report_no);
+    ReportRecord request = reportRequest(command::kReadAttachment, project, user_id, password, report_no);
     request.type = typeLetter(type);
     request.phase = static_cast<char>(count & 0xFF);
 
@@ -114,7 +110,7 @@ com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BS
     std::int32_t report_no, com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kReadAttachmentList, project, user_id, password, report_no))) {
+    if (t.open(reportRequest(command::kReadAttachmentList, project, user_id, password, report_no))) {
         if (const auto count = t.readInt()) {
             // The server counts entries, not bytes.
             if (*count < 0) {
@@ -132,7 +128,7 @@ com::HRESULT Ombrix7::ReadAttachmentList(const com::BSTR& project, const com::BS
 com::HRESULT Ombrix7::DeleteAttachment(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int16_t type, std::int16_t count, std::int32_t* Ret_val)
 {
-    ReportRecord request = reportRequest(kDeleteAttachment, project, user_id, password, report_no);
+    ReportRecord request = reportRequest(command::kDeleteAttachment, project, user_id, password, report_no);
     request.type = typeLetter(type);
     request.phase = static_cast<char>(count & 0xFF);
 

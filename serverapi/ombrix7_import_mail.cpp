@@ -14,12 +14,10 @@
 #include "serverapi/wire/text_lengths_header.h"
 #include "serverapi/wire/transaction.h"
 #include "serverapi/wire/windows1252.h"
+#include "wire/command_codes.h"
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kImportXL = 3029;
-constexpr std::int32_t kSendMailRequest = 3044;
 
 // The server's answer that ends an import early without an error.
 constexpr std::int32_t kStopImport = 0;
@@ -78,7 +76,7 @@ com::HRESULT Ombrix7::ImportXL(const com::BSTR& project, const com::BSTR& user_i
     const Bytes header = wire::encode(lengths);
 
     Transaction t(host(), port());
-    if (!t.open(reportRequest(kImportXL, project, user_id, password)) || !t.sendBlock(netInt(size))) {
+    if (!t.open(reportRequest(command::kImportXL, project, user_id, password)) || !t.sendBlock(netInt(size))) {
         return handBack(t, Retval);
     }
     // One record at a time, each waiting for its number. Once records have gone out, the caller gets
@@ -119,7 +117,7 @@ com::HRESULT Ombrix7::SendMailRequest(const com::BSTR& project, const com::BSTR&
         *Retval = kLocalFailure;
         return com::S_FALSE;
     }
-    ReportRecord request = reportRequest(kSendMailRequest, project, user_id, password);
+    ReportRecord request = reportRequest(command::kSendMailRequest, project, user_id, password);
     request.number = static_cast<std::int32_t>(text.size());
 
     Transaction t(host(), port());

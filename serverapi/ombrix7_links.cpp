@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/field_codec.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
@@ -13,19 +14,11 @@
 
 namespace ombrix {
 
-namespace {
-
-constexpr std::int32_t kGetPredecessor = 3039;
-constexpr std::int32_t kGetPredecessorList = 3040;
-constexpr std::int32_t kSetPredecessor = 3041;
-
-} // namespace
-
 com::HRESULT Ombrix7::GetPredecessor(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, com::Variant* Predecessor, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kGetPredecessor, project, user_id, password, report_no))) {
+    if (t.open(reportRequest(command::kGetPredecessor, project, user_id, password, report_no))) {
         if (auto record = t.receiveBlock(PredecessorRecord::kSize)) {
             wire::reorderInts<PredecessorRecord>(*record, wire::IntOrder::Host);
             Predecessor->setBytesKeepingType(std::move(*record));
@@ -39,7 +32,7 @@ com::HRESULT Ombrix7::GetPredecessorList(const com::BSTR& project, const com::BS
     com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kGetPredecessorList, project, user_id, password))) {
+    if (t.open(reportRequest(command::kGetPredecessorList, project, user_id, password))) {
         // The server counts records here, not bytes.
         const auto count = t.readInt();
         if (count && *count < 0) {
@@ -75,7 +68,7 @@ com::HRESULT Ombrix7::SetPredecessor(const com::BSTR& project, const com::BSTR& 
     }
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kSetPredecessor, project, user_id, password, report_no)) && t.sendBlock(record)
+    if (t.open(reportRequest(command::kSetPredecessor, project, user_id, password, report_no)) && t.sendBlock(record)
         && t.finish() < 0)
         t.end(t.retval(), com::S_FALSE);
     return handBack(t, Retval);

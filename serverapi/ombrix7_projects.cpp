@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server_discovery.h"
+#include "wire/command_codes.h"
 #include "wire/field_codec.h"
 #include "wire/member_steps.h"
 #include "wire/project_details_record.h"
@@ -15,18 +16,6 @@
 namespace ombrix {
 
 namespace {
-
-constexpr std::int32_t kCreateProject = 2001;
-constexpr std::int32_t kDeleteProject = 2002;
-constexpr std::int32_t kListProjects = 2011;
-constexpr std::int32_t kLock = 2013;
-constexpr std::int32_t kUnlock = 2014;
-constexpr std::int32_t kUndeleteProject = 2015;
-constexpr std::int32_t kDeleteProjectFlagged = 2016;
-constexpr std::int32_t kHide = 2017;
-constexpr std::int32_t kUnhide = 2018;
-constexpr std::int32_t kSetProjectOption = 2021;
-constexpr std::int32_t kEmptyProject = 2028;
 
 // A project's flag byte: the low byte of the caller's number ('y' or 'n' as the program passes them).
 char flagByte(std::int16_t value)
@@ -50,7 +39,7 @@ com::HRESULT Ombrix7::CreateProject(const com::BSTR& user_id, const com::BSTR& p
     const com::BSTR& mnemonic, const com::BSTR& prj_des, const com::BSTR& sw_env, const com::BSTR& hw_env,
     const com::BSTR& status, const com::BSTR& start_date, const com::BSTR& comments, std::int32_t* Retval)
 {
-    const auto request = userRequest(kCreateProject, mnemonic, user_id, password);
+    const auto request = userRequest(command::kCreateProject, mnemonic, user_id, password);
     ProjectDetailsRecord details;
     details.name = utf8ToAnsi(prjname);
     details.projectId = utf8ToAnsi(mnemonic);
@@ -67,7 +56,8 @@ com::HRESULT Ombrix7::CreateProject(const com::BSTR& user_id, const com::BSTR& p
 com::HRESULT Ombrix7::DeleteProject(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t flag, std::int32_t* Retval)
 {
-    auto request = userRequest(flag == 1 ? kDeleteProjectFlagged : kDeleteProject, project, user_id, password);
+    auto request
+        = userRequest(flag == 1 ? command::kDeleteProject : command::kPurgeProject, project, user_id, password);
     if (flag == 1)
         request.project = deletedProjectField(project);
     return standardCall(host(), port(), request, Retval);
@@ -76,15 +66,16 @@ com::HRESULT Ombrix7::DeleteProject(const com::BSTR& project, const com::BSTR& u
 com::HRESULT Ombrix7::HideUnHide(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t hideflag, std::int32_t* Retval)
 {
-    return standardCall(
-        host(), port(), userRequest(hideflag == 1 ? kHide : kUnhide, project, user_id, password), Retval);
+    return standardCall(host(), port(),
+        userRequest(hideflag == 1 ? command::kHideProject : command::kUnhideProject, project, user_id, password),
+        Retval);
 }
 
 com::HRESULT Ombrix7::ListProjects(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::Variant* prj_list, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(userRequest(kListProjects, project, user_id, password))) {
+    if (t.open(userRequest(command::kListProjects, project, user_id, password))) {
         const auto count = t.readInt();
         if (count && *count < 0) {
             // A refusal keeps its value, so the caller can tell it from an empty list.
@@ -101,8 +92,9 @@ com::HRESULT Ombrix7::ListProjects(const com::BSTR& project, const com::BSTR& us
 com::HRESULT Ombrix7::LockUnLock(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t lockflag, std::int32_t* Retval)
 {
-    return standardCall(
-        host(), port(), userRequest(lockflag == 1 ? kLock : kUnlock, project, user_id, password), Retval);
+    return standardCall(host(), port(),
+        userRequest(lockflag == 1 ? command::kLockProject : command::kUnlockProject, project, user_id, password),
+        Retval);
 }
 
 com::HRESULT Ombrix7::SetProjectOption(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -110,7 +102,7 @@ com::HRESULT Ombrix7::SetProjectOption(const com::BSTR& project, const com::BSTR
     const com::BSTR& hw_env, const com::BSTR& status, const com::BSTR& comments, std::int16_t hide,
     std::int16_t security, std::int16_t activity, std::int16_t lock, std::int32_t* Retval)
 {
-    const auto request = userRequest(kSetProjectOption, project, user_id, password);
+    const auto request = userRequest(command::kSetProjectOption, project, user_id, password);
     ProjectDetailsRecord details;
     details.name = utf8ToAnsi(prjname);
     details.projectId = utf8ToAnsi(project);
@@ -130,7 +122,7 @@ com::HRESULT Ombrix7::SetProjectOption(const com::BSTR& project, const com::BSTR
 com::HRESULT Ombrix7::UndeleteProject(
     const com::BSTR& user_id, const com::BSTR& password, const com::BSTR& undel_project, std::int32_t* Retval)
 {
-    auto request = userRequest(kUndeleteProject, "", user_id, password);
+    auto request = userRequest(command::kUndeleteProject, "", user_id, password);
     request.project = deletedProjectField(undel_project);
     return standardCall(host(), port(), request, Retval);
 }
@@ -155,7 +147,7 @@ com::HRESULT Ombrix7::DetectServer(com::Variant* Servers, std::int32_t* Retval)
 com::HRESULT Ombrix7::EmptyProject(
     const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), userRequest(kEmptyProject, project, user_id, password), Retval);
+    return standardCall(host(), port(), userRequest(command::kEmptyProject, project, user_id, password), Retval);
 }
 
 } // namespace ombrix

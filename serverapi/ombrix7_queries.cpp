@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/field_codec.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
@@ -18,12 +19,6 @@
 namespace ombrix {
 
 namespace {
-
-constexpr std::int32_t kSimpleQuery = 3007;
-constexpr std::int32_t kComplexQuery = 3033;
-constexpr std::int32_t kRecordCount = 3036;
-constexpr std::int32_t kRecordDetails = 3037;
-constexpr std::int32_t kListNReports = 3043;
 
 // The bounds of a field-range query, built from the caller's two records (host order). Every
 // text of the lower bound goes trimmed; the upper bound carries its numbers and codes but of its
@@ -74,7 +69,7 @@ com::HRESULT Ombrix7::SimpleQuery(const com::BSTR& project, const com::BSTR& use
     const auto [low, high] = queryBounds(*lowest, *highest);
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kSimpleQuery, project, user_id, password)) && t.sendBlock(wire::encode(low))
+    if (t.open(reportRequest(command::kSimpleQuery, project, user_id, password)) && t.sendBlock(wire::encode(low))
         && t.sendBlock(wire::encode(high)))
         if (auto records = receiveTaskList(t))
             List->setBytesKeepingType(std::move(*records));
@@ -90,7 +85,7 @@ com::HRESULT Ombrix7::ComplexQuery(const com::BSTR& project, const com::BSTR& us
         *Retval = kLocalFailure;
         return com::S_FALSE;
     }
-    auto request = reportRequest(kComplexQuery, project, user_id, password);
+    auto request = reportRequest(command::kComplexQuery, project, user_id, password);
     request.number = size_exprn;
     Bytes block(expression.begin(), expression.begin() + size_exprn);
     block.push_back(0);
@@ -106,7 +101,7 @@ com::HRESULT Ombrix7::RecordCount(
     const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kRecordCount, project, user_id, password))) {
+    if (t.open(reportRequest(command::kRecordCount, project, user_id, password))) {
         const auto count = t.readInt();
         if (count && *count < 0) {
             t.stop(*count);
@@ -125,7 +120,7 @@ com::HRESULT Ombrix7::RecordDetails(const com::BSTR& project, const com::BSTR& u
     std::int32_t report_no, com::Variant* Record, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kRecordDetails, project, user_id, password, report_no))) {
+    if (t.open(reportRequest(command::kRecordDetails, project, user_id, password, report_no))) {
         if (auto record = t.receiveBlock(TaskListRecord::kSize)) {
             wire::reorderInts<TaskListRecord>(*record, wire::IntOrder::Host);
             Record->setBytesKeepingType(std::move(*record));
@@ -139,7 +134,7 @@ com::HRESULT Ombrix7::RecordDetails(const com::BSTR& project, const com::BSTR& u
 com::HRESULT Ombrix7::ListNReports(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int32_t count, com::Variant* List, std::int32_t* Retval)
 {
-    auto request = reportRequest(kListNReports, project, user_id, password, report_no);
+    auto request = reportRequest(command::kListNReports, project, user_id, password, report_no);
     request.number = count;
     Transaction t(host(), port());
     if (t.open(request))

@@ -1,17 +1,15 @@
 // Record members of Ombrix7.
 #include "ombrix7.h"
 
-#include <locale.h>
-
 #include <array>
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/field_codec.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
+#include "wire/numbers.h"
 #include "wire/result_codes.h"
 #include "wire/task_list_record.h"
 #include "wire/task_settings_record.h"
@@ -24,44 +22,8 @@ namespace ombrix {
 
 namespace {
 
-constexpr std::int32_t kSubmitReport = 3001;
-constexpr std::int32_t kAssignSolver = 3002;
-constexpr std::int32_t kAssignVerifier = 3003;
-constexpr std::int32_t kModifyReportStatus = 3004;
-constexpr std::int32_t kModifyVerifyStatus = 3005;
-constexpr std::int32_t kListReports = 3006;
-constexpr std::int32_t kReadReportDetails = 3008;
-constexpr std::int32_t kModifyCost = 3013;
-constexpr std::int32_t kReadTaskSetting = 3018;
-constexpr std::int32_t kTaskManagement = 3019;
-constexpr std::int32_t kAddSubmitInfo = 3023;
-constexpr std::int32_t kSetReminder = 3024;
-constexpr std::int32_t kSetActivityPlan = 3027;
-constexpr std::int32_t kModifyRecord = 3028;
-constexpr std::int32_t kDeleteReport = 3034;
-constexpr std::int32_t kUndelReport = 3035;
-constexpr std::int32_t kWriteReportInfo = 3042;
-
 // The task settings answer with this flag when the project has settings.
 constexpr std::int32_t kSettingsPresent = 1;
-
-// A text read as a decimal number the way the C library's string-to-double conversion reads it
-// (leading blanks, sign, digits, point, exponent; 0 when there is no number), in the "C" locale
-// whatever locale the program runs in, so a decimal point is always a point.
-double readNumber(const std::string& text)
-{
-    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return cLocale ? ::strtod_l(text.c_str(), nullptr, cLocale) : std::strtod(text.c_str(), nullptr);
-}
-
-// "%.<decimals>f", free of the locale for the same reason.
-std::string fixedText(double value, int decimals)
-{
-    std::array<char, 400> buffer{}; // room for the largest double written in full
-    const auto written
-        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
-    return std::string(buffer.data(), written.ptr);
-}
 
 // The caller's input array when it holds at least `size` bytes: a shorter one must not be read.
 const com::ByteArray* inputRecord(const com::Variant& source, std::size_t size)
@@ -129,7 +91,7 @@ com::HRESULT Ombrix7::SubmitReport(const com::BSTR& project, const com::BSTR& us
     const com::BSTR& description, std::int16_t criticality, std::int16_t phase, const com::BSTR& Version,
     std::int16_t type, const com::BSTR& details, std::int32_t* report_no, std::int32_t* Retval)
 {
-    auto request = reportRequest(kSubmitReport, project, user_id, password);
+    auto request = reportRequest(command::kSubmitReport, project, user_id, password);
     request.description = utf8ToAnsi(description);
     request.criticality = digitCode(criticality);
     request.phase = digitCode(phase);
@@ -156,7 +118,7 @@ com::HRESULT Ombrix7::AssignSolver(const com::BSTR& project, const com::BSTR& us
     std::int32_t report_no, const com::BSTR& sol_name, std::int16_t priority, const com::BSTR& func_area,
     std::int32_t* Retval)
 {
-    auto request = reportRequest(kAssignSolver, project, user_id, password, report_no);
+    auto request = reportRequest(command::kAssignSolver, project, user_id, password, report_no);
     request.solver = utf8ToAnsi(sol_name);
     request.priority = digitCode(priority);
     request.functionalArea = utf8ToAnsi(func_area);
@@ -166,7 +128,7 @@ com::HRESULT Ombrix7::AssignSolver(const com::BSTR& project, const com::BSTR& us
 com::HRESULT Ombrix7::AssignVerifier(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    auto request = reportRequest(kAssignVerifier, project, user_id, password, report_no);
+    auto request = reportRequest(command::kAssignVerifier, project, user_id, password, report_no);
     request.verifier = utf8ToAnsi(ver_name);
     return standardCall(host(), port(), request, Retval);
 }
@@ -174,14 +136,15 @@ com::HRESULT Ombrix7::AssignVerifier(const com::BSTR& project, const com::BSTR& 
 com::HRESULT Ombrix7::DeleteReport(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), reportRequest(kDeleteReport, project, user_id, password, report_no), Retval);
+    return standardCall(
+        host(), port(), reportRequest(command::kDeleteReport, project, user_id, password, report_no), Retval);
 }
 
 com::HRESULT Ombrix7::ListReports(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kListReports, project, user_id, password))) {
+    if (t.open(reportRequest(command::kListReports, project, user_id, password))) {
         if (auto records = receiveTaskList(t))
             List->setBytesKeepingType(std::move(*records));
     }
@@ -191,8 +154,8 @@ com::HRESULT Ombrix7::ListReports(const com::BSTR& project, const com::BSTR& use
 com::HRESULT Ombrix7::ModifyCost(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, const com::BSTR& cost, std::int32_t* Retval)
 {
-    auto request = reportRequest(kModifyCost, project, user_id, password, report_no);
-    request.cost = fixedText(readNumber(utf8ToAnsi(cost)), 3);
+    auto request = reportRequest(command::kModifyCost, project, user_id, password, report_no);
+    request.cost = numbers::money(numbers::leadingReal(utf8ToAnsi(cost)));
     return standardCall(host(), port(), request, Retval);
 }
 
@@ -205,7 +168,7 @@ com::HRESULT Ombrix7::ModifyRecord(const com::BSTR& project, const com::BSTR& us
     const Bytes record = wire::encode(recordToSend(report_no, *callerRecord));
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kModifyRecord, project, user_id, password, report_no)) && t.sendBlock(record))
+    if (t.open(reportRequest(command::kModifyRecord, project, user_id, password, report_no)) && t.sendBlock(record))
         t.finish();
     return handBack(t, Retval);
 }
@@ -214,7 +177,7 @@ com::HRESULT Ombrix7::ModifyReportStatus(const com::BSTR& project, const com::BS
     std::int32_t report_no, std::int16_t status, const com::BSTR& detail_desc, const com::BSTR& release,
     std::int32_t* Retval)
 {
-    auto request = reportRequest(kModifyReportStatus, project, user_id, password, report_no);
+    auto request = reportRequest(command::kModifyReportStatus, project, user_id, password, report_no);
     request.status = digitCode(status);
     request.release = utf8ToAnsi(release);
     request.solver = request.userId;
@@ -224,7 +187,7 @@ com::HRESULT Ombrix7::ModifyReportStatus(const com::BSTR& project, const com::BS
 com::HRESULT Ombrix7::ModifyVerifyStatus(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int16_t ver_status, const com::BSTR& detail_desc, std::int32_t* Retval)
 {
-    auto request = reportRequest(kModifyVerifyStatus, project, user_id, password, report_no);
+    auto request = reportRequest(command::kModifyVerifyStatus, project, user_id, password, report_no);
     request.reviewStatus = digitCode(ver_status);
     request.verifier = request.userId;
     return sendWithText(host(), port(), request, detail_desc, Retval);
@@ -234,7 +197,7 @@ com::HRESULT Ombrix7::ReadReportDetails(const com::BSTR& project, const com::BST
     std::int32_t report_no, com::BSTR* Rep_info, com::BSTR* Res_info, com::BSTR* Ver_info, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (!t.open(reportRequest(kReadReportDetails, project, user_id, password, report_no)))
+    if (!t.open(reportRequest(command::kReadReportDetails, project, user_id, password, report_no)))
         return handBack(t, Retval);
     const auto header = t.receiveBlock(TextLengthsHeader::kSize);
     if (!header)
@@ -263,7 +226,7 @@ com::HRESULT Ombrix7::ReadTaskSetting(const com::BSTR& project, const com::BSTR&
     Task->setBytesKeepingType(com::ByteArray(TaskSettingsRecord::kSize, 0));
 
     Transaction t(host(), port());
-    if (!t.open(reportRequest(kReadTaskSetting, project, user_id, password)))
+    if (!t.open(reportRequest(command::kReadTaskSetting, project, user_id, password)))
         return handBack(t, Retval);
     const auto flag = t.readInt();
     if (!flag)
@@ -293,21 +256,21 @@ com::HRESULT Ombrix7::SetActivityPlan(const com::BSTR& project, const com::BSTR&
     std::int32_t report_no, std::int32_t st_date, std::int32_t end_date, const com::BSTR& duration,
     std::int16_t duration_type, std::int32_t* Retval)
 {
-    auto request = reportRequest(kSetActivityPlan, project, user_id, password, report_no);
+    auto request = reportRequest(command::kSetActivityPlan, project, user_id, password, report_no);
     request.startTime = st_date;
     request.endTime = end_date;
     // The kind letter upper-cased as the C locale does it: only a to z change.
     auto kind = static_cast<char>(duration_type & 0xFF);
     if (kind >= 'a' && kind <= 'z')
         kind = static_cast<char>(kind - 'a' + 'A');
-    request.duration = kind + fixedText(readNumber(utf8ToAnsi(duration)), 1);
+    request.duration = kind + numbers::fixed(numbers::leadingReal(utf8ToAnsi(duration)), 1);
     return standardCall(host(), port(), request, Retval);
 }
 
 com::HRESULT Ombrix7::SetReminder(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int32_t rem_date, std::int32_t* Retval)
 {
-    auto request = reportRequest(kSetReminder, project, user_id, password, report_no);
+    auto request = reportRequest(command::kSetReminder, project, user_id, password, report_no);
     request.reminderTime = rem_date;
     return standardCall(host(), port(), request, Retval);
 }
@@ -321,7 +284,7 @@ com::HRESULT Ombrix7::TaskManagement(const com::BSTR& project, const com::BSTR& 
     const Bytes block = wire::encode(wire::decode<TaskSettingsRecord>(*settings, wire::IntOrder::Host));
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kTaskManagement, project, user_id, password)) && t.sendBlock(block))
+    if (t.open(reportRequest(command::kTaskManagement, project, user_id, password)) && t.sendBlock(block))
         t.finish();
     return handBack(t, Retval);
 }
@@ -329,13 +292,14 @@ com::HRESULT Ombrix7::TaskManagement(const com::BSTR& project, const com::BSTR& 
 com::HRESULT Ombrix7::UndelReport(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), reportRequest(kUndelReport, project, user_id, password, report_no), Retval);
+    return standardCall(
+        host(), port(), reportRequest(command::kUndeleteReport, project, user_id, password, report_no), Retval);
 }
 
 com::HRESULT Ombrix7::AddSubmitInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t report_no, const com::BSTR& detail_desc, std::int32_t* Retval)
 {
-    auto request = reportRequest(kAddSubmitInfo, project, user_id, password, report_no);
+    auto request = reportRequest(command::kAddSubmitInfo, project, user_id, password, report_no);
     request.submitter = request.userId;
     return sendWithText(host(), port(), request, detail_desc, Retval);
 }
@@ -344,7 +308,7 @@ com::HRESULT Ombrix7::WriteReportInfo(const com::BSTR& project, const com::BSTR&
     std::int32_t report_no, const com::BSTR& rep_tpt, const com::BSTR& res_tpt, const com::BSTR& ver_tpt,
     std::int32_t write_in, std::int32_t* Retval)
 {
-    auto request = reportRequest(kWriteReportInfo, project, user_id, password, report_no);
+    auto request = reportRequest(command::kWriteReportInfo, project, user_id, password, report_no);
     request.number = write_in;
     const std::array<std::string, 3> texts{ utf8ToAnsi(rep_tpt), utf8ToAnsi(res_tpt), utf8ToAnsi(ver_tpt) };
     TextLengthsHeader header;

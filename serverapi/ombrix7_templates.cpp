@@ -17,18 +17,10 @@
 #include "serverapi/wire/ui_config_record.h"
 #include "serverapi/wire/warning_settings_record.h"
 #include "serverapi/wire/windows1252.h"
+#include "wire/command_codes.h"
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kReadTemplates = 3009;
-constexpr std::int32_t kWriteTemplate = 3010;
-constexpr std::int32_t kCustomizeInterface = 3011;
-constexpr std::int32_t kCheckUICfg = 3012;
-constexpr std::int32_t kSetRGSetting = 3020;
-constexpr std::int32_t kReadRGSetting = 3021;
-constexpr std::int32_t kSetWarningStruct = 3025;
-constexpr std::int32_t kGetWarningStruct = 3026;
 
 // The presence flag that announces a stored block.
 constexpr std::int32_t kBlockFollows = 1;
@@ -98,7 +90,7 @@ std::optional<Bytes> bareTextsHeader(const std::string& a, const std::string& b,
 com::HRESULT Ombrix7::CheckUICfg(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t date_stamp, com::Variant* Menu, std::int32_t* Retval)
 {
-    ReportRecord request = reportRequest(kCheckUICfg, project, user_id, password);
+    ReportRecord request = reportRequest(command::kCheckUICfg, project, user_id, password);
     request.creationTime = date_stamp;
 
     Transaction t(host(), port());
@@ -128,7 +120,7 @@ com::HRESULT Ombrix7::CustomizeInterface(const com::BSTR& project, const com::BS
     const auto config = wire::decode<UIConfigRecord>(*menu, wire::IntOrder::Host);
     const Bytes rebuilt = wire::encode(config, wire::IntOrder::Host);
     return sendSettingsBlock(
-        host(), port(), reportRequest(kCustomizeInterface, project, user_id, password), rebuilt, Retval);
+        host(), port(), reportRequest(command::kCustomizeInterface, project, user_id, password), rebuilt, Retval);
 }
 
 com::HRESULT Ombrix7::GetWarningStruct(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -138,7 +130,7 @@ com::HRESULT Ombrix7::GetWarningStruct(const com::BSTR& project, const com::BSTR
     Warn->setBytesKeepingType(com::ByteArray(WarningSettingsRecord::kSize, 0));
 
     Transaction t(host(), port());
-    if (!t.open(reportRequest(kGetWarningStruct, project, user_id, password))) {
+    if (!t.open(reportRequest(command::kGetWarningStruct, project, user_id, password))) {
         return handBack(t, Retval);
     }
     auto warn = receiveStoredBlock(t, WarningSettingsRecord::kSize);
@@ -156,7 +148,7 @@ com::HRESULT Ombrix7::ReadRGSetting(const com::BSTR& project, const com::BSTR& u
     Rg->setBytesKeepingType(com::ByteArray(RGSettingRecord::kSize, 0));
 
     Transaction t(host(), port());
-    if (!t.open(reportRequest(kReadRGSetting, project, user_id, password))) {
+    if (!t.open(reportRequest(command::kReadRGSetting, project, user_id, password))) {
         return handBack(t, Retval);
     }
     auto settings = receiveStoredBlock(t, RGSettingRecord::kSize);
@@ -171,7 +163,7 @@ com::HRESULT Ombrix7::ReadTemplates(const com::BSTR& project, const com::BSTR& u
     com::BSTR* rep_tpt, com::BSTR* res_tpt, com::BSTR* ver_tpt, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(reportRequest(kReadTemplates, project, user_id, password))) {
+    if (t.open(reportRequest(command::kReadTemplates, project, user_id, password))) {
         if (const auto headerBytes = t.receiveBlock(TextLengthsHeader::kSize)) {
             // Each length counts the text's terminating byte.
             const auto header = wire::decode<TextLengthsHeader>(*headerBytes);
@@ -198,7 +190,7 @@ com::HRESULT Ombrix7::SetRGSetting(const com::BSTR& project, const com::BSTR& us
         return com::S_FALSE;
     }
     return sendSettingsBlock(
-        host(), port(), reportRequest(kSetRGSetting, project, user_id, password), *settings, Retval);
+        host(), port(), reportRequest(command::kSetRGSetting, project, user_id, password), *settings, Retval);
 }
 
 com::HRESULT Ombrix7::SetWarningStruct(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -212,7 +204,7 @@ com::HRESULT Ombrix7::SetWarningStruct(const com::BSTR& project, const com::BSTR
     // Only the day counts change order; the padding goes as the caller left it.
     wire::reorderRecord<WarningSettingsRecord>(warn->data(), wire::IntOrder::Wire);
     return sendSettingsBlock(
-        host(), port(), reportRequest(kSetWarningStruct, project, user_id, password), *warn, Retval);
+        host(), port(), reportRequest(command::kSetWarningStruct, project, user_id, password), *warn, Retval);
 }
 
 com::HRESULT Ombrix7::WriteTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -230,7 +222,7 @@ com::HRESULT Ombrix7::WriteTemplate(const com::BSTR& project, const com::BSTR& u
     const std::string texts = report + response + verification;
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kWriteTemplate, project, user_id, password)) && t.sendBlock(*header)
+    if (t.open(reportRequest(command::kWriteTemplate, project, user_id, password)) && t.sendBlock(*header)
         && t.sendBlock({ reinterpret_cast<const std::uint8_t*>(texts.data()), texts.size() }))
         t.finish();
     return handBack(t, Retval);

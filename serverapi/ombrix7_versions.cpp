@@ -9,16 +9,10 @@
 #include "serverapi/wire/transaction.h"
 #include "serverapi/wire/version_record.h"
 #include "serverapi/wire/windows1252.h"
+#include "wire/command_codes.h"
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kSaveVersion = 2023;
-constexpr std::int32_t kRetriveVersion = 2024;
-constexpr std::int32_t kDeleteVersion = 2025;
-constexpr std::int32_t kGetVersionList = 2026;
-constexpr std::int32_t kRenameVersion = 2027;
-constexpr std::int32_t kCreateVersion = 2029;
 
 // A version name is 15 characters wide everywhere, also in the request's 50-byte field that carries it.
 constexpr std::size_t kVersionNameWidth = 15;
@@ -42,7 +36,7 @@ com::HRESULT Ombrix7::GetVersionList(const com::BSTR& project, const com::BSTR& 
     com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(userRequest(kGetVersionList, project, user_id, password))) {
+    if (t.open(userRequest(command::kGetVersionList, project, user_id, password))) {
         if (const auto count = t.readInt()) {
             // The server counts versions, not bytes.
             if (*count < 0) {
@@ -60,7 +54,7 @@ com::HRESULT Ombrix7::GetVersionList(const com::BSTR& project, const com::BSTR& 
 com::HRESULT Ombrix7::RenameVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& ver_name, const com::BSTR& ver_name_new, std::int32_t* Retval)
 {
-    UserRequestRecord request = versionRequest(kRenameVersion, project, user_id, password, ver_name);
+    UserRequestRecord request = versionRequest(command::kRenameVersion, project, user_id, password, ver_name);
     request.nameArg = versionName(ver_name_new);
     return standardCall(host(), port(), request, Retval);
 }
@@ -68,13 +62,15 @@ com::HRESULT Ombrix7::RenameVersion(const com::BSTR& project, const com::BSTR& u
 com::HRESULT Ombrix7::RetriveVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kRetriveVersion, project, user_id, password, ver_name), Retval);
+    return standardCall(
+        host(), port(), versionRequest(command::kRetrieveVersion, project, user_id, password, ver_name), Retval);
 }
 
 com::HRESULT Ombrix7::SaveVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kSaveVersion, project, user_id, password, ver_name), Retval);
+    return standardCall(
+        host(), port(), versionRequest(command::kSaveVersion, project, user_id, password, ver_name), Retval);
 }
 
 com::HRESULT Ombrix7::CreateVersion(const com::BSTR& prj_name, const com::BSTR& user_id, const com::BSTR& password,
@@ -86,7 +82,7 @@ com::HRESULT Ombrix7::CreateVersion(const com::BSTR& prj_name, const com::BSTR& 
     version.description = utf8ToAnsi(description);
 
     Transaction t(host(), port());
-    if (t.open(userRequest(kCreateVersion, prj_name, user_id, password)) && t.sendBlock(wire::encode(version)))
+    if (t.open(userRequest(command::kCreateVersion, prj_name, user_id, password)) && t.sendBlock(wire::encode(version)))
         t.finish();
     return handBack(t, Retval);
 }
@@ -94,7 +90,8 @@ com::HRESULT Ombrix7::CreateVersion(const com::BSTR& prj_name, const com::BSTR& 
 com::HRESULT Ombrix7::DeleteVersion(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& ver_name, std::int32_t* Retval)
 {
-    return standardCall(host(), port(), versionRequest(kDeleteVersion, project, user_id, password, ver_name), Retval);
+    return standardCall(
+        host(), port(), versionRequest(command::kDeleteVersion, project, user_id, password, ver_name), Retval);
 }
 
 } // namespace ombrix

@@ -4,6 +4,8 @@
 
 #include "dispatch_binding.h"
 #include "module_identity.h"
+#include "wire/command_codes.h"
+#include "wire/dispids.h"
 #include "wire/field_codec.h"
 #include "wire/member_steps.h"
 #include "wire/query_bounds.h"
@@ -17,9 +19,9 @@ namespace {
 
 // The interface's members with their DISPIDs: what the type library declares and what callers bind to.
 constexpr DispatchEntry kMembers[] = {
-    dispatch::member<&Pallido::ListDeletedRecords>(1, "ListDeletedRecords"),
-    dispatch::propertyPut<&DispatchObject::putPort>(2, "Port"),
-    dispatch::propertyPut<&DispatchObject::putHost>(3, "Host"),
+    dispatch::member<&Pallido::ListDeletedRecords>(dispid::pallido::kListDeletedRecords, "ListDeletedRecords"),
+    dispatch::propertyPut<&DispatchObject::putPort>(dispid::pallido::kPort, "Port"),
+    dispatch::propertyPut<&DispatchObject::putHost>(dispid::pallido::kHost, "Host"),
 };
 static_assert(hasAscendingIds(kMembers));
 
@@ -38,8 +40,7 @@ Pallido::Pallido(com::IUnknown* outer)
 com::HRESULT Pallido::ListDeletedRecords(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::Variant* prj_list, std::int32_t* Retval)
 {
-    constexpr std::int32_t kQuery = 3007;
-    const auto request = reportRequest(kQuery, project, user_id, password);
+    const auto request = reportRequest(command::kSimpleQuery, project, user_id, password);
     // Bounds over every record of the project; the project "#" in both asks for the deleted ones,
     // and only the caller's id (no password) goes with them.
     ReportRecord low;

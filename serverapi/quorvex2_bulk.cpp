@@ -5,6 +5,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
 #include "wire/predecessor_record.h"
@@ -13,9 +14,6 @@
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kModifyRecords = 3047;
-constexpr std::int32_t kSetPredecessorList = 3048;
 
 constexpr std::size_t kTaskRecordSize = 308;
 
@@ -43,7 +41,7 @@ com::HRESULT Quorvex2::ModifyRecords(const com::BSTR& project, const com::BSTR& 
         return quorvex2::refused(kOutOfMemory, Retval);
     }
 
-    auto request = reportRequest(kModifyRecords, project, user_id, password);
+    auto request = reportRequest(command::kModifyRecords, project, user_id, password);
     request.number = size;
 
     Transaction t(host(), port());
@@ -76,7 +74,7 @@ com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::B
     wire::reorderInts<PredecessorRecord>(links, wire::IntOrder::Wire);
 
     Transaction t(host(), port());
-    if (t.open(reportRequest(kSetPredecessorList, project, user_id, password)) && t.sendBlock(netInt(size))
+    if (t.open(reportRequest(command::kSetPredecessorList, project, user_id, password)) && t.sendBlock(netInt(size))
         && t.sendBlock(links)) {
         const std::int32_t result = t.finish();
         // This member has always answered any negative final result, the usual success code

@@ -8,6 +8,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/info_list_record.h"
 #include "wire/int_order.h"
 #include "wire/local_files.h"
@@ -19,15 +20,6 @@
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kImportXml = 2042;
-constexpr std::int32_t kReadOdbcConf = 2043;
-constexpr std::int32_t kWriteOdbcConf = 2044;
-constexpr std::int32_t kSetInfoList = 3065;
-constexpr std::int32_t kGetInfoList = 3066;
-constexpr std::int32_t kRemoveInfoList = 3067;
-constexpr std::int32_t kModifyInfoList = 3068;
-constexpr std::int32_t kReadNextStatusValues = 3069;
 
 constexpr std::size_t kStatusValuesSize = 20;
 
@@ -110,7 +102,7 @@ com::HRESULT Quorvex2::ReadODBCConfSettings(const com::BSTR& project, const com:
     const com::BSTR& password, com::Variant* odbc_conf, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(aboutCaller(kReadOdbcConf, project, user_id, password))) {
+    if (t.open(aboutCaller(command::kReadOdbcConf, project, user_id, password))) {
         if (auto block = t.receiveBlock(OdbcConfRecord::kSize)) {
             // Only the integer changes order; the texts go to the caller byte for byte.
             wire::reorderInts<OdbcConfRecord>(*block, wire::IntOrder::Host);
@@ -131,7 +123,7 @@ com::HRESULT Quorvex2::WriteODBCConfSettings(const com::BSTR& project, const com
     const auto settings = wire::decode<OdbcConfRecord>(*caller, wire::IntOrder::Host);
 
     Transaction t(host(), port());
-    if (t.open(aboutCaller(kWriteOdbcConf, project, user_id, password)) && t.sendBlock(wire::encode(settings)))
+    if (t.open(aboutCaller(command::kWriteOdbcConf, project, user_id, password)) && t.sendBlock(wire::encode(settings)))
         t.finish();
     return handBack(t, Retval);
 }
@@ -143,7 +135,7 @@ com::HRESULT Quorvex2::ReadNextStatusValues(const com::BSTR& project, const com:
     // The status type travels as the value of its leading digit; anything else has no encoding.
     if (status_type.empty() || status_type.front() < '0' || status_type.front() > '9')
         return quorvex2::refused(kLocalFailure, Retval);
-    auto request = reportRequest(kReadNextStatusValues, project, user_id, password);
+    auto request = reportRequest(command::kReadNextStatusValues, project, user_id, password);
     request.recordNumber = report_no;
     request.type = static_cast<char>(status_type.front() - '0');
 
@@ -169,7 +161,7 @@ com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user
     if (size <= 0)
         return quorvex2::refused(size, Retval);
 
-    auto request = aboutCaller(kImportXml, project, user_id, password);
+    auto request = aboutCaller(command::kImportXml, project, user_id, password);
     request.status = *options;
     Transaction t(host(), port());
     if (t.open(request) && t.sendBlock(netInt(size))) {
@@ -183,14 +175,14 @@ com::HRESULT Quorvex2::ImportXML(const com::BSTR& project, const com::BSTR& user
 com::HRESULT Quorvex2::SetInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t no_of_records, com::Variant* List, std::int32_t* Retval)
 {
-    return sendInfoList(*this, kSetInfoList, project, user_id, password, *List, no_of_records, Retval);
+    return sendInfoList(*this, command::kSetInfoList, project, user_id, password, *List, no_of_records, Retval);
 }
 
 com::HRESULT Quorvex2::GetInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     std::int32_t flag, std::int32_t type, std::int32_t report_no, com::Variant* List, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(infoSelector(kGetInfoList, project, user_id, password, flag, type, report_no))) {
+    if (t.open(infoSelector(command::kGetInfoList, project, user_id, password, flag, type, report_no))) {
         const auto byteCount = t.readInt();
         if (byteCount && *byteCount < 0) {
             t.stop(*byteCount);
@@ -207,7 +199,7 @@ com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR&
     std::int32_t flag, std::int32_t type, std::int32_t report_no, std::int32_t* Retval)
 {
     Transaction t(host(), port());
-    if (t.open(infoSelector(kRemoveInfoList, project, user_id, password, flag, type, report_no)))
+    if (t.open(infoSelector(command::kRemoveInfoList, project, user_id, password, flag, type, report_no)))
         t.finish();
     return handBack(t, Retval);
 }
@@ -215,7 +207,7 @@ com::HRESULT Quorvex2::RemoveInfoList(const com::BSTR& project, const com::BSTR&
 com::HRESULT Quorvex2::ModifyInfoList(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::Variant* info, std::int32_t no_records, std::int32_t* Retval)
 {
-    return sendInfoList(*this, kModifyInfoList, project, user_id, password, *info, no_records, Retval);
+    return sendInfoList(*this, command::kModifyInfoList, project, user_id, password, *info, no_records, Retval);
 }
 
 } // namespace ombrix

@@ -3,6 +3,7 @@
 
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
+#include "wire/command_codes.h"
 #include "wire/leave_record.h"
 #include "wire/member_steps.h"
 #include "wire/transaction.h"
@@ -10,10 +11,6 @@
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kAddLeaveDetails = 3058;
-constexpr std::int32_t kGetLeaveDetails = 3059;
-constexpr std::int32_t kModifyLeaveDetails = 3060;
 
 struct LeaveArguments {
     const com::BSTR& empName;
@@ -66,7 +63,7 @@ com::HRESULT Quorvex2::AddLeaveDetails(const com::BSTR& project, const com::BSTR
 {
     const LeaveRecord leave = leaveRecordOf(
         { emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc });
-    return sendLeave(*this, reportRequest(kAddLeaveDetails, project, user_id, password), leave, Retval);
+    return sendLeave(*this, reportRequest(command::kAddLeaveDetails, project, user_id, password), leave, Retval);
 }
 
 com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -76,7 +73,7 @@ com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::B
 {
     const LeaveRecord leave = leaveRecordOf(
         { emp_name, Real_name, gen, date, emp_id, dept, designation, reporting_to, cl, el, sl, ml, lop, misc });
-    auto request = reportRequest(kModifyLeaveDetails, project, user_id, password);
+    auto request = reportRequest(command::kModifyLeaveDetails, project, user_id, password);
     request.submitter = leave.empName;
     return sendLeave(*this, request, leave, Retval);
 }
@@ -84,7 +81,7 @@ com::HRESULT Quorvex2::ModifyLeaveDetails(const com::BSTR& project, const com::B
 com::HRESULT Quorvex2::GetLeaveDetails(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& emp_name, com::Variant* user_stat, std::int32_t* Retval)
 {
-    auto request = reportRequest(kGetLeaveDetails, project, user_id, password);
+    auto request = reportRequest(command::kGetLeaveDetails, project, user_id, password);
     request.submitter = utf8ToAnsi(emp_name);
 
     Transaction t(host(), port());

@@ -4,21 +4,16 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/member_steps.h"
+#include "wire/result_codes.h"
 #include "wire/transaction.h"
 #include "wire/windows1252.h"
 
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kListUserProjects = 2011;
-constexpr std::int32_t kLockUserUpdate = 2035;
-constexpr std::int32_t kUnlockUserUpdate = 2036;
-constexpr std::int32_t kGetLockStatus = 2037;
-constexpr std::int32_t kGenerateNewPassword = 2038;
-
 constexpr std::size_t kProjectDetailsSize = 446;
-constexpr std::int32_t kNotLocked = -1512;
 
 // The lock-status reply after the lock flag.
 constexpr std::size_t kHolderSize = 15;
@@ -37,7 +32,7 @@ com::HRESULT plainExchange(const DispatchObject& object, const UserRequestRecord
 com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& for_userid, com::Variant* prj_list, std::int32_t* Retval)
 {
-    auto request = userRequest(kListUserProjects, project, user_id, password);
+    auto request = userRequest(command::kListProjects, project, user_id, password);
     request.userArg = utf8ToAnsi(for_userid);
 
     Transaction t(host(), port());
@@ -56,7 +51,7 @@ com::HRESULT Quorvex2::ListUserProjects(const com::BSTR& project, const com::BST
 com::HRESULT Quorvex2::LockUserUpdate(
     const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
-    return plainExchange(*this, userRequest(kLockUserUpdate, project, user_id, password), Retval);
+    return plainExchange(*this, userRequest(command::kLockUserUpdate, project, user_id, password), Retval);
 }
 
 com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -64,7 +59,7 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
 {
     Transaction t(host(), port());
     const auto exchange = [&] {
-        if (!t.open(userRequest(kGetLockStatus, project, user_id, password)))
+        if (!t.open(userRequest(command::kGetLockStatus, project, user_id, password)))
             return;
         const auto flag = t.readInt();
         if (!flag)
@@ -72,7 +67,7 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
         if (*flag < 0)
             return t.stop(*flag);
         if (*flag != 1)
-            return t.end(kNotLocked, com::S_OK);
+            return t.end(kProjectNotLocked, com::S_OK);
         // Each value goes to the caller as soon as it has arrived.
         const auto holder = t.receiveBlock(kHolderSize);
         if (!holder)
@@ -96,13 +91,13 @@ com::HRESULT Quorvex2::GetLockStatus(const com::BSTR& project, const com::BSTR& 
 com::HRESULT Quorvex2::UnlockUserUpdate(
     const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password, std::int32_t* Retval)
 {
-    return plainExchange(*this, userRequest(kUnlockUserUpdate, project, user_id, password), Retval);
+    return plainExchange(*this, userRequest(command::kUnlockUserUpdate, project, user_id, password), Retval);
 }
 
 com::HRESULT Quorvex2::GenerateNewPassword(const com::BSTR& project, const com::BSTR& user_id, std::int32_t* Retval)
 {
     // The request carries no password: the user asks for a new one.
-    auto request = userRequest(kGenerateNewPassword, project, user_id, com::BSTR());
+    auto request = userRequest(command::kGenerateNewPassword, project, user_id, com::BSTR());
     request.userArg = request.userId;
     return plainExchange(*this, request, Retval);
 }

@@ -8,6 +8,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/local_files.h"
 #include "wire/member_steps.h"
 #include "wire/result_codes.h"
@@ -16,10 +17,6 @@
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kStoreMisc = 3061;
-constexpr std::int32_t kFetchMisc = 3062;
-constexpr std::int32_t kDeleteMisc = 3063;
 
 enum Scope : std::int32_t {
     kLocal = 1,
@@ -130,29 +127,31 @@ com::HRESULT fetchFile(const DispatchObject& object, ReportRecord request, const
 com::HRESULT Quorvex2::SetMiscData(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& data_name, const com::BSTR& data_extn, const com::BSTR& data, std::int32_t* Retval)
 {
-    return storeData(
-        *this, dataRequest(kStoreMisc, kLocal, project, user_id, password, data_name, data_extn), data, Retval);
+    return storeData(*this,
+        dataRequest(command::kStoreMiscData, kLocal, project, user_id, password, data_name, data_extn), data, Retval);
 }
 
 com::HRESULT Quorvex2::GetMiscData(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& data_name, const com::BSTR& data_extn, com::BSTR* misc_data, std::int32_t* Retval)
 {
-    return fetchData(
-        *this, dataRequest(kFetchMisc, kLocal, project, user_id, password, data_name, data_extn), misc_data, Retval);
+    return fetchData(*this,
+        dataRequest(command::kFetchMiscData, kLocal, project, user_id, password, data_name, data_extn), misc_data,
+        Retval);
 }
 
 com::HRESULT Quorvex2::SetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& data_name, const com::BSTR& data_extn, const com::BSTR& data, std::int32_t* Retval)
 {
-    return storeData(
-        *this, dataRequest(kStoreMisc, kGlobal, project, user_id, password, data_name, data_extn), data, Retval);
+    return storeData(*this,
+        dataRequest(command::kStoreMiscData, kGlobal, project, user_id, password, data_name, data_extn), data, Retval);
 }
 
 com::HRESULT Quorvex2::GetMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& data_name, const com::BSTR& data_extn, com::BSTR* misc_data, std::int32_t* Retval)
 {
-    return fetchData(
-        *this, dataRequest(kFetchMisc, kGlobal, project, user_id, password, data_name, data_extn), misc_data, Retval);
+    return fetchData(*this,
+        dataRequest(command::kFetchMiscData, kGlobal, project, user_id, password, data_name, data_extn), misc_data,
+        Retval);
 }
 
 // The file members take a name and an extension like the data members but address the item by
@@ -160,39 +159,41 @@ com::HRESULT Quorvex2::GetMiscDataGlobal(const com::BSTR& project, const com::BS
 com::HRESULT Quorvex2::GetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
 {
-    return fetchFile(*this, miscRequest(kFetchMisc, kLocal, project, user_id, password), filename, Retval);
+    return fetchFile(*this, miscRequest(command::kFetchMiscData, kLocal, project, user_id, password), filename, Retval);
 }
 
 com::HRESULT Quorvex2::SetMiscFileLocal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& data, std::int32_t* Retval)
 {
-    return storeFile(*this, miscRequest(kStoreMisc, kLocal, project, user_id, password), data, Retval);
+    return storeFile(*this, miscRequest(command::kStoreMiscData, kLocal, project, user_id, password), data, Retval);
 }
 
 com::HRESULT Quorvex2::GetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
 {
-    return fetchFile(*this, miscRequest(kFetchMisc, kGlobal, project, user_id, password), filename, Retval);
+    return fetchFile(
+        *this, miscRequest(command::kFetchMiscData, kGlobal, project, user_id, password), filename, Retval);
 }
 
 com::HRESULT Quorvex2::SetMiscFileGlobal(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& /*data_name*/, const com::BSTR& /*data_extn*/, const com::BSTR& filename, std::int32_t* Retval)
 {
-    return storeFile(*this, miscRequest(kStoreMisc, kGlobal, project, user_id, password), filename, Retval);
+    return storeFile(
+        *this, miscRequest(command::kStoreMiscData, kGlobal, project, user_id, password), filename, Retval);
 }
 
 com::HRESULT Quorvex2::DeleteMiscDataLocal(const com::BSTR& project, const com::BSTR& user_id,
     const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn, std::int32_t* Retval)
 {
     return deleteData(
-        *this, dataRequest(kDeleteMisc, kLocal, project, user_id, password, data_name, data_extn), Retval);
+        *this, dataRequest(command::kDeleteMiscData, kLocal, project, user_id, password, data_name, data_extn), Retval);
 }
 
 com::HRESULT Quorvex2::DeleteMiscDataGlobal(const com::BSTR& project, const com::BSTR& user_id,
     const com::BSTR& password, const com::BSTR& data_name, const com::BSTR& data_extn, std::int32_t* Retval)
 {
-    return deleteData(
-        *this, dataRequest(kDeleteMisc, kGlobal, project, user_id, password, data_name, data_extn), Retval);
+    return deleteData(*this,
+        dataRequest(command::kDeleteMiscData, kGlobal, project, user_id, password, data_name, data_extn), Retval);
 }
 
 } // namespace ombrix

@@ -8,6 +8,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/int_order.h"
 #include "wire/member_steps.h"
 #include "wire/report_record.h"
@@ -20,8 +21,6 @@
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kQueryWithDetails = 3064;
 
 enum class Bound {
     Lower,
@@ -85,7 +84,7 @@ com::HRESULT Quorvex2::QueryWithDetails(const com::BSTR& project, const com::BST
     std::optional<std::array<com::BstrArray, 3>> texts;
     Transaction t(host(), port());
     const auto exchange = [&]() -> std::optional<Bytes> {
-        if (!t.open(reportRequest(kQueryWithDetails, project, user_id, password)) || !t.sendBlock(lowBound)
+        if (!t.open(reportRequest(command::kQueryWithDetails, project, user_id, password)) || !t.sendBlock(lowBound)
             || !t.sendBlock(highBound))
             return std::nullopt;
         const auto byteCount = t.readInt();

@@ -6,6 +6,7 @@
 #include "quorvex2.h"
 #include "quorvex2_exchange.h"
 #include "wire/bytes.h"
+#include "wire/command_codes.h"
 #include "wire/member_steps.h"
 #include "wire/result_codes.h"
 #include "wire/security_info_record.h"
@@ -15,17 +16,7 @@
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kSetSignatureOrUrl = 3045;
-constexpr std::int32_t kGetSignatureOrUrl = 3046;
-constexpr std::int32_t kLastLogged = 3049;
-constexpr std::int32_t kGetMapInfo = 3051;
-constexpr std::int32_t kSetMapInfo = 3052;
-constexpr std::int32_t kGetMailTemplate = 3053;
-constexpr std::int32_t kSetMailTemplate = 3054;
-constexpr std::int32_t kSetSecurityInfo = 3055;
-constexpr std::int32_t kGetSecurityInfo = 3056;
-
-// The type byte that tells the two settings of commands 3045 and 3046 apart.
+// The type byte that tells the two settings the signature-or-URL commands carry apart.
 constexpr char kUrl = '1';
 constexpr char kSignature = '2';
 
@@ -81,61 +72,63 @@ char yesNo(std::int16_t value)
 com::HRESULT Quorvex2::SetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& description, std::int32_t* Retval)
 {
-    return storeText(*this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kSignature),
-        description, Retval);
+    return storeText(*this,
+        withType(reportRequest(command::kSetSignatureOrUrl, project, user_id, password), kSignature), description,
+        Retval);
 }
 
 com::HRESULT Quorvex2::SetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& description, std::int32_t* Retval)
 {
-    return storeText(
-        *this, withType(reportRequest(kSetSignatureOrUrl, project, user_id, password), kUrl), description, Retval);
+    return storeText(*this, withType(reportRequest(command::kSetSignatureOrUrl, project, user_id, password), kUrl),
+        description, Retval);
 }
 
 com::HRESULT Quorvex2::GetSignature(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::BSTR* varURL, std::int32_t* Retval)
 {
-    return fetchText(
-        *this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kSignature), varURL, Retval);
+    return fetchText(*this,
+        withType(reportRequest(command::kGetSignatureOrUrl, project, user_id, password), kSignature), varURL, Retval);
 }
 
 com::HRESULT Quorvex2::GetURL(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::BSTR* varURL, std::int32_t* Retval)
 {
     return fetchText(
-        *this, withType(reportRequest(kGetSignatureOrUrl, project, user_id, password), kUrl), varURL, Retval);
+        *this, withType(reportRequest(command::kGetSignatureOrUrl, project, user_id, password), kUrl), varURL, Retval);
 }
 
 com::HRESULT Quorvex2::LastLogged(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::BSTR* data, std::int32_t* Retval)
 {
-    return fetchText(*this, withType(reportRequest(kLastLogged, project, user_id, password), '1'), data, Retval);
+    return fetchText(
+        *this, withType(reportRequest(command::kLastLogged, project, user_id, password), '1'), data, Retval);
 }
 
 com::HRESULT Quorvex2::SetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& text, std::int32_t* Retval)
 {
-    return storeText(*this, reportRequest(kSetMapInfo, project, user_id, password), text, Retval);
+    return storeText(*this, reportRequest(command::kSetMapInfo, project, user_id, password), text, Retval);
 }
 
 com::HRESULT Quorvex2::GetMapInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     com::BSTR* text, std::int32_t* Retval)
 {
-    return fetchText(*this, reportRequest(kGetMapInfo, project, user_id, password), text, Retval);
+    return fetchText(*this, reportRequest(command::kGetMapInfo, project, user_id, password), text, Retval);
 }
 
 com::HRESULT Quorvex2::SetMailTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& MailTpt, const com::BSTR& MailType, std::int32_t* Retval)
 {
-    return storeText(
-        *this, withMailType(reportRequest(kSetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
+    return storeText(*this,
+        withMailType(reportRequest(command::kSetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
 }
 
 com::HRESULT Quorvex2::GetMailTemplate(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
     const com::BSTR& MailType, com::BSTR* MailTpt, std::int32_t* Retval)
 {
-    return fetchText(
-        *this, withMailType(reportRequest(kGetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
+    return fetchText(*this,
+        withMailType(reportRequest(command::kGetMailTemplate, project, user_id, password), MailType), MailTpt, Retval);
 }
 
 com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR& user_id, const com::BSTR& password,
@@ -147,7 +140,7 @@ com::HRESULT Quorvex2::SetSecurityInfo(const com::BSTR& project, const com::BSTR
     if (!ipsLength)
         return quorvex2::refused(kLocalFailure, Retval);
 
-    auto request = reportRequest(kSetSecurityInfo, project, user_id, password);
+    auto request = reportRequest(command::kSetSecurityInfo, project, user_id, password);
     request.criticality = yesNo(intruder_alert);
     request.priority = yesNo(admin_access);
     request.status = yesNo(cryptic);
@@ -173,7 +166,7 @@ com::HRESULT Quorvex2::GetSecurityInfo(const com::BSTR& project, const com::BSTR
 {
     Transaction t(host(), port());
     const auto exchange = [&] {
-        if (!t.open(reportRequest(kGetSecurityInfo, project, user_id, password)))
+        if (!t.open(reportRequest(command::kGetSecurityInfo, project, user_id, password)))
             return;
         const auto block = t.receiveBlock(SecurityInfoRecord::kSize);
         if (!block)

@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "serverapi/wire/result_codes.h"
 #include "shell/project_choice.h"
 
 namespace dravik {
@@ -18,13 +19,13 @@ const QString FirstSignIn::kLocalHost = QStringLiteral("127.0.0.1");
 
 FirstSignIn::Direct FirstSignIn::decideDirect(bool callSucceeded, int result)
 {
-    if (result == -308)
+    if (result == ombrix::kWrongClient)
         return Direct::NotQuorvex;
     if (callSucceeded && result >= 1 && result <= 20)
         return Direct::LoggedIn;
     if (callSucceeded && result > 20)
         return Direct::AskInDialog;
-    if (result == -4 || result == -5)
+    if (result == ombrix::kReceiveFailed || result == ombrix::kSendFailed)
         return Direct::Incompatible;
     return Direct::NotRunning;
 }

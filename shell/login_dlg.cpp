@@ -16,6 +16,7 @@
 #include "shell/help_topic.h"
 #include "shell/maker_contact.h"
 #include "shell/project_choice.h"
+#include "serverapi/wire/result_codes.h"
 #include "shell/wait_cursor.h"
 
 namespace dravik {
@@ -126,9 +127,10 @@ int CLoginDlg::run()
 
 QString CLoginDlg::listingFailureText(int result)
 {
-    if (result == -3 || result == -4)
+    if (result == ombrix::kConnectFailed || result == ombrix::kReceiveFailed)
         return QStringLiteral("Not, Quorvex 3.0 server...");
-    if (result == -2 || result == -5 || (result >= -14 && result <= -11))
+    if (result == ombrix::kNoSocket || result == ombrix::kSendFailed
+        || (result >= ombrix::kSocketBindFailed && result <= ombrix::kSocketReadFailed))
         return QStringLiteral("Server Not Found...");
     return QStringLiteral("Server Returned error..(%1)").arg(result);
 }
@@ -207,17 +209,17 @@ void CLoginDlg::onForgotPassword()
         return;
     QString text;
     switch (result) {
-    case -406:
+    case ombrix::kServerOk:
         text = QStringLiteral("Your password has been sent to your mail account");
         break;
-    case -309:
+    case ombrix::kNameNotPresent:
         text = QStringLiteral("The user_id '%1' does not exist for project '%2' on server '%3'?")
                    .arg(m_strUserId, m_strProject, host);
         break;
-    case -302:
+    case ombrix::kProjectNotFound:
         text = QStringLiteral("The project '%1' is not present on server '%2'?").arg(m_strProject, host);
         break;
-    case -2206:
+    case ombrix::kBadRecipient:
         text = QStringLiteral("Your email address seems to be invalid, Please contact Quorvex administrator to get a "
                               "new password.");
         break;

@@ -5,15 +5,13 @@
 
 #include <algorithm>
 
-#include <climits>
-#include <cstdlib>
-
 #include "core/assignment_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/open_project.h"
 #include "core/session.h"
+#include "core/tagged_text.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
 
@@ -30,20 +28,6 @@ namespace {
 
 // The user types whose reminder the record keeps, and where.
 constexpr int kTeamMember = 3;
-
-// A number at the start of a text, as the C library reads one: leading blanks and a sign allowed,
-// 0 when the text does not start with a number.
-long leadingInteger(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::strtol(bytes.constData(), nullptr, 10);
-}
-
-double leadingReal(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::strtod(bytes.constData(), nullptr);
-}
 
 // An index coded as '1' + i, with i below count; any other byte gives 0.
 int codedIndex(char code, int count)
@@ -103,7 +87,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
 {
     CTaskRecord task;
     task.m_nReportNo = record.reportNo;
-    task.m_nTaskNo = static_cast<int>(leadingInteger(record.taskNumber));
+    task.m_nTaskNo = TaggedText::toInt(record.taskNumber);
     task.m_nRow = task.m_nTaskNo;
     task.m_strLastSaver = record.savedBy;
     task.m_tServerDate1 = times.timeOf(record.firstTime);
@@ -113,7 +97,8 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_strReviewer = record.reviewer;
     task.m_strLoadedReviewer = record.reviewer;
     task.m_tServerDate3 = times.timeOf(record.thirdTime);
-    task.m_strCost = QString::asprintf("%.3f", leadingReal(record.cost));
+    // Read and written in the C form: a decimal-comma locale would turn "12.5" into 12.
+    task.m_strCost = TaggedText::money(TaggedText::toDouble(record.cost));
     task.m_bMilestone = record.milestone == '1';
     task.m_nPriority = codedIndex(record.priority, 9);
     task.m_nStatus = codedIndex(record.status, 20);

@@ -7,7 +7,7 @@
 #include "log.h"
 #include "peer.h"
 #include "server_config.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 
@@ -64,13 +64,13 @@ void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, D
     } catch (const OversizedBlock& e) {
         db.rollback();
         logLine("command " + std::to_string(request.command) + ": " + e.what());
-        tell(peer, result::kTooLarge);
+        tell(peer, ombrix::kTooLarge);
     } catch (const PeerGone&) {
         db.rollback();
     } catch (const std::exception& e) {
         db.rollback();
         logLine("command " + std::to_string(request.command) + " failed: " + e.what());
-        tell(peer, result::kDatabaseError);
+        tell(peer, ombrix::kDatabaseError);
     }
 }
 
@@ -82,12 +82,12 @@ void serveConnection(int socket, const ServerConfig& config, DatabasePool& pool)
     try {
         const auto request = readRequest(peer);
         if (!request) {
-            tell(peer, result::kNotAllowed);
+            tell(peer, ombrix::kNotAllowed);
             return;
         }
         const HandlerEntry* entry = Handlers::find(request->command);
         if (!entry) {
-            tell(peer, result::kNotAllowed);
+            tell(peer, ombrix::kNotAllowed);
             return;
         }
         auto db = pool.acquire();
@@ -96,7 +96,7 @@ void serveConnection(int socket, const ServerConfig& config, DatabasePool& pool)
         // The client went before its request was whole: nothing was done.
     } catch (const std::exception& e) {
         logLine(std::string("connection failed: ") + e.what());
-        tell(peer, result::kDatabaseError);
+        tell(peer, ombrix::kDatabaseError);
     }
 }
 

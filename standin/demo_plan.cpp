@@ -1,10 +1,11 @@
 #include "demo_plan.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <set>
+
+#include "serverapi/wire/numbers.h"
 
 namespace standin {
 
@@ -109,13 +110,6 @@ std::time_t addDays(std::time_t day, int n)
 {
     const std::tm tm = localOf(day);
     return midnightOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday + n);
-}
-
-std::string money(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return buffer;
 }
 
 std::string seconds(std::time_t t)
@@ -267,14 +261,16 @@ DemoPlan buildDemoPlan(std::time_t now)
         double cost = 0.0;
         if (!t.summary) {
             cost = resourceOf(t.owner).rate * t.days;
-            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1," + money(cost) + ",y\n";
+            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1,"
+                + ombrix::numbers::money(cost) + ",y\n";
             if (std::find(std::begin(kRigRows), std::end(kRigRows), t.row) != std::end(kRigRows)) {
                 const double rig = resourceOf(kRig).rate * t.days;
-                assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1," + money(rig) + ",n\n";
+                assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1,"
+                    + ombrix::numbers::money(rig) + ",n\n";
                 cost += rig;
             }
         }
-        t.cost = money(cost);
+        t.cost = ombrix::numbers::money(cost);
         plan.end = std::max(plan.end, t.end);
     }
     for (auto& [row, t] : byRow) {
@@ -283,8 +279,8 @@ DemoPlan buildDemoPlan(std::time_t now)
         double sum = 0.0;
         for (auto child = std::next(byRow.find(t.row)); child != byRow.end() && child->second.level > t.level; ++child)
             if (!child->second.summary)
-                sum += std::strtod(child->second.cost.c_str(), nullptr);
-        t.cost = money(sum);
+                sum += ombrix::numbers::leadingReal(child->second.cost);
+        t.cost = ombrix::numbers::money(sum);
     }
     assignments += "<RES_END>\n";
     plan.assignmentText = assignments;
@@ -301,7 +297,8 @@ DemoPlan buildDemoPlan(std::time_t now)
         const bool person = std::string_view(r.type) == "Project Manager"
             || std::string_view(r.type) == "Project Leader" || std::string_view(r.type) == "Team Member";
         plan.resourceText += std::string("<") + (person ? "h" : "o") + "," + r.id + "," + r.name + "," + r.type + ",1,"
-            + money(r.rate) + "," + (person ? "n" : "y") + "," + (r.varies ? "y" : "n") + "," + r.email + ">\n";
+            + ombrix::numbers::money(r.rate) + "," + (person ? "n" : "y") + "," + (r.varies ? "y" : "n") + "," + r.email
+            + ">\n";
     }
     plan.resourceText += "<RE-SOURCE_END>\n";
 
@@ -312,9 +309,10 @@ DemoPlan buildDemoPlan(std::time_t now)
         if (!r.varies)
             continue;
         plan.costText += std::string("<res_name>\n") + r.id + "\n";
-        plan.costText += "<" + seconds(plan.start) + "," + seconds(addDays(raise, -1)) + "," + money(r.rate) + ">\n";
-        plan.costText
-            += "<" + seconds(raise) + "," + seconds(addDays(plan.end, 365)) + "," + money(r.rate * 1.05) + ">\n";
+        plan.costText += "<" + seconds(plan.start) + "," + seconds(addDays(raise, -1)) + ","
+            + ombrix::numbers::money(r.rate) + ">\n";
+        plan.costText += "<" + seconds(raise) + "," + seconds(addDays(plan.end, 365)) + ","
+            + ombrix::numbers::money(r.rate * 1.05) + ">\n";
         plan.costText += "<res_name_end>\n";
     }
     plan.costText += "<RESOURCE_COST_END>\n";
@@ -322,7 +320,7 @@ DemoPlan buildDemoPlan(std::time_t now)
     double budget = 0.0;
     for (const DemoTask& t : plan.tasks)
         if (!t.summary)
-            budget += std::strtod(t.cost.c_str(), nullptr);
+            budget += ombrix::numbers::leadingReal(t.cost);
     auto block = [](const char* tag, const std::string& value) {
         return std::string("<[") + tag + "]>" + value + "<[" + tag + "_END]>";
     };
@@ -333,8 +331,8 @@ DemoPlan buildDemoPlan(std::time_t now)
         + block("ASSUMPTION", "The customer's staff is available for the acceptance tests.")
         + block("INFO", "Sample data created by the stand-in server.") + block("MAXTM", "6") + block("MINTM", "3")
         + block("CONTRACT", "SAMPLE-001") + block("CUSTOMER", "Corner Shop Ltd.") + block("PMONTH", "4")
-        + block("BUDGET", money(budget)) + block("START", seconds(plan.start)) + block("END", seconds(plan.end))
-        + block("DEFECTPROJ", "");
+        + block("BUDGET", ombrix::numbers::money(budget)) + block("START", seconds(plan.start))
+        + block("END", seconds(plan.end)) + block("DEFECTPROJ", "");
 
     plan.members = {
         { "alice", "Alice Archer", "alice@example.com", 9 },

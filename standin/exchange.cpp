@@ -7,7 +7,7 @@
 #include "database.h"
 #include "member_store.h"
 #include "password_hash.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 
@@ -59,7 +59,7 @@ const ombrix::ReportRecord& Exchange::report() const
 
 void Exchange::accept()
 {
-    peer_.sendInt(result::kAccepted);
+    peer_.sendInt(ombrix::kAccepted);
     accepted_ = true;
 }
 
@@ -125,10 +125,10 @@ Caller Exchange::authenticate()
     if (isAdministrator(id, password))
         return Caller{ id, true };
     if (id.empty())
-        fail(result::kAuthenticationFailed);
+        fail(ombrix::kAuthenticationFailed);
     const auto account = AccountStore(db_).find(id);
     if (!account || !PasswordHash::verify(account->passwordHash, password))
-        fail(result::kAuthenticationFailed);
+        fail(ombrix::kAuthenticationFailed);
     return Caller{ id, false };
 }
 
@@ -142,19 +142,19 @@ ProjectAccess Exchange::openProject(Need need, std::string_view code)
     const Caller caller = authenticate();
     const auto project = ProjectStore(db_).find(code);
     if (!project || code.empty())
-        fail(result::kProjectNotFound);
+        fail(ombrix::kProjectNotFound);
     return admit(caller, *project, need);
 }
 
 ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need need)
 {
     if (project.deleted)
-        fail(result::kProjectDeleted);
+        fail(ombrix::kProjectDeleted);
     ProjectAccess access{ caller, project, usertype::kAdministrator };
     if (!caller.admin) {
         const auto type = MemberStore(db_).typeOf(project.id, caller.userId);
         if (!type)
-            fail(result::kNoAccess);
+            fail(ombrix::kNoAccess);
         access.type = *type;
     }
     switch (need) {
@@ -162,15 +162,15 @@ ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need
         break;
     case Need::Write:
         if (project.locked && !access.leads())
-            fail(result::kProjectLocked);
+            fail(ombrix::kProjectReadOnly);
         break;
     case Need::Lead:
         if (!access.leads())
-            fail(result::kNotAllowed);
+            fail(ombrix::kNotAllowed);
         break;
     case Need::Manage:
         if (!access.manages())
-            fail(result::kNotAllowed);
+            fail(ombrix::kNotAllowed);
         break;
     }
     if (const auto refused = ProjectGuard::runAll(*this, access))

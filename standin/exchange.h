@@ -84,7 +84,7 @@ public:
 
     // The caller admitted to the project the request names, or to `code`: the project must exist
     // (kProjectNotFound) and not be deleted (kProjectDeleted); the caller must belong to it
-    // (kNoAccess) and have what `need` asks (kNotAllowed, or kProjectLocked for a write to a locked
+    // (kNoAccess) and have what `need` asks (kNotAllowed, or kProjectReadOnly for a write to a locked
     // project); then every registered project guard has its say.
     ProjectAccess openProject(Need need);
     ProjectAccess openProject(Need need, std::string_view code);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "serverapi/wire/report_record.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 
@@ -12,9 +12,9 @@ StoredRecord requireRecord(Exchange& ex, const ProjectAccess& access, std::int32
 {
     auto record = RecordStore(ex.db()).find(access.project.id, number);
     if (!record)
-        ex.fail(result::kWrongReportNumber);
+        ex.fail(ombrix::kWrongReportNumber);
     if (record->deleted && !allowDeleted)
-        ex.fail(result::kDeletedRecord);
+        ex.fail(ombrix::kDeletedRecord);
     return *record;
 }
 

@@ -37,8 +37,8 @@ struct HandlerEntry {
 // file-scope object:
 //
 //     const standin::Handlers registered{
-//         {3006, listReports, standin::Access::Read},
-//         {3028, modifyRecord, standin::Access::Write},
+//         {ombrix::command::kListReports, listReports, standin::Access::Read},
+//         {ombrix::command::kModifyRecord, modifyRecord, standin::Access::Write},
 //     };
 //
 // A command registered twice stops the program at start-up: two files claim the same command.

@@ -9,8 +9,9 @@
 #include "handler_support.h"
 #include "member_store.h"
 #include "password_hash.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/user_record.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -34,28 +35,28 @@ void checkClientType(Exchange& ex, const Project& project, std::string_view clie
 {
     const char kind = project.clientType();
     if (kind != 0 && !clientType.empty() && clientType.front() != kind)
-        ex.fail(result::kWrongClient);
+        ex.fail(ombrix::kWrongClient);
 }
 
 Reply login(Exchange& ex)
 {
     const auto& r = ex.user();
-    const bool admin = ex.command() == 2010;
+    const bool admin = ex.command() == ombrix::command::kAdministratorLogin;
     if (admin) {
         if (!ex.isAdministrator(r.userArg, r.passwordArg))
-            ex.fail(result::kAuthenticationFailed);
+            ex.fail(ombrix::kAuthenticationFailed);
     } else {
         const auto account = AccountStore(ex.db()).find(r.userArg);
         if (!account)
-            ex.fail(result::kInvalidUser);
+            ex.fail(ombrix::kInvalidUser);
         if (!PasswordHash::verify(account->passwordHash, r.passwordArg))
-            ex.fail(result::kWrongPassword);
+            ex.fail(ombrix::kWrongPassword);
     }
     std::int32_t type = usertype::kAdministrator;
     if (!r.project.empty() || !admin) {
         const auto project = ProjectStore(ex.db()).find(r.project);
         if (!project || r.project.empty())
-            ex.fail(result::kProjectNotFound);
+            ex.fail(ombrix::kProjectNotFound);
         const ProjectAccess access = ex.admit(Caller{ r.userArg, admin }, *project, Need::Read);
         checkClientType(ex, *project, r.nameArg);
         type = access.type;
@@ -85,7 +86,7 @@ Reply listUsers(Exchange& ex)
         users.push_back(userRecordOf(m.account, m.type));
     ex.accept();
     sendList(ex.peer(), ombrix::wire::encodeList<ombrix::UserRecord>(users));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply addUser(Exchange& ex)
@@ -93,20 +94,20 @@ Reply addUser(Exchange& ex)
     const auto& r = ex.user();
     const ProjectAccess access = ex.openProject(Need::Manage);
     if (!validUserId(r.userArg))
-        ex.fail(result::kInvalidUserId);
+        ex.fail(ombrix::kInvalidUserId);
     if (!usertype::isMemberType(r.status))
-        ex.fail(result::kInvalidUserStatus);
+        ex.fail(ombrix::kInvalidUserStatus);
     if (r.userArg == ex.config().admin.userId)
-        ex.fail(result::kUserExists);
+        ex.fail(ombrix::kUserExists);
     AccountStore accounts(ex.db());
     MemberStore members(ex.db());
     if (const auto existing = accounts.find(r.userArg)) {
         // A user of another project joins this one with the account they have.
         if (members.typeOf(access.project.id, r.userArg))
-            ex.fail(result::kUserExists);
+            ex.fail(ombrix::kUserExists);
     } else {
         if (r.passwordArg.empty())
-            ex.fail(result::kWrongPassword);
+            ex.fail(ombrix::kWrongPassword);
         Account a;
         a.userId = r.userArg;
         a.realName = r.nameArg;
@@ -117,7 +118,7 @@ Reply addUser(Exchange& ex)
     }
     members.set(access.project.id, r.userArg, r.status);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply deleteUser(Exchange& ex)
@@ -126,12 +127,12 @@ Reply deleteUser(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Manage);
     MemberStore members(ex.db());
     if (!members.remove(access.project.id, r.userArg))
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     // An account that belongs to no project any more goes with its last membership.
     if (members.projectsOf(r.userArg).empty())
         AccountStore(ex.db()).remove(r.userArg);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The caller may change `target`'s settings: their own, or as the administrator or a manager of
@@ -142,7 +143,7 @@ void requireSelfOrManager(Exchange& ex, const Caller& caller, std::string_view t
         return;
     const ProjectAccess access = ex.openProject(Need::Manage);
     if (!MemberStore(ex.db()).typeOf(access.project.id, target))
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
 }
 
 Reply changePassword(Exchange& ex)
@@ -151,16 +152,16 @@ Reply changePassword(Exchange& ex)
     const Caller caller = ex.authenticate();
     // The administrator's password is a setting of the machine, not the server's to change.
     if (r.userArg == ex.config().admin.userId)
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     requireSelfOrManager(ex, caller, r.userArg);
     AccountStore accounts(ex.db());
     if (!accounts.find(r.userArg))
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     if (r.passwordArg.empty())
-        ex.fail(result::kWrongPassword);
+        ex.fail(ombrix::kWrongPassword);
     accounts.setPasswordHash(r.userArg, PasswordHash::make(r.passwordArg));
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply modifyUserInfo(Exchange& ex)
@@ -170,13 +171,13 @@ Reply modifyUserInfo(Exchange& ex)
     MemberStore members(ex.db());
     const auto type = members.typeOf(access.project.id, r.userArg);
     if (!type)
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     // Members change their own name and address; only who manages the project changes a type.
     const bool self = access.caller.userId == r.userArg;
     if (!access.manages() && !(self && r.status == *type))
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     if (!usertype::isMemberType(r.status))
-        ex.fail(result::kInvalidUserStatus);
+        ex.fail(ombrix::kInvalidUserStatus);
     AccountStore accounts(ex.db());
     Account a = *accounts.find(r.userArg);
     a.realName = r.nameArg;
@@ -185,7 +186,7 @@ Reply modifyUserInfo(Exchange& ex)
     accounts.update(a);
     members.set(access.project.id, r.userArg, r.status);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply getOptMail(Exchange& ex)
@@ -194,10 +195,10 @@ Reply getOptMail(Exchange& ex)
     ex.authenticate();
     const auto account = AccountStore(ex.db()).find(r.userArg);
     if (!account)
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     ex.accept();
     ex.peer().sendInt(account->mailOption);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply setOptMail(Exchange& ex)
@@ -208,14 +209,14 @@ Reply setOptMail(Exchange& ex)
     AccountStore accounts(ex.db());
     auto account = accounts.find(r.userArg);
     if (!account)
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     // The option goes back as an integer that the client reads as a failure when negative.
     if (r.mailOption < 0)
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     account->mailOption = r.mailOption;
     accounts.update(*account);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // A user's details (`GetUserInfo`), or the caller's own without a project (`GetAdminInfo`). The
@@ -232,20 +233,20 @@ Reply getUserInfo(Exchange& ex)
     } else {
         const auto account = AccountStore(ex.db()).find(r.userArg);
         if (!account)
-            ex.fail(result::kInvalidUser);
+            ex.fail(ombrix::kInvalidUser);
         std::int32_t status = account->status;
         if (!r.project.empty()) {
             const ProjectAccess access = ex.openProject(Need::Read);
             const auto type = MemberStore(ex.db()).typeOf(access.project.id, r.userArg);
             if (!type)
-                ex.fail(result::kInvalidUser);
+                ex.fail(ombrix::kInvalidUser);
             status = *type;
         }
         user = userRecordOf(*account, status);
     }
     ex.accept();
     ex.peer().sendBlock(ombrix::wire::encode(user));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Any client that speaks this protocol is welcome; a version below 1 is not a version.
@@ -253,21 +254,21 @@ Reply checkVersion(Exchange& ex)
 {
     ex.accept();
     const std::int32_t version = ex.peer().receiveInt();
-    return Reply::result(version >= 1 ? result::kOk : result::kWrongClient);
+    return Reply::result(version >= 1 ? ombrix::kServerOk : ombrix::kWrongClient);
 }
 
 const Handlers registered{
-    { 2008, login, Access::Write },
-    { 2010, login, Access::Write },
-    { 2009, listUsers, Access::Read },
-    { 2003, addUser, Access::Write },
-    { 2004, deleteUser, Access::Write },
-    { 2007, changePassword, Access::Write },
-    { 2012, modifyUserInfo, Access::Write },
-    { 2019, getOptMail, Access::Read },
-    { 2020, setOptMail, Access::Write },
-    { 2022, getUserInfo, Access::Read },
-    { 4001, checkVersion, Access::Read },
+    { ombrix::command::kLogin, login, Access::Write },
+    { ombrix::command::kAdministratorLogin, login, Access::Write },
+    { ombrix::command::kListUsers, listUsers, Access::Read },
+    { ombrix::command::kAddUser, addUser, Access::Write },
+    { ombrix::command::kDeleteUser, deleteUser, Access::Write },
+    { ombrix::command::kChangePassword, changePassword, Access::Write },
+    { ombrix::command::kModifyUserInfo, modifyUserInfo, Access::Write },
+    { ombrix::command::kGetOptMail, getOptMail, Access::Read },
+    { ombrix::command::kSetOptMail, setOptMail, Access::Write },
+    { ombrix::command::kGetUserInfo, getUserInfo, Access::Read },
+    { ombrix::command::kCheckVersion, checkVersion, Access::Read },
 };
 
 } // namespace

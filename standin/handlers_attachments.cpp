@@ -10,14 +10,11 @@
 #include "handler_support.h"
 #include "record_store.h"
 #include "serverapi/wire/attachment_record.h"
-#include "server_results.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
-
-constexpr std::int32_t kFileSizeWrong = -2113;
-constexpr std::int32_t kAttachmentMissing = -901;
-constexpr std::int32_t kTooManyAttachments = -903;
 
 // An index travels in one signed byte.
 constexpr std::int32_t kHighestIndex = 127;
@@ -69,11 +66,11 @@ Reply attachFile(Exchange& ex)
     const std::int64_t length = r.number;
     ex.peer().checkSize(length, ex.peer().limits().maxBlockBytes);
     if (length == 0)
-        ex.fail(kFileSizeWrong);
+        ex.fail(ombrix::kFileSizeWrong);
     AttachmentStore store(ex.db());
     const std::int32_t index = store.nextIndex(access.project.id, record.number(), r.type);
     if (index > kHighestIndex)
-        ex.fail(kTooManyAttachments);
+        ex.fail(ombrix::kTooManyAttachments);
     ex.accept();
     const ombrix::Bytes data = ex.peer().receiveBlock(length);
 
@@ -86,7 +83,7 @@ Reply attachFile(Exchange& ex)
     a.attachedAt = ex.now();
     store.add(access.project.id, a, data);
     setAttachmentFlag(ex, access, record, kHasAttachments);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The number of entries (not bytes), then the entries, deleted ones with their mark.
@@ -100,7 +97,7 @@ Reply readAttachmentList(Exchange& ex)
     ex.accept();
     ex.peer().sendInt(static_cast<std::int32_t>(list.size()));
     ex.peer().sendBlock(ombrix::wire::encodeList<ombrix::AttachmentRecord>(list));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The type letter at 127 and the index at 129 name the attachment; its length, then its bytes.
@@ -112,12 +109,12 @@ Reply readAttachment(Exchange& ex)
     AttachmentStore store(ex.db());
     const auto found = store.find(access.project.id, record.number(), r.type, r.phase);
     if (!found || found->deleted)
-        ex.fail(kAttachmentMissing);
+        ex.fail(ombrix::kAttachmentMissing);
     const ombrix::Bytes data = store.data(access.project.id, record.number(), r.type, r.phase);
     ex.accept();
     ex.peer().sendInt(static_cast<std::int32_t>(data.size()));
     ex.peer().sendBlock(data);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply deleteAttachment(Exchange& ex)
@@ -128,19 +125,19 @@ Reply deleteAttachment(Exchange& ex)
     AttachmentStore store(ex.db());
     const auto found = store.find(access.project.id, record.number(), r.type, r.phase);
     if (!found || found->deleted)
-        ex.fail(kAttachmentMissing);
+        ex.fail(ombrix::kAttachmentMissing);
     ex.accept();
     store.markDeleted(access.project.id, record.number(), r.type, r.phase, ex.now());
     if (!store.hasLive(access.project.id, record.number()))
         setAttachmentFlag(ex, access, record, kNoAttachments);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3030, readAttachment, Access::Read },
-    { 3031, attachFile, Access::Write },
-    { 3032, readAttachmentList, Access::Read },
-    { 3038, deleteAttachment, Access::Write },
+    { ombrix::command::kReadAttachment, readAttachment, Access::Read },
+    { ombrix::command::kAttachFile, attachFile, Access::Write },
+    { ombrix::command::kReadAttachmentList, readAttachmentList, Access::Read },
+    { ombrix::command::kDeleteAttachment, deleteAttachment, Access::Write },
 };
 
 } // namespace

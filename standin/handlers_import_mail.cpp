@@ -13,17 +13,13 @@
 #include "mail_spool.h"
 #include "project_store.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
 #include "serverapi/wire/text_lengths_header.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
-
-constexpr std::int32_t kWrongPriority = -2105;
-constexpr std::int32_t kWrongStatus = -2107;
-constexpr std::int32_t kBadRecipient = -2206;
-constexpr std::int32_t kMailNotSent = -2208;
 
 // The codes a task's priority and status can take: '1' + an index into the program's tables.
 constexpr int kPriorities = 9;
@@ -38,9 +34,9 @@ bool codeInRange(char code, int count)
 std::optional<std::int32_t> importRefusal(const ombrix::TaskListRecord& in)
 {
     if (!codeInRange(in.priority, kPriorities))
-        return kWrongPriority;
+        return ombrix::kWrongPriority;
     if (!codeInRange(in.status, kStatuses))
-        return kWrongStatus;
+        return ombrix::kWrongStatus;
     return std::nullopt;
 }
 
@@ -90,15 +86,15 @@ Reply importXL(Exchange& ex)
     ex.accept();
     const std::int32_t count = ex.peer().receiveInt();
     if (count < 0)
-        ex.fail(result::kTooLarge);
+        ex.fail(ombrix::kTooLarge);
     RecordStore records(ex.db());
     for (std::int32_t i = 0; i < count; ++i) {
         Imported in;
         try {
             in = receiveImported(ex.peer());
         } catch (const OversizedBlock& e) {
-            logLine(std::string("command 3029: ") + e.what());
-            return Reply::result(result::kTooLarge);
+            logLine("command " + std::to_string(ombrix::command::kImportXL) + ": " + e.what());
+            return Reply::result(ombrix::kTooLarge);
         }
         if (const auto refused = importRefusal(in.fields))
             return Reply::result(*refused);
@@ -106,7 +102,7 @@ Reply importXL(Exchange& ex)
         records.insert(access.project.id, record, in.texts);
         ex.peer().sendInt(record.number());
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The mail's first line names the recipients after "to:".
@@ -140,17 +136,18 @@ Reply sendMailRequest(Exchange& ex)
     ex.accept();
     const std::string text = ex.peer().receiveText(length);
     if (!hasRecipients(text))
-        ex.fail(kBadRecipient);
+        ex.fail(ombrix::kBadRecipient);
     if (!MailSpool(ex.config().spoolDir).deliver(spoolStem(ex.now(), access), text)) {
-        logLine("command 3044: the mail could not be written to the spool folder");
-        ex.fail(kMailNotSent);
+        logLine("command " + std::to_string(ombrix::command::kSendMailRequest)
+            + ": the mail could not be written to the spool folder");
+        ex.fail(ombrix::kMailNotSent);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3029, importXL, Access::Write },
-    { 3044, sendMailRequest, Access::Read },
+    { ombrix::command::kImportXL, importXL, Access::Write },
+    { ombrix::command::kSendMailRequest, sendMailRequest, Access::Read },
 };
 
 } // namespace

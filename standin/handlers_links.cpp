@@ -7,8 +7,9 @@
 #include "handler_support.h"
 #include "link_store.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/predecessor_record.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
@@ -57,7 +58,7 @@ Reply getPredecessor(Exchange& ex)
     const TaskLinks links = LinkStore(ex.db()).find(access.project.id, number).value_or(TaskLinks{ number, {} });
     ex.accept();
     ex.peer().sendBlock(ombrix::wire::encode(wireOf(links)));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The count of link records (not bytes), then the records.
@@ -70,7 +71,7 @@ Reply getPredecessorList(Exchange& ex)
     ex.accept();
     ex.peer().sendInt(static_cast<std::int32_t>(list.size()));
     ex.peer().sendBlock(ombrix::wire::encodeList<ombrix::PredecessorRecord>(list));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // One task's links; the task is the one the request names at 20, whatever the record says.
@@ -84,9 +85,9 @@ Reply setPredecessor(Exchange& ex)
     TaskLinks links = linksOf(ombrix::wire::decode<ombrix::PredecessorRecord>(block));
     links.number = number;
     if (!linksAreSound(links, recordNumbers(ex, access.project.id)))
-        ex.fail(result::kWrongPredecessors);
+        ex.fail(ombrix::kWrongPredecessors);
     LinkStore(ex.db()).put(access.project.id, links);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The project's whole set of links, replaced by the one that follows: a count, then that many link
@@ -104,17 +105,17 @@ Reply setPredecessorList(Exchange& ex)
     for (const auto& p : ombrix::wire::decodeList<ombrix::PredecessorRecord>(block)) {
         const TaskLinks links = linksOf(p);
         if (!linksAreSound(links, numbers))
-            ex.fail(result::kWrongPredecessors);
+            ex.fail(ombrix::kWrongPredecessors);
         store.put(access.project.id, links);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3039, getPredecessor, Access::Read },
-    { 3040, getPredecessorList, Access::Read },
-    { 3041, setPredecessor, Access::Write },
-    { 3048, setPredecessorList, Access::Write },
+    { ombrix::command::kGetPredecessor, getPredecessor, Access::Read },
+    { ombrix::command::kGetPredecessorList, getPredecessorList, Access::Read },
+    { ombrix::command::kSetPredecessor, setPredecessor, Access::Write },
+    { ombrix::command::kSetPredecessorList, setPredecessorList, Access::Write },
 };
 
 } // namespace

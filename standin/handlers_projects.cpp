@@ -10,8 +10,9 @@
 #include "member_store.h"
 #include "project_store.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/project_details_record.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
@@ -83,7 +84,7 @@ std::string_view deletedAddress(Exchange& ex)
 {
     const std::string& field = ex.projectField();
     if (field.size() < 2 || field.front() != '*')
-        ex.fail(result::kProjectNotFound);
+        ex.fail(ombrix::kProjectNotFound);
     return std::string_view(field).substr(1);
 }
 
@@ -92,10 +93,10 @@ Reply createProject(Exchange& ex)
     const Caller caller = ex.authenticate();
     const std::string& code = ex.projectField();
     if (!validProjectId(code))
-        ex.fail(result::kInvalidProjectId);
+        ex.fail(ombrix::kInvalidProjectId);
     ProjectStore projects(ex.db());
     if (projects.find(code))
-        ex.fail(result::kProjectExists);
+        ex.fail(ombrix::kProjectExists);
     ex.accept();
     Project p;
     p.code = code;
@@ -104,7 +105,7 @@ Reply createProject(Exchange& ex)
     // Whoever creates a project manages it; the administrator needs no membership.
     if (!caller.admin)
         MemberStore(ex.db()).set(id, caller.userId, usertype::kManager);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply setProjectOption(Exchange& ex)
@@ -113,10 +114,10 @@ Reply setProjectOption(Exchange& ex)
     ex.accept();
     takeDetails(access.project, receiveDetails(ex));
     ProjectStore(ex.db()).update(access.project);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
-// 2016: to the deleted state, from which it can be undeleted. The project is addressed as a
+// Moves the project to the deleted state, from which it can be undeleted. The project is addressed as a
 // deleted one is ("*" and its first characters), the state it is about to take.
 Reply deleteProject(Exchange& ex)
 {
@@ -125,14 +126,14 @@ Reply deleteProject(Exchange& ex)
     ProjectStore projects(ex.db());
     const auto found = projects.findByCutId(address, kDeletedNameKept, false);
     if (!found)
-        ex.fail(result::kProjectNotFound);
+        ex.fail(ombrix::kProjectNotFound);
     ex.admit(caller, *found, Need::Manage);
     projects.setDeleted(found->id, true);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
-// 2002: removes the project for good, with its records, links and members. A project already in
+// Removes the project for good, with its records, links and members. A project already in
 // the deleted state can only be removed by the administrator.
 Reply purgeProject(Exchange& ex)
 {
@@ -140,16 +141,16 @@ Reply purgeProject(Exchange& ex)
     ProjectStore projects(ex.db());
     const auto project = projects.find(ex.projectField());
     if (!project || ex.projectField().empty())
-        ex.fail(result::kProjectNotFound);
+        ex.fail(ombrix::kProjectNotFound);
     if (project->deleted) {
         if (!caller.admin)
-            ex.fail(result::kNotAllowed);
+            ex.fail(ombrix::kNotAllowed);
     } else {
         ex.admit(caller, *project, Need::Manage);
     }
     projects.purge(project->id);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply undeleteProject(Exchange& ex)
@@ -158,28 +159,28 @@ Reply undeleteProject(Exchange& ex)
     ProjectStore projects(ex.db());
     const auto project = projects.findByCutId(deletedAddress(ex), kDeletedNameKept, true);
     if (!project)
-        ex.fail(result::kProjectNotFound);
+        ex.fail(ombrix::kProjectNotFound);
     if (!caller.admin && MemberStore(ex.db()).typeOf(project->id, caller.userId) != usertype::kManager)
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     projects.setDeleted(project->id, false);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply hideUnhide(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Manage);
-    ProjectStore(ex.db()).setHidden(access.project.id, ex.command() == 2017);
+    ProjectStore(ex.db()).setHidden(access.project.id, ex.command() == ombrix::command::kHideProject);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply lockUnlock(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Manage);
-    ProjectStore(ex.db()).setLocked(access.project.id, ex.command() == 2013);
+    ProjectStore(ex.db()).setLocked(access.project.id, ex.command() == ombrix::command::kLockProject);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Every record and link goes; numbering starts again at the first reserved number.
@@ -190,7 +191,7 @@ Reply emptyProject(Exchange& ex)
     LinkStore(ex.db()).removeAll(access.project.id);
     ProjectStore(ex.db()).resetNumbering(access.project.id);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The projects open to a user: the caller, or the user named at 34 (only the administrator may ask
@@ -202,7 +203,7 @@ Reply listProjects(Exchange& ex)
     const Caller caller = ex.authenticate();
     const std::string& forUser = ex.user().userArg;
     if (!forUser.empty() && forUser != caller.userId && !caller.admin)
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     const bool everything = caller.admin && (forUser.empty() || forUser == caller.userId);
     const std::string& who = forUser.empty() ? caller.userId : forUser;
     MemberStore members(ex.db());
@@ -217,21 +218,21 @@ Reply listProjects(Exchange& ex)
     }
     ex.accept();
     sendList(ex.peer(), ombrix::wire::encodeList<ombrix::ProjectDetailsRecord>(list));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 2001, createProject, Access::Write },
-    { 2021, setProjectOption, Access::Write },
-    { 2016, deleteProject, Access::Write },
-    { 2002, purgeProject, Access::Write },
-    { 2015, undeleteProject, Access::Write },
-    { 2017, hideUnhide, Access::Write },
-    { 2018, hideUnhide, Access::Write },
-    { 2013, lockUnlock, Access::Write },
-    { 2014, lockUnlock, Access::Write },
-    { 2028, emptyProject, Access::Write },
-    { 2011, listProjects, Access::Read },
+    { ombrix::command::kCreateProject, createProject, Access::Write },
+    { ombrix::command::kSetProjectOption, setProjectOption, Access::Write },
+    { ombrix::command::kDeleteProject, deleteProject, Access::Write },
+    { ombrix::command::kPurgeProject, purgeProject, Access::Write },
+    { ombrix::command::kUndeleteProject, undeleteProject, Access::Write },
+    { ombrix::command::kHideProject, hideUnhide, Access::Write },
+    { ombrix::command::kUnhideProject, hideUnhide, Access::Write },
+    { ombrix::command::kLockProject, lockUnlock, Access::Write },
+    { ombrix::command::kUnlockProject, lockUnlock, Access::Write },
+    { ombrix::command::kEmptyProject, emptyProject, Access::Write },
+    { ombrix::command::kListProjects, listProjects, Access::Read },
 };
 
 } // namespace

@@ -9,7 +9,8 @@
 #include "query_expression.h"
 #include "record_bounds.h"
 #include "record_store.h"
-#include "server_results.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
@@ -30,7 +31,7 @@ Reply simpleQuery(Exchange& ex)
         if (bounds.matches(r))
             found.push_back(std::move(r));
     sendList(ex.peer(), encodeRecords(found));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The expression follows the acknowledgement: its length (at 268) bytes and a NUL.
@@ -50,7 +51,7 @@ Reply complexQuery(Exchange& ex)
         if (query.matches(r))
             found.push_back(std::move(r));
     sendList(ex.peer(), encodeRecords(found));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Up to `count` (at 268) records numbered from the one at 20 on.
@@ -61,7 +62,7 @@ Reply listNReports(Exchange& ex)
     const auto records = RecordStore(ex.db()).listFrom(access.project.id, r.recordNumber, r.number);
     ex.accept();
     sendList(ex.peer(), encodeRecords(records));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply recordCount(Exchange& ex)
@@ -70,7 +71,7 @@ Reply recordCount(Exchange& ex)
     const std::int32_t count = RecordStore(ex.db()).count(access.project.id);
     ex.accept();
     ex.peer().sendInt(count);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply recordDetails(Exchange& ex)
@@ -79,15 +80,15 @@ Reply recordDetails(Exchange& ex)
     const StoredRecord record = requireRecord(ex, access, ex.report().recordNumber);
     ex.accept();
     ex.peer().sendBlock(ombrix::wire::encode(record.fields));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3007, simpleQuery, Access::Read },
-    { 3033, complexQuery, Access::Read },
-    { 3036, recordCount, Access::Read },
-    { 3037, recordDetails, Access::Read },
-    { 3043, listNReports, Access::Read },
+    { ombrix::command::kSimpleQuery, simpleQuery, Access::Read },
+    { ombrix::command::kComplexQuery, complexQuery, Access::Read },
+    { ombrix::command::kRecordCount, recordCount, Access::Read },
+    { ombrix::command::kRecordDetails, recordDetails, Access::Read },
+    { ombrix::command::kListNReports, listNReports, Access::Read },
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 #include "handler_support.h"
 #include "record_store.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -46,11 +47,11 @@ Reply modifyRecords(Exchange& ex)
         touch(record, ex, access);
         store.update(access.project.id, record);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3047, modifyRecords, Access::Write },
+    { ombrix::command::kModifyRecords, modifyRecords, Access::Write },
 };
 
 } // namespace

@@ -15,15 +15,14 @@
 #include "quorvex2_support.h"
 #include "schema.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/info_list_record.h"
 #include "serverapi/wire/odbc_conf_record.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/text_fields.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
-
-constexpr std::int32_t kWrongStatus = -2107;
 
 const SchemaPart schema{ "quorvex2_infolists", R"sql(
 CREATE TABLE IF NOT EXISTS info_list_entries (
@@ -77,7 +76,7 @@ Reply setInfoList(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Write);
     appendEntries(ex, access.project.id, receiveEntries(ex));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Every list the entries name becomes these entries, in their order.
@@ -95,7 +94,7 @@ Reply modifyInfoList(Exchange& ex)
             .run();
     }
     appendEntries(ex, access.project.id, block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The selector: the list type at 80 and the report number at 20; a flag (at 268) of 0 takes that
@@ -132,7 +131,7 @@ Reply getInfoList(Exchange& ex)
     }
     ex.accept();
     sendList(ex.peer(), block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply removeInfoList(Exchange& ex)
@@ -145,9 +144,9 @@ Reply removeInfoList(Exchange& ex)
         q.bind(2, s.reportNo);
     q.run();
     if (ex.db().changes() == 0)
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // --- ODBC settings ---------------------------------------------------------------------------------
@@ -158,7 +157,7 @@ std::string odbcKey(Exchange& ex, const ProjectAccess& access)
 {
     const std::string& user = ex.user().userArg.empty() ? access.caller.userId : ex.user().userArg;
     if (user != access.caller.userId && !access.manages())
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     return quorvex2::compoundKey("odbc", { user });
 }
 
@@ -171,7 +170,7 @@ Reply readOdbcConf(Exchange& ex)
         block = *stored;
     ex.accept();
     ex.peer().sendBlock(block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply writeOdbcConf(Exchange& ex)
@@ -181,7 +180,7 @@ Reply writeOdbcConf(Exchange& ex)
     ex.accept();
     const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::OdbcConfRecord::kSize);
     KeyedStore(ex.db()).put(access.project.id, key, block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // --- next status values --------------------------------------------------------------------------
@@ -232,13 +231,13 @@ Reply readNextStatusValues(Exchange& ex)
         next = nextReviewStatuses(record.fields.reviewStatus);
         break;
     default:
-        ex.fail(kWrongStatus);
+        ex.fail(ombrix::kWrongStatus);
     }
     ombrix::Bytes values(kStatusValuesSize);
     ombrix::CopyFixed(values, next);
     ex.accept();
     ex.peer().sendBlock(values);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // --- XML import ----------------------------------------------------------------------------------
@@ -261,25 +260,25 @@ Reply importXml(Exchange& ex)
     const std::int32_t options = ex.user().status;
     const ProjectAccess access = ex.openProject(Need::Lead);
     if (!validImportOptions(options))
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     ex.accept();
     const std::int32_t size = ex.peer().receiveInt();
     const ombrix::Bytes document = ex.peer().receiveBlock(size);
     ombrix::Bytes kept = ombrix::netInt(options);
     kept.insert(kept.end(), document.begin(), document.end());
     KeyedStore(ex.db()).put(access.project.id, "xml-import", kept);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 2042, importXml, Access::Write },
-    { 2043, readOdbcConf, Access::Read },
-    { 2044, writeOdbcConf, Access::Write },
-    { 3065, setInfoList, Access::Write },
-    { 3066, getInfoList, Access::Read },
-    { 3067, removeInfoList, Access::Write },
-    { 3068, modifyInfoList, Access::Write },
-    { 3069, readNextStatusValues, Access::Read },
+    { ombrix::command::kImportXml, importXml, Access::Write },
+    { ombrix::command::kReadOdbcConf, readOdbcConf, Access::Read },
+    { ombrix::command::kWriteOdbcConf, writeOdbcConf, Access::Write },
+    { ombrix::command::kSetInfoList, setInfoList, Access::Write },
+    { ombrix::command::kGetInfoList, getInfoList, Access::Read },
+    { ombrix::command::kRemoveInfoList, removeInfoList, Access::Write },
+    { ombrix::command::kModifyInfoList, modifyInfoList, Access::Write },
+    { ombrix::command::kReadNextStatusValues, readNextStatusValues, Access::Read },
 };
 
 } // namespace

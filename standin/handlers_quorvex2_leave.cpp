@@ -8,8 +8,9 @@
 #include "exchange.h"
 #include "keyed_store.h"
 #include "quorvex2_support.h"
+#include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/leave_record.h"
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
@@ -40,11 +41,11 @@ Reply addLeaveDetails(Exchange& ex)
     const LeaveBlock block = receiveLeave(ex);
     KeyedStore store(ex.db());
     if (block.employee.empty())
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     if (store.get(access.project.id, leaveKey(block.employee)))
-        ex.fail(result::kUserExists);
+        ex.fail(ombrix::kUserExists);
     store.put(access.project.id, leaveKey(block.employee), block.bytes);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The employee named at 39 gets the block; a block that names someone else renames the employee,
@@ -55,18 +56,18 @@ Reply modifyLeaveDetails(Exchange& ex)
     const std::string& employee = ex.report().submitter;
     KeyedStore store(ex.db());
     if (employee.empty() || !store.get(access.project.id, leaveKey(employee)))
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     ex.accept();
     const LeaveBlock block = receiveLeave(ex);
     if (block.employee.empty())
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     if (block.employee != employee) {
         if (store.get(access.project.id, leaveKey(block.employee)))
-            ex.fail(result::kUserExists);
+            ex.fail(ombrix::kUserExists);
         store.erase(access.project.id, leaveKey(employee));
     }
     store.put(access.project.id, leaveKey(block.employee), block.bytes);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply getLeaveDetails(Exchange& ex)
@@ -74,16 +75,16 @@ Reply getLeaveDetails(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Read);
     const auto stored = KeyedStore(ex.db()).get(access.project.id, leaveKey(ex.report().submitter));
     if (!stored || stored->size() != ombrix::LeaveRecord::kSize)
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     ex.accept();
     ex.peer().sendBlock(*stored);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3058, addLeaveDetails, Access::Write },
-    { 3059, getLeaveDetails, Access::Read },
-    { 3060, modifyLeaveDetails, Access::Write },
+    { ombrix::command::kAddLeaveDetails, addLeaveDetails, Access::Write },
+    { ombrix::command::kGetLeaveDetails, getLeaveDetails, Access::Read },
+    { ombrix::command::kModifyLeaveDetails, modifyLeaveDetails, Access::Write },
 };
 
 } // namespace

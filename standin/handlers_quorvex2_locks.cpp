@@ -1,8 +1,8 @@
 // The update lock a user can hold on a project, and new passwords on request.
 //
 // While one user holds a project's update lock, every other caller's request on that project is
-// refused with -1511, reads included, so nobody works from data that is about to change. Logging
-// in, asking who holds the lock and releasing it stay open to everyone.
+// refused as locked by another user, reads included, so nobody works from data that is about to
+// change. Logging in, asking who holds the lock and releasing it stay open to everyone.
 
 #include <sodium.h>
 
@@ -22,16 +22,12 @@
 #include "password_hash.h"
 #include "project_store.h"
 #include "schema.h"
-#include "server_results.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/text_fields.h"
 
 namespace standin {
 namespace {
-
-constexpr std::int32_t kLogin = 2008;
-constexpr std::int32_t kAdministratorLogin = 2010;
-constexpr std::int32_t kUnlockUserUpdate = 2036;
-constexpr std::int32_t kGetLockStatus = 2037;
 
 // The lock status reply: the holder's id and the machine in fixed fields.
 constexpr std::size_t kHolderField = 15;
@@ -65,8 +61,8 @@ std::optional<UpdateLock> lockOf(Database& db, std::int64_t projectId)
 
 bool exempt(std::int32_t command)
 {
-    return command == kLogin || command == kAdministratorLogin || command == kUnlockUserUpdate
-        || command == kGetLockStatus;
+    return command == ombrix::command::kLogin || command == ombrix::command::kAdministratorLogin
+        || command == ombrix::command::kUnlockUserUpdate || command == ombrix::command::kGetLockStatus;
 }
 
 const ProjectGuard guard{ [](Exchange& ex, const ProjectAccess& access) -> std::optional<std::int32_t> {
@@ -74,7 +70,7 @@ const ProjectGuard guard{ [](Exchange& ex, const ProjectAccess& access) -> std::
         return std::nullopt;
     const auto lock = lockOf(ex.db(), access.project.id);
     if (lock && lock->holder != access.caller.userId)
-        return result::kUpdateLocked;
+        return ombrix::kProjectLocked;
     return std::nullopt;
 } };
 
@@ -99,7 +95,7 @@ Reply lockUserUpdate(Exchange& ex)
         .bind(3, static_cast<std::int64_t>(ex.now()))
         .run();
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The holder releases the lock; the administrator and the project's managers may release one that
@@ -109,12 +105,12 @@ Reply unlockUserUpdate(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Read);
     const auto lock = lockOf(ex.db(), access.project.id);
     if (!lock)
-        ex.fail(result::kNotUpdateLocked);
+        ex.fail(ombrix::kProjectNotLocked);
     if (lock->holder != access.caller.userId && !access.manages())
-        ex.fail(result::kUpdateLocked);
+        ex.fail(ombrix::kProjectLocked);
     ex.db().prepare("DELETE FROM update_locks WHERE project_id = ?").bind(0, access.project.id).run();
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // A flag of 1, the holder, the time the lock was taken (in the client's byte order, as the client
@@ -136,7 +132,7 @@ Reply getLockStatus(Exchange& ex)
     ex.peer().sendBlock(holder);
     ex.peer().sendIntLE(lock->taken);
     ex.peer().sendBlock(machine);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 std::string randomPassword()
@@ -189,30 +185,30 @@ Reply generateNewPassword(Exchange& ex)
     const auto& r = ex.user();
     const auto project = ProjectStore(ex.db()).find(r.project);
     if (!project || r.project.empty())
-        ex.fail(result::kProjectNotFound);
+        ex.fail(ombrix::kProjectNotFound);
     if (project->deleted)
-        ex.fail(result::kProjectDeleted);
+        ex.fail(ombrix::kProjectDeleted);
     // The administrator's password is a setting of the machine, not the server's to change.
     if (r.userArg == ex.config().admin.userId)
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     const auto account = AccountStore(ex.db()).find(r.userArg);
     if (!account || !MemberStore(ex.db()).typeOf(project->id, r.userArg))
-        ex.fail(result::kInvalidUser);
+        ex.fail(ombrix::kInvalidUser);
     // Without an address the new password could reach nobody and the user would be locked out.
     if (account->email.empty())
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     const std::string password = randomPassword();
     spoolNewPasswordMail(ex, *account, project->code, password);
     AccountStore(ex.db()).setPasswordHash(account->userId, PasswordHash::make(password));
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 2035, lockUserUpdate, Access::Write },
-    { 2036, unlockUserUpdate, Access::Write },
-    { 2037, getLockStatus, Access::Read },
-    { 2038, generateNewPassword, Access::Write },
+    { ombrix::command::kLockUserUpdate, lockUserUpdate, Access::Write },
+    { ombrix::command::kUnlockUserUpdate, unlockUserUpdate, Access::Write },
+    { ombrix::command::kGetLockStatus, getLockStatus, Access::Read },
+    { ombrix::command::kGenerateNewPassword, generateNewPassword, Access::Write },
 };
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "keyed_store.h"
 #include "quorvex2_support.h"
 #include "serverapi/wire/bytes.h"
-#include "server_results.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 namespace {
@@ -42,7 +43,7 @@ Item addressedItem(Exchange& ex, Need need)
         ex.authenticate();
         break;
     default:
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     }
     item.isFile = r.submitter.empty();
     item.key = item.isFile ? std::string("misc-file") : quorvex2::compoundKey("misc", { r.submitter, r.fileName });
@@ -58,7 +59,7 @@ Reply storeMisc(Exchange& ex)
     ex.accept();
     const ombrix::Bytes data = ex.peer().receiveBlock(length);
     KeyedStore(ex.db()).put(item.scope, item.key, data);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // A text goes back as the text reply (its bytes as they were stored); a file as its length, its
@@ -72,22 +73,22 @@ Reply fetchMisc(Exchange& ex)
         return quorvex2::sendTextReply(ex, data);
     ex.peer().sendInt(static_cast<std::int32_t>(data.size()));
     ex.peer().sendBlock(data);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply deleteMisc(Exchange& ex)
 {
     const Item item = addressedItem(ex, Need::Write);
     if (!KeyedStore(ex.db()).erase(item.scope, item.key))
-        ex.fail(quorvex2::kNameNotPresent);
+        ex.fail(ombrix::kNameNotPresent);
     ex.accept();
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3061, storeMisc, Access::Write },
-    { 3062, fetchMisc, Access::Read },
-    { 3063, deleteMisc, Access::Write },
+    { ombrix::command::kStoreMiscData, storeMisc, Access::Write },
+    { ombrix::command::kFetchMiscData, fetchMisc, Access::Read },
+    { ombrix::command::kDeleteMiscData, deleteMisc, Access::Write },
 };
 
 } // namespace

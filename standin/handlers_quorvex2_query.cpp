@@ -8,9 +8,10 @@
 #include "handler_support.h"
 #include "record_bounds.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
 #include "serverapi/wire/report_record.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/text_lengths_header.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -39,11 +40,11 @@ Reply queryWithDetails(Exchange& ex)
         ex.peer().sendTextWithNul(texts.res);
         ex.peer().sendTextWithNul(texts.ver);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3064, queryWithDetails, Access::Read },
+    { ombrix::command::kQueryWithDetails, queryWithDetails, Access::Read },
 };
 
 } // namespace

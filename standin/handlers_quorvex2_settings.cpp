@@ -12,8 +12,9 @@
 #include "keyed_store.h"
 #include "quorvex2_support.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/security_info_record.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -39,7 +40,7 @@ std::string signatureOrUrlKey(Exchange& ex, const ProjectAccess& access)
     case kSignature:
         return quorvex2::compoundKey("signature", { access.caller.userId });
     default:
-        ex.fail(result::kNotAllowed);
+        ex.fail(ombrix::kNotAllowed);
     }
 }
 
@@ -59,7 +60,7 @@ Reply storeText(Exchange& ex, const ProjectAccess& access, const std::string& ke
     ex.accept();
     const ombrix::Bytes text = ex.peer().receiveBlock(length);
     KeyedStore(ex.db()).put(access.project.id, key, text);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply fetchText(Exchange& ex, const ProjectAccess& access, const std::string& key)
@@ -146,7 +147,7 @@ Reply setSecurityInfo(Exchange& ex)
     KeyedStore store(ex.db());
     store.put(access.project.id, kSecurityKey, ombrix::wire::encode(settings));
     store.put(access.project.id, kSecurityAddressesKey, addresses);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The block (the attempt count little-endian, as the client reads it), then the address list's
@@ -167,19 +168,19 @@ Reply getSecurityInfo(Exchange& ex)
     if (addresses.empty())
         return Reply::none();
     ex.peer().sendBlock(addresses);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3045, setSignatureOrUrl, Access::Write },
-    { 3046, getSignatureOrUrl, Access::Read },
-    { 3049, lastLogged, Access::Read },
-    { 3051, getMapInfo, Access::Read },
-    { 3052, setMapInfo, Access::Write },
-    { 3053, getMailTemplate, Access::Read },
-    { 3054, setMailTemplate, Access::Write },
-    { 3055, setSecurityInfo, Access::Write },
-    { 3056, getSecurityInfo, Access::Read },
+    { ombrix::command::kSetSignatureOrUrl, setSignatureOrUrl, Access::Write },
+    { ombrix::command::kGetSignatureOrUrl, getSignatureOrUrl, Access::Read },
+    { ombrix::command::kLastLogged, lastLogged, Access::Read },
+    { ombrix::command::kGetMapInfo, getMapInfo, Access::Read },
+    { ombrix::command::kSetMapInfo, setMapInfo, Access::Write },
+    { ombrix::command::kGetMailTemplate, getMailTemplate, Access::Read },
+    { ombrix::command::kSetMailTemplate, setMailTemplate, Access::Write },
+    { ombrix::command::kSetSecurityInfo, setSecurityInfo, Access::Write },
+    { ombrix::command::kGetSecurityInfo, getSecurityInfo, Access::Read },
 };
 
 } // namespace

@@ -8,9 +8,10 @@
 #include "keyed_store.h"
 #include "member_store.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_settings_record.h"
 #include "serverapi/wire/text_lengths_header.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -73,7 +74,7 @@ Reply submitReport(Exchange& ex)
     record.release = r.release;
     RecordStore(ex.db()).insert(access.project.id, record, texts);
     ex.peer().sendInt(f.recordNumber);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply listReports(Exchange& ex)
@@ -82,7 +83,7 @@ Reply listReports(Exchange& ex)
     const ombrix::Bytes block = encodeRecords(RecordStore(ex.db()).list(access.project.id));
     ex.accept();
     sendList(ex.peer(), block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Stores a changed record and ends the request.
@@ -90,7 +91,7 @@ Reply save(Exchange& ex, Target& t)
 {
     touch(t.record, ex, t.access);
     RecordStore(ex.db()).update(t.access.project.id, t.record);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Receives the detail text that follows the acknowledgement and adds it, as a line of its own, to
@@ -243,7 +244,7 @@ Reply readReportDetails(Exchange& ex)
     ex.peer().sendTextWithNul(texts.rep);
     ex.peer().sendTextWithNul(texts.res);
     ex.peer().sendTextWithNul(texts.ver);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply deleteReport(Exchange& ex)
@@ -277,7 +278,7 @@ Reply readTaskSetting(Exchange& ex)
     } else {
         ex.peer().sendInt(0);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply taskManagement(Exchange& ex)
@@ -286,27 +287,27 @@ Reply taskManagement(Exchange& ex)
     ex.accept();
     const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::TaskSettingsRecord::kSize);
     KeyedStore(ex.db()).put(access.project.id, kTaskSettingsKey, block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 3001, submitReport, Access::Write },
-    { 3002, assignSolver, Access::Write },
-    { 3003, assignVerifier, Access::Write },
-    { 3004, modifyReportStatus, Access::Write },
-    { 3005, modifyVerifyStatus, Access::Write },
-    { 3006, listReports, Access::Read },
-    { 3008, readReportDetails, Access::Read },
-    { 3013, modifyCost, Access::Write },
-    { 3018, readTaskSetting, Access::Read },
-    { 3019, taskManagement, Access::Write },
-    { 3023, addSubmitInfo, Access::Write },
-    { 3024, setReminder, Access::Write },
-    { 3027, setActivityPlan, Access::Write },
-    { 3028, modifyRecord, Access::Write },
-    { 3034, deleteReport, Access::Write },
-    { 3035, undeleteReport, Access::Write },
-    { 3042, writeReportInfo, Access::Write },
+    { ombrix::command::kSubmitReport, submitReport, Access::Write },
+    { ombrix::command::kAssignSolver, assignSolver, Access::Write },
+    { ombrix::command::kAssignVerifier, assignVerifier, Access::Write },
+    { ombrix::command::kModifyReportStatus, modifyReportStatus, Access::Write },
+    { ombrix::command::kModifyVerifyStatus, modifyVerifyStatus, Access::Write },
+    { ombrix::command::kListReports, listReports, Access::Read },
+    { ombrix::command::kReadReportDetails, readReportDetails, Access::Read },
+    { ombrix::command::kModifyCost, modifyCost, Access::Write },
+    { ombrix::command::kReadTaskSetting, readTaskSetting, Access::Read },
+    { ombrix::command::kTaskManagement, taskManagement, Access::Write },
+    { ombrix::command::kAddSubmitInfo, addSubmitInfo, Access::Write },
+    { ombrix::command::kSetReminder, setReminder, Access::Write },
+    { ombrix::command::kSetActivityPlan, setActivityPlan, Access::Write },
+    { ombrix::command::kModifyRecord, modifyRecord, Access::Write },
+    { ombrix::command::kDeleteReport, deleteReport, Access::Write },
+    { ombrix::command::kUndeleteReport, undeleteReport, Access::Write },
+    { ombrix::command::kWriteReportInfo, writeReportInfo, Access::Write },
 };
 
 } // namespace

@@ -10,11 +10,12 @@
 #include "handler_support.h"
 #include "keyed_store.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/rg_setting_record.h"
 #include "serverapi/wire/text_lengths_header.h"
 #include "serverapi/wire/ui_config_record.h"
 #include "serverapi/wire/warning_settings_record.h"
-#include "server_results.h"
 
 namespace standin {
 namespace {
@@ -45,7 +46,7 @@ Reply sendStoredBlock(Exchange& ex, const char* key, std::size_t size)
     } else {
         ex.peer().sendInt(kNoBlock);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // A writer of a block kept whole: the block follows the acknowledgement.
@@ -55,7 +56,7 @@ Reply storeBlock(Exchange& ex, const char* key, std::size_t size)
     ex.accept();
     const ombrix::Bytes block = ex.peer().receiveBlock(static_cast<std::int64_t>(size));
     KeyedStore(ex.db()).put(access.project.id, key, block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The three texts with their NULs, their lengths counting them; a template never written is empty.
@@ -73,7 +74,7 @@ Reply readTemplates(Exchange& ex)
     ex.peer().sendBlock(ombrix::wire::encode(header));
     for (const std::string& text : texts)
         ex.peer().sendTextWithNul(text);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // Here the lengths count no NUL and the texts come without them, one after the other.
@@ -85,7 +86,7 @@ Reply writeTemplate(Exchange& ex)
     KeyedStore store(ex.db());
     for (std::size_t i = 0; i < 3; ++i)
         store.put(access.project.id, kTemplateKeys[i], ex.peer().receiveText(header.lengths[i]));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The configuration is kept with the server's own stamp, the time it was stored, in network order:
@@ -106,7 +107,7 @@ Reply customizeInterface(Exchange& ex)
     }
     ombrix::storeBE32(block.data(), stamp);
     store.put(access.project.id, kUIConfigKey, block);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The client's stamp at 56: the stored configuration follows when it is newer than the client's.
@@ -122,7 +123,7 @@ Reply checkUICfg(Exchange& ex)
     } else {
         ex.peer().sendInt(kNoBlock);
     }
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply setWarningStruct(Exchange& ex)
@@ -146,14 +147,14 @@ Reply readRGSetting(Exchange& ex)
 }
 
 const Handlers registered{
-    { 3009, readTemplates, Access::Read },
-    { 3010, writeTemplate, Access::Write },
-    { 3011, customizeInterface, Access::Write },
-    { 3012, checkUICfg, Access::Read },
-    { 3020, setRGSetting, Access::Write },
-    { 3021, readRGSetting, Access::Read },
-    { 3025, setWarningStruct, Access::Write },
-    { 3026, getWarningStruct, Access::Read },
+    { ombrix::command::kReadTemplates, readTemplates, Access::Read },
+    { ombrix::command::kWriteTemplate, writeTemplate, Access::Write },
+    { ombrix::command::kCustomizeInterface, customizeInterface, Access::Write },
+    { ombrix::command::kCheckUICfg, checkUICfg, Access::Read },
+    { ombrix::command::kSetRGSetting, setRGSetting, Access::Write },
+    { ombrix::command::kReadRGSetting, readRGSetting, Access::Read },
+    { ombrix::command::kSetWarningStruct, setWarningStruct, Access::Write },
+    { ombrix::command::kGetWarningStruct, getWarningStruct, Access::Read },
 };
 
 } // namespace

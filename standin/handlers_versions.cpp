@@ -11,16 +11,13 @@
 #include "link_store.h"
 #include "project_store.h"
 #include "record_store.h"
+#include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/version_record.h"
-#include "server_results.h"
 #include "version_store.h"
 
 namespace standin {
 namespace {
-
-constexpr std::int32_t kVersionMissing = -322;
-constexpr std::int32_t kVersionExists = -323;
-constexpr std::int32_t kWrongVersionName = -2404;
 
 // A version name is 15 characters wide, also where it travels in the request's wider field.
 constexpr std::size_t kNameWidth = 15;
@@ -35,7 +32,7 @@ Version requireVersion(Exchange& ex, const ProjectAccess& access)
 {
     const auto found = VersionStore(ex.db()).find(access.project.id, nameField(ex.user().email));
     if (!found)
-        ex.fail(kVersionMissing);
+        ex.fail(ombrix::kVersionMissing);
     return *found;
 }
 
@@ -92,13 +89,13 @@ Reply createVersion(Exchange& ex)
     const ombrix::Bytes block = ex.peer().receiveBlock(ombrix::VersionRecord::kSize);
     const auto sent = ombrix::wire::decode<ombrix::VersionRecord>(block);
     if (sent.name.empty())
-        ex.fail(kWrongVersionName);
+        ex.fail(ombrix::kWrongVersionName);
     VersionStore versions(ex.db());
     if (versions.find(access.project.id, sent.name))
-        ex.fail(kVersionExists);
+        ex.fail(ombrix::kVersionExists);
     const std::int64_t id = versions.create(access.project.id, sent.name, sent.description, ex.now());
     versions.saveSnapshot(id, currentPlan(ex, access.project.id), ex.now());
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply saveVersion(Exchange& ex)
@@ -107,7 +104,7 @@ Reply saveVersion(Exchange& ex)
     const Version version = requireVersion(ex, access);
     ex.accept();
     VersionStore(ex.db()).saveSnapshot(version.id, currentPlan(ex, access.project.id), ex.now());
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply retrieveVersion(Exchange& ex)
@@ -116,7 +113,7 @@ Reply retrieveVersion(Exchange& ex)
     const Version version = requireVersion(ex, access);
     ex.accept();
     restorePlan(ex, access.project.id, VersionStore(ex.db()).snapshot(version.id));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 Reply deleteVersion(Exchange& ex)
@@ -125,7 +122,7 @@ Reply deleteVersion(Exchange& ex)
     const Version version = requireVersion(ex, access);
     ex.accept();
     VersionStore(ex.db()).remove(version.id);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The new name at 19.
@@ -135,13 +132,13 @@ Reply renameVersion(Exchange& ex)
     const Version version = requireVersion(ex, access);
     const std::string newName = nameField(ex.user().nameArg);
     if (newName.empty())
-        ex.fail(kWrongVersionName);
+        ex.fail(ombrix::kWrongVersionName);
     VersionStore versions(ex.db());
     if (newName != version.name && versions.find(access.project.id, newName))
-        ex.fail(kVersionExists);
+        ex.fail(ombrix::kVersionExists);
     ex.accept();
     versions.rename(version.id, newName);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 // The number of versions (not bytes), then their records.
@@ -160,16 +157,16 @@ Reply getVersionList(Exchange& ex)
     ex.accept();
     ex.peer().sendInt(static_cast<std::int32_t>(list.size()));
     ex.peer().sendBlock(ombrix::wire::encodeList<ombrix::VersionRecord>(list));
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 const Handlers registered{
-    { 2023, saveVersion, Access::Write },
-    { 2024, retrieveVersion, Access::Write },
-    { 2025, deleteVersion, Access::Write },
-    { 2026, getVersionList, Access::Read },
-    { 2027, renameVersion, Access::Write },
-    { 2029, createVersion, Access::Write },
+    { ombrix::command::kSaveVersion, saveVersion, Access::Write },
+    { ombrix::command::kRetrieveVersion, retrieveVersion, Access::Write },
+    { ombrix::command::kDeleteVersion, deleteVersion, Access::Write },
+    { ombrix::command::kGetVersionList, getVersionList, Access::Read },
+    { ombrix::command::kRenameVersion, renameVersion, Access::Write },
+    { ombrix::command::kCreateVersion, createVersion, Access::Write },
 };
 
 } // namespace

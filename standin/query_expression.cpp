@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "record_bounds.h"
-#include "server_results.h"
+#include "serverapi/wire/numbers.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin {
 
@@ -183,10 +183,10 @@ struct QueryExpression::Node {
                 : field == "created"                 ? f.creationTime
                 : field == "start"                   ? f.plannedStart
                                                      : f.plannedEnd;
-            return compare<std::int64_t>(v, op, std::strtoll(value.c_str(), nullptr, 10));
+            return compare<std::int64_t>(v, op, ombrix::numbers::leadingInteger(value));
         }
         case FieldKind::Cost:
-            return compare(std::strtod(f.cost.c_str(), nullptr), op, std::strtod(value.c_str(), nullptr));
+            return compare(ombrix::numbers::leadingReal(f.cost), op, ombrix::numbers::leadingReal(value));
         case FieldKind::Code: {
             const char v = field == "milestone" ? f.milestone
                 : field == "priority"           ? f.priority
@@ -196,10 +196,10 @@ struct QueryExpression::Node {
                                                 : f.flags;
             const bool digits = !value.empty()
                 && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
-            const int wanted = value.size() == 1 ? static_cast<unsigned char>(value[0])
-                : digits                         ? '0' + std::atoi(value.c_str())
-                                                 : -1;
-            return compare<int>(static_cast<unsigned char>(v), op, wanted);
+            const std::int64_t wanted = value.size() == 1 ? static_cast<unsigned char>(value[0])
+                : digits ? '0' + std::min<std::int64_t>(ombrix::numbers::leadingInteger(value), 255)
+                         : -1;
+            return compare<std::int64_t>(static_cast<unsigned char>(v), op, wanted);
         }
         case FieldKind::Text:
             break;
@@ -240,9 +240,9 @@ public:
         auto root = expression();
         const Token& t = peek();
         if (t.kind == Token::Close)
-            throw result::kQueryParenthesis;
+            throw ombrix::kQueryParenthesis;
         if (t.kind != Token::End)
-            throw result::kQueryLogical;
+            throw ombrix::kQueryLogical;
         return root;
     }
 
@@ -289,7 +289,7 @@ private:
     std::unique_ptr<QueryExpression::Node> newNode()
     {
         if (++nodes_ > kMaxNodes)
-            throw result::kBadQuery;
+            throw ombrix::kBadQuery;
         return std::make_unique<QueryExpression::Node>();
     }
 
@@ -298,7 +298,7 @@ private:
             : depth_(depth)
         {
             if (++depth_ > kMaxDepth)
-                throw result::kBadQuery;
+                throw ombrix::kBadQuery;
         }
         ~Deeper() { --depth_; }
         int& depth_;
@@ -317,11 +317,11 @@ private:
             take();
             auto inner = expression();
             if (take().kind != Token::Close)
-                throw result::kQueryParenthesis;
+                throw ombrix::kQueryParenthesis;
             return inner;
         }
         if (peek().kind == Token::Close)
-            throw result::kQueryParenthesis;
+            throw ombrix::kQueryParenthesis;
         return comparison();
     }
 
@@ -329,21 +329,21 @@ private:
     {
         const Token fieldToken = take();
         if (fieldToken.kind == Token::End)
-            throw result::kQueryWrong;
+            throw ombrix::kQueryWrong;
         if (fieldToken.kind != Token::Word)
-            throw result::kQueryNoField;
+            throw ombrix::kQueryNoField;
         const std::string name = lower(fieldToken.value);
         const auto field
             = std::find_if(std::begin(kFields), std::end(kFields), [&](const FieldRef& f) { return f.name == name; });
         if (field == std::end(kFields))
-            throw result::kQueryNoField;
+            throw ombrix::kQueryNoField;
         const Token opToken = take();
         const auto op = opToken.kind == Token::Operator ? opOf(opToken.value) : std::nullopt;
         if (!op)
-            throw result::kQueryNoOperator;
+            throw ombrix::kQueryNoOperator;
         const Token valueToken = take();
         if (valueToken.kind != Token::Word && valueToken.kind != Token::Text)
-            throw result::kQueryNoValue;
+            throw ombrix::kQueryNoValue;
         auto n = newNode();
         n->field = name;
         n->fieldKind = field->kind;
@@ -373,7 +373,7 @@ std::variant<QueryExpression, std::int32_t> QueryExpression::parse(std::string_v
 {
     auto tokens = tokenize(text);
     if (!tokens)
-        return result::kQueryWrong;
+        return ombrix::kQueryWrong;
     if (tokens->size() == 1)
         return QueryExpression(nullptr);
     try {

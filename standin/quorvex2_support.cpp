@@ -1,6 +1,6 @@
 #include "quorvex2_support.h"
 
-#include "server_results.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace standin::quorvex2 {
 
@@ -10,7 +10,7 @@ Reply sendTextReply(Exchange& ex, std::span<const std::uint8_t> text)
     if (text.empty())
         return Reply::none();
     ex.peer().sendBlock(text);
-    return Reply::result(result::kOk);
+    return Reply::result(ombrix::kServerOk);
 }
 
 std::string compoundKey(std::string_view kind, std::initializer_list<std::string_view> parts)

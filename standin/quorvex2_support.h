@@ -12,9 +12,6 @@
 // Pieces that the handlers of the second client interface's families share.
 namespace standin::quorvex2 {
 
-// "Name Not Present": a named item (a misc item, an employee's leave details) that isn't kept.
-inline constexpr std::int32_t kNameNotPresent = -309;
-
 // Texts a client keeps as settings are small; a longer one is refused before anything is received.
 inline constexpr std::int64_t kMaxTextBytes = 1 << 20;
 

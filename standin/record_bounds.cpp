@@ -1,7 +1,8 @@
 #include "record_bounds.h"
 
-#include <cstdlib>
 #include <string>
+
+#include "serverapi/wire/numbers.h"
 
 namespace standin {
 
@@ -33,9 +34,9 @@ bool textMatches(const std::string& value, const std::string& low, const std::st
 
 bool costInRange(const std::string& value, const std::string& low, const std::string& high)
 {
-    const double v = std::strtod(value.c_str(), nullptr);
-    return (low.empty() || v >= std::strtod(low.c_str(), nullptr))
-        && (high.empty() || v <= std::strtod(high.c_str(), nullptr));
+    const double v = ombrix::numbers::leadingReal(value);
+    return (low.empty() || v >= ombrix::numbers::leadingReal(low))
+        && (high.empty() || v <= ombrix::numbers::leadingReal(high));
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 #include "request.h"
 
+#include "serverapi/wire/command_codes.h"
+
 namespace standin {
 
 std::optional<RequestKind> requestKindOf(std::int32_t command)
 {
-    if (command >= 2001 && command <= 2044)
+    if (command >= ombrix::command::kFirstUserRequest && command <= ombrix::command::kLastUserRequest)
         return RequestKind::User;
-    if (command >= 3001 && command <= 3069)
+    if (command >= ombrix::command::kFirstReportRequest && command <= ombrix::command::kLastReportRequest)
         return RequestKind::Report;
-    if (command == 4001)
+    if (command == ombrix::command::kCheckVersion)
         return RequestKind::Bare;
     return std::nullopt;
 }

@@ -1,19 +1,19 @@
 #include "query_bounds.h"
 
+#include "command_codes.h"
+
 #include <ctime>
 #include <string>
 
 namespace ombrix {
 namespace {
-
-constexpr std::int32_t kSimpleQuery = 3007;
 constexpr std::int32_t kFirstRecord = 100001;
 constexpr std::int32_t kLastRecord = 999999;
 
 void fillBound(
     ReportRecord& r, std::string_view project, std::int32_t record, std::int32_t date, const char* cost, char code)
 {
-    r.command = kSimpleQuery;
+    r.command = command::kSimpleQuery;
     r.project = std::string(project);
     r.recordNumber = record;
     r.version = "*";

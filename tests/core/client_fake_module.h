@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/com.h"
+#include "serverapi/wire/result_codes.h"
 #include "tests/support/fake_dispatch_class.h"
 #include "tests/support/temp_registry.h"
 
@@ -37,13 +38,13 @@ public:
     // What a member does when invoked: fill out-arguments, then answer with retval (written into
     // the result when the caller asked for one) or fail with hr.
     struct Behavior {
-        std::int32_t retval = -406;
+        std::int32_t retval = ombrix::kServerOk;
         std::function<void(std::vector<com::Variant>& args)> fill;
         com::HRESULT hr = com::S_OK;
     };
 
     // Registers the fake classes under "Velmora.Ombrix", "VelmoraOmbrix.Quorvex2" and
-    // "VelmoraOmbrix.Pallido" in a fresh temporary registry; every member answers -406 until scripted.
+    // "VelmoraOmbrix.Pallido" in a fresh temporary registry; every member answers kServerOk until scripted.
     FakeModule();
     ~FakeModule();
     FakeModule(const FakeModule&) = delete;

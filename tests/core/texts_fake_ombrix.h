@@ -21,6 +21,7 @@
 #include "core/server_records.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
+#include "serverapi/wire/result_codes.h"
 #include "tests/support/temp_registry.h"
 
 namespace texts_fake {
@@ -34,8 +35,8 @@ struct Write {
 // What the fake answers and what it saw; shared by every object the factory makes.
 struct State {
     std::map<int, std::array<std::string, 3>> records; // report number: rep, res, ver
-    int readResult = -406; // answer to every read
-    int writeResult = -406; // answer to every write
+    int readResult = ombrix::kServerOk; // answer to every read
+    int writeResult = ombrix::kServerOk; // answer to every write
     std::vector<Write> writes;
     std::vector<int> puts; // DISPIDs of the properties put, in order
     int objects = 0;
@@ -91,7 +92,7 @@ public:
         switch (member) {
         case C::kReadReportDetails: {
             const auto& texts = state_.records[*args[3].i4()];
-            if (state_.readResult == -406) {
+            if (state_.readResult == ombrix::kServerOk) {
                 *args[4].refBstr() = texts[0];
                 *args[5].refBstr() = texts[1];
                 *args[6].refBstr() = texts[2];
@@ -102,7 +103,7 @@ public:
         case C::kWriteReportInfo: {
             Write w{ *args[3].i4(), *args[4].bstr(), *args[5].bstr(), *args[6].bstr(), *args[7].i4() };
             state_.writes.push_back(w);
-            if (state_.writeResult == -406) {
+            if (state_.writeResult == ombrix::kServerOk) {
                 auto& texts = state_.records[w.reportNo];
                 if (w.writeIn & 1)
                     texts[0] = w.rep;
@@ -123,7 +124,7 @@ public:
         }
         case C::kSetProjectOption:
             state_.statusesSent.push_back(*args[8].bstr());
-            *result = com::Variant(std::int32_t(-406));
+            *result = com::Variant(std::int32_t(ombrix::kServerOk));
             return com::S_OK;
         case C::kReadAttachment: {
             const std::string path = *args[6].bstr();
@@ -132,14 +133,14 @@ public:
             state_.fetchedKeys.emplace_back(*args[4].i2(), *args[5].i2());
             const auto found = state_.attachments.find(name);
             if (found == state_.attachments.end()) {
-                *result = com::Variant(std::int32_t(-2101));
+                *result = com::Variant(std::int32_t(ombrix::kWrongReportNumber));
                 return com::S_OK;
             }
             if (FILE* f = std::fopen(path.c_str(), "wb")) {
                 std::fwrite(found->second.data(), 1, found->second.size(), f);
                 std::fclose(f);
             }
-            *result = com::Variant(std::int32_t(-406));
+            *result = com::Variant(std::int32_t(ombrix::kServerOk));
             return com::S_OK;
         }
         case C::kDeleteAttachment:

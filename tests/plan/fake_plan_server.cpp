@@ -3,14 +3,13 @@
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace plantest {
 
 namespace {
 
-constexpr std::int32_t kOk = -406;
 constexpr std::int32_t kNoRecord = -301;
-constexpr std::int32_t kRecordDeleted = -319;
 
 using dravik::IOmbrix7;
 using dravik::IQuorvex2;
@@ -190,9 +189,9 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
     if (second) {
         if (member == IQuorvex2::kSetPredecessorList) {
             links = dravik::decodeRecords<dravik::PredecessorRecord>(bytesOf(args.at(4)), std::size_t(i4(args, 3)));
-            return kOk;
+            return ombrix::kServerOk;
         }
-        return kOk;
+        return ombrix::kServerOk;
     }
 
     switch (member) {
@@ -227,7 +226,7 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
             records[r.reportNo] = r;
         }
         args.at(7).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
-        return kOk;
+        return ombrix::kServerOk;
     }
     case IOmbrix7::kSubmitReport: {
         dravik::TaskListRecord r;
@@ -239,19 +238,19 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
         r.outlineLevel = static_cast<char>('0' + i2(args, 7));
         records[r.reportNo] = r;
         *args.at(9).refI4() = r.reportNo;
-        return kOk;
+        return ombrix::kServerOk;
     }
     case IOmbrix7::kRecordDetails:
         if (!live(reportNo))
             return kNoRecord;
         args.at(4).refVariant()->setBytesKeepingType(dravik::encodeRecord(records[reportNo]));
-        return kOk;
+        return ombrix::kServerOk;
     case IOmbrix7::kReadReportDetails:
         if (!texts.contains(reportNo))
             return kNoRecord;
         for (int i = 0; i < 3; ++i)
             *args.at(std::size_t(4 + i)).refBstr() = texts[reportNo][std::size_t(i)].toStdString();
-        return kOk;
+        return ombrix::kServerOk;
     case IOmbrix7::kWriteReportInfo: {
         if (!texts.contains(reportNo))
             return kNoRecord;
@@ -259,25 +258,25 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
         for (int i = 0; i < 3; ++i)
             if (writeIn & (1 << i))
                 texts[reportNo][std::size_t(i)] = text(args, std::size_t(4 + i));
-        return kOk;
+        return ombrix::kServerOk;
     }
     case IOmbrix7::kModifyRecord:
         if (deleted.contains(reportNo))
-            return kRecordDeleted;
+            return ombrix::kDeletedRecord;
         if (!records.contains(reportNo))
             return kNoRecord;
         records[reportNo] = dravik::decodeRecord<dravik::TaskListRecord>(bytesOf(args.at(4)));
-        return kOk;
+        return ombrix::kServerOk;
     case IOmbrix7::kUndelReport:
         if (!deleted.contains(reportNo))
             return kNoRecord;
         deleted.erase(reportNo);
-        return kOk;
+        return ombrix::kServerOk;
     case IOmbrix7::kDeleteReport:
         if (!live(reportNo))
             return kNoRecord;
         deleted.insert(reportNo);
-        return kOk;
+        return ombrix::kServerOk;
     default:
         break;
     }
@@ -312,7 +311,7 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
     default:
         break;
     }
-    return kOk;
+    return ombrix::kServerOk;
 }
 
 } // namespace plantest

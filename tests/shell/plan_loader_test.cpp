@@ -11,6 +11,7 @@
 #include "core/task_list.h"
 #include "shell/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/scoped_locale.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ TEST_F(PlanBuild, FieldsAreConvertedFromTheRecord)
     EXPECT_EQ(t.m_tLoadedStart, QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     EXPECT_FALSE(t.m_tPlannedEnd.isValid());
     EXPECT_TRUE(t.m_bHasAttachments);
+}
+
+// A user's decimal-comma locale must not change a cost: read by the locale, "12.5" would load as 12
+// and the next save would write 12.000 to the server.
+TEST_F(PlanBuild, CostKeepsItsDecimalsUnderADecimalCommaLocale)
+{
+    const testsupport::ScopedLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.active());
+    TaskListRecord r = taskRecord(100011, QStringLiteral("1"));
+    r.cost = QStringLiteral("12.5");
+    build({ r });
+    EXPECT_EQ(task(0).m_strCost, QStringLiteral("12.500"));
 }
 
 struct ReminderCase {

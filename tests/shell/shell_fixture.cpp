@@ -11,6 +11,7 @@
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace shelltest {
 
@@ -54,7 +55,7 @@ ShellTest::ShellTest()
     dravik::g_workCalendar.Clear();
 
     module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
-        { -406, [this](std::vector<com::Variant>& args) {
+        { ombrix::kServerOk, [this](std::vector<com::Variant>& args) {
              const auto it = reserved_.find(*args[3].i4());
              for (std::size_t i = 0; i < 3; ++i)
                  *args[4 + i].refBstr() = it == reserved_.end() ? std::string() : it->second[i];

@@ -280,9 +280,12 @@ TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
     int commit = 0;
     for (const PersonStep& step : c.steps) {
         SCOPED_TRACE(testing::Message() << "commit " << ++commit);
-        Person(Plan(1)) = QString::fromLatin1(step.person);
-        if (c.renamed)
-            Plan(1).m_strName = QStringLiteral("Plan %1").arg(commit);
+        {
+            const dravik::CTaskList::TaskEdit task = g_taskList.Edit(g_taskList.IndexOfTaskNo(1));
+            Person(*task) = QString::fromLatin1(step.person);
+            if (c.renamed)
+                task->m_strName = QStringLiteral("Plan %1").arg(commit);
+        }
         server.calls.clear();
         EXPECT_EQ(Commit(), Outcome::Saved);
         EXPECT_EQ(server.callsOf(member).size(), step.sent ? 1u : 0u);

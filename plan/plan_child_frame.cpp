@@ -16,9 +16,8 @@ namespace dravik {
 
 namespace {
 
-// The plan toolbar's commands; their handlers come with the outline and row commands, so they stay
-// disabled until then.
-void FillPlanToolBar(QToolBar& bar)
+// The plan toolbar carries the outline and row commands, in this order.
+void FillPlanToolBar(CMainFrame& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -32,14 +31,10 @@ void FillPlanToolBar(QToolBar& bar)
         { plancmd::kDeleteTask, "Delete Tasks" },
     };
     for (const auto& [id, text] : commands) {
-        if (id == 0) {
+        if (id == 0)
             bar.addSeparator();
-            continue;
-        }
-        QAction* action = bar.addAction(QString::fromLatin1(text));
-        action->setObjectName(QString::number(id));
-        action->setData(id);
-        action->setEnabled(false);
+        else
+            bar.addAction(frame.windowCommandAction(id, QString::fromLatin1(text)));
     }
 }
 
@@ -62,40 +57,39 @@ void CPlanChildFrame::onActivate(bool active)
     if (active) {
         if (CMainFrame* frame = mainFrame())
             if (QToolBar* bar = frame->toolBar(bar::kPlan))
-                FillPlanToolBar(*bar);
+                FillPlanToolBar(*frame, *bar);
     }
     CChildFrame::onActivate(active);
 }
 
+WindowCommands CPlanChildFrame::windowCommands()
+{
+    const auto commit = [this] {
+        if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+            plan->CommitPlan();
+    };
+    // The outline, row, version and printing commands come with their own handlers; until then they
+    // are listed without one and stay disabled.
+    return {
+        { cmd::kFileSave, QString(), MayChangePlan, commit },
+        { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
+        { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
+        { cmd::kFileSaveAs, QString(), {}, {} },
+        { cmd::kFilePrint, QString(), {}, {} },
+        { cmd::kFilePrintPreview, QString(), {}, {} },
+        { plancmd::kIndent, QString(), {}, {} },
+        { plancmd::kOutdent, QString(), {}, {} },
+        { plancmd::kExpand, QString(), {}, {} },
+        { plancmd::kCollapse, QString(), {}, {} },
+        { plancmd::kInsertTask, QString(), {}, {} },
+        { plancmd::kDeleteTask, QString(), {}, {} },
+    };
+}
+
 void CPlanChildFrame::updateCommandUI(CMainFrame& frame)
 {
-    if (QAction* save = frame.commandAction(cmd::kFileSave)) {
-        save->setEnabled(MayChangePlan());
-        connect(save, &QAction::triggered, this, &CPlanChildFrame::OnFileSave, Qt::UniqueConnection);
-    }
-    if (QAction* commit = frame.commandAction(plancmd::kCommit))
-        connect(commit, &QAction::triggered, this, &CPlanChildFrame::OnCommit, Qt::UniqueConnection);
     if (frame.m_cbGanttScale)
         frame.m_cbGanttScale->setEnabled(false);
-}
-
-bool CPlanChildFrame::IsActive() const
-{
-    const CMainFrame* frame = mainFrame();
-    return frame && frame->activeChildFrame() == this;
-}
-
-void CPlanChildFrame::OnFileSave()
-{
-    if (!IsActive())
-        return;
-    if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-        plan->CommitPlan();
-}
-
-void CPlanChildFrame::OnCommit()
-{
-    OnFileSave();
 }
 
 } // namespace dravik

@@ -7,8 +7,8 @@ namespace dravik {
 class CMainFrame;
 
 // The plan window's frame: always shown maximised, it fills the plan toolbar the first time it is
-// needed, and while it is active it enables File > Save for those who may change the plan and keeps
-// the Gantt window's scale box disabled.
+// needed, and while it is active it offers the plan's commands (File > Save and Commit for those who
+// may change the plan) and keeps the Gantt window's scale box disabled.
 class CPlanChildFrame : public CChildFrame {
     Q_OBJECT
 public:
@@ -16,14 +16,10 @@ public:
 
     void onActivate(bool active) override;
     void updateCommandUI(CMainFrame& frame) override;
+    WindowCommands windowCommands() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    void OnFileSave();
-    void OnCommit();
-    bool IsActive() const;
 };
 
 } // namespace dravik

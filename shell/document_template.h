@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/window_command.h"
+
 #include <QList>
 #include <QMdiSubWindow>
 #include <QObject>
@@ -115,6 +117,9 @@ public:
     // While the window is active, after the main frame has set its own enabling: the window enables
     // (and connects) the commands it handles itself, such as File > Save or Print.
     virtual void updateCommandUI(CMainFrame& frame) { Q_UNUSED(frame); }
+    // The commands this window handles (or will handle) while it is active; the frame's own commands
+    // of the same id give way to them.
+    virtual WindowCommands windowCommands() { return {}; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -144,16 +144,40 @@ QAction* CMainFrame::commandAction(int id) const
     return m_actions.value(id);
 }
 
+QAction* CMainFrame::windowCommandAction(int id, const QString& text)
+{
+    if (QAction* existing = commandAction(id))
+        return existing;
+    QAction* action = addCommand(id, text);
+    action->setEnabled(false);
+    m_windowCommandIds.append(id);
+    connect(action, &QAction::triggered, this, [this, id] { DispatchWindowCommand(id); });
+    return action;
+}
+
+void CMainFrame::DispatchWindowCommand(int id)
+{
+    CChildFrame* active = activeChildFrame();
+    if (!active)
+        return;
+    for (const WindowCommand& command : active->windowCommands())
+        if (command.id == id && command.enabled()) {
+            command.run();
+            return;
+        }
+}
+
 void CMainFrame::createMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(addCommand(cmd::kFileOpen, QStringLiteral("&Open...")));
-    file->addAction(addCommand(cmd::kFileSave, QStringLiteral("&Save")));
-    file->addAction(addCommand(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
+    // The windows that open, save or print handle these; the frame has no handler of its own.
+    file->addAction(windowCommandAction(cmd::kFileOpen, QStringLiteral("&Open...")));
+    file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
+    file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
     file->addSeparator();
-    file->addAction(addCommand(cmd::kFilePrint, QStringLiteral("&Print...")));
-    file->addAction(addCommand(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
-    file->addAction(addCommand(cmd::kFilePrintSetup, QStringLiteral("P&rint Setup...")));
+    file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
+    file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
+    file->addAction(windowCommandAction(cmd::kFilePrintSetup, QStringLiteral("P&rint Setup...")));
     file->addSeparator();
     QAction* exit = addCommand(cmd::kExit, QStringLiteral("E&xit"));
     file->addAction(exit);
@@ -322,21 +346,25 @@ void CMainFrame::UpdateCommandUI()
     const Session& s = session();
     for (const ViewCommand& vc : kViewCommands) {
         const bool built = m_app.docTemplate(vc.kind) != nullptr;
-        commandAction(vc.id)->setEnabled(built && ViewRules::isEnabled(vc.id, s.project, s.userRole, openProject().userRights()));
+        commandAction(vc.id)->setEnabled(
+            built && ViewRules::isEnabled(vc.id, s.project, s.userRole, openProject().userRights()));
     }
-    CChildFrame* active = activeChildFrame();
-    QAction* open = commandAction(cmd::kFileOpen);
-    const bool planActive = active && active->viewKind() == kViewPlan;
-    open->setEnabled(planActive);
-    open->setText(planActive ? QStringLiteral("Open Version...") : QStringLiteral("&Open..."));
-    // The windows that save or print supply their own handlers; the frame has none.
-    for (int id : { cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup })
-        commandAction(id)->setEnabled(false);
     commandAction(cmd::kShowSideBar)->setEnabled(!g_bSideBarShown);
     commandAction(cmd::kCalendar)->setEnabled(false);
-    // The active window decides last, as it would for the commands it handles itself.
-    if (active)
-        active->updateCommandUI(*this);
+    // Window commands run only in their window: the active one enables those it can carry out now.
+    for (int id : m_windowCommandIds)
+        commandAction(id)->setEnabled(false);
+    commandAction(cmd::kFileOpen)->setText(QStringLiteral("&Open..."));
+    CChildFrame* active = activeChildFrame();
+    if (!active)
+        return;
+    for (const WindowCommand& command : active->windowCommands()) {
+        QAction* action = windowCommandAction(command.id, command.text);
+        if (!command.text.isEmpty())
+            action->setText(command.text);
+        action->setEnabled(command.enabled());
+    }
+    active->updateCommandUI(*this);
 }
 
 // ---- settings ----

@@ -56,6 +56,11 @@ public:
 
     // The action behind a command id (menus, toolbars and side bar share it); null when none.
     QAction* commandAction(int id) const;
+    // The action of a window's command, made on first use; choosing it runs the active window's
+    // handler. Window toolbars and menus place these.
+    QAction* windowCommandAction(int id, const QString& text);
+    // Runs the active window's command of that id, when it has one and may run it now.
+    void DispatchWindowCommand(int id);
     // Re-evaluates which commands are enabled (the update handlers).
     void UpdateCommandUI();
 
@@ -169,6 +174,8 @@ private:
     QLabel* m_pLoginPane = nullptr;
     QHash<int, QToolBar*> m_toolBars;
     QHash<int, QAction*> m_actions;
+    // Commands that belong to windows: disabled unless the active window enables them.
+    QList<int> m_windowCommandIds;
     QMenu* m_pHelpMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     bool m_bClosingConfirmed = false;

@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QPalette>
 #include <QPixmap>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <memory>
@@ -16,7 +18,9 @@
 #include "core/open_project.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "core/task_model.h"
 #include "plan/plan_child_frame.h"
+#include "plan/plan_commands.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"
@@ -180,6 +184,37 @@ TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
     EXPECT_EQ(view.grid()->rowHeight(0), 21);
 }
 
+// No window tells the grid of a change: it follows the open project through the task model.
+TEST_F(PlanGridTest, FollowsEveryChangeOfThePlanWithoutAHint)
+{
+    for (int n : { 1, 2, 3 })
+        g_taskList.Append(Task(n, "Task", 100010 + n));
+    CPlanGridModel model(dravik::taskModel());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.Fill();
+    QSignalSpy repainted(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy refilled(&model, &QAbstractItemModel::modelReset);
+
+    g_taskList.Edit(1)->m_strName = QStringLiteral("Walls");
+    EXPECT_EQ(Cell(model, 2, CPlanGridModel::kName), QStringLiteral("Walls"));
+    ASSERT_EQ(repainted.count(), 1);
+    EXPECT_EQ(repainted.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(refilled.count(), 0);
+
+    g_taskList.Renumber(1, 5, 5); // the task moves to row 5, row 2 empties
+    EXPECT_EQ(Cell(model, 5, CPlanGridModel::kName), QStringLiteral("Walls"));
+    EXPECT_FALSE(Cell(model, 2, CPlanGridModel::kName).isValid());
+
+    g_taskList.Append(Task(60, "Late addition", -1)); // past the last row: the grid grows
+    EXPECT_EQ(model.rowCount(), CPlanGridModel::RowCountFor(60));
+    EXPECT_EQ(Cell(model, 60, CPlanGridModel::kName), QStringLiteral("Late addition"));
+
+    g_taskList.RemoveAt(0);
+    EXPECT_FALSE(Cell(model, 1, CPlanGridModel::kName).isValid());
+    g_taskList.Clear();
+    EXPECT_EQ(model.rowCount(), CPlanGridModel::kEmptyPlanRows);
+}
+
 // The plan window opened through its template in an MDI area, as the main frame opens it.
 class PlanWindowTest : public PlanGridTest {
 protected:
@@ -275,6 +310,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlanWindowClose,
         CloseCase{ "Yes", PromptAnswer::Yes, false, true, false },
         CloseCase{ "YesButTheSaveFails", PromptAnswer::Yes, true, false, true }),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// Every command the plan window offers either does its work or stays disabled.
+TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
+{
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
+    ASSERT_NE(frame, nullptr);
+    const dravik::WindowCommands commands = frame->windowCommands();
+    const auto find = [&](int id) {
+        return *std::find_if(commands.begin(), commands.end(), [id](const auto& c) { return c.id == id; });
+    };
+    for (const dravik::WindowCommand& c : commands)
+        EXPECT_EQ(c.enabled(), bool(c.run)) << c.id;
+    EXPECT_FALSE(find(dravik::cmd::kFileOpen).enabled()); // no version dialog yet
+    ASSERT_TRUE(find(dravik::plancmd::kCommit).enabled());
+
+    dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Committed");
+    find(dravik::plancmd::kCommit).run();
+    EXPECT_EQ(server.records[100011].name, QStringLiteral("Committed"));
+
+    dravik::session().userRole = 3; // a team member may not change the plan
+    EXPECT_FALSE(frame->windowCommands().first().enabled());
+}
 
 TEST_F(PlanWindowTest, AnUnmodifiedPlanClosesWithoutAQuestion)
 {

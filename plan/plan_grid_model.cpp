@@ -4,6 +4,7 @@
 #include "core/open_project.h"
 #include "core/status_tables.h"
 #include "plan/plan_pictures.h"
+#include "widgets/grid_format.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
     : QAbstractTableModel(parent)
     , m_tasks(tasks)
     , m_now([] { return QDateTime::currentDateTime(); })
-    , m_titles(kFormatString.split(QLatin1Char('|')))
+    , m_titles(GridFormat::titles(kFormatString))
     , m_rowToPos(size_t(kEmptyPlanRows), -1)
 {
     SetFont(QFont());

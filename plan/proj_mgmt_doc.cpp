@@ -12,6 +12,14 @@ QString CProjMgmtDoc::Title()
     return QStringLiteral("Plan Task - %1").arg(session().project);
 }
 
+CProjMgmtDoc::CProjMgmtDoc(QObject* parent)
+    : CDocument(parent)
+{
+    setModifiedFlag(openProject().isPlanModified());
+    connect(this, &CDocument::modifiedChanged, &openProject(), &COpenProject::setPlanModified);
+    connect(&openProject(), &COpenProject::modifiedChanged, this, &CDocument::setModifiedFlag);
+}
+
 bool CProjMgmtDoc::onNewDocument()
 {
     COpenProject& project = openProject();

@@ -8,11 +8,12 @@ namespace dravik {
 
 // The plan's document: it keeps no file, the plan lives in the program's task list. It decides at its
 // creation whether a baseline version exists, and asks the plan view whether to save when a modified
-// plan closes.
+// plan closes. Its modified flag is the open project's: an edit made in any window over the plan marks
+// it, and a save clears it for them all.
 class CProjMgmtDoc : public CDocument {
     Q_OBJECT
 public:
-    using CDocument::CDocument;
+    explicit CProjMgmtDoc(QObject* parent = nullptr);
 
     // "Plan Task - <project>", whatever title it is given.
     static QString Title();

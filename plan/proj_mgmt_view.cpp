@@ -13,6 +13,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
+#include "widgets/grid_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -30,16 +31,6 @@ const QString CProjMgmtView::kSaveQuestion
     = QStringLiteral("The plan has been modified\n\nDo you want to save the changes ?");
 
 namespace {
-
-int Pixels(int twips)
-{
-    return (twips + CProjMgmtView::kTwipsPerPixel / 2) / CProjMgmtView::kTwipsPerPixel;
-}
-
-// The average character width, in pixels, of the font the column widths were measured in, and what
-// a cell of this grid takes beside its text that the measured grid did not.
-constexpr double kDesignCharWidth = 5.0;
-constexpr int kCellPadding = 6;
 
 // The grid's font: "MS Sans Serif", 8 point, a little heavier than normal. Where the face is missing,
 // a family with only a book and a bold weight would draw that weight bold and summaries would no
@@ -66,7 +57,7 @@ TaskColours MainFrameColours()
 } // namespace
 
 CProjMgmtView::CProjMgmtView()
-    : m_grid(new QTableView(this))
+    : m_grid(new CGridView(this))
     , m_model(new CPlanGridModel(taskModel(), this))
 {
     g_bResourceRatesStale = true;
@@ -76,8 +67,6 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new CPlanGridDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->setWordWrap(false);
     m_grid->setObjectName(QStringLiteral("planGrid"));
 }
 
@@ -101,50 +90,27 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->horizontalHeader()->setFont(font);
     m_model->SetFont(font);
     m_model->SetColours(MainFrameColours());
-    QHeaderView* rows = m_grid->verticalHeader();
-    rows->setMinimumSectionSize(Pixels(kRowHeightTwips));
-    rows->setDefaultSectionSize(Pixels(kRowHeightTwips));
-    rows->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->SetRowHeightTwips(kRowHeightTwips);
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
     m_grid->show();
 
     m_grid->setUpdatesEnabled(false);
     m_model->Fill();
-    ApplyColumnWidths();
+    m_grid->SetColumnWidthsTwips(
+        QList<int>(std::begin(CPlanGridModel::kColumnTwips), std::end(CPlanGridModel::kColumnTwips)));
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();
 }
 
-void CProjMgmtView::ApplyColumnWidths()
-{
-    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
-    // The widths were measured in a narrower face than most systems have: they grow with the font,
-    // in its bold form, so that the totals of summary rows fit too.
-    QFont bold = m_grid->font();
-    bold.setBold(true);
-    const double scale = qMax(1.0, QFontMetrics(bold).averageCharWidth() / kDesignCharWidth);
-    for (int column = 0; column < CPlanGridModel::kColumnCount; ++column) {
-        const int twips = CPlanGridModel::kColumnTwips[column];
-        const int width = twips > 0
-            ? qRound(Pixels(twips) * scale) + kCellPadding
-            : metrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + 8;
-        m_grid->setColumnWidth(column, width);
-    }
-}
-
 void CProjMgmtView::FillPlanGrid()
 {
-    // The user's column widths survive a refill.
-    QList<int> widths;
-    for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
-        widths.append(m_grid->columnWidth(column));
+    const QList<int> widths = m_grid->ColumnWidths();
     m_grid->setUpdatesEnabled(false);
     m_model->SetColours(MainFrameColours());
     m_model->Fill();
-    for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
-        m_grid->setColumnWidth(column, widths.at(column));
+    m_grid->RestoreColumnWidths(widths);
     m_grid->setUpdatesEnabled(true);
 }
 

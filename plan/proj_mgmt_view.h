@@ -6,9 +6,9 @@
 
 #include <QList>
 
-class QTableView;
-
 namespace dravik {
+
+class CGridView;
 
 class CPlanGridModel;
 
@@ -23,7 +23,6 @@ class CProjMgmtView : public CView {
 public:
     // A grid row's height in twips.
     static constexpr int kRowHeightTwips = 310;
-    static constexpr int kTwipsPerPixel = 15;
     // The caption of the plan window.
     static const QString kCaption;
     static const QString kSaveQuestion;
@@ -46,15 +45,14 @@ public:
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
 
-    QTableView* grid() const { return m_grid; }
+    CGridView* grid() const { return m_grid; }
     CPlanGridModel* model() const { return m_model; }
 
 private:
-    void ApplyColumnWidths();
     // Opens the task list after the plan window, when View > Task List asked for it.
     static void HandOverToTaskList();
 
-    QTableView* m_grid;
+    CGridView* m_grid;
     CPlanGridModel* m_model;
     QList<ResourceRateRecord> m_resourceRates;
 };

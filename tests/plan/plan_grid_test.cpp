@@ -29,6 +29,7 @@
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
+#include "widgets/grid_view.h"
 
 namespace {
 
@@ -334,6 +335,16 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
 
     dravik::session().userRole = 3; // a team member may not change the plan
     EXPECT_FALSE(frame->windowCommands().first().enabled());
+}
+
+TEST_F(PlanWindowTest, TheDocumentsModifiedFlagIsTheOpenProjects)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    dravik::openProject().setPlanModified(true); // an edit made in another window
+    EXPECT_TRUE(doc->isModified());
+    doc->setModifiedFlag(false); // a save in the plan window
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
 }
 
 TEST_F(PlanWindowTest, AnUnmodifiedPlanClosesWithoutAQuestion)

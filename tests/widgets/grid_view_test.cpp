@@ -1,0 +1,45 @@
+#include "widgets/grid_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "widgets_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+TEST(GridView, ColumnsTakeTheirTwipsOrTheirTitlesWidth)
+{
+    app();
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("   A rather long column title   ") });
+    CGridView grid;
+    grid.setModel(&model);
+    grid.SetRowHeightTwips(310);
+    grid.SetColumnWidthsTwips({ 650, 0 });
+
+    EXPECT_GE(grid.columnWidth(0), 43); // never narrower than designed
+    const int title
+        = grid.horizontalHeader()->fontMetrics().horizontalAdvance(model.headerData(1, Qt::Horizontal).toString());
+    EXPECT_GE(grid.columnWidth(1), title);
+    EXPECT_EQ(grid.rowHeight(0), 21);
+    EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+
+    const QList<int> widths = grid.ColumnWidths();
+    grid.setColumnWidth(0, 5);
+    grid.RestoreColumnWidths(widths);
+    EXPECT_EQ(grid.ColumnWidths(), widths);
+}
+
+} // namespace
+} // namespace dravik

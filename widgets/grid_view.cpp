@@ -1,0 +1,56 @@
+#include "widgets/grid_view.h"
+
+#include "widgets/grid_format.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace dravik {
+
+CGridView::CGridView(QWidget* parent)
+    : QTableView(parent)
+{
+    verticalHeader()->hide();
+    setWordWrap(false);
+}
+
+void CGridView::SetRowHeightTwips(int twips)
+{
+    QHeaderView* rows = verticalHeader();
+    rows->setMinimumSectionSize(GridFormat::pixelsFromTwips(twips));
+    rows->setDefaultSectionSize(GridFormat::pixelsFromTwips(twips));
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void CGridView::SetColumnWidthsTwips(const QList<int>& twips)
+{
+    const QFontMetrics titles(horizontalHeader()->font());
+    // In the bold form of the font, so that the totals of bold summary rows fit too.
+    QFont bold = font();
+    bold.setBold(true);
+    const double scale = qMax(1.0, QFontMetrics(bold).averageCharWidth() / kDesignCharWidth);
+    for (int column = 0; column < twips.size(); ++column) {
+        const int width = twips[column] > 0
+            ? qRound(GridFormat::pixelsFromTwips(twips[column]) * scale) + kCellPadding
+            : titles.horizontalAdvance(model() ? model()->headerData(column, Qt::Horizontal).toString() : QString())
+                + 8;
+        setColumnWidth(column, width);
+    }
+}
+
+QList<int> CGridView::ColumnWidths() const
+{
+    QList<int> widths;
+    const int columns = model() ? model()->columnCount() : 0;
+    for (int column = 0; column < columns; ++column)
+        widths.append(columnWidth(column));
+    return widths;
+}
+
+void CGridView::RestoreColumnWidths(const QList<int>& widths)
+{
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths[column]);
+}
+
+} // namespace dravik

@@ -1,0 +1,92 @@
+#include "core/cost_series.h"
+
+#include "core/resource_cost.h"
+#include "core/tagged_text.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+
+#include <QPair>
+
+namespace dravik {
+
+QList<CostDayNode> CostSeries::dayList(const QDate& start, const QDate& end, const CWorkCalendar& calendar)
+{
+    QList<CostDayNode> days;
+    if (!start.isValid() || !end.isValid())
+        return days;
+    const QDate monday = start.addDays(1 - start.dayOfWeek());
+    const QDate stop = end.addDays(7);
+    for (QDate day = monday; day < stop; day = day.addDays(1))
+        days.append({ day, 0.0, calendar.IsNonWorkingDay(day), {} });
+    return days;
+}
+
+QList<CostDayNode> CostSeries::build(const ResourceCosts& costs, const CTaskList& tasks, const CWorkCalendar& calendar)
+{
+    QDate first, last;
+    for (const CTaskRecord& t : tasks) {
+        const QDate s = t.m_tPlannedStart.date(), e = t.m_tPlannedEnd.date();
+        if (s.isValid() && (!first.isValid() || s < first))
+            first = s;
+        if (e.isValid() && (!last.isValid() || e > last))
+            last = e;
+    }
+    if (!first.isValid() || !last.isValid()) {
+        first = QDate::currentDate();
+        last = first.addDays(10);
+    }
+    QList<CostDayNode> days = dayList(first, last, calendar);
+
+    // Daily amounts of material resources, the newest first: a task without its own row of a resource
+    // takes the amount an earlier task found for it.
+    QList<QPair<QString, double>> materialShares;
+    for (const CTaskRecord& t : tasks) {
+        if (t.m_bSummary)
+            continue;
+        const QDate start = t.m_tPlannedStart.date(), end = t.m_tPlannedEnd.date();
+        for (const TaskResourceAssignment& a : t.m_assignments) {
+            const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+            if (a.m_bOwner || !resource || resource->kind == 'h')
+                continue;
+            const double share = costs.dayShare(a.m_strResourceId, start, end, t.m_nTaskNo);
+            const int duration = TaggedText::toInt(t.m_strPlannedDays);
+            materialShares.prepend(
+                { a.m_strResourceId, duration == 0 ? share * a.m_nUnits : share / duration * a.m_nUnits });
+        }
+        if (!start.isValid() || !end.isValid())
+            continue;
+        for (CostDayNode& day : days) {
+            if (day.date < start)
+                continue;
+            if (day.date > end)
+                break;
+            if (day.nonWorking)
+                continue;
+            for (const TaskResourceAssignment& a : t.m_assignments) {
+                const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+                double amount = 0.0;
+                if (resource && resource->kind == 'h') {
+                    amount = costs.rateOn(a.m_strResourceId, day.date);
+                } else {
+                    for (const auto& [id, share] : materialShares)
+                        if (id == a.m_strResourceId) {
+                            amount = share;
+                            break;
+                        }
+                }
+                auto entry = std::find_if(day.entries.begin(), day.entries.end(),
+                    [&](const ResourceCostEntry& e) { return e.resourceId == a.m_strResourceId; });
+                if (entry != day.entries.end()) {
+                    entry->amount = amount;
+                    if (!entry->taskNumbers.contains(t.m_nTaskNo))
+                        entry->taskNumbers.prepend(t.m_nTaskNo);
+                } else {
+                    day.entries.prepend({ a.m_strResourceId, amount, { t.m_nTaskNo } });
+                }
+            }
+        }
+    }
+    return days;
+}
+
+} // namespace dravik

@@ -1,0 +1,473 @@
+#include "plan/schedule_upkeep.h"
+
+#include "core/resource_cost.h"
+#include "core/tagged_text.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "core/work_calendar.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <deque>
+
+namespace dravik {
+
+namespace {
+
+bool UsesResource(const CTaskRecord& task, const QString& id)
+{
+    return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
+        [&](const TaskResourceAssignment& a) { return a.m_strResourceId == id; });
+}
+
+bool Overlaps(const CTaskRecord& task, const QDate& start, const QDate& end)
+{
+    const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
+    const auto within = [&](const QDate& d) { return d.isValid() && d >= start && d <= end; };
+    return within(s) || within(e) || (s.isValid() && e.isValid() && s <= start && e >= end);
+}
+
+bool Covers(const CTaskRecord& task, const QDate& day)
+{
+    const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
+    return s.isValid() && e.isValid() && s <= day && e >= day;
+}
+
+} // namespace
+
+CScheduleUpkeep::CScheduleUpkeep(CTaskList& tasks, const CWorkCalendar& calendar)
+    : m_tasks(tasks)
+    , m_calendar(calendar)
+{
+}
+
+QDateTime CScheduleUpkeep::NextWorkingDay(const QDateTime& date) const
+{
+    QDateTime day = date;
+    if (!m_calendar.SkipNonWorkingDays(day, 1))
+        return date.date().startOfDay();
+    return day;
+}
+
+bool CScheduleUpkeep::WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const
+{
+    QDateTime s = start, e = end;
+    int counted = -1;
+    if (!m_calendar.ComputeSchedule(s, e, counted))
+        return false;
+    days = counted;
+    return true;
+}
+
+int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& date, qsizetype& pos)
+{
+    pos = m_tasks.IndexOfRow(row);
+    if (pos < 0)
+        return kNoTask;
+    const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+    QDateTime start = task->m_tPlannedStart, end = task->m_tPlannedEnd;
+    int days = TaggedText::toInt(task->m_strPlannedDays);
+    const QDateTime n = date;
+    const auto oneWorkingDay = [&] {
+        start = end = NextWorkingDay(n);
+        days = 1;
+    };
+
+    if (column == DateColumn::Start) {
+        // An unset end lies before any date.
+        if (end.isValid() && n < end) {
+            start = n;
+            QDateTime s = n, e = end;
+            int counted = -1;
+            if (m_calendar.ComputeSchedule(s, e, counted)) {
+                start = s;
+                days = counted;
+            }
+        } else if (end.isValid() && n == end) {
+            oneWorkingDay();
+        } else if (days > 1) {
+            start = n;
+            QDateTime e;
+            int d = days;
+            if (m_calendar.ComputeSchedule(start, e, d))
+                end = e;
+        } else if (days >= 0) {
+            oneWorkingDay();
+        } else {
+            start = n;
+            end = QDateTime();
+        }
+    } else {
+        if (start.isValid() && n > start) {
+            end = n;
+            WorkingDaysBetween(start, n, days);
+        } else if (start.isValid() && n == start) {
+            oneWorkingDay();
+        } else if (days > 1) {
+            QDateTime s, e = n;
+            int d = days;
+            end = n;
+            if (m_calendar.ComputeStartDate(s, e, d)) {
+                start = s;
+                end = e;
+            }
+        } else if (days >= 0) {
+            oneWorkingDay();
+        } else {
+            end = n;
+        }
+    }
+    task->m_tPlannedStart = start;
+    task->m_tPlannedEnd = end;
+    task->m_strPlannedDays = QString::number(days);
+    return kChanged;
+}
+
+bool CScheduleUpkeep::FindSummaryAbove(qsizetype& pos, int row, int level) const
+{
+    for (qsizetype p = qMin(pos, m_tasks.Count()) - 1; p >= 0; --p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_nRow < row && t.m_nLevel == level - 1) {
+            pos = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CScheduleUpkeep::IsSummaryRow(int row) const
+{
+    const qsizetype pos = m_tasks.IndexOfRow(row);
+    if (pos < 0 || pos + 1 >= m_tasks.Count())
+        return false;
+    const CTaskRecord& task = m_tasks.At(pos);
+    const CTaskRecord& next = m_tasks.At(pos + 1);
+    return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
+}
+
+bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
+{
+    const CTaskRecord& parent = m_tasks.At(summary);
+    QDateTime start, end;
+    double cost = 0.0;
+    int oneDay = 0;
+    bool first = true;
+    for (qsizetype p = summary + 1; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_nRow <= parent.m_nRow || t.m_nLevel <= parent.m_nLevel)
+            break;
+        if (first) {
+            start = t.m_tPlannedStart;
+            end = t.m_tPlannedEnd;
+            oneDay = TaggedText::toInt(t.m_strPlannedDays);
+            first = false;
+        }
+        if (t.m_nLevel != parent.m_nLevel + 1)
+            continue;
+        if (t.m_tPlannedStart.isValid() && (!start.isValid() || t.m_tPlannedStart < start))
+            start = t.m_tPlannedStart;
+        if (t.m_tPlannedEnd.isValid() && (!end.isValid() || t.m_tPlannedEnd > end))
+            end = t.m_tPlannedEnd;
+        cost += TaggedText::toDouble(t.m_strCost);
+        if (TaggedText::toInt(t.m_strPlannedDays) == 1)
+            oneDay = 1;
+    }
+
+    const CTaskList::TaskEdit edit = m_tasks.Edit(summary);
+    if (!edit->m_tPlannedEnd.isValid())
+        edit->m_tPlannedEnd = QDateTime::currentDateTime();
+    if (!edit->m_tPlannedStart.isValid()) {
+        int d = TaggedText::toInt(edit->m_strPlannedDays);
+        QDateTime s, e = edit->m_tPlannedEnd;
+        if (d > 0 && m_calendar.ComputeStartDate(s, e, d)) {
+            edit->m_tPlannedStart = s;
+            edit->m_strPlannedDays = QString::number(d);
+        } else {
+            edit->m_tPlannedStart = edit->m_tPlannedEnd;
+            edit->m_strPlannedDays = QStringLiteral("0");
+        }
+    }
+    if (first)
+        return true; // no children: nothing to take
+    if (end.isValid() && start.isValid() && end < start)
+        return false;
+    edit->m_strCost = TaggedText::money(cost);
+    edit->m_tPlannedStart = start;
+    edit->m_tPlannedEnd = end;
+    int days = 0;
+    if (!WorkingDaysBetween(start, end, days))
+        days = int(start.date().daysTo(end.date()));
+    if (days == 0 && oneDay == 1)
+        days = 1;
+    edit->m_strPlannedDays = QString::number(days);
+    return true;
+}
+
+bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
+{
+    qsizetype current = pos;
+    while (current >= 0 && current < m_tasks.Count()) {
+        const CTaskRecord& task = m_tasks.At(current);
+        qsizetype above = current;
+        if (!FindSummaryAbove(above, task.m_nRow, task.m_nLevel))
+            return true;
+        if (!RollUpSummary(above))
+            return false;
+        current = above;
+    }
+    return true;
+}
+
+void CScheduleUpkeep::RollUpAll(const std::vector<qsizetype>& moved)
+{
+    // Each task's summary, found in one pass: the last task before it one level up with a lower row
+    // (the walk of FindSummaryAbove when rows rise with the list, as they do).
+    std::vector<qsizetype> parent(size_t(m_tasks.Count()), -1);
+    QHash<int, qsizetype> lastAtLevel;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        const qsizetype candidate = lastAtLevel.value(t.m_nLevel - 1, -1);
+        if (candidate >= 0 && m_tasks.At(candidate).m_nRow < t.m_nRow) {
+            parent[size_t(p)] = candidate;
+        } else {
+            qsizetype found = p;
+            if (FindSummaryAbove(found, t.m_nRow, t.m_nLevel))
+                parent[size_t(p)] = found;
+        }
+        lastAtLevel.insert(t.m_nLevel, p);
+    }
+    // Every summary above a moved task, each rolled up once, the deepest first so that a parent sees
+    // its children's new spans.
+    QSet<qsizetype> summaries;
+    for (qsizetype p : moved)
+        for (qsizetype up = parent[size_t(p)]; up >= 0 && !summaries.contains(up); up = parent[size_t(up)])
+            summaries.insert(up);
+    std::vector<qsizetype> order(summaries.begin(), summaries.end());
+    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        const int la = m_tasks.At(a).m_nLevel, lb = m_tasks.At(b).m_nLevel;
+        return la != lb ? la > lb : a > b;
+    });
+    QSet<qsizetype> stopped;
+    for (qsizetype s : order) {
+        // A summary whose children end before they start stops the roll-up above it.
+        bool blocked = false;
+        for (qsizetype below : stopped)
+            for (qsizetype up = parent[size_t(below)]; up >= 0; up = parent[size_t(up)])
+                if (up == s)
+                    blocked = true;
+        if (blocked)
+            continue;
+        if (!RollUpSummary(s))
+            stopped.insert(s);
+    }
+}
+
+bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
+{
+    if (pos < 0 || pos >= m_tasks.Count())
+        return false;
+    // Successors by task number, found in one pass; a task never is its own predecessor.
+    QHash<int, std::vector<qsizetype>> successors;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), t.m_nTaskNo) != t.m_preds.taskNo.end()) {
+            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+            for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot)
+                if (edit->m_preds.taskNo[size_t(slot)] == edit->m_nTaskNo) {
+                    edit->m_preds.taskNo[size_t(slot)] = 0;
+                    edit->m_preds.name[size_t(slot)].clear();
+                }
+        }
+        for (int pred : m_tasks.At(p).m_preds.taskNo)
+            if (pred > 0)
+                successors[pred].push_back(p);
+    }
+
+    // The task and all its direct and indirect successors.
+    QSet<qsizetype> reached{ pos };
+    std::vector<qsizetype> found{ pos };
+    for (size_t i = 0; i < found.size(); ++i)
+        for (qsizetype s : successors.value(m_tasks.At(found[i]).m_nTaskNo))
+            if (!reached.contains(s)) {
+                reached.insert(s);
+                found.push_back(s);
+            }
+    if (found.size() == 1)
+        return false;
+
+    // In dependency order: a task moves only once every reached predecessor of it has moved, so a
+    // task depending on two moved tasks starts after the later one's final end.
+    QHash<int, qsizetype> reachedByNumber;
+    for (qsizetype p : found)
+        reachedByNumber.insert(m_tasks.At(p).m_nTaskNo, p);
+    QHash<qsizetype, int> waiting;
+    for (qsizetype p : found) {
+        if (p == pos)
+            continue;
+        int count = 0;
+        for (int pred : m_tasks.At(p).m_preds.taskNo)
+            if (pred > 0 && reachedByNumber.value(pred, p) != p)
+                ++count;
+        waiting.insert(p, count);
+    }
+    std::deque<qsizetype> ready{ pos };
+    std::vector<qsizetype> order;
+    QSet<qsizetype> done;
+    const CTaskListHelper helper(m_tasks);
+    const auto visit = [&](qsizetype p) {
+        done.insert(p);
+        order.push_back(p);
+        for (qsizetype s : successors.value(m_tasks.At(p).m_nTaskNo))
+            if (reached.contains(s) && !done.contains(s) && --waiting[s] == 0)
+                ready.push_back(s);
+    };
+    while (!ready.empty()) {
+        const qsizetype p = ready.front();
+        ready.pop_front();
+        if (!done.contains(p))
+            visit(p);
+    }
+    // Links that run in a circle (never made by the editor, but possible in stored data) leave tasks
+    // waiting: they follow in the order they were found.
+    for (qsizetype p : found)
+        if (!done.contains(p)) {
+            visit(p);
+            while (!ready.empty()) {
+                const qsizetype q = ready.front();
+                ready.pop_front();
+                if (!done.contains(q))
+                    visit(q);
+            }
+        }
+
+    std::vector<qsizetype> moved{ pos };
+    for (qsizetype p : order) {
+        if (p == pos)
+            continue;
+        const CTaskRecord& task = m_tasks.At(p);
+        QDateTime latest = m_tasks.At(pos).m_tPlannedEnd;
+        helper.GetLatestPredecessorEnd(task.m_preds, latest);
+        const QDateTime start = NextWorkingDay(latest.addDays(1));
+        const int days = TaggedText::toInt(task.m_strPlannedDays);
+        QDateTime end = start;
+        if (days > 1) {
+            QDateTime s = start, e;
+            int d = days;
+            if (!m_calendar.ComputeSchedule(s, e, d))
+                continue;
+            end = e;
+        }
+        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        edit->m_tPlannedStart = start;
+        edit->m_tPlannedEnd = end;
+        moved.push_back(p);
+    }
+    RollUpAll(moved);
+    return true;
+}
+
+void CScheduleUpkeep::SetCostFromAssignments(qsizetype pos)
+{
+    const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+    double sum = 0.0;
+    for (const TaskResourceAssignment& a : task->m_assignments)
+        sum += a.m_dCost;
+    task->m_strCost = TaggedText::money(sum);
+}
+
+void CScheduleUpkeep::SpreadHumanResourceCost(
+    const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo)
+{
+    Q_UNUSED(taskNo);
+    if (!costs.find(id))
+        return;
+    // How many tasks use the person on each day, counted over every task that uses him, so that the
+    // shares of a day add up to the day's rate.
+    QHash<QDate, int> users;
+    std::vector<qsizetype> listed;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_bSummary || !UsesResource(t, id))
+            continue;
+        if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
+            for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
+                ++users[d];
+        if (Overlaps(t, start, end))
+            listed.push_back(p);
+    }
+    for (qsizetype p : listed) {
+        const CTaskRecord& t = m_tasks.At(p);
+        double amount = 0.0;
+        if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
+            for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
+                if (!m_calendar.IsNonWorkingDay(d))
+                    amount += costs.rateOn(id, d) / qMax(1, users.value(d));
+        {
+            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+            for (TaskResourceAssignment& a : edit->m_assignments)
+                if (a.m_strResourceId == id) {
+                    a.m_dCost = amount;
+                    break;
+                }
+        }
+        SetCostFromAssignments(p);
+    }
+}
+
+void CScheduleUpkeep::SpreadSharedResourceCost(
+    const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo)
+{
+    const ResourceRateRecord* resource = costs.find(id);
+    if (!resource || !resource->sharable)
+        return;
+    std::vector<qsizetype> listed;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (!t.m_bSummary && t.m_nTaskNo != taskNo && UsesResource(t, id) && Overlaps(t, start, end))
+            listed.push_back(p);
+    }
+    for (qsizetype p : listed) {
+        const QDate day = m_tasks.At(p).m_tPlannedStart.date();
+        int count = 0;
+        for (qsizetype q : listed)
+            if (Covers(m_tasks.At(q), day))
+                ++count;
+        const double amount = costs.rateOn(id, day) / qMax(1, count);
+        {
+            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+            for (TaskResourceAssignment& a : edit->m_assignments)
+                if (a.m_strResourceId == id) {
+                    a.m_dCost = amount;
+                    break;
+                }
+        }
+        SetCostFromAssignments(p);
+    }
+}
+
+void CScheduleUpkeep::RecostTask(qsizetype pos, const ResourceCosts& costs)
+{
+    if (pos < 0 || pos >= m_tasks.Count())
+        return;
+    const int taskNo = m_tasks.At(pos).m_nTaskNo;
+    for (size_t i = 0; i < m_tasks.At(pos).m_assignments.size(); ++i) {
+        const CTaskRecord& task = m_tasks.At(pos);
+        const QString id = task.m_assignments[i].m_strResourceId;
+        const ResourceRateRecord* resource = costs.find(id);
+        if (!resource || (resource->kind != 'h' && !resource->sharable))
+            continue;
+        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
+        const bool person = resource->kind == 'h';
+        const double amount
+            = person ? costs.costForTask(id, start, end, taskNo) : costs.dayShare(id, start, end, taskNo);
+        m_tasks.Edit(pos)->m_assignments[i].m_dCost = amount;
+        if (person)
+            SpreadHumanResourceCost(costs, id, start, end, taskNo);
+        else
+            SpreadSharedResourceCost(costs, id, start, end, taskNo);
+    }
+    SetCostFromAssignments(pos);
+}
+
+} // namespace dravik

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace dravik {
+
+class CTaskList;
+class CWorkCalendar;
+class ResourceCosts;
+
+// What every edit of the plan relies on to keep the schedule whole: a changed date applied to a task
+// by the date-edit rules, summary dates, durations and costs rolled up to every ancestor, successors
+// moved after their predecessors, and a resource's cost shared among the tasks that use it. Works on
+// a task list and a working calendar; the grid, the task sheet and the plan-wide updates call it.
+class CScheduleUpkeep {
+public:
+    enum class DateColumn {
+        Start = 5,
+        End = 6
+    };
+    enum ApplyResult {
+        kNoTask = 1,
+        kChanged = 2
+    };
+
+    CScheduleUpkeep(CTaskList& tasks, const CWorkCalendar& calendar);
+
+    // A new start or end date for the task of a grid row; pos gets the task's position.
+    int ApplyDateEdit(int row, DateColumn column, const QDateTime& date, qsizetype& pos);
+    // Summaries above the task take the span, duration and cost of their children, up to the top;
+    // false when some summary's children end before they start (the roll-up stops there).
+    bool RollUpAncestors(qsizetype pos);
+    // Moves every direct and indirect successor of the task to start on the first working day after
+    // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
+    // True when at least one successor was given new dates.
+    bool RescheduleSuccessors(qsizetype pos);
+    // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
+    // resource's cost is spread again over the other tasks using it.
+    void RecostTask(qsizetype pos, const ResourceCosts& costs);
+    void SpreadHumanResourceCost(
+        const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
+    void SpreadSharedResourceCost(
+        const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
+
+    // A task is at the row and the next task of the list lies lower and deeper.
+    bool IsSummaryRow(int row) const;
+    // From the task before pos backwards, the first with a lower row and exactly level - 1.
+    bool FindSummaryAbove(qsizetype& pos, int row, int level) const;
+
+private:
+    // The summary's span, duration and cost from its direct children; false when they end before they start.
+    bool RollUpSummary(qsizetype summary);
+    // Rolls up every summary above the given tasks once, the deepest first.
+    void RollUpAll(const std::vector<qsizetype>& moved);
+    bool WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
+    QDateTime NextWorkingDay(const QDateTime& date) const;
+    void SetCostFromAssignments(qsizetype pos);
+
+    CTaskList& m_tasks;
+    const CWorkCalendar& m_calendar;
+};
+
+} // namespace dravik

@@ -1,0 +1,224 @@
+#include "plan/schedule_upkeep.h"
+
+#include "core/resource_cost.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace dravik {
+namespace {
+
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+QDateTime Day(int month, int day)
+{
+    return QDate(2026, month, day).startOfDay();
+}
+
+CTaskRecord Task(int no, int level, QDateTime start, QDateTime end, int days)
+{
+    CTaskRecord t;
+    t.m_nTaskNo = t.m_nRow = no;
+    t.m_nLevel = level;
+    t.m_strName = QStringLiteral("Task %1").arg(no);
+    t.m_tPlannedStart = start;
+    t.m_tPlannedEnd = end;
+    t.m_strPlannedDays = QString::number(days);
+    t.m_strCost = QStringLiteral("0.000");
+    return t;
+}
+
+class ScheduleTest : public ::testing::Test {
+protected:
+    ScheduleTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
+    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+
+    CTaskList tasks;
+    CWorkCalendar calendar;
+    CScheduleUpkeep upkeep{ tasks, calendar };
+};
+
+// A task from Monday 9 to Friday 13 March 2026 (5 working days) or shorter, its start or end edited.
+struct DateEditCase {
+    const char* name;
+    CScheduleUpkeep::DateColumn column;
+    int days; // the task's duration before the edit (its end follows from it when positive)
+    QDateTime edited;
+    QDateTime start, end;
+    int daysAfter;
+    bool endUnset = false;
+};
+
+void PrintTo(const DateEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DateEditRule : public ScheduleTest, public testing::WithParamInterface<DateEditCase> { };
+
+TEST_P(DateEditRule, AppliesTheEditByTheRule)
+{
+    const DateEditCase& c = GetParam();
+    const QDateTime end = c.days > 1 ? Day(3, 8 + c.days) : Day(3, 9);
+    tasks.Append(Task(1, 0, Day(3, 9), end, c.days));
+    qsizetype pos = -1;
+    ASSERT_EQ(upkeep.ApplyDateEdit(1, c.column, c.edited, pos), CScheduleUpkeep::kChanged);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(T(1).m_tPlannedStart, c.start);
+    if (c.endUnset)
+        EXPECT_FALSE(T(1).m_tPlannedEnd.isValid());
+    else
+        EXPECT_EQ(T(1).m_tPlannedEnd, c.end);
+    EXPECT_EQ(T(1).m_strPlannedDays, QString::number(c.daysAfter));
+}
+
+using Col = CScheduleUpkeep::DateColumn;
+INSTANTIATE_TEST_SUITE_P(Cases, DateEditRule,
+    testing::Values(DateEditCase{ "StartEarlierKeepsTheEnd", Col::Start, 5, Day(3, 5), Day(3, 5), Day(3, 13), 7 },
+        DateEditCase{ "StartLaterKeepsTheDuration", Col::Start, 5, Day(3, 16), Day(3, 16), Day(3, 20), 5 },
+        DateEditCase{
+            "StartLaterOfAOneDayTaskOnAWeekendMovesToMonday", Col::Start, 1, Day(3, 14), Day(3, 16), Day(3, 16), 1 },
+        DateEditCase{ "StartLaterOfAZeroDayTask", Col::Start, 0, Day(3, 11), Day(3, 11), Day(3, 11), 1 },
+        DateEditCase{ "StartLaterWithANegativeDurationUnsetsTheEnd", Col::Start, -1, Day(3, 11), Day(3, 11),
+            QDateTime(), -1, true },
+        DateEditCase{ "StartOnTheEnd", Col::Start, 5, Day(3, 13), Day(3, 13), Day(3, 13), 1 },
+        DateEditCase{ "EndLaterKeepsTheStart", Col::End, 5, Day(3, 17), Day(3, 9), Day(3, 17), 7 },
+        DateEditCase{ "EndEarlierKeepsTheDuration", Col::End, 3, Day(3, 6), Day(3, 4), Day(3, 6), 3 },
+        DateEditCase{ "EndEarlierOnASundayMovesToMondayFirst", Col::End, 3, Day(3, 8), Day(3, 5), Day(3, 9), 3 },
+        DateEditCase{ "EndEarlierOfAOneDayTask", Col::End, 1, Day(3, 7), Day(3, 9), Day(3, 9), 1 },
+        DateEditCase{
+            "EndEarlierWithANegativeDurationKeepsTheStart", Col::End, -1, Day(3, 5), Day(3, 9), Day(3, 5), -1 },
+        DateEditCase{ "EndOnTheStart", Col::End, 5, Day(3, 9), Day(3, 9), Day(3, 9), 1 }),
+    [](const testing::TestParamInfo<DateEditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleTest, AnEmptyRowChangesNothing)
+{
+    qsizetype pos = 7;
+    EXPECT_EQ(upkeep.ApplyDateEdit(3, Col::Start, Day(3, 9), pos), CScheduleUpkeep::kNoTask);
+    EXPECT_EQ(pos, -1);
+}
+
+// T, X, Y, Z where X depends on T and Y, Y on T and Z on X, all under one summary: Z starts after X's
+// final end, whatever order the links were found in, and the summary spans them all.
+TEST_F(ScheduleTest, SuccessorsMoveInDependencyOrderAndSummariesRollUp)
+{
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 20), 15)); // summary
+    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 3), 2)); // T
+    CTaskRecord x = Task(3, 1, Day(3, 4), Day(3, 5), 2);
+    x.m_preds.taskNo = { 2, 4 };
+    CTaskRecord y = Task(4, 1, Day(3, 4), Day(3, 6), 3);
+    y.m_preds.taskNo = { 2 };
+    CTaskRecord z = Task(5, 1, Day(3, 6), Day(3, 6), 1);
+    z.m_preds.taskNo = { 0, 0, 0, 0, 0, 3 }; // a link in the last slot counts like any other
+    tasks.Append(x);
+    tasks.Append(y);
+    tasks.Append(z);
+    tasks.Edit(0)->m_bSummary = true;
+
+    qsizetype pos = -1;
+    upkeep.ApplyDateEdit(2, Col::End, Day(3, 10), pos); // T now ends Tuesday 10 March
+    ASSERT_TRUE(upkeep.RescheduleSuccessors(pos));
+
+    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 11)); // Y after T
+    EXPECT_EQ(T(4).m_tPlannedEnd, Day(3, 13));
+    EXPECT_EQ(T(3).m_tPlannedStart, Day(3, 16)); // X after Y, the later of its predecessors
+    EXPECT_EQ(T(3).m_tPlannedEnd, Day(3, 17));
+    EXPECT_EQ(T(5).m_tPlannedStart, Day(3, 18)); // Z after X's final end
+    EXPECT_EQ(T(5).m_tPlannedEnd, Day(3, 18));
+    EXPECT_EQ(T(1).m_tPlannedStart, Day(3, 2));
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 18));
+    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("13"));
+}
+
+TEST_F(ScheduleTest, EveryAncestorChainOfEveryMovedTaskRollsUp)
+{
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1)); // two summaries with a successor under each
+    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 2), 1));
+    tasks.Append(Task(3, 0, Day(3, 2), Day(3, 2), 1));
+    CTaskRecord b = Task(4, 1, Day(3, 3), Day(3, 3), 1);
+    b.m_preds.taskNo = { 2 };
+    tasks.Append(b);
+    tasks.Edit(0)->m_bSummary = true;
+    tasks.Edit(2)->m_bSummary = true;
+
+    qsizetype pos = -1;
+    upkeep.ApplyDateEdit(2, Col::Start, Day(3, 9), pos);
+    upkeep.RollUpAncestors(pos);
+    ASSERT_TRUE(upkeep.RescheduleSuccessors(pos));
+    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 10));
+    EXPECT_EQ(T(3).m_tPlannedEnd, Day(3, 10)); // its summary follows, though its number is one higher
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
+}
+
+TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
+{
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1));
+    CTaskRecord self = Task(2, 0, Day(3, 3), Day(3, 3), 1);
+    self.m_preds.taskNo = { 2, 1 };
+    tasks.Append(self);
+    upkeep.RescheduleSuccessors(0);
+    EXPECT_EQ(T(2).m_preds.taskNo[0], 0);
+    EXPECT_EQ(T(2).m_preds.taskNo[1], 1);
+}
+
+ResourceRateRecord Person(const char* cost)
+{
+    ResourceRateRecord r;
+    r.id = QStringLiteral("ann");
+    r.kind = 'h';
+    r.cost = QString::fromLatin1(cost);
+    return r;
+}
+
+CTaskRecord Using(int no, QDateTime start, QDateTime end)
+{
+    CTaskRecord t = Task(no, 0, start, end, 1);
+    t.m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
+    return t;
+}
+
+// The shares of a person's day add up to the day's rate, counted over every task using him that day.
+TEST_F(ScheduleTest, APersonsDayIsSharedSoThatTheSharesSumToTheRate)
+{
+    tasks.Append(Using(1, Day(3, 2), Day(3, 4))); // Monday to Wednesday
+    tasks.Append(Using(2, Day(3, 2), Day(3, 4)));
+    const ResourceCosts costs({ Person("90") }, tasks, calendar);
+    upkeep.RecostTask(0, costs);
+    EXPECT_EQ(T(1).m_strCost, QStringLiteral("135.000")); // half of three days
+    EXPECT_EQ(T(2).m_strCost, QStringLiteral("135.000"));
+
+    tasks.Append(Using(3, Day(3, 4), Day(3, 6))); // shares Wednesday with both
+    upkeep.RecostTask(0, costs);
+    EXPECT_EQ(T(1).m_strCost, QStringLiteral("120.000")); // 45 + 45 + 30
+    EXPECT_EQ(T(2).m_strCost, QStringLiteral("120.000"));
+    EXPECT_EQ(T(3).m_strCost, QStringLiteral("210.000")); // 30 + 90 + 90
+    // Task 3's later days are outside task 1's span, yet they count for the whole day.
+    EXPECT_DOUBLE_EQ(
+        T(1).m_assignments[0].m_dCost + T(2).m_assignments[0].m_dCost + T(3).m_assignments[0].m_dCost, 90.0 * 5);
+}
+
+TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
+{
+    ResourceRateRecord van;
+    van.id = QStringLiteral("van");
+    van.cost = QStringLiteral("60");
+    van.sharable = true;
+    CTaskRecord a = Task(1, 0, Day(3, 2), Day(3, 4), 3);
+    a.m_assignments = { { QStringLiteral("van"), 1, 0.0, false } };
+    CTaskRecord b = Task(2, 0, Day(3, 3), Day(3, 5), 3);
+    b.m_assignments = a.m_assignments;
+    tasks.Append(a);
+    tasks.Append(b);
+    const ResourceCosts costs({ van }, tasks, calendar);
+    upkeep.RecostTask(0, costs);
+    EXPECT_EQ(T(1).m_assignments[0].m_dCost, 60.0); // alone on its start day
+    EXPECT_EQ(T(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
+}
+
+} // namespace
+} // namespace dravik

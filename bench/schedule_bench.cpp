@@ -1,0 +1,152 @@
+// Schedule upkeep as the plan grows: moving the head of a chain of tasks re-dates every successor
+// (a 1,000- and a 2,000-task chain show the growth), beside a baseline walk that only rewrites the same
+// dates; and recosting 1,000 tasks that share ten people over a year, beside summing their amounts.
+#include <benchmark/benchmark.h>
+
+#include "core/resource_cost.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+#include "plan/schedule_upkeep.h"
+
+#include <QDate>
+#include <QString>
+
+namespace {
+
+using namespace dravik;
+
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+CWorkCalendar& Calendar()
+{
+    static CWorkCalendar calendar = [] {
+        CWorkCalendar c;
+        c.LoadFromText(QString::fromLatin1(kWeekends));
+        return c;
+    }();
+    return calendar;
+}
+
+// A summary over a chain: each task of one working day depends on the one before.
+void FillChain(CTaskList& tasks, int length)
+{
+    CTaskRecord summary;
+    summary.m_nTaskNo = summary.m_nRow = 1;
+    summary.m_bSummary = true;
+    summary.m_strName = QStringLiteral("Chain");
+    tasks.Append(summary);
+    const QDate first(2026, 1, 5);
+    for (int i = 0; i < length; ++i) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = i + 2;
+        t.m_nLevel = 1;
+        t.m_strName = QStringLiteral("Step %1").arg(i);
+        t.m_tPlannedStart = t.m_tPlannedEnd = first.addDays(i).startOfDay();
+        t.m_strPlannedDays = QStringLiteral("1");
+        if (i > 0)
+            t.m_preds.taskNo[0] = i + 1;
+        tasks.Append(t);
+    }
+}
+
+void BM_MoveChainHead(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTaskList tasks;
+        FillChain(tasks, length);
+        CScheduleUpkeep upkeep(tasks, Calendar());
+        qsizetype pos = -1;
+        upkeep.ApplyDateEdit(2, CScheduleUpkeep::DateColumn::Start, QDate(2026, 2, 2 + round++ % 3).startOfDay(), pos);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(upkeep.RescheduleSuccessors(pos));
+    }
+    state.SetComplexityN(length);
+    state.counters["tasks"] = length;
+}
+BENCHMARK(BM_MoveChainHead)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The baseline: the same tasks given new dates in list order, with no links followed.
+void BM_RewriteChainDates(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTaskList tasks;
+        FillChain(tasks, length);
+        state.ResumeTiming();
+        for (qsizetype p = 1; p < tasks.Count(); ++p) {
+            const CTaskList::TaskEdit edit = tasks.Edit(p);
+            QDateTime day = edit->m_tPlannedStart.addDays(1);
+            Calendar().SkipNonWorkingDays(day, 1);
+            edit->m_tPlannedStart = edit->m_tPlannedEnd = day;
+        }
+    }
+}
+BENCHMARK(BM_RewriteChainDates)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// 1,000 tasks of one to ten working days spread over a year, each assigned one of ten people.
+void FillShared(CTaskList& tasks)
+{
+    const QDate first(2026, 1, 5);
+    for (int i = 0; i < 1000; ++i) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = i + 1;
+        t.m_strName = QStringLiteral("Task %1").arg(i);
+        t.m_tPlannedStart = first.addDays((i * 37) % 360).startOfDay();
+        t.m_tPlannedEnd = t.m_tPlannedStart.addDays(i % 10);
+        t.m_strPlannedDays = QString::number(i % 10 + 1);
+        t.m_assignments = { { QStringLiteral("person%1").arg(i % 10), 1, 0.0, true } };
+        tasks.Append(t);
+    }
+}
+
+QList<ResourceRateRecord> TenPeople()
+{
+    QList<ResourceRateRecord> rates;
+    for (int i = 0; i < 10; ++i) {
+        ResourceRateRecord r;
+        r.id = QStringLiteral("person%1").arg(i);
+        r.kind = 'h';
+        r.cost = QStringLiteral("%1 /d").arg(400 + 10 * i);
+        rates.append(r);
+    }
+    return rates;
+}
+
+void BM_RecostSharedPeople(benchmark::State& state)
+{
+    CTaskList tasks;
+    FillShared(tasks);
+    const ResourceCosts costs(TenPeople(), tasks, Calendar());
+    CScheduleUpkeep upkeep(tasks, Calendar());
+    for (auto _ : state)
+        for (qsizetype p = 0; p < tasks.Count(); ++p)
+            upkeep.RecostTask(p, costs);
+    state.counters["tasks"] = 1000;
+}
+BENCHMARK(BM_RecostSharedPeople)->Unit(benchmark::kMillisecond);
+
+// The baseline: each task's amount priced alone, no sharing looked at.
+void BM_PriceAlone(benchmark::State& state)
+{
+    CTaskList tasks;
+    FillShared(tasks);
+    const ResourceCosts costs(TenPeople(), tasks, Calendar());
+    for (auto _ : state)
+        for (const CTaskRecord& t : tasks) {
+            double amount = 0.0;
+            for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
+                if (!Calendar().IsNonWorkingDay(d))
+                    amount += costs.rateOn(t.m_assignments[0].m_strResourceId, d);
+            benchmark::DoNotOptimize(amount);
+        }
+}
+BENCHMARK(BM_PriceAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

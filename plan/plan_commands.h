@@ -10,6 +10,9 @@ inline constexpr int kCollapse = 32783;
 inline constexpr int kCommit = 32787;
 inline constexpr int kInsertTask = 32797;
 inline constexpr int kDeleteTask = 32798;
+inline constexpr int kCutTask = 32831;
+inline constexpr int kPasteTask = 32832;
+inline constexpr int kCopyTask = 32833;
 // The Gantt window's scale box, disabled while a plan window is active.
 inline constexpr int kGanttScale = 32835;
 

@@ -4,6 +4,7 @@
 #include "core/open_project.h"
 #include "core/status_tables.h"
 #include "plan/plan_pictures.h"
+#include "widgets/grid_date_delegate.h"
 #include "widgets/grid_format.h"
 
 #include <QBrush>
@@ -58,7 +59,7 @@ void CPlanGridModel::TasksChanged(const QModelIndex& first, const QModelIndex& l
     // A task that moved to another row, lost its name or changed the row count changes the grid's
     // shape; anything else repaints the rows it shows in.
     const int count = m_tasks.rowCount();
-    if (RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) != m_rows) {
+    if (RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) + m_extraRows != m_rows) {
         Fill();
         return;
     }
@@ -113,7 +114,7 @@ void CPlanGridModel::Fill()
     beginResetModel();
     m_filling = true;
     const int count = m_tasks.rowCount();
-    m_rows = RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo);
+    m_rows = RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) + m_extraRows;
     m_rowToPos.assign(size_t(m_rows), -1);
     for (int pos = 0; pos < count; ++pos) {
         const CTaskRecord& task = m_tasks.taskAt(pos);
@@ -146,6 +147,31 @@ void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
         m_collapsed.remove(gridRow);
     if (gridRow >= 1 && gridRow <= m_rows)
         emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
+}
+
+void CPlanGridModel::AppendRow()
+{
+    beginInsertRows(QModelIndex(), m_rows, m_rows);
+    ++m_rows;
+    ++m_extraRows;
+    m_rowToPos.push_back(-1);
+    endInsertRows();
+}
+
+Qt::ItemFlags CPlanGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && (index.column() == kStart || index.column() == kEnd) && m_dateCommitter
+        && (!m_editable || m_editable()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool CPlanGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !value.toDate().isValid())
+        return false;
+    return m_dateCommitter(index.row() + 1, index.column(), value.toDate());
 }
 
 int CPlanGridModel::rowCount(const QModelIndex& parent) const
@@ -199,6 +225,10 @@ QVariant CPlanGridModel::data(const QModelIndex& index, int role) const
         }
     }
 
+    if (role == CGridDateDelegate::kDateLockedRole)
+        return task && task->m_bSummary;
+    if (role == Qt::EditRole && (column == kStart || column == kEnd))
+        return task ? (column == kStart ? task->m_tPlannedStart : task->m_tPlannedEnd).date() : QVariant();
     switch (role) {
     case Qt::TextAlignmentRole:
         return column == kPicture ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -85,6 +85,17 @@ public:
     void SetCollapsed(int gridRow, bool collapsed);
     bool IsCollapsed(int gridRow) const { return m_collapsed.contains(gridRow); }
 
+    // Carries a date the user changed in column 5 or 6 of a grid row into the plan; true when a task
+    // took it. Without one set, the date columns can't be edited.
+    using DateCommitter = std::function<bool(int gridRow, int column, const QDate& date)>;
+    void SetDateCommitter(DateCommitter committer) { m_dateCommitter = std::move(committer); }
+    // Whether the date columns may be edited at all (who may change the plan).
+    void SetEditable(std::function<bool()> editable) { m_editable = std::move(editable); }
+    // One more empty row below the last, as scrolling past the end gives.
+    void AppendRow();
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -98,6 +109,9 @@ private:
 
     CTaskModel& m_tasks;
     bool m_filling = false;
+    int m_extraRows = 0; // rows the user added by scrolling past the end
+    DateCommitter m_dateCommitter;
+    std::function<bool()> m_editable;
     std::function<QDateTime()> m_now;
     TaskColours m_colours;
     QFont m_font;

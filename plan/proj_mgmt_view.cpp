@@ -4,20 +4,26 @@
 #include "core/resource_record.h"
 #include "core/open_project.h"
 #include "core/session.h"
+#include "core/status_tables.h"
 #include "plan/commit_progress_dialog.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_delegate.h"
 #include "plan/plan_grid_model.h"
+#include "plan/plan_date_edit.h"
+#include "plan/plan_rights.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
+#include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QScrollBar>
 #include <QMetaObject>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -68,6 +74,69 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setItemDelegate(new CPlanGridDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
+    SetUpDateEditing();
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
+    // A line down with the last row in view adds an empty row for a new task.
+    QScrollBar* rows = m_grid->verticalScrollBar();
+    connect(rows, &QAbstractSlider::actionTriggered, this, [this, rows](int action) {
+        if (action == QAbstractSlider::SliderSingleStepAdd && rows->value() >= rows->maximum()) {
+            m_model->AppendRow();
+            m_grid->scrollToBottom();
+        }
+    });
+}
+
+void CProjMgmtView::SetUpDateEditing()
+{
+    auto* dates = new CGridDateDelegate(m_grid);
+    m_grid->setItemDelegateForColumn(CPlanGridModel::kStart, dates);
+    m_grid->setItemDelegateForColumn(CPlanGridModel::kEnd, dates);
+    m_model->SetEditable(MayChangePlan);
+    m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
+        const auto which
+            = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
+        return CPlanDateEdit::Commit(g_taskList, g_workCalendar, row, which, date, m_resourceRates);
+    });
+    // A click on a date cell opens the editor over it (disabled on a summary, whose dates come from
+    // its sub-tasks); a double click in the editor commits it, as leaving the cell does.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const bool oneRow = m_grid->selectionModel()->selectedRows().size() <= 1;
+        if (oneRow && (index.column() == CPlanGridModel::kStart || index.column() == CPlanGridModel::kEnd))
+            m_grid->edit(index);
+    });
+    connect(dates, &CGridDateDelegate::editorDoubleClicked, m_grid, &CGridView::CommitOpenEditor);
+}
+
+void CProjMgmtView::ShowContextMenu(const QPoint& at)
+{
+    CMainFrame* frame = mainFrame();
+    const QModelIndex index = m_grid->indexAt(at);
+    if (!frame || !index.isValid())
+        return;
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    const bool rowSelected = selection->isRowSelected(index.row(), QModelIndex());
+    if (!rowSelected)
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    QMenu menu(this);
+    if (index.column() == CPlanGridModel::kNumber) {
+        if (!rowSelected)
+            selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        menu.addAction(frame->windowCommandAction(plancmd::kCutTask, QStringLiteral("Cut Task")));
+        menu.addAction(frame->windowCommandAction(plancmd::kCopyTask, QStringLiteral("Copy Task")));
+        menu.addAction(frame->windowCommandAction(plancmd::kPasteTask, QStringLiteral("Paste Task")));
+        menu.addSeparator();
+    }
+    menu.addAction(frame->windowCommandAction(plancmd::kIndent, QStringLiteral("Indent")));
+    menu.addAction(frame->windowCommandAction(plancmd::kOutdent, QStringLiteral("Outdent ")));
+    menu.addSeparator();
+    menu.addAction(frame->windowCommandAction(plancmd::kExpand, QStringLiteral("Expand ")));
+    menu.addAction(frame->windowCommandAction(plancmd::kCollapse, QStringLiteral("Collapse ")));
+    menu.addSeparator();
+    menu.addAction(frame->windowCommandAction(plancmd::kInsertTask, QStringLiteral("Insert Task")));
+    menu.addAction(frame->windowCommandAction(plancmd::kDeleteTask, QStringLiteral("Delete Task")));
+    frame->UpdateCommandUI();
+    menu.exec(m_grid->viewport()->mapToGlobal(at));
 }
 
 CProjMgmtView::~CProjMgmtView()
@@ -99,9 +168,40 @@ bool CProjMgmtView::InitPlanGrid()
     m_model->Fill();
     m_grid->SetColumnWidthsTwips(
         QList<int>(std::begin(CPlanGridModel::kColumnTwips), std::end(CPlanGridModel::kColumnTwips)));
+    FitColumns();
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();
+}
+
+void CProjMgmtView::FitColumns()
+{
+    // Every title whole, and the status column as wide as its longest name in bold (summaries).
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics titles(m_grid->horizontalHeader()->font()), cells(bold);
+    for (int column = 0; column < CPlanGridModel::kColumnCount; ++column) {
+        int wanted = titles.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString().trimmed()) + 12;
+        if (column == CPlanGridModel::kStatus)
+            for (const TaskStatusRow& row : statusTables().taskStatuses())
+                wanted = qMax(wanted, cells.horizontalAdvance(row.name) + 12);
+        if (m_grid->columnWidth(column) < wanted)
+            m_grid->setColumnWidth(column, wanted);
+    }
+    // What the window has left over goes to the task names.
+    int used = 0;
+    for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
+        used += m_grid->columnWidth(column);
+    const int room = m_grid->viewport()->width() - used;
+    if (room > 0)
+        m_grid->setColumnWidth(CPlanGridModel::kName, m_grid->columnWidth(CPlanGridModel::kName) + room);
+}
+
+void CProjMgmtView::resizeEvent(QResizeEvent* event)
+{
+    CView::resizeEvent(event);
+    if (m_model->rowCount() > 0)
+        FitColumns();
 }
 
 void CProjMgmtView::FillPlanGrid()

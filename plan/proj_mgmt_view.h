@@ -48,7 +48,14 @@ public:
     CGridView* grid() const { return m_grid; }
     CPlanGridModel* model() const { return m_model; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void SetUpDateEditing();
+    void ShowContextMenu(const QPoint& at);
+    // Titles and status names whole; the room left over goes to the task names.
+    void FitColumns();
     // Opens the task list after the plan window, when View > Task List asked for it.
     static void HandOverToTaskList();
 

@@ -47,6 +47,25 @@ QList<int> CGridView::ColumnWidths() const
     return widths;
 }
 
+void CGridView::CommitOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    // Delegates' editors are children of the viewport; only an open one is shown.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (editor->isVisible() && itemDelegateForIndex(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
+void CGridView::scrollContentsBy(int dx, int dy)
+{
+    CommitOpenEditor();
+    QTableView::scrollContentsBy(dx, dy);
+}
+
 void CGridView::RestoreColumnWidths(const QList<int>& widths)
 {
     for (int column = 0; column < widths.size(); ++column)

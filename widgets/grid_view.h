@@ -3,6 +3,8 @@
 #include <QList>
 #include <QTableView>
 
+class QWidget;
+
 namespace dravik {
 
 // The base of the program's grids: a table view whose title row is its header, whose rows have one
@@ -21,6 +23,12 @@ public:
     QList<int> ColumnWidths() const;
     // Widths the user set survive a refill of the model.
     void RestoreColumnWidths(const QList<int>& widths);
+    // An editor open over a cell writes its value back and closes; scrolling does this too, so an
+    // edit is never lost by moving the view.
+    void CommitOpenEditor();
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The average character width, in pixels, of the font the widths were measured in, and what a

@@ -3,6 +3,8 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPalette>
@@ -15,12 +17,16 @@
 #include <ostream>
 #include <string>
 
+#include "core/date_helpers.h"
 #include "core/open_project.h"
+#include "core/work_calendar.h"
 #include "core/session.h"
 #include "core/task_list.h"
 #include "core/task_model.h"
 #include "plan/plan_child_frame.h"
 #include "plan/plan_commands.h"
+#include "plan/plan_date_edit.h"
+#include "plan/plan_rights.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"
@@ -29,6 +35,7 @@
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
+#include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
 namespace {
@@ -176,12 +183,18 @@ TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
     EXPECT_FALSE(view.InitPlanGrid());
     EXPECT_EQ(view.model()->rowCount(), 40);
     EXPECT_EQ(view.model()->data(view.model()->index(39, 0)).toString(), QStringLiteral(" 40"));
-    // 650 and 950 twips, at least, in proportion when the font asks for more room.
+    // At least their designed 650 and 950 twips; every title whole, every status name whole in bold.
     const int number = view.grid()->columnWidth(0);
     const int status = view.grid()->columnWidth(3);
     EXPECT_GE(number, 43);
     EXPECT_GE(status, 63);
-    EXPECT_NEAR(status * 650.0 / (number * 950.0), 1.0, 0.05);
+    QFont bold = view.grid()->font();
+    bold.setBold(true);
+    EXPECT_GE(status, QFontMetrics(bold).horizontalAdvance(QStringLiteral("50% Complete")));
+    const QFontMetrics titles(view.grid()->horizontalHeader()->font());
+    for (int column : { 4, 7 })
+        EXPECT_GE(view.grid()->columnWidth(column),
+            titles.horizontalAdvance(view.model()->headerData(column, Qt::Horizontal).toString().trimmed()));
     EXPECT_EQ(view.grid()->rowHeight(0), 21);
 }
 
@@ -214,6 +227,60 @@ TEST_F(PlanGridTest, FollowsEveryChangeOfThePlanWithoutAHint)
     EXPECT_FALSE(Cell(model, 1, CPlanGridModel::kName).isValid());
     g_taskList.Clear();
     EXPECT_EQ(model.rowCount(), CPlanGridModel::kEmptyPlanRows);
+}
+
+// A date changed in the grid goes through the schedule: the task takes it, its successor moves after
+// it, its summary spans them, and the plan is modified. Who may not change the plan can't edit.
+TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
+{
+    CTaskRecord summary = Task(1, "Build", 100011);
+    summary.m_bSummary = true;
+    CTaskRecord walls = Task(2, "Walls", 100012);
+    walls.m_nLevel = summary.m_nLevel + 1;
+    walls.m_tPlannedStart = QDate(2026, 3, 2).startOfDay();
+    walls.m_tPlannedEnd = QDate(2026, 3, 3).startOfDay();
+    walls.m_strPlannedDays = QStringLiteral("2");
+    CTaskRecord roof = walls;
+    roof.m_nTaskNo = roof.m_nRow = 3;
+    roof.m_strName = QStringLiteral("Roof");
+    roof.m_tPlannedStart = roof.m_tPlannedEnd = QDate(2026, 3, 4).startOfDay();
+    roof.m_strPlannedDays = QStringLiteral("1");
+    roof.m_preds.taskNo[0] = 2;
+    for (const CTaskRecord& t : { summary, walls, roof })
+        g_taskList.Append(t);
+    CPlanGridModel model(dravik::taskModel());
+    model.SetEditable(dravik::MayChangePlan);
+    model.SetDateCommitter([](int row, int column, const QDate& date) {
+        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, row,
+            column == CPlanGridModel::kStart ? dravik::CScheduleUpkeep::DateColumn::Start
+                                             : dravik::CScheduleUpkeep::DateColumn::End,
+            date, {});
+    });
+    model.Fill();
+    dravik::openProject().setPlanModified(false);
+
+    dravik::session().userRole = 3; // a team member may not change the plan
+    EXPECT_FALSE(model.flags(model.index(1, CPlanGridModel::kEnd)) & Qt::ItemIsEditable);
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    ASSERT_TRUE(model.flags(model.index(1, CPlanGridModel::kEnd)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(Cell(model, 1, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
+    EXPECT_FALSE(Cell(model, 2, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
+
+    EXPECT_FALSE(model.setData(model.index(9, CPlanGridModel::kEnd), QDate(2026, 3, 9))); // an empty row
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
+
+    ASSERT_TRUE(model.setData(model.index(1, CPlanGridModel::kEnd), QDate(2026, 3, 5)));
+    EXPECT_TRUE(dravik::openProject().isPlanModified());
+    EXPECT_EQ(Plan(2).m_strPlannedDays, QStringLiteral("4"));
+    EXPECT_EQ(Plan(3).m_tPlannedStart, QDate(2026, 3, 6).startOfDay());
+    EXPECT_EQ(Plan(1).m_tPlannedEnd, QDate(2026, 3, 6).startOfDay());
+    EXPECT_EQ(Cell(model, 3, CPlanGridModel::kStart), dravik::FormatDate(QDate(2026, 3, 6).startOfDay(), 0));
+
+    const int rows = model.rowCount();
+    model.AppendRow();
+    EXPECT_EQ(model.rowCount(), rows + 1);
+    g_taskList.Edit(0)->m_strName = QStringLiteral("Build it"); // a change keeps the added row
+    EXPECT_EQ(model.rowCount(), rows + 1);
 }
 
 // The plan window opened through its template in an MDI area, as the main frame opens it.

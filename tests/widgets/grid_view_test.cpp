@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace dravik {
-namespace {
 
-QApplication& app()
+QApplication& widgetsApp()
 {
     static int argc = 1;
     static char name[] = "widgets_tests";
@@ -18,9 +17,11 @@ QApplication& app()
     return instance;
 }
 
+namespace {
+
 TEST(GridView, ColumnsTakeTheirTwipsOrTheirTitlesWidth)
 {
-    app();
+    widgetsApp();
     QStandardItemModel model(3, 2);
     model.setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("   A rather long column title   ") });
     CGridView grid;

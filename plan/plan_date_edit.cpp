@@ -1,0 +1,22 @@
+#include "plan/plan_date_edit.h"
+
+#include "core/open_project.h"
+#include "core/resource_cost.h"
+
+namespace dravik {
+
+bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, int row, CScheduleUpkeep::DateColumn column,
+    const QDate& date, const QList<ResourceRateRecord>& rates)
+{
+    CScheduleUpkeep upkeep(tasks, calendar);
+    qsizetype pos = -1;
+    if (upkeep.ApplyDateEdit(row, column, date.startOfDay(), pos) != CScheduleUpkeep::kChanged)
+        return false;
+    openProject().setPlanModified(true);
+    upkeep.RecostTask(pos, ResourceCosts(rates, tasks, calendar));
+    upkeep.RollUpAncestors(pos);
+    upkeep.RescheduleSuccessors(pos);
+    return true;
+}
+
+} // namespace dravik

@@ -1,0 +1,115 @@
+#include "widgets/grid_date_delegate.h"
+#include "widgets/grid_editors.h"
+#include "widgets/grid_view.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+
+QApplication& widgetsApp();
+
+namespace {
+
+TEST(GridTextEdit, EscEmptiesAndHidesSoNothingIsCopiedBack)
+{
+    widgetsApp();
+    QWidget grid;
+    CGridTextEdit edit(&grid);
+    grid.show();
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_FALSE(edit.isVisible());
+}
+
+TEST(GridTextEdit, RefusesBlanksWhenAskedAndLettersJoinUp)
+{
+    widgetsApp();
+    CGridTextEdit edit;
+    edit.m_bAllowSpaces = false;
+    QTest::keyClicks(&edit, QStringLiteral("R 7"));
+    EXPECT_EQ(edit.text(), QStringLiteral("R7"));
+    edit.m_bAllowSpaces = true;
+    QTest::keyClicks(&edit, QStringLiteral(" x"));
+    EXPECT_EQ(edit.text(), QStringLiteral("R7 x"));
+}
+
+TEST(GridComboEdit, OnlyAnotherEntryCountsAsAChange)
+{
+    widgetsApp();
+    CGridComboEdit combo;
+    combo.addItems({ QStringLiteral("ann"), QStringLiteral("bob") });
+    combo.ShowIndex(0);
+    EXPECT_FALSE(combo.m_bChanged); // filled by the grid
+    emit combo.activated(0); // the list opened and closed on the same entry
+    EXPECT_FALSE(combo.m_bChanged);
+    emit combo.activated(1);
+    EXPECT_TRUE(combo.m_bChanged);
+}
+
+TEST(GridDateEdit, KeepsToItsRangeAndTellsTheUsersChange)
+{
+    widgetsApp();
+    CGridDateEdit edit;
+    EXPECT_EQ(edit.minimumDate(), QDate(1980, 1, 1));
+    EXPECT_EQ(edit.maximumDate(), QDate(2030, 12, 31));
+    edit.ShowDate(QDate(2026, 3, 9));
+    EXPECT_FALSE(edit.m_bChanged);
+    edit.setDate(QDate(2026, 3, 10));
+    EXPECT_TRUE(edit.m_bChanged);
+    edit.ShowDate(QDate(2040, 1, 1));
+    EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
+
+    QSignalSpy doubleClicked(&edit, &CGridDateEdit::doubleClicked);
+    QTest::mouseDClick(&edit, Qt::LeftButton);
+    ASSERT_EQ(doubleClicked.count(), 1);
+    EXPECT_EQ(doubleClicked.at(0).at(0), 1);
+}
+
+// An edit open when the grid scrolls is written back, never dropped.
+TEST(GridView, ScrollingCommitsTheOpenEdit)
+{
+    widgetsApp();
+    QStandardItemModel model(200, 1);
+    for (int row = 0; row < 200; ++row)
+        model.setData(model.index(row, 0), QDate(2026, 3, 9));
+    CGridView grid;
+    grid.setModel(&model);
+    grid.setItemDelegateForColumn(0, new CGridDateDelegate(&grid));
+    grid.resize(300, 200);
+    grid.show();
+    grid.edit(model.index(0, 0));
+    auto* editor = grid.viewport()->findChild<CGridDateEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setDate(QDate(2026, 4, 1));
+
+    grid.verticalScrollBar()->setValue(50);
+    EXPECT_EQ(model.index(0, 0).data().toDate(), QDate(2026, 4, 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid.viewport()->findChild<CGridDateEdit*>(), nullptr); // closed
+}
+
+TEST(GridDateDelegate, ASummarysEditorOpensDisabledAndWritesNothing)
+{
+    widgetsApp();
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QDate(2026, 3, 9));
+    model.setData(model.index(0, 0), true, CGridDateDelegate::kDateLockedRole);
+    CGridDateDelegate delegate;
+    QWidget parent;
+    QWidget* editor = delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0));
+    EXPECT_FALSE(editor->isEnabled());
+    static_cast<CGridDateEdit*>(editor)->m_bChanged = true;
+    delegate.setModelData(editor, &model, model.index(0, 0));
+    EXPECT_EQ(model.index(0, 0).data().toDate(), QDate(2026, 3, 9));
+}
+
+} // namespace
+} // namespace dravik

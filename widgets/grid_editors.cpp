@@ -1,0 +1,92 @@
+#include "widgets/grid_editors.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace dravik {
+
+CGridTextEdit::CGridTextEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+void CGridTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        clear();
+        hide();
+        if (parentWidget())
+            parentWidget()->setFocus();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (parentWidget())
+            parentWidget()->setFocus();
+        break;
+    case Qt::Key_Space:
+        if (!m_bAllowSpaces) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CGridTextEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit doubleClicked(0);
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+CGridComboEdit::CGridComboEdit(QWidget* parent)
+    : QComboBox(parent)
+{
+    // Picking the entry already shown changes nothing.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index != m_nShown)
+            m_bChanged = true;
+    });
+}
+
+void CGridComboEdit::ShowIndex(int index)
+{
+    setCurrentIndex(index);
+    m_nShown = currentIndex();
+}
+
+const QDate CGridDateEdit::kFirstDate(1980, 1, 1);
+const QDate CGridDateEdit::kLastDate(2030, 12, 31);
+
+CGridDateEdit::CGridDateEdit(QWidget* parent)
+    : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("ddd, dd MMM yyyy"));
+    setDateRange(kFirstDate, kLastDate);
+    ShowDate(QDate::currentDate());
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_bFilling)
+            m_bChanged = true;
+    });
+}
+
+void CGridDateEdit::ShowDate(const QDate& date)
+{
+    m_bFilling = true;
+    setDate(date);
+    m_bFilling = false;
+}
+
+void CGridDateEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The double click goes no further: the grid decides what it opens.
+    event->accept();
+    emit doubleClicked(1);
+}
+
+} // namespace dravik

@@ -13,8 +13,9 @@ QApplication& widgetsApp()
     static int argc = 1;
     static char name[] = "widgets_tests";
     static char* argv[] = { name, nullptr };
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: the test input devices Qt makes must not outlive it at exit.
+    static QApplication* const instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 namespace {

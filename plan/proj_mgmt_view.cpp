@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QMetaObject>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -169,6 +170,8 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->SetColumnWidthsTwips(
         QList<int>(std::begin(CPlanGridModel::kColumnTwips), std::end(CPlanGridModel::kColumnTwips)));
     FitColumns();
+    // Once the window has its final size, the room left over goes to the task names.
+    QTimer::singleShot(0, this, &CProjMgmtView::FitColumns);
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();

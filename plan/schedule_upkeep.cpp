@@ -77,11 +77,13 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
     if (column == DateColumn::Start) {
         // An unset end lies before any date.
         if (end.isValid() && n < end) {
+            // The calendar moves a date that is not a working day onto the next one.
             start = n;
             QDateTime s = n, e = end;
             int counted = -1;
             if (m_calendar.ComputeSchedule(s, e, counted)) {
                 start = s;
+                end = e;
                 days = counted;
             }
         } else if (end.isValid() && n == end) {
@@ -101,7 +103,13 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
     } else {
         if (start.isValid() && n > start) {
             end = n;
-            WorkingDaysBetween(start, n, days);
+            QDateTime s = start, e = n;
+            int counted = -1;
+            if (m_calendar.ComputeSchedule(s, e, counted)) {
+                start = s;
+                end = e;
+                days = counted;
+            }
         } else if (start.isValid() && n == start) {
             oneWorkingDay();
         } else if (days > 1) {

@@ -28,8 +28,8 @@ namespace {
 
 using dravik::CPlanCommit;
 using dravik::CPlanGridModel;
-using dravik::CTaskRecord;
 using dravik::CTaskList;
+using dravik::CTaskRecord;
 using dravik::g_taskList;
 using dravik::openProject;
 using dravik::session;

@@ -178,6 +178,7 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
 void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today)
 {
     m_nodes.clear();
+    m_nodes.reserve(size_t(list.Count()));
     m_projectFinish = 0;
     const int pixels = PixelsPerDay(filter.scale);
 

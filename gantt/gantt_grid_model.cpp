@@ -11,10 +11,12 @@ CGanttGridModel::CGanttGridModel(CTaskModel& tasks, QObject* parent)
     : QAbstractTableModel(parent)
     , m_tasks(tasks)
 {
+    // The row fonts were made for 13 and 14 pixels of cell height (ascent and descent); Qt sizes
+    // the em, which is about seven eighths of that.
     m_rowFont = QFont(QStringLiteral("Arial"));
-    m_rowFont.setPixelSize(13);
+    m_rowFont.setPixelSize(11);
     m_summaryFont = QFont(QStringLiteral("Arial"));
-    m_summaryFont.setPixelSize(14);
+    m_summaryFont.setPixelSize(12);
     m_summaryFont.setWeight(QFont::Bold);
     // Rows of the chart follow a rebuild, not each change of the task model: a change of the plan
     // rebuilds the chart, which hands the grid its rows again.

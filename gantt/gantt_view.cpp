@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -34,6 +35,19 @@ QWidget* Column(QWidget* header, QWidget* body, QWidget* parent)
     layout->addWidget(body, 1);
     return column;
 }
+
+// The ID column is narrow: a milestone's "12(M)" runs past its edge rather than end in dots.
+class CIdColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
 
 } // namespace
 
@@ -67,6 +81,7 @@ CGanttView::CGanttView(QWidget* parent)
     const int widths[] = { 30, 240, 100, 100 };
     for (int c = 0; c < CGanttGridModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
+    m_grid->setItemDelegateForColumn(CGanttGridModel::IdColumn, new CIdColumnDelegate(m_grid));
     m_grid->viewport()->installEventFilter(this);
 
     m_timeHeader = new CGanttTimeHeader;

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QList>
 #include <QString>
 
@@ -24,6 +26,9 @@
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
+#include "core/work_calendar.h"
+#include "gantt/gantt_chart_model.h"
+#include "gantt/gantt_chart_painter.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_grid_model.h"
 #include "plan/task_record_packer.h"
@@ -182,6 +187,30 @@ void BM_OpenPlanToFilledModel(benchmark::State& state)
 }
 BENCHMARK(BM_OpenPlanToFilledModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The plan opened straight into the Gantt chart: the same loading as the plan grid's opening, then
+// the chart model with its critical path and the first screen of the chart painted. Its time less
+// that of BM_OpenPlanToFilledModel is what the chart adds to an opening.
+void BM_OpenPlanToGanttScreen(benchmark::State& state)
+{
+    StandinPlan::get();
+    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        dravik::PlanLoader().load();
+        const QDate today = QDate::currentDate();
+        dravik::gantt::GanttChartModel model;
+        model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
+        model.BuildNodes(dravik::g_taskList, {}, today);
+        screen.fill(Qt::white);
+        QPainter p(&screen);
+        dravik::gantt::PaintGanttChart(
+            p, model, screen.rect(), dravik::gantt::GanttPalette{}, dravik::g_workCalendar, today);
+        if (model.nodes().size() != size_t(kTasks))
+            state.SkipWithError("the chart did not show the whole plan");
+    }
+    state.counters["tasks"] = kTasks;
+}
+BENCHMARK(BM_OpenPlanToGanttScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The model's part of the opening alone: the grid filled from a loaded plan of kTasks tasks.
 void BM_FillModel(benchmark::State& state)
 {
@@ -206,7 +235,8 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
         state.PauseTiming();
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
-            const dravik::CTaskList::TaskEdit edit = dravik::g_taskList.Edit(qsizetype(i) * (kTasks / kChangedTasks) + 1);
+            const dravik::CTaskList::TaskEdit edit
+                = dravik::g_taskList.Edit(qsizetype(i) * (kTasks / kChangedTasks) + 1);
             dravik::CTaskRecord& t = *edit;
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }

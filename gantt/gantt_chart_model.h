@@ -1,0 +1,99 @@
+#pragma once
+
+#include "gantt/gantt_node.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace dravik {
+class CTaskList;
+}
+
+namespace dravik::gantt {
+
+enum Scale : int {
+    kScaleDays = 1,
+    kScaleWeeks = 2,
+    kScaleMonths = 3,
+};
+
+// Task categories of the chart's filter; a status index i is category kFirstStatusCategory + i.
+enum Category : int {
+    kAllTasks = 0,
+    kCompleteTasks = 1,
+    kIncompleteTasks = 2,
+    kLaggingTasks = 3,
+    kSummaryTasks = 4,
+    kCriticalTasks = 5,
+    kFirstStatusCategory = 6,
+};
+
+// 20, 10 or 5 pixels per day for Days, Weeks or Months; 5 for anything else.
+int PixelsPerDay(int scale);
+// 1, 2 or 3 for "Days", "Weeks" or "Months" without regard to case; 0 for any other text.
+int ScaleFromText(const QString& text);
+// The texts of the category box, in order: the six fixed categories, then the status names.
+QStringList CategoryTexts();
+// The category of a text of the category box (exact comparison); 0 for an unknown text.
+int CategoryFromText(const QString& text);
+
+// What the chart shows: its scale, one team member (empty for all) and one category.
+struct GanttFilter {
+    int scale = kScaleDays;
+    QString member;
+    int category = kAllTasks;
+
+    bool memberOn() const { return !member.isEmpty(); }
+    // Slack and critical flags exist only for the unfiltered chart and the critical category.
+    bool computesCriticalPath() const { return category == kCriticalTasks || (!memberOn() && category == kAllTasks); }
+};
+
+// The chart of a task list: its time span and pixel extent, and one node per task shown, in the order
+// of the list. Days are whole calendar days counted on QDate, so a daylight-saving change moves no bar.
+class GanttChartModel {
+public:
+    // Longest run of the deferred passes of the critical path (cycles and links to summary tasks
+    // never settle).
+    static constexpr int kMaxDeferredIterations = 10000;
+
+    // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
+    // to Saturday; width and height for the scale.
+    void ComputeExtent(const CTaskList& list, int scale, const QDate& today);
+    // Rebuilds the nodes from the list for the filter; today decides which tasks are lagging.
+    void BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today);
+
+    int scale() const { return m_scale; }
+    QDate chartStart() const { return m_start; }
+    QDate chartEnd() const { return m_end; }
+    int spanDays() const { return m_spanDays; }
+    int taskCount() const { return m_taskCount; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<GanttNode>& nodes() const { return m_nodes; }
+    int projectFinish() const { return m_projectFinish; }
+
+    // Index of the first node whose bar holds the point (left and top inclusive); -1 when none.
+    int NodeAt(const QPoint& point) const;
+
+private:
+    void ComputeCriticalPath();
+    void KeepCriticalNodes(const GanttFilter& filter);
+
+    int m_scale = kScaleDays;
+    QDate m_start;
+    QDate m_end;
+    int m_spanDays = 0;
+    int m_taskCount = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_projectFinish = 0;
+    std::vector<GanttNode> m_nodes;
+};
+
+// How far a task of that status index has come (0.0 to 1.0).
+float ProgressOfStatus(int status);
+
+} // namespace dravik::gantt

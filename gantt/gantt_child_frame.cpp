@@ -1,0 +1,73 @@
+#include "gantt/gantt_child_frame.h"
+
+#include "gantt/gantt_commands.h"
+#include "gantt/gantt_doc.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QSettings>
+#include <QShowEvent>
+#include <QToolBar>
+
+namespace dravik {
+
+CGanttChildFrame::CGanttChildFrame(QWidget* parent)
+    : CChildFrame(parent)
+{
+}
+
+CGanttChildFrame::~CGanttChildFrame()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Settings/Last View"), 4);
+}
+
+void CGanttChildFrame::showEvent(QShowEvent* event)
+{
+    CChildFrame::showEvent(event);
+    if (!isMaximized())
+        showMaximized();
+}
+
+void CGanttChildFrame::onActivate(bool active)
+{
+    if (active) {
+        if (CMainFrame* frame = mainFrame()) {
+            QToolBar* bar = frame->toolBar(bar::kGantt);
+            QAction* refresh = frame->windowCommandAction(ganttcmd::kRefresh, QStringLiteral("Refresh"));
+            if (bar && refresh && !bar->actions().contains(refresh)) {
+                refresh->setToolTip(QStringLiteral("Refresh the screen with recent data"));
+                bar->insertAction(bar->actions().value(0), refresh);
+            }
+        }
+    }
+    CChildFrame::onActivate(active);
+}
+
+WindowCommands CGanttChildFrame::windowCommands()
+{
+    const auto refresh = [this] {
+        if (auto* doc = qobject_cast<CGanttDoc*>(document()))
+            doc->OnRefresh();
+    };
+    // Printing comes with the printed chart; until then its commands stay disabled. The chart is
+    // never saved.
+    return {
+        { ganttcmd::kRefresh, QStringLiteral("Refresh"), {}, refresh },
+        { cmd::kFileSave, QString(), {}, {} },
+        { cmd::kFileSaveAs, QString(), {}, {} },
+        { cmd::kFilePrint, QString(), {}, {} },
+        { cmd::kFilePrintPreview, QString(), {}, {} },
+    };
+}
+
+void CGanttChildFrame::updateCommandUI(CMainFrame& frame)
+{
+    for (QComboBox* box : { frame.m_cbGanttScale, frame.m_cbGanttResource, frame.m_cbTaskFilter })
+        if (box)
+            box->setEnabled(true);
+}
+
+} // namespace dravik

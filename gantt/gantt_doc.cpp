@@ -1,0 +1,204 @@
+#include "gantt/gantt_doc.h"
+
+#include "core/open_project.h"
+#include "core/resource_record.h"
+#include "shell/main_frame.h"
+#include "shell/wait_cursor.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTimer>
+
+namespace dravik {
+
+namespace {
+
+const QString kAllMembers = QStringLiteral("All Team Members");
+
+QString SelectedText(const QComboBox* box)
+{
+    return box && box->currentIndex() >= 0 ? box->currentText() : QString();
+}
+
+} // namespace
+
+CGanttDoc::CGanttDoc()
+    : m_resources([] { return GetResourceList(); })
+    , m_today([] { return QDate::currentDate(); })
+{
+    COpenProject& project = openProject();
+    connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::MarkStale);
+    connect(&project, &COpenProject::tasksInserted, this, &CGanttDoc::MarkStale);
+    connect(&project, &COpenProject::tasksRemoved, this, &CGanttDoc::MarkStale);
+    connect(&project, &COpenProject::tasksChanged, this, &CGanttDoc::MarkStale);
+    // Non-working days are drawn from the calendar: a redraw is enough.
+    connect(&project, &COpenProject::calendarChanged, this, [this] { updateAllViews(nullptr); });
+}
+
+CGanttDoc::~CGanttDoc()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Gantt/Gantt"), m_filter.scale);
+}
+
+bool CGanttDoc::onNewDocument()
+{
+    QSettings settings;
+    int scale = settings.value(QStringLiteral("Gantt/Gantt"), gantt::kScaleDays).toInt();
+    if (scale != gantt::kScaleWeeks && scale != gantt::kScaleMonths)
+        scale = gantt::kScaleDays;
+    m_filter.scale = scale;
+    if (CMainFrame* frame = mainFrame()) {
+        m_fillingBoxes = true;
+        if (QComboBox* box = frame->m_cbGanttScale) {
+            const int found = box->findText(scale == gantt::kScaleWeeks ? QStringLiteral("Weeks")
+                    : scale == gantt::kScaleMonths                      ? QStringLiteral("Months")
+                                                                        : QStringLiteral("Days"));
+            if (found >= 0)
+                box->setCurrentIndex(found);
+            connect(box, &QComboBox::currentIndexChanged, this, [this] {
+                if (!m_fillingBoxes)
+                    OnScaleChange();
+            });
+        }
+        for (QComboBox* box : { frame->m_cbGanttResource, frame->m_cbTaskFilter })
+            if (box)
+                connect(box, &QComboBox::currentIndexChanged, this, [this] {
+                    if (!m_fillingBoxes)
+                        OnFilterChange();
+                });
+        m_fillingBoxes = false;
+    }
+    RefillMemberBox();
+    EnsureTasksLoaded();
+    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    m_stale = true;
+    return true;
+}
+
+void CGanttDoc::MarkStale()
+{
+    m_stale = true;
+    // Edits come in bursts (a paste, a reload): one rebuild after the burst.
+    if (!IsActive() || m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        if (m_stale && IsActive())
+            RebuildChart();
+    });
+}
+
+bool CGanttDoc::IsActive() const
+{
+    for (CView* view : views()) {
+        CChildFrame* frame = view->parentFrame();
+        if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+            return true;
+    }
+    return false;
+}
+
+void CGanttDoc::RefillMemberBox()
+{
+    CMainFrame* frame = mainFrame();
+    QComboBox* box = frame ? frame->m_cbGanttResource : nullptr;
+    if (!box)
+        return;
+    const QString remembered = SelectedText(box);
+    m_fillingBoxes = true;
+    box->clear();
+    box->addItem(kAllMembers);
+    for (const CResourceRecord& r : m_resources())
+        if (r.type == QLatin1String("Project Manager") || r.type == QLatin1String("Project Leader")
+            || r.type == QLatin1String("Team Member"))
+            box->addItem(r.id);
+    int chosen = 0;
+    if (!remembered.isEmpty()) {
+        for (int i = 1; i < box->count(); ++i)
+            if (box->itemText(i).startsWith(remembered, Qt::CaseInsensitive)) {
+                chosen = i;
+                break;
+            }
+    }
+    box->setCurrentIndex(chosen);
+    m_fillingBoxes = false;
+}
+
+bool CGanttDoc::ReadToolBar()
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return true; // no toolbar: the chart keeps its own choices
+    const QComboBox* boxes[] = { frame->m_cbGanttScale, frame->m_cbGanttResource, frame->m_cbTaskFilter };
+    for (const QComboBox* box : boxes)
+        if (!box || box->currentIndex() < 0)
+            return false;
+    if (const int scale = gantt::ScaleFromText(SelectedText(frame->m_cbGanttScale)))
+        m_filter.scale = scale;
+    const QString member = SelectedText(frame->m_cbGanttResource);
+    m_filter.member = member == kAllMembers ? QString() : member;
+    m_filter.category = gantt::CategoryFromText(SelectedText(frame->m_cbTaskFilter));
+    return true;
+}
+
+void CGanttDoc::EnsureTasksLoaded()
+{
+    if (!g_taskList.IsEmpty())
+        return;
+    if (CMainFrame* frame = mainFrame()) {
+        WaitCursor wait;
+        frame->LoadProjectPlan();
+    }
+}
+
+void CGanttDoc::BuildNodes()
+{
+    m_model.BuildNodes(g_taskList, m_filter, m_today());
+    m_stale = false;
+    ++m_builds;
+}
+
+void CGanttDoc::OnScaleChange()
+{
+    if (!ReadToolBar())
+        return;
+    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    BuildNodes();
+    updateAllViews(nullptr);
+}
+
+void CGanttDoc::OnFilterChange()
+{
+    if (!ReadToolBar())
+        return;
+    BuildNodes();
+    updateAllViews(nullptr);
+}
+
+void CGanttDoc::RebuildChart()
+{
+    OnScaleChange();
+}
+
+void CGanttDoc::OnRefresh()
+{
+    EnsureTasksLoaded();
+    RebuildChart();
+}
+
+void CGanttDoc::OnActivated()
+{
+    RefillMemberBox();
+    if (m_stale)
+        RebuildChart();
+}
+
+void CGanttDoc::setFilter(const gantt::GanttFilter& filter)
+{
+    m_filter = filter;
+}
+
+} // namespace dravik

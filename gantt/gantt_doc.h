@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/resource_text.h"
+#include "gantt/gantt_chart_model.h"
+#include "shell/document_template.h"
+
+#include <QDate>
+#include <QList>
+
+#include <functional>
+
+class QComboBox;
+
+namespace dravik {
+
+// The Gantt window's document: the chart model of the open plan for the scale, member and category
+// chosen on the Gantt toolbar. It follows the open project: a change of the plan marks the chart out
+// of date, and the chart is rebuilt at once while its window is active, else when it next becomes
+// active. It writes nothing to the server.
+class CGanttDoc : public CDocument {
+    Q_OBJECT
+public:
+    CGanttDoc();
+    ~CGanttDoc() override;
+
+    bool onNewDocument() override;
+
+    const gantt::GanttChartModel& model() const { return m_model; }
+    gantt::GanttFilter filter() const { return m_filter; }
+    bool isStale() const { return m_stale; }
+    // How often the nodes were built since the document opened.
+    int buildCount() const { return m_builds; }
+
+    // The choices of the toolbar's boxes: a new scale lays the chart out again, a new member or
+    // category only chooses other nodes.
+    void OnScaleChange();
+    void OnFilterChange();
+    // Extent and nodes anew from the plan and the toolbar, then every pane redrawn.
+    void RebuildChart();
+    // Refresh (F5 or the toolbar): loads the plan when none is loaded, then rebuilds.
+    void OnRefresh();
+    // The window became active: the member box is filled again and an out-of-date chart rebuilt.
+    void OnActivated();
+
+    // Where the team members come from (the server's resource list unless a test gives its own).
+    void setResourceSource(std::function<QList<CResourceRecord>()> source) { m_resources = std::move(source); }
+    void setClock(std::function<QDate()> today) { m_today = std::move(today); }
+    // The choices used when there is no main frame with its toolbar (tests, a bare window).
+    void setFilter(const gantt::GanttFilter& filter);
+    QDate today() const { return m_today(); }
+
+private:
+    void MarkStale();
+    bool IsActive() const;
+    void RefillMemberBox();
+    // Reads the toolbar's three boxes into the filter; false when one has no selection.
+    bool ReadToolBar();
+    void EnsureTasksLoaded();
+    void BuildNodes();
+
+    gantt::GanttChartModel m_model;
+    gantt::GanttFilter m_filter;
+    bool m_stale = true;
+    bool m_rebuildQueued = false;
+    bool m_fillingBoxes = false;
+    int m_builds = 0;
+    std::function<QList<CResourceRecord>()> m_resources;
+    std::function<QDate()> m_today;
+};
+
+} // namespace dravik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace dravik::gantt {
+
+struct GanttNode;
+
+// The read-only texts of the task details dialog for one node of the chart.
+struct GanttTaskDetails {
+    QString id;
+    QString name;
+    QString status;
+    QString owner;
+    QString start;
+    QString end;
+    QString duration;
+    QString slack;
+    QString cost;
+    QString predecessors;
+    QString resources;
+    QString progress;
+
+    // today decides whether an open task is overdue.
+    static GanttTaskDetails FromNode(const GanttNode& node, const QDate& today);
+};
+
+} // namespace dravik::gantt

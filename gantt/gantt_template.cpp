@@ -1,0 +1,17 @@
+#include "gantt/gantt_template.h"
+
+#include "gantt/gantt_child_frame.h"
+#include "gantt/gantt_doc.h"
+#include "gantt/gantt_view.h"
+#include "shell/command_ids.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/view_kind.h"
+
+namespace dravik {
+
+void registerGanttTemplate(CProjMgmtApp& app)
+{
+    app.AddDocTemplate(kViewGantt, CDocTemplate::create<CGanttDoc, CGanttChildFrame, CGanttView>(bar::kGantt));
+}
+
+} // namespace dravik

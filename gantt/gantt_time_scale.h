@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace dravik::gantt {
+
+// One labelled box of the time-scale header over the chart, in chart pixels.
+struct TimeScaleBox {
+    enum Band {
+        Lower,
+        Upper,
+    };
+    Band band = Lower;
+    int left = 0;
+    int right = 0;
+    QString text;
+
+    bool operator==(const TimeScaleBox&) const = default;
+};
+
+// The boxes of the header for the days from start to end (both included) in the scale: weekday
+// letters under weeks (Days), weeks under months (Weeks), months under years (Months). Labels are
+// English whatever the user's locale, as the chart has always shown them.
+QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int scale);
+
+} // namespace dravik::gantt

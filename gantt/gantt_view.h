@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+class QSplitter;
+class QTableView;
+
+namespace dravik {
+
+class CGanttChartPane;
+class CGanttColumnHeader;
+class CGanttDoc;
+class CGanttGridModel;
+class CGanttTimeHeader;
+
+// The Gantt window's content: the task grid with its column header on the left, the chart with its
+// time-scale header on the right, a divider between them that can be dragged. The grid scrolls
+// vertically with the chart, the time-scale header horizontally with it.
+class CGanttView : public CView {
+    Q_OBJECT
+public:
+    explicit CGanttView(QWidget* parent = nullptr);
+
+    CGanttDoc* ganttDoc() const;
+    CGanttChartPane* chartPane() const { return m_chart; }
+    QTableView* taskGrid() const { return m_grid; }
+    CGanttGridModel* gridModel() const { return m_gridModel; }
+    CGanttTimeHeader* timeHeader() const { return m_timeHeader; }
+    QSplitter* splitter() const { return m_splitter; }
+
+    void onInitialUpdate() override;
+    void onUpdate(CView* sender, int hint) override;
+    void onActivateView(bool active) override;
+
+    // Opens the details of a node of the chart (a click on its bar).
+    void ShowTaskDetails(int node);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSplitter* m_splitter = nullptr;
+    CGanttColumnHeader* m_columnHeader = nullptr;
+    QTableView* m_grid = nullptr;
+    CGanttGridModel* m_gridModel = nullptr;
+    CGanttTimeHeader* m_timeHeader = nullptr;
+    CGanttChartPane* m_chart = nullptr;
+    bool m_scrollToToday = true;
+};
+
+} // namespace dravik

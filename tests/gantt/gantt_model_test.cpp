@@ -1,0 +1,318 @@
+#include "gantt/gantt_chart_model.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "core/task_list.h"
+#include "tests/gantt/gantt_fixture.h"
+
+namespace {
+
+using dravik::g_taskList;
+using dravik::gantt::GanttChartModel;
+using dravik::gantt::GanttFilter;
+using dravik::gantt::GanttNode;
+using gantttest::GanttTest;
+namespace g = dravik::gantt;
+
+const QDate kToday(2024, 3, 10);
+
+class GanttModelTest : public GanttTest {
+protected:
+    const GanttChartModel& Build(GanttFilter filter = {})
+    {
+        model.ComputeExtent(g_taskList, filter.scale, kToday);
+        model.BuildNodes(g_taskList, filter, kToday);
+        return model;
+    }
+    QList<int> Shown() const
+    {
+        QList<int> numbers;
+        for (const GanttNode& n : model.nodes())
+            numbers.append(n.taskNo);
+        return numbers;
+    }
+    const GanttNode& Node(int taskNo) const
+    {
+        for (const GanttNode& n : model.nodes())
+            if (n.taskNo == taskNo)
+                return n;
+        throw std::runtime_error("no such node");
+    }
+
+    GanttChartModel model;
+};
+
+struct ExtentCase {
+    QDate first;
+    QDate last;
+    QDate chartStart;
+    QDate chartEnd;
+};
+
+TEST_F(GanttModelTest, ExtentRoundsOutToSundayAndSaturdayAfterFiveDays)
+{
+    const ExtentCase cases[] = {
+        // A Sunday start goes back a whole week: five days is a Tuesday, then the Sunday before.
+        { QDate(2024, 1, 7), QDate(2024, 1, 20), QDate(2023, 12, 31), QDate(2024, 1, 27) },
+        // A Friday start goes back exactly five days; a Monday end forward exactly five.
+        { QDate(2024, 1, 12), QDate(2024, 1, 15), QDate(2024, 1, 7), QDate(2024, 1, 20) },
+        // A Thursday start goes back eleven days; a Sunday end forward six.
+        { QDate(2024, 1, 11), QDate(2024, 1, 14), QDate(2023, 12, 31), QDate(2024, 1, 20) },
+    };
+    for (const ExtentCase& c : cases) {
+        g_taskList.Clear();
+        Add(Task(1, c.first, c.first));
+        Add(Task(2, c.last, c.last));
+        for (int scale : { g::kScaleDays, g::kScaleWeeks, g::kScaleMonths }) {
+            model.ComputeExtent(g_taskList, scale, kToday);
+            SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString() + " scale " + std::to_string(scale));
+            EXPECT_EQ(model.chartStart(), c.chartStart);
+            EXPECT_EQ(model.chartEnd(), c.chartEnd);
+            EXPECT_EQ(model.spanDays(), c.chartStart.daysTo(c.chartEnd));
+            EXPECT_EQ((model.spanDays() + 1) % 7, 0);
+            EXPECT_EQ(model.width(), (model.spanDays() + 1) * g::PixelsPerDay(scale));
+            EXPECT_EQ(model.height(), 3 * g::kRowHeight);
+        }
+    }
+}
+
+struct BarCase {
+    int scale;
+    int lengthDays; // end - start
+    int left;
+    int width;
+    int days;
+};
+
+TEST_F(GanttModelTest, BarWidthsPerScale)
+{
+    // The chart starts Sunday 25 February; the task starts Monday 4 March, 8 days later.
+    const BarCase cases[] = {
+        { g::kScaleDays, 0, 8 * 20, 20, 1 },
+        { g::kScaleWeeks, 0, 8 * 10, 10, 1 },
+        { g::kScaleMonths, 0, 8 * 5, 5, 1 },
+        { g::kScaleDays, 3, 8 * 20, 80, 3 },
+        { g::kScaleWeeks, 3, 8 * 10, 40, 3 },
+        { g::kScaleMonths, 3, 8 * 5, 20, 3 },
+    };
+    for (const BarCase& c : cases) {
+        g_taskList.Clear();
+        Add(Task(1, Mar(4), Mar(4).addDays(c.lengthDays)));
+        GanttFilter f;
+        f.scale = c.scale;
+        Build(f);
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " length " + std::to_string(c.lengthDays));
+        ASSERT_EQ(model.chartStart(), QDate(2024, 2, 25));
+        const GanttNode& n = model.nodes().at(0);
+        EXPECT_EQ(n.bar.left(), c.left);
+        EXPECT_EQ(n.bar.width(), c.width);
+        EXPECT_EQ(n.bar.top(), 5);
+        EXPECT_EQ(n.bar.height(), 10);
+        EXPECT_EQ(n.days, c.days);
+    }
+}
+
+TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
+{
+    Add(Task(1, Mar(8), Mar(9), { 2 }));
+    Add(Task(2, Mar(4), Mar(6)));
+    Build();
+    const GanttNode& first = model.nodes().at(0);
+    ASSERT_TRUE(first.linkDrawn[0]);
+    EXPECT_EQ(first.predNode[0], 1);
+    const GanttNode& second = model.nodes().at(1);
+    EXPECT_EQ(first.anchor[0], QPoint(second.bar.left() + second.bar.width(), 30));
+    ASSERT_EQ(second.successors.size(), 1u);
+    EXPECT_EQ(second.successors[0].taskNo, 1);
+    // And the critical path runs through it.
+    EXPECT_EQ(first.earlyStart, 2);
+    EXPECT_EQ(first.slack, 0);
+}
+
+TEST_F(GanttModelTest, AMissingPredecessorDrawsNoLinkAndIsIgnored)
+{
+    Add(Task(1, Mar(4), Mar(6), { 9 }));
+    Build();
+    const GanttNode& n = model.nodes().at(0);
+    EXPECT_TRUE(n.hasPredecessors);
+    EXPECT_FALSE(n.linkDrawn[0]);
+    EXPECT_EQ(n.earlyStart, 0);
+    EXPECT_EQ(n.slack, 0);
+}
+
+// A -> B -> C of 2, 3 and 1 days, and D of 1 day without links.
+class GanttNetworkTest : public GanttModelTest {
+protected:
+    void SetUp() override
+    {
+        Add(Task(1, Mar(4), Mar(6))); // A
+        Add(Task(4, Mar(4), Mar(5))); // D
+        Add(Task(2, Mar(6), Mar(9), { 1 })); // B
+        Add(Task(3, Mar(9), Mar(10), { 2 })); // C
+    }
+};
+
+TEST_F(GanttNetworkTest, SlackOnASmallNetwork)
+{
+    Build();
+    struct Expect {
+        int taskNo, days, earlyStart, earlyFinish, slack;
+        bool critical;
+    };
+    const Expect expected[] = {
+        { 1, 2, 0, 2, 0, true },
+        { 2, 3, 2, 5, 0, true },
+        { 3, 1, 5, 6, 0, true },
+        { 4, 1, 0, 1, 5, false },
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.taskNo);
+        const GanttNode& n = Node(e.taskNo);
+        EXPECT_EQ(n.days, e.days);
+        EXPECT_EQ(n.earlyStart, e.earlyStart);
+        EXPECT_EQ(n.earlyFinish, e.earlyFinish);
+        EXPECT_EQ(n.slack, e.slack);
+        EXPECT_EQ(n.critical, e.critical);
+    }
+    EXPECT_EQ(model.projectFinish(), 6);
+    EXPECT_TRUE(Node(1).hasSuccessors);
+    EXPECT_FALSE(Node(3).hasSuccessors);
+}
+
+TEST_F(GanttNetworkTest, TheCriticalCategoryPacksCriticalTasksWithoutLinks)
+{
+    GanttFilter f;
+    f.category = g::CategoryFromText(QStringLiteral("Critical Tasks"));
+    ASSERT_EQ(f.category, g::kCriticalTasks);
+    Build(f);
+    EXPECT_THAT(Shown(), testing::ElementsAre(1, 2, 3));
+    for (int k = 0; k < 3; ++k) {
+        const GanttNode& n = model.nodes().at(size_t(k));
+        EXPECT_EQ(n.bar.top(), 5 + 20 * k);
+        EXPECT_THAT(n.linkDrawn, testing::Each(false));
+        EXPECT_EQ(n.slack, 0);
+    }
+}
+
+TEST_F(GanttNetworkTest, FilteredChartsComputeNoSlack)
+{
+    GanttFilter f;
+    f.category = g::CategoryFromText(QStringLiteral("Incomplete Tasks"));
+    Build(f);
+    ASSERT_EQ(model.nodes().size(), 4u);
+    for (const GanttNode& n : model.nodes())
+        EXPECT_EQ(n.slack, -1);
+}
+
+TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
+{
+    Add(Task(1, Mar(4), Mar(6), { 2 }));
+    Add(Task(2, Mar(6), Mar(8), { 1 }));
+    Add(Task(3, Mar(8), Mar(9), { 2 })); // waits on the cycle
+    Add(Task(4, Mar(4), Mar(5)));
+    QElapsedTimer clock;
+    clock.start();
+    Build();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(Node(1).slack, -1);
+    EXPECT_EQ(Node(2).slack, -1);
+    EXPECT_EQ(Node(3).slack, -1);
+    EXPECT_EQ(Node(4).slack, 0);
+    EXPECT_TRUE(Node(4).critical);
+}
+
+TEST_F(GanttModelTest, SummaryTasksTakeNoPartInTheCriticalPath)
+{
+    dravik::CTaskRecord summary = Task(1, Mar(4), Mar(10));
+    summary.m_bSummary = true;
+    Add(summary);
+    Add(Task(2, Mar(4), Mar(6)));
+    Build();
+    EXPECT_EQ(Node(1).slack, -1);
+    EXPECT_EQ(Node(1).earlyStart, -1);
+    EXPECT_EQ(Node(2).slack, 0);
+}
+
+struct FilterCase {
+    const char* member; // empty: all team members
+    const char* category;
+    QList<int> shown;
+};
+
+TEST_F(GanttModelTest, FiltersByMemberAndCategory)
+{
+    // Due yesterday, today and tomorrow; 4 is stalled, 5 complete. Ann works on 1, 3 and 5.
+    const QDate ends[] = { kToday.addDays(-1), kToday, kToday.addDays(1), kToday.addDays(-3), kToday.addDays(-2) };
+    for (int no = 1; no <= 5; ++no) {
+        dravik::CTaskRecord t = Task(no, Mar(1), ends[no - 1]);
+        t.m_nStatus = no == 4 ? 14 : no == 5 ? 18 : 1;
+        if (no % 2 == 1)
+            t.m_assignments.push_back({ QStringLiteral("ann"), 1, 1.0, false });
+        Add(t);
+    }
+    const FilterCase cases[] = {
+        { "", "All Tasks", { 1, 2, 3, 4, 5 } },
+        { "", "Lagging Tasks", { 1, 4, 5 } },
+        { "", "Complete Tasks", { 5 } },
+        { "", "Incomplete Tasks", { 1, 2, 3, 4 } },
+        { "", "Stalled", { 4 } },
+        { "", "Summary Tasks", {} },
+        { "", "no such category", { 1, 2, 3, 4, 5 } },
+        { "ANN", "All Tasks", { 1, 3, 5 } },
+        { "Ann", "Lagging Tasks", { 1, 5 } },
+        { "bob", "All Tasks", {} },
+    };
+    for (const FilterCase& c : cases) {
+        GanttFilter f;
+        f.member = QString::fromLatin1(c.member);
+        f.category = g::CategoryFromText(QString::fromLatin1(c.category));
+        Build(f);
+        EXPECT_EQ(Shown(), c.shown) << c.member << " / " << c.category;
+    }
+}
+
+TEST_F(GanttModelTest, ResourcesTextAndProgress)
+{
+    dravik::CTaskRecord t = Task(1, Mar(4), Mar(6));
+    t.m_nStatus = 3;
+    t.m_assignments.push_back({ QStringLiteral("ann"), 1, 2.5, true });
+    t.m_assignments.push_back({ QStringLiteral("bob"), 1, 0.125, false });
+    Add(t);
+    Build();
+    const GanttNode& n = model.nodes().at(0);
+    EXPECT_EQ(n.resources, QStringLiteral("ann - 2.500 (Task Owner),\r\nbob - 0.125"));
+    EXPECT_FLOAT_EQ(n.progress, 0.15f);
+    EXPECT_EQ(n.statusName, QStringLiteral("20% Complete"));
+}
+
+// Days are calendar days: the 23-hour day at the start of summer time shortens nothing.
+class GanttDstTest : public GanttModelTest {
+protected:
+    GanttDstTest()
+        : GanttModelTest()
+    {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+};
+
+TEST_F(GanttDstTest, BarsAndSlackDoNotShiftAcrossDaylightSaving)
+{
+    ASSERT_EQ(QDateTime(QDate(2026, 7, 1), QTime(0, 0)).offsetFromUtc(), 7200);
+    // Summer time begins Sunday 29 March 2026; October's change ends it on the 25th.
+    Add(Task(1, QDate(2026, 3, 27), QDate(2026, 3, 31)));
+    Add(Task(2, QDate(2026, 3, 31), QDate(2026, 4, 2), { 1 }));
+    Add(Task(3, QDate(2026, 3, 20), QDate(2026, 3, 21)));
+    Build();
+    const GanttNode& first = Node(1);
+    EXPECT_EQ(first.days, 4);
+    EXPECT_EQ(first.bar.width(), 5 * 20);
+    EXPECT_EQ(first.bar.left(), int(model.chartStart().daysTo(QDate(2026, 3, 27))) * 20);
+    EXPECT_EQ(Node(2).earlyStart, 4);
+    EXPECT_EQ(Node(3).slack, 5);
+}
+
+} // namespace

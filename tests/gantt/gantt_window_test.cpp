@@ -1,0 +1,232 @@
+// The Gantt window opened through its template in an MDI area, as the main frame opens it.
+#include "gantt/gantt_chart_pane.h"
+#include "gantt/gantt_child_frame.h"
+#include "gantt/gantt_details_dlg.h"
+#include "gantt/gantt_doc.h"
+#include "gantt/gantt_grid_model.h"
+#include "gantt/gantt_headers.h"
+#include "gantt/gantt_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <memory>
+
+#include "core/task_list.h"
+#include "core/task_model.h"
+#include "shell/document_template.h"
+#include "shell/view_kind.h"
+#include "tests/gantt/gantt_fixture.h"
+
+namespace {
+
+using dravik::CGanttDoc;
+using dravik::CGanttView;
+using dravik::g_taskList;
+
+class GanttWindowTest : public gantttest::GanttTest {
+protected:
+    GanttWindowTest()
+    {
+        gantttest::app();
+        // A plan of 30 tasks: 1 a summary over the rest, 12 a milestone, each task after the one before.
+        dravik::CTaskRecord summary = Task(1, Mar(4), Mar(30));
+        summary.m_bSummary = true;
+        summary.m_strName = QStringLiteral("Project");
+        Add(summary);
+        for (int no = 2; no <= 30; ++no) {
+            dravik::CTaskRecord t = Task(no, Mar(4).addDays(no - 2), Mar(4).addDays(no - 1), { no == 2 ? 0 : no - 1 });
+            if (no == 2)
+                t.m_preds = {};
+            t.m_nLevel = 1;
+            t.m_bMilestone = no == 12;
+            t.m_nStatus = no % 3 == 0 ? 18 : 1;
+            t.m_strOwner = QStringLiteral("ann");
+            Add(t);
+        }
+        area = std::make_unique<QMdiArea>();
+        templ = dravik::CDocTemplate::create<CGanttDoc, dravik::CGanttChildFrame, CGanttView>(245);
+        area->resize(1200, 700);
+        area->show();
+        doc = qobject_cast<CGanttDoc*>(templ->openDocument(area.get(), dravik::kViewGantt));
+        view = qobject_cast<CGanttView*>(doc->views().value(0));
+        frame = view->parentFrame();
+        doc->setClock([] { return QDate(2024, 3, 10); });
+        Activate();
+    }
+    ~GanttWindowTest() override
+    {
+        if (doc)
+            doc->onCloseDocument();
+    }
+
+    // What the main frame does when the window becomes active.
+    void Activate()
+    {
+        area->setActiveSubWindow(frame);
+        frame->onActivate(true);
+    }
+
+    std::unique_ptr<QMdiArea> area;
+    std::unique_ptr<dravik::CDocTemplate> templ;
+    QPointer<CGanttDoc> doc;
+    CGanttView* view = nullptr;
+    dravik::CChildFrame* frame = nullptr;
+};
+
+TEST_F(GanttWindowTest, ActivationBuildsTheChartOnceUntilThePlanChanges)
+{
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->buildCount(), 1);
+    EXPECT_EQ(doc->model().nodes().size(), 30u);
+    // Focus moving around does not rebuild an unchanged chart.
+    frame->onActivate(false);
+    Activate();
+    Activate();
+    EXPECT_EQ(doc->buildCount(), 1);
+
+    // An edit while the chart is active rebuilds it once, after the burst of changes.
+    g_taskList.Edit(4)->m_strName = QStringLiteral("Renamed");
+    g_taskList.Edit(5)->m_strName = QStringLiteral("Renamed too");
+    EXPECT_TRUE(doc->isStale());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->buildCount(), 2);
+    EXPECT_EQ(doc->model().nodes().at(4).name, QStringLiteral("Renamed"));
+
+    // An edit while another window is active waits for the chart's next activation.
+    area->setActiveSubWindow(nullptr);
+    frame->onActivate(false);
+    g_taskList.Edit(6)->m_strName = QStringLiteral("Later");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->buildCount(), 2);
+    Activate();
+    EXPECT_EQ(doc->buildCount(), 3);
+    EXPECT_EQ(doc->model().nodes().at(6).name, QStringLiteral("Later"));
+}
+
+TEST_F(GanttWindowTest, RefreshIsF5Alone)
+{
+    auto* chart = view->chartPane();
+    const int before = doc->buildCount();
+    QTest::keyClick(chart, Qt::Key_T); // 't' is 116, as F5's virtual key is
+    QTest::keyClick(chart, Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(doc->buildCount(), before);
+    QTest::keyPress(chart, Qt::Key_F5);
+    QTest::keyRelease(chart, Qt::Key_F5);
+    EXPECT_EQ(doc->buildCount(), before + 1);
+}
+
+TEST_F(GanttWindowTest, TheTaskGridReadsTheTaskModel)
+{
+    dravik::CGanttGridModel* grid = view->gridModel();
+    QAbstractItemModelTester tester(grid, QAbstractItemModelTester::FailureReportingMode::Warning);
+    // As tall as the chart: a row per task of the list and one more.
+    ASSERT_EQ(grid->rowCount(), 31);
+    auto text = [&](int row, int column) { return grid->index(row, column).data().toString(); };
+    EXPECT_EQ(text(0, 1), QStringLiteral("Project"));
+    EXPECT_TRUE(grid->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(text(11, 0), QStringLiteral("12(M)"));
+    EXPECT_EQ(text(3, 1), QStringLiteral(" Task 4"));
+    EXPECT_EQ(text(3, 2), QStringLiteral("Started"));
+    EXPECT_EQ(text(3, 3), QStringLiteral("ann"));
+    EXPECT_FALSE(grid->index(3, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(text(30, 1), QString());
+
+    // A filtered chart shows its own rows, in the chart's order.
+    dravik::gantt::GanttFilter f;
+    f.category = dravik::gantt::kCompleteTasks;
+    doc->setFilter(f);
+    doc->OnFilterChange();
+    EXPECT_EQ(text(0, 0), QStringLiteral("3"));
+    EXPECT_EQ(text(1, 0), QStringLiteral("6"));
+
+    // A task removed from the plan leaves no stale row behind.
+    g_taskList.RemoveAt(2);
+    EXPECT_EQ(text(0, 0), QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(0, 0), QStringLiteral("6"));
+}
+
+TEST_F(GanttWindowTest, GridAndHeaderScrollWithTheChart)
+{
+    QCoreApplication::processEvents();
+    auto* chart = view->chartPane();
+    // The Days scale opened on today's column (or as far right as the chart goes).
+    EXPECT_EQ(chart->horizontalScrollBar()->value(),
+        std::min(
+            int(doc->model().chartStart().daysTo(QDate(2024, 3, 10))) * 20, chart->horizontalScrollBar()->maximum()));
+
+    area->resize(900, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(chart->verticalScrollBar()->maximum(), view->taskGrid()->verticalScrollBar()->maximum());
+    ASSERT_GT(chart->verticalScrollBar()->maximum(), 60);
+    chart->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(view->taskGrid()->verticalScrollBar()->value(), 60);
+    // The wheel over the grid scrolls the chart, and the grid with it.
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->taskGrid()->viewport(), &wheel);
+    EXPECT_GT(chart->verticalScrollBar()->value(), 60);
+    EXPECT_EQ(view->taskGrid()->verticalScrollBar()->value(), chart->verticalScrollBar()->value());
+    EXPECT_EQ(view->splitter()->count(), 2);
+}
+
+TEST_F(GanttWindowTest, AClickOnABarShowsItsDetails)
+{
+    QCoreApplication::processEvents();
+    auto* chart = view->chartPane();
+    chart->horizontalScrollBar()->setValue(0);
+    chart->verticalScrollBar()->setValue(0);
+    const dravik::gantt::GanttNode& node = doc->model().nodes().at(11);
+    QString shownId;
+    QString shownSlack;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<dravik::CGanttTaskDetailsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shownId = dlg->fieldText(1145);
+        shownSlack = dlg->fieldText(1151);
+        dlg->accept();
+    });
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, node.bar.center());
+    EXPECT_EQ(shownId, QStringLiteral("12 (Milestone)"));
+    EXPECT_EQ(shownSlack, QStringLiteral("This task is a critical task"));
+
+    // A click beside every bar opens nothing.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, QPoint(node.bar.left() - 30, node.bar.top()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(GanttWindowTest, ThePaneDrawsTheChart)
+{
+    QCoreApplication::processEvents();
+    auto* chart = view->chartPane();
+    chart->horizontalScrollBar()->setValue(0);
+    chart->verticalScrollBar()->setValue(0);
+    const QImage shot = chart->viewport()->grab().toImage();
+    const dravik::gantt::GanttNode& node = doc->model().nodes().at(2); // complete: filled end to end
+    const QColor fill = shot.pixelColor(node.bar.left() + node.bar.width() / 2, node.bar.top() + 4);
+    EXPECT_EQ(fill, QColor(64, 128, 128));
+    // Critical bars carry the red outline.
+    EXPECT_EQ(shot.pixelColor(node.bar.left() + 2, node.bar.top()), QColor(255, 0, 0));
+}
+
+} // namespace

@@ -95,6 +95,7 @@ void CCalendarConfigDlg::build()
     auto* gridColumn = new QVBoxLayout(gridBox);
     gridColumn->addLayout(grid);
     gridColumn->addLayout(nav);
+    gridColumn->addStretch(1);
 
     auto* panel = new QGroupBox(QStringLiteral("Holiday Setting"), this);
     auto* panelLayout = new QVBoxLayout(panel);

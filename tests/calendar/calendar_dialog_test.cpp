@@ -9,7 +9,8 @@
 #include "calendar_fixture.h"
 
 #include <QAbstractItemModelTester>
-#include <QApplication>
+#include "calendar_app.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,20 +21,11 @@
 namespace dravik {
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "calendar_tests";
-    static char* argv[] = { name, nullptr };
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 const QDate kToday(2026, 5, 14);
 
 class CalendarDialogTest : public calendartest::CalendarFixture {
 protected:
-    CalendarDialogTest() { App(); }
+    CalendarDialogTest() { calendartest::App(); }
 
     int IndexOfDay(CCalendarConfigDlg& dlg, int day) { return dlg.editor().Grid().IndexOfDay(day); }
 };

@@ -1,7 +1,7 @@
 #include "calendar/calendar_config_dlg.h"
 
 #include "calendar/calendar_ids.h"
-#include "calendar/holiday_comment_dlg.h"
+#include "calendar/holiday_comment_prompt.h"
 #include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
 #include "shell/help_topic.h"

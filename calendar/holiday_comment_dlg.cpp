@@ -46,17 +46,4 @@ void CHolidayCommentDlg::accept()
     QDialog::accept();
 }
 
-std::optional<QString> HolidayCommentPrompt::askText(
-    const QString& caption, const QString& label, const QString& initial)
-{
-    if (caption != CalendarEditor::kCommentCaption)
-        return m_fallback.askText(caption, label, initial);
-    CHolidayCommentDlg dlg;
-    dlg.m_strPrompt = label;
-    dlg.m_strComment = initial;
-    if (dlg.exec() == QDialog::Rejected)
-        return std::nullopt;
-    return dlg.m_strComment;
-}
-
 } // namespace dravik

@@ -7,6 +7,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/program_pictures.h"
 
+#include "calendar/calendar_registration.h"
 #include "gantt/gantt_template.h"
 #include "plan/plan_template.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     dravik::CProjMgmtApp app;
     dravik::registerPlanTemplate(app);
     dravik::registerGanttTemplate(app);
+    dravik::registerCalendarCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -20,6 +20,10 @@ inline constexpr int kShowSideBar = 32891;
 inline constexpr int kTipOfTheDay = 110;
 inline constexpr int kLogin = 32778;
 inline constexpr int kAddNewProject = 32923;
+// The calendar editor (also the side bar's kCalendar) and the calendar files of Options > Data Exchange.
+inline constexpr int kConfigureCalendar = 32845;
+inline constexpr int kImportCalendar = 32913;
+inline constexpr int kExportCalendar = 32914;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;

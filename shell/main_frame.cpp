@@ -30,6 +30,7 @@
 #include "shell/view_pictures.h"
 #include "shell/view_rules.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_command.h"
 
 namespace dravik {
 
@@ -39,6 +40,10 @@ const QString CMainFrame::kActiveTitle = QStringLiteral("Quorvex - Tembrel (Nolv
 namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
+
+// Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
+constexpr int kFrameDialogCommands[]
+    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -202,7 +207,6 @@ void CMainFrame::createMenus()
     connect(showSideBar, &QAction::triggered, this, &CMainFrame::OnShowSideBar);
     connect(
         addCommand(cmd::kHideSideBar, QStringLiteral("Hide")), &QAction::triggered, this, &CMainFrame::OnHideSideBar);
-    // The calendar button of the side bar has no editor yet: its command stays disabled.
     addCommand(cmd::kCalendar, QStringLiteral("Configure &Calendar..."));
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
@@ -210,6 +214,16 @@ void CMainFrame::createMenus()
     login->setIcon(ViewPictures::icon(QStringLiteral("login")));
     options->addAction(login);
     connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
+    options->addAction(addCommand(cmd::kConfigureCalendar, QStringLiteral("Configure Calendar...")));
+    QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
+    exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
+    exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));
+    // Their dialogs live in the calendar folder, which registers them with the application.
+    for (int id : kFrameDialogCommands)
+        connect(commandAction(id), &QAction::triggered, this, [this, id] {
+            if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
+                command->run();
+        });
 
     m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* about = addCommand(cmd::kAbout, QStringLiteral("&About Tembrel..."));
@@ -350,7 +364,10 @@ void CMainFrame::UpdateCommandUI()
             built && ViewRules::isEnabled(vc.id, s.project, s.userRole, openProject().userRights()));
     }
     commandAction(cmd::kShowSideBar)->setEnabled(!g_bSideBarShown);
-    commandAction(cmd::kCalendar)->setEnabled(false);
+    for (int id : kFrameDialogCommands) {
+        const WindowCommand* command = m_app.frameCommand(id);
+        commandAction(id)->setEnabled(command && command->enabled());
+    }
     // Window commands run only in their window: the active one enables those it can carry out now.
     for (int id : m_windowCommandIds)
         commandAction(id)->setEnabled(false);

@@ -10,6 +10,7 @@
 
 #include "shell/document_template.h"
 #include "shell/login_process.h"
+#include "shell/window_command.h"
 
 namespace dravik {
 
@@ -39,6 +40,11 @@ public:
     CDocTemplate* docTemplate(int viewKind) const;
     // Every registered template, in registration order.
     QList<CDocTemplate*> docTemplates() const;
+
+    // Main-frame commands whose dialogs live in a window folder: the folder registers them at
+    // start-up, and until it does the frame keeps the command disabled.
+    void AddFrameCommand(const WindowCommand& command);
+    const WindowCommand* frameCommand(int id) const;
 
     // Asks every open document to save its changes (false when the user cancelled), then closes them.
     bool SaveAllModified();
@@ -88,6 +94,7 @@ private:
     QString m_szWorkFolder;
     CMainFrame* m_pMainFrame = nullptr;
     std::vector<std::pair<int, std::unique_ptr<CDocTemplate>>> m_templates;
+    QList<WindowCommand> m_frameCommands;
 };
 
 } // namespace dravik

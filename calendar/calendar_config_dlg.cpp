@@ -1,0 +1,380 @@
+#include "calendar/calendar_config_dlg.h"
+
+#include "calendar/calendar_ids.h"
+#include "calendar/holiday_comment_prompt.h"
+#include "core/holiday_calendar_text.h"
+#include "core/prompt.h"
+#include "shell/help_topic.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+QString Hex(unsigned rgb)
+{
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+QPushButton* Button(QWidget* parent, int id, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CCalendarConfigDlg::CCalendarConfigDlg(QWidget* parent, const QDate& today)
+    : QDialog(parent)
+    , m_editor(today)
+{
+    setObjectName(QString::number(calendar_id::kDialog));
+    setWindowTitle(QStringLiteral("Calender"));
+    build();
+    Refresh();
+}
+
+void CCalendarConfigDlg::build()
+{
+    auto* gridBox = new QGroupBox(this);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    m_pCaption = new QLabel(gridBox);
+    m_pCaption->setObjectName(QString::number(calendar_id::kMonthCaption));
+    m_pCaption->setAlignment(Qt::AlignCenter);
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setBold(true);
+    m_pCaption->setFont(captionFont);
+    grid->addWidget(m_pCaption, 0, 0, 1, 7);
+    static const char* const kDays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    for (int w = 0; w < 7; ++w) {
+        auto* header = new QLabel(QString::fromLatin1(kDays[w]), gridBox);
+        header->setObjectName(QString::number(calendar_id::kHeaders[w]));
+        header->setAlignment(Qt::AlignCenter);
+        header->setFixedSize(56, 22);
+        header->setStyleSheet(QStringLiteral("background:%1; color:white;").arg(Hex(MonthGrid::kHeaderRgb)));
+        header->installEventFilter(this);
+        m_headers[static_cast<std::size_t>(w)] = header;
+        grid->addWidget(header, 1, w);
+    }
+    for (int k = 0; k < MonthGrid::kCells; ++k) {
+        auto* cell = new QLabel(gridBox);
+        cell->setObjectName(QString::number(calendar_id::kFirstDayCell + k));
+        cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cell->setFixedSize(56, 24);
+        cell->installEventFilter(this);
+        m_cells[static_cast<std::size_t>(k)] = cell;
+        grid->addWidget(cell, 2 + k / 7, k % 7);
+    }
+    auto* nav = new QHBoxLayout;
+    QPushButton* prevYear = Button(gridBox, calendar_id::kPreviousYear, QStringLiteral("<<"));
+    QPushButton* prev = Button(gridBox, calendar_id::kPrevious, QStringLiteral("<"));
+    QPushButton* todayButton = Button(gridBox, calendar_id::kToday, QStringLiteral("Today"));
+    QPushButton* next = Button(gridBox, calendar_id::kNext, QStringLiteral(">"));
+    QPushButton* nextYear = Button(gridBox, calendar_id::kNextYear, QStringLiteral(">>"));
+    for (QPushButton* b : { prevYear, prev, todayButton, next, nextYear })
+        nav->addWidget(b);
+    auto* gridColumn = new QVBoxLayout(gridBox);
+    gridColumn->addLayout(grid);
+    gridColumn->addLayout(nav);
+    gridColumn->addStretch(1);
+
+    auto* panel = new QGroupBox(QStringLiteral("Holiday Setting"), this);
+    auto* panelLayout = new QVBoxLayout(panel);
+    m_pDate = new QLineEdit(panel);
+    m_pDate->setObjectName(QString::number(calendar_id::kDateText));
+    m_pDate->setReadOnly(true);
+    m_pHolidayCheck = new QCheckBox(QStringLiteral("Holiday"), panel);
+    m_pHolidayCheck->setObjectName(QString::number(calendar_id::kHolidayCheck));
+    m_pYearlyCheck = new QCheckBox(QStringLiteral("Holiday that occurs yearly"), panel);
+    m_pYearlyCheck->setObjectName(QString::number(calendar_id::kYearlyCheck));
+    m_pWeeklyCheck = new QCheckBox(QStringLiteral("Holiday that occurs weekly"), panel);
+    m_pWeeklyCheck->setObjectName(QString::number(calendar_id::kWeeklyCheck));
+    m_pComment = new QPlainTextEdit(panel);
+    m_pComment->setObjectName(QString::number(calendar_id::kComment));
+    m_pComment->setReadOnly(true);
+    m_pComment->setFixedHeight(40);
+    auto* listBox = new QGroupBox(QStringLiteral("Holiday List"), panel);
+    auto* listLayout = new QVBoxLayout(listBox);
+    m_pList = new QTreeWidget(listBox);
+    m_pList->setObjectName(QString::number(calendar_id::kHolidayList));
+    m_pList->setRootIsDecorated(false);
+    m_pList->setColumnCount(2);
+    m_pList->setHeaderLabels({ QStringLiteral("Holiday Type"), QStringLiteral("Date") });
+    m_pList->setColumnWidth(0, 100);
+    m_pList->setColumnWidth(1, 120);
+    listLayout->addWidget(m_pList);
+    panelLayout->addWidget(m_pDate);
+    panelLayout->addWidget(m_pHolidayCheck);
+    panelLayout->addWidget(m_pYearlyCheck);
+    panelLayout->addWidget(m_pWeeklyCheck);
+    panelLayout->addWidget(m_pComment);
+    panelLayout->addWidget(listBox, 1);
+    panel->setMinimumWidth(250);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* ok = Button(this, calendar_id::kOkButton, QStringLiteral("Ok"));
+    QPushButton* cancel = Button(this, 2, QStringLiteral("Cancel"));
+    QPushButton* reset = Button(this, calendar_id::kReset, QStringLiteral("Reset"));
+    QPushButton* apply = Button(this, 1, QStringLiteral("Apply"));
+    apply->setDefault(true);
+    m_pHelp = Button(this, calendar_id::kHelp, QStringLiteral("Help"));
+    for (QPushButton* b : { ok, cancel, reset, apply, m_pHelp })
+        buttons->addWidget(b);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(gridBox);
+    top->addWidget(panel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    auto navigate = [this](void (CalendarEditor::*step)()) {
+        return [this, step] {
+            (m_editor.*step)();
+            Refresh();
+        };
+    };
+    connect(prevYear, &QPushButton::clicked, this, navigate(&CalendarEditor::PreviousYear));
+    connect(prev, &QPushButton::clicked, this, navigate(&CalendarEditor::PreviousMonth));
+    connect(todayButton, &QPushButton::clicked, this, navigate(&CalendarEditor::Today));
+    connect(next, &QPushButton::clicked, this, navigate(&CalendarEditor::NextMonth));
+    connect(nextYear, &QPushButton::clicked, this, navigate(&CalendarEditor::NextYear));
+    connect(m_pHolidayCheck, &QCheckBox::clicked, this, [this](bool on) {
+        m_editor.CheckHoliday(on);
+        Refresh();
+    });
+    connect(m_pYearlyCheck, &QCheckBox::clicked, this, [this](bool on) {
+        m_editor.CheckYearly(on);
+        Refresh();
+    });
+    connect(m_pWeeklyCheck, &QCheckBox::clicked, this, [this](bool on) {
+        m_editor.CheckWeekly(on);
+        Refresh();
+    });
+    connect(ok, &QPushButton::clicked, this, &CCalendarConfigDlg::OnOkButton);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(reset, &QPushButton::clicked, this, &CCalendarConfigDlg::OnReset);
+    connect(apply, &QPushButton::clicked, this, &CCalendarConfigDlg::OnApply);
+    HelpTopic::bind(m_pHelp, QStringLiteral("Configuring calendar"));
+}
+
+void CCalendarConfigDlg::LoadCalendar()
+{
+    QString text;
+    m_loaded = CalendarStore::Load(text);
+    m_editor.Load(HolidayCalendarText::Read(text).lists);
+    Refresh();
+}
+
+int CCalendarConfigDlg::exec()
+{
+    HolidayCommentPrompt comments(prompt());
+    PromptScope scope(comments);
+    return QDialog::exec();
+}
+
+bool CCalendarConfigDlg::Save()
+{
+    if (CalendarStore::Save(m_editor.Text(), m_loaded) != CalendarStore::SaveOutcome::Saved)
+        return false;
+    m_loaded = CalendarStore::LoadOutcome::Loaded; // what is stored now is what the editor shows
+    return true;
+}
+
+void CCalendarConfigDlg::OnApply()
+{
+    Save();
+}
+
+void CCalendarConfigDlg::OnOkButton()
+{
+    // Holidays that did not reach the server would be lost with the window: it stays open.
+    if (Save())
+        accept();
+}
+
+void CCalendarConfigDlg::OnReset()
+{
+    m_editor.Reset();
+    Refresh();
+}
+
+void CCalendarConfigDlg::Refresh()
+{
+    const MonthGrid& grid = m_editor.Grid();
+    m_pCaption->setText(grid.Caption());
+    for (int k = 0; k < MonthGrid::kCells; ++k) {
+        QLabel* cell = m_cells[static_cast<std::size_t>(k)];
+        cell->setText(grid.Cell(k).text);
+        cell->setStyleSheet(QStringLiteral("background:%1; color:black; border:1px inset #808080;")
+                                .arg(Hex(MonthGrid::Rgb(grid.Colour(k)))));
+    }
+    const SidePanel& panel = m_editor.Panel();
+    m_pDate->setText(panel.date);
+    if (m_pComment->toPlainText() != panel.comment)
+        m_pComment->setPlainText(panel.comment);
+    m_pHolidayCheck->setChecked(panel.holiday);
+    m_pYearlyCheck->setChecked(panel.yearly);
+    m_pWeeklyCheck->setChecked(panel.weekly);
+    for (QCheckBox* box : { m_pHolidayCheck, m_pYearlyCheck, m_pWeeklyCheck })
+        box->setEnabled(panel.checksEnabled);
+    m_pList->clear();
+    for (const HolidayRow& row : m_editor.HolidayRows())
+        m_pList->addTopLevelItem(new QTreeWidgetItem(QStringList{ row.type, row.date }));
+}
+
+QMenu* CCalendarConfigDlg::CellMenuFor(int cellIndex)
+{
+    HolidayDetails details;
+    const CellMenu kind = m_editor.RightClickCell(MonthGrid::CodeOf(cellIndex), &details);
+    Refresh();
+    if (kind == CellMenu::None)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    auto add = [&](const QString& text, int id, bool checkable, bool checked) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        action->setCheckable(checkable);
+        action->setChecked(checked);
+    };
+    if (kind == CellMenu::Other) {
+        menu->setTitle(QStringLiteral("Other"));
+        add(QStringLiteral("Occurs Yearly"), calendar_id::kOccursYearly, true, details.yearly);
+        add(QStringLiteral("Occurs Weekly"), calendar_id::kOccursWeekly, true, details.weekly);
+        add(QStringLiteral("Holiday"), calendar_id::kHoliday, true, details.dated);
+    } else {
+        menu->setTitle(QStringLiteral("Set"));
+        add(QStringLiteral("Set as Holiday"), calendar_id::kSetAsHoliday, false, false);
+        add(QStringLiteral("Set as Yearly Holiday"), calendar_id::kSetAsYearlyHoliday, false, false);
+        add(QStringLiteral("Set as Weekly Holiday"), calendar_id::kSetAsWeeklyHoliday, false, false);
+    }
+    return menu;
+}
+
+void CCalendarConfigDlg::RunMenuCommand(int id)
+{
+    switch (id) {
+    case calendar_id::kOccursWeekly:
+        m_editor.OccursWeekly();
+        break;
+    case calendar_id::kSetAsWeeklyHoliday:
+        m_editor.SetAsWeeklyHoliday();
+        break;
+    case calendar_id::kHoliday:
+        m_editor.Holiday();
+        break;
+    case calendar_id::kSetAsHoliday:
+        m_editor.SetAsHoliday();
+        break;
+    case calendar_id::kSetAsYearlyHoliday:
+        m_editor.SetAsYearlyHoliday();
+        break;
+    case calendar_id::kOccursYearly:
+        m_editor.OccursYearly();
+        break;
+    case calendar_id::kRemoveHoliday:
+        m_editor.RemoveHoliday();
+        break;
+    default:
+        return;
+    }
+    Refresh();
+}
+
+void CCalendarConfigDlg::onCellRightClick(int index, const QPoint& globalPos)
+{
+    QMenu* menu = CellMenuFor(index);
+    if (!menu)
+        return;
+    QAction* chosen = menu->exec(globalPos);
+    const int id = chosen ? chosen->data().toInt() : 0;
+    menu->deleteLater();
+    if (id)
+        RunMenuCommand(id);
+}
+
+void CCalendarConfigDlg::onHeaderRightClick(int weekday, const QPoint& globalPos)
+{
+    const bool offer = m_editor.RightClickHeader(weekday);
+    Refresh();
+    if (!offer)
+        return;
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("Cal"));
+    QAction* remove = menu.addAction(QStringLiteral("Remove Holiday"));
+    if (menu.exec(globalPos) == remove)
+        RunMenuCommand(calendar_id::kRemoveHoliday);
+}
+
+int CCalendarConfigDlg::cellIndexOf(QObject* object) const
+{
+    for (int k = 0; k < MonthGrid::kCells; ++k)
+        if (m_cells[static_cast<std::size_t>(k)] == object)
+            return k;
+    return -1;
+}
+
+int CCalendarConfigDlg::headerWeekdayOf(QObject* object) const
+{
+    for (int w = 0; w < 7; ++w)
+        if (m_headers[static_cast<std::size_t>(w)] == object)
+            return w + 1;
+    return 0;
+}
+
+bool CCalendarConfigDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = cellIndexOf(watched);
+    const int weekday = index < 0 ? headerWeekdayOf(watched) : 0;
+    if (index < 0 && weekday == 0)
+        return QDialog::eventFilter(watched, event);
+
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (index >= 0)
+                m_editor.ClickCell(MonthGrid::CodeOf(index));
+            else
+                m_editor.ClickHeader(weekday);
+            Refresh();
+            return true;
+        }
+        if (mouse->button() == Qt::RightButton) {
+            if (index >= 0)
+                onCellRightClick(index, mouse->globalPosition().toPoint());
+            else
+                onHeaderRightClick(weekday, mouse->globalPosition().toPoint());
+            return true;
+        }
+    } else if (event->type() == QEvent::ToolTip && index >= 0) {
+        const std::optional<QString> tip = m_editor.HoverCell(MonthGrid::CodeOf(index));
+        Refresh();
+        if (tip)
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), *tip, m_cells[std::size_t(index)]);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace dravik

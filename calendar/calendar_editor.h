@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "calendar/holiday_book.h"
+#include "calendar/month_grid.h"
+
+namespace dravik {
+
+// What the side panel "Holiday Setting" shows.
+struct SidePanel {
+    QString date; // "March, 5, 2002"
+    QString comment; // at most 79 characters
+    bool holiday = false;
+    bool yearly = false;
+    bool weekly = false;
+    bool checksEnabled = false;
+};
+
+// The context menu a right click on a day cell opens.
+enum class CellMenu {
+    None,
+    Other, // "Occurs Yearly", "Occurs Weekly", "Holiday", checked as the day's holidays are
+    Set // "Set as Holiday", "Set as Yearly Holiday", "Set as Weekly Holiday"
+};
+
+// The calendar editor without its window: the holidays, the month grid, the side panel and the
+// holiday list, and every mouse action and command on them. Comments and confirmations are asked
+// through the prompt; a cancelled comment changes nothing.
+//
+// The check boxes act on the day the side panel shows, which is the day last clicked with the left
+// button. Whenever the panel shows another day (a right click elsewhere, a tool tip, another month),
+// they are disabled, so a box can never change a day other than the one it describes.
+class CalendarEditor {
+public:
+    static const QString kCommentCaption; // "Tembrel - Calender"
+
+    explicit CalendarEditor(const QDate& today = QDate::currentDate());
+
+    // Replaces the holidays with those of a calendar text read from the server; the holiday list
+    // gets one row per entry read (until it is next rebuilt), and today's month is shown.
+    void Load(const HolidayLists& lists);
+    // The calendar text of the holidays as they stand.
+    QString Text() const;
+
+    const HolidayBook& Book() const { return m_book; }
+    const MonthGrid& Grid() const { return m_grid; }
+    const SidePanel& Panel() const { return m_panel; }
+    const QList<HolidayRow>& HolidayRows() const { return m_rows; }
+    int MenuCell() const { return m_menuCell; }
+    int SelectedCell() const { return m_selectedCell; }
+
+    // Mouse on the grid (cells by code, weekdays 1 Sunday .. 7 Saturday).
+    void ClickCell(int code);
+    // The menu to open; checks tells which items of "Other" carry a mark.
+    CellMenu RightClickCell(int code, HolidayDetails* checks = nullptr);
+    // The tool tip of a cell; nullopt: no tip.
+    std::optional<QString> HoverCell(int code);
+    void ClickHeader(int weekday);
+    // True when "Remove Holiday" is to be offered.
+    bool RightClickHeader(int weekday);
+    void RemoveHoliday();
+
+    // Context-menu commands on the cell the menu was opened on.
+    void OccursWeekly();
+    void Holiday();
+    void OccursYearly();
+    void SetAsHoliday();
+    void SetAsWeeklyHoliday();
+    void SetAsYearlyHoliday();
+    // Check boxes, with the state the click gave the box.
+    void CheckHoliday(bool checked);
+    void CheckYearly(bool checked);
+    void CheckWeekly(bool checked);
+    // Asks, then removes every holiday; false when the user said no.
+    bool Reset();
+
+    void NextMonth();
+    void NextYear();
+    void PreviousMonth();
+    void PreviousYear();
+    void Today();
+
+private:
+    struct Cell {
+        int index = -1;
+        int day = 0;
+        int weekday = 0;
+        int row = 0;
+    };
+    // The cell of a code when it shows a day.
+    std::optional<Cell> DayCellOf(int code) const;
+    std::optional<QString> AskComment(const QString& question) const;
+    void FillPanel(const Cell& cell);
+    void ClearPanel();
+    // After a command: the cell's text and mark, then the holiday list.
+    void Finish(const std::optional<Cell>& cell);
+    void RefreshHolidayList() { m_rows = m_book.Rows(); }
+    QString WeeklyQuestion(int weekday, int row) const;
+    QString DateQuestion(int day) const;
+    QString YearlyQuestion(int day) const;
+    bool PanelShowsSelected() const { return m_panelCell != 0 && m_panelCell == m_selectedCell; }
+    std::optional<Cell> CheckCell() const;
+
+    HolidayBook m_book;
+    MonthGrid m_grid;
+    SidePanel m_panel;
+    QList<HolidayRow> m_rows;
+    int m_menuCell = 0;
+    int m_selectedCell = 0;
+    int m_panelCell = 0; // the cell whose day the panel shows, 0 none
+    int m_headerWeekday = 0;
+};
+
+} // namespace dravik

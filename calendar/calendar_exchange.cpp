@@ -1,0 +1,87 @@
+#include "calendar/calendar_exchange.h"
+
+#include "calendar/calendar_file.h"
+#include "core/holiday_calendar_text.h"
+#include "core/ombrix7_client.h"
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+
+namespace dravik {
+
+bool CalendarExchange::HasCalendar(const QString& text)
+{
+    return HolidayCalendarText::Read(text).HasSections();
+}
+
+std::optional<QString> CalendarExchange::ReadStored(const QString& failureText)
+{
+    QString text;
+    int result = 0;
+    const bool called = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
+        const Session& s = session();
+        QString res;
+        QString ver;
+        result = client.ReadReportDetails(s.project, s.userId, s.password, kCalendarRecord, &text, &res, &ver);
+        return true;
+    });
+    if (!called)
+        return std::nullopt;
+    if (result == kServerOk)
+        return text;
+    if (result == kProjectLocked) {
+        CServerCall().ShowProjectLockedMessage();
+        return QString(); // a refused read leaves nothing to look at
+    }
+    if (CServerError::isNoConnection(result))
+        showMessage(QStringLiteral("Could not established connection with Quorvex Server.\n"
+                                   "Please check help for trouble shooting."),
+            PromptIcon::None);
+    else
+        showMessage(failureText.arg(result), PromptIcon::Information);
+    return std::nullopt;
+}
+
+void CalendarExchange::Export(const Hooks& hooks)
+{
+    const std::optional<QString> text
+        = ReadStored(QStringLiteral("Could not export Calendar, server returned error number %1"));
+    if (!text)
+        return;
+    if (!HasCalendar(*text)) {
+        if (prompt().message(QString(),
+                QStringLiteral("Could not export Calendar.\nThere were no holidays found in your Calendar, Would "
+                               "you like to set it now?"),
+                PromptButtons::YesNo, PromptIcon::Information)
+                == PromptAnswer::Yes
+            && hooks.openEditor)
+            hooks.openEditor();
+        return;
+    }
+    const QString path
+        = hooks.chooseExportPath ? hooks.chooseExportPath(session().project + QStringLiteral(".cal")) : QString();
+    if (!path.isEmpty())
+        CalendarFile::Write(path, *text);
+}
+
+void CalendarExchange::Import(const Hooks& hooks)
+{
+    const std::optional<QString> text
+        = ReadStored(QStringLiteral("Could not import Calendar, server returned error number %1"));
+    if (!text)
+        return;
+    if (HasCalendar(*text)
+        && prompt().message(QString(),
+               QStringLiteral("Tembrel has found that you already have an existing calendar, If you import Calendar "
+                              "the existing calendar will get over written.\nDo you want to continue importing "
+                              "calendar?"),
+               PromptButtons::YesNo, PromptIcon::None)
+            != PromptAnswer::Yes)
+        return;
+    if (hooks.runImportDialog && hooks.runImportDialog() && hooks.openEditor)
+        hooks.openEditor();
+}
+
+} // namespace dravik

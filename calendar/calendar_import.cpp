@@ -1,0 +1,126 @@
+#include "calendar/calendar_import.h"
+
+#include "calendar/calendar_file.h"
+#include "calendar/calendar_store.h"
+#include "calendar/holiday_names.h"
+#include "core/holiday_calendar_text.h"
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+
+namespace dravik {
+
+namespace {
+
+bool IsTag(const QString& line, const char* tag)
+{
+    return line.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
+}
+
+// The calendar tag first, then the sections in their fixed order at their fixed places, each one
+// closed by its end tag. A line where a section was expected but is not passes over it.
+bool HasCalendarStructure(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast();
+    if (lines.isEmpty() || !IsTag(lines.first(), "<CALENDER>"))
+        return false;
+    struct Section {
+        const char* open;
+        const char* close;
+    };
+    const Section sections[]
+        = { { "<YEARLY>", "<ENDYEARLY>" }, { "<MONTHLY>", "<ENDMONTHLY>" }, { "<OTHER>", "<ENDOTHER>" } };
+    qsizetype next = 1;
+    int found = 0;
+    for (const Section& section : sections) {
+        if (next >= lines.size())
+            break;
+        if (!IsTag(lines[next++], section.open))
+            continue;
+        bool closed = false;
+        while (next < lines.size() && !closed)
+            closed = IsTag(lines[next++], section.close);
+        if (!closed)
+            return false;
+        ++found;
+    }
+    return found > 0;
+}
+
+} // namespace
+
+std::optional<QString> CalendarImport::CalendarTextOf(const QString& fileText)
+{
+    QString text = fileText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!HasCalendarStructure(text))
+        return std::nullopt;
+    return text;
+}
+
+CalendarImport::Preview CalendarImport::PreviewOf(const QString& calendarText)
+{
+    Preview preview;
+    const HolidayLists lists = HolidayCalendarText::Read(calendarText).lists;
+    for (const YearlyHoliday& h : lists.yearly)
+        preview.yearly.append(HolidayNames::DayOfMonthText(h.day, h.month));
+    for (const MonthlyHoliday& h : lists.monthly)
+        preview.weekly.append(
+            QStringLiteral("%1's - ").arg(HolidayNames::WeekdayName(h.weekday)) + HolidayNames::WeeksText(h.weekFlags));
+    for (const DateHoliday& h : lists.dated)
+        preview.other.append(HolidayNames::DateText(h.day, h.month, h.year));
+    return preview;
+}
+
+bool CalendarImport::OpenFile(const QString& path)
+{
+    m_preview = {};
+    if (path.isEmpty())
+        return false;
+    const std::optional<QString> fileText = CalendarFile::Read(path);
+    if (!fileText) {
+        showMessage(QStringLiteral("Could not open and read the file"), PromptIcon::Information);
+        return false;
+    }
+    const std::optional<QString> text = CalendarTextOf(*fileText);
+    if (!text) {
+        showMessage(QStringLiteral("This file does not contain calendar information"), PromptIcon::Information);
+        return false;
+    }
+    m_text = *text;
+    m_path = path;
+    m_preview = PreviewOf(m_text);
+    return true;
+}
+
+bool CalendarImport::Import()
+{
+    if (m_path.isEmpty()) {
+        showMessage(QStringLiteral("Please choose a file before trying to import"), PromptIcon::Information);
+        return false;
+    }
+    const std::optional<int> result
+        = ReservedRecordIo::write(kCalendarRecord, m_text, QString(), QString(), ReservedRecordIo::kRep);
+    if (!result)
+        return false;
+    if (*result == kServerOk) {
+        showMessage(QStringLiteral("The Calender was imported"), PromptIcon::Information);
+        CalendarStore::ReloadWorkingCalendar();
+        return true;
+    }
+    if (*result == kProjectLocked)
+        CServerCall().ShowProjectLockedMessage();
+    else if (CServerError::isNoConnection(*result))
+        showMessage(QStringLiteral("Could not established connection with Quorvex Server.\n"
+                                   "Please check help for trouble shooting."),
+            PromptIcon::Information);
+    else
+        showMessage(QStringLiteral("The Calender could not be imported, the server returned error %1").arg(*result),
+            PromptIcon::Information);
+    return false;
+}
+
+} // namespace dravik

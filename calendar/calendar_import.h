@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace dravik {
+
+// The import dialog without its window: it reads a ".cal" file, previews its holidays and stores
+// its text as the project's calendar.
+class CalendarImport {
+public:
+    struct Preview {
+        QStringList yearly; // "December, 25"
+        QStringList weekly; // "Sunday's - 1,3,weeks"
+        QStringList other; // "March, 5, 2002"
+
+        bool operator==(const Preview&) const = default;
+    };
+
+    // The text of a file as it will be stored: line ends made "\n", and nullopt when it is not a
+    // calendar (no calendar tag first, no section, or a section left open).
+    static std::optional<QString> CalendarTextOf(const QString& fileText);
+    static Preview PreviewOf(const QString& calendarText);
+
+    // Reads a chosen file. A refused file empties the preview and keeps the text and path of the
+    // last accepted one; failures are shown.
+    bool OpenFile(const QString& path);
+    // Stores the accepted text; true when the server took it. The working calendar is reloaded
+    // then, whatever the user does next.
+    bool Import();
+
+    const Preview& CurrentPreview() const { return m_preview; }
+    const QString& Path() const { return m_path; }
+    const QString& Text() const { return m_text; }
+
+private:
+    Preview m_preview;
+    QString m_path;
+    QString m_text;
+};
+
+} // namespace dravik

@@ -1,0 +1,73 @@
+#include "calendar/calendar_registration.h"
+
+#include "calendar/calendar_config_dlg.h"
+#include "calendar/calendar_exchange.h"
+#include "calendar/import_calendar_dlg.h"
+#include "core/open_project.h"
+#include "core/session.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/window_command.h"
+
+#include <QFileDialog>
+
+namespace dravik {
+
+namespace {
+
+// Managers and administrators, and project leaders whom the project lets edit the plan.
+bool MayEditCalendar()
+{
+    const Session& s = session();
+    if (s.project.isEmpty())
+        return false;
+    if (s.userRole == Session::kProjectManager || s.userRole == Session::kAdministrator)
+        return true;
+    return s.userRole == Session::kProjectLeader && openProject().userRights()[0];
+}
+
+bool MayExchangeCalendar()
+{
+    const Session& s = session();
+    return !s.project.isEmpty()
+        && (s.userRole == Session::kProjectLeader || s.userRole == Session::kProjectManager
+            || s.userRole == Session::kAdministrator);
+}
+
+void RunEditor()
+{
+    CCalendarConfigDlg dlg;
+    dlg.LoadCalendar();
+    // A stored calendar has already reloaded the working calendar and told the windows.
+    dlg.exec();
+}
+
+CalendarExchange::Hooks ExchangeHooks(CProjMgmtApp& app)
+{
+    CalendarExchange::Hooks hooks;
+    hooks.chooseExportPath = [&app](const QString& defaultName) {
+        return QFileDialog::getSaveFileName(app.mainFrame(), QString(), defaultName,
+            QStringLiteral("Tembrel calendar Files(*.cal)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
+    hooks.runImportDialog = [] {
+        CImportCalendarDlg dlg;
+        return dlg.exec() == QDialog::Accepted;
+    };
+    hooks.openEditor = RunEditor;
+    return hooks;
+}
+
+} // namespace
+
+void registerCalendarCommands(CProjMgmtApp& app)
+{
+    for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
+        app.AddFrameCommand(WindowCommand{ id, QString(), MayEditCalendar, RunEditor });
+    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
+        [&app] { CalendarExchange::Export(ExchangeHooks(app)); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,
+        [&app] { CalendarExchange::Import(ExchangeHooks(app)); } });
+}
+
+} // namespace dravik

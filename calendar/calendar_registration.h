@@ -1,0 +1,11 @@
+#pragma once
+
+namespace dravik {
+
+class CProjMgmtApp;
+
+// Gives the main frame its calendar commands: the calendar editor (side bar and Options), and the
+// export and import of calendar files.
+void registerCalendarCommands(CProjMgmtApp& app);
+
+} // namespace dravik

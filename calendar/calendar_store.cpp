@@ -1,0 +1,79 @@
+#include "calendar/calendar_store.h"
+
+#include "core/ombrix7_client.h"
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+#include "core/work_calendar.h"
+
+namespace dravik {
+
+const QString CalendarStore::kOverwriteQuestion
+    = QStringLiteral("The stored calendar could not be read, so the holidays shown here may not be all of it.\n"
+                     "Do you want to overwrite the stored calendar with them?");
+
+CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
+{
+    text.clear();
+    int result = 0;
+    const bool called = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
+        const Session& s = session();
+        QString res;
+        QString ver;
+        result = client.ReadReportDetails(s.project, s.userId, s.password, kCalendarRecord, &text, &res, &ver);
+        return true;
+    });
+    if (!called)
+        return LoadOutcome::Failed;
+    if (result == kServerOk)
+        return LoadOutcome::Loaded;
+    if (result == kProjectLocked) {
+        CServerCall().ShowProjectLockedMessage();
+        return LoadOutcome::Locked;
+    }
+    text.clear();
+    QString message;
+    CServerError().ReportServerError(result, 1, message);
+    return LoadOutcome::Failed;
+}
+
+CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome loaded)
+{
+    if (loaded != LoadOutcome::Loaded
+        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning)
+            != PromptAnswer::Yes)
+        return SaveOutcome::Declined;
+
+    const std::optional<int> result
+        = ReservedRecordIo::write(kCalendarRecord, text, QString(), QString(), ReservedRecordIo::kRep);
+    if (!result)
+        return SaveOutcome::Failed;
+    if (*result == kServerOk) {
+        showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
+        ReloadWorkingCalendar();
+        return SaveOutcome::Saved;
+    }
+    if (*result == kProjectLocked) {
+        CServerCall().ShowProjectLockedMessage();
+    } else if (CServerError::isNoConnection(*result)) {
+        showMessage(QStringLiteral("Could not established connection with Quorvex Server.\n"
+                                   "Please check help for trouble shooting."),
+            PromptIcon::None);
+    } else {
+        showMessage(QStringLiteral("The Calender could not be saved, the server returned error %1").arg(*result),
+            PromptIcon::Information);
+    }
+    return SaveOutcome::Failed;
+}
+
+void CalendarStore::ReloadWorkingCalendar()
+{
+    const Session& s = session();
+    g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
+    openProject().announceCalendarChanged();
+}
+
+} // namespace dravik

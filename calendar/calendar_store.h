@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace dravik {
+
+// The project's calendar record on the server: reading it for the editor, storing the editor's text,
+// and what follows a stored calendar (the working calendar reloads and the windows hear of it).
+class CalendarStore {
+public:
+    enum class LoadOutcome {
+        Loaded, // the stored calendar is what the editor shows
+        Locked, // the project is locked: whatever text came back was read
+        Failed // nothing could be read; the editor starts empty
+    };
+    enum class SaveOutcome {
+        Saved,
+        Declined, // the user would not overwrite a calendar that could not be read
+        Failed
+    };
+
+    // Reads the calendar text; failures are shown.
+    static LoadOutcome Load(QString& text);
+
+    // Stores the text. After a load that did not read the stored calendar, the user is asked first,
+    // so that an editor which never saw the stored holidays cannot silently wipe them out.
+    static SaveOutcome Save(const QString& text, LoadOutcome loaded);
+
+    // The program-wide working calendar reads the stored calendar again, and every window whose
+    // dates follow it is told.
+    static void ReloadWorkingCalendar();
+
+    static const QString kOverwriteQuestion;
+};
+
+} // namespace dravik

@@ -1,0 +1,86 @@
+#include "calendar/import_calendar_dlg.h"
+
+#include "calendar/calendar_ids.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+CImportCalendarDlg::CImportCalendarDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::number(calendar_id::kImportDialog));
+    setWindowTitle(QStringLiteral("Import Calendar Information"));
+    auto* preview = new QGroupBox(QStringLiteral("Calendar Preview"), this);
+    m_pTree = new QTreeWidget(preview);
+    m_pTree->setObjectName(QStringLiteral("1222"));
+    m_pTree->setHeaderHidden(true);
+    (new QVBoxLayout(preview))->addWidget(m_pTree);
+    m_pPath = new QLineEdit(this);
+    m_pPath->setObjectName(QStringLiteral("1121"));
+    m_pPath->setReadOnly(true);
+    auto* open = new QPushButton(QStringLiteral("Open File"), this);
+    open->setObjectName(QStringLiteral("1003"));
+    open->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CImportCalendarDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(open, &QPushButton::clicked, this, &CImportCalendarDlg::OnOpenFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_pPath, 1);
+    fileRow->addWidget(open);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(preview, 1);
+    layout->addLayout(fileRow);
+    layout->addWidget(buttons);
+    resize(420, 360);
+    ResetTree();
+}
+
+void CImportCalendarDlg::ResetTree()
+{
+    m_pTree->clear();
+    auto* root = new QTreeWidgetItem(m_pTree, QStringList{ QStringLiteral("Holiday List") });
+    for (const char* section : { "Yearly Holidays", "Weekly Holidays", "Other Holidays" })
+        new QTreeWidgetItem(root, QStringList{ QString::fromLatin1(section) });
+    root->setExpanded(true);
+}
+
+void CImportCalendarDlg::OnOpenFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+        QStringLiteral("Tembrel calendar Files(*.cal)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isNull())
+        OpenPath(path);
+}
+
+void CImportCalendarDlg::OpenPath(const QString& path)
+{
+    ResetTree();
+    if (!m_import.OpenFile(path))
+        return;
+    QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+    const CalendarImport::Preview& preview = m_import.CurrentPreview();
+    const QStringList* sections[] = { &preview.yearly, &preview.weekly, &preview.other };
+    for (int i = 0; i < 3; ++i)
+        for (const QString& line : *sections[i])
+            new QTreeWidgetItem(root->child(i), QStringList{ line });
+    m_pPath->setText(m_import.Path());
+}
+
+void CImportCalendarDlg::accept()
+{
+    if (m_import.Import())
+        QDialog::accept();
+}
+
+} // namespace dravik

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+#include "calendar/calendar_import.h"
+
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace dravik {
+
+// "Import Calendar Information": a ".cal" file chosen, its holidays previewed as a tree, and its
+// text stored as the project's calendar on Import.
+class CImportCalendarDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CImportCalendarDlg(QWidget* parent = nullptr);
+
+    // Open File with a path already chosen.
+    void OpenPath(const QString& path);
+    void accept() override; // Import
+
+    QTreeWidget* tree() const { return m_pTree; }
+    QLineEdit* pathEdit() const { return m_pPath; }
+    const CalendarImport& import() const { return m_import; }
+
+private:
+    void OnOpenFile();
+    void ResetTree();
+
+    CalendarImport m_import;
+    QTreeWidget* m_pTree = nullptr;
+    QLineEdit* m_pPath = nullptr;
+};
+
+} // namespace dravik

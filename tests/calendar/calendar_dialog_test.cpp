@@ -1,0 +1,156 @@
+#include "calendar/calendar_config_dlg.h"
+#include "calendar/calendar_ids.h"
+#include "calendar/calendar_registration.h"
+#include "calendar/holiday_comment_dlg.h"
+#include "calendar/import_calendar_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/proj_mgmt_app.h"
+
+#include "calendar_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include "calendar_app.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace dravik {
+namespace {
+
+const QDate kToday(2026, 5, 14);
+
+class CalendarDialogTest : public calendartest::CalendarFixture {
+protected:
+    CalendarDialogTest() { calendartest::App(); }
+
+    int IndexOfDay(CCalendarConfigDlg& dlg, int day) { return dlg.editor().Grid().IndexOfDay(day); }
+};
+
+TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
+{
+    stored() = "<CALENDER>\n<YEARLY>\n<5,14,Feast>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,1,1,1,1,1,Sat>\n<ENDMONTHLY>\n"
+               "<OTHER>\n<5,4,2026,Fair>\n<ENDOTHER>\n<ENDCALENDER>\n";
+    CCalendarConfigDlg dlg(nullptr, kToday);
+    QAbstractItemModelTester tester(dlg.holidayList()->model());
+    dlg.LoadCalendar();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Calender"));
+    EXPECT_EQ(dlg.caption()->text(), QStringLiteral("May, 2026"));
+    EXPECT_EQ(dlg.dayCell(IndexOfDay(dlg, 2))->text(), QStringLiteral("2 (w)"));
+    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 2))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 4))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 5))->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 14))->styleSheet().contains(QStringLiteral("#ffccff")));
+    EXPECT_TRUE(dlg.dayCell(0)->styleSheet().contains(QStringLiteral("#eaeaea")));
+    EXPECT_EQ(dlg.holidayList()->topLevelItemCount(), 3);
+    EXPECT_EQ(dlg.holidayList()->topLevelItem(0)->text(0), QStringLiteral("monthly-Saturday"));
+    EXPECT_FALSE(dlg.holidayCheck()->isEnabled());
+}
+
+TEST_F(CalendarDialogTest, TheBoxesFollowThePanelsDay)
+{
+    CCalendarConfigDlg dlg(nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.editor().ClickCell(MonthGrid::CodeOf(IndexOfDay(dlg, 5)));
+    dlg.Refresh();
+    EXPECT_TRUE(dlg.weeklyCheck()->isEnabled());
+    EXPECT_EQ(dlg.dateEdit()->text(), QStringLiteral("May, 5, 2026"));
+    EXPECT_EQ(dlg.commentEdit()->toPlainText(), QStringLiteral("Working day"));
+
+    std::unique_ptr<QMenu> menu(dlg.CellMenuFor(IndexOfDay(dlg, 6)));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("Set"));
+    EXPECT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(dlg.dateEdit()->text(), QStringLiteral("May, 6, 2026"));
+    EXPECT_FALSE(dlg.weeklyCheck()->isEnabled());
+
+    prompt.answerText(QStringLiteral("Fair"));
+    dlg.RunMenuCommand(calendar_id::kSetAsHoliday);
+    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 6))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    menu.reset(dlg.CellMenuFor(IndexOfDay(dlg, 6)));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("Other"));
+    EXPECT_TRUE(menu->actions().at(2)->isChecked()); // "Holiday"
+    EXPECT_FALSE(menu->actions().at(0)->isChecked());
+    EXPECT_EQ(dlg.holidayList()->topLevelItem(0)->text(1), QStringLiteral("May, 6, 2026"));
+}
+
+TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
+{
+    CCalendarConfigDlg dlg(nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.show();
+    state.writeResult = -1000;
+    dlg.OnOkButton();
+    EXPECT_TRUE(dlg.isVisible());
+    state.writeResult = -406;
+    dlg.OnOkButton();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(), calendartest::kEmptyCalendar);
+}
+
+TEST_F(CalendarDialogTest, CancelStoresNothing)
+{
+    stored() = calendartest::kEmptyCalendar;
+    CCalendarConfigDlg dlg(nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.show();
+    prompt.answerText(QStringLiteral("x"));
+    dlg.editor().ClickHeader(1);
+    dlg.reject();
+    EXPECT_TRUE(state.writes.empty());
+    EXPECT_EQ(stored(), calendartest::kEmptyCalendar);
+}
+
+TEST_F(CalendarDialogTest, TheCommentBoxTakesAtMost79Characters)
+{
+    CHolidayCommentDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tembrel - Calender"));
+    dlg.commentEdit()->setText(QString(100, u'a'));
+    dlg.accept();
+    EXPECT_EQ(dlg.m_strComment, QString(79, u'a'));
+}
+
+TEST_F(CalendarDialogTest, ImportDialogPreviewsTheFileAsATree)
+{
+    CImportCalendarDlg dlg;
+    QAbstractItemModelTester tester(dlg.tree()->model());
+    ASSERT_EQ(dlg.tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = dlg.tree()->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Holiday List"));
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Weekly Holidays"));
+}
+
+TEST_F(CalendarDialogTest, TheFrameCommandsFollowTheUsersRole)
+{
+    CProjMgmtApp app;
+    EXPECT_EQ(app.frameCommand(cmd::kCalendar), nullptr);
+    registerCalendarCommands(app);
+    for (int id : { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar })
+        ASSERT_NE(app.frameCommand(id), nullptr) << id;
+    const WindowCommand& calendar = *app.frameCommand(cmd::kCalendar);
+    const WindowCommand& exchange = *app.frameCommand(cmd::kImportCalendar);
+    EXPECT_TRUE(calendar.enabled());
+    session().userRole = Session::kProjectLeader;
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_TRUE(exchange.enabled());
+    UserRights rights{};
+    rights[0] = true;
+    openProject().setUserRights(rights);
+    EXPECT_TRUE(calendar.enabled());
+    session().userRole = 3;
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_FALSE(exchange.enabled());
+    session().userRole = Session::kAdministrator;
+    session().project.clear();
+    EXPECT_FALSE(calendar.enabled());
+    EXPECT_FALSE(exchange.enabled());
+}
+
+} // namespace
+} // namespace dravik

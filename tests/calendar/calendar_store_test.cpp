@@ -1,0 +1,97 @@
+#include "calendar/calendar_store.h"
+#include "core/work_calendar.h"
+#include "serverapi/wire/result_codes.h"
+
+#include "calendar_fixture.h"
+
+#include <QSignalSpy>
+
+namespace dravik {
+namespace {
+
+using calendartest::kEmptyCalendar;
+
+const char* const kSundays = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<ENDMONTHLY>\n"
+                             "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+class CalendarStoreTest : public calendartest::CalendarFixture { };
+
+TEST_F(CalendarStoreTest, ASaveStoresTheTextAloneThenReloadsTheWorkingCalendar)
+{
+    QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded),
+        CalendarStore::SaveOutcome::Saved);
+    ASSERT_EQ(state.writes.size(), 1u);
+    const texts_fake::Write& w = state.writes[0];
+    EXPECT_EQ(w.reportNo, 100001);
+    EXPECT_EQ(w.rep, kSundays);
+    EXPECT_EQ(w.res, "");
+    EXPECT_EQ(w.ver, "");
+    EXPECT_EQ(w.writeIn, 1);
+    EXPECT_EQ(prompt.texts(), QStringList{ "The Calender was saved" });
+    EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3))); // a Sunday
+    EXPECT_EQ(told.count(), 1);
+}
+
+struct SaveFailure {
+    const char* name;
+    int result;
+    const char* message;
+
+    friend void PrintTo(const SaveFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class CalendarSaveFailures : public CalendarStoreTest, public testing::WithParamInterface<SaveFailure> { };
+
+TEST_P(CalendarSaveFailures, AreToldAndLeaveTheWorkingCalendarAlone)
+{
+    state.writeResult = GetParam().result;
+    QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded),
+        CalendarStore::SaveOutcome::Failed);
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().first().startsWith(QString::fromLatin1(GetParam().message)))
+        << prompt.texts().first().toStdString();
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, CalendarSaveFailures,
+    testing::Values(SaveFailure{ "NoConnection", -3, "Could not established connection with Quorvex Server." },
+        SaveFailure{ "OtherError", -1000, "The Calender could not be saved, the server returned error -1000" }));
+
+TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
+{
+    stored() = kSundays;
+    QString text;
+    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Loaded);
+    EXPECT_EQ(text, QString::fromLatin1(kSundays));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+// An editor that could not read the stored calendar must not wipe it out without the user's word.
+TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    stored() = kSundays;
+    state.readResult = -1000;
+    QString text;
+    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Failed);
+    EXPECT_TRUE(text.isEmpty());
+    ASSERT_EQ(prompt.texts().size(), 1);
+
+    prompt.clear();
+    prompt.answer(PromptAnswer::No);
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed),
+        CalendarStore::SaveOutcome::Declined);
+    EXPECT_EQ(prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
+    EXPECT_TRUE(state.writes.empty());
+    EXPECT_EQ(stored(), kSundays);
+
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked),
+        CalendarStore::SaveOutcome::Saved);
+    EXPECT_EQ(stored(), kEmptyCalendar);
+}
+
+} // namespace
+} // namespace dravik

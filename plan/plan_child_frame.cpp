@@ -73,6 +73,11 @@ WindowCommands CPlanChildFrame::windowCommands()
     return {
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
+        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project Dates from Calendar"), MayChangePlan,
+            [this] {
+                if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                    plan->RecomputeDates();
+            } },
         { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, {} },

@@ -8,6 +8,7 @@ inline constexpr int kOutdent = 32781;
 inline constexpr int kExpand = 32782;
 inline constexpr int kCollapse = 32783;
 inline constexpr int kCommit = 32787;
+inline constexpr int kUpdateDatesFromCalendar = 32881;
 inline constexpr int kInsertTask = 32797;
 inline constexpr int kDeleteTask = 32798;
 inline constexpr int kCutTask = 32831;

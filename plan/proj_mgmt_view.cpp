@@ -11,6 +11,7 @@
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_rights.h"
+#include "plan/schedule_upkeep.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -76,6 +77,7 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();
+    connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
@@ -175,6 +177,16 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();
+}
+
+void CProjMgmtView::RecomputeDates()
+{
+    if (g_taskList.IsEmpty())
+        return;
+    WaitCursor wait;
+    m_grid->CommitOpenEditor();
+    CScheduleUpkeep(g_taskList, g_workCalendar).RecomputeDatesFromCalendar();
+    openProject().setPlanModified(true);
 }
 
 void CProjMgmtView::FitColumns()

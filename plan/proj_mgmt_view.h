@@ -42,6 +42,10 @@ public:
     CPlanCommit::Outcome CommitPlan();
     // The question when a modified plan closes; false keeps the window.
     bool QuerySavePlan();
+    // Every task's end recomputed from its start and duration on the working calendar, successors and
+    // summaries after them; the plan is then modified. Runs on its command and whenever the working
+    // calendar changes while the plan window is open.
+    void RecomputeDates();
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
 

@@ -322,7 +322,6 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
     std::deque<qsizetype> ready{ pos };
     std::vector<qsizetype> order;
     QSet<qsizetype> done;
-    const CTaskListHelper helper(m_tasks);
     const auto visit = [&](qsizetype p) {
         done.insert(p);
         order.push_back(p);
@@ -349,13 +348,24 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
             }
         }
 
-    std::vector<qsizetype> moved{ pos };
+    std::vector<qsizetype> moved = MoveInOrder(order, pos);
+    moved.push_back(pos);
+    RollUpAll(moved);
+    return true;
+}
+
+std::vector<qsizetype> CScheduleUpkeep::MoveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
+{
+    const CTaskListHelper helper(m_tasks);
+    std::vector<qsizetype> moved;
     for (qsizetype p : order) {
-        if (p == pos)
+        if (p == fixed)
             continue;
         const CTaskRecord& task = m_tasks.At(p);
-        QDateTime latest = m_tasks.At(pos).m_tPlannedEnd;
-        helper.GetLatestPredecessorEnd(task.m_preds, latest);
+        QDateTime latest = fixed >= 0 ? m_tasks.At(fixed).m_tPlannedEnd : QDateTime();
+        // Without a task the move started from, only a task with a predecessor in the plan moves.
+        if (!helper.GetLatestPredecessorEnd(task.m_preds, latest) && fixed < 0)
+            continue;
         const QDateTime start = NextWorkingDay(latest.addDays(1));
         const int days = TaggedText::toInt(task.m_strPlannedDays);
         QDateTime end = start;
@@ -371,8 +381,68 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
         edit->m_tPlannedEnd = end;
         moved.push_back(p);
     }
-    RollUpAll(moved);
-    return true;
+    return moved;
+}
+
+void CScheduleUpkeep::RecomputeDatesFromCalendar()
+{
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& task = m_tasks.At(p);
+        if (task.m_bSummary)
+            continue;
+        QDateTime start = task.m_tPlannedStart, end;
+        int days = TaggedText::toInt(task.m_strPlannedDays);
+        if (!m_calendar.ComputeSchedule(start, end, days))
+            continue; // the task keeps its dates
+        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        edit->m_tPlannedStart = start;
+        edit->m_tPlannedEnd = end;
+        edit->m_strPlannedDays = QString::number(days);
+    }
+    // Every task after its predecessors: a task moves only once all of them have moved.
+    QHash<int, qsizetype> byNumber;
+    for (qsizetype p = m_tasks.Count() - 1; p >= 0; --p)
+        byNumber.insert(m_tasks.At(p).m_nTaskNo, p);
+    QHash<qsizetype, std::vector<qsizetype>> successors;
+    std::vector<int> waiting(size_t(m_tasks.Count()), 0);
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+        for (int pred : m_tasks.At(p).m_preds.taskNo) {
+            const qsizetype q = pred > 0 ? byNumber.value(pred, -1) : -1;
+            if (q >= 0 && q != p) {
+                successors[q].push_back(p);
+                ++waiting[size_t(p)];
+            }
+        }
+    std::deque<qsizetype> ready;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+        if (waiting[size_t(p)] == 0)
+            ready.push_back(p);
+    std::vector<qsizetype> order;
+    std::vector<bool> done(size_t(m_tasks.Count()), false);
+    const auto drain = [&] {
+        while (!ready.empty()) {
+            const qsizetype p = ready.front();
+            ready.pop_front();
+            if (done[size_t(p)])
+                continue;
+            done[size_t(p)] = true;
+            order.push_back(p);
+            for (qsizetype s : successors.value(p))
+                if (--waiting[size_t(s)] <= 0)
+                    ready.push_back(s);
+        }
+    };
+    drain();
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+        if (!done[size_t(p)]) { // links in a circle: in list order
+            ready.push_back(p);
+            drain();
+        }
+    MoveInOrder(order, -1);
+    std::vector<qsizetype> all(size_t(m_tasks.Count()));
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+        all[size_t(p)] = p;
+    RollUpAll(all);
 }
 
 void CScheduleUpkeep::SetCostFromAssignments(qsizetype pos)

@@ -38,6 +38,13 @@ public:
     // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
     // True when at least one successor was given new dates.
     bool RescheduleSuccessors(qsizetype pos);
+    // Moves the given tasks (positions, a task's predecessors among them first) after their latest
+    // predecessors; returns the positions that moved.
+    std::vector<qsizetype> MoveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
+    // Every task's end recomputed from its start and duration on the working calendar (summaries
+    // excepted), every task with a predecessor moved after it in dependency order, and every summary
+    // rolled up: what a changed calendar asks of the whole plan, in one pass.
+    void RecomputeDatesFromCalendar();
     // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
     // resource's cost is spread again over the other tasks using it.
     void RecostTask(qsizetype pos, const ResourceCosts& costs);

@@ -157,6 +157,26 @@ TEST_F(ScheduleTest, EveryAncestorChainOfEveryMovedTaskRollsUp)
     EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
 }
 
+// A changed calendar: a task starting on what is now a holiday starts on the next working day, its
+// successor follows, and its summary spans them; a summary's own dates come only from its children.
+TEST_F(ScheduleTest, DatesFollowTheCalendarAcrossThePlan)
+{
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1));
+    tasks.Append(Task(2, 1, Day(3, 7), Day(3, 9), 2)); // starts on a Saturday
+    CTaskRecord next = Task(3, 1, Day(3, 10), Day(3, 10), 1);
+    next.m_preds.taskNo = { 2 };
+    tasks.Append(next);
+    tasks.Edit(0)->m_bSummary = true;
+
+    upkeep.RecomputeDatesFromCalendar();
+    EXPECT_EQ(T(2).m_tPlannedStart, Day(3, 9));
+    EXPECT_EQ(T(2).m_tPlannedEnd, Day(3, 10));
+    EXPECT_EQ(T(3).m_tPlannedStart, Day(3, 11));
+    EXPECT_EQ(T(1).m_tPlannedStart, Day(3, 9));
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 11));
+    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("3"));
+}
+
 TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
 {
     tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1));

@@ -64,12 +64,18 @@ void CPlanChildFrame::onActivate(bool active)
 
 WindowCommands CPlanChildFrame::windowCommands()
 {
+    const auto viewCommand = [this](void (CProjMgmtView::*command)()) {
+        return std::function<void()>([this, command] {
+            if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                (plan->*command)();
+        });
+    };
     const auto commit = [this] {
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
-    // The outline, row, version and printing commands come with their own handlers; until then they
-    // are listed without one and stay disabled.
+    // The version and printing commands come with their own dialogs; until then they are listed
+    // without a handler and stay disabled.
     return {
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
@@ -82,12 +88,12 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, {} },
         { cmd::kFilePrintPreview, QString(), {}, {} },
-        { plancmd::kIndent, QString(), {}, {} },
-        { plancmd::kOutdent, QString(), {}, {} },
-        { plancmd::kExpand, QString(), {}, {} },
-        { plancmd::kCollapse, QString(), {}, {} },
-        { plancmd::kInsertTask, QString(), {}, {} },
-        { plancmd::kDeleteTask, QString(), {}, {} },
+        { plancmd::kIndent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnIndent) },
+        { plancmd::kOutdent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnOutdent) },
+        { plancmd::kExpand, QString(), {}, viewCommand(&CProjMgmtView::OnExpand) },
+        { plancmd::kCollapse, QString(), {}, viewCommand(&CProjMgmtView::OnCollapse) },
+        { plancmd::kInsertTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnInsertTask) },
+        { plancmd::kDeleteTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }
 

@@ -10,7 +10,9 @@
 #include "plan/plan_grid_delegate.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
+#include "plan/plan_outline.h"
 #include "plan/plan_rights.h"
+#include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
@@ -25,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QMetaObject>
 #include <QTableView>
@@ -78,6 +81,16 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();
     connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
+    // The Insert and Delete keys run their commands, for those who may change the plan.
+    const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
+        auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command] {
+            if (MayChangePlan())
+                (this->*command)();
+        });
+    };
+    key(QKeySequence(Qt::Key_Insert), &CProjMgmtView::OnInsertTask);
+    key(QKeySequence(Qt::Key_Delete), &CProjMgmtView::OnDeleteTask);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
@@ -177,6 +190,82 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !g_taskList.IsEmpty();
+}
+
+std::pair<int, int> CProjMgmtView::SelectedRows() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    int first = current.isValid() ? current.row() + 1 : 1, last = first;
+    for (const QModelIndex& index : m_grid->selectionModel()->selectedIndexes()) {
+        first = std::min(first, index.row() + 1);
+        last = std::max(last, index.row() + 1);
+    }
+    return { first, last };
+}
+
+void CProjMgmtView::OnIndent()
+{
+    const auto [first, last] = SelectedRows();
+    m_grid->CommitOpenEditor();
+    CPlanOutline(g_taskList, g_workCalendar, m_resourceRates).Indent(first, last);
+}
+
+void CProjMgmtView::OnOutdent()
+{
+    const auto [first, last] = SelectedRows();
+    m_grid->CommitOpenEditor();
+    CPlanOutline(g_taskList, g_workCalendar, m_resourceRates).Outdent(first, last);
+}
+
+void CProjMgmtView::OnCollapse()
+{
+    const auto [first, last] = SelectedRows();
+    const qsizetype pos = g_taskList.IndexOfRow(first);
+    if (first != last || pos < 0)
+        return;
+    const int level = g_taskList.At(pos).m_nLevel;
+    bool changed = false;
+    for (qsizetype p = pos + 1; p < g_taskList.Count() && g_taskList.At(p).m_nLevel > level; ++p) {
+        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, true);
+        changed = true;
+    }
+    if (changed)
+        m_model->SetCollapsed(first, true);
+}
+
+void CProjMgmtView::OnExpand()
+{
+    const auto [first, last] = SelectedRows();
+    const qsizetype pos = g_taskList.IndexOfRow(first);
+    if (first != last || pos < 0)
+        return;
+    const int level = g_taskList.At(pos).m_nLevel;
+    bool changed = false;
+    for (qsizetype p = pos + 1; p < g_taskList.Count() && g_taskList.At(p).m_nLevel > level; ++p) {
+        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, false);
+        changed = true;
+    }
+    if (changed)
+        m_model->SetCollapsed(first, false);
+}
+
+void CProjMgmtView::OnInsertTask()
+{
+    const int row = SelectedRows().first;
+    WaitCursor wait;
+    m_grid->CommitOpenEditor();
+    if (CPlanRows(g_taskList, g_workCalendar).InsertRow(row))
+        m_grid->setCurrentIndex(m_model->index(row - 1, m_grid->currentIndex().column()));
+}
+
+void CProjMgmtView::OnDeleteTask()
+{
+    const auto [first, last] = SelectedRows();
+    WaitCursor wait;
+    m_grid->CommitOpenEditor();
+    CommitProgressDialog progress;
+    if (CPlanRows(g_taskList, g_workCalendar).DeleteRows(first, last, &progress))
+        m_grid->setCurrentIndex(m_model->index(first - 1, m_grid->currentIndex().column()));
 }
 
 void CProjMgmtView::RecomputeDates()

@@ -46,6 +46,15 @@ public:
     // summaries after them; the plan is then modified. Runs on its command and whenever the working
     // calendar changes while the plan window is open.
     void RecomputeDates();
+    // The outline and row commands, on the grid's selected rows.
+    void OnIndent();
+    void OnOutdent();
+    void OnCollapse();
+    void OnExpand();
+    void OnInsertTask();
+    void OnDeleteTask();
+    // The first and last selected grid rows (1 is the first row under the titles).
+    std::pair<int, int> SelectedRows() const;
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
 

@@ -1,0 +1,314 @@
+#include "plan/plan_outline.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/resource_cost.h"
+#include "core/tagged_text.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "core/work_calendar.h"
+#include "plan/schedule_upkeep.h"
+
+#include <algorithm>
+
+namespace dravik {
+
+const QString CPlanOutline::kBecomesSummaryQuestion = QStringLiteral(
+    "By performing this operation task %1 is going to become a summary task and predessors and resources "
+    "currently associated with it will be removed. Do you want to continue?");
+
+namespace {
+
+bool HasPredecessor(const CTaskRecord& t)
+{
+    return std::any_of(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), [](int n) { return n != 0; });
+}
+
+} // namespace
+
+CPlanOutline::CPlanOutline(CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates)
+    : m_tasks(tasks)
+    , m_calendar(calendar)
+    , m_rates(std::move(rates))
+{
+}
+
+bool CPlanOutline::IsSummaryTask(qsizetype pos, int* count) const
+{
+    if (count)
+        *count = 0;
+    if (pos < 0 || pos + 1 >= m_tasks.Count())
+        return false;
+    const CTaskRecord& task = m_tasks.At(pos);
+    const CTaskRecord& next = m_tasks.At(pos + 1);
+    if (count)
+        for (qsizetype p = pos + 1;
+             p < m_tasks.Count() && m_tasks.At(p).m_nLevel > task.m_nLevel && m_tasks.At(p).m_nTaskNo > task.m_nTaskNo;
+             ++p)
+            ++*count;
+    return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
+}
+
+bool CPlanOutline::Selection(int& firstRow, qsizetype& first, qsizetype& above) const
+{
+    if (firstRow <= 1 || m_tasks.IsEmpty() || firstRow > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo
+        || firstRow <= m_tasks.At(0).m_nTaskNo)
+        return false;
+    first = -1;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+        if (m_tasks.At(p).m_nTaskNo >= firstRow) {
+            first = p;
+            break;
+        }
+    if (first <= 0)
+        return false;
+    firstRow = m_tasks.At(first).m_nTaskNo;
+    above = first - 1;
+    return true;
+}
+
+qsizetype CPlanOutline::SubtreeEnd(qsizetype pos) const
+{
+    const int level = m_tasks.At(pos).m_nLevel;
+    qsizetype end = pos;
+    while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > level)
+        ++end;
+    return end;
+}
+
+int CPlanOutline::DeepestBelow(qsizetype pos) const
+{
+    int deepest = m_tasks.At(pos).m_nLevel;
+    for (qsizetype p = pos + 1; p <= SubtreeEnd(pos); ++p)
+        deepest = std::max(deepest, m_tasks.At(p).m_nLevel);
+    return deepest;
+}
+
+void CPlanOutline::ShiftSubtree(qsizetype pos, int by)
+{
+    const int level = m_tasks.At(pos).m_nLevel;
+    const int row = m_tasks.At(pos).m_nRow;
+    for (qsizetype p = pos + 1; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_nRow <= row || t.m_nLevel <= level)
+            break;
+        m_tasks.Edit(p)->m_nLevel += by;
+    }
+}
+
+bool CPlanOutline::Ask(int taskNo) const
+{
+    return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo, PromptIcon::Question)
+        == PromptAnswer::Yes;
+}
+
+bool CPlanOutline::Indent(int firstRow, int lastRow)
+{
+    qsizetype first = -1, above = -1;
+    if (!Selection(firstRow, first, above))
+        return false;
+    const CTaskRecord& parent = m_tasks.At(above);
+    if ((HasPredecessor(parent) || !parent.m_assignments.empty()) && parent.m_nLevel == m_tasks.At(first).m_nLevel
+        && !Ask(parent.m_nTaskNo))
+        return false;
+
+    // The last summary at or above the first selected task, as it stood before the indent.
+    qsizetype lastSummary = -1;
+    for (qsizetype p = 0; p <= first; ++p)
+        if (m_tasks.At(p).m_bSummary)
+            lastSummary = p;
+
+    bool changed = false;
+    int reference = parent.m_nLevel;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const qsizetype pos = m_tasks.IndexOfRow(row);
+        if (pos < 0)
+            continue;
+        const CTaskRecord& task = m_tasks.At(pos);
+        const bool summary = IsSummaryTask(pos);
+        // The whole sub-tree must stay within the levels a record can carry.
+        if (task.m_nLevel >= kMaxLevel || task.m_nLevel > reference || DeepestBelow(pos) + 1 > kMaxLevel)
+            break;
+        if (summary)
+            ShiftSubtree(pos, 1);
+        m_tasks.Edit(pos)->m_nLevel += 1;
+        reference = m_tasks.At(pos).m_nLevel;
+        changed = true;
+    }
+    if (!changed)
+        return false;
+
+    if (IsSummaryTask(above))
+        MakeSummary(above);
+    else
+        m_tasks.Edit(above)->m_bSummary = false;
+    if (lastSummary >= 0)
+        CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(SubtreeEnd(lastSummary));
+    openProject().setPlanModified(true);
+    return true;
+}
+
+bool CPlanOutline::Outdent(int firstRow, int lastRow)
+{
+    qsizetype first = -1, above = -1;
+    if (!Selection(firstRow, first, above))
+        return false;
+    const qsizetype lastPos = m_tasks.IndexOfRow(lastRow);
+    if (lastPos >= 0 && lastPos + 1 < m_tasks.Count()
+        && m_tasks.At(lastPos + 1).m_nLevel == m_tasks.At(lastPos).m_nLevel
+        && (HasPredecessor(m_tasks.At(lastPos)) || !m_tasks.At(lastPos).m_assignments.empty())
+        && !Ask(m_tasks.At(lastPos).m_nTaskNo))
+        return false;
+
+    const bool aboveWasSummary = m_tasks.At(above).m_bSummary;
+    bool changed = false;
+    bool reachedLast = false;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const qsizetype pos = m_tasks.IndexOfRow(row);
+        if (pos < 0)
+            continue;
+        if (m_tasks.At(pos).m_nLevel == 0)
+            break;
+        const bool summary = IsSummaryTask(pos);
+        if (summary)
+            ShiftSubtree(pos, -1);
+        m_tasks.Edit(pos)->m_nLevel -= 1;
+        changed = true;
+        if (row == lastRow)
+            reachedLast = true;
+        if (summary)
+            break;
+    }
+    if (!changed)
+        return false;
+
+    QList<qsizetype> again{ above };
+    if (lastPos >= 0)
+        again.append(lastPos);
+    if (reachedLast && lastPos > 0)
+        again.append(lastPos - 1);
+    for (qsizetype pos : again) {
+        if (IsSummaryTask(pos))
+            MakeSummary(pos);
+        else if (pos == above && aboveWasSummary)
+            StopBeingSummary(pos);
+        else
+            PlainTask(pos);
+    }
+    openProject().setPlanModified(true);
+    return true;
+}
+
+void CPlanOutline::PlainTask(qsizetype pos)
+{
+    m_tasks.Edit(pos)->m_bSummary = false;
+    CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(pos);
+}
+
+void CPlanOutline::MakeSummary(qsizetype pos)
+{
+    const ResourceCosts costs(m_rates, m_tasks, m_calendar);
+    CScheduleUpkeep upkeep(m_tasks, m_calendar);
+    std::vector<TaskResourceAssignment> removed;
+    int summaryNo = 0;
+    {
+        const CTaskList::TaskEdit s = m_tasks.Edit(pos);
+        s->m_strOwner.clear();
+        s->m_strCost = QStringLiteral("0.000");
+        removed.swap(s->m_assignments);
+        s->m_preds = TaskPredecessors();
+        summaryNo = s->m_nTaskNo;
+    }
+    const QDate start = m_tasks.At(pos).m_tPlannedStart.date(), end = m_tasks.At(pos).m_tPlannedEnd.date();
+    // The people and shared resources it used are shared again among the tasks still using them.
+    for (const TaskResourceAssignment& a : removed) {
+        const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+        if (!resource)
+            continue;
+        if (resource->kind == 'h')
+            upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, summaryNo);
+        else if (resource->sharable)
+            upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, summaryNo);
+    }
+
+    // No task may follow a summary: its successors are dated again from what remains.
+    const CTaskListHelper helper(m_tasks);
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), summaryNo) == t.m_preds.taskNo.end())
+            continue;
+        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot)
+            if (edit->m_preds.taskNo[slot] == summaryNo) {
+                edit->m_preds.taskNo[slot] = 0;
+                edit->m_preds.name[slot].clear();
+            }
+        QDateTime latest;
+        if (!helper.GetLatestPredecessorEnd(edit->m_preds, latest) || !latest.isValid())
+            continue;
+        const int days = TaggedText::toInt(edit->m_strPlannedDays);
+        QDateTime from = latest.addDays(1), to;
+        if (days > 1) {
+            int d = days;
+            if (m_calendar.ComputeSchedule(from, to, d)) {
+                edit->m_tPlannedStart = from;
+                edit->m_tPlannedEnd = to;
+            }
+        } else if (days >= 0 && m_calendar.SkipNonWorkingDays(from, 1)) {
+            edit->m_tPlannedStart = edit->m_tPlannedEnd = from;
+        }
+    }
+    RollUpSummary(pos);
+    m_tasks.Edit(pos)->m_bSummary = true;
+}
+
+void CPlanOutline::StopBeingSummary(qsizetype pos)
+{
+    {
+        const CTaskList::TaskEdit t = m_tasks.Edit(pos);
+        t->m_tPlannedStart = t->m_tLoadedStart;
+        t->m_tPlannedEnd = t->m_tLoadedEnd;
+        QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
+        int days = -1;
+        int count = 0;
+        if (m_calendar.ComputeSchedule(s, e, days))
+            count = days > 0 ? days : 1;
+        else if (s.isValid() && e.isValid())
+            count = int(s.date().daysTo(e.date()));
+        t->m_strPlannedDays = t->m_strLoadedDays = QString::number(count);
+        t->m_bSummary = false;
+    }
+    CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(pos);
+}
+
+void CPlanOutline::RollUpSummary(qsizetype pos)
+{
+    const CTaskRecord& s = m_tasks.At(pos);
+    QDateTime start, end;
+    int row = s.m_nRow;
+    for (qsizetype p = pos + 1; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& child = m_tasks.At(p);
+        if (child.m_nRow != ++row || child.m_nLevel != s.m_nLevel + 1)
+            break;
+        if (child.m_tPlannedStart.isValid() && (!start.isValid() || child.m_tPlannedStart < start))
+            start = child.m_tPlannedStart;
+        if (child.m_tPlannedEnd.isValid() && (!end.isValid() || child.m_tPlannedEnd > end))
+            end = child.m_tPlannedEnd;
+    }
+    if (!start.isValid() || !end.isValid())
+        return;
+    QDateTime from = start, to = end;
+    int days = -1;
+    int count = 0;
+    if (m_calendar.ComputeSchedule(from, to, days))
+        count = days == 0 ? 1 : days;
+    else
+        count = std::max<qint64>(1, start.date().daysTo(end.date()));
+    // Only the summary changes: its children's dates as loaded stay what the server holds.
+    const CTaskList::TaskEdit edit = m_tasks.Edit(pos);
+    edit->m_tPlannedStart = start;
+    edit->m_tPlannedEnd = end;
+    edit->m_strPlannedDays = QString::number(count);
+}
+
+} // namespace dravik

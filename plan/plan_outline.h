@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/resource_text.h"
+
+#include <QList>
+
+namespace dravik {
+
+class CTaskList;
+class CWorkCalendar;
+
+// The plan's outline: indenting and outdenting rows of tasks, and what happens to a task that becomes
+// a summary (its owner, cost, resources and links go; its dates span its sub-tasks) or stops being
+// one (its dates as loaded come back). Levels run from 0 to 18, the deepest the server's record can
+// carry, and a task is at most one level below the task above it.
+class CPlanOutline {
+public:
+    static constexpr int kMaxLevel = 18;
+    static const QString kBecomesSummaryQuestion;
+
+    CPlanOutline(CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates);
+
+    // Rows from first to last (grid rows, the task numbers); true when the plan changed.
+    bool Indent(int firstRow, int lastRow);
+    bool Outdent(int firstRow, int lastRow);
+
+    // The next task lies lower and deeper; count gets how many deeper tasks with greater numbers follow.
+    bool IsSummaryTask(qsizetype pos, int* count = nullptr) const;
+    void MakeSummary(qsizetype pos);
+    void StopBeingSummary(qsizetype pos);
+    // The summary's dates from its run of direct sub-tasks; unchanged when they have no dates.
+    void RollUpSummary(qsizetype pos);
+
+private:
+    // The first task at or after the row, the task above it, and whether the command may run at all.
+    bool Selection(int& firstRow, qsizetype& first, qsizetype& above) const;
+    qsizetype SubtreeEnd(qsizetype pos) const;
+    int DeepestBelow(qsizetype pos) const;
+    void ShiftSubtree(qsizetype pos, int by);
+    void PlainTask(qsizetype pos);
+    bool Ask(int taskNo) const;
+
+    CTaskList& m_tasks;
+    const CWorkCalendar& m_calendar;
+    QList<ResourceRateRecord> m_rates;
+};
+
+} // namespace dravik

@@ -1,0 +1,165 @@
+#include "plan/plan_rows.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "plan/commit_progress.h"
+#include "plan/plan_outline.h"
+#include "plan/schedule_upkeep.h"
+
+namespace dravik {
+
+const QString CPlanRows::kRemoveResourcesFirst
+    = QStringLiteral("To Delete this task(s) you need to first remove all associated resources.");
+const QString CPlanRows::kDeleteSummaryQuestion
+    = QStringLiteral("You have chosen to delete summary task(s), deleting these would delete all sub tasks under the "
+                     "summary task(s)\nDo you want to continue ?");
+
+CPlanRows::CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar)
+    : m_tasks(tasks)
+    , m_calendar(calendar)
+{
+}
+
+void CPlanRows::ApplyRenumbering(const QHash<int, int>& newNumbers)
+{
+    if (newNumbers.isEmpty())
+        return;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        bool names = false;
+        for (int n : t.m_preds.taskNo)
+            names = names || (n != 0 && newNumbers.contains(n));
+        if (!names)
+            continue;
+        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot) {
+            const int old = edit->m_preds.taskNo[slot];
+            if (old == 0 || !newNumbers.contains(old))
+                continue;
+            const int now = newNumbers.value(old);
+            edit->m_preds.taskNo[slot] = now;
+            const qsizetype named = now > 0 ? m_tasks.IndexOfRow(now) : -1;
+            if (now == 0)
+                edit->m_preds.name[slot].clear();
+            else if (named >= 0 && named != p)
+                edit->m_preds.SetName(int(slot), m_tasks.At(named).m_strName);
+        }
+    }
+    CTaskListHelper(m_tasks).FillPredecessorNames();
+}
+
+bool CPlanRows::InsertRow(int row)
+{
+    if (m_tasks.IsEmpty() || row > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)
+        return false;
+    // The windows over the plan hear of one change, not of every renumbered task.
+    const CTaskList::ResetScope reload(m_tasks);
+    QHash<int, int> renumbered;
+    for (qsizetype p = m_tasks.Count() - 1; p >= 0; --p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_nRow < row)
+            continue;
+        renumbered.insert(t.m_nTaskNo, t.m_nTaskNo + 1);
+        m_tasks.Renumber(p, t.m_nTaskNo + 1, t.m_nRow + 1);
+    }
+    ApplyRenumbering(renumbered);
+    openProject().setPlanModified(true);
+    return true;
+}
+
+void CPlanRows::RemoveBlock(qsizetype first, qsizetype last)
+{
+    const int firstNo = m_tasks.At(first).m_nTaskNo;
+    const int lastNo = m_tasks.At(last).m_nTaskNo;
+    const int width = lastNo - firstNo + 1;
+    for (qsizetype p = last; p >= first; --p) {
+        openProject().deletedReports().append(m_tasks.At(p).m_nReportNo);
+        m_tasks.RemoveAt(p);
+    }
+    QHash<int, int> renumbered;
+    for (int n = firstNo; n <= lastNo; ++n)
+        renumbered.insert(n, 0);
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_nTaskNo < firstNo)
+            continue;
+        renumbered.insert(t.m_nTaskNo, t.m_nTaskNo - width);
+        m_tasks.Renumber(p, t.m_nTaskNo - width, t.m_nRow - width);
+    }
+    ApplyRenumbering(renumbered);
+}
+
+bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
+{
+    if (m_tasks.IsEmpty() || firstRow > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)
+        return false;
+    // The tasks from the first row on, up to and including the first summary met.
+    bool summaryMet = false;
+    CPlanOutline outline(m_tasks, m_calendar, {});
+    for (int row = firstRow; row <= lastRow && !summaryMet; ++row) {
+        const qsizetype pos = m_tasks.IndexOfRow(row);
+        if (pos < 0)
+            continue;
+        if (!m_tasks.At(pos).m_assignments.empty()) {
+            prompt().message(QString(), kRemoveResourcesFirst, PromptButtons::Ok, PromptIcon::Information);
+            return false;
+        }
+        summaryMet = outline.IsSummaryTask(pos);
+    }
+    if (summaryMet
+        && prompt().message(QString(), kDeleteSummaryQuestion, PromptButtons::YesNo, PromptIcon::Question)
+            != PromptAnswer::Yes)
+        return false;
+
+    if (progress)
+        progress->Start(lastRow - firstRow + 2, QStringLiteral("Deleting Tasks"),
+            QStringLiteral("Please wait while the tasks are deleted"), QStringLiteral("Deleting tasks"));
+    openProject().setPlanModified(true);
+    const CTaskList::ResetScope reload(m_tasks);
+    int counter = firstRow;
+    for (int row = lastRow; row >= firstRow; --row, ++counter) {
+        if (progress) {
+            progress->SetStatus(QStringLiteral("Deleting task %1").arg(counter));
+            progress->Step(1);
+        }
+        const qsizetype pos = m_tasks.IndexOfRow(row);
+        if (pos >= 0) {
+            RemoveBlock(pos, outline.IsSummaryTask(pos) ? [&] {
+                qsizetype end = pos;
+                while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > m_tasks.At(pos).m_nLevel)
+                    ++end;
+                return end;
+            }()
+                                                         : pos);
+            if (row == firstRow) {
+                const qsizetype before = m_tasks.IndexOfRow(row - 1);
+                if (before >= 0) {
+                    if (outline.IsSummaryTask(before)) {
+                        m_tasks.Edit(before)->m_bSummary = true;
+                        CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(before);
+                    } else {
+                        m_tasks.Edit(before)->m_bSummary = false;
+                    }
+                }
+            }
+        } else if (!m_tasks.IsEmpty() && row < m_tasks.At(m_tasks.Count() - 1).m_nTaskNo) {
+            // An empty row inside the plan: the tasks below move up into it.
+            QHash<int, int> renumbered;
+            for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+                const CTaskRecord& t = m_tasks.At(p);
+                if (t.m_nRow < row)
+                    continue;
+                renumbered.insert(t.m_nTaskNo, t.m_nTaskNo - 1);
+                m_tasks.Renumber(p, t.m_nTaskNo - 1, t.m_nRow - 1);
+            }
+            ApplyRenumbering(renumbered);
+        }
+    }
+    if (progress)
+        progress->Finish();
+    return true;
+}
+
+} // namespace dravik

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace dravik {
+
+class CommitProgress;
+class CTaskList;
+class CWorkCalendar;
+
+// Inserting and deleting rows of the plan. A task's number is its grid row, so every task below a
+// change is renumbered, and every predecessor link follows the task it names; a removed task's link
+// is dropped and its server record queued for deletion at the next save.
+class CPlanRows {
+public:
+    static const QString kRemoveResourcesFirst;
+    static const QString kDeleteSummaryQuestion;
+
+    CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar);
+
+    // An empty row at the row, the tasks from there down one lower; false below the plan.
+    bool InsertRow(int row);
+    // The rows from first to last (a summary with its sub-tree); false when nothing was removed.
+    bool DeleteRows(int firstRow, int lastRow, CommitProgress* progress = nullptr);
+
+private:
+    // Every predecessor slot naming an old number names the new one (0 drops the link), with the name
+    // of the task that now has it.
+    void ApplyRenumbering(const QHash<int, int>& newNumbers);
+    void RemoveBlock(qsizetype first, qsizetype last);
+
+    CTaskList& m_tasks;
+    const CWorkCalendar& m_calendar;
+};
+
+} // namespace dravik

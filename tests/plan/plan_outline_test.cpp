@@ -1,0 +1,218 @@
+#include "plan/plan_outline.h"
+#include "plan/plan_rows.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+#include "tests/support/scripted_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace dravik {
+namespace {
+
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+QDateTime Day(int month, int day)
+{
+    return QDate(2026, month, day).startOfDay();
+}
+
+class OutlineTest : public ::testing::Test {
+protected:
+    OutlineTest()
+    {
+        calendar.LoadFromText(QString::fromLatin1(kWeekends));
+        openProject().reset();
+    }
+    ~OutlineTest() override { openProject().reset(); }
+
+    // Tasks numbered from 1 at the given levels, a working day each from Monday 2 March.
+    void Plan(const std::vector<int>& levels)
+    {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            CTaskRecord t;
+            t.m_nTaskNo = t.m_nRow = int(i) + 1;
+            t.m_nReportNo = 100011 + int(i);
+            t.m_nLevel = levels[i];
+            t.m_strName = QStringLiteral("Task %1").arg(i + 1);
+            t.m_tPlannedStart = t.m_tPlannedEnd = t.m_tLoadedStart = t.m_tLoadedEnd = Day(3, 2 + int(i));
+            t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("1");
+            t.m_strCost = QStringLiteral("10.000");
+            tasks.Append(t);
+        }
+        for (qsizetype p = 0; p + 1 < tasks.Count(); ++p)
+            tasks.Edit(p)->m_bSummary = tasks.At(p + 1).m_nLevel > tasks.At(p).m_nLevel;
+    }
+    std::vector<int> Levels() const
+    {
+        std::vector<int> levels;
+        for (const CTaskRecord& t : tasks)
+            levels.push_back(t.m_nLevel);
+        return levels;
+    }
+    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+
+    CTaskList tasks;
+    CWorkCalendar calendar;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope { prompt };
+    CPlanOutline outline{ tasks, calendar, {} };
+};
+
+struct IndentCase {
+    const char* name;
+    std::vector<int> levels;
+    int first, last;
+    std::vector<int> after;
+};
+
+void PrintTo(const IndentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IndentRule : public OutlineTest, public testing::WithParamInterface<IndentCase> { };
+
+TEST_P(IndentRule, KeepsTheOutlineWithinItsLimits)
+{
+    Plan(GetParam().levels);
+    outline.Indent(GetParam().first, GetParam().last);
+    EXPECT_EQ(Levels(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndentRule,
+    testing::Values(IndentCase{ "TheFirstTaskStays", { 0, 0 }, 1, 1, { 0, 0 } },
+        IndentCase{ "OneLevelBelowTheTaskAbove", { 0, 0, 0 }, 2, 3, { 0, 1, 1 } },
+        IndentCase{ "NoDeeperThanOneBelow", { 0, 1 }, 2, 2, { 0, 1 } },
+        IndentCase{ "ASummaryTakesItsSubtree", { 0, 0, 1, 1 }, 2, 2, { 0, 1, 2, 2 } },
+        IndentCase{ "AChildlessTaskReachesEighteen", { 16, 17, 17 }, 3, 3, { 16, 17, 18 } },
+        IndentCase{ "AChildlessTaskAtEighteenStays", { 17, 18, 18 }, 3, 3, { 17, 18, 18 } },
+        IndentCase{ "ASummaryAtSeventeenStays", { 17, 17, 18 }, 2, 2, { 17, 17, 18 } },
+        // The whole sub-tree is checked, not only its first level.
+        IndentCase{ "ASubtreeThatWouldPassEighteenStays", { 15, 15, 16, 17, 18 }, 2, 2, { 15, 15, 16, 17, 18 } },
+        IndentCase{ "RowsBelowThePlanDoNothing", { 0, 0 }, 5, 6, { 0, 0 } }),
+    [](const testing::TestParamInfo<IndentCase>& info) { return std::string(info.param.name); });
+
+// The task above becomes a summary: owner, resources, cost and links go after the user agreed, a task
+// that named it keeps its dates while one with another predecessor follows that one.
+TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
+{
+    Plan({ 0, 0, 0, 0, 0 });
+    {
+        const CTaskList::TaskEdit above = tasks.Edit(1);
+        above->m_strOwner = QStringLiteral("ann");
+        above->m_preds.taskNo[0] = 1;
+        above->m_assignments = { { QStringLiteral("ann"), 1, 5.0, true }, { QStringLiteral("bob"), 1, 5.0, false } };
+    }
+    tasks.Edit(3)->m_preds.taskNo[0] = 2; // only the future summary
+    tasks.Edit(4)->m_preds.taskNo = { 2, 1 };
+
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(outline.Indent(3, 3));
+    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 0, 0, 0 }));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_EQ(prompt.messages()[0].text, CPlanOutline::kBecomesSummaryQuestion.arg(2));
+
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(outline.Indent(3, 3));
+    const CTaskRecord& summary = T(2);
+    EXPECT_TRUE(summary.m_bSummary);
+    EXPECT_TRUE(summary.m_strOwner.isEmpty());
+    EXPECT_TRUE(summary.m_assignments.empty());
+    EXPECT_EQ(summary.m_strCost, QStringLiteral("0.000"));
+    EXPECT_EQ(summary.m_preds, TaskPredecessors());
+    EXPECT_EQ(summary.m_tPlannedStart, Day(3, 4)); // spans its one sub-task
+    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 5)); // kept its dates
+    EXPECT_EQ(T(4).m_preds.taskNo[0], 0);
+    EXPECT_EQ(T(5).m_tPlannedStart, Day(3, 3)); // after task 1's end on Monday 2 March
+    EXPECT_TRUE(openProject().isPlanModified());
+}
+
+TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)
+{
+    Plan({ 0, 1, 0 });
+    tasks.Edit(0)->m_tPlannedEnd = Day(3, 20); // as a roll-up would have left it
+    ASSERT_TRUE(outline.Outdent(2, 2));
+    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 0 }));
+    EXPECT_FALSE(T(1).m_bSummary);
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 2));
+    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("1"));
+    EXPECT_EQ(T(2).m_tLoadedStart, Day(3, 3)); // a roll-up never writes a child's loaded values
+}
+
+TEST_F(OutlineTest, OutdentingATaskAboveItsSiblingMakesItTheirSummary)
+{
+    Plan({ 0, 1, 1 });
+    ASSERT_TRUE(outline.Outdent(2, 2));
+    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 1 }));
+    EXPECT_TRUE(T(2).m_bSummary);
+    EXPECT_FALSE(T(1).m_bSummary);
+}
+
+TEST_F(OutlineTest, InsertingARowRenumbersTasksAndTheirLinks)
+{
+    Plan(std::vector<int>(10, 0));
+    tasks.Edit(9)->m_preds.taskNo[0] = 7;
+    CPlanRows rows(tasks, calendar);
+    ASSERT_TRUE(rows.InsertRow(5));
+    EXPECT_EQ(tasks.IndexOfRow(5), -1);
+    EXPECT_EQ(T(8).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(T(11).m_preds.taskNo[0], 8);
+    EXPECT_EQ(T(11).m_preds.name[0], QStringLiteral("Task 7"));
+    EXPECT_FALSE(rows.InsertRow(12)); // below the plan
+}
+
+TEST_F(OutlineTest, DeletingRowsDropsTheirLinksAndQueuesTheirRecords)
+{
+    Plan({ 0, 0, 0, 0, 0 });
+    tasks.Edit(3)->m_preds.taskNo[0] = 3;
+    tasks.Edit(4)->m_preds.taskNo[0] = 5; // a task naming itself is renumbered too
+    tasks.Edit(1)->m_preds.taskNo[0] = 5;
+    CPlanRows rows(tasks, calendar);
+    ASSERT_TRUE(rows.DeleteRows(3, 3));
+    EXPECT_EQ(tasks.Count(), 4);
+    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 4"));
+    EXPECT_EQ(T(3).m_preds.taskNo[0], 0); // named the deleted task
+    EXPECT_EQ(T(2).m_preds.taskNo[0], 4); // named task 5, now 4
+    EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
+}
+
+TEST_F(OutlineTest, DeletingASummaryTakesItsSubtreeAfterTheQuestion)
+{
+    Plan({ 0, 0, 1, 1, 1, 0 });
+    CPlanRows rows(tasks, calendar);
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(rows.DeleteRows(2, 2));
+    EXPECT_EQ(tasks.Count(), 6);
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(rows.DeleteRows(2, 2));
+    EXPECT_EQ(tasks.Count(), 2);
+    EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 6"));
+    EXPECT_EQ(prompt.messages().back().text, CPlanRows::kDeleteSummaryQuestion);
+}
+
+TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)
+{
+    Plan({ 0, 0 });
+    tasks.Edit(1)->m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
+    EXPECT_FALSE(CPlanRows(tasks, calendar).DeleteRows(2, 2));
+    EXPECT_EQ(tasks.Count(), 2);
+    EXPECT_EQ(prompt.messages().back().text, CPlanRows::kRemoveResourcesFirst);
+}
+
+TEST_F(OutlineTest, DeletingTheOnlySubtaskLeavesAPlainTask)
+{
+    Plan({ 0, 1, 0 });
+    ASSERT_TRUE(CPlanRows(tasks, calendar).DeleteRows(2, 2));
+    EXPECT_FALSE(T(1).m_bSummary);
+    EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 3"));
+}
+
+} // namespace
+} // namespace dravik

@@ -8,6 +8,7 @@
 #include "shell/program_pictures.h"
 
 #include "plan/plan_template.h"
+#include "tasklist/task_list_template.h"
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
 
     dravik::CProjMgmtApp app;
     dravik::registerPlanTemplate(app);
+    dravik::registerTaskListTemplate(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -130,7 +130,7 @@ void WriteTaskRow(CHtmlPage& page, const CTaskRecord& task, RowKind kind, bool r
     // The indent is markup of the program's own, so it goes outside the escaped name.
     const QString indent = QStringLiteral("&nbsp;").repeated(qMax(0, task.m_nLevel));
     QString nameCell = kCell9.of(kind).toString();
-    nameCell.replace(QLatin1String("%s%s"), indent + QLatin1String("%s"));
+    nameCell.replace(QLatin1String("%s&nbsp;"), indent + QLatin1String("%s&nbsp;"));
     page.write(nameCell, { task.m_strName });
 
     page.write(kCell14.of(kind), { StatusName(task.m_nStatus) });

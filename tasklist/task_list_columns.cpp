@@ -161,8 +161,9 @@ int TaskListColumns::CompareRows(const CTaskListItem& first, const CTaskListItem
     case tlcol::ActualEnd:
         return Sign(Seconds(a.m_tActualEnd) - Seconds(b.m_tActualEnd));
     case tlcol::Cost:
-        // Costs less than one apart count as equal.
-        return Sign(static_cast<long long>(LeadingReal(a.m_strCost) - LeadingReal(b.m_strCost)));
+        // Costs go by their whole units: 10.2 and 10.7 are equal, 9.9 comes before 10.2.
+        return Sign(
+            static_cast<long long>(LeadingReal(a.m_strCost)) - static_cast<long long>(LeadingReal(b.m_strCost)));
     default:
         return 0;
     }

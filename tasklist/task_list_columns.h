@@ -58,7 +58,7 @@ public:
 
     // Compares two rows by a column kind: negative, zero or positive, ascending (the rows swapped
     // when descending). Numbers by their leading integer, names without regard to case, dates by
-    // time, costs by their whole difference; the predecessors column never orders.
+    // time, costs by their whole units; the predecessors column never orders.
     static int CompareRows(const CTaskListItem& a, const CTaskListItem& b, int kind, bool descending = false);
 };
 

@@ -128,18 +128,39 @@ QString TaskListColumns::CellText(const CTaskListItem& item, int kind)
     }
 }
 
+std::optional<long long> TaskListColumns::NumericKey(const CTaskListItem& item, int kind)
+{
+    switch (kind) {
+    case tlcol::TaskId:
+        return LeadingInt(item.m_strTaskId);
+    case tlcol::PlanDuration:
+        return LeadingInt(item.m_strPlanDuration);
+    case tlcol::ActualDuration:
+        return LeadingInt(item.m_strActualDuration);
+    case tlcol::PlanStart:
+        return Seconds(item.m_tPlanStart);
+    case tlcol::PlanEnd:
+        return Seconds(item.m_tPlanEnd);
+    case tlcol::ActualStart:
+        return Seconds(item.m_tActualStart);
+    case tlcol::ActualEnd:
+        return Seconds(item.m_tActualEnd);
+    case tlcol::Cost:
+        // Costs go by their whole units: 10.2 and 10.7 are equal, 9.9 comes before 10.2.
+        return static_cast<long long>(LeadingReal(item.m_strCost));
+    default:
+        return std::nullopt;
+    }
+}
+
 int TaskListColumns::CompareRows(const CTaskListItem& first, const CTaskListItem& second, int kind, bool descending)
 {
     const CTaskListItem& a = descending ? second : first;
     const CTaskListItem& b = descending ? first : second;
+    if (const std::optional<long long> keyA = NumericKey(a, kind))
+        return Sign(*keyA - *NumericKey(b, kind));
     const auto text = [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive); };
     switch (kind) {
-    case tlcol::TaskId:
-        return Sign(LeadingInt(a.m_strTaskId) - LeadingInt(b.m_strTaskId));
-    case tlcol::PlanDuration:
-        return Sign(LeadingInt(a.m_strPlanDuration) - LeadingInt(b.m_strPlanDuration));
-    case tlcol::ActualDuration:
-        return Sign(LeadingInt(a.m_strActualDuration) - LeadingInt(b.m_strActualDuration));
     case tlcol::TaskName:
         return text(a.m_strName, b.m_strName);
     case tlcol::Owner:
@@ -152,18 +173,6 @@ int TaskListColumns::CompareRows(const CTaskListItem& first, const CTaskListItem
         return text(a.m_strReviewer, b.m_strReviewer);
     case tlcol::ReviewStatus:
         return text(a.m_strReviewStatus, b.m_strReviewStatus);
-    case tlcol::PlanStart:
-        return Sign(Seconds(a.m_tPlanStart) - Seconds(b.m_tPlanStart));
-    case tlcol::PlanEnd:
-        return Sign(Seconds(a.m_tPlanEnd) - Seconds(b.m_tPlanEnd));
-    case tlcol::ActualStart:
-        return Sign(Seconds(a.m_tActualStart) - Seconds(b.m_tActualStart));
-    case tlcol::ActualEnd:
-        return Sign(Seconds(a.m_tActualEnd) - Seconds(b.m_tActualEnd));
-    case tlcol::Cost:
-        // Costs go by their whole units: 10.2 and 10.7 are equal, 9.9 comes before 10.2.
-        return Sign(
-            static_cast<long long>(LeadingReal(a.m_strCost)) - static_cast<long long>(LeadingReal(b.m_strCost)));
     default:
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace dravik {
 
@@ -60,6 +61,9 @@ public:
     // when descending). Numbers by their leading integer, names without regard to case, dates by
     // time, costs by their whole units; the predecessors column never orders.
     static int CompareRows(const CTaskListItem& a, const CTaskListItem& b, int kind, bool descending = false);
+    // The number a row orders by in a numeric kind (ids, durations, costs, dates); nullopt for a
+    // kind that orders by text or not at all.
+    static std::optional<long long> NumericKey(const CTaskListItem& item, int kind);
 };
 
 } // namespace dravik

@@ -74,9 +74,20 @@ void CTaskListModel::SortByKind(int kind, bool descending)
 {
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return TaskListColumns::CompareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], kind, descending) < 0;
-    });
+    if (!m_rows.empty() && TaskListColumns::NumericKey(m_rows.front(), kind)) {
+        // Numbers read from texts are read once per row, not once per comparison.
+        std::vector<long long> keys(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size(); ++row)
+            keys[row] = *TaskListColumns::NumericKey(m_rows[row], kind);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return descending ? keys[std::size_t(b)] < keys[std::size_t(a)]
+                              : keys[std::size_t(a)] < keys[std::size_t(b)];
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return TaskListColumns::CompareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], kind, descending) < 0;
+        });
+    }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(m_rows.size());

@@ -118,3 +118,26 @@ TEST_F(SortTest, TheCostColumnFillsEmptyCostsAndTheLateRuleUsesTheClock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SortTest, NumericColumnsSortStablyByTheirWholeUnits)
+{
+    const char* const costs[] = { "10.7", "9.9", "10.2", "" };
+    int no = 0;
+    for (const char* cost : costs) {
+        ++no;
+        dravik::CTaskRecord t = Task(no, QStringLiteral("t%1").arg(no));
+        t.m_strCost = QString::fromLatin1(cost);
+        dravik::g_taskList.Append(t);
+    }
+    CTaskListModel model(dravik::taskModel());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.Fill();
+    model.SortByKind(tlcol::Cost, false);
+    EXPECT_EQ(Names(model), QStringList({ "t4", "t2", "t1", "t3" })); // 0.000, 9.9, then 10.7 and 10.2 as they were
+    model.SortByKind(tlcol::Cost, true);
+    EXPECT_EQ(Names(model), QStringList({ "t1", "t3", "t2", "t4" }));
+}
+
+} // namespace

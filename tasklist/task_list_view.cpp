@@ -19,12 +19,21 @@
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
 namespace dravik {
+
+namespace {
+
+// The widths the file keeps were measured in a face with characters about this wide; on screen they
+// grow with the list's font, and go back to the file in the same units.
+constexpr double kDesignCharWidth = 5.0;
+
+} // namespace
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
@@ -126,14 +135,19 @@ void CTaskListView::SaveColumnWidths() const
         return;
     QList<int> widths;
     for (int column = 0; column < m_model->kinds().size(); ++column)
-        widths.append(m_list->header()->sectionSize(column));
+        widths.append(qRound(m_list->header()->sectionSize(column) / WidthScale()));
     ColumnWidthsFile::Save(path, m_model->kinds(), widths);
+}
+
+double CTaskListView::WidthScale() const
+{
+    return qMax(1.0, QFontMetrics(m_list->font()).averageCharWidth() / kDesignCharWidth);
 }
 
 void CTaskListView::ApplyColumnWidths()
 {
     for (int column = 0; column < m_model->kinds().size() && column < m_widths.size(); ++column)
-        m_list->header()->resizeSection(column, m_widths[column]);
+        m_list->header()->resizeSection(column, qRound(m_widths[column] * WidthScale()));
 }
 
 void CTaskListView::FillList(const QString& selectId)

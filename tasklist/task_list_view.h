@@ -66,6 +66,7 @@ private:
     void LoadColumnWidths();
     void SaveColumnWidths() const;
     void ApplyColumnWidths();
+    double WidthScale() const;
 
     CListViewEx* m_list;
     CTaskListModel* m_model;

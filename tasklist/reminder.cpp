@@ -50,10 +50,13 @@ bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedT
         return false;
     row.m_tReminder = reminder;
     // A task not yet on the server has no record to share the reminder with.
-    if (row.m_nReportNo == -1)
+    const int reportNo = row.m_nReportNo;
+    if (reportNo == -1)
         return true;
+    // Each change of the list may rebuild the rows the caller's row lives in: only the report
+    // number is read from here on.
     for (qsizetype i = 0; i < list.Count(); ++i) {
-        if (list.At(i).m_nReportNo != row.m_nReportNo)
+        if (list.At(i).m_nReportNo != reportNo)
             continue;
         list.Edit(i)->m_tReminder = reminder;
         changedTasks = true;

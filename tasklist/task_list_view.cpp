@@ -246,15 +246,18 @@ void CTaskListView::OnSetReminder()
     const int row = selectedRow();
     if (row < 0 || !MaySetSelectedReminder())
         return;
-    CTaskListItem& item = m_model->item(row);
+    // A copy: the rows are rebuilt as soon as the task list takes the new reminder.
+    CTaskListItem item = m_model->item(row);
     QDateTime reminder;
     if (!m_askReminder || !m_askReminder(item, reminder))
         return;
     bool changedTasks = false;
     WaitCursor wait;
-    // A changed task reaches the list through the open project, which refills it.
-    if (ApplyReminder(item, reminder, changedTasks) && !changedTasks)
-        emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    if (!ApplyReminder(item, reminder, changedTasks) || changedTasks)
+        return;
+    // No task shares it (the task is not on the server yet): only the row shows it.
+    m_model->item(row).m_tReminder = item.m_tReminder;
+    emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
 }
 
 void CTaskListView::OnSaveMyTasksHtml()

@@ -115,8 +115,8 @@ TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
 
     view->list()->selectionModel()->clearSelection();
     std::unique_ptr<QMenu> none(view->BuildContextMenu());
-    EXPECT_TRUE(
-        std::none_of(none->actions().begin(), none->actions().end(), [](QAction* a) { return a->isEnabled(); }));
+    const QList<QAction*> items = none->actions();
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); }));
 }
 
 TEST_F(TaskListViewTest, ANewReminderShowsInTheRebuiltList)

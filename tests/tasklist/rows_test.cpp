@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tasklist/shorten_text.h"
 #include "tasklist/task_list_columns.h"
 #include "tasklist/task_list_item.h"
 #include "tests/tasklist/tasklist_fixture.h"
@@ -104,6 +105,31 @@ TEST_F(RowsTest, ColumnsByViewOptions)
     EXPECT_EQ(TaskListColumns::ShownKinds(all).size(), tlcol::Count);
     EXPECT_EQ(TaskListColumns::KindOfHeader(QStringLiteral("Priority")), tlcol::Priority);
     EXPECT_EQ(TaskListColumns::KindOfHeader(QStringLiteral("Task Id")), tlcol::TaskId); // no header: kind 0
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShortenText, CutsWhatDoesNotFitWithDots)
+{
+    // Every character five pixels wide.
+    const auto width = [](QStringView text) { return int(text.size()) * 5; };
+    struct Case {
+        const char* text;
+        int available;
+        int margin;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "", 0, 12, "" }, { "abcd", 32, 12, "abcd" }, // fits exactly: 20 + 12
+        { "abcde", 32, 12, "a..." }, // 5 + 12 + 15 fits, two characters would not
+        { "abcdef", 30, 4, "ab..." }, { "x", 3, 4, "x..." }, // one character is always kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dravik::ShortenText(QString::fromLatin1(c.text), c.available, c.margin, width),
+            QString::fromLatin1(c.shown))
+            << c.text << " in " << c.available;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "calendar/calendar_registration.h"
 #include "gantt/gantt_template.h"
 #include "plan/plan_template.h"
+#include "tasklist/task_list_template.h"
 
 int main(int argc, char* argv[])
 {
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     dravik::registerPlanTemplate(app);
     dravik::registerGanttTemplate(app);
     dravik::registerCalendarCommands(app);
+    dravik::registerTaskListTemplate(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -1,18 +1,12 @@
 #include "core/task_model.h"
 
+#include "core/late_rule.h"
 #include "core/open_project.h"
 #include "core/status_tables.h"
 
 #include <QStringList>
 
 namespace dravik {
-
-namespace {
-
-// A task counts as late a whole day after its planned end.
-constexpr qint64 kLateAfterSeconds = 86400;
-
-} // namespace
 
 CTaskModel& taskModel()
 {
@@ -45,8 +39,7 @@ void CTaskModel::setClock(std::function<QDateTime()> now)
 
 bool CTaskModel::isLateAt(const CTaskRecord& task, const QDateTime& now)
 {
-    return !statusTables().isClosedStatus(task.m_nStatus) && task.m_tPlannedEnd.isValid()
-        && now > task.m_tPlannedEnd.addSecs(kLateAfterSeconds);
+    return IsTaskLate(task.m_nStatus, task.m_tPlannedEnd, now);
 }
 
 const CTaskRecord& CTaskModel::taskAt(int row) const

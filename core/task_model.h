@@ -44,7 +44,7 @@ public:
 
     // The clock of the late test.
     void setClock(std::function<QDateTime()> now);
-    // Open (not closed) and its planned end more than a day ago.
+    // The program's one late rule (core/late_rule.h) at the model's clock.
     bool isLate(const CTaskRecord& task) const { return isLateAt(task, m_now()); }
     static bool isLateAt(const CTaskRecord& task, const QDateTime& now);
 

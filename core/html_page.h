@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+
+namespace dravik {
+
+// Makes a value safe as HTML text or as a quoted attribute: & < > " and ' become entities.
+QString HtmlEscape(QStringView value);
+
+// One HTML page, built piece by piece and written at once. Every page of the program goes through
+// it: UTF-8 with its charset declared, and every value the program inserts escaped and never read
+// as markup or as a format.
+class CHtmlPage {
+public:
+    // <html><head><meta charset="utf-8"><title>...</title></head><body>, the title escaped.
+    void begin(const QString& title);
+    // </body></html>
+    void end();
+
+    // Appends a piece of the program's own markup. Each "%s" or "%d" takes the next value, escaped;
+    // "%%" gives "%". Values are inserted in one pass, so a "%s" inside a value stays text. A
+    // placeholder with no value left is dropped; values with no placeholder left are ignored.
+    void write(QStringView markup, std::initializer_list<QString> values = {});
+
+    const QString& text() const { return m_text; }
+
+    // Writes the page as UTF-8, replacing the file only once everything is written; false with a
+    // reason in error when the file can't be written whole (the old file, if any, stays).
+    bool save(const QString& path, QString* error = nullptr) const;
+
+private:
+    QString m_text;
+};
+
+} // namespace dravik

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/html_page.h"
+#include "core/project_info_text.h"
+#include "core/task_list.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace dravik {
+
+// The "My Tasks" page: the project's heading, its information and the tasks assigned to the user.
+class MyTasksPage {
+public:
+    static const QString kCouldNotOpen; // "Could not open the File to save the plan as HTML. ..."
+    static const QString kSavedQuestion; // "The Task list has been saved in to the file,\n%1. ..."
+
+    // The name offered in the save dialog: "<project>-userplan.htm".
+    static QString ProposedName(const QString& project);
+    // The chosen path with ".htm" added unless it already ends so (letter case counts).
+    static QString WithExtension(const QString& path);
+
+    static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
+        const QDateTime& now, const CTaskList& tasks = g_taskList);
+
+    // Builds the page of the session's user and project and writes it; a file that can't be written
+    // is reported and nothing claims it was saved. Then offers to open it. False when not written.
+    static bool Save(const QString& chosenPath, const QDateTime& now);
+};
+
+} // namespace dravik

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/task_list.h"
+#include "tasklist/task_list_item.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace dravik {
+
+// What the Reminder dialog holds: whether the reminder is on, a day and a whole hour from 1 to 24.
+// Hour 24 is midnight at the end of the day, so every hour of a day can be chosen, midnight included.
+struct ReminderChoice {
+    static constexpr int kFirstHour = 1;
+    static constexpr int kLastHour = 24;
+    static const QString kBeforeNowMessage; // "Reminder cannot be set before current time"
+
+    bool on = false;
+    QDate date;
+    int hour = kFirstHour;
+
+    // The dialog's opening state: the task's reminder when it has one, else off, today and the
+    // next whole hour.
+    static ReminderChoice Initial(const QDateTime& reminder, const QDateTime& now);
+
+    // The time chosen (on the hour); null when the reminder is off.
+    QDateTime Time() const;
+    // Whether OK may close the dialog: an off reminder always, an on one unless it lies before now.
+    bool Acceptable(const QDateTime& now) const;
+};
+
+// Sends a row's new reminder (null: none) to the server and, once the server took it, puts it into
+// the row and into every task of the list with the row's report number. False when the server
+// refused (it has said why); then nothing changed. changedTasks tells whether the list changed;
+// a view over the list may have rebuilt its rows by then, so row is not touched after the list.
+bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list = g_taskList);
+
+} // namespace dravik

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace dravik::tlcmd {
+
+// Commands of the task list window.
+inline constexpr int kModifyTaskStatus = 32792;
+inline constexpr int kTaskDetails = 32796;
+inline constexpr int kSetReminder = 32841;
+inline constexpr int kRefresh = 32834;
+// The toolbar's second button: no window has ever handled it.
+inline constexpr int kSpareButton = 32870;
+inline constexpr int kSaveMyTasksHtml = 32965;
+
+} // namespace dravik::tlcmd

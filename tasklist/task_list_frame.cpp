@@ -1,0 +1,119 @@
+#include "tasklist/task_list_frame.h"
+
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "tasklist/task_list_commands.h"
+#include "tasklist/task_list_view.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QToolBar>
+
+namespace dravik {
+
+namespace {
+
+const QString kTaskListMenu = QStringLiteral("taskListMenu");
+const QString kSaveAsHtmlMenu = QStringLiteral("saveAsHtmlMenu");
+
+void FillTaskListToolBar(CMainFrame& frame, QToolBar& bar)
+{
+    if (!bar.actions().isEmpty())
+        return;
+    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Refresh")));
+    bar.addAction(frame.windowCommandAction(tlcmd::kSpareButton, QStringLiteral("Task List")));
+}
+
+// File > Save as HTML, shared by the windows that save pages; made by the first that needs it.
+QMenu* SaveAsHtmlMenu(CMainFrame& frame)
+{
+    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kSaveAsHtmlMenu))
+        return menu;
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    if (menus.isEmpty() || !menus.first()->menu())
+        return nullptr;
+    QMenu* file = menus.first()->menu();
+    auto* menu = new QMenu(QStringLiteral("Save as &HTML"), file);
+    menu->setObjectName(kSaveAsHtmlMenu);
+    file->insertMenu(frame.commandAction(cmd::kFilePrint), menu);
+    file->insertSeparator(frame.commandAction(cmd::kFilePrint));
+    return menu;
+}
+
+// The "Task List" menu of the menu bar, shown only while the task list is active.
+QMenu* TaskListMenu(CMainFrame& frame)
+{
+    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskListMenu))
+        return menu;
+    auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
+    menu->setObjectName(kTaskListMenu);
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+    menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("Modify status")));
+    menu->addAction(frame.windowCommandAction(tlcmd::kTaskDetails, QStringLiteral("Task &Details")));
+    menu->addAction(frame.windowCommandAction(tlcmd::kSetReminder, QStringLiteral("Set Remin&der...")));
+    menu->addSeparator();
+    menu->addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Refresh")));
+    if (QMenu* html = SaveAsHtmlMenu(frame))
+        html->addAction(frame.windowCommandAction(tlcmd::kSaveMyTasksHtml, QStringLiteral("&My Tasks")));
+    return menu;
+}
+
+} // namespace
+
+CTaskListFrame::CTaskListFrame(QWidget* parent)
+    : CChildFrame(parent)
+{
+}
+
+void CTaskListFrame::showEvent(QShowEvent* event)
+{
+    CChildFrame::showEvent(event);
+    if (!isMaximized())
+        showMaximized();
+}
+
+CTaskListView* CTaskListFrame::taskListView() const
+{
+    return qobject_cast<CTaskListView*>(view());
+}
+
+void CTaskListFrame::onActivate(bool active)
+{
+    if (CMainFrame* frame = mainFrame()) {
+        if (active)
+            if (QToolBar* bar = frame->toolBar(bar::kTaskList))
+                FillTaskListToolBar(*frame, *bar);
+        TaskListMenu(*frame)->menuAction()->setVisible(active);
+    }
+    CChildFrame::onActivate(active);
+}
+
+WindowCommands CTaskListFrame::windowCommands()
+{
+    CTaskListView* list = taskListView();
+    const auto onList = [list](void (CTaskListView::*member)()) -> std::function<void()> {
+        if (!list)
+            return {};
+        return [list, member] { (list->*member)(); };
+    };
+    const auto mayModify = [list] { return list && list->MayModifySelectedTaskStatus(); };
+    // The status change window belongs to task tracking: until it is built, its command carries
+    // the rule but no handler, so it stays disabled on every path.
+    return {
+        { tlcmd::kModifyTaskStatus, QString(), mayModify, {} },
+        { tlcmd::kTaskDetails, QString(), [list] { return list && list->selectedRow() >= 0; },
+            onList(&CTaskListView::OnTaskDetails) },
+        { tlcmd::kSetReminder, QString(), [list] { return list && list->MaySetSelectedReminder(); },
+            onList(&CTaskListView::OnSetReminder) },
+        { tlcmd::kRefresh, QString(), {}, onList(&CTaskListView::OnRefresh) },
+        { tlcmd::kSaveMyTasksHtml, QString(), {}, onList(&CTaskListView::OnSaveMyTasksHtml) },
+        { tlcmd::kSpareButton, QString(), {}, {} },
+        { cmd::kFilePrint, QString(), {}, {} },
+        { cmd::kFilePrintPreview, QString(), {}, {} },
+    };
+}
+
+} // namespace dravik

@@ -1,0 +1,157 @@
+#include "tasklist/task_list_model.h"
+
+#include "core/late_rule.h"
+#include "core/task_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace dravik {
+
+CTaskListModel::CTaskListModel(CTaskModel& source, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_source(source)
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+    // Until the main frame's options arrive the list shows its default columns.
+    m_options = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
+    const auto changed = [this] { emit tasksChanged(); };
+    connect(&source, &QAbstractItemModel::modelReset, this, changed);
+    connect(&source, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&source, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&source, &QAbstractItemModel::dataChanged, this, changed);
+}
+
+void CTaskListModel::Fill()
+{
+    beginResetModel();
+    m_options[0] = m_options[1] = true;
+    m_kinds = TaskListColumns::ShownKinds(m_options);
+    const bool costShown = m_kinds.contains(tlcol::Cost);
+    const int count = m_source.rowCount();
+    m_rows.clear();
+    m_rows.reserve(std::size_t(count));
+    for (int row = 0; row < count; ++row) {
+        CTaskListItem item = CTaskListItem::FromTask(m_source.taskAt(row));
+        if (costShown && item.m_strCost.isEmpty())
+            item.m_strCost = QStringLiteral("0.000");
+        m_rows.push_back(std::move(item));
+    }
+    endResetModel();
+}
+
+int CTaskListModel::rowOfTaskId(const QString& taskId) const
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].m_strTaskId == taskId)
+            return int(row);
+    return -1;
+}
+
+bool CTaskListModel::isLate(int row) const
+{
+    const CTaskListItem& it = item(row);
+    return IsTaskLate(it.m_nStatusCode, it.m_tPlanEnd, m_now());
+}
+
+bool& CTaskListModel::sortDescending()
+{
+    static bool descending = false;
+    return descending;
+}
+
+bool CTaskListModel::OnColumnClick(int column)
+{
+    const int kind = TaskListColumns::KindOfHeader(headerData(column, Qt::Horizontal).toString());
+    if (kind == tlcol::Predecessors)
+        return false;
+    sortDescending() = !sortDescending();
+    SortByKind(kind, sortDescending());
+    return true;
+}
+
+void CTaskListModel::SortByKind(int kind, bool descending)
+{
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!m_rows.empty() && TaskListColumns::NumericKey(m_rows.front(), kind)) {
+        // Numbers read from texts are read once per row, not once per comparison.
+        std::vector<long long> keys(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size(); ++row)
+            keys[row] = *TaskListColumns::NumericKey(m_rows[row], kind);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return descending ? keys[std::size_t(b)] < keys[std::size_t(a)]
+                              : keys[std::size_t(a)] < keys[std::size_t(b)];
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return TaskListColumns::CompareRows(m_rows[std::size_t(a)], m_rows[std::size_t(b)], kind, descending) < 0;
+        });
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(m_rows.size());
+    std::vector<CTaskListItem> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRowOf[std::size_t(order[i])] = int(i);
+        sorted.push_back(std::move(m_rows[std::size_t(order[i])]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? this->index(newRowOf[std::size_t(index.row())], index.column()) : index);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int CTaskListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CTaskListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_kinds.size());
+}
+
+QVariant CTaskListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const CTaskListItem& it = item(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return TaskListColumns::CellText(it, kindOfColumn(index.column()));
+    case ImageIndexRole:
+        return it.ImageIndex();
+    case SummaryRole:
+        return it.m_bSummary == 1;
+    case ClassRole:
+        return QString(QLatin1Char(it.m_chClass));
+    case LateRole:
+        return isLate(index.row());
+    case TaskIdRole:
+        return it.m_strTaskId;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CTaskListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_kinds.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return TaskListColumns::Header(m_kinds[section]);
+}
+
+void CTaskListModel::sort(int column, Qt::SortOrder order)
+{
+    const int kind = kindOfColumn(column);
+    if (kind >= 0 && kind != tlcol::Predecessors)
+        SortByKind(kind, order == Qt::DescendingOrder);
+}
+
+} // namespace dravik

@@ -1,0 +1,288 @@
+#include "tasklist/task_list_view.h"
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "core/task_model.h"
+#include "shell/main_frame.h"
+#include "shell/plan_loader.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/wait_cursor.h"
+#include "tasklist/column_widths_file.h"
+#include "tasklist/list_view_ex.h"
+#include "tasklist/my_tasks_page.h"
+#include "tasklist/reminder.h"
+#include "tasklist/reminder_dlg.h"
+#include "tasklist/task_details_dlg.h"
+#include "tasklist/task_list_commands.h"
+#include "tasklist/task_list_model.h"
+#include "tasklist/task_list_rules.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+// The widths the file keeps were measured in a face with characters about this wide; on screen they
+// grow with the list's font, and go back to the file in the same units.
+constexpr double kDesignCharWidth = 5.0;
+
+} // namespace
+
+const QString CTaskListView::kCaption = QStringLiteral("Task List");
+
+CTaskListView::CTaskListView()
+    : m_list(new CListViewEx(this))
+    , m_model(new CTaskListModel(taskModel(), this))
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    m_list->setModel(m_model);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+
+    m_askHtmlPath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(
+            this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"));
+    };
+    m_askReminder = [this](CTaskListItem& row, QDateTime& reminder) {
+        CReminderDlg dialog(ReminderChoice::Initial(row.m_tReminder, m_now()), row.m_strTaskId.toInt(), this);
+        dialog.setClock(m_now);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        reminder = dialog.choice().Time();
+        return true;
+    };
+    m_showDetails = [](const CTaskListItem& row) { ShowTaskDetails(row); };
+
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        WaitCursor wait;
+        m_model->OnColumnClick(column);
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = BuildContextMenu();
+        menu->exec(m_list->viewport()->mapToGlobal(pos));
+        delete menu;
+    });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
+        // The task report and attachment windows open from here once they exist.
+    });
+    // A change of the tasks anywhere (a reload, a new reminder, a status) shows at once.
+    connect(m_model, &CTaskListModel::tasksChanged, this, [this] {
+        if (!m_bReloading)
+            RefreshList();
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [] {
+        if (CMainFrame* frame = mainFrame())
+            frame->UpdateCommandUI();
+    });
+}
+
+CTaskListView::~CTaskListView()
+{
+    SaveColumnWidths();
+}
+
+void CTaskListView::setClock(std::function<QDateTime()> now)
+{
+    m_now = now;
+    m_model->setClock(std::move(now));
+}
+
+void CTaskListView::onInitialUpdate()
+{
+    if (CChildFrame* frame = parentFrame())
+        frame->setWindowTitle(kCaption);
+    LoadColumnWidths();
+    if (!g_taskList.IsEmpty())
+        FillList(QStringLiteral("-1"));
+    else
+        OnRefresh();
+}
+
+QString CTaskListView::WidthsPath() const
+{
+    const CMainFrame* frame = mainFrame();
+    if (!frame)
+        return QString();
+    return frame->app().dvkFolder() + QLatin1Char('/') + ColumnWidthsFile::kFileName;
+}
+
+void CTaskListView::LoadColumnWidths()
+{
+    TaskListViewOptions options{};
+    if (const CMainFrame* frame = mainFrame())
+        options = frame->m_viewOptions.shown;
+    else
+        options = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
+    options[0] = options[1] = true;
+    m_model->setViewOptions(options);
+    m_widths = ColumnWidthsFile::Load(WidthsPath(), TaskListColumns::ShownKinds(options));
+}
+
+void CTaskListView::SaveColumnWidths() const
+{
+    const QString path = WidthsPath();
+    if (path.isEmpty() || m_model->kinds().isEmpty())
+        return;
+    QList<int> widths;
+    for (int column = 0; column < m_model->kinds().size(); ++column)
+        widths.append(qRound(m_list->header()->sectionSize(column) / WidthScale()));
+    ColumnWidthsFile::Save(path, m_model->kinds(), widths);
+}
+
+double CTaskListView::WidthScale() const
+{
+    return qMax(1.0, QFontMetrics(m_list->font()).averageCharWidth() / kDesignCharWidth);
+}
+
+void CTaskListView::ApplyColumnWidths()
+{
+    for (int column = 0; column < m_model->kinds().size() && column < m_widths.size(); ++column)
+        m_list->header()->resizeSection(column, qRound(m_widths[column] * WidthScale()));
+}
+
+void CTaskListView::FillList(const QString& selectId)
+{
+    if (const CMainFrame* frame = mainFrame()) {
+        m_list->setColours({ frame->m_crNewTask, frame->m_crOpenTask, frame->m_crClosedTask });
+        m_list->setFont(frame->m_logFont);
+    }
+    m_list->setUpdatesEnabled(false);
+    m_model->Fill();
+    ApplyColumnWidths();
+    const int row = m_model->rowOfTaskId(selectId);
+    if (row >= 0) {
+        const QModelIndex index = m_model->index(row, 0);
+        m_list->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
+    }
+    m_list->setUpdatesEnabled(true);
+}
+
+QString CTaskListView::focusedTaskId() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? m_model->item(current.row()).m_strTaskId : QString();
+}
+
+void CTaskListView::RefreshList()
+{
+    WaitCursor wait;
+    LoadColumnWidths();
+    FillList(focusedTaskId());
+}
+
+void CTaskListView::OnRefresh()
+{
+    WaitCursor wait;
+    LoadColumnWidths();
+    const QString focused = focusedTaskId();
+    m_bReloading = true;
+    if (CMainFrame* frame = mainFrame())
+        frame->LoadProjectPlan();
+    else
+        PlanLoader().load();
+    m_bReloading = false;
+    FillList(focused);
+}
+
+int CTaskListView::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
+bool CTaskListView::MayModifySelectedTaskStatus() const
+{
+    const int row = selectedRow();
+    const Session& s = session();
+    return row >= 0 && TaskListRules::MayModifyTaskStatus(s.userRole, s.userId, m_model->item(row).m_strOwner);
+}
+
+bool CTaskListView::MaySetSelectedReminder() const
+{
+    const int row = selectedRow();
+    const Session& s = session();
+    return row >= 0 && TaskListRules::MaySetReminder(s.project, s.userRole, s.userId, m_model->item(row).m_strOwner);
+}
+
+QMenu* CTaskListView::BuildContextMenu()
+{
+    auto* menu = new QMenu(this);
+    QAction* details = menu->addAction(QStringLiteral("Task &Details"), this, &CTaskListView::OnTaskDetails);
+    details->setEnabled(selectedRow() >= 0);
+    QAction* modify = menu->addAction(QStringLiteral("Modify &Task Status"));
+    // The same command, and so the same rule, as the menu bar's: its window is not built yet.
+    bool modifyEnabled = false;
+    if (CChildFrame* frame = parentFrame())
+        for (const WindowCommand& command : frame->windowCommands())
+            if (command.id == tlcmd::kModifyTaskStatus)
+                modifyEnabled = command.enabled();
+    modify->setEnabled(modifyEnabled);
+    QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);
+    reminder->setEnabled(MaySetSelectedReminder());
+    return menu;
+}
+
+void CTaskListView::OnTaskDetails()
+{
+    const int row = selectedRow();
+    if (row >= 0 && m_showDetails)
+        m_showDetails(m_model->item(row));
+}
+
+void CTaskListView::OnSetReminder()
+{
+    const int row = selectedRow();
+    if (row < 0 || !MaySetSelectedReminder())
+        return;
+    // A copy: the rows are rebuilt as soon as the task list takes the new reminder.
+    CTaskListItem item = m_model->item(row);
+    QDateTime reminder;
+    if (!m_askReminder || !m_askReminder(item, reminder))
+        return;
+    bool changedTasks = false;
+    WaitCursor wait;
+    if (!ApplyReminder(item, reminder, changedTasks) || changedTasks)
+        return;
+    // No task shares it (the task is not on the server yet): only the row shows it.
+    m_model->item(row).m_tReminder = item.m_tReminder;
+    emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+}
+
+void CTaskListView::OnSaveMyTasksHtml()
+{
+    if (!m_askHtmlPath)
+        return;
+    const QString path = m_askHtmlPath(MyTasksPage::ProposedName(session().project));
+    if (path.isEmpty())
+        return;
+    WaitCursor wait;
+    MyTasksPage::Save(path, m_now());
+}
+
+bool CTaskListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // F5 refreshes once per key press, the key's release is swallowed with it.
+    if (watched == m_list && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F5) {
+            if (event->type() == QEvent::KeyPress)
+                OnRefresh();
+            return true;
+        }
+    }
+    return CView::eventFilter(watched, event);
+}
+
+} // namespace dravik

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/document_template.h"
+#include "tasklist/task_list_item.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+
+namespace dravik {
+
+class CListViewEx;
+class CTaskListModel;
+
+// The task list window's view: every task of the plan as a row, in plan order, with the columns the
+// view options show. From here a user sorts, refreshes (F5), sees a task's details, sets a reminder
+// and saves the tasks assigned to them as a page.
+class CTaskListView : public CView {
+    Q_OBJECT
+public:
+    static const QString kCaption; // "Task List"
+
+    CTaskListView();
+    ~CTaskListView() override;
+
+    void onInitialUpdate() override;
+
+    // Builds the columns and rows from the tasks; selects the row of that task id.
+    void FillList(const QString& selectId);
+    // Rebuilds the list from the tasks as they are, keeping the focused task.
+    void RefreshList();
+    // Reloads the plan from the server, then rebuilds the list keeping the focused task.
+    void OnRefresh();
+    void OnTaskDetails();
+    void OnSetReminder();
+    void OnSaveMyTasksHtml();
+
+    // The selected row; -1 without one.
+    int selectedRow() const;
+    // The task id of the focused row; empty without one.
+    QString focusedTaskId() const;
+    // The enabling rules of the row commands, on the selected row.
+    bool MayModifySelectedTaskStatus() const;
+    bool MaySetSelectedReminder() const;
+
+    // The context menu as it would show now (its items enabled as the rules say); the caller owns it.
+    QMenu* BuildContextMenu();
+
+    CListViewEx* list() const { return m_list; }
+    CTaskListModel* model() const { return m_model; }
+
+    // For tests and the GUI: the clock, the save-file question, the dialogs.
+    void setClock(std::function<QDateTime()> now);
+    std::function<QString(const QString& proposed)> m_askHtmlPath;
+    std::function<bool(CTaskListItem& row, QDateTime& reminder)> m_askReminder;
+    std::function<void(const CTaskListItem& row)> m_showDetails;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString WidthsPath() const;
+    void LoadColumnWidths();
+    void SaveColumnWidths() const;
+    void ApplyColumnWidths();
+    double WidthScale() const;
+
+    CListViewEx* m_list;
+    CTaskListModel* m_model;
+    QList<int> m_widths;
+    std::function<QDateTime()> m_now;
+    bool m_bReloading = false;
+};
+
+} // namespace dravik

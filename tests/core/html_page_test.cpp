@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/html_page.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dravik::CHtmlPage;
+using dravik::HtmlEscape;
+
+TEST(HtmlPage, HostileValuesStayText)
+{
+    struct Case {
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;" },
+        { "&amp;", "&amp;amp;" },
+        { "say \"hi\" 'there'", "say &quot;hi&quot; &#39;there&#39;" },
+        { "%s%d%%", "%s%d%%" },
+        { "plain ümlaut", "plain ümlaut" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlEscape(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
+        CHtmlPage page;
+        page.write(u"<td>%s</td><td>%s</td>", { QString::fromUtf8(c.value), QStringLiteral("next") });
+        EXPECT_EQ(page.text(), QStringLiteral("<td>%1</td><td>next</td>").arg(QString::fromUtf8(c.written))) << c.value;
+    }
+}
+
+TEST(HtmlPage, PercentSignsOfTheMarkupAndMissingValues)
+{
+    CHtmlPage page;
+    page.write(u"<table width=\"100%%\">%d|%s|%q|", { QStringLiteral("7") });
+    EXPECT_EQ(page.text(), QStringLiteral("<table width=\"100%\">7||%q|"));
+}
+
+TEST(HtmlPage, FrameDeclaresUtf8AndEscapesTheTitle)
+{
+    CHtmlPage page;
+    page.begin(QStringLiteral("Plan <b> & co"));
+    page.end();
+    EXPECT_EQ(page.text(),
+        QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Plan &lt;b&gt; &amp; co</title></head>"
+                       "<body></body></html>"));
+}
+
+TEST(HtmlPage, SavesUtf8AndReportsAFailedWrite)
+{
+    testsupport::TempDir dir;
+    CHtmlPage page;
+    page.write(u"<p>%s</p>", { QStringLiteral("Łódź") });
+    const QString path = QString::fromStdString(dir.file("page.htm").string());
+    ASSERT_TRUE(page.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<p>\xC5\x81\xC3\xB3\x64\xC5\xBA</p>"));
+
+    QString error;
+    EXPECT_FALSE(page.save(QString::fromStdString(dir.file("no/such/folder/page.htm").string()), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

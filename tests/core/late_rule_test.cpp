@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "core/late_rule.h"
+#include "core/status_tables.h"
+
+namespace {
+
+class LateRule : public ::testing::Test {
+protected:
+    LateRule() { dravik::statusTables().fillDefaults(); }
+    ~LateRule() override { dravik::statusTables().clear(); }
+};
+
+TEST_F(LateRule, OpenClassTasksAreLateFromADayAfterTheirPlannedEnd)
+{
+    const QDateTime end(QDate(2024, 3, 4), QTime(0, 0));
+    const QDateTime dayAfter = end.addSecs(86400);
+    struct Case {
+        int status;
+        QDateTime plannedEnd;
+        QDateTime now;
+        bool late;
+    };
+    const Case cases[] = {
+        { 1, end, dayAfter, false }, // exactly one day after: not yet
+        { 1, end, dayAfter.addSecs(1), true }, { 0, end, dayAfter.addSecs(1), true }, // "New Task" is of the open class
+        { 16, end, dayAfter.addSecs(1), true }, { 17, end, dayAfter.addSecs(1), false }, // "Obsolete" closes
+        { 18, end, dayAfter.addSecs(1), false },
+        { 20, end, dayAfter.addSecs(1), false }, // no such status, no class letter
+        { -1, end, dayAfter.addSecs(1), false }, { 1, QDateTime(), dayAfter.addSecs(1), false }, // no planned end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dravik::IsTaskLate(c.status, c.plannedEnd, c.now), c.late)
+            << "status " << c.status << " end " << c.plannedEnd.toString().toStdString();
+}
+
+TEST_F(LateRule, FollowsTheClassLetterOfTheWorkingTable)
+{
+    dravik::statusTables().clear(); // before a login no status has a class
+    const QDateTime end(QDate(2024, 3, 4), QTime(0, 0));
+    EXPECT_FALSE(dravik::IsTaskLate(1, end, end.addDays(5)));
+}
+
+} // namespace

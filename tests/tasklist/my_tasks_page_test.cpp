@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "core/desktop_actions.h"
+#include "core/project_info_record.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "tasklist/my_tasks_page.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tasklist/tasklist_fixture.h"
+
+namespace {
+
+using dravik::MyTasksPage;
+using dravik::PromptAnswer;
+
+std::string Printf(const char* format, ...)
+{
+    char buffer[8192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+class RecordingDesktop : public dravik::DesktopActions {
+public:
+    bool openFile(const QString& file) override
+    {
+        opened << file;
+        return true;
+    }
+    bool openUrl(const QUrl&) override { return false; }
+    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
+    QStringList opened;
+};
+
+class MyTasksPageTest : public tasklisttest::TaskListTest {
+protected:
+    MyTasksPageTest() { previous_ = dravik::setDesktopActions(&desktop); }
+    ~MyTasksPageTest() override { dravik::setDesktopActions(previous_); }
+
+    QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    RecordingDesktop desktop;
+    testsupport::TempDir dir;
+
+private:
+    dravik::DesktopActions* previous_ = nullptr;
+};
+
+TEST_F(MyTasksPageTest, NamesOfTheFile)
+{
+    EXPECT_EQ(MyTasksPage::ProposedName(QStringLiteral("prj")), QStringLiteral("prj-userplan.htm"));
+    struct Case {
+        const char* chosen;
+        const char* path;
+    };
+    const Case cases[] = {
+        { "report", "report.htm" },
+        { "report.htm", "report.htm" },
+        { "report.HTM", "report.HTM.htm" },
+        { ".htm", ".htm.htm" }, // shorter than five characters
+        { "a.html", "a.html.htm" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MyTasksPage::WithExtension(QLatin1String(c.chosen)), QLatin1String(c.path));
+}
+
+TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
+{
+    dravik::CProjectInfo info;
+    info.id = QStringLiteral("prj");
+    info.name = QStringLiteral("Bridge & <Tunnel>");
+    info.status = QStringLiteral("Active");
+    dravik::g_taskList.Append(Task(1, QStringLiteral("Someone else's"), 1, QStringLiteral("bob")));
+
+    const std::string page
+        = MyTasksPage::Build(QStringLiteral("prj"), QStringLiteral("ann"), info, now).text().toStdString();
+    const std::string expected = std::string("<html><head><meta charset=\"utf-8\">")
+        + Printf("<title>My tasks in the project - %s</title>", "prj") + "</head>" + "<body>"
+        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
+                 "width=\"50%%\"><p align=\"left\"><font size=\"1\" face=\"Arial\">%s</font></p></td><td "
+                 "align=\"center\" width=\"50%%\"><p align=\"right\"><font size=\"1\" face=\"Arial\">Quorvex "
+                 "Tembrel</font></p></td></tr></table>",
+            "prj")
+        + "<hr>" + Printf("<h3 align=\"center\">Tasks for %s in Plan - %s</h3>", "ann", "prj")
+        + "<p align=\"left\"><a name=\"Project Information\"><strong>Project Information</strong></a></p>"
+        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">")
+        + Printf("<tr> <font size = \"2\">\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = \"2\"><strong>ID "
+                 ":</strong></font></td> \t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = \"2\">%s&nbsp;</font></td> "
+                 "\t\t\t\t\t\t\t\t</tr> \t\t\t\t\t\t\t\t<tr> \t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = "
+                 "\"2\"><strong>Name :</strong></font></td> \t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = "
+                 "\"2\">%s&nbsp;</font></td> \t\t\t\t\t\t\t\t</tr> \t\t\t\t\t\t\t\t<tr> \t\t\t\t\t\t\t\t<td "
+                 "width=\"25%%\"><font size = \"2\"><strong>Current Status :</strong></font></td> \t\t\t\t\t\t\t\t<td "
+                 "width=\"75%%\"><font size = \"2\">%s&nbsp;</font></td> \t\t\t\t\t\t\t\t</font></tr> "
+                 "\t\t\t\t\t\t\t\t</table>",
+            "prj", "Bridge &amp; &lt;Tunnel&gt;", "Active");
+    ASSERT_EQ(page.substr(0, expected.size()), expected);
+    const std::string footer = "<hr>"
+        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
+                 "align=\"left\"><font size=\"1\" face=\"Arial\">User - %s</font></p></td><td width=\"50%%\"><p "
+                 "align=\"right\"><font size=\"1\">%s</font></p></td></tr></table>",
+            "ann", "05 March, 2024")
+        + "</body></html>";
+    ASSERT_GE(page.size(), footer.size());
+    EXPECT_EQ(page.substr(page.size() - footer.size()), footer);
+    EXPECT_NE(page.find("<strong>Cost</strong></font></td> \t\t\t\t\t</tr></table><hr>"), std::string::npos);
+    EXPECT_EQ(page.find("Someone"), std::string::npos);
+}
+
+TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
+{
+    dravik::session().userId = QStringLiteral("ann");
+    dravik::g_taskList.Append(Task(1, QStringLiteral("Mine"), 1, QStringLiteral("ANN")));
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now));
+    const QString path = File("mine.htm");
+    EXPECT_NE(Read(path).indexOf(">Mine&nbsp;"), -1);
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.texts().first(),
+        QStringLiteral(
+            "The Task list has been saved in to the file,\n%1.\n\nDo you want to open and view this file now?")
+            .arg(path));
+    EXPECT_EQ(desktop.opened, QStringList({ path }));
+}
+
+TEST_F(MyTasksPageTest, AFailedWriteIsReportedNeverSaved)
+{
+    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now));
+    EXPECT_EQ(prompt.texts(), QStringList({ MyTasksPage::kCouldNotOpen }));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "core/session.h"
+#include "core/task_list.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/view_kind.h"
+#include "tasklist/list_view_ex.h"
+#include "tasklist/task_list_frame.h"
+#include "tasklist/task_list_model.h"
+#include "tasklist/task_list_template.h"
+#include "tasklist/task_list_view.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tasklist/tasklist_fixture.h"
+
+namespace {
+
+using dravik::CTaskListModel;
+using dravik::CTaskListView;
+
+class TaskListViewTest : public tasklisttest::TaskListTest {
+protected:
+    TaskListViewTest()
+    {
+        dravik::Session& s = dravik::session();
+        s.userRole = 3; // a team member
+        for (int no = 1; no <= 3; ++no)
+            Seed(Task(
+                no, QStringLiteral("Task %1").arg(no), 1, no == 2 ? QStringLiteral("usr") : QStringLiteral("bob")));
+    }
+
+    // The view as it opens with an empty task list: it loads the plan itself.
+    std::unique_ptr<CTaskListView> Open()
+    {
+        auto view = std::make_unique<CTaskListView>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view->onInitialUpdate();
+        view->resize(900, 400);
+        return view;
+    }
+    static void Focus(CTaskListView& view, int row)
+    {
+        view.list()->selectionModel()->setCurrentIndex(
+            view.model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    int ListReportsCalls() const { return int(server.callsOf("ListReports").size()); }
+
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(TaskListViewTest, RefreshKeepsTheFocusedTaskWhileItExists)
+{
+    auto view = Open();
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    EXPECT_EQ(ListReportsCalls(), 1);
+    view->model()->OnColumnClick(1); // Task Name, Z to A
+    Focus(*view, 0);
+    ASSERT_EQ(view->focusedTaskId(), QStringLiteral("3"));
+
+    dravik::CTaskRecord renamed = Task(3, QStringLiteral("Renamed"), 1);
+    Seed(renamed);
+    view->OnRefresh();
+    EXPECT_EQ(ListReportsCalls(), 2);
+    ASSERT_EQ(view->selectedRow(), 2); // plan order again, the same task selected
+    EXPECT_EQ(view->model()->item(2).m_strName, QStringLiteral("Renamed"));
+
+    server.records.erase(100013);
+    view->OnRefresh();
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->selectedRow(), -1);
+}
+
+TEST_F(TaskListViewTest, F5RefreshesOncePerKeyPress)
+{
+    auto view = Open();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->list(), &press);
+    QCoreApplication::sendEvent(view->list(), &release);
+    EXPECT_EQ(ListReportsCalls(), 2);
+}
+
+TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
+{
+    auto view = Open();
+    const auto enabled = [&view](int row) {
+        Focus(*view, row);
+        std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+        QStringList on;
+        for (QAction* a : menu->actions())
+            if (a->isEnabled())
+                on << a->text();
+        return on;
+    };
+    EXPECT_EQ(enabled(0), QStringList({ "Task &Details" })); // another user's task
+    EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set Remin&der..." })); // the user's own
+    EXPECT_TRUE(view->MayModifySelectedTaskStatus());
+    dravik::session().userRole = dravik::Session::kAdministrator;
+    EXPECT_EQ(enabled(1), QStringList({ "Task &Details" }));
+    EXPECT_TRUE(view->MayModifySelectedTaskStatus());
+
+    view->list()->selectionModel()->clearSelection();
+    std::unique_ptr<QMenu> none(view->BuildContextMenu());
+    const QList<QAction*> items = none->actions();
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); }));
+}
+
+TEST_F(TaskListViewTest, ANewReminderShowsInTheRebuiltList)
+{
+    auto view = Open();
+    Focus(*view, 1);
+    const QDateTime reminder(QDate(2030, 1, 2), QTime(9, 0));
+    view->m_askReminder = [&reminder](dravik::CTaskListItem&, QDateTime& chosen) {
+        chosen = reminder;
+        return true;
+    };
+    view->OnSetReminder();
+    EXPECT_EQ(server.reminders.at(100012), int(reminder.toSecsSinceEpoch()));
+    EXPECT_EQ(view->model()->index(1, 0).data(CTaskListModel::ImageIndexRole).toInt(), 1);
+    EXPECT_EQ(view->selectedRow(), 1);
+
+    view->m_askReminder = [](dravik::CTaskListItem&, QDateTime& chosen) {
+        chosen = QDateTime();
+        return true;
+    };
+    view->OnSetReminder();
+    EXPECT_EQ(view->model()->index(1, 0).data(CTaskListModel::ImageIndexRole).toInt(), 0);
+}
+
+TEST_F(TaskListViewTest, RowsAreDrawnByClassSummaryAndLateness)
+{
+    auto view = Open();
+    view->setClock([] { return QDateTime(QDate(2024, 3, 3), QTime(0, 0, 1)); }); // task 1 ended on the 2nd
+    view->list()->setColours({ Qt::red, Qt::darkGreen, Qt::black });
+    dravik::g_taskList.Edit(2)->m_bSummary = true;
+    view->RefreshList();
+    const auto index = [&view](int row) { return view->model()->index(row, 0); };
+    EXPECT_EQ(view->list()->rowBackground(index(0)), dravik::CListViewEx::kLateBackground);
+    EXPECT_EQ(view->list()->rowBackground(index(1)), view->list()->palette().color(QPalette::Base));
+    EXPECT_EQ(view->list()->rowBackground(index(2)), dravik::CListViewEx::kSummaryBackground);
+    EXPECT_EQ(view->list()->rowText(index(0)), QColor(Qt::darkGreen));
+    EXPECT_EQ(view->list()->rowText(index(2)), QColor(Qt::black));
+    view->show();
+    EXPECT_FALSE(view->grab().isNull());
+}
+
+class TeamMemberLoginTest : public TaskListViewTest {
+protected:
+    TeamMemberLoginTest()
+    {
+        app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
+        QDir().mkpath(app.dvkFolder());
+        dravik::registerTaskListTemplate(app);
+        frame = new dravik::CMainFrame(app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->resize(1000, 700);
+        frame->show();
+    }
+    ~TeamMemberLoginTest() override
+    {
+        app.CloseAllDocuments();
+        delete frame;
+    }
+
+    testsupport::TempDir dir;
+    dravik::CProjMgmtApp app;
+    dravik::CMainFrame* frame = nullptr;
+};
+
+TEST_F(TeamMemberLoginTest, AfterLoginTheTaskListOpensFirst)
+{
+    frame->OnOpenProjectViews(); // what the login posts
+    QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    auto* child = qobject_cast<dravik::CTaskListFrame*>(active);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->viewKind(), dravik::kViewTaskList);
+    EXPECT_EQ(child->windowTitle(), CTaskListView::kCaption);
+    auto* view = qobject_cast<CTaskListView*>(child->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    EXPECT_TRUE(frame->toolBar(dravik::bar::kTaskList)->isVisibleTo(frame));
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->commandAction(32834)->isEnabled()); // Refresh
+    EXPECT_FALSE(frame->commandAction(57607)->isEnabled()); // Print stays disabled here
+
+    // The widths file is written when the window goes.
+    app.CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(app.dvkFolder() + QStringLiteral("/listwdth.dat")));
+}
+
+} // namespace

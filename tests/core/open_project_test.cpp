@@ -1,6 +1,7 @@
 #include "core/open_project.h"
 #include "core/task_model.h"
 #include "core/project_info_record.h"
+#include "core/status_tables.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -140,6 +141,7 @@ TEST_F(OpenProjectTest, TaskModelRolesCarryTheTasksFacts)
     task.m_tPlannedEnd = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
     g_taskList.Append(task);
 
+    statusTables().fillDefaults(); // "New Task" is of the open class
     CTaskModel model(project);
     model.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0)); });
     const QModelIndex index = model.index(0, 0);

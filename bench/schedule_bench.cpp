@@ -6,6 +6,7 @@
 #include "core/resource_cost.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
+#include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 
 #include <QDate>
@@ -146,6 +147,57 @@ void BM_PriceAlone(benchmark::State& state)
         }
 }
 BENCHMARK(BM_PriceAlone)->Unit(benchmark::kMillisecond);
+
+// A plan of phases of nine tasks each, every task after the one before it in its phase.
+void FillPhases(CTaskList& tasks, int count)
+{
+    const CTaskList::ResetScope batch(tasks);
+    const QDate first(2026, 1, 5);
+    for (int no = 1; no <= count; ++no) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = no;
+        t.m_nReportNo = 100010 + no;
+        const bool summary = (no - 1) % 10 == 0;
+        t.m_nLevel = summary ? 0 : 1;
+        t.m_bSummary = summary;
+        t.m_strName = QStringLiteral("Task %1").arg(no);
+        t.m_tPlannedStart = t.m_tPlannedEnd = first.addDays(no % 300).startOfDay();
+        t.m_strPlannedDays = QStringLiteral("2");
+        if (!summary && (no - 1) % 10 > 1)
+            t.m_preds.taskNo[0] = no - 1;
+        tasks.Append(t);
+    }
+}
+
+// Deleting 100 plain rows from the middle of the plan, one command.
+void BM_DeleteHundredRows(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTaskList tasks;
+        FillPhases(tasks, count);
+        state.ResumeTiming();
+        CPlanRows(tasks, Calendar()).DeleteRows(count / 2 + 2, count / 2 + 101);
+    }
+    state.counters["tasks"] = count;
+}
+BENCHMARK(BM_DeleteHundredRows)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Update Project Dates from Calendar over the whole plan.
+void BM_DatesFromCalendar(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTaskList tasks;
+        FillPhases(tasks, count);
+        state.ResumeTiming();
+        CScheduleUpkeep(tasks, Calendar()).RecomputeDatesFromCalendar();
+    }
+    state.counters["tasks"] = count;
+}
+BENCHMARK(BM_DatesFromCalendar)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -200,6 +200,8 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     QSet<int> seen;
     std::vector<bool> survives(records.size(), false);
     QList<TaskListRecord> survivors;
+    survivors.reserve(qsizetype(records.size()));
+    seen.reserve(qsizetype(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
         const int number = TaskNumberOf(records[i]);
         if (number <= 0 || seen.contains(number))

@@ -172,6 +172,7 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     restartPeakMemory();
+    double firstPeak = 0.0;
     for (auto _ : state) {
         dravik::PlanLoader().load();
         dravik::CProjMgmtView view;
@@ -181,8 +182,13 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
         benchmark::DoNotOptimize(picture.cacheKey());
         if (dravik::taskModel().rowCount() != tasks || view.model()->rowCount() != tasks + 25 || picture.isNull())
             state.SkipWithError("the plan did not open whole");
+        if (firstPeak == 0.0)
+            firstPeak = peakMegabytes();
     }
     state.counters["tasks"] = tasks;
+    // The first opening is what a user meets; a reopening also carries what the allocator kept of the
+    // plan before.
+    state.counters["first_peak_MB"] = firstPeak;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_OpenPlanToPaintedGrid)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();

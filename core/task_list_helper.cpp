@@ -219,6 +219,30 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     return true;
 }
 
+bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports)
+{
+    QSet<int> seen;
+    seen.reserve(records.size());
+    QList<int> dropped;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const int number = TaskNumberOf(records.at(i));
+        if (number <= 0 || seen.contains(number)) {
+            dropped.append(records.at(i).reportNo);
+            continue;
+        }
+        seen.insert(number);
+        if (kept != i)
+            records[kept] = std::move(records[i]);
+        ++kept;
+    }
+    records.resize(kept);
+    if (kept == 0)
+        return false;
+    deletedReports.append(dropped);
+    return true;
+}
+
 bool CTaskListHelper::HasChildTaskByRow(int row) const
 {
     const qsizetype pos = m_list.IndexOfRow(row);

@@ -310,15 +310,12 @@ void PlanLoader::load()
         SortTaskRecordsById(records);
     }
 
-    QList<TaskListRecord> unique;
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, openProject().deletedReports());
-    // The survivors share their texts with the list, which is not needed any more: letting it go
-    // now keeps it out of the opening's peak memory.
-    records = QList<TaskListRecord>();
+    // In place: a copy of a large plan's records would add to the opening's peak memory.
+    CTaskListHelper::RemoveDuplicateTaskRecords(records, openProject().deletedReports());
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
-    buildTaskList(unique, links, session().userRole);
+    buildTaskList(records, links, session().userRole);
     if (!m_list.IsEmpty())
         attachAssignments(GetResourceAssignments());
 }

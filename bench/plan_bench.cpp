@@ -1,37 +1,46 @@
-// Opening and saving a plan of 10,000 tasks against a quorvex-standin on loopback: the plan loaded
-// into the task list and the grid model filled, set beside the bare record list of the same project
-// through the module (what any opening must wait for); and a save of 1,000 changed tasks. Most of the
-// work of the server calls happens in the stand-in's process, so every figure is wall-clock time.
+// Opening and saving a plan against a quorvex-standin on loopback, at 10,000 and 100,000 tasks: the
+// plan loaded into the open project, the task model filled and the plan window's grid painted once,
+// set beside the bare record list of the same project through the module (what any opening must wait
+// for); and a save of 1,000 changed tasks. Most of the work of the server calls happens in the
+// stand-in's process, so every figure is wall-clock time; the peak resident size is this process's.
 #include <benchmark/benchmark.h>
 
-#include <QDate>
+#include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QList>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "core/assignment_record.h"
+#include "bench/plan_seed.h"
 #include "core/ombrix7_client.h"
-#include "core/prompt.h"
+#include "core/open_project.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
+#include "core/task_model.h"
 #include "core/work_calendar.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_chart_painter.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_grid_model.h"
-#include "plan/task_record_packer.h"
+#include "plan/proj_mgmt_view.h"
 #include "shell/plan_loader.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
@@ -39,160 +48,164 @@
 
 namespace {
 
-constexpr int kTasks = 10000;
-constexpr int kChildrenPerSummary = 9;
+constexpr int kSmallPlan = 10000;
+constexpr int kLargePlan = 100000;
 constexpr int kChangedTasks = 1000;
-constexpr int kVisibleRows = 40;
+constexpr int kReservedRecords = 10;
+// The plan window as a user sees it on a common screen.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
 const QString kProject = QStringLiteral("Bench");
-const char* const kOwners[] = { "alice", "bob", "carol", "dave", "erin" };
 
-// Settings, data and registry in a folder of the benchmark's own, a private administrator, and a
-// stand-in on port 0 holding one plan of kTasks tasks (summaries over nine tasks each, a chain of
-// predecessors, an owner per task), created once for the whole run.
+// Settings, data and registry in a folder of the benchmark's own and a private administrator, for the
+// whole run.
+class BenchHome {
+public:
+    static BenchHome& get()
+    {
+        static BenchHome home;
+        return home;
+    }
+
+    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
+    const testsupport::TempAdminAccount& admin() const { return *admin_; }
+
+private:
+    BenchHome()
+    {
+        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, dir_.file("registry"));
+        ::setenv("DRAVIK_REGISTRY", dir_.file("registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
+        admin_ = std::make_unique<testsupport::TempAdminAccount>();
+        dravik::statusTables().fillDefaults();
+    }
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::TempAdminAccount> admin_;
+};
+
+// A stand-in on port 0 holding one plan of the given size (summaries over nine tasks each, a chain of
+// predecessors, an owner per task), written once per size for the whole run. Using one points the
+// session at its stand-in.
 class StandinPlan {
 public:
-    static StandinPlan& get()
+    static StandinPlan& get(int tasks)
     {
-        static StandinPlan plan;
-        return plan;
+        static std::map<int, std::unique_ptr<StandinPlan>> plans;
+        std::unique_ptr<StandinPlan>& plan = plans[tasks];
+        if (!plan)
+            plan.reset(new StandinPlan(tasks));
+        plan->activate();
+        return *plan;
     }
 
     dravik::IOmbrix7& ombrix() { return *ombrix_; }
 
 private:
-    StandinPlan()
+    explicit StandinPlan(int tasks)
     {
-        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, home_.file("registry"));
-        ::setenv("DRAVIK_REGISTRY", home_.file("registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", home_.file("config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", home_.file("data").c_str(), 1);
-        admin_ = std::make_unique<testsupport::TempAdminAccount>();
-        standin_ = std::make_unique<testsupport::StandinProcess>();
+        BenchHome& home = BenchHome::get();
+        const std::filesystem::path database = home.file("plan-" + std::to_string(tasks) + ".sqlite");
+        const auto started = std::chrono::steady_clock::now();
+        benchseed::writePlan(database, { kProject.toStdString(), home.admin().userId(), tasks, 9 });
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "seeded %d tasks in %.1f s\n", tasks, took.count());
 
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = standin_->port();
-        s.userId = QString::fromStdString(admin_->userId());
-        s.password = QString::fromStdString(admin_->password());
-        s.project = kProject;
-        s.userRole = dravik::Session::kAdministrator;
-        dravik::statusTables().fillDefaults();
-
+        testsupport::StandinProcess::Options options;
+        options.database = database;
+        standin_ = std::make_unique<testsupport::StandinProcess>(options);
         ombrix_ = std::make_unique<dravik::IOmbrix7>();
         ombrix_->CreateDispatch();
         ombrix_->SetPort(standin_->port());
-        ombrix_->SetHost(s.serverHost);
-        seed();
+        ombrix_->SetHost(QStringLiteral("127.0.0.1"));
     }
 
-    void seed()
+    void activate()
     {
-        const dravik::Session& s = dravik::session();
-        const QString comments = QString(198, u' ') + u'a';
-        if (ombrix_->CreateProject(
-                s.userId, s.password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024", comments)
-            != dravik::kServerOk)
-            throw std::runtime_error("the stand-in refused the project");
-        for (int i = 0; i < 10; ++i) {
-            int number = 0;
-            if (ombrix_->SubmitReport(kProject, s.userId, s.password, "Bench", 1, 1, "0", 19, "Bench", &number)
-                != dravik::kServerOk)
-                throw std::runtime_error("the stand-in refused a placeholder record");
-        }
-
-        // The plan as the editor makes it, each task created on its own and then written whole (one
-        // connection per call: the bulk import's record-by-record exchange is far slower to seed with).
-        const QDate first(2025, 1, 6);
-        QList<dravik::TaskListRecord> records;
-        for (int no = 1; no <= kTasks; ++no) {
-            dravik::CTaskRecord t;
-            dravik::CTaskListHelper::InitTaskRecord(t, no);
-            const bool summary = (no - 1) % (kChildrenPerSummary + 1) == 0;
-            t.m_nLevel = summary ? 0 : 1;
-            t.m_bSummary = summary;
-            t.m_strName = summary ? QStringLiteral("Phase %1").arg(no) : QStringLiteral("Task %1").arg(no);
-            t.m_strOwner = summary ? QString() : QString::fromLatin1(kOwners[no % 5]);
-            t.m_strCost = QStringLiteral("%1.000").arg(summary ? 0 : 100 + no % 50);
-            t.m_nStatus = no % 20;
-            t.m_tPlannedStart = QDateTime(first.addDays(no / 2), QTime(0, 0));
-            t.m_tPlannedEnd = QDateTime(first.addDays(no / 2 + 1), QTime(0, 0));
-            t.m_strPlannedDays = QStringLiteral("2");
-            int result = 0;
-            if (!dravik::CServerCall().SubmitReport(
-                    dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Submit), " ", t.m_nReportNo)
-                || !dravik::CServerCall().ModifyRecord(
-                    records.emplace_back(dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify)), result))
-                throw std::runtime_error("the stand-in refused task " + std::to_string(no));
-        }
-        int result = 0;
-        QList<dravik::PredecessorRecord> links;
-        QList<dravik::AssignmentEntry> assignments;
-        for (int i = 0; i < kTasks; ++i) {
-            const dravik::TaskListRecord& r = records.at(i);
-            if (r.owner.isEmpty())
-                continue;
-            assignments.prepend({ r.reportNo, r.owner, 1, 100.0, true });
-            if (i > 0 && !records.at(i - 1).owner.isEmpty()) {
-                dravik::PredecessorRecord link;
-                link.reportNo = r.reportNo;
-                link.predecessors[0] = records.at(i - 1).reportNo;
-                links.append(link);
-            }
-        }
-        if (!dravik::CServerCall().SetPredecessorList(links, result) || !dravik::SaveResourceAssignments(assignments))
-            throw std::runtime_error("the stand-in refused the links or the assignments");
+        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
+        dravik::Session& s = dravik::session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = standin_->port();
+        s.userId = QString::fromStdString(admin.userId());
+        s.password = QString::fromStdString(admin.password());
+        s.project = kProject;
+        s.userRole = dravik::Session::kAdministrator;
     }
 
-    testsupport::TempDir home_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
     std::unique_ptr<testsupport::StandinProcess> standin_;
     std::unique_ptr<dravik::IOmbrix7> ombrix_;
 };
 
+// The peak resident size from here on: the plan of an earlier benchmark is dropped and its memory
+// handed back first, then the kernel's high-water mark is lowered to what is resident now.
+void restartPeakMemory()
+{
+    dravik::openProject().reset();
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
 // What any opening waits for: the project's records through the module, nothing made of them.
 void BM_ListReportsRaw(benchmark::State& state)
 {
-    StandinPlan& plan = StandinPlan::get();
+    const int tasks = int(state.range(0));
+    StandinPlan& plan = StandinPlan::get(tasks);
     const dravik::Session& s = dravik::session();
+    restartPeakMemory();
     for (auto _ : state) {
         com::Variant list(com::ByteArray{});
         const int count = plan.ombrix().ListReports(kProject, s.userId, s.password, &list);
-        if (count != kTasks + 10)
+        if (count != tasks + kReservedRecords)
             state.SkipWithError("unexpected record count");
         benchmark::DoNotOptimize(list);
     }
-    state.counters["records"] = kTasks + 10;
+    state.counters["records"] = tasks + kReservedRecords;
+    state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_ListReportsRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListReportsRaw)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The plan opened: links, records and assignments loaded into the task list, the grid model filled,
-// and the first screen of cells drawn from it.
-void BM_OpenPlanToFilledModel(benchmark::State& state)
+// The plan opened: links, records and assignments loaded into the open project, the task model
+// following it, and the plan window's grid filled and painted once at a common window size.
+void BM_OpenPlanToPaintedGrid(benchmark::State& state)
 {
-    StandinPlan::get();
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    restartPeakMemory();
+    double firstPeak = 0.0;
     for (auto _ : state) {
         dravik::PlanLoader().load();
-        dravik::CPlanGridModel model;
-        model.Fill();
-        for (int row = 0; row < kVisibleRows; ++row)
-            for (int column = 0; column < dravik::CPlanGridModel::kColumnCount; ++column) {
-                benchmark::DoNotOptimize(model.data(model.index(row, column), Qt::DisplayRole));
-                benchmark::DoNotOptimize(model.data(model.index(row, column), Qt::ForegroundRole));
-                benchmark::DoNotOptimize(model.data(model.index(row, column), Qt::BackgroundRole));
-            }
-        if (dravik::g_taskList.Count() != kTasks || model.rowCount() != kTasks + 25)
+        dravik::CProjMgmtView view;
+        view.resize(kWindowWidth, kWindowHeight);
+        view.onInitialUpdate();
+        const QPixmap picture = view.grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+        if (dravik::taskModel().rowCount() != tasks || view.model()->rowCount() != tasks + 25 || picture.isNull())
             state.SkipWithError("the plan did not open whole");
+        if (firstPeak == 0.0)
+            firstPeak = peakMegabytes();
     }
-    state.counters["tasks"] = kTasks;
+    state.counters["tasks"] = tasks;
+    // The first opening is what a user meets; a reopening also carries what the allocator kept of the
+    // plan before.
+    state.counters["first_peak_MB"] = firstPeak;
+    state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenPlanToFilledModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToPaintedGrid)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plan opened straight into the Gantt chart: the same loading as the plan grid's opening, then
 // the chart model with its critical path and the first screen of the chart painted. Its time less
-// that of BM_OpenPlanToFilledModel is what the chart adds to an opening.
+// that of BM_OpenPlanToPaintedGrid is what the chart adds to an opening.
 void BM_OpenPlanToGanttScreen(benchmark::State& state)
 {
-    StandinPlan::get();
+    StandinPlan::get(int(state.range(0)));
     QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         dravik::PlanLoader().load();
@@ -204,17 +217,17 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
         QPainter p(&screen);
         dravik::gantt::PaintGanttChart(
             p, model, screen.rect(), dravik::gantt::GanttPalette{}, dravik::g_workCalendar, today);
-        if (model.nodes().size() != size_t(kTasks))
+        if (model.nodes().size() != size_t(state.range(0)))
             state.SkipWithError("the chart did not show the whole plan");
     }
-    state.counters["tasks"] = kTasks;
+    state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenPlanToGanttScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The model's part of the opening alone: the grid filled from a loaded plan of kTasks tasks.
+// The grid model's part of the opening alone: the grid filled from a loaded plan.
 void BM_FillModel(benchmark::State& state)
 {
-    StandinPlan::get();
+    StandinPlan::get(int(state.range(0)));
     dravik::PlanLoader().load();
     for (auto _ : state) {
         dravik::CPlanGridModel model;
@@ -222,13 +235,14 @@ void BM_FillModel(benchmark::State& state)
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
-BENCHMARK(BM_FillModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillModel)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond);
 
 // A save after 1,000 tasks were renamed (each run renames them again): the server plan read and
 // compared, 1,000 records rewritten, the assignments and links of the whole plan written.
 void BM_CommitThousandChangedTasks(benchmark::State& state)
 {
-    StandinPlan::get();
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
     dravik::PlanLoader().load();
     int round = 0;
     for (auto _ : state) {
@@ -236,7 +250,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
             const dravik::CTaskList::TaskEdit edit
-                = dravik::g_taskList.Edit(qsizetype(i) * (kTasks / kChangedTasks) + 1);
+                = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
             dravik::CTaskRecord& t = *edit;
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
@@ -247,15 +261,15 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
     }
     state.counters["changed"] = kChangedTasks;
 }
-BENCHMARK(BM_CommitThousandChangedTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CommitThousandChangedTasks)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The model's colours and pictures want a GUI application; no window is shown.
+    // The plan window is painted into a picture; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

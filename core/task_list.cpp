@@ -65,6 +65,14 @@ void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
     edit->m_nRow = row;
 }
 
+void CTaskList::Reserve(qsizetype count)
+{
+    m_tasks.reserve(size_t(count));
+    m_indexedKeys.reserve(size_t(count));
+    m_firstByTaskNo.reserve(count);
+    m_firstByRow.reserve(count);
+}
+
 void CTaskList::Append(CTaskRecord task)
 {
     Insert(Count(), std::move(task));

@@ -75,6 +75,8 @@ public:
     // Gives a task a new number and row (both keys at once, as a renumbering does).
     void Renumber(qsizetype pos, int taskNo, int row);
 
+    // Room for that many tasks, so that filling a large plan moves none of them.
+    void Reserve(qsizetype count);
     void Append(CTaskRecord task);
     void Insert(qsizetype pos, CTaskRecord task);
     void RemoveAt(qsizetype pos);

@@ -200,6 +200,8 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     QSet<int> seen;
     std::vector<bool> survives(records.size(), false);
     QList<TaskListRecord> survivors;
+    survivors.reserve(qsizetype(records.size()));
+    seen.reserve(qsizetype(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
         const int number = TaskNumberOf(records[i]);
         if (number <= 0 || seen.contains(number))
@@ -214,6 +216,30 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
         if (!survives[i])
             deletedReports.append(records[i].reportNo);
     unique = std::move(survivors);
+    return true;
+}
+
+bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports)
+{
+    QSet<int> seen;
+    seen.reserve(records.size());
+    QList<int> dropped;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const int number = TaskNumberOf(records.at(i));
+        if (number <= 0 || seen.contains(number)) {
+            dropped.append(records.at(i).reportNo);
+            continue;
+        }
+        seen.insert(number);
+        if (kept != i)
+            records[kept] = std::move(records[i]);
+        ++kept;
+    }
+    records.resize(kept);
+    if (kept == 0)
+        return false;
+    deletedReports.append(dropped);
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // deletes them on the server. False, with nothing queued, when no record survives.
     static bool RemoveDuplicateTaskRecords(
         std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports);
+    // The same in place: the survivors stay in records, in their order, and the others leave it (all
+    // of them when none survives).
+    static bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports);
 
     bool HasChildTaskByRow(int row) const;
     // 1 when the task after position pos lies deeper than the task at pos, else 0.

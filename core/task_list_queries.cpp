@@ -50,14 +50,12 @@ bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 
 bool FilterTaskRecords(QList<TaskListRecord>& records)
 {
-    QList<TaskListRecord> tasks;
-    for (const TaskListRecord& record : records) {
-        if (record.reportNo > kLastReservedRecord)
-            tasks.append(record);
-    }
-    if (tasks.isEmpty())
+    const auto isTask = [](const TaskListRecord& record) { return record.reportNo > kLastReservedRecord; };
+    if (std::none_of(records.cbegin(), records.cend(), isTask))
         return false;
-    records = std::move(tasks);
+    // In place: a plan's record list is the largest thing an opening holds, and a copy of it would
+    // double the memory the opening needs at its peak.
+    records.removeIf([&isTask](const TaskListRecord& record) { return !isTask(record); });
     return true;
 }
 
@@ -89,6 +87,10 @@ void SortTaskRecordsById(QList<TaskListRecord>& records)
             }
         }
     }
+    // The server lists the records by report number, which in a plan saved by this program is
+    // usually the task order already; then nothing moves.
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
     QList<TaskListRecord> sorted;
     sorted.reserve(n);
     for (qsizetype from : order)

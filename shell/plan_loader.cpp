@@ -187,6 +187,7 @@ void PlanLoader::buildTaskList(
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);
+    m_list.Reserve(m_list.Count() + records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         const char level = normalisedLevel(records[i].outlineLevel);
         CTaskRecord task = taskFrom(records[i], userRole, times);
@@ -309,12 +310,12 @@ void PlanLoader::load()
         SortTaskRecordsById(records);
     }
 
-    QList<TaskListRecord> unique;
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, openProject().deletedReports());
+    // In place: a copy of a large plan's records would add to the opening's peak memory.
+    CTaskListHelper::RemoveDuplicateTaskRecords(records, openProject().deletedReports());
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
-    buildTaskList(unique, links, session().userRole);
+    buildTaskList(records, links, session().userRole);
     if (!m_list.IsEmpty())
         attachAssignments(GetResourceAssignments());
 }

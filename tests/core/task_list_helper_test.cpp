@@ -112,6 +112,21 @@ TEST_P(TaskListHelperDuplicates, KeepsTheFirstOfEachNumber)
     EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
 }
 
+TEST_P(TaskListHelperDuplicates, KeepsTheSameInPlace)
+{
+    const DuplicateCase& c = GetParam();
+    QList<TaskListRecord> records;
+    for (size_t i = 0; i < c.taskNumbers.size(); ++i)
+        records.append(Record(int(100 + i), c.taskNumbers[i], "name"));
+    QList<TaskListRecord> kept;
+    for (int pos : c.kept)
+        kept.append(records.at(pos));
+    QList<int> deleted{ 7 };
+    EXPECT_EQ(CTaskListHelper::RemoveDuplicateTaskRecords(records, deleted), c.ok);
+    EXPECT_EQ(records, kept);
+    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperDuplicates,
     testing::Values(
         DuplicateCase{ "LaterDuplicateAndZeroQueued", { "3", "3", "0", "4" }, true, { 0, 3 }, { 101, 102 } },

@@ -1,5 +1,6 @@
 #include "plan/plan_child_frame.h"
 
+#include "core/session.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
@@ -70,6 +71,16 @@ WindowCommands CPlanChildFrame::windowCommands()
                 (plan->*command)();
         });
     };
+    // Copying changes nothing: managers, leaders and administrators may copy whatever the plan rights.
+    const auto MayCopyTasks = [] {
+        const int role = session().userRole;
+        return !session().project.isEmpty()
+            && (role == Session::kAdministrator || role == Session::kProjectManager || role == Session::kProjectLeader);
+    };
+    const auto MayPaste = [this] {
+        auto* plan = qobject_cast<CProjMgmtView*>(view());
+        return plan && plan->clipboard().IsFilled() && MayChangePlan();
+    };
     const auto commit = [this] {
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
@@ -93,6 +104,12 @@ WindowCommands CPlanChildFrame::windowCommands()
         { plancmd::kExpand, QString(), {}, viewCommand(&CProjMgmtView::OnExpand) },
         { plancmd::kCollapse, QString(), {}, viewCommand(&CProjMgmtView::OnCollapse) },
         { plancmd::kInsertTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnInsertTask) },
+        { cmd::kEditCut, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kCutTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnEditCut) },
+        { cmd::kEditCopy, QString(), MayCopyTasks, viewCommand(&CProjMgmtView::OnEditCopy) },
+        { plancmd::kCopyTask, QString(), MayCopyTasks, viewCommand(&CProjMgmtView::OnEditCopy) },
+        { cmd::kEditPaste, QString(), MayPaste, viewCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kPasteTask, QString(), MayPaste, viewCommand(&CProjMgmtView::OnEditPaste) },
         { plancmd::kDeleteTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }

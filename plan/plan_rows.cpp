@@ -91,6 +91,22 @@ void CPlanRows::RemoveBlock(qsizetype first, qsizetype last)
     ApplyRenumbering(renumbered);
 }
 
+void CPlanRows::RemoveTask(int row)
+{
+    const qsizetype pos = m_tasks.IndexOfRow(row);
+    if (pos < 0)
+        return;
+    const CPlanOutline outline(m_tasks, m_calendar, {});
+    qsizetype end = pos;
+    if (outline.IsSummaryTask(pos))
+        while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > m_tasks.At(pos).m_nLevel)
+            ++end;
+    RemoveBlock(pos, end);
+    const qsizetype before = m_tasks.IndexOfRow(row - 1);
+    if (before >= 0)
+        m_tasks.Edit(before)->m_bSummary = outline.IsSummaryTask(before);
+}
+
 bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
 {
     if (m_tasks.IsEmpty() || firstRow > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)

@@ -23,6 +23,9 @@ public:
     bool InsertRow(int row);
     // The rows from first to last (a summary with its sub-tree); false when nothing was removed.
     bool DeleteRows(int firstRow, int lastRow, CommitProgress* progress = nullptr);
+    // Takes the task of the row out without a question, with its sub-tree when it is a summary; the
+    // task above is a summary afterwards only when tasks still lie below it. Nothing for an empty row.
+    void RemoveTask(int row);
 
 private:
     // Every predecessor slot naming an old number names the new one (0 drops the link), with the name

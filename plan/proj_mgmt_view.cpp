@@ -268,6 +268,30 @@ void CProjMgmtView::OnDeleteTask()
         m_grid->setCurrentIndex(m_model->index(first - 1, m_grid->currentIndex().column()));
 }
 
+void CProjMgmtView::OnEditCut()
+{
+    const auto [first, last] = SelectedRows();
+    WaitCursor wait;
+    m_grid->CommitOpenEditor();
+    m_clipboard.Cut(g_taskList, g_workCalendar, first, last);
+}
+
+void CProjMgmtView::OnEditCopy()
+{
+    const auto [first, last] = SelectedRows();
+    m_clipboard.Copy(g_taskList, first, last);
+}
+
+void CProjMgmtView::OnEditPaste()
+{
+    const auto [first, last] = SelectedRows();
+    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : first;
+    WaitCursor wait;
+    m_grid->CommitOpenEditor();
+    if (m_clipboard.Paste(g_taskList, current, current == first ? last : first))
+        m_grid->setCurrentIndex(m_model->index(current - 1, m_grid->currentIndex().column()));
+}
+
 void CProjMgmtView::RecomputeDates()
 {
     if (g_taskList.IsEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource_text.h"
+#include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "shell/document_template.h"
 
@@ -53,6 +54,10 @@ public:
     void OnExpand();
     void OnInsertTask();
     void OnDeleteTask();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    const CPlanClipboard& clipboard() const { return m_clipboard; }
     // The first and last selected grid rows (1 is the first row under the titles).
     std::pair<int, int> SelectedRows() const;
     // Forgets the deletions not yet saved.
@@ -75,6 +80,7 @@ private:
     CGridView* m_grid;
     CPlanGridModel* m_model;
     QList<ResourceRateRecord> m_resourceRates;
+    CPlanClipboard m_clipboard;
 };
 
 } // namespace dravik

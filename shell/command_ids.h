@@ -33,6 +33,9 @@ inline constexpr int kFilePrintSetup = 57606;
 inline constexpr int kExit = 57665;
 inline constexpr int kAbout = 57664;
 inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditCut = 57635;
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kEditPaste = 57637;
 
 // Drop-down lists of the chart toolbars.
 inline constexpr int kGanttScale = 32835;

@@ -188,6 +188,12 @@ void CMainFrame::createMenus()
     file->addAction(exit);
     connect(exit, &QAction::triggered, this, [this] { m_app.OnAppExit(); });
 
+    // Cut, Copy and Paste belong to the windows that keep a clipboard of their own.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(windowCommandAction(cmd::kEditCut, QStringLiteral("Cu&t")));
+    edit->addAction(windowCommandAction(cmd::kEditCopy, QStringLiteral("&Copy")));
+    edit->addAction(windowCommandAction(cmd::kEditPaste, QStringLiteral("&Paste")));
+
     m_pViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     for (const ViewCommand& vc : kViewCommands) {
         QAction* a = addCommand(vc.id, QString::fromLatin1(vc.text));

@@ -1,3 +1,4 @@
+#include "plan/plan_clipboard.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
 
@@ -61,7 +62,7 @@ protected:
     CTaskList tasks;
     CWorkCalendar calendar;
     testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope { prompt };
+    PromptScope promptScope{ prompt };
     CPlanOutline outline{ tasks, calendar, {} };
 };
 
@@ -212,6 +213,103 @@ TEST_F(OutlineTest, DeletingTheOnlySubtaskLeavesAPlainTask)
     ASSERT_TRUE(CPlanRows(tasks, calendar).DeleteRows(2, 2));
     EXPECT_FALSE(T(1).m_bSummary);
     EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 3"));
+}
+
+TEST_F(OutlineTest, CuttingASummaryTakesItsSubtreeAndLinksFollow)
+{
+    Plan({ 0, 0, 1, 1, 1, 0, 0, 0, 0, 0 });
+    tasks.Edit(6)->m_preds.taskNo = { 9, 4 }; // task 7 follows 9 and a cut task
+    CPlanClipboard clipboard;
+    ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 2));
+    ASSERT_EQ(clipboard.Entries().size(), 4u);
+    EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
+    EXPECT_EQ(clipboard.Entries()[3].m_strName, QStringLiteral("Task 5"));
+    EXPECT_EQ(tasks.Count(), 6);
+    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(T(3).m_preds.taskNo[0], 5); // the former task 9
+    EXPECT_EQ(T(3).m_preds.taskNo[1], 0); // the cut task's link is gone
+    EXPECT_EQ(openProject().deletedReports().size(), 4);
+}
+
+TEST_F(OutlineTest, ACutKeepsAnEmptyRowOfTheSelectionAtItsPlace)
+{
+    Plan({ 0, 0, 0, 0 });
+    tasks.RemoveAt(2); // row 3 empty
+    CPlanClipboard clipboard;
+    ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 3));
+    ASSERT_EQ(clipboard.Entries().size(), 2u);
+    EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
+    EXPECT_EQ(clipboard.Entries()[1].m_nTaskNo, 0); // blank
+    EXPECT_EQ(tasks.IndexOfRow(2), -1); // the empty row moved up
+    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 4"));
+    EXPECT_FALSE(clipboard.Cut(tasks, calendar, 9, 12)); // below the plan: clipboard kept
+    EXPECT_EQ(clipboard.Entries().size(), 2u);
+}
+
+TEST_F(OutlineTest, CopyPutsBlankEntriesLastAndChangesNothing)
+{
+    Plan({ 0, 0, 0, 0, 0, 0, 0 });
+    tasks.RemoveAt(4); // row 5 empty
+    openProject().setPlanModified(false);
+    CPlanClipboard clipboard;
+    clipboard.Copy(tasks, 3, 7);
+    ASSERT_EQ(clipboard.Entries().size(), 5u);
+    EXPECT_EQ(clipboard.Entries()[2].m_strName, QStringLiteral("Task 6"));
+    EXPECT_EQ(clipboard.Entries()[4].m_nTaskNo, 0);
+    EXPECT_FALSE(openProject().isPlanModified());
+}
+
+TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
+{
+    Plan({ 0, 0, 0, 1, 1, 1, 0, 0, 0, 0 });
+    {
+        const CTaskList::TaskEdit source = tasks.Edit(0);
+        source->m_strOwner = QStringLiteral("ann");
+        source->m_assignments = { { QStringLiteral("ann"), 1, 5.0, true } };
+        source->m_nStatus = 5;
+    }
+    tasks.Edit(1)->m_preds.taskNo[0] = 8;
+    CPlanClipboard clipboard;
+    EXPECT_FALSE(clipboard.Paste(tasks, 4, 4)); // never filled
+    clipboard.Copy(tasks, 1, 3);
+    ASSERT_TRUE(clipboard.Paste(tasks, 4, 4));
+    EXPECT_EQ(tasks.Count(), 13);
+    EXPECT_EQ(T(7).m_strName, QStringLiteral("Task 4"));
+    EXPECT_EQ(T(2).m_preds.taskNo[0], 11);
+    EXPECT_EQ(T(2).m_preds.name[0], QStringLiteral("Task 8"));
+    const CTaskRecord& pasted = T(4);
+    EXPECT_EQ(pasted.m_strName, QStringLiteral("Task 1"));
+    EXPECT_EQ(pasted.m_nLevel, 1); // the level of the former task 4
+    EXPECT_EQ(pasted.m_nReportNo, -1);
+    EXPECT_TRUE(pasted.m_strOwner.isEmpty());
+    EXPECT_TRUE(pasted.m_assignments.empty());
+    EXPECT_EQ(pasted.m_nStatus, 0);
+    EXPECT_EQ(pasted.m_nPriority, 3);
+    EXPECT_EQ(pasted.m_strCost, QStringLiteral("0.000"));
+    EXPECT_EQ(pasted.m_tPlannedStart, Day(3, 2)); // keeps the copied dates
+
+    ASSERT_TRUE(clipboard.Paste(tasks, 15, 15)); // after the last task: row 14 stays empty
+    EXPECT_EQ(tasks.IndexOfRow(14), -1);
+    EXPECT_EQ(T(15).m_nLevel, 0);
+    EXPECT_EQ(T(17).m_strName, QStringLiteral("Task 3"));
+}
+
+TEST_F(OutlineTest, PastingOverSeveralRowsAsksFirst)
+{
+    Plan({ 0, 0, 0, 0, 0, 0 });
+    CPlanClipboard clipboard;
+    clipboard.Copy(tasks, 1, 1);
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(clipboard.Paste(tasks, 6, 3));
+    EXPECT_EQ(prompt.messages().back().text, CPlanClipboard::kPasteBeforeTask.arg(3));
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(clipboard.Paste(tasks, 6, 3));
+    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 1"));
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(clipboard.Paste(tasks, 0, 2));
+    EXPECT_EQ(prompt.messages().back().text, CPlanClipboard::kPasteBeforeFirstRow);
+    EXPECT_EQ(T(1).m_strName, QStringLiteral("Task 1"));
+    EXPECT_EQ(T(1).m_nReportNo, -1);
 }
 
 } // namespace

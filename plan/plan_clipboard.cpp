@@ -1,0 +1,195 @@
+#include "plan/plan_clipboard.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "plan/plan_rows.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace dravik {
+
+const QString CPlanClipboard::kPasteBeforeFirstRow
+    = QStringLiteral("The tasks will be pasted from before the first row,\nDo you want to Continue?");
+const QString CPlanClipboard::kPasteBeforeTask
+    = QStringLiteral("The tasks will be pasted from before task number %1,\nDo you want to Continue?");
+
+bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi)
+{
+    if (tasks.IsEmpty())
+        return false;
+    const int last = tasks.At(tasks.Count() - 1).m_nTaskNo;
+    QSet<qsizetype> collected;
+    std::vector<int> selectedRows; // rows of the selected tasks, each removed with its sub-tree
+    std::vector<int> emptyRows;
+    for (int row = lo; row <= hi; ++row) {
+        const qsizetype pos = tasks.IndexOfRow(row);
+        if (pos < 0) {
+            if (row <= last)
+                emptyRows.push_back(row);
+            continue;
+        }
+        if (!collected.contains(pos)) {
+            collected.insert(pos);
+            selectedRows.push_back(row);
+        }
+        const CTaskRecord& top = tasks.At(pos);
+        for (qsizetype p = pos + 1; p < tasks.Count(); ++p) {
+            const CTaskRecord& t = tasks.At(p);
+            if (t.m_nLevel <= top.m_nLevel || t.m_nTaskNo <= top.m_nTaskNo)
+                break;
+            collected.insert(p);
+        }
+    }
+    if (collected.isEmpty() && emptyRows.empty())
+        return false;
+
+    // The tasks and the empty rows, merged by row.
+    std::vector<CTaskRecord> entries;
+    std::vector<qsizetype> positions(collected.begin(), collected.end());
+    std::sort(positions.begin(), positions.end(),
+        [&](qsizetype a, qsizetype b) { return tasks.At(a).m_nTaskNo < tasks.At(b).m_nTaskNo; });
+    size_t e = 0;
+    for (qsizetype p : positions) {
+        while (e < emptyRows.size() && emptyRows[e] < tasks.At(p).m_nRow) {
+            entries.emplace_back();
+            ++e;
+        }
+        entries.push_back(tasks.At(p));
+    }
+    for (; e < emptyRows.size(); ++e)
+        entries.emplace_back();
+    m_entries = std::move(entries);
+    m_filled = true;
+
+    {
+        const CTaskList::ResetScope reload(tasks);
+        CPlanRows rows(tasks, calendar);
+        std::sort(selectedRows.rbegin(), selectedRows.rend());
+        for (int row : selectedRows)
+            rows.RemoveTask(row);
+        CTaskListHelper(tasks).FillPredecessorNames();
+    }
+    openProject().setPlanModified(true);
+    return true;
+}
+
+namespace {
+
+void CopyRows(const CTaskList& tasks, int lo, int hi, std::vector<CTaskRecord>& entries)
+{
+    entries.assign(size_t(std::max(0, hi - lo + 1)), CTaskRecord());
+    size_t next = 0;
+    for (int row = lo; row <= hi; ++row) {
+        const qsizetype pos = tasks.IndexOfRow(row);
+        if (pos >= 0)
+            entries[next++] = tasks.At(pos);
+    }
+}
+
+} // namespace
+
+void CPlanClipboard::Copy(const CTaskList& tasks, int lo, int hi)
+{
+    CopyRows(tasks, lo, hi, m_entries);
+    m_filled = true;
+}
+
+CTaskRecord CPlanClipboard::Pasted(const CTaskRecord& entry, int number, int level)
+{
+    CTaskRecord t;
+    t.m_nReportNo = -1;
+    t.m_nTaskNo = t.m_nRow = number;
+    t.m_nLevel = level;
+    t.m_strName = entry.m_strName;
+    t.m_tPlannedStart = entry.m_tPlannedStart;
+    t.m_tPlannedEnd = entry.m_tPlannedEnd;
+    t.m_strPlannedDays = entry.m_strPlannedDays;
+    t.m_tLoadedStart = entry.m_tLoadedStart;
+    t.m_tLoadedEnd = entry.m_tLoadedEnd;
+    t.m_strLoadedDays = entry.m_strLoadedDays;
+    t.m_tActualStart = entry.m_tActualStart;
+    t.m_tActualEnd = entry.m_tActualEnd;
+    t.m_strActualDuration = entry.m_strActualDuration;
+    t.m_bMilestone = entry.m_bMilestone;
+    t.m_nReviewStatus = entry.m_nReviewStatus;
+    t.m_strLastSaver = entry.m_strLastSaver;
+    t.m_tServerDate1 = entry.m_tServerDate1;
+    t.m_tServerDate2 = entry.m_tServerDate2;
+    t.m_tServerDate3 = entry.m_tServerDate3;
+    t.m_nStatus = 0;
+    t.m_nPriority = 3;
+    t.m_strCost = QStringLiteral("0.000");
+    return t;
+}
+
+bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
+{
+    if (!m_filled)
+        return false;
+    int target = currentRow;
+    if (currentRow != endRow) {
+        const bool fromTop = currentRow == 0 || endRow == 0;
+        const QString question = fromTop ? kPasteBeforeFirstRow : kPasteBeforeTask.arg(std::min(currentRow, endRow));
+        if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
+            return false;
+        target = fromTop ? 1 : std::min(currentRow, endRow);
+    }
+    target = std::max(target, 1);
+    const int count = int(m_entries.size());
+    const int last = tasks.IsEmpty() ? 0 : tasks.At(tasks.Count() - 1).m_nTaskNo;
+
+    const CTaskList::ResetScope reload(tasks);
+    if (target <= last) {
+        int level = 0;
+        if (target > 1)
+            for (const CTaskRecord& t : tasks)
+                if (t.m_nRow >= target) {
+                    level = t.m_nLevel;
+                    break;
+                }
+        QHash<int, int> renumbered;
+        for (qsizetype p = tasks.Count() - 1; p >= 0; --p) {
+            const CTaskRecord& t = tasks.At(p);
+            if (t.m_nRow < target)
+                continue;
+            renumbered.insert(t.m_nTaskNo, t.m_nTaskNo + count);
+            tasks.Renumber(p, t.m_nTaskNo + count, t.m_nRow + count);
+        }
+        for (qsizetype p = 0; p < tasks.Count(); ++p) {
+            const CTaskRecord& t = tasks.At(p);
+            if (std::none_of(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(),
+                    [&](int n) { return n != 0 && renumbered.contains(n); }))
+                continue;
+            const CTaskList::TaskEdit edit = tasks.Edit(p);
+            for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot)
+                if (renumbered.contains(edit->m_preds.taskNo[slot]))
+                    edit->m_preds.taskNo[slot] = renumbered.value(edit->m_preds.taskNo[slot]);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (m_entries[size_t(i)].m_nTaskNo == 0)
+                continue; // a blank entry keeps its row empty
+            const int number = target + i;
+            qsizetype at = tasks.Count();
+            for (qsizetype p = 0; p < tasks.Count(); ++p)
+                if (tasks.At(p).m_nTaskNo > number) {
+                    at = p;
+                    break;
+                }
+            tasks.Insert(at, Pasted(m_entries[size_t(i)], number, level));
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (m_entries[size_t(i)].m_nTaskNo != 0)
+                tasks.Append(Pasted(m_entries[size_t(i)], target + i, 0));
+    }
+    CTaskListHelper(tasks).FillPredecessorNames();
+    openProject().setPlanModified(true);
+    return true;
+}
+
+} // namespace dravik

@@ -95,6 +95,10 @@ WindowCommands CPlanChildFrame::windowCommands()
                 if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
                     plan->RecomputeDates();
             } },
+        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project Cost from Resources"), MayChangePlan,
+            viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
+        // Its dialog of the project's resources comes with the resource windows.
+        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"), {}, {} },
         { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, {} },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command_ids.h"
+
 namespace dravik::plancmd {
 
 // Commands of the plan window.
@@ -8,7 +10,9 @@ inline constexpr int kOutdent = 32781;
 inline constexpr int kExpand = 32782;
 inline constexpr int kCollapse = 32783;
 inline constexpr int kCommit = 32787;
-inline constexpr int kUpdateDatesFromCalendar = 32881;
+inline constexpr int kUpdateDatesFromCalendar = cmd::kUpdateDatesFromCalendar;
+inline constexpr int kUpdateCostFromResources = cmd::kUpdateCostFromResources;
+inline constexpr int kDeleteResourceFromProject = cmd::kDeleteResourceFromProject;
 inline constexpr int kInsertTask = 32797;
 inline constexpr int kDeleteTask = 32798;
 inline constexpr int kCutTask = 32831;

@@ -1,6 +1,7 @@
 #include "plan/proj_mgmt_view.h"
 
 #include "core/prompt.h"
+#include "core/resource_cost.h"
 #include "core/resource_record.h"
 #include "core/open_project.h"
 #include "core/session.h"
@@ -290,6 +291,32 @@ void CProjMgmtView::OnEditPaste()
     m_grid->CommitOpenEditor();
     if (m_clipboard.Paste(g_taskList, current, current == first ? last : first))
         m_grid->setCurrentIndex(m_model->index(current - 1, m_grid->currentIndex().column()));
+}
+
+const QString CProjMgmtView::kNoRatesMessage
+    = QStringLiteral("Either you have not added any resources or you have not associated cost with the resources, "
+                     "please check your resource list save it and try again");
+
+void CProjMgmtView::OnUpdateCostFromResources()
+{
+    m_grid->CommitOpenEditor();
+    const std::optional<QList<ResourceRateRecord>> rates = ReadResourceRates();
+    if (!rates || rates->isEmpty()) {
+        prompt().message(QString(), kNoRatesMessage, PromptButtons::Ok, PromptIcon::Information);
+        return;
+    }
+    WaitCursor wait;
+    CommitProgressDialog progress;
+    const int count = int(g_taskList.Count());
+    progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
+        QStringLiteral("Updating Plan (1/%1)").arg(count));
+    CScheduleUpkeep(g_taskList, g_workCalendar)
+        .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), [&progress](int done, int of) {
+            progress.SetStatus(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+            progress.Step(1);
+        });
+    progress.Finish();
+    openProject().setPlanModified(true);
 }
 
 void CProjMgmtView::RecomputeDates()

@@ -47,6 +47,9 @@ public:
     // summaries after them; the plan is then modified. Runs on its command and whenever the working
     // calendar changes while the plan window is open.
     void RecomputeDates();
+    // Every resource's cost shared out again from the rates stored on the server.
+    void OnUpdateCostFromResources();
+    static const QString kNoRatesMessage;
     // The outline and row commands, on the grid's selected rows.
     void OnIndent();
     void OnOutdent();

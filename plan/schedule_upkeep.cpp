@@ -524,6 +524,37 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
     }
 }
 
+void CScheduleUpkeep::UpdateCostFromResources(
+    const ResourceCosts& costs, const std::function<void(int done, int of)>& progress)
+{
+    const int count = int(m_tasks.Count());
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& task = m_tasks.At(p);
+        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
+        if (task.m_assignments.empty()) {
+            if (!task.m_strOwner.isEmpty()) {
+                const QString owner = task.m_strOwner;
+                m_tasks.Edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
+                SpreadHumanResourceCost(costs, owner, start, end, task.m_nTaskNo);
+            }
+        } else {
+            const std::vector<TaskResourceAssignment> entries = task.m_assignments;
+            const int taskNo = task.m_nTaskNo;
+            for (const TaskResourceAssignment& a : entries) {
+                const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+                if (!resource)
+                    continue;
+                if (resource->kind == 'h')
+                    SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, taskNo);
+                else
+                    SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, taskNo);
+            }
+        }
+        if (progress)
+            progress(int(p) + 1, count);
+    }
+}
+
 void CScheduleUpkeep::RecostTask(qsizetype pos, const ResourceCosts& costs)
 {
     if (pos < 0 || pos >= m_tasks.Count())

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace dravik {
@@ -45,6 +46,9 @@ public:
     // excepted), every task with a predecessor moved after it in dependency order, and every summary
     // rolled up: what a changed calendar asks of the whole plan, in one pass.
     void RecomputeDatesFromCalendar();
+    // Every resource's cost shared out again over the tasks that use it; a task without resources takes
+    // its owner as its one. progress is told of each task.
+    void UpdateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
     // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
     // resource's cost is spread again over the other tasks using it.
     void RecostTask(qsizetype pos, const ResourceCosts& costs);

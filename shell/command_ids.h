@@ -36,6 +36,10 @@ inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
+// Plan-wide updates, carried out by the plan window.
+inline constexpr int kUpdateDatesFromCalendar = 32881;
+inline constexpr int kUpdateCostFromResources = 32910;
+inline constexpr int kDeleteResourceFromProject = 32952;
 
 // Drop-down lists of the chart toolbars.
 inline constexpr int kGanttScale = 32835;

@@ -193,6 +193,13 @@ void CMainFrame::createMenus()
     edit->addAction(windowCommandAction(cmd::kEditCut, QStringLiteral("Cu&t")));
     edit->addAction(windowCommandAction(cmd::kEditCopy, QStringLiteral("&Copy")));
     edit->addAction(windowCommandAction(cmd::kEditPaste, QStringLiteral("&Paste")));
+    edit->addSeparator();
+    edit->addAction(
+        windowCommandAction(cmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project Dates from Calendar")));
+    edit->addAction(
+        windowCommandAction(cmd::kUpdateCostFromResources, QStringLiteral("Update Project Cost from Resources")));
+    edit->addAction(
+        windowCommandAction(cmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project")));
 
     m_pViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     for (const ViewCommand& vc : kViewCommands) {

@@ -406,6 +406,18 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
     EXPECT_FALSE(frame->windowCommands().first().enabled());
 }
 
+TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
+    const QString cost = Plan(1).m_strCost;
+    view->OnUpdateCostFromResources();
+    ASSERT_FALSE(prompt.messages().empty());
+    EXPECT_EQ(prompt.messages().back().text, dravik::CProjMgmtView::kNoRatesMessage);
+    EXPECT_EQ(Plan(1).m_strCost, cost);
+}
+
 TEST_F(PlanWindowTest, TheDocumentsModifiedFlagIsTheOpenProjects)
 {
     dravik::CProjMgmtDoc* doc = Open();

@@ -242,5 +242,24 @@ TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
     EXPECT_EQ(T(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
 }
 
+TEST_F(ScheduleTest, CostFromResourcesGivesAnOwnerOnlyTaskItsOwner)
+{
+    CTaskRecord owned = Using(1, Day(3, 2), Day(3, 3));
+    owned.m_assignments.clear();
+    owned.m_strOwner = QStringLiteral("ann");
+    CTaskRecord bare = Task(2, 0, Day(3, 2), Day(3, 3), 2);
+    bare.m_strCost = QStringLiteral("7.000");
+    tasks.Append(owned);
+    tasks.Append(bare);
+    const ResourceCosts costs({ Person("90") }, tasks, calendar);
+    int steps = 0;
+    upkeep.UpdateCostFromResources(costs, [&steps](int, int) { ++steps; });
+    ASSERT_EQ(T(1).m_assignments.size(), 1u);
+    EXPECT_TRUE(T(1).m_assignments[0].m_bOwner);
+    EXPECT_EQ(T(1).m_strCost, QStringLiteral("180.000"));
+    EXPECT_EQ(T(2).m_strCost, QStringLiteral("7.000")); // neither owner nor resources: kept
+    EXPECT_EQ(steps, 2);
+}
+
 } // namespace
 } // namespace dravik

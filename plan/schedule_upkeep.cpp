@@ -555,6 +555,35 @@ void CScheduleUpkeep::UpdateCostFromResources(
     }
 }
 
+bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress)
+{
+    bool changed = false;
+    const int count = int(m_tasks.Count());
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const std::vector<TaskResourceAssignment>& entries = m_tasks.At(p).m_assignments;
+        if (std::any_of(entries.begin(), entries.end(),
+                [&](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); })) {
+            {
+                const CTaskList::TaskEdit task = m_tasks.Edit(p);
+                std::vector<TaskResourceAssignment> kept;
+                for (const TaskResourceAssignment& a : task->m_assignments) {
+                    if (!ids.contains(a.m_strResourceId))
+                        kept.push_back(a);
+                    else if (a.m_bOwner)
+                        task->m_strOwner.clear();
+                }
+                task->m_assignments = std::move(kept);
+            }
+            SetCostFromAssignments(p);
+            RollUpAncestors(p);
+            changed = true;
+        }
+        if (progress)
+            progress(int(p) + 1, count);
+    }
+    return changed;
+}
+
 void CScheduleUpkeep::RecostTask(qsizetype pos, const ResourceCosts& costs)
 {
     if (pos < 0 || pos >= m_tasks.Count())

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     // Every resource's cost shared out again over the tasks that use it; a task without resources takes
     // its owner as its one. progress is told of each task.
     void UpdateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
+    // The chosen resources taken out of every task (an owner among them leaves the task without one),
+    // the cost of each task that lost one recomputed from what remains and its summaries rolled up;
+    // the shares of the remaining resources are not spread again. progress is told of each task.
+    // True when a task changed.
+    bool DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
     // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
     // resource's cost is spread again over the other tasks using it.
     void RecostTask(qsizetype pos, const ResourceCosts& costs);

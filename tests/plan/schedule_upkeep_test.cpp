@@ -242,6 +242,30 @@ TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
     EXPECT_EQ(T(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
 }
 
+TEST_F(ScheduleTest, DeletedResourcesLeaveEveryTaskWithTheRest)
+{
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 3), 2)); // summary
+    CTaskRecord a = Task(2, 1, Day(3, 2), Day(3, 3), 2);
+    a.m_strOwner = QStringLiteral("ann");
+    a.m_assignments = { { QStringLiteral("ann"), 1, 10.0, true }, { QStringLiteral("van"), 1, 5.0, false },
+        { QStringLiteral("bob"), 1, 7.0, false } };
+    CTaskRecord b = Task(3, 1, Day(3, 2), Day(3, 3), 2);
+    b.m_strCost = QStringLiteral("3.000");
+    b.m_assignments = { { QStringLiteral("eve"), 1, 3.0, false } };
+    tasks.Append(a);
+    tasks.Append(b);
+    tasks.Edit(0)->m_bSummary = true;
+
+    ASSERT_TRUE(upkeep.DeleteResources({ QStringLiteral("ann"), QStringLiteral("van") }, {}));
+    ASSERT_EQ(T(2).m_assignments.size(), 1u);
+    EXPECT_EQ(T(2).m_assignments[0].m_strResourceId, QStringLiteral("bob"));
+    EXPECT_TRUE(T(2).m_strOwner.isEmpty());
+    EXPECT_EQ(T(2).m_strCost, QStringLiteral("7.000"));
+    EXPECT_EQ(T(3).m_strCost, QStringLiteral("3.000")); // untouched
+    EXPECT_EQ(T(1).m_strCost, QStringLiteral("10.000")); // rolled up
+    EXPECT_FALSE(upkeep.DeleteResources({ QStringLiteral("nobody") }, {}));
+}
+
 TEST_F(ScheduleTest, CostFromResourcesGivesAnOwnerOnlyTaskItsOwner)
 {
     CTaskRecord owned = Using(1, Day(3, 2), Day(3, 3));

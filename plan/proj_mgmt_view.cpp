@@ -12,6 +12,7 @@
 #include "plan/plan_date_edit.h"
 #include "plan/plan_rights.h"
 #include "plan/schedule_upkeep.h"
+#include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -77,6 +78,7 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();
+    CTaskSheetTrigger::Install(m_grid, [this] { return m_resourceRates; });
     connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);

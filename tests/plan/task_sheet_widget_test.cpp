@@ -1,0 +1,139 @@
+// The task sheet opened from the plan grid over the stand-in's demo project: the edits made in the
+// sheet reach the plan and its grid row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "core/date_helpers.h"
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "plan/plan_grid_model.h"
+#include "plan/proj_mgmt_view.h"
+#include "plan/task_prop_sheet.h"
+#include "shell/plan_loader.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+using dravik::CPlanGridModel;
+using dravik::g_taskList;
+using dravik::session;
+using dravik::TaskSheetValues;
+
+class TaskSheetOnStandin : public standintest::StandinTest {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o;
+        o.demo = true;
+        return o;
+    }
+    void SetUp() override
+    {
+        plantest::app();
+        StandinTest::SetUp();
+        dravik::Session::reset();
+        dravik::openProject().reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = standin->port();
+        session().project = QStringLiteral("Demo");
+        session().userId = adminId();
+        session().password = adminPassword();
+        session().userRole = dravik::Session::kProjectManager;
+        dravik::statusTables().fillDefaults();
+        dravik::PlanLoader().load();
+        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+    }
+    void TearDown() override
+    {
+        g_taskList.Clear();
+        dravik::statusTables().clear();
+        dravik::Session::reset();
+        dravik::openProject().reset();
+    }
+    static const dravik::CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
+
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope promptScope{ prompt };
+};
+
+TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
+{
+    dravik::CProjMgmtView view;
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.onInitialUpdate();
+    view.onActivateView(true);
+    const CPlanGridModel& m = *view.model();
+    const int row = 3;
+    ASSERT_FALSE(Task(row).m_bSummary);
+    const QDate newEnd = Task(row).m_tPlannedEnd.date().addDays(7);
+    dravik::openProject().setPlanModified(false);
+
+    bool sheetSeen = false;
+    QString addedResource;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        sheetSeen = true;
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Task Information : 3"));
+        sheet->findChild<QDateEdit*>(QStringLiteral("end"))->setDate(newEnd);
+        sheet->tabs()->setCurrentWidget(sheet->page(TaskSheetValues::kResources));
+        auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
+        // The first empty row takes the first resource not on the task yet.
+        for (int r = 0; r < grid->rowCount() && addedResource.isEmpty(); ++r) {
+            auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 1));
+            if (combo->currentIndex() != 0)
+                continue;
+            for (int i = 1; i < combo->count(); ++i) {
+                const QString id = combo->itemText(i);
+                if (id == Task(row).m_strOwner || !grid->findItems(id, Qt::MatchExactly).isEmpty())
+                    continue;
+                bool listed = false;
+                for (int o = 0; o < grid->rowCount(); ++o)
+                    listed = listed || qobject_cast<QComboBox*>(grid->cellWidget(o, 1))->currentText() == id;
+                if (listed)
+                    continue;
+                addedResource = id;
+                emit combo->activated(i);
+                break;
+            }
+        }
+        sheet->accept();
+    });
+    const QModelIndex name = m.index(row - 1, CPlanGridModel::kName);
+    const QRect cell = view.grid()->visualRect(name);
+    QWidget* viewport = view.grid()->viewport();
+    const QPointF at = cell.center();
+    const QPointF global = viewport->mapToGlobal(at);
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    ASSERT_TRUE(sheetSeen);
+    ASSERT_FALSE(addedResource.isEmpty());
+    EXPECT_TRUE(dravik::openProject().isPlanModified());
+    EXPECT_EQ(Task(row).m_tPlannedEnd.date(), newEnd);
+    EXPECT_EQ(m.data(m.index(row - 1, CPlanGridModel::kEnd)).toString(), dravik::FormatDate(newEnd.startOfDay(), 0));
+    EXPECT_TRUE(m.data(m.index(row - 1, CPlanGridModel::kResources)).toString().contains(addedResource));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+} // namespace

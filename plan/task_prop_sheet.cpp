@@ -107,6 +107,7 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
 
+    resize(560, 420);
     ShowGeneral();
     if (QWidget* first = page(TaskSheetValues::Page(values.firstPage)))
         m_tabs->setCurrentWidget(first);
@@ -228,6 +229,8 @@ QWidget* CTaskPropSheet::BuildResources()
         { QStringLiteral("Owner"), QStringLiteral("Name"), QStringLiteral("Units"), QStringLiteral("Cost") });
     m_resourceGrid->verticalHeader()->hide();
     m_resourceGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_resourceGrid->setColumnWidth(0, 60);
+    m_resourceGrid->setColumnWidth(2, 100);
     layout->addWidget(m_resourceGrid);
     if (!m_resources) {
         // Without the project's resources nothing can be priced or checked: the task's resources are
@@ -324,6 +327,7 @@ QWidget* CTaskPropSheet::BuildPredecessors()
     m_predGrid->setHorizontalHeaderLabels({ QStringLiteral("Task ID"), QStringLiteral("Task Name") });
     m_predGrid->verticalHeader()->hide();
     m_predGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_predGrid->setColumnWidth(0, 110);
     layout->addWidget(m_predGrid);
     const auto choices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {

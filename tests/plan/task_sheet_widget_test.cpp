@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,6 +27,10 @@
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
+#include "core/work_calendar.h"
+#include "plan/predecessor_links.h"
+#include "plan/task_sheet_exchange.h"
+#include "tests/plan/plan_fixture.h"
 #include "widgets/grid_view.h"
 
 namespace {
@@ -134,6 +141,80 @@ TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
     EXPECT_EQ(m.data(m.index(row - 1, CPlanGridModel::kEnd)).toString(), dravik::FormatDate(newEnd.startOfDay(), 0));
     EXPECT_TRUE(m.data(m.index(row - 1, CPlanGridModel::kResources)).toString().contains(addedResource));
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// The sheet itself, over a small plan of its own.
+class TaskSheetWidget : public plantest::PlanTest {
+protected:
+    TaskSheetWidget() { plantest::app(); }
+    dravik::CTaskList tasks;
+    dravik::CWorkCalendar calendar;
+};
+
+TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
+{
+    dravik::CTaskRecord t = Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann"));
+    tasks.Append(t);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
+    const auto* note = sheet.findChild<QLabel*>(QStringLiteral("ratesNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), dravik::CTaskSheetExchange::kRatesUnreadable);
+    EXPECT_EQ(
+        sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"))->item(0, 1)->text(), QStringLiteral("ann"));
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(v.assignments, t.m_assignments);
+    EXPECT_EQ(v.owner, QStringLiteral("ann"));
+}
+
+TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    dravik::CTaskRecord pour = Task(2, QStringLiteral("Pour"), 100012);
+    pour.m_preds.taskNo[0] = 1;
+    tasks.Append(pour);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
+    auto* number
+        = qobject_cast<QComboBox*>(sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"))->cellWidget(0, 0));
+    // Task 2 follows task 1: linking it before task 1 closes a circle.
+    emit number->activated(number->findData(2));
+    EXPECT_EQ(number->currentIndex(), 0);
+    EXPECT_EQ(prompt.texts(), QStringList{ dravik::CPredecessorLinks::kCircle });
+    sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
+    EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
+    sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
+    EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
+}
+
+// A letter typed in the Task Name column of an empty row starts a new task named by it.
+TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
+{
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    view.onActivateView(true);
+    const int row = 42;
+    ASSERT_LT(g_taskList.IndexOfRow(row), 0);
+    view.grid()->setCurrentIndex(view.model()->index(row - 1, CPlanGridModel::kName));
+    QString shownName;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        shownName = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
+        sheet->accept();
+    });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(view.grid(), &key);
+    EXPECT_EQ(shownName, QStringLiteral("x"));
+    ASSERT_GE(g_taskList.IndexOfRow(row), 0);
+    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(row)).m_strName, QStringLiteral("x"));
+    EXPECT_EQ(view.model()->data(view.model()->index(row - 1, CPlanGridModel::kName)).toString().trimmed(),
+        QStringLiteral("x"));
 }
 
 } // namespace

@@ -375,10 +375,12 @@ QWidget* CTaskPropSheet::BuildAdvanced()
     auto* reminderForm = new QFormLayout(reminderBox);
     const int role = session().userRole;
     m_reminder = new QCheckBox(RoleCaption(role), reminderBox);
+    m_reminder->setObjectName(QStringLiteral("reminder"));
     m_reminderDate = new QDateTimeEdit(reminderBox);
     m_reminderDate->setCalendarPopup(true);
     m_reminderDate->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     m_reminderHour = new QComboBox(reminderBox);
+    m_reminderHour->setObjectName(QStringLiteral("reminderHour"));
     for (int hour = 1; hour <= 24; ++hour)
         m_reminderHour->addItem(QString::number(hour));
     reminderForm->addRow(m_reminder);
@@ -482,7 +484,9 @@ void CTaskPropSheet::accept()
         m_values.changedResources = m_resources->changedResources();
     }
     if (m_values.reminder) {
-        const int hour = qMax(m_reminderHour->currentIndex(), 0);
+        // No hour chosen reminds at one in the morning.
+        const int index = m_reminderHour->currentIndex();
+        const int hour = index < 0 ? 1 : index;
         const QDateTime chosen = m_reminderDate->dateTime();
         m_values.reminderHour = hour;
         m_values.reminderDate = QDateTime(chosen.date(), QTime(hour, chosen.time().minute(), chosen.time().second()));

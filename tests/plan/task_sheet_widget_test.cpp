@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -190,6 +191,30 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
+}
+
+TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    for (const auto& [index, hour] : { std::pair{ -1, 1 }, std::pair{ 23, 23 } }) {
+        TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+        dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+        sheet.findChild<QCheckBox*>(QStringLiteral("reminder"))->setChecked(true);
+        sheet.findChild<QComboBox*>(QStringLiteral("reminderHour"))->setCurrentIndex(index);
+        sheet.accept();
+        EXPECT_TRUE(v.reminder);
+        EXPECT_EQ(v.reminderDate.time().hour(), hour);
+    }
+
+    dravik::session().userRole = dravik::Session::kAdministrator;
+    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    v.reminder = true;
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    const auto* box = sheet.findChild<QCheckBox*>(QStringLiteral("reminder"));
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Adminstrator"));
 }
 
 // A letter typed in the Task Name column of an empty row starts a new task named by it.

@@ -4,7 +4,7 @@
 #include "core/task_list.h"
 #include "core/work_calendar.h"
 
-#include <QSet>
+#include <vector>
 
 namespace dravik {
 
@@ -35,19 +35,25 @@ bool CPredecessorLinks::ClosesCircle(const CTaskList& tasks, int candidateNo, in
 {
     if (candidateNo == taskNo)
         return true;
-    QSet<int> seen{ candidateNo };
-    QList<int> queue{ candidateNo };
-    for (qsizetype next = 0; next < queue.size(); ++next) {
-        const qsizetype pos = tasks.IndexOfTaskNo(queue[next]);
-        if (pos < 0)
-            continue;
-        for (int number : tasks.At(pos).m_preds.taskNo) {
-            if (number <= 0 || seen.contains(number))
+    // Marked by list position, so each task is walked once without a growing set.
+    std::vector<char> seen(size_t(tasks.Count()), 0);
+    std::vector<qsizetype> queue;
+    const qsizetype first = tasks.IndexOfTaskNo(candidateNo);
+    if (first < 0)
+        return false;
+    seen[size_t(first)] = 1;
+    queue.push_back(first);
+    for (size_t next = 0; next < queue.size(); ++next) {
+        for (int number : tasks.At(queue[next]).m_preds.taskNo) {
+            if (number <= 0)
                 continue;
             if (number == taskNo)
                 return true;
-            seen.insert(number);
-            queue.append(number);
+            const qsizetype pos = tasks.IndexOfTaskNo(number);
+            if (pos < 0 || seen[size_t(pos)])
+                continue;
+            seen[size_t(pos)] = 1;
+            queue.push_back(pos);
         }
     }
     return false;

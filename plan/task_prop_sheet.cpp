@@ -11,11 +11,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -147,6 +149,12 @@ QWidget* CTaskPropSheet::BuildGeneral()
     m_duration->setMaxLength(19);
     // Typed digits only; a pasted negative number still reaches the rule that refuses it.
     m_duration->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), page));
+    // The arrows step the duration between 0 and 4464 working days.
+    m_spin = new QSpinBox(page);
+    m_spin->setObjectName(QStringLiteral("durationSpin"));
+    m_spin->setRange(0, 4464);
+    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    m_spin->setFixedWidth(m_spin->sizeHint().height() + 4);
     m_priority = new QComboBox(page);
     m_priority->addItems({ QStringLiteral("Highest"), QStringLiteral("Very High"), QStringLiteral("Higher"),
         QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QStringLiteral("Lower"),
@@ -157,7 +165,10 @@ QWidget* CTaskPropSheet::BuildGeneral()
     m_end = DatePicker(page);
     m_end->setObjectName(QStringLiteral("end"));
     form->addRow(QStringLiteral("Name:"), m_name);
-    form->addRow(QStringLiteral("Duration:"), m_duration);
+    auto* durationRow = new QHBoxLayout;
+    durationRow->addWidget(m_duration);
+    durationRow->addWidget(m_spin);
+    form->addRow(QStringLiteral("Duration:"), durationRow);
     form->addRow(QStringLiteral("Priority:"), m_priority);
     form->addRow(QString(), m_milestone);
     auto* dates = new QGroupBox(QStringLiteral("Dates"), page);
@@ -169,6 +180,11 @@ QWidget* CTaskPropSheet::BuildGeneral()
     m_start->setEnabled(!m_values.summary);
     m_end->setEnabled(!m_values.summary);
     m_duration->setEnabled(!m_values.summary);
+    m_spin->setEnabled(!m_values.summary);
+    connect(m_spin, &QSpinBox::valueChanged, this, [this](int days) {
+        if (!m_bFilling)
+            m_duration->setText(QString::number(days));
+    });
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_values.name = text; });
     connect(m_priority, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -210,6 +226,7 @@ void CTaskPropSheet::ShowGeneral()
         m_duration->setText(m_values.duration);
         m_duration->setCursorPosition(qMin(caret, int(m_values.duration.size())));
     }
+    m_spin->setValue(qBound(0, m_values.duration.toInt(), 4464));
     m_priority->setCurrentIndex(m_values.priority);
     m_milestone->setChecked(m_values.milestone);
     m_start->setDate(m_values.start);

@@ -16,6 +16,7 @@ class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -71,6 +72,7 @@ private:
     QWidget* m_pages[4] = {};
     QLineEdit* m_name = nullptr;
     QLineEdit* m_duration = nullptr;
+    QSpinBox* m_spin = nullptr;
     QComboBox* m_priority = nullptr;
     QCheckBox* m_milestone = nullptr;
     QDateEdit* m_start = nullptr;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QDateEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -191,6 +192,27 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
+}
+
+TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("durationSpin"));
+    EXPECT_EQ(spin->maximum(), 4464);
+    spin->setValue(5);
+    EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("duration"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(sheet.findChild<QDateEdit*>(QStringLiteral("end"))->date(), QDate(2024, 3, 5));
+
+    v.summary = true;
+    v.linkPages = false;
+    dravik::CTaskPropSheet summary(v, tasks, calendar, nullptr);
+    EXPECT_FALSE(summary.findChild<QDateEdit*>(QStringLiteral("start"))->isEnabled());
+    EXPECT_FALSE(summary.findChild<QLineEdit*>(QStringLiteral("duration"))->isEnabled());
+    EXPECT_EQ(summary.tabs()->count(), 2);
+    EXPECT_EQ(summary.findChild<QDateEdit*>(QStringLiteral("start"))->minimumDate(), QDate(1980, 1, 1));
 }
 
 TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)

@@ -15,6 +15,7 @@
 #include "plan/plan_rights.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
+#include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -81,6 +82,7 @@ CProjMgmtView::CProjMgmtView()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();
+    CTaskSheetTrigger::Install(m_grid, [this] { return m_resourceRates; });
     connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
     // The Insert and Delete keys run their commands, for those who may change the plan.
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {

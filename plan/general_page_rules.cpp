@@ -1,0 +1,167 @@
+#include "plan/general_page_rules.h"
+
+#include "core/prompt.h"
+#include "core/work_calendar.h"
+#include "plan/task_sheet_values.h"
+
+#include <QDateTime>
+
+namespace dravik {
+
+const QString CGeneralPageRules::kNameMissing = QStringLiteral("Please enter a name to identify this task");
+const QString CGeneralPageRules::kNegativeDuration = QStringLiteral("The duration cannot be negative");
+
+CGeneralPageRules::CGeneralPageRules(TaskSheetValues& values, const CWorkCalendar& calendar)
+    : m_values(values)
+    , m_calendar(calendar)
+{
+}
+
+QDate CGeneralPageRules::DefaultDate(const CWorkCalendar& calendar)
+{
+    QDateTime today = QDate::currentDate().startOfDay();
+    return calendar.SkipNonWorkingDays(today, 1) ? today.date() : QDate();
+}
+
+bool CGeneralPageRules::NextWorkingDay(QDate& day) const
+{
+    QDateTime moved = day.startOfDay();
+    if (!m_calendar.SkipNonWorkingDays(moved, 1))
+        return false;
+    day = moved.date();
+    return true;
+}
+
+bool CGeneralPageRules::Schedule(QDate& start, QDate& end, int days) const
+{
+    QDateTime s = start.startOfDay(), e;
+    if (!m_calendar.ComputeSchedule(s, e, days))
+        return false;
+    start = s.date();
+    end = e.date();
+    return true;
+}
+
+void CGeneralPageRules::StartChosen(const QDate& start)
+{
+    m_values.startChanged = true;
+    m_values.datesChanged = true;
+    m_values.start = start;
+    const int n = Days(m_values.duration);
+    if (start < m_values.end) {
+        QDateTime s = start.startOfDay(), e = m_values.end.startOfDay();
+        int days = -1;
+        if (m_calendar.ComputeSchedule(s, e, days)) {
+            m_values.start = s.date();
+            m_values.end = e.date();
+            m_values.duration = QString::number(days);
+        }
+    } else if (start > m_values.end) {
+        if (n > 1) {
+            QDate s = start, e;
+            if (Schedule(s, e, n)) {
+                m_values.start = s;
+                m_values.end = e;
+            }
+        } else if (n >= 0) {
+            // The move forward is taken as it comes: on a calendar without working days the start stays.
+            QDate s = start;
+            NextWorkingDay(s);
+            m_values.start = s;
+            m_values.end = s;
+        }
+    } else {
+        QDate s = start;
+        if (NextWorkingDay(s)) {
+            m_values.duration = QStringLiteral("1");
+            m_values.start = s;
+            m_values.end = s;
+        }
+    }
+}
+
+void CGeneralPageRules::EndChosen(const QDate& end)
+{
+    m_values.datesChanged = true;
+    m_values.endChanged = true;
+    m_values.end = end;
+    if (end == m_values.start) {
+        m_values.duration = QStringLiteral("0");
+        return;
+    }
+    if (end < m_values.start) {
+        const int n = Days(m_values.duration);
+        if (n == 0 || n == 1) {
+            m_values.start = end;
+        } else if (n > 1) {
+            QDateTime s, e = end.startOfDay();
+            int days = n;
+            if (m_calendar.ComputeStartDate(s, e, days)) {
+                m_values.start = s.date();
+                m_values.end = e.date();
+            }
+        }
+        return;
+    }
+    QDateTime s = m_values.start.startOfDay(), e = end.startOfDay();
+    int days = -1;
+    if (m_calendar.ComputeSchedule(s, e, days)) {
+        m_values.duration = QString::number(days);
+        m_values.start = s.date();
+        m_values.end = e.date();
+    }
+}
+
+void CGeneralPageRules::DurationTyped(const QString& text)
+{
+    m_values.duration = text.trimmed();
+    if (m_values.duration.isEmpty())
+        return;
+    int n = m_values.duration.toInt();
+    if (n < 0) {
+        showMessage(kNegativeDuration, PromptIcon::Information);
+        m_nLastDuration = 0;
+        m_values.duration = QStringLiteral("0");
+        m_values.end = m_values.start;
+        n = 0;
+    }
+    if (n == m_nLastDuration)
+        return;
+    m_nLastDuration = n;
+    // With 0 days the calendar refuses and the dates stay.
+    QDate s = m_values.start, e;
+    if (Schedule(s, e, n)) {
+        m_values.start = s;
+        m_values.end = e;
+    }
+}
+
+bool CGeneralPageRules::Leave()
+{
+    if (m_values.name.isEmpty()) {
+        showMessage(kNameMissing, PromptIcon::Information);
+        return false;
+    }
+    m_values.name = m_values.name.trimmed();
+    if (m_values.duration.compare(m_values.openedDuration, Qt::CaseInsensitive) == 0) {
+        const int n = Days(m_values.duration);
+        if (n == 0 || n == 1) {
+            QDate s = m_values.start;
+            if (NextWorkingDay(s)) {
+                m_values.start = s;
+                m_values.end = s;
+            }
+        } else if (n > 1) {
+            QDate s = m_values.start, e;
+            if (Schedule(s, e, n)) {
+                m_values.start = s;
+                m_values.end = e;
+            }
+        }
+    }
+    m_values.endChanged = true;
+    m_values.startChanged = true;
+    return true;
+}
+
+} // namespace dravik

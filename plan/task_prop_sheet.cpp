@@ -1,0 +1,514 @@
+#include "plan/task_prop_sheet.h"
+
+#include "core/resource_cost.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "plan/task_sheet_exchange.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+const QDate kFirstDate(1980, 1, 1);
+const QDate kLastDate(2030, 12, 31);
+const QString kSelectOne = QStringLiteral("Select One");
+const QString kOwnerMark = QStringLiteral("Owner");
+
+QDateEdit* DatePicker(QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDateRange(kFirstDate, kLastDate);
+    picker->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    return picker;
+}
+
+QTableWidgetItem* ReadOnly(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+// Sets a cell's text in place: the cell being edited may be the one whose change is being handled.
+void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool editable)
+{
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+}
+
+QString RoleCaption(int role)
+{
+    switch (role) {
+    case Session::kProjectManager:
+        return QStringLiteral("Manager");
+    case Session::kProjectLeader:
+        return QStringLiteral("Leader");
+    case Session::kAdministrator:
+        return QStringLiteral("Adminstrator");
+    default:
+        return QStringLiteral("Team member");
+    }
+}
+
+} // namespace
+
+CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, const CWorkCalendar& calendar,
+    const ResourceCosts* costs, QWidget* parent)
+    : QDialog(parent)
+    , m_values(values)
+    , m_tasks(tasks)
+    , m_costs(costs)
+    , m_general(values, calendar)
+    , m_links(tasks, calendar, values.taskNo)
+    , m_tabs(new QTabWidget(this))
+{
+    setWindowTitle(QStringLiteral("Task Information : %1").arg(values.row));
+    setObjectName(QStringLiteral("taskSheet"));
+    if (costs)
+        m_resources = std::make_unique<CResourceAssignments>(tasks, *costs, values.taskNo);
+    m_links.Load(values.preds);
+
+    m_pages[TaskSheetValues::kGeneral] = BuildGeneral();
+    m_tabs->addTab(m_pages[TaskSheetValues::kGeneral], QStringLiteral("General"));
+    if (values.linkPages) {
+        m_pages[TaskSheetValues::kResources] = BuildResources();
+        m_tabs->addTab(m_pages[TaskSheetValues::kResources], QStringLiteral("Resources"));
+        m_pages[TaskSheetValues::kPredecessors] = BuildPredecessors();
+        m_tabs->addTab(m_pages[TaskSheetValues::kPredecessors], QStringLiteral("Predecessors"));
+    }
+    m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced();
+    m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+
+    resize(560, 420);
+    ShowGeneral();
+    if (QWidget* first = page(TaskSheetValues::Page(values.firstPage)))
+        m_tabs->setCurrentWidget(first);
+    m_nCurrentPage = m_tabs->currentIndex();
+    EnterPage(PageAt(m_nCurrentPage));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CTaskPropSheet::PageChanged);
+}
+
+CTaskPropSheet::~CTaskPropSheet() = default;
+
+QWidget* CTaskPropSheet::page(TaskSheetValues::Page which) const
+{
+    return m_pages[which];
+}
+
+TaskSheetValues::Page CTaskPropSheet::PageAt(int index) const
+{
+    QWidget* widget = m_tabs->widget(index);
+    for (int p = 0; p < 4; ++p) {
+        if (m_pages[p] && m_pages[p] == widget)
+            return TaskSheetValues::Page(p);
+    }
+    return TaskSheetValues::kGeneral;
+}
+
+// ---- General ----
+
+QWidget* CTaskPropSheet::BuildGeneral()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_name = new QLineEdit(page);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setMaxLength(89);
+    m_duration = new QLineEdit(page);
+    m_duration->setObjectName(QStringLiteral("duration"));
+    m_duration->setMaxLength(19);
+    // Typed digits only; a pasted negative number still reaches the rule that refuses it.
+    m_duration->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), page));
+    // The arrows step the duration between 0 and 4464 working days.
+    m_spin = new QSpinBox(page);
+    m_spin->setObjectName(QStringLiteral("durationSpin"));
+    m_spin->setRange(0, 4464);
+    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    m_spin->setFixedWidth(m_spin->sizeHint().height() + 4);
+    m_priority = new QComboBox(page);
+    m_priority->addItems({ QStringLiteral("Highest"), QStringLiteral("Very High"), QStringLiteral("Higher"),
+        QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QStringLiteral("Lower"),
+        QStringLiteral("Very Low"), QStringLiteral("Lowest") });
+    m_milestone = new QCheckBox(QStringLiteral("Milestone"), page);
+    m_start = DatePicker(page);
+    m_start->setObjectName(QStringLiteral("start"));
+    m_end = DatePicker(page);
+    m_end->setObjectName(QStringLiteral("end"));
+    form->addRow(QStringLiteral("Name:"), m_name);
+    auto* durationRow = new QHBoxLayout;
+    durationRow->addWidget(m_duration);
+    durationRow->addWidget(m_spin);
+    form->addRow(QStringLiteral("Duration:"), durationRow);
+    form->addRow(QStringLiteral("Priority:"), m_priority);
+    form->addRow(QString(), m_milestone);
+    auto* dates = new QGroupBox(QStringLiteral("Dates"), page);
+    auto* dateForm = new QFormLayout(dates);
+    dateForm->addRow(QStringLiteral("Start:"), m_start);
+    dateForm->addRow(QStringLiteral("End:"), m_end);
+    form->addRow(dates);
+    // A summary's dates and duration come from its sub-tasks.
+    m_start->setEnabled(!m_values.summary);
+    m_end->setEnabled(!m_values.summary);
+    m_duration->setEnabled(!m_values.summary);
+    m_spin->setEnabled(!m_values.summary);
+    connect(m_spin, &QSpinBox::valueChanged, this, [this](int days) {
+        if (!m_bFilling)
+            m_duration->setText(QString::number(days));
+    });
+
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_values.name = text; });
+    connect(m_priority, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_bFilling)
+            m_values.priority = index;
+    });
+    connect(m_milestone, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_bFilling)
+            m_values.milestone = on;
+    });
+    connect(m_duration, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_bFilling)
+            return;
+        m_general.DurationTyped(text);
+        ShowGeneral();
+    });
+    connect(m_start, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (m_bFilling)
+            return;
+        m_general.StartChosen(date);
+        ShowGeneral();
+    });
+    connect(m_end, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (m_bFilling)
+            return;
+        m_general.EndChosen(date);
+        ShowGeneral();
+    });
+    return page;
+}
+
+void CTaskPropSheet::ShowGeneral()
+{
+    m_bFilling = true;
+    if (m_name->text() != m_values.name)
+        m_name->setText(m_values.name);
+    if (m_duration->text() != m_values.duration) {
+        const int caret = m_duration->cursorPosition();
+        m_duration->setText(m_values.duration);
+        m_duration->setCursorPosition(qMin(caret, int(m_values.duration.size())));
+    }
+    m_spin->setValue(qBound(0, m_values.duration.toInt(), 4464));
+    m_priority->setCurrentIndex(m_values.priority);
+    m_milestone->setChecked(m_values.milestone);
+    m_start->setDate(m_values.start);
+    m_end->setDate(m_values.end);
+    m_bFilling = false;
+}
+
+// ---- Resources ----
+
+QWidget* CTaskPropSheet::BuildResources()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    m_resourceGrid = new QTableWidget(0, 4, page);
+    m_resourceGrid->setObjectName(QStringLiteral("resourceGrid"));
+    m_resourceGrid->setHorizontalHeaderLabels(
+        { QStringLiteral("Owner"), QStringLiteral("Name"), QStringLiteral("Units"), QStringLiteral("Cost") });
+    m_resourceGrid->verticalHeader()->hide();
+    m_resourceGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_resourceGrid->setColumnWidth(0, 60);
+    m_resourceGrid->setColumnWidth(2, 100);
+    layout->addWidget(m_resourceGrid);
+    if (!m_resources) {
+        // Without the project's resources nothing can be priced or checked: the task's resources are
+        // shown as they are and go back untouched.
+        auto* note = new QLabel(CTaskSheetExchange::kRatesUnreadable, page);
+        note->setObjectName(QStringLiteral("ratesNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+        m_resourceGrid->setRowCount(int(m_values.assignments.size()));
+        for (int r = 0; r < int(m_values.assignments.size()); ++r) {
+            const TaskResourceAssignment& a = m_values.assignments[size_t(r)];
+            m_resourceGrid->setItem(r, 0, ReadOnly(a.m_bOwner ? kOwnerMark : QString()));
+            m_resourceGrid->setItem(r, 1, ReadOnly(a.m_strResourceId));
+            m_resourceGrid->setItem(r, 2, ReadOnly(QString::number(a.m_nUnits)));
+            m_resourceGrid->setItem(r, 3, ReadOnly(QString::number(a.m_dCost, 'f', 3)));
+        }
+        m_resourceGrid->setEnabled(false);
+    }
+    auto* costRow = new QFormLayout;
+    m_cost = new QLineEdit(m_values.cost, page);
+    m_cost->setReadOnly(true);
+    m_cost->setObjectName(QStringLiteral("cost"));
+    costRow->addRow(QStringLiteral("Cost"), m_cost);
+    layout->addLayout(costRow);
+    if (!m_resources)
+        return page;
+
+    connect(m_resourceGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column != 0)
+            return;
+        m_resources->ClickOwner(row);
+        ShowResources();
+    });
+    connect(m_resourceGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_bFilling || item->column() != 2)
+            return;
+        m_resources->TypeUnits(item->row(), item->text());
+        ShowResources();
+    });
+    return page;
+}
+
+void CTaskPropSheet::ShowResources()
+{
+    if (!m_resources)
+        return;
+    m_bFilling = true;
+    const auto& rows = m_resources->rows();
+    m_resourceGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const CResourceAssignments::Row& row = rows[size_t(r)];
+        SetCell(m_resourceGrid, r, 0, row.owner ? kOwnerMark : QString(), false);
+        auto* combo = qobject_cast<QComboBox*>(m_resourceGrid->cellWidget(r, 1));
+        if (!combo) {
+            combo = new QComboBox;
+            combo->addItem(kSelectOne);
+            for (const ResourceRateRecord& rate : m_costs->rates())
+                combo->addItem(rate.id);
+            connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+                int at = -1;
+                for (int r = 0; r < m_resourceGrid->rowCount(); ++r) {
+                    if (m_resourceGrid->cellWidget(r, 1) == combo)
+                        at = r;
+                }
+                m_resources->ChooseResource(at, index <= 0 ? QString() : combo->itemText(index));
+                ShowResources();
+            });
+            m_resourceGrid->setCellWidget(r, 1, combo);
+        }
+        {
+            const QSignalBlocker block(combo);
+            const int index = combo->findText(row.id);
+            combo->setCurrentIndex(index < 0 ? 0 : index);
+        }
+        const ResourceRateRecord* rate = m_costs->find(row.id);
+        // Units are typed only for a material that is not shared.
+        const bool unitsEditable = rate && rate->kind != 'h' && !rate->sharable;
+        SetCell(m_resourceGrid, r, 2, row.units, unitsEditable);
+        SetCell(m_resourceGrid, r, 3, row.cost, false);
+    }
+    m_values.cost = m_resources->TotalCost();
+    m_cost->setText(m_values.cost);
+    m_bFilling = false;
+}
+
+// ---- Predecessors ----
+
+QWidget* CTaskPropSheet::BuildPredecessors()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    m_predGrid = new QTableWidget(TaskPredecessors::kSlots, 2, page);
+    m_predGrid->setObjectName(QStringLiteral("predecessorGrid"));
+    m_predGrid->setHorizontalHeaderLabels({ QStringLiteral("Task ID"), QStringLiteral("Task Name") });
+    m_predGrid->verticalHeader()->hide();
+    m_predGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_predGrid->setColumnWidth(0, 110);
+    layout->addWidget(m_predGrid);
+    const auto choices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
+    for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
+        auto* number = new QComboBox;
+        auto* name = new QComboBox;
+        number->addItem(kSelectOne, 0);
+        name->addItem(kSelectOne, 0);
+        for (const CPredecessorLinks::Choice& choice : choices) {
+            number->addItem(QString::number(choice.taskNo), choice.taskNo);
+            name->addItem(choice.text, choice.taskNo);
+        }
+        for (QComboBox* combo : { number, name }) {
+            connect(combo, &QComboBox::activated, this, [this, r, combo](int index) {
+                m_links.Choose(r, combo->itemData(index).toInt());
+                ShowPredecessors();
+            });
+        }
+        m_predGrid->setCellWidget(r, 0, number);
+        m_predGrid->setCellWidget(r, 1, name);
+    }
+    ShowPredecessors();
+    return page;
+}
+
+void CTaskPropSheet::ShowPredecessors()
+{
+    for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
+        const int taskNo = m_links.rows()[size_t(r)].number.toInt();
+        for (int c = 0; c < 2; ++c) {
+            auto* combo = qobject_cast<QComboBox*>(m_predGrid->cellWidget(r, c));
+            const QSignalBlocker block(combo);
+            const int index = combo->findData(taskNo);
+            combo->setCurrentIndex(index < 0 ? 0 : index);
+        }
+    }
+}
+
+// ---- Advanced ----
+
+QWidget* CTaskPropSheet::BuildAdvanced()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* reminderBox = new QGroupBox(QStringLiteral("Set Task Reminder"), page);
+    auto* reminderForm = new QFormLayout(reminderBox);
+    const int role = session().userRole;
+    m_reminder = new QCheckBox(RoleCaption(role), reminderBox);
+    m_reminder->setObjectName(QStringLiteral("reminder"));
+    m_reminderDate = new QDateTimeEdit(reminderBox);
+    m_reminderDate->setCalendarPopup(true);
+    m_reminderDate->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+    m_reminderHour = new QComboBox(reminderBox);
+    m_reminderHour->setObjectName(QStringLiteral("reminderHour"));
+    for (int hour = 1; hour <= 24; ++hour)
+        m_reminderHour->addItem(QString::number(hour));
+    reminderForm->addRow(m_reminder);
+    reminderForm->addRow(m_reminderDate, m_reminderHour);
+    reminderForm->addRow(QString(), new QLabel(QStringLiteral("Hrs"), reminderBox));
+    auto* statusBox = new QGroupBox(QStringLiteral("Task Status"), page);
+    auto* statusForm = new QFormLayout(statusBox);
+    auto* status = new QLineEdit(m_values.status, statusBox);
+    status->setReadOnly(true);
+    status->setEnabled(false);
+    statusForm->addRow(QStringLiteral("Current Status :"), status);
+    layout->addWidget(reminderBox);
+    layout->addWidget(statusBox);
+    layout->addStretch();
+
+    // An administrator keeps no reminders.
+    if (role == Session::kAdministrator)
+        m_values.reminder = false;
+    m_reminder->setChecked(m_values.reminder);
+    m_reminder->setEnabled(role != Session::kAdministrator);
+    m_reminderDate->setDateTime(m_values.reminderDate.isValid() ? m_values.reminderDate : QDateTime::currentDateTime());
+    m_reminderHour->setCurrentIndex(m_values.reminderHour);
+    const auto enable = [this](bool on) {
+        m_reminderDate->setEnabled(on);
+        m_reminderHour->setEnabled(on);
+    };
+    enable(m_values.reminder);
+    connect(m_reminder, &QCheckBox::toggled, this, [this, enable](bool on) {
+        m_values.reminder = on;
+        enable(on);
+    });
+    return page;
+}
+
+// ---- moving between pages ----
+
+void CTaskPropSheet::EnterPage(TaskSheetValues::Page which)
+{
+    if (which == TaskSheetValues::kResources && m_resources) {
+        if (!m_bResourcesShown) {
+            m_bResourcesShown = true;
+            m_values.datesChanged = false;
+            m_resources->Load(m_values.assignments, m_values.owner, m_values.start, m_values.end);
+            ShowResources();
+        } else if (m_values.datesChanged) {
+            m_values.datesChanged = false;
+            m_resources->SetDates(m_values.start, m_values.end);
+        }
+    } else if (which == TaskSheetValues::kPredecessors) {
+        m_bPredecessorsShown = true;
+        m_links.SetTask(m_values.start, m_values.end, m_values.duration.toInt());
+    }
+}
+
+bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)
+{
+    if (which == TaskSheetValues::kGeneral) {
+        const bool left = m_general.Leave();
+        ShowGeneral();
+        if (!left)
+            m_name->setFocus();
+        return left;
+    }
+    if (which == TaskSheetValues::kPredecessors) {
+        if (m_links.datesChanged()) {
+            m_values.start = m_links.start();
+            m_values.end = m_links.end();
+            ShowGeneral();
+        }
+        // A refused link keeps the user on the page once.
+        if (m_links.refuseLeave()) {
+            m_links.clearRefuseLeave();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CTaskPropSheet::PageChanged(int index)
+{
+    if (!LeavePage(PageAt(m_nCurrentPage))) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_nCurrentPage);
+        return;
+    }
+    m_nCurrentPage = index;
+    EnterPage(PageAt(index));
+}
+
+void CTaskPropSheet::accept()
+{
+    if (!LeavePage(PageAt(m_nCurrentPage)))
+        return;
+    if (m_bPredecessorsShown)
+        m_values.preds = m_links.Packed(m_values.preds);
+    if (m_bResourcesShown && m_resources) {
+        m_values.assignments = m_resources->Result();
+        m_values.owner = m_resources->owner();
+        m_values.cost = m_resources->TotalCost();
+        m_values.sharesChanged = m_resources->sharesChanged();
+        m_values.changedResources = m_resources->changedResources();
+    }
+    if (m_values.reminder) {
+        // No hour chosen reminds at one in the morning.
+        const int index = m_reminderHour->currentIndex();
+        const int hour = index < 0 ? 1 : index;
+        const QDateTime chosen = m_reminderDate->dateTime();
+        m_values.reminderHour = hour;
+        m_values.reminderDate = QDateTime(chosen.date(), QTime(hour, chosen.time().minute(), chosen.time().second()));
+    }
+    QDialog::accept();
+}
+
+} // namespace dravik

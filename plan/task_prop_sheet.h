@@ -1,0 +1,88 @@
+#pragma once
+
+#include "plan/general_page_rules.h"
+#include "plan/predecessor_links.h"
+#include "plan/resource_assignments.h"
+#include "plan/task_sheet_values.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace dravik {
+
+class CTaskList;
+class CWorkCalendar;
+class ResourceCosts;
+
+// The modal sheet in which the user edits one task: General (name, duration, priority, milestone,
+// dates), Resources, Predecessors and Advanced (reminder, status). The pages' rules keep the values;
+// the sheet shows them and, on OK, leaves them in the values it was given.
+class CTaskPropSheet : public QDialog {
+    Q_OBJECT
+public:
+    // costs is null when the project's resources could not be read.
+    CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, const CWorkCalendar& calendar,
+        const ResourceCosts* costs, QWidget* parent = nullptr);
+    ~CTaskPropSheet() override;
+
+    QTabWidget* tabs() const { return m_tabs; }
+    // The page widget of a page, null when the sheet does not show it.
+    QWidget* page(TaskSheetValues::Page page) const;
+
+    void accept() override;
+
+private:
+    QWidget* BuildGeneral();
+    QWidget* BuildResources();
+    QWidget* BuildPredecessors();
+    QWidget* BuildAdvanced();
+    void ShowGeneral();
+    void ShowResources();
+    void ShowPredecessors();
+    void PageChanged(int index);
+    // False keeps the user on the page.
+    bool LeavePage(TaskSheetValues::Page page);
+    void EnterPage(TaskSheetValues::Page page);
+    TaskSheetValues::Page PageAt(int index) const;
+
+    TaskSheetValues& m_values;
+    const CTaskList& m_tasks;
+    const ResourceCosts* m_costs;
+    CGeneralPageRules m_general;
+    CPredecessorLinks m_links;
+    std::unique_ptr<CResourceAssignments> m_resources;
+    bool m_bResourcesShown = false;
+    bool m_bPredecessorsShown = false;
+    bool m_bFilling = false;
+    int m_nCurrentPage = 0;
+
+    QTabWidget* m_tabs;
+    QWidget* m_pages[4] = {};
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_duration = nullptr;
+    QSpinBox* m_spin = nullptr;
+    QComboBox* m_priority = nullptr;
+    QCheckBox* m_milestone = nullptr;
+    QDateEdit* m_start = nullptr;
+    QDateEdit* m_end = nullptr;
+    QTableWidget* m_resourceGrid = nullptr;
+    QLineEdit* m_cost = nullptr;
+    QTableWidget* m_predGrid = nullptr;
+    QCheckBox* m_reminder = nullptr;
+    QDateTimeEdit* m_reminderDate = nullptr;
+    QComboBox* m_reminderHour = nullptr;
+};
+
+} // namespace dravik

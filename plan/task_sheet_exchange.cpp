@@ -1,0 +1,225 @@
+#include "plan/task_sheet_exchange.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/resource_cost.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "core/work_calendar.h"
+#include "plan/general_page_rules.h"
+#include "plan/predecessor_links.h"
+#include "plan/schedule_upkeep.h"
+
+#include <QSettings>
+
+namespace dravik {
+
+const QString CTaskSheetExchange::kRatesUnreadable
+    = QStringLiteral("The project's resource list could not be read, so the task's resources and owner are shown "
+                     "as they are and cannot be changed now.");
+const QString CTaskSheetExchange::kDefaultPredecessorKey = QStringLiteral("settings/defpred");
+
+namespace {
+
+constexpr int kPredecessorColumn = 7;
+constexpr int kFirstResourceColumn = 8;
+constexpr int kLastResourceColumn = 10;
+
+bool HasDuplicate(const TaskPredecessors& preds)
+{
+    for (int i = 0; i < TaskPredecessors::kSlots; ++i) {
+        const int number = preds.taskNo[size_t(i)];
+        for (int j = 0; number > 0 && j < TaskPredecessors::kSlots; ++j) {
+            if (j != i && preds.taskNo[size_t(j)] == number)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar)
+    : m_tasks(tasks)
+    , m_calendar(calendar)
+{
+}
+
+bool CTaskSheetExchange::DefaultPredecessorSetting()
+{
+    return QSettings().value(kDefaultPredecessorKey).toString() == QStringLiteral("1");
+}
+
+TaskSheetValues CTaskSheetExchange::Open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
+    const std::optional<QList<ResourceRateRecord>>& rates) const
+{
+    TaskSheetValues values;
+    values.row = row;
+    values.taskNo = row;
+    values.ratesReadable = rates.has_value();
+    values.start = values.end = CGeneralPageRules::DefaultDate(m_calendar);
+    values.status = QLatin1Char('\t') + StatusName(0);
+    if (typed)
+        values.name = QString(*typed);
+
+    const qsizetype pos = m_tasks.IndexOfRow(row);
+    if (pos < 0) {
+        const qsizetype above = row > 1 ? m_tasks.IndexOfRow(row - 1) : -1;
+        if (defaultPredecessor && above >= 0 && !m_tasks.At(above).m_bSummary) {
+            const CTaskRecord& p = m_tasks.At(above);
+            values.preds.taskNo[0] = p.m_nTaskNo;
+            values.preds.SetName(0, p.m_strName);
+            QDateTime next = p.m_tPlannedStart.addDays(1);
+            if (m_calendar.SkipNonWorkingDays(next, 1))
+                values.start = values.end = next.date();
+        }
+        return values;
+    }
+
+    const CTaskRecord& task = m_tasks.At(pos);
+    values.taskNo = task.m_nTaskNo;
+    if (!task.m_strName.isEmpty())
+        values.name = task.m_strName;
+    values.duration = task.m_strPlannedDays.isEmpty() ? QStringLiteral("1") : task.m_strPlannedDays;
+    values.openedDuration = values.duration;
+    if (task.m_tPlannedStart.isValid())
+        values.start = task.m_tPlannedStart.date();
+    if (task.m_tPlannedEnd.isValid())
+        values.end = task.m_tPlannedEnd.date();
+    values.summary = task.m_bSummary || CScheduleUpkeep(m_tasks, m_calendar).IsSummaryRow(row);
+    values.priority = task.m_nPriority;
+    values.milestone = task.m_bMilestone;
+    values.owner = task.m_strOwner;
+    values.cost = task.m_strCost;
+    if (task.m_tReminder.isValid() && task.m_tReminder.toSecsSinceEpoch() != 0) {
+        values.reminder = true;
+        values.reminderDate = task.m_tReminder;
+        values.reminderHour = task.m_tReminder.time().hour();
+    }
+    if (task.m_nStatus >= 0 && task.m_nStatus < StatusTables::kTaskStatusCount)
+        values.status = QString::fromLatin1(StatusTables::kTaskStatusNames[size_t(task.m_nStatus)]);
+    values.assignments = task.m_assignments;
+    values.preds = task.m_preds;
+
+    if (task.m_bSummary) {
+        values.linkPages = false;
+    } else if (column == kPredecessorColumn) {
+        values.firstPage = TaskSheetValues::kPredecessors;
+    } else if (column >= kFirstResourceColumn && column <= kLastResourceColumn) {
+        values.firstPage = TaskSheetValues::kResources;
+    }
+    return values;
+}
+
+qsizetype CTaskSheetExchange::TaskForRow(int row)
+{
+    const qsizetype existing = m_tasks.IndexOfRow(row);
+    if (existing >= 0)
+        return existing;
+    CTaskRecord task;
+    CTaskListHelper::InitTaskRecord(task, row);
+    for (qsizetype pos = 0; pos < m_tasks.Count(); ++pos) {
+        if (m_tasks.At(pos).m_nRow > row) {
+            task.m_nLevel = m_tasks.At(pos).m_nLevel;
+            m_tasks.Insert(pos, task);
+            return pos;
+        }
+    }
+    m_tasks.Append(task);
+    return m_tasks.Count() - 1;
+}
+
+bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates)
+{
+    const QString name = values.name.trimmed();
+    if (name.isEmpty())
+        return false;
+    openProject().setPlanModified(true);
+    const qsizetype pos = TaskForRow(values.row);
+
+    bool predsStored = false;
+    if (HasDuplicate(values.preds)) {
+        showMessage(CPredecessorLinks::kTwice, PromptIcon::Information);
+    } else {
+        m_tasks.Edit(pos)->m_preds = values.preds;
+        predsStored = true;
+    }
+
+    bool sharesChanged = values.sharesChanged;
+    {
+        const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+        task->m_strName = name;
+        task->m_strPlannedDays = values.duration;
+        task->m_strLoadedDays = values.duration;
+        if (values.startChanged) {
+            task->m_tPlannedStart = task->m_tLoadedStart = values.start.startOfDay();
+            sharesChanged = true;
+        }
+        if (values.endChanged) {
+            task->m_tPlannedEnd = task->m_tLoadedEnd = values.end.startOfDay();
+            sharesChanged = true;
+        }
+    }
+
+    QDateTime latest;
+    if (predsStored && CTaskListHelper(m_tasks).GetLatestPredecessorEnd(values.preds, latest)) {
+        QDateTime start = latest.addDays(1), end;
+        const int days = values.duration.toInt();
+        if (days > 1) {
+            int n = days;
+            m_calendar.ComputeSchedule(start, end, n);
+        } else if (days >= 0) {
+            m_calendar.SkipNonWorkingDays(start, 1);
+            end = start;
+        } else {
+            end = start;
+        }
+        if (end.isValid()) {
+            const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+            task->m_tPlannedStart = start.date().startOfDay();
+            task->m_tPlannedEnd = end.date().startOfDay();
+            sharesChanged = true;
+        }
+    }
+
+    {
+        const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+        task->m_nPriority = values.priority;
+        task->m_bMilestone = values.milestone;
+        // The sheet has no reviewer: the task keeps the one it has.
+        if (values.ratesReadable) {
+            task->m_strLoadedOwner = task->m_strOwner;
+            task->m_strOwner = values.owner;
+            task->m_strCost = values.cost;
+            task->m_assignments = values.assignments;
+        }
+        task->m_tReminder = values.reminder ? values.reminderDate : QDateTime();
+    }
+
+    CScheduleUpkeep upkeep(m_tasks, m_calendar);
+    if (sharesChanged && rates) {
+        const ResourceCosts costs(*rates, m_tasks, m_calendar);
+        const CTaskRecord& task = m_tasks.At(pos);
+        if (!values.changedResources.isEmpty()) {
+            const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
+            const int taskNo = task.m_nTaskNo;
+            for (const QString& id : values.changedResources) {
+                const ResourceRateRecord* resource = costs.find(id);
+                if (!resource)
+                    continue;
+                if (resource->kind == 'h')
+                    upkeep.SpreadHumanResourceCost(costs, id, start, end, taskNo);
+                else
+                    upkeep.SpreadSharedResourceCost(costs, id, start, end, taskNo);
+            }
+        } else {
+            upkeep.RecostTask(pos, costs);
+        }
+    }
+    upkeep.RollUpAncestors(pos);
+    upkeep.RescheduleSuccessors(pos);
+    return true;
+}
+
+} // namespace dravik

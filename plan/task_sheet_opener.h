@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/resource_text.h"
+
+#include <QChar>
+#include <QList>
+
+#include <optional>
+
+class QWidget;
+
+namespace dravik {
+
+// Opens the task sheet for a plan-grid row (row and column as the grid numbers them, the first task
+// row being 1) and carries what the user confirms into the plan. rates is the plan view's resource
+// list; when it is empty the list is read again, and when it can't be read the sheet leaves the
+// task's resources alone. True when the plan changed.
+bool OpenTaskSheet(
+    QWidget* parent, int row, int column, std::optional<QChar> typed, const QList<ResourceRateRecord>& rates);
+
+} // namespace dravik

@@ -1,0 +1,62 @@
+#include "plan/task_sheet_trigger.h"
+
+#include "plan/plan_grid_model.h"
+#include "plan/plan_rights.h"
+#include "plan/task_sheet_opener.h"
+#include "widgets/grid_date_delegate.h"
+#include "widgets/grid_view.h"
+
+#include <QKeyEvent>
+
+namespace dravik {
+
+CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, RatesSource rates)
+{
+    return new CTaskSheetTrigger(grid, std::move(rates));
+}
+
+CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, RatesSource rates)
+    : QObject(grid)
+    , m_grid(grid)
+    , m_rates(std::move(rates))
+{
+    grid->installEventFilter(this);
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& index) { Open(index.row(), index.column(), std::nullopt); });
+    // The date editors' double click commits the date first (the grid's own connection, made earlier).
+    for (int column : { int(CPlanGridModel::kStart), int(CPlanGridModel::kEnd) }) {
+        if (auto* dates = qobject_cast<CGridDateDelegate*>(grid->itemDelegateForColumn(column))) {
+            connect(
+                dates, &CGridDateDelegate::editorDoubleClicked, this,
+                [this](const QModelIndex& index) { Open(index.row(), index.column(), std::nullopt); },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> typed)
+{
+    if (modelRow < 0 || m_bOpen || !MayChangePlan())
+        return;
+    m_bOpen = true;
+    OpenTaskSheet(m_grid->window(), modelRow + 1, column, typed, m_rates());
+    m_bOpen = false;
+}
+
+bool CTaskSheetTrigger::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_grid || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex current = m_grid->currentIndex();
+    const QString text = key->text();
+    if (!current.isValid() || text.size() != 1 || !text.front().isPrint()
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (current.column() != CPlanGridModel::kName && current.column() != CPlanGridModel::kPredecessors)
+        return false;
+    Open(current.row(), current.column(), text.front());
+    return true;
+}
+
+} // namespace dravik

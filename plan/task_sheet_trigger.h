@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/resource_text.h"
+
+#include <QChar>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace dravik {
+
+class CGridView;
+
+// Opens the task sheet from the plan grid: a double click on a cell or in a cell editor (the edit
+// committed first), or a key typed in the Task Name or Predecessors column, which becomes the first
+// letter of a new task's name.
+class CTaskSheetTrigger : public QObject {
+    Q_OBJECT
+public:
+    using RatesSource = std::function<QList<ResourceRateRecord>()>;
+
+    // Lives as a child of the grid.
+    static CTaskSheetTrigger* Install(CGridView* grid, RatesSource rates);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CTaskSheetTrigger(CGridView* grid, RatesSource rates);
+    void Open(int modelRow, int column, std::optional<QChar> typed);
+
+    CGridView* m_grid;
+    bool m_bOpen = false; // a second double click reaching the grid while the sheet runs
+    RatesSource m_rates;
+};
+
+} // namespace dravik

@@ -1,0 +1,482 @@
+#include "core/open_project.h"
+#include "core/resource_cost.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+#include "plan/general_page_rules.h"
+#include "plan/predecessor_links.h"
+#include "plan/resource_assignments.h"
+#include "plan/task_sheet_exchange.h"
+#include "plan/task_sheet_values.h"
+#include "tests/plan/plan_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using namespace dravik;
+using testing::ElementsAre;
+
+// March 2024: Friday the 1st, weekends not worked.
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+QDate D(int day)
+{
+    return QDate(2024, 3, day);
+}
+
+CTaskRecord Plain(int no, int start, int end, int days = 1)
+{
+    CTaskRecord t;
+    t.m_nReportNo = 100 + no;
+    t.m_nTaskNo = t.m_nRow = no;
+    t.m_strName = QStringLiteral("Task %1").arg(no);
+    t.m_tPlannedStart = t.m_tLoadedStart = D(start).startOfDay();
+    t.m_tPlannedEnd = t.m_tLoadedEnd = D(end).startOfDay();
+    t.m_strPlannedDays = t.m_strLoadedDays = QString::number(days);
+    t.m_strCost = QStringLiteral("0.000");
+    return t;
+}
+
+ResourceRateRecord Resource(const char* id, char kind, const char* cost, const char* availability = "")
+{
+    ResourceRateRecord r;
+    r.id = QString::fromLatin1(id);
+    r.kind = kind;
+    r.cost = QString::fromLatin1(cost);
+    r.availability = QString::fromLatin1(availability);
+    return r;
+}
+
+class TaskSheetTest : public plantest::PlanTest {
+protected:
+    TaskSheetTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
+    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+
+    CTaskList tasks;
+    CWorkCalendar calendar;
+};
+
+// ---- the General page ----
+
+struct DateCase {
+    const char* name;
+    QDate start, end;
+    const char* duration;
+    enum {
+        Start,
+        End,
+        Duration
+    } edit;
+    QDate chosen;
+    const char* typed; // for a duration edit
+    QDate startAfter, endAfter;
+    const char* durationAfter;
+    int messages;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GeneralPageDates : public TaskSheetTest, public testing::WithParamInterface<DateCase> { };
+
+TEST_P(GeneralPageDates, StayConsistentOnTheCalendar)
+{
+    const DateCase& c = GetParam();
+    TaskSheetValues v;
+    v.start = c.start;
+    v.end = c.end;
+    v.duration = v.openedDuration = QString::fromLatin1(c.duration);
+    CGeneralPageRules rules(v, calendar);
+    if (c.edit == DateCase::Start)
+        rules.StartChosen(c.chosen);
+    else if (c.edit == DateCase::End)
+        rules.EndChosen(c.chosen);
+    else
+        rules.DurationTyped(QString::fromLatin1(c.typed));
+    EXPECT_EQ(v.start, c.startAfter);
+    EXPECT_EQ(v.end, c.endAfter);
+    EXPECT_EQ(v.duration, QString::fromLatin1(c.durationAfter));
+    EXPECT_EQ(int(prompt.messages().size()), c.messages);
+    if (c.messages)
+        EXPECT_EQ(prompt.texts().front(), CGeneralPageRules::kNegativeDuration);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeneralPageDates,
+    testing::Values(
+        // A 5-day task's start moved past its end keeps 5 days from the new start.
+        DateCase{ "StartPastEnd", D(4), D(8), "5", DateCase::Start, D(12), "", D(12), D(18), "5", 0 },
+        DateCase{ "StartBeforeEndCountsDays", D(4), D(8), "5", DateCase::Start, D(6), "", D(6), D(8), "3", 0 },
+        // A start on the end day makes one day, both moved to a working day.
+        DateCase{ "StartEqualToEnd", D(4), D(9), "5", DateCase::Start, D(9), "", D(11), D(11), "1", 0 },
+        DateCase{ "EndEqualToStart", D(4), D(8), "5", DateCase::End, D(4), "", D(4), D(4), "0", 0 },
+        DateCase{ "EndBeforeStartCountsBack", D(11), D(15), "5", DateCase::End, D(8), "", D(4), D(8), "5", 0 },
+        DateCase{ "EndAfterStartCountsDays", D(4), D(5), "2", DateCase::End, D(12), "", D(4), D(12), "7", 0 },
+        DateCase{ "DurationMovesTheEnd", D(4), D(4), "1", DateCase::Duration, QDate(), "6", D(4), D(11), "6", 0 },
+        // Typing takes digits only, but a pasted text reaches the rule.
+        DateCase{ "NegativePastedDuration", D(4), D(8), "5", DateCase::Duration, QDate(), "-3", D(4), D(4), "0", 1 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskSheetTest, GeneralPageWantsANameButTakesBlanksAsAnEmptyOne)
+{
+    TaskSheetValues v;
+    v.start = v.end = D(4);
+    CGeneralPageRules rules(v, calendar);
+    EXPECT_FALSE(rules.Leave());
+    EXPECT_THAT(prompt.texts(), ElementsAre(CGeneralPageRules::kNameMissing));
+
+    v.name = QStringLiteral("   ");
+    EXPECT_TRUE(rules.Leave());
+    EXPECT_TRUE(v.name.isEmpty());
+    EXPECT_TRUE(v.startChanged && v.endChanged);
+
+    // A blank name stores nothing: no task is made for the empty row.
+    v.row = 3;
+    EXPECT_FALSE(CTaskSheetExchange(tasks, calendar).Apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_TRUE(tasks.IsEmpty());
+}
+
+// ---- the Predecessors page ----
+
+TEST_F(TaskSheetTest, TheEditedTaskAndSummariesAreNotOffered)
+{
+    tasks.Append(Plain(1, 4, 8, 5));
+    tasks.Edit(0)->m_bSummary = true;
+    tasks.Append(Plain(2, 4, 4));
+    tasks.Append(Plain(3, 5, 5));
+    tasks.Append(Plain(4, 6, 6));
+    std::vector<int> offered;
+    for (const auto& choice : CPredecessorLinks::Choices(tasks, 3))
+        offered.push_back(choice.taskNo);
+    EXPECT_THAT(offered, ElementsAre(2, 4));
+    EXPECT_EQ(CPredecessorLinks::Choices(tasks, 3).front().text, QStringLiteral("2 - Task 2"));
+}
+
+TEST_F(TaskSheetTest, ALinkClosingACircleIsRefusedOnce)
+{
+    // 1 -> 2 -> 3: task 3 follows task 1 through task 2.
+    tasks.Append(Plain(1, 4, 4));
+    tasks.Append(Plain(2, 5, 5));
+    tasks.Append(Plain(3, 6, 6));
+    tasks.Edit(1)->m_preds.taskNo[0] = 1;
+    tasks.Edit(2)->m_preds.taskNo[0] = 2;
+    CPredecessorLinks links(tasks, calendar, 1);
+    links.SetTask(D(4), D(4), 1);
+    EXPECT_EQ(links.Choose(0, 3), CPredecessorLinks::Pick::Circle);
+    EXPECT_THAT(prompt.texts(), ElementsAre(CPredecessorLinks::kCircle));
+    EXPECT_TRUE(links.rows()[0].number.isEmpty());
+    EXPECT_TRUE(links.refuseLeave());
+    EXPECT_FALSE(CPredecessorLinks::ClosesCircle(tasks, 1, 3));
+    EXPECT_TRUE(CPredecessorLinks::ClosesCircle(tasks, 2, 1));
+    EXPECT_TRUE(CPredecessorLinks::ClosesCircle(tasks, 1, 1));
+}
+
+struct LinkCase {
+    const char* name;
+    int predEnd; // the chosen task's end day
+    int days; // the edited task's duration
+    QDate start, end;
+    bool moved;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PredecessorLink : public TaskSheetTest, public testing::WithParamInterface<LinkCase> { };
+
+// The edited task starts Monday the 11th.
+TEST_P(PredecessorLink, MovesTheTaskAfterItsLatestPredecessor)
+{
+    const LinkCase& c = GetParam();
+    tasks.Append(Plain(1, 4, c.predEnd));
+    tasks.Append(Plain(2, 11, 11 + c.days - 1, c.days));
+    CPredecessorLinks links(tasks, calendar, 2);
+    links.SetTask(D(11), D(11 + c.days - 1), c.days);
+    EXPECT_EQ(links.Choose(0, 1), CPredecessorLinks::Pick::Linked);
+    EXPECT_EQ(links.rows()[0].name, QStringLiteral("Task 1"));
+    EXPECT_EQ(links.datesChanged(), c.moved);
+    EXPECT_EQ(links.start(), c.start);
+    EXPECT_EQ(links.end(), c.end);
+    EXPECT_EQ(links.Packed({}).taskNo[0], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PredecessorLink,
+    testing::Values(LinkCase{ "EndingOnTheStartDayMovesNothing", 11, 3, D(11), D(13), false },
+        // Ending on Wednesday the 13th: Thursday the 14th, three days to Monday the 18th.
+        LinkCase{ "EndingLaterMovesStartAndEnd", 13, 3, D(14), D(18), true },
+        // Ending on Friday the 15th: a one-day task moves to Monday the 18th.
+        LinkCase{ "AFridayEndGivesAMondayStart", 15, 1, D(18), D(18), true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskSheetTest, PredecessorsArePackedInRowOrder)
+{
+    tasks.Append(Plain(1, 4, 4));
+    tasks.Append(Plain(2, 4, 4));
+    tasks.Append(Plain(9, 20, 20));
+    TaskPredecessors preds;
+    preds.taskNo = { 1, 0, 0, 2, 0, 0 };
+    preds.name = { QStringLiteral("Task 1"), {}, {}, QStringLiteral("Task 2"), {}, {} };
+    CPredecessorLinks links(tasks, calendar, 9);
+    links.Load(preds);
+    EXPECT_EQ(links.rows()[1].number, QStringLiteral("2"));
+    const TaskPredecessors packed = links.Packed(preds);
+    EXPECT_THAT(packed.taskNo, ElementsAre(1, 2, 0, 0, 0, 0));
+    EXPECT_EQ(packed.name[1], QStringLiteral("Task 2"));
+}
+
+// ---- the Resources page ----
+
+struct ShareCase {
+    int sharers;
+    const char* text;
+};
+
+class ShareText : public testing::TestWithParam<ShareCase> { };
+
+TEST_P(ShareText, ShowsThePersonsPartOfTheDay)
+{
+    EXPECT_EQ(CResourceAssignments::ShareText(GetParam().sharers), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShareText,
+    testing::Values(ShareCase{ 0, "1 (100%)" }, ShareCase{ 1, "1 (100.0%)" }, ShareCase{ 3, "1 (33.3%)" }));
+
+TEST_F(TaskSheetTest, APersonSharedByThreeTasksShowsAThirdAndTheOwnerFillsTheFirstEmptyRow)
+{
+    const std::vector<TaskResourceAssignment> ann{ { QStringLiteral("ann"), 1, 0.0, false } };
+    for (int no = 1; no <= 3; ++no) {
+        tasks.Append(Plain(no, 4, 8, 5));
+        tasks.Edit(no - 1)->m_assignments = ann;
+    }
+    const ResourceCosts costs({ Resource("ann", 'h', "90"), Resource("bob", 'h', "50") }, tasks, calendar);
+    CResourceAssignments page(tasks, costs, 3);
+    page.Load(ann, QStringLiteral("bob"), D(4), D(8));
+    EXPECT_EQ(page.rows()[0].id, QStringLiteral("ann"));
+    EXPECT_EQ(page.rows()[0].units, QStringLiteral("1 (33.3%)"));
+    // bob is alone on his days.
+    EXPECT_EQ(page.rows()[1].id, QStringLiteral("bob"));
+    EXPECT_EQ(page.rows()[1].units, QStringLiteral("1 (100.0%)"));
+    EXPECT_EQ(page.rows()[1].cost, QStringLiteral("50.000"));
+    EXPECT_TRUE(page.rows()[1].owner);
+    EXPECT_TRUE(prompt.texts().isEmpty());
+
+    // Rows ann, bob come back as bob, ann, the owner marked.
+    const auto result = page.Result();
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].m_strResourceId, QStringLiteral("bob"));
+    EXPECT_TRUE(result[0].m_bOwner);
+    EXPECT_EQ(result[1].m_strResourceId, QStringLiteral("ann"));
+    EXPECT_EQ(page.owner(), QStringLiteral("bob"));
+}
+
+struct AvailabilityCase {
+    const char* name;
+    const char* availability;
+    int usedByOther;
+    const char* typed;
+    const char* units; // after the units were typed; empty when the row was cleared
+    const char* message;
+};
+
+void PrintTo(const AvailabilityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MaterialAvailability : public TaskSheetTest, public testing::WithParamInterface<AvailabilityCase> { };
+
+TEST_P(MaterialAvailability, LimitsTheUnits)
+{
+    const AvailabilityCase& c = GetParam();
+    tasks.Append(Plain(1, 4, 8, 5));
+    tasks.Edit(0)->m_assignments = { { QStringLiteral("crane"), c.usedByOther, 0.0, false } };
+    tasks.Append(Plain(2, 6, 6));
+    const ResourceCosts costs({ Resource("crane", 'o', "10", c.availability) }, tasks, calendar);
+    CResourceAssignments page(tasks, costs, 2);
+    page.Load({}, QString(), D(6), D(6));
+    page.ChooseResource(0, QStringLiteral("crane"));
+    page.TypeUnits(0, QString::fromLatin1(c.typed));
+    EXPECT_EQ(page.rows()[0].units, QString::fromLatin1(c.units));
+    if (*c.message)
+        EXPECT_THAT(prompt.texts(), testing::Contains(QString::fromLatin1(c.message)));
+    else
+        EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MaterialAvailability,
+    testing::Values(AvailabilityCase{ "WithinWhatIsLeft", "8 u/d", 6, "2", "2", "" },
+        // 8 available, 6 used by the overlapping task: 5 asked, 2 given.
+        AvailabilityCase{ "MoreThanIsLeftGivesWhatIsLeft", "8 u/d", 6, "5", "2",
+            "You are trying to allocate more resource units than available, the maximum units available will be used" },
+        AvailabilityCase{ "NothingLeft", "4 u/d", 4, "1", "",
+            "The resource you have choosen has already been exhausted, so you cannot add this as a resource to this "
+            "task." },
+        AvailabilityCase{ "ShortTextIsUnlimited", "4", 40, "7", "7", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskSheetTest, AnExhaustedOwnerIsListedWithoutUnitsOrCost)
+{
+    tasks.Append(Plain(1, 4, 8, 5));
+    tasks.Edit(0)->m_assignments = { { QStringLiteral("crane"), 4, 0.0, false } };
+    const ResourceCosts costs({ Resource("crane", 'o', "10", "4 u/d") }, tasks, calendar);
+    CResourceAssignments page(tasks, costs, 2);
+    page.Load({}, QStringLiteral("crane"), D(5), D(5));
+    EXPECT_THAT(prompt.texts(), ElementsAre(CResourceAssignments::kExhausted));
+    EXPECT_EQ(page.rows()[0].id, QStringLiteral("crane"));
+    EXPECT_TRUE(page.rows()[0].owner);
+    EXPECT_TRUE(page.rows()[0].units.isEmpty());
+    EXPECT_TRUE(page.rows()[0].cost.isEmpty());
+}
+
+TEST_F(TaskSheetTest, TheOwnerCannotBeAddedTwiceAndAResourceMissingFromTheListIsDropped)
+{
+    tasks.Append(Plain(1, 4, 4));
+    const ResourceCosts costs({ Resource("ann", 'h', "90") }, tasks, calendar);
+    CResourceAssignments page(tasks, costs, 1);
+    page.Load({ { QStringLiteral("gone"), 1, 5.0, false }, { QStringLiteral("ann"), 1, 90.0, true } },
+        QStringLiteral("ann"), D(4), D(4));
+    EXPECT_EQ(page.rows()[0].id, QStringLiteral("ann"));
+    page.ChooseResource(1, QStringLiteral("ann"));
+    EXPECT_THAT(prompt.texts(), ElementsAre(CResourceAssignments::kOwnerAlready));
+    EXPECT_TRUE(page.rows()[1].id.isEmpty());
+    ASSERT_EQ(page.Result().size(), 1u);
+    EXPECT_EQ(page.TotalCost(), QStringLiteral("90.000"));
+}
+
+// ---- the exchange with the plan ----
+
+TEST_F(TaskSheetTest, OpeningFillsTheSheetFromTheRow)
+{
+    tasks.Append(Plain(1, 4, 8, 5));
+    tasks.Append(Plain(2, 4, 4));
+    tasks.Edit(0)->m_bSummary = true;
+    tasks.Edit(1)->m_nLevel = 1;
+    const CTaskSheetExchange exchange(tasks, calendar);
+    const QList<ResourceRateRecord> rates;
+
+    EXPECT_EQ(exchange.Open(5, 2, QChar('x'), false, rates).name, QStringLiteral("x"));
+    const TaskSheetValues named = exchange.Open(2, 2, QChar('x'), false, rates);
+    EXPECT_EQ(named.name, QStringLiteral("Task 2"));
+    EXPECT_EQ(named.start, D(4));
+    EXPECT_EQ(named.firstPage, TaskSheetValues::kGeneral);
+    EXPECT_EQ(exchange.Open(2, 10, std::nullopt, false, rates).firstPage, TaskSheetValues::kResources);
+    EXPECT_EQ(exchange.Open(2, 7, std::nullopt, false, rates).firstPage, TaskSheetValues::kPredecessors);
+    const TaskSheetValues summary = exchange.Open(1, 10, std::nullopt, false, rates);
+    EXPECT_FALSE(summary.linkPages);
+    EXPECT_TRUE(summary.summary);
+    EXPECT_EQ(summary.firstPage, TaskSheetValues::kGeneral);
+}
+
+struct DefaultPredCase {
+    const char* name;
+    int row;
+    bool aboveIsSummary;
+    bool setting;
+    int pred;
+};
+
+void PrintTo(const DefaultPredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DefaultPredecessor : public TaskSheetTest, public testing::WithParamInterface<DefaultPredCase> { };
+
+TEST_P(DefaultPredecessor, FollowsThePlainTaskAbove)
+{
+    const DefaultPredCase& c = GetParam();
+    tasks.Append(Plain(5, 8, 8)); // starts Friday the 8th
+    tasks.Edit(0)->m_bSummary = c.aboveIsSummary;
+    const TaskSheetValues v = CTaskSheetExchange(tasks, calendar).Open(c.row, 2, QChar('n'), c.setting, {});
+    EXPECT_EQ(v.preds.taskNo[0], c.pred);
+    if (c.pred) {
+        EXPECT_EQ(v.preds.name[0], QStringLiteral("Task 5"));
+        EXPECT_EQ(v.start, D(11));
+        EXPECT_EQ(v.end, D(11));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultPredecessor,
+    testing::Values(DefaultPredCase{ "UnderAPlainTask", 6, false, true, 5 },
+        DefaultPredCase{ "UnderASummary", 6, true, true, 0 }, DefaultPredCase{ "InRowOne", 1, false, true, 0 },
+        DefaultPredCase{ "SettingOff", 6, false, false, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TaskSheetTest, OkKeepsTheReviewerAndMovesTheTaskAfterAFridayPredecessor)
+{
+    tasks.Append(Plain(3, 11, 15, 5)); // ends Friday the 15th
+    tasks.Append(Plain(4, 4, 4));
+    tasks.Edit(1)->m_strReviewer = tasks.Edit(1)->m_strLoadedReviewer = QStringLiteral("rita");
+    CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(4, 2, std::nullopt, false, QList<ResourceRateRecord>{});
+    v.preds.taskNo[0] = 3;
+    v.startChanged = v.endChanged = true;
+    v.start = v.end = D(5);
+    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_EQ(T(4).m_strReviewer, QStringLiteral("rita"));
+    EXPECT_EQ(T(4).m_tPlannedStart.date(), D(18));
+    EXPECT_EQ(T(4).m_tPlannedEnd.date(), D(18));
+    EXPECT_TRUE(openProject().isPlanModified());
+}
+
+TEST_F(TaskSheetTest, APredecessorNamedTwiceKeepsTheOldLinksButStoresTheRest)
+{
+    for (int no = 1; no <= 5; ++no)
+        tasks.Append(Plain(no, 4, 4));
+    tasks.Edit(4)->m_preds.taskNo[0] = 1;
+    CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(5, 2, std::nullopt, false, QList<ResourceRateRecord>{});
+    v.preds.taskNo = { 3, 4, 3, 0, 0, 0 };
+    v.name = QStringLiteral("Renamed");
+    v.duration = QStringLiteral("1");
+    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_THAT(prompt.texts(), ElementsAre(CPredecessorLinks::kTwice));
+    EXPECT_THAT(T(5).m_preds.taskNo, ElementsAre(1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(T(5).m_strName, QStringLiteral("Renamed"));
+}
+
+TEST_F(TaskSheetTest, UnreadableResourcesLeaveTheAssignmentsAndOwnerAlone)
+{
+    tasks.Append(Plain(1, 4, 4));
+    const std::vector<TaskResourceAssignment> kept{ { QStringLiteral("ann"), 1, 90.0, true } };
+    tasks.Edit(0)->m_assignments = kept;
+    tasks.Edit(0)->m_strOwner = QStringLiteral("ann");
+    tasks.Edit(0)->m_strCost = QStringLiteral("90.000");
+    CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
+    EXPECT_FALSE(v.ratesReadable);
+    // What an emptied page would hand back must not reach the task.
+    v.assignments.clear();
+    v.owner.clear();
+    v.cost = QStringLiteral("0.000");
+    v.name = QStringLiteral("Renamed");
+    ASSERT_TRUE(exchange.Apply(v, std::nullopt));
+    EXPECT_EQ(T(1).m_assignments, kept);
+    EXPECT_EQ(T(1).m_strOwner, QStringLiteral("ann"));
+    EXPECT_EQ(T(1).m_strCost, QStringLiteral("90.000"));
+    EXPECT_EQ(T(1).m_strName, QStringLiteral("Renamed"));
+}
+
+TEST_F(TaskSheetTest, ANewRowBecomesATaskBeforeTheTaskBelowAtItsLevel)
+{
+    tasks.Append(Plain(1, 4, 4));
+    tasks.Append(Plain(3, 4, 4));
+    tasks.Edit(1)->m_nLevel = 1;
+    CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(2, 2, QChar('n'), false, QList<ResourceRateRecord>{});
+    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
+    ASSERT_EQ(tasks.Count(), 3);
+    EXPECT_EQ(tasks.At(1).m_nTaskNo, 2);
+    EXPECT_EQ(tasks.At(1).m_strName, QStringLiteral("n"));
+    EXPECT_EQ(tasks.At(1).m_nLevel, 1);
+    EXPECT_EQ(tasks.At(1).m_nReportNo, -1);
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The task sheet opened from the plan grid over the stand-in's demo project: the edits made in the
+// sheet reach the plan and its grid row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "core/date_helpers.h"
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "plan/plan_grid_model.h"
+#include "plan/proj_mgmt_view.h"
+#include "plan/task_prop_sheet.h"
+#include "shell/plan_loader.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "core/work_calendar.h"
+#include "plan/predecessor_links.h"
+#include "plan/task_sheet_exchange.h"
+#include "tests/plan/plan_fixture.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+using dravik::CPlanGridModel;
+using dravik::g_taskList;
+using dravik::session;
+using dravik::TaskSheetValues;
+
+class TaskSheetOnStandin : public standintest::StandinTest {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override
+    {
+        testsupport::StandinProcess::Options o;
+        o.demo = true;
+        return o;
+    }
+    void SetUp() override
+    {
+        plantest::app();
+        StandinTest::SetUp();
+        dravik::Session::reset();
+        dravik::openProject().reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = standin->port();
+        session().project = QStringLiteral("Demo");
+        session().userId = adminId();
+        session().password = adminPassword();
+        session().userRole = dravik::Session::kProjectManager;
+        dravik::statusTables().fillDefaults();
+        dravik::PlanLoader().load();
+        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+    }
+    void TearDown() override
+    {
+        g_taskList.Clear();
+        dravik::statusTables().clear();
+        dravik::Session::reset();
+        dravik::openProject().reset();
+    }
+    static const dravik::CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
+
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope promptScope{ prompt };
+};
+
+TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
+{
+    dravik::CProjMgmtView view;
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.onInitialUpdate();
+    view.onActivateView(true);
+    const CPlanGridModel& m = *view.model();
+    const int row = 3;
+    ASSERT_FALSE(Task(row).m_bSummary);
+    const QDate newEnd = Task(row).m_tPlannedEnd.date().addDays(7);
+    dravik::openProject().setPlanModified(false);
+
+    bool sheetSeen = false;
+    QString addedResource;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        sheetSeen = true;
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Task Information : 3"));
+        sheet->findChild<QDateEdit*>(QStringLiteral("end"))->setDate(newEnd);
+        sheet->tabs()->setCurrentWidget(sheet->page(TaskSheetValues::kResources));
+        auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
+        // The first empty row takes the first resource not on the task yet.
+        for (int r = 0; r < grid->rowCount() && addedResource.isEmpty(); ++r) {
+            auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 1));
+            if (combo->currentIndex() != 0)
+                continue;
+            for (int i = 1; i < combo->count(); ++i) {
+                const QString id = combo->itemText(i);
+                if (id == Task(row).m_strOwner || !grid->findItems(id, Qt::MatchExactly).isEmpty())
+                    continue;
+                bool listed = false;
+                for (int o = 0; o < grid->rowCount(); ++o)
+                    listed = listed || qobject_cast<QComboBox*>(grid->cellWidget(o, 1))->currentText() == id;
+                if (listed)
+                    continue;
+                addedResource = id;
+                emit combo->activated(i);
+                break;
+            }
+        }
+        sheet->accept();
+    });
+    const QModelIndex name = m.index(row - 1, CPlanGridModel::kName);
+    const QRect cell = view.grid()->visualRect(name);
+    QWidget* viewport = view.grid()->viewport();
+    const QPointF at = cell.center();
+    const QPointF global = viewport->mapToGlobal(at);
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    ASSERT_TRUE(sheetSeen);
+    ASSERT_FALSE(addedResource.isEmpty());
+    EXPECT_TRUE(dravik::openProject().isPlanModified());
+    EXPECT_EQ(Task(row).m_tPlannedEnd.date(), newEnd);
+    EXPECT_EQ(m.data(m.index(row - 1, CPlanGridModel::kEnd)).toString(), dravik::FormatDate(newEnd.startOfDay(), 0));
+    EXPECT_TRUE(m.data(m.index(row - 1, CPlanGridModel::kResources)).toString().contains(addedResource));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// The sheet itself, over a small plan of its own.
+class TaskSheetWidget : public plantest::PlanTest {
+protected:
+    TaskSheetWidget() { plantest::app(); }
+    dravik::CTaskList tasks;
+    dravik::CWorkCalendar calendar;
+};
+
+TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
+{
+    dravik::CTaskRecord t = Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann"));
+    tasks.Append(t);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
+    const auto* note = sheet.findChild<QLabel*>(QStringLiteral("ratesNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), dravik::CTaskSheetExchange::kRatesUnreadable);
+    EXPECT_EQ(
+        sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"))->item(0, 1)->text(), QStringLiteral("ann"));
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(v.assignments, t.m_assignments);
+    EXPECT_EQ(v.owner, QStringLiteral("ann"));
+}
+
+TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    dravik::CTaskRecord pour = Task(2, QStringLiteral("Pour"), 100012);
+    pour.m_preds.taskNo[0] = 1;
+    tasks.Append(pour);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
+    auto* number
+        = qobject_cast<QComboBox*>(sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"))->cellWidget(0, 0));
+    // Task 2 follows task 1: linking it before task 1 closes a circle.
+    emit number->activated(number->findData(2));
+    EXPECT_EQ(number->currentIndex(), 0);
+    EXPECT_EQ(prompt.texts(), QStringList{ dravik::CPredecessorLinks::kCircle });
+    sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
+    EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
+    sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
+    EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
+}
+
+TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("durationSpin"));
+    EXPECT_EQ(spin->maximum(), 4464);
+    spin->setValue(5);
+    EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("duration"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(sheet.findChild<QDateEdit*>(QStringLiteral("end"))->date(), QDate(2024, 3, 5));
+
+    v.summary = true;
+    v.linkPages = false;
+    dravik::CTaskPropSheet summary(v, tasks, calendar, nullptr);
+    EXPECT_FALSE(summary.findChild<QDateEdit*>(QStringLiteral("start"))->isEnabled());
+    EXPECT_FALSE(summary.findChild<QLineEdit*>(QStringLiteral("duration"))->isEnabled());
+    EXPECT_EQ(summary.tabs()->count(), 2);
+    EXPECT_EQ(summary.findChild<QDateEdit*>(QStringLiteral("start"))->minimumDate(), QDate(1980, 1, 1));
+}
+
+TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    for (const auto& [index, hour] : { std::pair{ -1, 1 }, std::pair{ 23, 23 } }) {
+        TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+        dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+        sheet.findChild<QCheckBox*>(QStringLiteral("reminder"))->setChecked(true);
+        sheet.findChild<QComboBox*>(QStringLiteral("reminderHour"))->setCurrentIndex(index);
+        sheet.accept();
+        EXPECT_TRUE(v.reminder);
+        EXPECT_EQ(v.reminderDate.time().hour(), hour);
+    }
+
+    dravik::session().userRole = dravik::Session::kAdministrator;
+    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    v.reminder = true;
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    const auto* box = sheet.findChild<QCheckBox*>(QStringLiteral("reminder"));
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Adminstrator"));
+}
+
+// A letter typed in the Task Name column of an empty row starts a new task named by it.
+TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
+{
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    view.onActivateView(true);
+    const int row = 42;
+    ASSERT_LT(g_taskList.IndexOfRow(row), 0);
+    view.grid()->setCurrentIndex(view.model()->index(row - 1, CPlanGridModel::kName));
+    QString shownName;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        shownName = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
+        sheet->accept();
+    });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(view.grid(), &key);
+    EXPECT_EQ(shownName, QStringLiteral("x"));
+    ASSERT_GE(g_taskList.IndexOfRow(row), 0);
+    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(row)).m_strName, QStringLiteral("x"));
+    EXPECT_EQ(view.model()->data(view.model()->index(row - 1, CPlanGridModel::kName)).toString().trimmed(),
+        QStringLiteral("x"));
+}
+
+} // namespace

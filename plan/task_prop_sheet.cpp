@@ -1,14 +1,18 @@
 #include "plan/task_prop_sheet.h"
 
+#include "shell/help_topic.h"
+
 #include "core/resource_cost.h"
 #include "core/session.h"
 #include "core/task_list.h"
 #include "plan/task_sheet_exchange.h"
+#include "shell/help_topic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,9 +106,24 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced();
     m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Each page has a help topic of its own; the button names the shown page's.
+    QPushButton* help = buttons->button(QDialogButtonBox::Help);
+    const auto keyword = [this] {
+        const QWidget* page = m_tabs->currentWidget();
+        if (page == m_pages[TaskSheetValues::kResources])
+            return QStringLiteral("Task Resource Information");
+        if (page == m_pages[TaskSheetValues::kPredecessors])
+            return QStringLiteral("Task Predecessor Information");
+        if (page == m_pages[TaskSheetValues::kAdvanced])
+            return QStringLiteral("Advanced Task Options");
+        return QStringLiteral("General Task Information");
+    };
+    HelpTopic::bind(help, keyword());
+    connect(m_tabs, &QTabWidget::currentChanged, help, [help, keyword] { help->setToolTip(keyword()); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "calendar/calendar_exchange.h"
 
 #include "calendar/calendar_file.h"
+#include "calendar/calendar_store.h"
 #include "core/holiday_calendar_text.h"
 #include "core/ombrix7_client.h"
 #include "core/prompt.h"
@@ -20,14 +21,7 @@ std::optional<QString> CalendarExchange::ReadStored(const QString& failureText)
 {
     QString text;
     int result = 0;
-    const bool called = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
-        const Session& s = session();
-        QString res;
-        QString ver;
-        result = client.ReadReportDetails(s.project, s.userId, s.password, kCalendarRecord, &text, &res, &ver);
-        return true;
-    });
-    if (!called)
+    if (!CalendarStore::ReadRecord(text, result))
         return std::nullopt;
     if (result == kServerOk)
         return text;

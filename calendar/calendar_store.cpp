@@ -15,18 +15,22 @@ const QString CalendarStore::kOverwriteQuestion
     = QStringLiteral("The stored calendar could not be read, so the holidays shown here may not be all of it.\n"
                      "Do you want to overwrite the stored calendar with them?");
 
-CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
+bool CalendarStore::ReadRecord(QString& text, int& result)
 {
-    text.clear();
-    int result = 0;
-    const bool called = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
+    return CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
         const Session& s = session();
         QString res;
         QString ver;
         result = client.ReadReportDetails(s.project, s.userId, s.password, kCalendarRecord, &text, &res, &ver);
         return true;
     });
-    if (!called)
+}
+
+CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
+{
+    text.clear();
+    int result = 0;
+    if (!ReadRecord(text, result))
         return LoadOutcome::Failed;
     if (result == kServerOk)
         return LoadOutcome::Loaded;

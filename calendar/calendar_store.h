@@ -20,6 +20,8 @@ public:
     };
 
     // Reads the calendar text; failures are shown.
+    // One read of the calendar record: false when the call could not be made, else its result.
+    static bool ReadRecord(QString& text, int& result);
     static LoadOutcome Load(QString& text);
 
     // Stores the text. After a load that did not read the stored calendar, the user is asked first,

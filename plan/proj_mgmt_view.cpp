@@ -222,21 +222,15 @@ void CProjMgmtView::OnOutdent()
 
 void CProjMgmtView::OnCollapse()
 {
-    const auto [first, last] = SelectedRows();
-    const qsizetype pos = g_taskList.IndexOfRow(first);
-    if (first != last || pos < 0)
-        return;
-    const int level = g_taskList.At(pos).m_nLevel;
-    bool changed = false;
-    for (qsizetype p = pos + 1; p < g_taskList.Count() && g_taskList.At(p).m_nLevel > level; ++p) {
-        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, true);
-        changed = true;
-    }
-    if (changed)
-        m_model->SetCollapsed(first, true);
+    ShowSubtree(false);
 }
 
 void CProjMgmtView::OnExpand()
+{
+    ShowSubtree(true);
+}
+
+void CProjMgmtView::ShowSubtree(bool shown)
 {
     const auto [first, last] = SelectedRows();
     const qsizetype pos = g_taskList.IndexOfRow(first);
@@ -245,11 +239,11 @@ void CProjMgmtView::OnExpand()
     const int level = g_taskList.At(pos).m_nLevel;
     bool changed = false;
     for (qsizetype p = pos + 1; p < g_taskList.Count() && g_taskList.At(p).m_nLevel > level; ++p) {
-        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, false);
+        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, !shown);
         changed = true;
     }
     if (changed)
-        m_model->SetCollapsed(first, false);
+        m_model->SetCollapsed(first, !shown);
 }
 
 void CProjMgmtView::OnInsertTask()

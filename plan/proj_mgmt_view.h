@@ -74,6 +74,8 @@ protected:
 
 private:
     void SetUpDateEditing();
+    // The sub-tree of the single selected task shown (Expand) or hidden (Collapse).
+    void ShowSubtree(bool shown);
     void ShowContextMenu(const QPoint& at);
     // Titles and status names whole; the room left over goes to the task names.
     void FitColumns();

@@ -445,6 +445,19 @@ void CScheduleUpkeep::RecomputeDatesFromCalendar()
     RollUpAll(all);
 }
 
+void CScheduleUpkeep::SetAmount(qsizetype pos, const QString& id, double amount)
+{
+    {
+        const CTaskList::TaskEdit edit = m_tasks.Edit(pos);
+        for (TaskResourceAssignment& a : edit->m_assignments)
+            if (a.m_strResourceId == id) {
+                a.m_dCost = amount;
+                break;
+            }
+    }
+    SetCostFromAssignments(pos);
+}
+
 void CScheduleUpkeep::SetCostFromAssignments(qsizetype pos)
 {
     const CTaskList::TaskEdit task = m_tasks.Edit(pos);
@@ -481,15 +494,7 @@ void CScheduleUpkeep::SpreadHumanResourceCost(
             for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
                 if (!m_calendar.IsNonWorkingDay(d))
                     amount += costs.rateOn(id, d) / qMax(1, users.value(d));
-        {
-            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
-            for (TaskResourceAssignment& a : edit->m_assignments)
-                if (a.m_strResourceId == id) {
-                    a.m_dCost = amount;
-                    break;
-                }
-        }
-        SetCostFromAssignments(p);
+        SetAmount(p, id, amount);
     }
 }
 
@@ -512,15 +517,7 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
             if (Covers(m_tasks.At(q), day))
                 ++count;
         const double amount = costs.rateOn(id, day) / qMax(1, count);
-        {
-            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
-            for (TaskResourceAssignment& a : edit->m_assignments)
-                if (a.m_strResourceId == id) {
-                    a.m_dCost = amount;
-                    break;
-                }
-        }
-        SetCostFromAssignments(p);
+        SetAmount(p, id, amount);
     }
 }
 

@@ -76,6 +76,8 @@ private:
     bool WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
     QDateTime NextWorkingDay(const QDateTime& date) const;
     void SetCostFromAssignments(qsizetype pos);
+    // The task's amount for the resource, and its cost text from all its amounts.
+    void SetAmount(qsizetype pos, const QString& id, double amount);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

@@ -17,26 +17,13 @@
 namespace dravik {
 namespace {
 
-class CalendarOnStandin : public standintest::StandinTest {
+class CalendarOnStandin : public standintest::DemoProjectTest {
 protected:
-    testsupport::StandinProcess::Options standinOptions() const override
-    {
-        testsupport::StandinProcess::Options o;
-        o.demo = true;
-        return o;
-    }
     void SetUp() override
     {
         calendartest::App();
-        StandinTest::SetUp();
-        Session::reset();
-        openProject().reset();
-        session().serverHost = QStringLiteral("127.0.0.1");
-        session().serverPort = standin->port();
-        session().project = QStringLiteral("Demo");
-        session().userId = adminId();
-        session().password = adminPassword();
-        session().userRole = Session::kAdministrator;
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kAdministrator);
     }
     void TearDown() override
     {

@@ -34,27 +34,13 @@ using dravik::g_taskList;
 using dravik::openProject;
 using dravik::session;
 
-class PlanOnStandin : public standintest::StandinTest {
+class PlanOnStandin : public standintest::DemoProjectTest {
 protected:
-    testsupport::StandinProcess::Options standinOptions() const override
-    {
-        testsupport::StandinProcess::Options o;
-        o.demo = true;
-        return o;
-    }
     void SetUp() override
     {
         plantest::app();
-        StandinTest::SetUp();
-        dravik::Session::reset();
-        dravik::openProject().reset();
-        session().serverHost = QStringLiteral("127.0.0.1");
-        session().serverPort = standin->port();
-        session().project = QStringLiteral("Demo");
-        session().userId = adminId();
-        session().password = adminPassword();
-        session().userRole = dravik::Session::kAdministrator;
-        dravik::statusTables().fillDefaults();
+        DemoProjectTest::SetUp();
+        LogInToDemo(dravik::Session::kAdministrator);
         Load();
     }
     void TearDown() override

@@ -42,27 +42,13 @@ using dravik::g_taskList;
 using dravik::session;
 using dravik::TaskSheetValues;
 
-class TaskSheetOnStandin : public standintest::StandinTest {
+class TaskSheetOnStandin : public standintest::DemoProjectTest {
 protected:
-    testsupport::StandinProcess::Options standinOptions() const override
-    {
-        testsupport::StandinProcess::Options o;
-        o.demo = true;
-        return o;
-    }
     void SetUp() override
     {
         plantest::app();
-        StandinTest::SetUp();
-        dravik::Session::reset();
-        dravik::openProject().reset();
-        session().serverHost = QStringLiteral("127.0.0.1");
-        session().serverPort = standin->port();
-        session().project = QStringLiteral("Demo");
-        session().userId = adminId();
-        session().password = adminPassword();
-        session().userRole = dravik::Session::kProjectManager;
-        dravik::statusTables().fillDefaults();
+        DemoProjectTest::SetUp();
+        LogInToDemo(dravik::Session::kProjectManager);
         dravik::PlanLoader().load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }

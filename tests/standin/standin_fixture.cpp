@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+#include "core/open_project.h"
+#include "core/session.h"
+#include "core/status_tables.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/field_codec.h"
@@ -163,6 +166,27 @@ std::int64_t StandinTest::queryNumber(const std::string& sql) const
     }
     sqlite3_close(db);
     return value;
+}
+
+testsupport::StandinProcess::Options DemoProjectTest::standinOptions() const
+{
+    testsupport::StandinProcess::Options o;
+    o.demo = true;
+    return o;
+}
+
+void DemoProjectTest::LogInToDemo(int userType)
+{
+    dravik::Session::reset();
+    dravik::openProject().reset();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = standin->port();
+    s.project = QStringLiteral("Demo");
+    s.userId = adminId();
+    s.password = adminPassword();
+    s.userRole = userType;
+    dravik::statusTables().fillDefaults();
 }
 
 } // namespace standintest

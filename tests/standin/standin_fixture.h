@@ -62,4 +62,12 @@ protected:
     std::optional<testsupport::StandinProcess> standin;
 };
 
+// A stand-in holding its demo project, and the program's session logged in to it by the administrator
+// with the given user type, as the windows' tests against a real server start.
+class DemoProjectTest : public StandinTest {
+protected:
+    testsupport::StandinProcess::Options standinOptions() const override;
+    void LogInToDemo(int userType);
+};
+
 } // namespace standintest

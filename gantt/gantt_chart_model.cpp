@@ -183,7 +183,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     const int pixels = PixelsPerDay(filter.scale);
 
     AnchorList anchors;
-    std::vector<int> pending; // newest first, as they are resolved
+    std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < list.Count(); ++pos) {
         const CTaskRecord& task = list.At(pos);
         if (!Shown(task, filter, today))
@@ -232,12 +232,13 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
             }
         }
         if (waits)
-            pending.insert(pending.begin(), self);
+            pending.push_back(self);
         const GanttNode& laid = m_nodes[size_t(self)];
         anchors.Add(laid.taskNo, QPoint(laid.bar.left() + laid.bar.width(), centre), self);
     }
     // A predecessor later in the list is known only once the whole list is laid out.
-    for (int self : pending) {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        const int self = *it;
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             if (m_nodes[size_t(self)].predNo[size_t(slot)] != 0)
                 LinkSlot(m_nodes, self, slot, anchors);
@@ -268,7 +269,7 @@ void GanttChartModel::ComputeCriticalPath()
     };
 
     // Forward pass: a node whose predecessor is not settled yet waits for the deferred rounds.
-    std::vector<int> deferred; // newest first
+    std::vector<int> deferred; // visited newest first: kept oldest first and walked backwards
     for (int i = 0; i < int(nodes.size()); ++i) {
         GanttNode& node = nodes[size_t(i)];
         if (node.summary)
@@ -290,11 +291,12 @@ void GanttChartModel::ComputeCriticalPath()
         if (ready)
             settleForward(node);
         else
-            deferred.insert(deferred.begin(), i);
+            deferred.push_back(i);
     }
     for (int round = 0; round < kMaxDeferredIterations && !deferred.empty(); ++round) {
         bool progress = false;
-        for (int i : deferred) {
+        for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
+            const int i = *it;
             GanttNode& node = nodes[size_t(i)];
             if (node.forwardDone)
                 continue;

@@ -109,8 +109,9 @@ bool Statement::isNull(int column) const
 
 // --- Database -------------------------------------------------------------------------------------
 
-Database::Database(sqlite3* handle)
+Database::Database(sqlite3* handle, int busyTimeoutMs)
     : handle_(handle)
+    , busyTimeoutMs_(busyTimeoutMs)
 {
 }
 
@@ -130,7 +131,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, int 
         sqlite3_close_v2(handle);
         throw StoreError("cannot open " + file.string() + ": " + why);
     }
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, busyTimeoutMs));
     sqlite3_busy_timeout(handle, busyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     db->exec("PRAGMA journal_mode=WAL");
@@ -146,9 +147,8 @@ void Database::exec(std::string_view sql)
     const std::string text(sql);
     char* message = nullptr;
     if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string why = message ? message : sqlite3_errmsg(handle_);
         sqlite3_free(message);
-        throw StoreError("sql: " + why);
+        fail("sql");
     }
 }
 
@@ -179,14 +179,47 @@ int Database::changes() const
     return sqlite3_changes(handle_);
 }
 
-void Database::begin(bool immediate)
+void Database::setReadOnly(bool readOnly)
 {
-    exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    if (readOnly == readOnly_)
+        return;
+    exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA query_only=0");
+    readOnly_ = readOnly;
+}
+
+void Database::beginReading()
+{
+    setReadOnly(true);
+    exec("BEGIN");
+}
+
+void Database::beginWriting()
+{
+    setReadOnly(false);
+    exec("BEGIN IMMEDIATE");
+}
+
+bool Database::writeBriefly(std::chrono::milliseconds wait, const std::function<void(Database&)>& write)
+{
+    setReadOnly(false);
+    sqlite3_busy_timeout(handle_, static_cast<int>(wait.count()));
+    bool written = false;
+    try {
+        exec("BEGIN IMMEDIATE");
+        write(*this);
+        commit();
+        written = true;
+    } catch (const StoreError&) {
+        rollback();
+    }
+    sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+    return written;
 }
 
 void Database::commit()
 {
-    exec("COMMIT");
+    if (inTransaction())
+        exec("COMMIT");
 }
 
 void Database::rollback() noexcept
@@ -207,7 +240,10 @@ std::string Database::lastError() const
 
 void Database::fail(std::string_view what) const
 {
-    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(handle_));
+    std::string message = std::string(what) + ": " + sqlite3_errmsg(handle_);
+    if (readOnly_ && (sqlite3_extended_errcode(handle_) & 0xFF) == SQLITE_READONLY)
+        throw WriteNeeded(std::move(message));
+    throw StoreError(std::move(message));
 }
 
 } // namespace standin

@@ -60,8 +60,9 @@ Reply login(Exchange& ex)
         checkClientType(ex, *project, r.nameArg);
         type = access.type;
     }
+    // The stamp is no reason to make a login wait for the write lock, or fail with it.
     if (!admin)
-        AccountStore(ex.db()).setLastLogin(r.userArg, ex.now());
+        ex.writeLater([user = r.userArg, now = ex.now()](Database& db) { AccountStore(db).setLastLogin(user, now); });
     ex.accept();
     return Reply::result(type);
 }
@@ -257,8 +258,8 @@ Reply checkVersion(Exchange& ex)
 }
 
 const Handlers registered{
-    { 2008, login, Access::Write },
-    { 2010, login, Access::Write },
+    { 2008, login, Access::Read },
+    { 2010, login, Access::Read },
     { 2009, listUsers, Access::Read },
     { 2003, addUser, Access::Write },
     { 2004, deleteUser, Access::Write },

@@ -70,6 +70,10 @@ Statement& Statement::bindNull(int index)
 
 bool Statement::step()
 {
+    // Checked here rather than through SQLite's own read-only switch, which would make it prepare
+    // every cached statement again each time it is turned.
+    if (db_->readOnly() && !sqlite3_stmt_readonly(stmt_))
+        throw WriteNeeded(std::string("a write in a reading transaction: ") + sqlite3_sql(stmt_));
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -179,29 +183,21 @@ int Database::changes() const
     return sqlite3_changes(handle_);
 }
 
-void Database::setReadOnly(bool readOnly)
-{
-    if (readOnly == readOnly_)
-        return;
-    exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA query_only=0");
-    readOnly_ = readOnly;
-}
-
 void Database::beginReading()
 {
-    setReadOnly(true);
+    readOnly_ = true;
     exec("BEGIN");
 }
 
 void Database::beginWriting()
 {
-    setReadOnly(false);
+    readOnly_ = false;
     exec("BEGIN IMMEDIATE");
 }
 
 bool Database::writeBriefly(std::chrono::milliseconds wait, const std::function<void(Database&)>& write)
 {
-    setReadOnly(false);
+    readOnly_ = false;
     sqlite3_busy_timeout(handle_, static_cast<int>(wait.count()));
     bool written = false;
     try {
@@ -240,10 +236,7 @@ std::string Database::lastError() const
 
 void Database::fail(std::string_view what) const
 {
-    std::string message = std::string(what) + ": " + sqlite3_errmsg(handle_);
-    if (readOnly_ && (sqlite3_extended_errcode(handle_) & 0xFF) == SQLITE_READONLY)
-        throw WriteNeeded(std::move(message));
-    throw StoreError(std::move(message));
+    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(handle_));
 }
 
 } // namespace standin

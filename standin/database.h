@@ -100,6 +100,8 @@ public:
     void rollback() noexcept;
     bool inTransaction() const;
     bool writing() const { return inTransaction() && !readOnly_; }
+    // Inside a reading transaction: statements that would write are refused.
+    bool readOnly() const { return inTransaction() && readOnly_; }
 
     // One short transaction of its own that waits for the write lock at most `wait`, for a write
     // that must never hold up the request it belongs to. False (and rolled back) when the lock
@@ -113,7 +115,6 @@ public:
 
 private:
     explicit Database(sqlite3* handle, int busyTimeoutMs);
-    void setReadOnly(bool readOnly);
 
     sqlite3* handle_;
     int busyTimeoutMs_;

@@ -23,8 +23,9 @@ namespace standin {
 namespace {
 
 // More clients at once than this are turned away at the door rather than given a thread each; and
-// no one address may take more than its share, so one host opening connections it never uses can't
-// lock every other host out.
+// no one address may have more than its share of requests under way, so one host opening
+// connections it never uses can't lock every other host out. (A connection already answered only
+// waits a moment for its client to close; it counts against the first cap, not the second.)
 constexpr std::size_t kMaxClients = 128;
 constexpr std::size_t kMaxClientsPerAddress = 32;
 
@@ -206,7 +207,7 @@ bool Server::acceptOne()
         if (c.done)
             continue;
         ++active;
-        fromSameAddress += c.address == address ? 1 : 0;
+        fromSameAddress += !c.answered && c.address == address ? 1 : 0;
     }
     if (active >= kMaxClients || fromSameAddress >= kMaxClientsPerAddress) {
         ::close(s);
@@ -219,6 +220,7 @@ bool Server::acceptOne()
     c.address = address;
     c.thread = std::thread([this, &c] {
         serveConnection(c.socket, config_, *pool_);
+        c.answered = true;
         drainBeforeClose(c.socket);
         // Closed under the lock, so stop() never cuts off a socket number already given to another.
         std::lock_guard lock(clientsMutex_);

@@ -36,6 +36,7 @@ private:
     struct Client {
         int socket = -1;
         std::uint32_t address = 0; // the peer's IPv4 address
+        std::atomic<bool> answered{ false }; // only waiting for the client to close now
         std::thread thread;
         std::atomic<bool> done{ false };
     };

@@ -33,12 +33,15 @@ inline bool plain(const QString& text)
     std::abort();
 }
 
-// Reading what was written gives back what was read: x2 = read(write(x1)) is a value the writer can
-// represent (whatever the first reading made of raw text), so read(write(x2)) must be x2 exactly.
-template <class Value, class Read, class Write>
-void expectStable(const char* what, const Value& x1, Read read, Write write)
+// Reading what was written gives back what was read: x2 = read(write(x1)) is a value the writer
+// wrote (whatever the first reading made of raw text), so when it is one the format can represent,
+// read(write(x2)) must be x2 exactly.
+template <class Value, class Read, class Write, class Representable>
+void expectStable(const char* what, const Value& x1, Read read, Write write, Representable representable)
 {
     const Value x2 = read(write(x1));
+    if (!representable(x2))
+        return;
     const auto written = write(x2);
     const Value x3 = read(written);
     if (!(x3 == x2)) {
@@ -50,6 +53,12 @@ void expectStable(const char* what, const Value& x1, Read read, Write write)
         }
         std::abort();
     }
+}
+
+template <class Value, class Read, class Write>
+void expectStable(const char* what, const Value& x1, Read read, Write write)
+{
+    expectStable(what, x1, read, write, [](const Value&) { return true; });
 }
 
 } // namespace fuzzcheck

@@ -6,27 +6,37 @@
 #include "core/holiday_calendar_text.h"
 #include "fuzz_check.h"
 
+namespace {
+
+// A weekly rule's weekday and flags stand at fixed places, one digit each; no comment holds markup.
+bool representable(const dravik::HolidayLists& lists)
+{
+    const auto digit = [](int n) { return n >= 0 && n <= 9; };
+    for (const dravik::MonthlyHoliday& h : lists.monthly) {
+        if (!digit(h.weekday) || !fuzzcheck::plain(h.comment))
+            return false;
+        for (const int flag : h.weekFlags)
+            if (!digit(flag))
+                return false;
+    }
+    for (const dravik::YearlyHoliday& h : lists.yearly)
+        if (!fuzzcheck::plain(h.comment))
+            return false;
+    for (const dravik::DateHoliday& h : lists.dated)
+        if (!fuzzcheck::plain(h.comment))
+            return false;
+    return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using dravik::HolidayCalendarText;
     const QString raw = fuzzcheck::text(data, size);
-    const dravik::HolidayLists lists = HolidayCalendarText::Read(raw).lists;
-    // A weekly rule's weekday and flags stand at fixed places, one digit each.
-    const auto digit = [](int n) { return n >= 0 && n <= 9; };
-    bool representable = true;
-    for (const dravik::MonthlyHoliday& h : lists.monthly) {
-        representable = representable && digit(h.weekday) && fuzzcheck::plain(h.comment);
-        for (const int flag : h.weekFlags)
-            representable = representable && digit(flag);
-    }
-    for (const dravik::YearlyHoliday& h : lists.yearly)
-        representable = representable && fuzzcheck::plain(h.comment);
-    for (const dravik::DateHoliday& h : lists.dated)
-        representable = representable && fuzzcheck::plain(h.comment);
-    if (!representable)
-        return 0;
     fuzzcheck::expectStable(
-        "holidays", lists, [](const QString& t) { return HolidayCalendarText::Read(t).lists; },
-        [](const dravik::HolidayLists& l) { return HolidayCalendarText::Write(l); });
+        "holidays", HolidayCalendarText::Read(raw).lists,
+        [](const QString& t) { return HolidayCalendarText::Read(t).lists; },
+        [](const dravik::HolidayLists& l) { return HolidayCalendarText::Write(l); }, representable);
     return 0;
 }

@@ -9,26 +9,33 @@
 #include "core/phase_text.h"
 #include "fuzz_check.h"
 
+namespace {
+
+// Serial numbers are unique in a text the program writes (phases sharing one change places with
+// every reading, as the reader sorts them), and no text holds markup.
+bool representable(const QList<dravik::PhaseRecord>& phases)
+{
+    QSet<int> serials;
+    for (const dravik::PhaseRecord& p : phases) {
+        serials.insert(p.serialNo);
+        if (!fuzzcheck::plain(p.name) || !fuzzcheck::plain(p.reviewer))
+            return false;
+        for (const dravik::PhaseDocument& d : p.documents)
+            if (!fuzzcheck::plain(d.name) || !fuzzcheck::plain(d.reviewType) || !fuzzcheck::plain(d.taskIds))
+                return false;
+    }
+    return serials.size() == phases.size();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace dravik;
     const QString raw = fuzzcheck::text(data, size);
-    // Serial numbers are unique in a text the program writes: phases sharing one change places with
-    // every reading, as the reader sorts them.
-    const QList<PhaseRecord> phases = ParsePhaseDatabase(raw);
-    QSet<int> serials;
-    bool representable = true;
-    for (const PhaseRecord& p : phases) {
-        serials.insert(p.serialNo);
-        representable = representable && fuzzcheck::plain(p.name) && fuzzcheck::plain(p.reviewer);
-        for (const PhaseDocument& d : p.documents)
-            representable = representable && fuzzcheck::plain(d.name) && fuzzcheck::plain(d.reviewType)
-                && fuzzcheck::plain(d.taskIds);
-    }
-    if (representable && serials.size() == phases.size())
-        fuzzcheck::expectStable(
-            "phases", phases, [](const QString& t) { return ParsePhaseDatabase(t); },
-            [](const QList<PhaseRecord>& p) { return FormatPhaseDatabase(p); });
+    fuzzcheck::expectStable(
+        "phases", ParsePhaseDatabase(raw), [](const QString& t) { return ParsePhaseDatabase(t); },
+        [](const QList<PhaseRecord>& p) { return FormatPhaseDatabase(p); }, representable);
     ParsePhaseEntry(raw);
     ParseDocumentEntry(raw);
     return 0;

@@ -15,6 +15,38 @@ namespace {
 
 using namespace dravik;
 
+// Risk ids are unique in a database the program writes (risks sharing one change places with every
+// reading, as the reader has always inserted them), and no text holds markup.
+bool representable(const QList<CRiskRecord>& risks)
+{
+    QSet<int> ids;
+    for (const CRiskRecord& r : risks) {
+        ids.insert(r.id);
+        if (!fuzzcheck::plain(r.name) || !fuzzcheck::plain(r.type) || !fuzzcheck::plain(r.probability)
+            || !fuzzcheck::plain(r.impact) || !fuzzcheck::plain(r.contingencyPlan))
+            return false;
+    }
+    return ids.size() == risks.size();
+}
+
+// The task lines quote their resource lists, so neither a list nor a name may hold a quote; the
+// writer drops the trailing comma a list's builder leaves, so a list ends in an id; and a task whose
+// resources did not change has its old list written twice.
+bool representable(const QList<RiskLogEvent>& events)
+{
+    const auto quoteless = [](const QString& t) { return fuzzcheck::plain(t) && !t.contains(u'\''); };
+    const auto list = [&](const QString& t) { return quoteless(t) && !t.endsWith(u','); };
+    for (const RiskLogEvent& e : events) {
+        if (!fuzzcheck::plain(e.user) || !fuzzcheck::plain(e.risks))
+            return false;
+        for (const RiskLogTaskChange& c : e.changes)
+            if (!quoteless(c.name) || !list(c.resourcesBefore) || !list(c.resourcesAfter)
+                || (!c.resourcesChanged && c.resourcesAfter != c.resourcesBefore))
+                return false;
+    }
+    return true;
+}
+
 QString writeLog(const QList<RiskLogEvent>& events)
 {
     QString log;
@@ -43,38 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString raw = fuzzcheck::text(data + 1, size - 1);
     switch (data[0] % 3) {
-    case 0: {
-        // Risk ids are unique in a database the program writes; risks sharing one change places
-        // with every reading, as the reader has always inserted them.
-        const QList<CRiskRecord> risks = ParseRiskDatabase(raw);
-        QSet<int> ids;
-        bool representable = true;
-        for (const CRiskRecord& r : risks) {
-            ids.insert(r.id);
-            representable = representable && fuzzcheck::plain(r.name) && fuzzcheck::plain(r.type)
-                && fuzzcheck::plain(r.probability) && fuzzcheck::plain(r.impact) && fuzzcheck::plain(r.contingencyPlan);
-        }
-        if (representable && ids.size() == risks.size())
-            fuzzcheck::expectStable(
-                "risk database", risks, [](const QString& t) { return ParseRiskDatabase(t); },
-                [](const QList<CRiskRecord>& r) { return FormatRiskDatabase(r); });
+    case 0:
+        fuzzcheck::expectStable(
+            "risk database", ParseRiskDatabase(raw), [](const QString& t) { return ParseRiskDatabase(t); },
+            [](const QList<CRiskRecord>& r) { return FormatRiskDatabase(r); },
+            [](const QList<CRiskRecord>& r) { return representable(r); });
         ParseRiskEntry(raw);
         break;
-    }
-    case 1: {
-        const QList<RiskLogEvent> events = ParseRiskLog(raw);
-        bool representable = true;
-        for (const RiskLogEvent& e : events) {
-            representable = representable && fuzzcheck::plain(e.user) && fuzzcheck::plain(e.risks);
-            for (const RiskLogTaskChange& c : e.changes)
-                representable = representable && fuzzcheck::plain(c.name) && fuzzcheck::plain(c.resourcesBefore)
-                    && fuzzcheck::plain(c.resourcesAfter);
-        }
-        if (representable)
-            fuzzcheck::expectStable(
-                "risk log", events, [](const QString& t) { return ParseRiskLog(t); }, writeLog);
+    case 1:
+        fuzzcheck::expectStable(
+            "risk log", ParseRiskLog(raw), [](const QString& t) { return ParseRiskLog(t); }, writeLog,
+            [](const QList<RiskLogEvent>& e) { return representable(e); });
         break;
-    }
     default:
         ParseRiskLogEvent(raw);
         AppendRiskLogEvent(raw, raw.left(raw.size() / 2));

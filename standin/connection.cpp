@@ -70,9 +70,8 @@ Run runOnce(const HandlerEntry& entry, const Request& request, Peer& peer, Datab
         const Reply reply = entry.handler(ex);
         db.commit();
         for (const Exchange::LaterWrite& write : ex.laterWrites())
-            if (!db.writeBriefly(kLaterWriteWait, write))
-                logLine(
-                    "command " + std::to_string(request.command) + ": a later write was dropped: " + db.lastError());
+            if (const auto failure = db.writeBriefly(kLaterWriteWait, write))
+                logLine("command " + std::to_string(request.command) + ": a later write was dropped: " + *failure);
         if (reply.finalResult)
             peer.sendInt(*reply.finalResult);
         peer.flush();
@@ -106,7 +105,8 @@ Run runOnce(const HandlerEntry& entry, const Request& request, Peer& peer, Datab
 // they are now.
 void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db, const ServerConfig& config)
 {
-    peer.record();
+    if (entry.access == Access::Write)
+        peer.record();
     if (runOnce(entry, request, peer, db, config, false) == Run::Answered)
         return;
     peer.replay(peer.endRecording());

@@ -195,21 +195,22 @@ void Database::beginWriting()
     exec("BEGIN IMMEDIATE");
 }
 
-bool Database::writeBriefly(std::chrono::milliseconds wait, const std::function<void(Database&)>& write)
+std::optional<std::string> Database::writeBriefly(
+    std::chrono::milliseconds wait, const std::function<void(Database&)>& write)
 {
     readOnly_ = false;
     sqlite3_busy_timeout(handle_, static_cast<int>(wait.count()));
-    bool written = false;
+    std::optional<std::string> failure;
     try {
         exec("BEGIN IMMEDIATE");
         write(*this);
         commit();
-        written = true;
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
         rollback();
+        failure = e.what();
     }
     sqlite3_busy_timeout(handle_, busyTimeoutMs_);
-    return written;
+    return failure;
 }
 
 void Database::commit()

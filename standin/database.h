@@ -104,9 +104,10 @@ public:
     bool readOnly() const { return inTransaction() && readOnly_; }
 
     // One short transaction of its own that waits for the write lock at most `wait`, for a write
-    // that must never hold up the request it belongs to. False (and rolled back) when the lock
-    // stayed taken or the write failed.
-    bool writeBriefly(std::chrono::milliseconds wait, const std::function<void(Database&)>& write);
+    // that must never hold up the request it belongs to. nullopt once written; otherwise (the lock
+    // stayed taken, or the write failed) it is rolled back and the reason comes back.
+    std::optional<std::string> writeBriefly(
+        std::chrono::milliseconds wait, const std::function<void(Database&)>& write);
 
     // The text of the last error, for the server's log.
     std::string lastError() const;

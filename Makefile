@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build run test sanitize fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -19,5 +19,15 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Checking builds, each in a folder of its own and out of `make test`: the whole suite under ASan,
+# UBSan and LSan, and the libFuzzer targets (clang) for FUZZ_SECONDS each.
+sanitize: deps
+	@scripts/install-check-deps sanitize
+	@JOBS=$(JOBS) scripts/run-sanitize
+
+fuzz: deps
+	@scripts/install-check-deps fuzz
+	@JOBS=$(JOBS) scripts/run-fuzz
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -150,7 +150,7 @@ void writePlan(const std::filesystem::path& database, const PlanShape& shape)
 {
     const auto db = standin::Database::open(database, 10000);
     standin::applySchema(*db);
-    db->begin(true);
+    db->beginWriting();
     try {
         writeProject(*db, shape);
         db->commit();

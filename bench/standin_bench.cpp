@@ -58,6 +58,15 @@ public:
     }
 
     dravik::IOmbrix7& ombrix() { return *ombrix_; }
+    // A client object of the caller's own, for a thread of its own.
+    std::unique_ptr<dravik::IOmbrix7> newClient() const
+    {
+        auto client = std::make_unique<dravik::IOmbrix7>();
+        client->CreateDispatch();
+        client->SetPort(standin_->port());
+        client->SetHost(QStringLiteral("127.0.0.1"));
+        return client;
+    }
     QString adminId() const { return QString::fromStdString(admin_->userId()); }
     QString adminPassword() const { return QString::fromStdString(admin_->password()); }
 
@@ -253,11 +262,8 @@ void BM_ListBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ListBaseline)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One whole-record change per iteration, a different task each time, in runs of kModifications.
-void BM_ModifyRecord(benchmark::State& state)
+ombrix::TaskListRecord changedTask()
 {
-    StandinPlan& plan = StandinPlan::get();
-    const QString id = plan.adminId(), password = plan.adminPassword();
     ombrix::TaskListRecord record;
     record.taskNumber = "1";
     record.owner = "admin";
@@ -268,6 +274,15 @@ void BM_ModifyRecord(benchmark::State& state)
     record.plannedDuration = "D3";
     record.plannedStart = 1'700'000'000;
     record.plannedEnd = 1'700'300'000;
+    return record;
+}
+
+// One whole-record change per iteration, a different task each time, in runs of kModifications.
+void BM_ModifyRecord(benchmark::State& state)
+{
+    StandinPlan& plan = StandinPlan::get();
+    const QString id = plan.adminId(), password = plan.adminPassword();
+    ombrix::TaskListRecord record = changedTask();
     int next = 0;
     for (auto _ : state) {
         record.recordNumber = kFirstTask + next;
@@ -282,6 +297,41 @@ void BM_ModifyRecord(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ModifyRecord)->Iterations(kModifications)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same kModifications changes from kClients clients at once, each on tasks of its own: every
+// change must go through, none may fail on a busy database (-999). Set beside BM_ModifyRecord, the
+// items per second show what concurrent writers cost or gain.
+constexpr int kClients = 8;
+constexpr int kDatabaseError = ombrix::kDatabaseError;
+
+void BM_ModifyRecordConcurrent(benchmark::State& state)
+{
+    StandinPlan& plan = StandinPlan::get();
+    const QString id = plan.adminId(), password = plan.adminPassword();
+    const auto client = plan.newClient();
+    ombrix::TaskListRecord record = changedTask();
+    const int share = kTasks / state.threads();
+    int next = 0, busy = 0, refused = 0;
+    for (auto _ : state) {
+        record.recordNumber = kFirstTask + state.thread_index() * share + next;
+        record.name = "Changed task " + std::to_string(next);
+        const com::Variant bytes(ombrix::wire::encode(record, ombrix::wire::IntOrder::Host));
+        const int result = client->ModifyRecord(kProject, id, password, record.recordNumber, bytes);
+        busy += result == kDatabaseError ? 1 : 0;
+        refused += result != ombrix::kServerOk && result != kDatabaseError ? 1 : 0;
+        next = (next + 1) % share;
+    }
+    state.counters["database_errors"] = busy;
+    state.counters["other_failures"] = refused;
+    if (busy + refused > 0)
+        state.SkipWithError("a change did not go through");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModifyRecordConcurrent)
+    ->Threads(kClients)
+    ->Iterations(kModifications / kClients)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The change's exchange: the request, the acknowledgement, the record, the result.
 void BM_ModifyBaseline(benchmark::State& state)

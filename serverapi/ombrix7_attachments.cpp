@@ -97,9 +97,12 @@ com::HRESULT Ombrix7::ReadAttachment(const com::BSTR& project, const com::BSTR& 
         if (contents)
             t.finish();
     }
-    // Once the whole attachment has arrived it replaces the local file, an empty one included, so no
-    // stale content survives under the new name; a file that can't be written is a failure.
-    if (contents && WriteWholeFile(std::filesystem::path(file_name), *contents) != kLinkOk) {
+    // The local file is replaced only once the server has vouched for the whole exchange with its
+    // final result: bytes followed by a dropped connection may be anything. An attachment of no
+    // bytes leaves the local file as it was; a file that can't be written is a failure.
+    const bool complete = t.hresult() == com::S_OK;
+    if (complete && contents && !contents->empty()
+        && WriteWholeFile(std::filesystem::path(file_name), *contents) != kLinkOk) {
         *Retval = kFileOpenFailed;
         return com::S_FALSE;
     }

@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include <chrono>
 #include <string>
 
 #include "database_pool.h"
@@ -41,6 +42,7 @@ std::optional<Request> readRequest(Peer& peer)
 // The last word to a client whose request ended early; a client already gone is no matter.
 void tell(Peer& peer, std::int32_t code)
 {
+    peer.forgoRepeat();
     try {
         peer.sendInt(code);
         peer.flush();
@@ -48,16 +50,37 @@ void tell(Peer& peer, std::int32_t code)
     }
 }
 
-void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db, const ServerConfig& config)
+// The longest a write of Exchange::writeLater waits for the write lock.
+constexpr std::chrono::milliseconds kLaterWriteWait{ 1000 };
+
+enum class Run {
+    Answered, // the request is done, one way or another
+    NeedsWriteLock, // it came to write inside a reading transaction: run it again under the lock
+};
+
+Run runOnce(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db, const ServerConfig& config,
+    bool writing)
 {
     Exchange ex(request, peer, db, config);
     try {
-        db.begin(entry.access == Access::Write);
+        if (writing)
+            db.beginWriting();
+        else
+            db.beginReading();
         const Reply reply = entry.handler(ex);
         db.commit();
+        for (const Exchange::LaterWrite& write : ex.laterWrites())
+            if (const auto failure = db.writeBriefly(kLaterWriteWait, write))
+                logLine("command " + std::to_string(request.command) + ": a later write was dropped: " + *failure);
         if (reply.finalResult)
             peer.sendInt(*reply.finalResult);
         peer.flush();
+    } catch (const WriteNeeded& e) {
+        db.rollback();
+        if (!writing && entry.access == Access::Write)
+            return Run::NeedsWriteLock;
+        logLine("command " + std::to_string(request.command) + " wrote as a reading command: " + e.what());
+        tell(peer, ombrix::kDatabaseError);
     } catch (const Refusal& r) {
         db.rollback();
         tell(peer, r.code);
@@ -72,6 +95,22 @@ void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, D
         logLine("command " + std::to_string(request.command) + " failed: " + e.what());
         tell(peer, ombrix::kDatabaseError);
     }
+    return Run::Answered;
+}
+
+// A writing request first runs without the write lock, for as long as its client takes to send
+// what it sends; when it comes to its first write it starts again from the beginning under the
+// lock, on the bytes the client already sent, so the lock is held for the database's work alone and
+// a slow client never keeps other writers waiting. The second run repeats the checks on the data as
+// they are now.
+void runHandler(const HandlerEntry& entry, const Request& request, Peer& peer, Database& db, const ServerConfig& config)
+{
+    if (entry.access == Access::Write)
+        peer.record();
+    if (runOnce(entry, request, peer, db, config, false) == Run::Answered)
+        return;
+    peer.replay(peer.endRecording());
+    runOnce(entry, request, peer, db, config, true);
 }
 
 } // namespace
@@ -81,6 +120,7 @@ void serveConnection(int socket, const ServerConfig& config, DatabasePool& pool)
     Peer peer(socket, config.limits);
     try {
         const auto request = readRequest(peer);
+        peer.startRequest();
         if (!request) {
             tell(peer, ombrix::kNotAllowed);
             return;

@@ -70,6 +70,10 @@ Statement& Statement::bindNull(int index)
 
 bool Statement::step()
 {
+    // Checked here rather than through SQLite's own read-only switch, which would make it prepare
+    // every cached statement again each time it is turned.
+    if (db_->readOnly() && !sqlite3_stmt_readonly(stmt_))
+        throw WriteNeeded(std::string("a write in a reading transaction: ") + sqlite3_sql(stmt_));
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -109,8 +113,9 @@ bool Statement::isNull(int column) const
 
 // --- Database -------------------------------------------------------------------------------------
 
-Database::Database(sqlite3* handle)
+Database::Database(sqlite3* handle, int busyTimeoutMs)
     : handle_(handle)
+    , busyTimeoutMs_(busyTimeoutMs)
 {
 }
 
@@ -130,7 +135,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, int 
         sqlite3_close_v2(handle);
         throw StoreError("cannot open " + file.string() + ": " + why);
     }
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, busyTimeoutMs));
     sqlite3_busy_timeout(handle, busyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     db->exec("PRAGMA journal_mode=WAL");
@@ -146,9 +151,8 @@ void Database::exec(std::string_view sql)
     const std::string text(sql);
     char* message = nullptr;
     if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string why = message ? message : sqlite3_errmsg(handle_);
         sqlite3_free(message);
-        throw StoreError("sql: " + why);
+        fail("sql");
     }
 }
 
@@ -179,14 +183,40 @@ int Database::changes() const
     return sqlite3_changes(handle_);
 }
 
-void Database::begin(bool immediate)
+void Database::beginReading()
 {
-    exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    readOnly_ = true;
+    exec("BEGIN");
+}
+
+void Database::beginWriting()
+{
+    readOnly_ = false;
+    exec("BEGIN IMMEDIATE");
+}
+
+std::optional<std::string> Database::writeBriefly(
+    std::chrono::milliseconds wait, const std::function<void(Database&)>& write)
+{
+    readOnly_ = false;
+    sqlite3_busy_timeout(handle_, static_cast<int>(wait.count()));
+    std::optional<std::string> failure;
+    try {
+        exec("BEGIN IMMEDIATE");
+        write(*this);
+        commit();
+    } catch (const StoreError& e) {
+        rollback();
+        failure = e.what();
+    }
+    sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+    return failure;
 }
 
 void Database::commit()
 {
-    exec("COMMIT");
+    if (inTransaction())
+        exec("COMMIT");
 }
 
 void Database::rollback() noexcept

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +24,13 @@ namespace standin {
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A statement that would write, run inside a transaction opened for reading only: the request has
+// to start again under the write lock.
+class WriteNeeded : public StoreError {
+public:
+    using StoreError::StoreError;
 };
 
 class Database;
@@ -80,12 +89,25 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
-    // Transactions: a request that writes takes the write lock at its start (IMMEDIATE), so two
-    // requests never interleave their writes and no request fails half-way on a busy database.
-    void begin(bool immediate);
+    // Transactions. A reading one takes no lock and sees one snapshot; the first statement in it
+    // that would write throws WriteNeeded instead. A writing one takes the write lock at its start
+    // (IMMEDIATE), so two requests never interleave their writes and no request fails half-way on
+    // a busy database; it waits for the lock at most the busy time-out.
+    void beginReading();
+    void beginWriting();
+    // Nothing to do outside a transaction.
     void commit();
     void rollback() noexcept;
     bool inTransaction() const;
+    bool writing() const { return inTransaction() && !readOnly_; }
+    // Inside a reading transaction: statements that would write are refused.
+    bool readOnly() const { return inTransaction() && readOnly_; }
+
+    // One short transaction of its own that waits for the write lock at most `wait`, for a write
+    // that must never hold up the request it belongs to. nullopt once written; otherwise (the lock
+    // stayed taken, or the write failed) it is rolled back and the reason comes back.
+    std::optional<std::string> writeBriefly(
+        std::chrono::milliseconds wait, const std::function<void(Database&)>& write);
 
     // The text of the last error, for the server's log.
     std::string lastError() const;
@@ -93,9 +115,11 @@ public:
     [[noreturn]] void fail(std::string_view what) const;
 
 private:
-    explicit Database(sqlite3* handle);
+    explicit Database(sqlite3* handle, int busyTimeoutMs);
 
     sqlite3* handle_;
+    int busyTimeoutMs_;
+    bool readOnly_ = false;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;

@@ -158,7 +158,7 @@ void writePlan(Database& db, const DemoPlan& plan, const std::string& creator)
 void createDemoProject(const ServerConfig& config)
 {
     auto db = Database::open(config.databaseFile, config.busyTimeoutMs);
-    db->begin(true);
+    db->beginWriting();
     try {
         if (!ProjectStore(*db).find(DemoPlan::kProjectId))
             writePlan(*db, buildDemoPlan(std::time(nullptr)), config.admin.userId);

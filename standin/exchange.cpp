@@ -68,6 +68,22 @@ void Exchange::fail(std::int32_t code)
     throw Refusal{ code };
 }
 
+void Exchange::writeLater(LaterWrite write)
+{
+    laterWrites_.push_back(std::move(write));
+}
+
+void Exchange::releaseLockWhile(const std::function<void()>& wait)
+{
+    if (!db_.writing()) {
+        wait();
+        return;
+    }
+    db_.commit();
+    wait();
+    db_.beginWriting();
+}
+
 const std::string& Exchange::projectField() const
 {
     static const std::string none;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "handler_table.h"
 #include "peer.h"
@@ -71,6 +73,19 @@ public:
     // Ends the request: nothing it did is kept, the client reads `code` next, the connection closes.
     [[noreturn]] void fail(std::int32_t code);
 
+    // A small write that must never hold up or fail the request it belongs to (a login's time
+    // stamp): it runs once the request's own transaction has ended, before the final result goes
+    // out, in a short transaction of its own. A database that stays busy costs the write (logged),
+    // not the request.
+    using LaterWrite = std::function<void(Database&)>;
+    void writeLater(LaterWrite write);
+    const std::vector<LaterWrite>& laterWrites() const { return laterWrites_; }
+
+    // For an exchange that answers piece by piece and waits for its client between the pieces: what
+    // the request wrote so far is made permanent and the write lock let go while `wait` runs (a
+    // receive), and taken again after it. Outside a writing transaction it only runs `wait`.
+    void releaseLockWhile(const std::function<void()>& wait);
+
     // The request's own fields: the project at 4 and the caller's user id and password (124 and 139
     // in a user request, 538 and 553 in a report request).
     const std::string& projectField() const;
@@ -98,6 +113,7 @@ private:
     const ServerConfig& config_;
     std::int32_t now_;
     bool accepted_ = false;
+    std::vector<LaterWrite> laterWrites_;
 };
 
 // A check that every request naming a project passes once the caller is admitted: nullopt lets the

@@ -18,8 +18,11 @@ struct Reply {
     static Reply none() { return Reply{ std::nullopt }; }
 };
 
-// Whether a request may change the data: a writing request holds the write lock for its whole
-// exchange; a reading one sees a snapshot and never waits for writers.
+// Whether a request may change the data. Every request first runs in a reading transaction, which
+// sees a snapshot and never waits for writers. A writing request that comes to write is run again
+// from its start under the write lock, with what its client sent replayed (see connection.cpp): so
+// a handler does what touches anything but the database (files, mail) only after its first write.
+// A reading request that tries to write is a fault of the stand-in and answered as one.
 enum class Access {
     Read,
     Write

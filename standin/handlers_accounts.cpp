@@ -61,8 +61,9 @@ Reply login(Exchange& ex)
         checkClientType(ex, *project, r.nameArg);
         type = access.type;
     }
+    // The stamp is no reason to make a login wait for the write lock, or fail with it.
     if (!admin)
-        AccountStore(ex.db()).setLastLogin(r.userArg, ex.now());
+        ex.writeLater([user = r.userArg, now = ex.now()](Database& db) { AccountStore(db).setLastLogin(user, now); });
     ex.accept();
     return Reply::result(type);
 }
@@ -258,8 +259,8 @@ Reply checkVersion(Exchange& ex)
 }
 
 const Handlers registered{
-    { ombrix::command::kLogin, login, Access::Write },
-    { ombrix::command::kAdministratorLogin, login, Access::Write },
+    { ombrix::command::kLogin, login, Access::Read },
+    { ombrix::command::kAdministratorLogin, login, Access::Read },
     { ombrix::command::kListUsers, listUsers, Access::Read },
     { ombrix::command::kAddUser, addUser, Access::Write },
     { ombrix::command::kDeleteUser, deleteUser, Access::Write },

@@ -79,7 +79,8 @@ StoredRecord newRecord(Exchange& ex, const ProjectAccess& access, const ombrix::
 
 // A count, then record by record: each is answered with its new number before the next comes. A
 // record the stand-in refuses is answered with the refusal, which ends the import; the records
-// numbered before it stay created, since the client holds their numbers.
+// numbered before it stay created, since the client holds their numbers. So each is kept once
+// numbered, and the write lock is not held while the client sends the next.
 Reply importXL(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Write);
@@ -91,7 +92,7 @@ Reply importXL(Exchange& ex)
     for (std::int32_t i = 0; i < count; ++i) {
         Imported in;
         try {
-            in = receiveImported(ex.peer());
+            ex.releaseLockWhile([&] { in = receiveImported(ex.peer()); });
         } catch (const OversizedBlock& e) {
             logLine("command " + std::to_string(ombrix::command::kImportXL) + ": " + e.what());
             return Reply::result(ombrix::kTooLarge);

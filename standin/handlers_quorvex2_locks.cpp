@@ -197,9 +197,11 @@ Reply generateNewPassword(Exchange& ex)
     // Without an address the new password could reach nobody and the user would be locked out.
     if (account->email.empty())
         ex.fail(ombrix::kNotAllowed);
+    // The mail goes out after the write: a request may run again from its start once it comes to
+    // write, and must not leave a mail behind from the run that was dropped.
     const std::string password = randomPassword();
-    spoolNewPasswordMail(ex, *account, project->code, password);
     AccountStore(ex.db()).setPasswordHash(account->userId, PasswordHash::make(password));
+    spoolNewPasswordMail(ex, *account, project->code, password);
     ex.accept();
     return Reply::result(ombrix::kServerOk);
 }

@@ -83,9 +83,12 @@ Reply writeTemplate(Exchange& ex)
     const ProjectAccess access = ex.openProject(Need::Write);
     ex.accept();
     const auto header = receiveTextLengths(ex.peer());
+    std::string texts[3];
+    for (std::size_t i = 0; i < 3; ++i)
+        texts[i] = ex.peer().receiveText(header.lengths[i]);
     KeyedStore store(ex.db());
     for (std::size_t i = 0; i < 3; ++i)
-        store.put(access.project.id, kTemplateKeys[i], ex.peer().receiveText(header.lengths[i]));
+        store.put(access.project.id, kTemplateKeys[i], texts[i]);
     return Reply::result(ombrix::kServerOk);
 }
 

@@ -54,7 +54,8 @@ int main(int argc, char** argv)
         config.databaseFile = options->database;
         config.spoolDir = options->spool;
         config.admin = platform::loadAdminAccount();
-        config.limits.ioTimeout = std::chrono::seconds(options->timeoutSeconds);
+        config.limits.openingTimeout = std::chrono::seconds(options->timeoutSeconds);
+        config.limits.requestTimeout = std::chrono::seconds(options->timeoutSeconds);
         config.busyTimeoutMs = 2 * options->timeoutSeconds * 1000;
         makePrivateFolder(options->database.parent_path());
         makePrivateFolder(options->spool);

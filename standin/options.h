@@ -13,7 +13,7 @@ struct Options {
     std::uint16_t port = 6900;
     std::filesystem::path database; // default: <data folder>/dravik/standin.sqlite
     std::filesystem::path spool; // default: <data folder>/dravik/spool
-    int timeoutSeconds = 30; // a client's longest silence inside an exchange
+    int timeoutSeconds = 30; // a client's time to send its request, and again to finish its exchange
     bool demo = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,30 +14,50 @@ namespace standin {
 Peer::Peer(int socket, PeerLimits limits)
     : socket_(socket)
     , limits_(limits)
+    , deadline_(Clock::now() + limits.openingTimeout)
 {
+}
+
+void Peer::startRequest()
+{
+    deadline_ = Clock::now() + limits_.requestTimeout;
+}
+
+void Peer::earn(std::size_t bytes)
+{
+    deadline_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
 }
 
 void Peer::waitFor(short events)
 {
     pollfd p{ socket_, events, 0 };
     for (;;) {
-        const int n = ::poll(&p, 1, static_cast<int>(limits_.ioTimeout.count()));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0)
+            throw PeerGone("client ran out of time");
+        const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
         if (n > 0)
             return;
-        if (n == 0)
-            throw PeerGone("client timed out");
-        if (errno != EINTR)
+        if (n < 0 && errno != EINTR)
             throw PeerGone(std::string("poll: ") + std::strerror(errno));
     }
 }
 
 void Peer::receiveExact(std::span<std::uint8_t> buffer)
 {
-    flush();
     std::size_t done = 0;
+    if (!recording_ && replayedIn_ < transcript_.received.size()) {
+        done = std::min(buffer.size(), transcript_.received.size() - replayedIn_);
+        const auto from = transcript_.received.begin() + static_cast<std::ptrdiff_t>(replayedIn_);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(done), buffer.begin());
+        replayedIn_ += done;
+        if (done == buffer.size())
+            return;
+    }
+    flush();
     while (done < buffer.size()) {
         waitFor(POLLIN);
-        const ssize_t n = ::recv(socket_, buffer.data() + done, buffer.size() - done, 0);
+        const ssize_t n = ::recv(socket_, buffer.data() + done, buffer.size() - done, MSG_DONTWAIT);
         if (n == 0)
             throw PeerGone("client closed the connection");
         if (n < 0) {
@@ -43,7 +65,10 @@ void Peer::receiveExact(std::span<std::uint8_t> buffer)
                 continue;
             throw PeerGone(std::string("recv: ") + std::strerror(errno));
         }
+        if (recording_)
+            transcript_.received.insert(transcript_.received.end(), buffer.data() + done, buffer.data() + done + n);
         done += static_cast<std::size_t>(n);
+        earn(static_cast<std::size_t>(n));
     }
 }
 
@@ -108,17 +133,62 @@ void Peer::flush()
 
 void Peer::write(std::span<const std::uint8_t> data)
 {
+    // A replayed run first repeats what the client has read already; that part stays here.
+    if (!recording_ && replayedOut_ < transcript_.sent.size()) {
+        const std::size_t repeated = std::min(data.size(), transcript_.sent.size() - replayedOut_);
+        if (!std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(repeated),
+                transcript_.sent.begin() + static_cast<std::ptrdiff_t>(replayedOut_)))
+            throw AnswerChanged("the request's answer changed while the client was reading it");
+        replayedOut_ += repeated;
+        data = data.subspan(repeated);
+    }
     std::size_t done = 0;
     while (done < data.size()) {
         waitFor(POLLOUT);
-        const ssize_t n = ::send(socket_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(socket_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             throw PeerGone(std::string("send: ") + std::strerror(errno));
         }
         done += static_cast<std::size_t>(n);
+        earn(static_cast<std::size_t>(n));
     }
+    if (recording_)
+        transcript_.sent.insert(transcript_.sent.end(), data.begin(), data.end());
+}
+
+void Peer::record()
+{
+    recording_ = true;
+    transcript_ = {};
+    replayedIn_ = 0;
+    replayedOut_ = 0;
+}
+
+Transcript Peer::endRecording()
+{
+    recording_ = false;
+    pending_.clear();
+    return std::exchange(transcript_, {});
+}
+
+void Peer::forgoRepeat()
+{
+    if (recording_ || replayedOut_ >= transcript_.sent.size())
+        return;
+    const std::size_t owed = transcript_.sent.size() - replayedOut_;
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(std::min(owed, pending_.size())));
+    replayedOut_ = transcript_.sent.size();
+}
+
+void Peer::replay(Transcript transcript)
+{
+    recording_ = false;
+    pending_.clear();
+    transcript_ = std::move(transcript);
+    replayedIn_ = 0;
+    replayedOut_ = 0;
 }
 
 void Peer::sendBlock(std::string_view data)

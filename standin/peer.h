@@ -34,19 +34,46 @@ private:
 };
 
 struct PeerLimits {
-    std::chrono::milliseconds ioTimeout{ 30'000 }; // longest wait for the client's next byte, or to send
+    // From accept until the request record is whole, and then for the rest of the exchange. Each is
+    // one deadline, not a wait per byte: a client trickling bytes is cut off as surely as a silent
+    // one. Bytes that move earn a little more time (Peer::kAllowancePerKiB).
+    std::chrono::milliseconds openingTimeout{ 30'000 };
+    std::chrono::milliseconds requestTimeout{ 30'000 };
     std::int64_t maxBlockBytes = 64LL << 20; // largest block taken from a client
 };
 
-// The client's side of one connection, as the handlers see it. Every read waits at most the
-// time-out for progress; every failure throws PeerGone. Integers are big-endian unless named LE.
-// What is sent is gathered and goes out before the next receive (or at flush()), so an exchange's
-// small integers don't each cost a packet.
+// What a run of a handler exchanged with its client: every byte received, and what went out.
+struct Transcript {
+    ombrix::Bytes received;
+    ombrix::Bytes sent;
+};
+
+// A second run of a handler answered differently from the first, after the client had read part of
+// the first answer: the exchange can't go on consistently.
+class AnswerChanged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The client's side of one connection, as the handlers see it. Every wait ends at the deadline of
+// the phase the connection is in; every failure throws PeerGone. Integers are big-endian unless
+// named LE. What is sent is gathered and goes out before the next receive (or at flush()), so an
+// exchange's small integers don't each cost a packet.
+//
+// A handler may run twice: once recording what it exchanges, and once more with the bytes the
+// client already sent replayed and the bytes it already read held back (see replay()).
 class Peer {
 public:
+    // Time earned per KiB moved: a client slower than about 1 MiB/s gains nothing over its deadline.
+    static constexpr std::chrono::microseconds kAllowancePerKiB{ 1000 };
+
+    // The opening's deadline starts now.
     Peer(int socket, PeerLimits limits);
 
     const PeerLimits& limits() const { return limits_; }
+
+    // The opening is whole: the request's own deadline starts now.
+    void startRequest();
 
     // --- receiving ---
     void receiveExact(std::span<std::uint8_t> buffer);
@@ -75,13 +102,34 @@ public:
     // Checks a size the client sent; throws OversizedBlock when it is negative or above cap.
     void checkSize(std::int64_t length, std::int64_t cap) const;
 
+    // --- running a handler twice ---
+    // From now on every byte received and sent is kept.
+    void record();
+    // Ends the recording: what was gathered but not yet sent is dropped, the rest handed back.
+    Transcript endRecording();
+    // The next run receives the transcript's bytes before anything from the network, and its
+    // output is held back until it has passed what the client already read, which it must repeat
+    // byte for byte (AnswerChanged otherwise).
+    void replay(Transcript transcript);
+    // A replayed run that ends early owes the client no more of the repeat: what it gathered of it
+    // is dropped, and its last word goes out right after what the client has read.
+    void forgoRepeat();
+
 private:
+    using Clock = std::chrono::steady_clock;
+
     void waitFor(short events);
     void write(std::span<const std::uint8_t> data);
+    void earn(std::size_t bytes);
 
     int socket_;
     PeerLimits limits_;
+    Clock::time_point deadline_;
     ombrix::Bytes pending_;
+    bool recording_ = false;
+    Transcript transcript_; // what is being recorded, or what is being replayed
+    std::size_t replayedIn_ = 0;
+    std::size_t replayedOut_ = 0;
 };
 
 } // namespace standin

@@ -124,7 +124,7 @@ SchemaPart::SchemaPart(std::string_view name, std::string_view sql)
 
 void applySchema(Database& db)
 {
-    db.begin(true);
+    db.beginWriting();
     try {
         db.exec(kCoreSchema);
         for (const auto& [name, sql] : parts())

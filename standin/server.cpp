@@ -22,8 +22,12 @@ namespace standin {
 
 namespace {
 
-// More clients at once than this are turned away at the door rather than given a thread each.
+// More clients at once than this are turned away at the door rather than given a thread each; and
+// no one address may have more than its share of requests under way, so one host opening
+// connections it never uses can't lock every other host out. (A connection already answered only
+// waits a moment for its client to close; it counts against the first cap, not the second.)
 constexpr std::size_t kMaxClients = 128;
+constexpr std::size_t kMaxClientsPerAddress = 32;
 
 [[noreturn]] void sysFail(const std::string& what)
 {
@@ -42,7 +46,8 @@ sockaddr_in addressOf(const std::string& host, std::uint16_t port)
 
 int openTcp(const sockaddr_in& address)
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so the accept loop can take every waiting connection and stop when there is none.
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
         sysFail("socket");
     const int on = 1;
@@ -53,7 +58,9 @@ int openTcp(const sockaddr_in& address)
         errno = e;
         return -1;
     }
-    if (::listen(s, 64) != 0) {
+    // A deep queue: a burst of connections that are turned away at once must not make a
+    // well-behaved client wait for its handshake to be tried again.
+    if (::listen(s, SOMAXCONN) != 0) {
         ::close(s);
         sysFail("listen");
     }
@@ -169,7 +176,7 @@ void Server::run()
         if (n < 0 && errno != EINTR)
             sysFail("poll");
         if (n > 0 && (fds[0].revents & POLLIN))
-            acceptOne();
+            while (acceptOne()) { }
         reapFinished();
     }
     {
@@ -186,28 +193,41 @@ void Server::run()
     discovery.join();
 }
 
-void Server::acceptOne()
+bool Server::acceptOne()
 {
-    const int s = ::accept4(listenSocket_, nullptr, nullptr, SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int s = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
     if (s < 0)
-        return; // the client went again before we took it; nothing to serve
+        return errno == EINTR || errno == ECONNABORTED; // else none is waiting, or no descriptor is left
+    const std::uint32_t address = peer.sin_addr.s_addr;
     std::lock_guard lock(clientsMutex_);
-    if (clients_.size() >= kMaxClients) {
+    std::size_t active = 0, fromSameAddress = 0;
+    for (const Client& c : clients_) {
+        if (c.done)
+            continue;
+        ++active;
+        fromSameAddress += !c.answered && c.address == address ? 1 : 0;
+    }
+    if (active >= kMaxClients || fromSameAddress >= kMaxClientsPerAddress) {
         ::close(s);
-        return;
+        return true;
     }
     const int on = 1;
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     Client& c = clients_.emplace_back();
     c.socket = s;
+    c.address = address;
     c.thread = std::thread([this, &c] {
         serveConnection(c.socket, config_, *pool_);
+        c.answered = true;
         drainBeforeClose(c.socket);
         // Closed under the lock, so stop() never cuts off a socket number already given to another.
         std::lock_guard lock(clientsMutex_);
         ::close(c.socket);
         c.done = true;
     });
+    return true;
 }
 
 void Server::reapFinished()

@@ -35,11 +35,14 @@ public:
 private:
     struct Client {
         int socket = -1;
+        std::uint32_t address = 0; // the peer's IPv4 address
+        std::atomic<bool> answered{ false }; // only waiting for the client to close now
         std::thread thread;
         std::atomic<bool> done{ false };
     };
 
-    void acceptOne();
+    // Takes one waiting connection; false when none is waiting.
+    bool acceptOne();
     void reapFinished();
     void serveDiscovery();
 

@@ -7,9 +7,10 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <string>
 
@@ -36,11 +37,6 @@ bool resolve(std::string_view host, in_addr& address)
     address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     ::freeaddrinfo(found);
     return true;
-}
-
-timeval toTimeval(std::int32_t ms)
-{
-    return timeval{ ms / 1000, static_cast<suseconds_t>((ms % 1000) * 1000) };
 }
 
 // Waits until a non-blocking connect has finished; false when it failed or ran out of time.
@@ -99,19 +95,14 @@ int CServerLink::Connect(std::string_view host, int port)
         if (!finishConnect(socket.get(), settings_.connectTimeoutMs))
             return kConnectFailed;
     }
-    if (::fcntl(socket.get(), F_SETFL, flags) < 0)
-        return kConnectFailed;
-
-    // Every later send and receive call gives up after the I/O time-out.
-    const timeval io = toTimeval(settings_.ioTimeoutMs);
-    if (::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &io, sizeof io) != 0
-        || ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &io, sizeof io) != 0)
-        return kConnectFailed;
+    // The socket stays non-blocking: every send and receive waits in poll, for no longer than the
+    // time the conversation has left.
     // A transaction is a dialogue of small blocks; waiting to coalesce them would stall each turn.
     const int noDelay = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
     socket_ = std::move(socket);
+    deadline_ = Clock::now() + std::chrono::milliseconds(settings_.ioTimeoutMs);
     return kLinkOk;
 }
 
@@ -128,12 +119,15 @@ int CServerLink::SendAll(std::span<const std::uint8_t> data)
         return kSendFailed;
     std::size_t sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(socket_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
+        if (!waitReady(POLLOUT))
+            return kSendFailed;
+        const ssize_t n = ::send(socket_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
             return kSendFailed;
         sent += static_cast<std::size_t>(n);
+        earn(static_cast<std::size_t>(n));
     }
     return kLinkOk;
 }
@@ -142,17 +136,43 @@ int CServerLink::RecvAll(std::span<std::uint8_t> buffer)
 {
     std::size_t got = 0;
     while (got < buffer.size()) {
-        const ssize_t n = IsOpen() ? ::recv(socket_.get(), buffer.data() + got, buffer.size() - got, 0) : 0;
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = 0;
+        if (IsOpen()) {
+            n = waitReady(POLLIN) ? ::recv(socket_.get(), buffer.data() + got, buffer.size() - got, MSG_DONTWAIT) : -1;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+        }
         if (n <= 0) {
             // A short block must not pass for the server's data.
             std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), std::uint8_t{ 0 });
             return kReceiveFailed;
         }
         got += static_cast<std::size_t>(n);
+        earn(static_cast<std::size_t>(n));
     }
     return kLinkOk;
+}
+
+bool CServerLink::waitReady(short events)
+{
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd p{ socket_.get(), events, 0 };
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (ready > 0)
+            return true; // an error or a close shows in the send or receive that follows
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+void CServerLink::earn(std::size_t bytes)
+{
+    deadline_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
 }
 
 bool CServerLink::TryReadInt(std::int32_t& value)

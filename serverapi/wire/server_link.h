@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace ombrix {
 // The one TCP connection of a server transaction and its primitives. The link owns its socket and
 // closes it once (Close, ReadInt on a negative value, or the destructor). Results follow the codes
 // of result_codes.h; nothing here prints or ends the process.
+//
+// The whole conversation after Connect shares one deadline, the I/O time-out: a server that keeps
+// the link busy with a byte now and then can't hold the caller longer than that. Bytes that do
+// move earn a little more time (see kAllowancePerKiB), so a large block at a sound rate still
+// arrives whole.
 class CServerLink {
 public:
     explicit CServerLink(const LinkSettings& settings = LinkSettings{});
@@ -29,11 +35,15 @@ public:
     void Close();
     bool IsOpen() const { return socket_.valid(); }
 
-    // kLinkOk, or kSendFailed (also on time-out or a closed link). Never raises SIGPIPE.
+    // Time earned per KiB moved: a transfer slower than about 1 MiB/s gains nothing over the
+    // time-out, one faster never runs out of time.
+    static constexpr std::chrono::microseconds kAllowancePerKiB{ 1000 };
+
+    // kLinkOk, or kSendFailed (also past the deadline or on a closed link). Never raises SIGPIPE.
     int SendAll(std::span<const std::uint8_t> data);
 
-    // kLinkOk when all of buffer has arrived; kReceiveFailed on failure, time-out, or a close by the
-    // server before the buffer is full (the unfilled rest is then zero).
+    // kLinkOk when all of buffer has arrived; kReceiveFailed on failure, past the deadline, or on a
+    // close by the server before the buffer is full (the unfilled rest is then zero).
     int RecvAll(std::span<std::uint8_t> buffer);
 
     // A big-endian integer, or kReceiveFailed. A negative value closes the link: the server ends
@@ -52,8 +62,15 @@ public:
     const LinkSettings& Settings() const { return settings_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // Waits until the socket is ready for events; false once the deadline has passed.
+    bool waitReady(short events);
+    void earn(std::size_t bytes);
+
     LinkSettings settings_;
     SocketHandle socket_;
+    Clock::time_point deadline_{};
 };
 
 } // namespace ombrix

@@ -21,6 +21,7 @@
 namespace {
 
 using ombrix::CServerLink;
+using testsupport::Bytes;
 using testsupport::FakeServer;
 using testsupport::hex;
 using testsupport::Script;
@@ -167,6 +168,34 @@ TEST(ServerLink, StalledSendTimesOut)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(link.SendAll(big), ombrix::kSendFailed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+// The time-out bounds the conversation, not each wait; but a block that keeps coming at a sound rate
+// may take longer than the time-out and still arrive whole.
+TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
+{
+    constexpr std::size_t kPiece = 1 << 20;
+    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 100ms));
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::uint8_t> block(8 * kPiece);
+    EXPECT_EQ(link.RecvAll(block), ombrix::kLinkOk);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(quickSettings().ioTimeoutMs));
+    EXPECT_EQ(block.back(), 0x5A);
+}
+
+TEST(ServerLink, OneDeadlineSpansEveryReceiveOfTheConversation)
+{
+    FakeServer server(Script().drip(Bytes(40, 0), 4, 100ms));
+    CServerLink link(quickSettings());
+    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+    int values = 0;
+    std::int32_t value = 0;
+    while (link.TryReadInt(value))
+        ++values;
+    EXPECT_GE(values, 1);
+    EXPECT_LE(values, 4); // 300 ms of a 100 ms drip; the tenth comes after a second
 }
 
 std::atomic<int> pipeSignals{ 0 };

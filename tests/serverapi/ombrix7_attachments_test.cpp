@@ -221,18 +221,21 @@ TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothi
     }
 }
 
-TEST_F(Attachments, DownloadOfLengthZeroLeavesAnEmptyFile)
+TEST_F(Attachments, DownloadOfLengthZeroWritesNoFile)
 {
     const auto target = work.file("old.txt");
     writeFile(target, "stale content");
-    FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk));
-    const auto result = call(server.port(), kReadAttachment,
-        withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
-            Variant(target.string()) }));
-    EXPECT_EQ(result.hr, com::S_OK);
-    EXPECT_EQ(result.retval, kServerOk);
-    ASSERT_TRUE(std::filesystem::exists(target));
-    EXPECT_EQ(std::filesystem::file_size(target), 0u);
+    const auto absent = work.file("absent.txt");
+    for (const auto& path : { target, absent }) {
+        FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk));
+        const auto result = call(server.port(), kReadAttachment,
+            withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
+                Variant(path.string()) }));
+        EXPECT_EQ(result.hr, com::S_OK);
+        EXPECT_EQ(result.retval, kServerOk);
+    }
+    EXPECT_EQ(readFile(target), "stale content");
+    EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
 TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
@@ -248,18 +251,26 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
         { "length above the cap", Script().expect(kOpening).sendInt(0).sendInt(1001), kOutOfMemory },
         { "server closes inside the data", Script().expect(kOpening).sendInt(0).sendInt(10).send(Bytes{ 1, 2 }).close(),
             -4 },
+        { "server closes after the data, before its final result",
+            Script().expect(kOpening).sendInt(0).sendInt(3).send(Bytes{ 'n', 'e', 'w' }).close(), -4 },
+        { "server closes inside the final result",
+            Script().expect(kOpening).sendInt(0).sendInt(3).send(Bytes{ 'n', 'e', 'w', 0xFF, 0xFF }).close(), -4 },
+        { "length 0, then the server closes", Script().expect(kOpening).sendInt(0).sendInt(0).close(), -4 },
     };
+    // Bytes no text file holds, so a rewrite of any kind shows.
+    const std::string previous("prev\0ious\r\n\xff", 12);
     const auto target = work.file("kept.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(target, "previous");
+        writeFile(target, previous);
         FakeServer server(c.script);
         const auto result = call(server.port(), kReadAttachment,
             withAccount({ Variant(std::int32_t{ 5 }), Variant(std::int16_t{ 'm' }), Variant(std::int16_t{ 1 }),
                 Variant(target.string()) }));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
-        EXPECT_EQ(readFile(target), "previous");
+        EXPECT_EQ(readFile(target), previous);
+        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{ "kept.txt" });
     }
 }
 

@@ -46,6 +46,7 @@ void operator delete(void* p, std::size_t) noexcept
 namespace {
 
 using ombrix::Transaction;
+using testsupport::Bytes;
 using testsupport::FakeServer;
 using testsupport::hex;
 using testsupport::Script;
@@ -255,6 +256,38 @@ TEST_F(TransactionTest, StalledServerTimesOut)
     EXPECT_EQ(tx.retval(), ombrix::kReceiveFailed);
     EXPECT_EQ(tx.hresult(), com::S_FALSE);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+// A byte now and then must not keep a call alive: the whole conversation has the one time-out.
+TEST_F(TransactionTest, DripFedReplyEndsWithinTheTimeOut)
+{
+    constexpr auto kTimeOut = 300ms;
+    setSetting("IoTimeoutMs", static_cast<int>(kTimeOut.count()));
+    Bytes reply = hex("00 00 00 00 00 00 0F A0");
+    reply.resize(reply.size() + 4000, 0x41);
+    struct Case {
+        const char* what;
+        Script script;
+    };
+    const std::vector<Case> cases = {
+        { "the acknowledgement a byte at a time", Script().expect(kOpening).drip(reply, 1, 100ms) },
+        { "the block 20 bytes every 200 ms",
+            Script().expect(kOpening).send(hex("00 00 00 00 00 00 0F A0")).drip(Bytes(4000, 0x41), 20, 200ms) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeServer server(c.script);
+        const auto start = std::chrono::steady_clock::now();
+        Transaction tx("127.0.0.1", server.port());
+        if (tx.open(listRequest()))
+            if (const auto length = tx.readInt())
+                if (tx.receiveBlock(*length))
+                    tx.finish();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(tx.retval(), ombrix::kReceiveFailed);
+        EXPECT_EQ(tx.hresult(), com::S_FALSE);
+        EXPECT_LT(took, 2 * kTimeOut);
+    }
 }
 
 TEST_F(TransactionTest, SettingsDefaultWhenTheRegistryHasNone)

@@ -14,16 +14,30 @@
 
 namespace standintest {
 
-RawClient::RawClient(std::uint16_t port, std::chrono::milliseconds timeout)
+RawClient::RawClient(std::uint16_t port, std::chrono::milliseconds timeout, const char* source)
     : timeout_(timeout)
 {
+    const auto fail = [this](const std::string& what) {
+        const std::string why = std::strerror(errno);
+        close();
+        throw std::runtime_error(what + ": " + why);
+    };
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0)
+        fail("cannot make a socket");
+    if (source) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, source, &from.sin_addr) != 1
+            || ::bind(socket_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0)
+            fail(std::string("cannot connect from ") + source);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket_ < 0 || ::connect(socket_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
-        throw std::runtime_error(std::string("cannot connect: ") + std::strerror(errno));
+    if (::connect(socket_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        fail("cannot connect");
 }
 
 RawClient::~RawClient()

@@ -17,7 +17,10 @@ namespace standintest {
 // a client that stops or goes away half-way. Every receive waits at most the client's time-out.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // source: the loopback address the client connects from (any of 127.0.0.0/8), so a test can
+    // play several hosts.
+    explicit RawClient(
+        std::uint16_t port, std::chrono::milliseconds timeout = std::chrono::seconds(10), const char* source = nullptr);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;

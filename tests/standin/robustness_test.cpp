@@ -178,12 +178,40 @@ TEST_F(RobustnessTest, StalledClientIsCutOffWhileOthersGoOn)
 {
     RawClient stalled(standin->port(), 10s);
     stalled.sendRequest(request(3042, 100003));
-    ASSERT_EQ(stalled.readInt(), 0); // it holds the write lock now, and says nothing more
+    ASSERT_EQ(stalled.readInt(), 0); // accepted, and it says nothing more
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), 100003, "5"), -406);
     EXPECT_TRUE(stalled.closedByServer());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+    expectServingAndIntact();
+}
+
+// A byte every 200 ms keeps no connection alive: the opening has one deadline from the accept, and
+// the exchange after it one of its own (a second each here).
+TEST_F(RobustnessTest, TricklingClientIsCutOffAtItsDeadline)
+{
+    ombrix::Bytes opening(6, 0);
+    const ombrix::Bytes record = ombrix::wire::encode(request(3001));
+    opening.insert(opening.end(), record.begin(), record.end());
+    ombrix::ReportRecord submit = request(3001);
+    submit.number = 1000;
+    for (const bool inTheRequest : { false, true }) {
+        SCOPED_TRACE(inTheRequest ? "after the opening" : "in the opening");
+        RawClient client(standin->port(), 200ms);
+        if (inTheRequest) {
+            client.sendRequest(submit);
+            ASSERT_EQ(client.readInt(), 0);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        bool closed = false;
+        for (std::size_t i = 0; i < opening.size() && !closed; ++i) {
+            client.send(std::span(opening).subspan(i, 1));
+            closed = client.closedByServer(); // waits 200 ms for the server to close
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    }
     expectServingAndIntact();
 }
 

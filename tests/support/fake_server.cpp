@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <stdexcept>
@@ -100,6 +101,17 @@ Script& Script::sendInt(std::int32_t value)
 Script& Script::stall(std::chrono::milliseconds time)
 {
     steps_.push_back({ Step::Kind::Stall, 0, {}, time });
+    return *this;
+}
+
+Script& Script::drip(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause)
+{
+    piece = std::max<std::size_t>(piece, 1);
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        stall(pause);
+        send(Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(piece, bytes.size() - at))));
+    }
     return *this;
 }
 

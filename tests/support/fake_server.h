@@ -32,6 +32,9 @@ public:
     Script& sendInt(std::int32_t value); // big-endian
     // Do nothing for a while (cut short when the server is destroyed).
     Script& stall(std::chrono::milliseconds time);
+    // Send bytes a few at a time, pausing before each piece: a peer that keeps a link busy without
+    // ever finishing.
+    Script& drip(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause);
     // Close the connection at once, whatever the client still sends or waits for.
     Script& close();
 

@@ -1,0 +1,28 @@
+// The resource assignment text against raw text: the reader never fails, and the assignments it
+// reads are written and read back the same. The reader hands lines back last first.
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/assignment_text.h"
+#include "core/resource_text.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString raw = fuzzcheck::text(data, size);
+    const QList<dravik::AssignmentEntry> entries = dravik::ParseAssignmentText(raw);
+    fuzzcheck::expectStable(
+        "assignments", entries, [](const QString& t) { return dravik::ParseAssignmentText(t); },
+        [](QList<dravik::AssignmentEntry> e) {
+            std::reverse(e.begin(), e.end());
+            return dravik::FormatAssignmentText(e);
+        });
+    // The other reader of the same text, which looks for one resource.
+    for (const dravik::AssignmentEntry& e : entries)
+        dravik::IsResourceInUse(raw, e.resourceId, QStringList{ raw.right(4) });
+    return 0;
+}

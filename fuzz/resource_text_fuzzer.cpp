@@ -1,0 +1,46 @@
+// The resource list and resource cost texts against raw text: the readers never fail, and what they
+// read is written and read back the same. Readers hand records (and each table's rates) back last
+// first, so the writer is given them in text order again.
+#include <QList>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/resource_text.h"
+#include "fuzz_check.h"
+
+namespace {
+
+template <class T> QList<T> reversed(QList<T> list)
+{
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace dravik;
+    if (size == 0)
+        return 0;
+    // The first byte splits the input into a resource list text and a cost text.
+    const std::size_t split = 1 + (size - 1) * data[0] / 256;
+    const QString list = fuzzcheck::text(data + 1, split - 1);
+    const QString costs = fuzzcheck::text(data + split, size - split);
+
+    fuzzcheck::expectStable(
+        "resources", ParseResourceText(list), [](const QString& t) { return ParseResourceText(t); },
+        [](const QList<CResourceRecord>& r) { return FormatResourceText(reversed(r)); });
+    fuzzcheck::expectStable(
+        "resource costs", ParseResourceCostText(costs), [](const QString& t) { return ParseResourceCostText(t); },
+        [](QList<ResourceCostTable> tables) {
+            for (ResourceCostTable& t : tables)
+                t.periods = reversed(t.periods);
+            return FormatResourceCostText(reversed(tables));
+        });
+    ParseMaterialResources(list);
+    BuildResourceRates(list, costs);
+    return 0;
+}

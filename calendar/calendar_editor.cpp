@@ -208,6 +208,29 @@ void CalendarEditor::RemoveHoliday()
 
 // ---- context-menu commands ----
 
+bool CalendarEditor::AddWeekly(const Cell& cell)
+{
+    // The first week of a weekday asks for the comment every week of it then shares.
+    QString comment;
+    if (!m_book.HasMonthlyHoliday(cell.weekday)) {
+        const std::optional<QString> typed = AskComment(WeeklyQuestion(cell.weekday, cell.row));
+        if (!typed)
+            return false;
+        comment = *typed;
+    }
+    m_book.AddMonthlyHoliday(cell.weekday, OnlyWeek(cell.row), comment);
+    return true;
+}
+
+bool CalendarEditor::AddDate(const Cell& cell)
+{
+    const std::optional<QString> comment = AskComment(DateQuestion(cell.day));
+    if (!comment)
+        return false;
+    m_book.AddDateHoliday(cell.day, m_grid.Month(), m_grid.Year(), *comment);
+    return true;
+}
+
 void CalendarEditor::OccursWeekly()
 {
     const std::optional<Cell> cell = DayCellOf(m_menuCell);
@@ -215,14 +238,8 @@ void CalendarEditor::OccursWeekly()
         if (m_book.IsMonthlyHoliday(cell->weekday, cell->row)) {
             m_book.ClearMonthlyWeek(cell->weekday, cell->row);
         } else {
-            QString comment;
-            if (!m_book.HasMonthlyHoliday(cell->weekday)) {
-                const std::optional<QString> typed = AskComment(WeeklyQuestion(cell->weekday, cell->row));
-                if (!typed)
-                    return;
-                comment = *typed;
-            }
-            m_book.AddMonthlyHoliday(cell->weekday, OnlyWeek(cell->row), comment);
+            if (!AddWeekly(*cell))
+                return;
         }
     }
     Finish(cell);
@@ -235,10 +252,8 @@ void CalendarEditor::Holiday()
         if (m_book.IsDateHoliday(cell->day, m_grid.Month(), m_grid.Year())) {
             m_book.RemoveDateHoliday(cell->day, m_grid.Month(), m_grid.Year());
         } else {
-            const std::optional<QString> comment = AskComment(DateQuestion(cell->day));
-            if (!comment)
+            if (!AddDate(*cell))
                 return;
-            m_book.AddDateHoliday(cell->day, m_grid.Month(), m_grid.Year(), *comment);
         }
     }
     Finish(cell);
@@ -267,10 +282,8 @@ void CalendarEditor::SetAsHoliday()
         // Never the same date twice.
         if (m_book.IsDateHoliday(cell->day, m_grid.Month(), m_grid.Year()))
             return;
-        const std::optional<QString> comment = AskComment(DateQuestion(cell->day));
-        if (!comment)
+        if (!AddDate(*cell))
             return;
-        m_book.AddDateHoliday(cell->day, m_grid.Month(), m_grid.Year(), *comment);
     }
     Finish(cell);
 }
@@ -279,14 +292,8 @@ void CalendarEditor::SetAsWeeklyHoliday()
 {
     const std::optional<Cell> cell = DayCellOf(m_menuCell);
     if (cell) {
-        QString comment;
-        if (!m_book.HasMonthlyHoliday(cell->weekday)) {
-            const std::optional<QString> typed = AskComment(WeeklyQuestion(cell->weekday, cell->row));
-            if (!typed)
-                return;
-            comment = *typed;
-        }
-        m_book.AddMonthlyHoliday(cell->weekday, OnlyWeek(cell->row), comment);
+        if (!AddWeekly(*cell))
+            return;
     }
     Finish(cell);
 }
@@ -324,10 +331,8 @@ void CalendarEditor::CheckHoliday(bool checked)
     if (checked) {
         if (isHoliday)
             return;
-        const std::optional<QString> comment = AskComment(DateQuestion(cell->day));
-        if (!comment)
+        if (!AddDate(*cell))
             return;
-        m_book.AddDateHoliday(cell->day, m_grid.Month(), m_grid.Year(), *comment);
     } else if (isHoliday) {
         m_book.RemoveDateHoliday(cell->day, m_grid.Month(), m_grid.Year());
     }
@@ -368,14 +373,8 @@ void CalendarEditor::CheckWeekly(bool checked)
     if (checked) {
         if (isHoliday)
             return;
-        QString comment;
-        if (!m_book.HasMonthlyHoliday(cell->weekday)) {
-            const std::optional<QString> typed = AskComment(WeeklyQuestion(cell->weekday, cell->row));
-            if (!typed)
-                return;
-            comment = *typed;
-        }
-        m_book.AddMonthlyHoliday(cell->weekday, OnlyWeek(cell->row), comment);
+        if (!AddWeekly(*cell))
+            return;
     } else if (isHoliday) {
         m_book.ClearMonthlyWeek(cell->weekday, cell->row);
     }

@@ -95,6 +95,9 @@ private:
     // The cell of a code when it shows a day.
     std::optional<Cell> DayCellOf(int code) const;
     std::optional<QString> AskComment(const QString& question) const;
+    // The holiday of the cell added after its comment was asked where one is due; false when cancelled.
+    bool AddWeekly(const Cell& cell);
+    bool AddDate(const Cell& cell);
     void FillPanel(const Cell& cell);
     void ClearPanel();
     // After a command: the cell's text and mark, then the holiday list.

@@ -33,6 +33,9 @@ public:
     std::uint16_t port() const { return port_; }
     std::string host() const { return "127.0.0.1"; }
     const std::filesystem::path& databaseFile() const { return database_; }
+    // PRAGMA integrity_check of its database, read beside the running server or after it was killed
+    // (opened for writing, so a crash's journal can be rolled back first).
+    std::string integrityCheck() const;
     const std::filesystem::path& spoolDir() const { return spool_; }
     bool running() const { return pid_ > 0; }
 

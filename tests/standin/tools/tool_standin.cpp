@@ -77,23 +77,7 @@ std::vector<ombrix::TaskListRecord> ToolStandin::listReports(const QString& proj
 
 std::string ToolStandin::integrityCheck() const
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(standin_->databaseFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "cannot open the database";
-    }
-    sqlite3_busy_timeout(db, 10'000);
-    std::string answer;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            answer += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    } else {
-        answer = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return answer;
+    return standin_->integrityCheck();
 }
 
 long long millisecondsSince(std::chrono::steady_clock::time_point start)

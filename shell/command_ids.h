@@ -49,6 +49,9 @@ inline constexpr int kUsageChoice = 32872;
 inline constexpr int kUsageChoiceSpare = 32873;
 inline constexpr int kGraphKind = 32907;
 inline constexpr int kGraphKindSpare = 32908;
+
+// Mail.
+inline constexpr int kMailingOptions = 32851;
 } // namespace cmd
 
 // Toolbar resources: one toolbar per kind of window, the main one always shown.

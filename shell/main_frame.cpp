@@ -43,7 +43,7 @@ CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
 constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar };
+    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kMailingOptions };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -228,6 +228,7 @@ void CMainFrame::createMenus()
     options->addAction(login);
     connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
     options->addAction(addCommand(cmd::kConfigureCalendar, QStringLiteral("Configure Calendar...")));
+    options->addAction(addCommand(cmd::kMailingOptions, QStringLiteral("Mailing Options...")));
     QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
     exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
     exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));

@@ -1,0 +1,105 @@
+#include "mail/mail_request.h"
+
+#include <QRegularExpression>
+
+#include "core/server_call.h"
+#include "mail/mail_message.h"
+
+namespace dravik::mail {
+
+namespace {
+
+QString trimLeft(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+QString CleanAddressList(const QString& to)
+{
+    static const QRegularExpression kBreaks(QStringLiteral("[\\r\\n]+"));
+    QString list = to;
+    list.replace(kBreaks, QStringLiteral(","));
+    QStringList items = list.split(QLatin1Char(','));
+    items.removeIf([](const QString& item) { return item.trimmed().isEmpty(); });
+    return items.join(QLatin1Char(','));
+}
+
+QString ReportMailRequest(const QString& to, const QString& subject, const QString& body)
+{
+    QString text = QStringLiteral("to:") + CleanAddressList(to) + QLatin1Char('\n');
+    if (!subject.isEmpty())
+        text += QStringLiteral("subject:") + OneLine(subject) + QLatin1Char('\n');
+    text += body + QLatin1Char('\n');
+    return text;
+}
+
+QString RecommendMailRequest(
+    const QStringList& addresses, const QString& subject, const QString& bodyFirst, const QString& bodySecond)
+{
+    return QStringLiteral("to:%1\nsubject:%2\n%3\n%4")
+        .arg(CleanAddressList(addresses.join(QLatin1Char(','))), OneLine(subject), bodyFirst, bodySecond);
+}
+
+QString AppendChosenAddresses(const QString& to, const QString& chosen)
+{
+    if (!to.isEmpty() && !to.endsWith(QLatin1Char(',')))
+        return to + QLatin1Char(',') + chosen;
+    return to + chosen;
+}
+
+QList<AddressRow> AddressRows(const QList<UserRecord>& users)
+{
+    QList<AddressRow> rows;
+    for (const UserRecord& user : users)
+        if (!user.userId.startsWith(QLatin1Char('*')))
+            rows.append(AddressRow{ user.userId, user.eMail });
+    return rows;
+}
+
+QString JoinChosenAddresses(const QStringList& selectedAddresses)
+{
+    QStringList parts;
+    for (const QString& address : selectedAddresses)
+        if (const QString a = trimLeft(address); !a.isEmpty())
+            parts << a;
+    return parts.join(QLatin1Char(','));
+}
+
+QString MailStatusMessage(int status)
+{
+    switch (status) {
+    case kServerOk:
+        return QStringLiteral("The mail has been sent");
+    case kBadToAddress:
+        return QStringLiteral("Problem with the to address");
+    case kBadFromAddress:
+        return QStringLiteral("Problem with from address(your address)");
+    case kMailNotSent:
+        return QStringLiteral("The mail could not be sent");
+    default:
+        return QStringLiteral("The mail has not been sent, due to some reason");
+    }
+}
+
+ReportMailOutcome SendReportMail(const QString& to, const QString& subject, const QString& body)
+{
+    const QString t = trimLeft(to);
+    const QString s = trimLeft(subject);
+    const QString b = trimLeft(body);
+    if (CleanAddressList(t).isEmpty())
+        return { false, QStringLiteral("To list has to contain an address") };
+    if (b.isEmpty())
+        return { false, QStringLiteral("There is no body for the mail") };
+    int status = 0;
+    CServerCall call;
+    // A call that could not be made leaves the status at 0: "due to some reason".
+    call.SendMailRequest(ReportMailRequest(t, s, b), status);
+    return { status == kServerOk, MailStatusMessage(status) };
+}
+
+} // namespace dravik::mail

@@ -1,0 +1,95 @@
+#include "mail/send_mail_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/prompt.h"
+#include "mail/mail_request.h"
+#include "mail/user_address_dlg.h"
+#include "shell/help_topic.h"
+
+namespace dravik::mail {
+
+CSendMailDlg::CSendMailDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_to(new QPlainTextEdit(this))
+    , m_subject(new QLineEdit(this))
+    , m_body(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Send report as mail"));
+    auto* info = new QGroupBox(QStringLiteral("Sending report infomation"), this);
+    auto* form = new QFormLayout(info);
+    auto* toRow = new QHBoxLayout;
+    m_to->setFixedHeight(QFontMetrics(m_to->font()).lineSpacing() * 2 + 12);
+    m_to->setTabChangesFocus(true);
+    toRow->addWidget(m_to);
+    auto* address = new QPushButton(QStringLiteral("Address"), this);
+    toRow->addWidget(address, 0, Qt::AlignTop);
+    form->addRow(QStringLiteral("To :"), toRow);
+    form->addRow(QStringLiteral("Subject :"), m_subject);
+    auto* bodyBox = new QGroupBox(QStringLiteral("Mail Body"), this);
+    auto* bodyLayout = new QVBoxLayout(bodyBox);
+    bodyLayout->addWidget(m_body);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* send = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+    send->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    HelpTopic::bind(help, QStringLiteral("Sending mail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(bodyBox, 1);
+    layout->addWidget(buttons);
+    connect(address, &QPushButton::clicked, this, &CSendMailDlg::OnAddress);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSendMailDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CSendMailDlg::reject);
+    resize(460, 420);
+}
+
+void CSendMailDlg::SetInitialSubject(const QString& subject)
+{
+    m_subject->setText(subject);
+}
+
+void CSendMailDlg::SetInitialBody(const QString& body)
+{
+    m_body->setPlainText(body);
+}
+
+QString CSendMailDlg::to() const
+{
+    return m_to->toPlainText();
+}
+
+void CSendMailDlg::setTo(const QString& to)
+{
+    m_to->setPlainText(to);
+}
+
+void CSendMailDlg::OnAddress()
+{
+    CUserAddressDlg dlg(this);
+    if (!dlg.Load() || dlg.exec() != QDialog::Accepted)
+        return;
+    setTo(AppendChosenAddresses(to(), dlg.chosenAddresses()));
+}
+
+void CSendMailDlg::accept()
+{
+    // The body's line breaks go out as the Windows control typed them.
+    QString body = m_body->toPlainText();
+    body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const ReportMailOutcome outcome = SendReportMail(to(), m_subject->text(), body);
+    showMessage(outcome.message, PromptIcon::Information);
+    if (outcome.sent)
+        QDialog::accept();
+}
+
+} // namespace dravik::mail

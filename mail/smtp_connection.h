@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QTcpSocket;
+
+namespace dravik::mail {
+
+class CMailMessage;
+
+// Sends mail messages to an SMTP server over one blocking TCP connection (HELO, MAIL, RCPT, DATA,
+// QUIT). Every step reports through its result and GetLastError(); nothing is shown to the user.
+class CSmtpConnection {
+public:
+    CSmtpConnection(const QString& server, int port = 25);
+    virtual ~CSmtpConnection();
+    CSmtpConnection(const CSmtpConnection&) = delete;
+    CSmtpConnection& operator=(const CSmtpConnection&) = delete;
+
+    bool Connect();
+    bool Disconnect();
+    bool SendMessage(CMailMessage& message);
+    void SetServer(const QString& server, int port);
+    QString GetLastError() const { return m_sError; }
+
+    // How long one wait for the server may take before the step fails with "Socket Error".
+    void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // The name sent with HELO; the machine's host name unless a caller sets one.
+    void SetLocalHostName(const QString& name) { m_localHost = name; }
+
+    // The body with every line that starts with "." given one more in front.
+    static QByteArray StuffDots(const QByteArray& body);
+
+protected:
+    virtual bool PrepareMessage(CMailMessage& message);
+    virtual bool TransmitMessage(CMailMessage& message);
+
+private:
+    enum Reply {
+        kGeneric = 0,
+        kConnect = 1,
+        kData = 2,
+        kQuit = 3
+    };
+    bool GetResponse(int index);
+    bool SendCommand(const QByteArray& bytes);
+    bool ReadLine(QByteArray& line);
+    void Close();
+
+    QString m_sError = QStringLiteral("OK");
+    bool m_bConnected = false;
+    int m_nPort = 25;
+    QString m_sServer;
+    QString m_localHost;
+    int m_timeoutMs = 30000;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QByteArray m_pending;
+};
+
+} // namespace dravik::mail

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include "mail/mail_message.h"
+#include "mail/smtp_connection.h"
+#include "tests/mail/mail_test_app.h"
+#include "tests/support/smtp_sink.h"
+
+namespace dravik::mail {
+namespace {
+
+using testsupport::SmtpReply;
+using testsupport::SmtpSink;
+
+// A connection to the sink that says HELO with a fixed name and gives up waiting soon.
+struct SinkConnection : CSmtpConnection {
+    explicit SinkConnection(const SmtpSink& sink)
+        : CSmtpConnection(QStringLiteral("127.0.0.1"), sink.port())
+    {
+        mailtest::App();
+        SetLocalHostName(QStringLiteral("client.test"));
+        SetTimeout(1500);
+    }
+};
+
+TEST(SmtpConnection, SendsTheWholeDialogueByteForByte)
+{
+    SmtpSink sink({
+        SmtpReply::line("220 sink ready"),
+        SmtpReply::split({ "250-sink greets client.test\r\n", "250-PIPELINING\r", "\n250 OK\r\n" }),
+        SmtpReply::line("250 sender ok"),
+        SmtpReply::line("250 to ok"),
+        SmtpReply::line("550 no such user"),
+        SmtpReply::line("250 bcc ok"),
+        SmtpReply::split({ "35", "4 go", " ahead\r\n" }),
+        SmtpReply::line("250 queued"),
+        SmtpReply::line("221 bye"),
+    });
+    SinkConnection c(sink);
+    ASSERT_TRUE(c.Connect()) << c.GetLastError().toStdString();
+    CMailMessage m;
+    m.m_clock = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3), QTimeZone(0)); };
+    m.m_sFrom = QStringLiteral("me@here.org");
+    m.m_sSubject = QStringLiteral("Hi");
+    m.AddRecipient(QStringLiteral("to@x.org"), QStringLiteral("To"));
+    m.AddRecipient(QStringLiteral("nobody@x.org"), QString(), kCc);
+    m.AddRecipient(QStringLiteral("bcc@x.org"), QString(), kBcc);
+    m.m_sBody = QStringLiteral(".\r\n.x\nlast");
+    EXPECT_TRUE(c.SendMessage(m)) << c.GetLastError().toStdString();
+    EXPECT_TRUE(c.Disconnect());
+    EXPECT_EQ(sink.received(),
+        "HELO client.test\r\n"
+        "MAIL From: <me@here.org>\r\n"
+        "RCPT TO: <to@x.org>\r\n"
+        "RCPT TO: <nobody@x.org>\r\n"
+        "RCPT TO: <bcc@x.org>\r\n"
+        "DATA\r\n"
+        "From: me@here.org\r\n"
+        "To: To<to@x.org>\r\n"
+        "Cc: <nobody@x.org>\r\n"
+        "Date: Thu, 05 Mar 2026 09:07:03 +0000\r\n"
+        "Subject: Hi\r\n"
+        "X-Mailer: Nelt Mail\r\n"
+        "\r\n"
+        "..\r\n"
+        "..x\r\n"
+        "last\r\n"
+        "\r\n.\r\n"
+        "QUIT\r\n");
+}
+
+struct ConnectCase {
+    const char* name;
+    std::vector<SmtpReply> replies;
+    const char* error;
+};
+
+TEST(SmtpConnection, ConnectFailuresSayWhy)
+{
+    const ConnectCase cases[] = {
+        { "greeting refused", { SmtpReply::line("421 busy") }, "Server didn't respond." },
+        { "HELO refused", { SmtpReply::line("220 ok"), SmtpReply::line("500 what") }, "500:SMTP server error" },
+        { "silent after greeting", { SmtpReply::line("220 ok"), SmtpReply::silent() }, "Socket Error" },
+        { "silent server", { SmtpReply::silent() }, "Server didn't respond." },
+    };
+    for (const ConnectCase& k : cases) {
+        SmtpSink sink(k.replies);
+        SinkConnection c(sink);
+        c.SetTimeout(300);
+        EXPECT_FALSE(c.Connect()) << k.name;
+        EXPECT_EQ(c.GetLastError().toStdString(), k.error) << k.name;
+        EXPECT_TRUE(c.Disconnect()) << k.name << ": a connection that never came up quits at once";
+    }
+}
+
+TEST(SmtpConnection, OnlyBccIsNoRecipientsAndSendsNothing)
+{
+    SmtpSink sink({ SmtpReply::line("220 ok"), SmtpReply::line("250 ok"), SmtpReply::line("221 bye") });
+    SinkConnection c(sink);
+    ASSERT_TRUE(c.Connect());
+    CMailMessage m;
+    m.AddRecipient(QStringLiteral("b@x"), QString(), kBcc);
+    EXPECT_FALSE(c.SendMessage(m));
+    EXPECT_EQ(c.GetLastError(), QStringLiteral("No Recipients"));
+    c.Disconnect();
+    EXPECT_EQ(sink.received(), "HELO client.test\r\nQUIT\r\n");
+}
+
+TEST(SmtpConnection, AnAddressThatWouldInjectACommandIsRefusedBeforeSending)
+{
+    SmtpSink sink({ SmtpReply::line("220 ok"), SmtpReply::line("250 ok"), SmtpReply::line("221 bye") });
+    SinkConnection c(sink);
+    ASSERT_TRUE(c.Connect());
+    CMailMessage m;
+    m.m_sFrom = QStringLiteral("me@x>\r\nRCPT TO: <victim@y");
+    m.AddRecipient(QStringLiteral("a@x"), QString());
+    EXPECT_FALSE(c.SendMessage(m));
+    c.Disconnect();
+    EXPECT_EQ(sink.received(), "HELO client.test\r\nQUIT\r\n");
+}
+
+TEST(SmtpConnection, NotConnectedMustBeConnected)
+{
+    CSmtpConnection c(QStringLiteral("127.0.0.1"), 1);
+    CMailMessage m;
+    EXPECT_FALSE(c.SendMessage(m));
+    EXPECT_EQ(c.GetLastError(), QStringLiteral("Must be connected"));
+}
+
+TEST(SmtpConnection, DotStuffingCoversEveryLine)
+{
+    EXPECT_EQ(CSmtpConnection::StuffDots(".\r\na\r\n..b\r\n.\r\n"), QByteArray("..\r\na\r\n...b\r\n..\r\n"));
+}
+
+} // namespace
+} // namespace dravik::mail

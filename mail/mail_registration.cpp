@@ -1,8 +1,11 @@
 #include "mail/mail_registration.h"
 
 #include "core/session.h"
+#include "mail/feedback_dlg.h"
 #include "mail/mailing_options_dlg.h"
+#include "mail/recommend_dlg.h"
 #include "mail/send_mail_dlg.h"
+#include "mail/survey_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -18,6 +21,19 @@ void registerMailCommands(CProjMgmtApp& app)
             mail::CMailingOptionsDlg dlg(session().userRole, app.mainFrame());
             dlg.exec();
         } });
+    // The maker's forms open without a parent, as their own windows.
+    app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [] {
+                                          mail::CFeedbackDlg dlg;
+                                          dlg.exec();
+                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kYourOpinion, QString(), {}, [] {
+                                          mail::CSurveyDlg dlg;
+                                          dlg.exec();
+                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kRecommend, QString(), {}, [] {
+                                          mail::CRecommendDlg dlg;
+                                          dlg.exec();
+                                      } });
     setReportMailOpener([&app](const QString& subject, const QString& body) {
         mail::CSendMailDlg dlg(app.mainFrame());
         dlg.SetInitialSubject(subject);

@@ -21,12 +21,16 @@ QString trimLeft(const QString& text)
 
 QString CleanAddressList(const QString& to)
 {
+    // Only what the line breaks made changes: a list typed as "a,,b" goes to the server as typed.
     static const QRegularExpression kBreaks(QStringLiteral("[\\r\\n]+"));
-    QString list = to;
-    list.replace(kBreaks, QStringLiteral(","));
-    QStringList items = list.split(QLatin1Char(','));
-    items.removeIf([](const QString& item) { return item.trimmed().isEmpty(); });
-    return items.join(QLatin1Char(','));
+    QString list;
+    for (const QString& piece : to.split(kBreaks, Qt::SkipEmptyParts)) {
+        // A break right after a typed "," adds no second one.
+        if (!list.isEmpty() && !list.endsWith(QLatin1Char(',')) && !piece.startsWith(QLatin1Char(',')))
+            list += QLatin1Char(',');
+        list += piece;
+    }
+    return list;
 }
 
 QString ReportMailRequest(const QString& to, const QString& subject, const QString& body)
@@ -91,7 +95,7 @@ ReportMailOutcome SendReportMail(const QString& to, const QString& subject, cons
     const QString t = trimLeft(to);
     const QString s = trimLeft(subject);
     const QString b = trimLeft(body);
-    if (CleanAddressList(t).isEmpty())
+    if (t.isEmpty())
         return { false, QStringLiteral("To list has to contain an address") };
     if (b.isEmpty())
         return { false, QStringLiteral("There is no body for the mail") };

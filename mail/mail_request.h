@@ -21,7 +21,7 @@ QString ReportMailRequest(const QString& to, const QString& subject, const QStri
 QString RecommendMailRequest(
     const QStringList& addresses, const QString& subject, const QString& bodyFirst, const QString& bodySecond);
 
-// The address list with line breaks as separators and empty items dropped.
+// The address list on one line: a run of line breaks separates like "," (none at either end).
 QString CleanAddressList(const QString& to);
 
 // The report mail dialog's texts after the user chose addresses in User Addresses.

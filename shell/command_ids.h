@@ -52,6 +52,9 @@ inline constexpr int kGraphKindSpare = 32908;
 
 // Mail.
 inline constexpr int kMailingOptions = 32851;
+inline constexpr int kFeedback = 32848;
+inline constexpr int kRecommend = 32954;
+inline constexpr int kYourOpinion = 32955;
 } // namespace cmd
 
 // Toolbar resources: one toolbar per kind of window, the main one always shown.

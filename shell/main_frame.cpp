@@ -42,8 +42,8 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kMailingOptions };
+constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
+    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -232,14 +232,13 @@ void CMainFrame::createMenus()
     QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
     exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
     exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));
-    // Their dialogs live in the calendar folder, which registers them with the application.
-    for (int id : kFrameDialogCommands)
-        connect(commandAction(id), &QAction::triggered, this, [this, id] {
-            if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
-                command->run();
-        });
+
+    QMenu* wantMore = menuBar()->addMenu(QStringLiteral("Want &More"));
+    wantMore->addAction(addCommand(cmd::kYourOpinion, QStringLiteral("Your Opinion Matters!")));
+    wantMore->addAction(addCommand(cmd::kRecommend, QStringLiteral("Recommend this product")));
 
     m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_pHelpMenu->addAction(addCommand(cmd::kFeedback, QStringLiteral("&Feedback...")));
     QAction* about = addCommand(cmd::kAbout, QStringLiteral("&About Tembrel..."));
     about->setIcon(ViewPictures::icon(QStringLiteral("about")));
     m_pHelpMenu->addAction(about);
@@ -255,6 +254,13 @@ void CMainFrame::createMenus()
             m_pHelpMenu->insertSeparator(first);
         }
     });
+
+    // Their dialogs live in the window folders, which register them with the application.
+    for (int id : kFrameDialogCommands)
+        connect(commandAction(id), &QAction::triggered, this, [this, id] {
+            if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
+                command->run();
+        });
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);

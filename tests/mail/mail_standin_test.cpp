@@ -10,7 +10,9 @@
 #include "core/session.h"
 #include "mail/mail_request.h"
 #include "mail/mailing_options_dlg.h"
+#include "mail/recommend_mail.h"
 #include "mail/user_address_dlg.h"
+#include "tests/mail/fake_mail_program.h"
 #include "tests/mail/mail_test_app.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -70,6 +72,15 @@ TEST_F(MailStandinTest, ReportMailReachesTheSpoolByteForByte)
     EXPECT_TRUE(outcome.sent);
     EXPECT_EQ(outcome.message, QStringLiteral("The mail has been sent"));
     EXPECT_EQ(spooledMail(), QByteArray("to:ann@x.org,bob@y.org\nsubject:Task 5\nDone.\r\nThanks\n"));
+}
+
+TEST_F(MailStandinTest, RecommendFallsBackToTheServerWithTheListAsTyped)
+{
+    mailtest::FakeMailProgram noMailTool(3);
+    EXPECT_TRUE(
+        SendRecommendation(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")));
+    EXPECT_EQ(spooledMail(), "to:a@x.org,,b@y.org,\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
+    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail has been sent") });
 }
 
 TEST_F(MailStandinTest, UserAddressesListsTheProjectsUsers)

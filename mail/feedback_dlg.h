@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace dravik::mail {
+
+struct FeedbackDetails;
+
+// "Tembrel - Feedback form": the user's feedback, mailed to the maker with a summary of the computer.
+class CFeedbackDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CFeedbackDlg(QWidget* parent = nullptr);
+
+    FeedbackDetails details() const;
+    void setDetails(const FeedbackDetails& details);
+
+    void accept() override;
+    void reject() override;
+
+private:
+    QLineEdit* m_name;
+    QLineEdit* m_company;
+    QLineEdit* m_eMail;
+    QPlainTextEdit* m_address;
+    QPlainTextEdit* m_feedback;
+    QCheckBox* m_dontAsk;
+};
+
+} // namespace dravik::mail

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace dravik::mail {
+
+class CMailMessage;
+
+// What the feedback form asks for; the details outlive the form in the per-user settings.
+struct FeedbackDetails {
+    QString name;
+    QString company;
+    QString eMail;
+    QString postalAddress;
+    QString feedback;
+    bool dontAskAgain = false;
+};
+
+inline constexpr int kMaxNameLength = 90;
+inline constexpr int kMaxCompanyLength = 90;
+inline constexpr int kMaxEMailLength = 100;
+inline constexpr int kMaxPostalAddressLength = 400;
+
+// The stored details (empty where none) and the don't-ask flag.
+FeedbackDetails LoadFeedbackDetails();
+void StoreDontAskAgain(bool dontAsk);
+void StoreUserInfo(const FeedbackDetails& details);
+
+// The sender: the typed address, with the placeholder setting appended when it has no "@" after its
+// first character.
+QString FeedbackSenderAddress(const QString& eMail);
+QString FeedbackSubject();
+// The body before the system summary and installer information are added.
+QString FeedbackBodyStart(const FeedbackDetails& details);
+
+// Send on the feedback form: SMTP when a server is set, the desktop mail program otherwise or after
+// SMTP failed, and on failure the SMTP server settings, then again. configureSmtp runs the SMTP
+// server dialog and says whether the user accepted it; a cancelled dialog ends the retries.
+enum class FeedbackOutcome {
+    Sent,
+    MissingInformation,
+    GaveUp
+};
+struct FeedbackTransport {
+    std::function<bool(CMailMessage&)> sendSmtp; // none: the session's SMTP server on port 25
+    std::function<int(const QString& subject, const QString& body, const QString& to)>
+        sendDesktop; // none: SendMapiMail
+};
+FeedbackOutcome SendFeedback(
+    FeedbackDetails details, const std::function<bool()>& configureSmtp, const FeedbackTransport& transport = {});
+
+} // namespace dravik::mail

@@ -1,0 +1,62 @@
+#include "mail/recommend_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/recommend_mail.h"
+#include "shell/wait_cursor.h"
+
+namespace dravik::mail {
+
+CRecommendDlg::CRecommendDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_addresses(new QPlainTextEdit(this))
+    , m_subject(new QLineEdit(RecommendDefaultSubject(), this))
+    , m_message(new QPlainTextEdit(this))
+    , m_description(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Tembrel - Recommend"));
+    m_addresses->setTabChangesFocus(true);
+    m_addresses->setFixedHeight(52);
+    m_message->setTabChangesFocus(true);
+    m_description->setPlainText(RecommendProductDescription().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_description->setReadOnly(true);
+    auto* form = new QFormLayout;
+    form->addRow(new QLabel(QStringLiteral("Send to Email ID's :\n(Separated by commas)"), this), m_addresses);
+    form->addRow(QStringLiteral("Subject :"), m_subject);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Your Message :"), this));
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_description, 1);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CRecommendDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CRecommendDlg::reject);
+    resize(460, 480);
+}
+
+void CRecommendDlg::setAddresses(const QString& list)
+{
+    m_addresses->setPlainText(list);
+}
+
+void CRecommendDlg::accept()
+{
+    bool done = false;
+    {
+        WaitCursor wait;
+        done = SendRecommendation(m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText());
+    }
+    if (done)
+        QDialog::accept();
+}
+
+} // namespace dravik::mail

@@ -1,0 +1,70 @@
+#include "mail/recommend_mail.h"
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "mail/mail_request.h"
+#include "mail/mapi_mail.h"
+
+namespace dravik::mail {
+
+namespace {
+
+QString trimLeft(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+QString RecommendDefaultSubject()
+{
+    return QStringLiteral("A Must See Product - Quorvex");
+}
+
+QString RecommendProductDescription()
+{
+    return QStringLiteral(
+        "Tembrel is a desktop planner for projects whose plans live on a Quorvex server: the whole team works "
+        "on one plan, each from their own desk.\r\n\r\n"
+        "Plan tasks with dates, links and resources, follow them on a Gantt chart and a calendar, and see costs "
+        "and resource usage at a glance.\r\n\r\n"
+        "Team members report their progress with comments, files and links, and the plan rolls it up for the "
+        "manager.");
+}
+
+QStringList RecommendRecipients(const QString& list)
+{
+    QStringList recipients;
+    for (const QString& piece : list.split(QLatin1Char(',')))
+        if (!piece.isEmpty())
+            recipients << piece;
+    return recipients;
+}
+
+bool SendRecommendation(const QString& addressList, const QString& subject, const QString& message)
+{
+    const QString list = trimLeft(addressList);
+    if (list.isEmpty()) {
+        showMessage(
+            QStringLiteral("You have to enter the persons mail ID to recommend this product"), PromptIcon::Information);
+        return false;
+    }
+    QString s = trimLeft(subject);
+    if (s.isEmpty())
+        s = RecommendDefaultSubject();
+    const QString m = trimLeft(message);
+    const QString description = RecommendProductDescription();
+    if (SendMapiMail(s, m + QLatin1Char('\n') + description, RecommendRecipients(list)) == kMapiHandedOver) {
+        showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);
+        return true;
+    }
+    int status = 0;
+    CServerCall().SendMailRequest(RecommendMailRequest({ list }, s, m, description), status);
+    showMessage(MailStatusMessage(status), PromptIcon::Information);
+    return status == kServerOk;
+}
+
+} // namespace dravik::mail

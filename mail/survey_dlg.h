@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+#include "mail/survey_mail.h"
+
+class QButtonGroup;
+class QPlainTextEdit;
+
+namespace dravik::mail {
+
+// "Tembrel - Your Opinion": seven questions about the product, mailed to the maker.
+class CSurveyDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSurveyDlg(QWidget* parent = nullptr);
+
+    SurveyAnswers answers() const;
+    void accept() override;
+
+private:
+    std::array<QButtonGroup*, kSurveyQuestions> m_groups{};
+    std::array<QPlainTextEdit*, kSurveyQuestions> m_details{};
+    QPlainTextEdit* m_other;
+};
+
+} // namespace dravik::mail

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace dravik::mail {
+
+inline constexpr int kSurveyQuestions = 7;
+
+// The survey's answers: the chosen rating's index per question (-1 none) and the details boxes (the
+// fifth question has none).
+struct SurveyAnswers {
+    std::array<int, kSurveyQuestions> choice{ -1, -1, -1, -1, -1, -1, -1 };
+    std::array<QString, kSurveyQuestions> details;
+    QString otherDetails;
+};
+
+// The question's label as the form shows it, up to its "?", and its answer texts.
+QString SurveyQuestionLabel(int question);
+QStringList SurveyAnswerTexts(int question);
+bool SurveyHasDetails(int question);
+
+QString SurveySubject();
+// The mail body before the system summary is added.
+QString SurveyBody(const SurveyAnswers& answers);
+
+// Sends through the desktop mail program and tells the user; true when the form may close.
+bool SendSurvey(const SurveyAnswers& answers);
+
+} // namespace dravik::mail

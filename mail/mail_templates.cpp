@@ -1,0 +1,145 @@
+#include "mail/mail_templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace dravik::mail {
+
+namespace {
+
+const MailTypeRow kRows[kMailTypeRows] = {
+    { "Mail when a new user is added", 'a', ".mt1", 1 },
+    { "Mail when an owner is assigned for a task", 's', ".mt2", 2 },
+    { "Mail when task status is changed", 'm', ".mt3", 3 },
+    { "Task reminder mail", 'e', ".mt4", 4 },
+    { "Warning mail sent before task end date", '1', ".mt5", 5 },
+    { "Warning mail for highest priority task", '2', ".mt6", 6 },
+    { "Warning mail for an incomplate task", '3', ".mt7", 7 },
+    { "-----------", 0, nullptr, 0 },
+    { "Set a signature for the mails", 0, ".sig", 0 },
+};
+
+QString trimLeft(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+const MailTypeRow& mailTypeRow(int row)
+{
+    return kRows[row];
+}
+
+QStringList mailTypeTexts()
+{
+    QStringList texts;
+    for (const MailTypeRow& r : kRows)
+        texts << QString::fromLatin1(r.text);
+    return texts;
+}
+
+bool isMailTypeRow(int row)
+{
+    return row >= 0 && row < kSeparatorRow;
+}
+
+SplitTemplate SplitTemplateText(const QString& text)
+{
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    if (!text.startsWith(QStringLiteral("$$")) || lf < 0)
+        return { std::nullopt, text };
+    return { trimLeft(text.mid(2, lf - 2)), text.mid(lf + 1) };
+}
+
+QString MailTemplateText(const QString& subject, const QString& body)
+{
+    return QStringLiteral("$$ ") + subject + QLatin1Char('\n') + body;
+}
+
+const QList<MacroCommand>& macroCommands()
+{
+    static const QList<MacroCommand> commands = {
+        { 32928, "Project Name ( $1 )", "$1" },
+        { 32940, "Quorvex Server Name ( $H )", "$H" },
+        { 32935, "Senders User ID ( $C )", "$C" },
+        { 32929, "Task ID ( $3 )", "$3" },
+        { 32934, "Task Name ( $B )", "$B" },
+        { 32938, "Task Start Date ( $F )", "$F" },
+        { 32939, "Task End Date ( $G )", "$G" },
+        { 32930, "Task Added by ( $4 )", "$4" },
+        { 32931, "Task Owner Name / Recepient ( $5 )", "$5" },
+        { 32932, "Old Task Status ( $8 )", "$8" },
+        { 32933, "Current Task Status ( $7 )", "$7" },
+        { 32937, "Recepients Password ( $E )", "$E" },
+        { 32951, "Recepeints Status ()", nullptr },
+    };
+    return commands;
+}
+
+bool macroEnabled(int row, const char* code)
+{
+    if (!code || !isMailTypeRow(row))
+        return false;
+    const QString c = QString::fromLatin1(code);
+    switch (row) {
+    case 0: // a new user
+        return c == QLatin1String("$1") || c == QLatin1String("$H") || c == QLatin1String("$C")
+            || c == QLatin1String("$5") || c == QLatin1String("$E");
+    case 2: // status changed
+        return c != QLatin1String("$E");
+    default:
+        return c != QLatin1String("$8") && c != QLatin1String("$E");
+    }
+}
+
+QStringList TemplateFileNames(const QString& folder, const QString& extension)
+{
+    QStringList names;
+    const QStringList files
+        = QDir(folder).entryList({ QLatin1Char('*') + extension }, QDir::Files | QDir::Readable, QDir::Unsorted);
+    for (const QString& file : files) {
+        const QString name = file.left(file.size() - 4);
+        if (names.isEmpty() && name.isEmpty())
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+QString ExportFilePath(const QString& chosen, const QString& extension)
+{
+    if (chosen.endsWith(extension, Qt::CaseInsensitive))
+        return chosen;
+    return chosen + extension;
+}
+
+bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("$$ ").toLatin1() + subject.toLatin1() + '\n' + rtf);
+    return file.commit();
+}
+
+bool CtrlKeyToggle::press(bool autoRepeat)
+{
+    if (!autoRepeat)
+        m_down = true;
+    return false;
+}
+
+bool CtrlKeyToggle::release(bool autoRepeat)
+{
+    if (autoRepeat || !m_down)
+        return false;
+    m_down = false;
+    return true;
+}
+
+} // namespace dravik::mail

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace dravik::mail {
+
+// The rows of the mail customization's type list.
+struct MailTypeRow {
+    const char* text;
+    char serverType; // 0: none (separator, signature)
+    const char* extension; // nullptr for the separator
+    int macroList; // 0: none
+};
+
+inline constexpr int kMailTypeRows = 9;
+inline constexpr int kSeparatorRow = 7;
+inline constexpr int kSignatureRow = 8;
+const MailTypeRow& mailTypeRow(int row);
+QStringList mailTypeTexts();
+bool isMailTypeRow(int row); // one of the seven mail kinds
+
+// A stored template: "$$ " subject "\n" body. A text without that first line is all body and leaves
+// the subject alone (nullopt).
+struct SplitTemplate {
+    std::optional<QString> subject;
+    QString body;
+};
+SplitTemplate SplitTemplateText(const QString& text);
+QString MailTemplateText(const QString& subject, const QString& body);
+
+// The macros the editor's menu offers for a type row: "$1", "$H", ... (none for the separator, the
+// signature and no row).
+struct MacroCommand {
+    int id;
+    const char* text;
+    const char* code; // nullptr: the status entry that is always greyed
+};
+const QList<MacroCommand>& macroCommands();
+bool macroEnabled(int row, const char* code);
+
+// The template files of a type: names without the extension, in the folder's order.
+QStringList TemplateFileNames(const QString& folder, const QString& extension);
+// The export file: the chosen path with the row's extension, which it gets once (letter case ignored).
+QString ExportFilePath(const QString& chosen, const QString& extension);
+// Writes "$$ " subject "\n" and the RTF text to path; false when it can't be written whole.
+bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf);
+
+// A key that toggles a format with Ctrl held: once per press, on its release; an auto-repeated press
+// does nothing.
+class CtrlKeyToggle {
+public:
+    // True when the format is to toggle now.
+    bool press(bool autoRepeat);
+    bool release(bool autoRepeat);
+
+private:
+    bool m_down = false;
+};
+
+} // namespace dravik::mail

@@ -115,3 +115,25 @@ TEST(UIConfigFile, ShortFilesAreZeroFilledLongOnesCut)
 
 } // namespace
 } // namespace dravik::wizard
+
+namespace dravik::wizard {
+namespace {
+
+TEST(ShippedTemplates, EveryFileTheProgramShipsReads)
+{
+    const QString data = QStringLiteral(WIZARD_DATA_DIR);
+    QFile calendars(CalendarTemplateFile(data));
+    ASSERT_TRUE(calendars.open(QIODevice::ReadOnly));
+    const QList<CalendarTemplate> list = ParseCalendarTemplates(calendars.readAll());
+    ASSERT_EQ(list.size(), 2);
+    for (const CalendarTemplate& t : list)
+        EXPECT_FALSE(HolidayPreview(t.text).isEmpty()) << t.name.toStdString();
+    const QList<TaskTemplate> tasks = ReadTaskTemplates(data);
+    ASSERT_EQ(tasks.size(), 2);
+    for (const TaskTemplate& t : tasks)
+        EXPECT_GE(ParseTemplateTasks(t.text).size(), 6) << t.title.toStdString();
+    EXPECT_TRUE(ReadUIConfigFile(data + UIConfigFileName()));
+}
+
+} // namespace
+} // namespace dravik::wizard

@@ -43,7 +43,7 @@ CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
 constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
-    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion };
+    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -179,6 +179,8 @@ void CMainFrame::createMenus()
     file->addAction(windowCommandAction(cmd::kFileOpen, QStringLiteral("&Open...")));
     file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
     file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
+    file->addSeparator();
+    file->addAction(addCommand(cmd::kAddNewProject, QStringLiteral("Add a &New Project...")));
     file->addSeparator();
     file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
     file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
@@ -681,7 +683,8 @@ void CMainFrame::OnOpenProjectViews()
 
 void CMainFrame::OnAddNewProject()
 {
-    // The new-project wizard joins here when it is built.
+    if (const WindowCommand* command = m_app.frameCommand(cmd::kAddNewProject); command && command->enabled())
+        command->run();
 }
 
 // ---- side bar ----

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+#include "wizard/project_id_rules.h"
+#include "wizard/wizard_flow.h"
+
+namespace dravik::wizard {
+namespace {
+
+// A page that answers as told and records its commits.
+struct ScriptedPage : WizardPageLogic {
+    explicit ScriptedPage(int id)
+        : id(id)
+    {
+    }
+    int dialogId() const override { return id; }
+    int OnWizardNext() override { return next; }
+    int OnWizardBack() override { return back; }
+    bool OnWizardFinish() override
+    {
+        ++commits;
+        return finishes.empty() ? true : (finishes.erase(finishes.begin()), false);
+    }
+    bool OnQueryCancel() override { return allowCancel; }
+    int id;
+    int next = 0;
+    int back = 0;
+    int commits = 0;
+    std::vector<int> finishes; // one false per entry
+    bool allowCancel = true;
+};
+
+struct Wizard {
+    explicit Wizard(int pages)
+    {
+        for (int i = 0; i < pages; ++i) {
+            owned.push_back(std::make_unique<ScriptedPage>(320 + i));
+            flow.AddPage(owned.back().get());
+        }
+        flow.Start();
+    }
+    ScriptedPage& page(int i) { return *owned[i]; }
+    std::vector<std::unique_ptr<ScriptedPage>> owned;
+    WizardFlow flow;
+};
+
+using B = WizardFlow::Buttons;
+
+TEST(WizardFlow, ButtonsFollowThePagePosition)
+{
+    EXPECT_EQ(Wizard(1).flow.buttons(), (B{ false, false, true }));
+    Wizard w(5);
+    EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
+    EXPECT_EQ(w.flow.GetActivePageIndex(), 0);
+    ASSERT_TRUE(w.flow.Next());
+    EXPECT_EQ(w.flow.buttons(), (B{ true, true, false }));
+    ASSERT_TRUE(w.flow.Back());
+    EXPECT_EQ(w.flow.buttons(), (B{ false, true, false })) << "back to the first page";
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(w.flow.Next());
+    EXPECT_EQ(w.flow.buttons(), (B{ true, false, true })) << "onto the last page";
+    EXPECT_FALSE(w.flow.Next()) << "nothing after the last page";
+}
+
+TEST(WizardFlow, NextStaysOnMinusOneAndUnknownIdsAndJumpsToKnownOnes)
+{
+    Wizard w(5);
+    w.page(0).next = -1;
+    EXPECT_FALSE(w.flow.Next());
+    w.page(0).next = 999;
+    EXPECT_FALSE(w.flow.Next());
+    EXPECT_EQ(w.flow.GetActivePageIndex(), 0);
+    EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
+    w.page(0).next = 324;
+    EXPECT_TRUE(w.flow.Next());
+    EXPECT_EQ(w.flow.GetActivePageIndex(), 4);
+}
+
+TEST(WizardFlow, FinishSkipsPagesNeverShownButNamesTheirSteps)
+{
+    Wizard w(5);
+    w.flow.Next();
+    QStringList steps;
+    EXPECT_TRUE(w.flow.Finish([&](int i) { steps << WizardFlow::StepText(i); }));
+    EXPECT_EQ(steps.size(), 5);
+    EXPECT_EQ(steps.last(), QStringLiteral("Adding risk information..."));
+    EXPECT_EQ(w.page(0).commits, 1);
+    EXPECT_EQ(w.page(1).commits, 1);
+    EXPECT_EQ(w.page(2).commits, 0);
+}
+
+TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
+{
+    Wizard w(3);
+    w.flow.Next();
+    w.flow.Next();
+    w.page(1).finishes = { 0 };
+    EXPECT_FALSE(w.flow.Finish());
+    EXPECT_EQ(w.page(2).commits, 0);
+    EXPECT_TRUE(w.flow.Finish());
+    EXPECT_EQ(w.page(0).commits, 1) << "a committed page is not sent again";
+    EXPECT_EQ(w.page(1).commits, 2);
+    EXPECT_EQ(w.page(2).commits, 1);
+}
+
+TEST(WizardFlow, CancelAsksEveryCreatedPage)
+{
+    Wizard w(3);
+    w.flow.Next();
+    w.page(2).allowCancel = false;
+    EXPECT_TRUE(w.flow.Cancel()) << "a page never shown is not asked";
+    w.page(1).allowCancel = false;
+    EXPECT_FALSE(w.flow.Cancel());
+}
+
+TEST(WizardFlow, HelpKeywordsByPage)
+{
+    Wizard w(5);
+    EXPECT_EQ(w.flow.HelpKeyword(), QStringLiteral("Wizard Page One"));
+    w.flow.Next();
+    w.flow.Next();
+    EXPECT_EQ(w.flow.HelpKeyword(), QStringLiteral("Wizard Page Three"));
+    EXPECT_EQ(WizardFlow().HelpKeyword(), QStringLiteral("Wizard Page Five")) << "no page shows";
+}
+
+TEST(ProjectIdRules, Table)
+{
+    const QStringList existing{ QStringLiteral("alpha"), QStringLiteral("beta") };
+    struct Case {
+        const char* id;
+        bool atFinish;
+        const char* problemStart;
+    };
+    const Case cases[] = {
+        { "", false, "The project ID cannot be empty" },
+        { "   ", true, "The project ID cannot be empty" },
+        { "Alpha", false, "A Project with the same ID" },
+        { " BETA", true, "A Project with the same ID" },
+        { "9lives", false, "Project ID cannot start with a number" },
+        { "9lives", true, "" },
+        { "gamma7", false, "" },
+    };
+    for (const Case& k : cases) {
+        const QString problem = ProjectIdProblem(QString::fromLatin1(k.id), existing, k.atFinish);
+        if (*k.problemStart)
+            EXPECT_TRUE(problem.startsWith(QLatin1String(k.problemStart))) << k.id << " " << problem.toStdString();
+        else
+            EXPECT_EQ(problem, QString()) << k.id;
+    }
+    EXPECT_EQ(NormalizedProjectId(QStringLiteral("  MyProj")), QStringLiteral("myproj"));
+}
+
+TEST(ProjectIdRules, OnlyLettersAndDigitsUpToFourteen)
+{
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(ProjectIdPattern()));
+    for (const char* ok : { "abc", "A1b2", "abcdefghijklmn" })
+        EXPECT_TRUE(pattern.match(QString::fromLatin1(ok)).hasMatch()) << ok;
+    for (const char* bad : { "a b", "a-b", "a.b", "abcdefghijklmno", " ab", "x;" })
+        EXPECT_FALSE(pattern.match(QString::fromLatin1(bad)).hasMatch()) << bad;
+}
+
+} // namespace
+} // namespace dravik::wizard

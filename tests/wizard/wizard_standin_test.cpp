@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "wizard/new_project_wizard.h"
+#include "wizard/ui_config_file.h"
+
+namespace dravik::wizard {
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "wizard_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class WizardStandinTest : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        DemoProjectTest::SetUp();
+        App();
+        LogInToDemo(Session::kAdministrator);
+        appDir = QString::fromStdString(dir.path().string()) + QLatin1Char('/');
+        session().appDir = appDir;
+        QByteArray config(5192, '\0');
+        config.replace(4, 5, "Menus");
+        writeFile(appDir + UIConfigFileName(), config);
+        writeFile(appDir + "templates/calendar.tsw",
+            "1\n<NAME>\nOffice\n<ENDNAME>\n<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<ENDYEARLY>\n<MONTHLY>\n"
+            "<1,1,1,1,1,1,1,Sundays>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n<->\n");
+        writeFile(
+            appDir + "templates/small.tsk", "Small project\n<1,Plan,5,1,0,>\n<2,Build,3,2,5,>\n<3,Test,2,2,8,>\n");
+        dialogs.newManager = [this](QWidget*) -> std::optional<NewManager> {
+            if (managers.isEmpty())
+                return std::nullopt;
+            return managers.takeFirst();
+        };
+    }
+
+    // Fills the pages as a user would and presses Next to the end.
+    void fillAndWalk(CNewProjectWizardDlg& w)
+    {
+        w.show();
+        w.infoPage().idBox()->setText(QStringLiteral("Rocket"));
+        w.OnNext();
+        ASSERT_EQ(w.GetActivePageIndex(), 1);
+        w.schedulePage().calendarBox()->setCurrentText(QStringLiteral("Office"));
+        w.OnNext();
+        managers = { { QStringLiteral("pm1"), QStringLiteral("Pat Manager"), 120.5, QStringLiteral("pat@x.org") },
+            { adminId(), QStringLiteral("Admin Again"), 1, QStringLiteral("a@x.org") } };
+        w.resourcesPage().AddManager(managers.takeFirst());
+        w.resourcesPage().AddManager(managers.takeFirst());
+        w.resourcesPage().setTeamSummary(9, 3, 24, 1234);
+        w.OnNext();
+        w.tasksPage().templateBox()->setCurrentText(QStringLiteral("Small project"));
+        w.OnNext();
+        ASSERT_EQ(w.GetActivePageIndex(), 4);
+        ASSERT_TRUE(w.finishButton()->isEnabled());
+        w.risksPage().AddRisk({ 0, QStringLiteral("Late parts"), QStringLiteral("Schedule"), QStringLiteral("High"),
+            QStringLiteral("Low"), QStringLiteral("Order early") });
+        w.risksPage().AddRisk({ 0, QStringLiteral("Staff leave"), QStringLiteral("Resource"), QStringLiteral("Low"),
+            QStringLiteral("High"), QStringLiteral("Cross-train") });
+    }
+
+    std::optional<ReservedTexts> record(int number)
+    {
+        const QString previous = session().project;
+        session().project = QStringLiteral("rocket");
+        auto texts = ReservedRecordIo::read(number);
+        session().project = previous;
+        return texts;
+    }
+
+    testsupport::TempDir dir;
+    QString appDir;
+    QList<NewManager> managers;
+    WizardDialogs dialogs;
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope{ answers };
+};
+
+TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
+{
+    CNewProjectWizardDlg w(dialogs);
+    fillAndWalk(w);
+    w.OnFinish();
+    EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
+    EXPECT_EQ(w.infoPage().projectId(), QStringLiteral("rocket"));
+    EXPECT_EQ(session().project, QStringLiteral("Demo")) << "the session's project is left as it was";
+
+    const auto calendar = record(100001);
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->rep.startsWith(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas>")));
+
+    const auto resources = record(100002);
+    ASSERT_TRUE(resources);
+    EXPECT_EQ(resources->rep,
+        QStringLiteral("<RE-SOURCE>\n<h,pm1,Pat Manager,Project Manager,1 u/d,120.500 /d,y,n,pat@x.org>\n"
+                       "<RE-SOURCE_END>\n"));
+    ASSERT_FALSE(answers.texts().isEmpty());
+    EXPECT_TRUE(answers.texts().last().startsWith("Could not add user '" + adminId() + "'.\n"));
+
+    const auto info = record(100004);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->rep.startsWith(QStringLiteral("<PROJECT_INFO>\n<[ID]>rocket<[ID_END]>")));
+    EXPECT_TRUE(info->rep.contains(QStringLiteral("<[MAXTM]>9<[MAXTM_END]><[MINTM]>3<[MINTM_END]>")));
+    EXPECT_TRUE(info->rep.contains(QStringLiteral("<[BUDGET]>1234.000<[BUDGET_END]>")));
+
+    const auto risks = record(100005);
+    ASSERT_TRUE(risks);
+    EXPECT_EQ(risks->rep,
+        QStringLiteral("<RISK_DB>\n<RISK>\n<1,Late parts,Schedule,High,Low,n,0>\n<plan>Order early<endplan>\n"
+                       "<ENDRISK>\n<RISK>\n<2,Staff leave,Resource,Low,High,n,0>\n<plan>Cross-train<endplan>\n"
+                       "<ENDRISK>\n<ENDRISK_DB>\n"));
+
+    // Ten reserved records, then the template's tasks as the new plan.
+    int reserved = 0;
+    int planned = 0;
+    for (int number = 100001; number <= 100020; ++number)
+        if (const auto r = recordDetails(QStringLiteral("rocket"), number))
+            ++(number <= 100010 ? reserved : planned);
+    EXPECT_EQ(reserved, 10);
+    EXPECT_EQ(planned, 3);
+
+    session().project = QStringLiteral("rocket");
+    UIConfigRecord config;
+    int result = 0;
+    ASSERT_TRUE(CServerCall().CheckUICfg(0, config, result));
+    EXPECT_EQ(config.bytes.substr(4, 5), "Menus");
+}
+
+TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)
+{
+    CNewProjectWizardDlg w(dialogs);
+    w.show();
+    w.infoPage().idBox()->setText(QStringLiteral("DEMO"));
+    w.OnNext();
+    EXPECT_EQ(w.GetActivePageIndex(), 0);
+    EXPECT_EQ(answers.texts(),
+        QStringList{ QStringLiteral("A Project with the same ID already exists, please enter another ID") });
+}
+
+TEST_F(WizardStandinTest, WithoutTheConfigurationFileFinishCreatesNothing)
+{
+    CNewProjectWizardDlg w(dialogs);
+    fillAndWalk(w);
+    QFile::remove(appDir + UIConfigFileName());
+    w.OnFinish();
+    EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
+    EXPECT_TRUE(answers.texts().last().startsWith(QStringLiteral("Could not find configurations file")));
+    EXPECT_TRUE(listReports(QStringLiteral("rocket")).empty());
+}
+
+} // namespace
+} // namespace dravik::wizard

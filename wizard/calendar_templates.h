@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dravik::wizard {
+
+// One ready-made holiday calendar of the calendar template file: its display name and the calendar
+// text stored into a new project.
+struct CalendarTemplate {
+    QString name;
+    QString text; // after the "<ENDNAME>" line, up to the separator line
+    friend bool operator==(const CalendarTemplate&, const CalendarTemplate&) = default;
+};
+
+// The template file's path below the program's data folder.
+QString CalendarTemplateFile(const QString& appDir);
+
+// The entries of a template file: a count line, then entries each ended by a "<->" line. Lines end
+// with a line feed alone; a file whose lines end otherwise offers nothing.
+QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file);
+
+// The first entry of that name (two entries may share one).
+const CalendarTemplate* FindCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name);
+
+// The preview lines of a calendar text: yearly holidays, weekly rules and single dates.
+QStringList HolidayPreview(const QString& calendarText);
+
+} // namespace dravik::wizard

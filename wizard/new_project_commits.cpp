@@ -1,0 +1,208 @@
+#include "wizard/new_project_commits.h"
+
+#include <QRandomGenerator>
+
+#include "core/ombrix7_client.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+#include "wizard/task_templates.h"
+#include "wizard/ui_config_file.h"
+
+namespace dravik::wizard {
+
+namespace {
+
+constexpr int kCalendarRecord = 100001;
+constexpr int kResourceRecord = 100002;
+constexpr int kProjectInfoRecord = 100004;
+constexpr int kRiskRecord = 100005;
+constexpr int kProjectManagerType = 9;
+
+void information(const QString& text)
+{
+    showMessage(text, PromptIcon::Information);
+}
+
+QString serverText(int result)
+{
+    return CServerError::message(result);
+}
+
+// The session's current project for the calls that address it, put back on every way out.
+class CurrentProjectScope {
+public:
+    explicit CurrentProjectScope(const QString& project)
+        : m_previous(session().project)
+    {
+        session().project = project;
+    }
+    ~CurrentProjectScope() { session().project = m_previous; }
+
+private:
+    QString m_previous;
+};
+
+// Writes the first text of a reserved record of the new project; nullopt without a server object.
+std::optional<int> writeRecord(const QString& projectId, int record, const QString& text)
+{
+    std::optional<int> result;
+    CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
+        result = c.WriteReportInfo(
+            projectId, session().userId, session().password, record, text, QStringLiteral(" "), QStringLiteral(" "), 1);
+        return true;
+    });
+    return result;
+}
+
+} // namespace
+
+bool ProjectCreationCommit::Run(const QString& projectId, const QString& configPath)
+{
+    const auto config = ReadUIConfigFile(configPath);
+    if (!config) {
+        information(QStringLiteral("Could not find configurations file, make sure the application is installed "
+                                   "correctly and the file 'Project ManagementCfgUI.cfg' exists in the same "
+                                   "directory as the executable."));
+        return false;
+    }
+    const auto refused = [](int result) {
+        information(QStringLiteral("Could not add a new project into the server.\n") + serverText(result));
+        return false;
+    };
+    CServerCall call;
+    call.m_bQuiet = true;
+    int result = 0;
+    if (!m_created) {
+        if (!call.CreateProject(projectId, result))
+            return refused(result);
+        m_created = true;
+    }
+    {
+        CurrentProjectScope scope(projectId);
+        if (!m_templates) {
+            result = 0;
+            call.WriteTemplate(
+                QStringLiteral("Report Template"), QStringLiteral("Change Task Status Information"), QString(), result);
+            if (result != kServerOk)
+                return refused(result);
+            m_templates = true;
+        }
+        if (!m_interface) {
+            result = 0;
+            if (!call.CustomizeInterface(*config, result))
+                return refused(result);
+            m_interface = true;
+        }
+    }
+    while (m_placeholders < kReservedRecords) {
+        int number = 0;
+        result = 0;
+        if (!call.SubmitPlaceholderReport(projectId, number, result))
+            return refused(result);
+        ++m_placeholders;
+    }
+    return true;
+}
+
+bool CommitCalendar(const QString& projectId, const QString& calendarText)
+{
+    if (projectId.isEmpty())
+        return true;
+    const auto result = writeRecord(projectId, kCalendarRecord, calendarText);
+    if (!result)
+        return false;
+    if (*result != kServerOk)
+        information(QStringLiteral("The calendar could not be added.\n"));
+    return true;
+}
+
+QString ManagerResourceLine(const NewManager& m)
+{
+    return QStringLiteral("<h,%1,%2,Project Manager,1 u/d,%3,y,n,%4>\n")
+        .arg(m.userId, m.name, QString::asprintf("%.3f /d", m.costPerDay), m.eMail);
+}
+
+QString NewAccountPassword()
+{
+    static const char kLetters[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < 16; ++i)
+        password += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))]);
+    return password;
+}
+
+bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers)
+{
+    if (managers.isEmpty() || projectId.isEmpty())
+        return true;
+    QString errors;
+    const bool made = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
+        for (const NewManager& m : managers) {
+            if (m.userId.isEmpty() || m_accepted.contains(m.userId, Qt::CaseInsensitive))
+                continue;
+            const int result = c.AddUser(projectId, session().userId, session().password, m.name, m.userId,
+                kProjectManagerType, m.eMail, NewAccountPassword());
+            if (result == kServerOk) {
+                m_accepted << m.userId;
+                m_acceptedManagers << m;
+            } else {
+                errors += QStringLiteral("Could not add user '%1'.\n").arg(m.userId) + serverText(result)
+                    + QLatin1Char('\n');
+            }
+        }
+        return true;
+    });
+    if (!made)
+        return false;
+    QString text = QStringLiteral("<RE-SOURCE>\n");
+    for (const NewManager& m : m_acceptedManagers)
+        text += ManagerResourceLine(m);
+    text += QStringLiteral("<RE-SOURCE_END>\n");
+    const auto result = writeRecord(projectId, kResourceRecord, text);
+    if (!result)
+        return false;
+    if (*result != kServerOk)
+        errors += QStringLiteral("The project's resources could not be stored.\n") + serverText(*result);
+    if (!errors.isEmpty())
+        information(errors);
+    return true;
+}
+
+void CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
+{
+    if (projectId.isEmpty() || rows.isEmpty())
+        return;
+    QList<TaskListRecord> records = BuildTaskRecords(rows, now);
+    int result = 0;
+    CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);
+    if (result != kServerOk)
+        showMessage(QStringLiteral("Could not add project task template.\n") + serverText(result), PromptIcon::None);
+}
+
+bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
+{
+    if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
+        QList<CRiskRecord> fresh = risks;
+        for (CRiskRecord& r : fresh) {
+            r.occurred = false;
+            r.occurrences = 0;
+        }
+        const auto result = writeRecord(projectId, kRiskRecord, FormatRiskDatabase(fresh));
+        if (!result)
+            return false;
+        if (*result != kServerOk)
+            information(QStringLiteral("The risk database could not be added.\n"));
+        m_risksWritten = true;
+    }
+    const auto result
+        = writeRecord(projectId, kProjectInfoRecord, ProjectInfoText::format(info, ProjectInfoText::kWizardBlockCount));
+    if (!result)
+        return false;
+    if (*result != kServerOk)
+        information(QStringLiteral("The project details could not be stored.\n"));
+    return true;
+}
+
+} // namespace dravik::wizard

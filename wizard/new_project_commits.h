@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "core/project_info_text.h"
+#include "core/risk_text.h"
+#include "wizard/task_templates.h"
+
+namespace dravik::wizard {
+
+// Each page's share of creating a project on the server. Every commit acts on the new project's id,
+// not on the project the user is logged in to, and remembers what the server has accepted, so that a
+// Finish repeated after a failure sends nothing twice.
+
+// The project, its templates, its interface configuration and its ten reserved records.
+class ProjectCreationCommit {
+public:
+    static constexpr int kReservedRecords = 10;
+    // False (after telling the user) when a step is refused; the next Run resumes at that step.
+    bool Run(const QString& projectId, const QString& configPath);
+    bool created() const { return m_created; }
+    int placeholdersAccepted() const { return m_placeholders; }
+
+private:
+    bool m_created = false;
+    bool m_templates = false;
+    bool m_interface = false;
+    int m_placeholders = 0;
+};
+
+// Writes a calendar text into the calendar record; false only when no server object can be made.
+bool CommitCalendar(const QString& projectId, const QString& calendarText);
+
+// A project manager listed on the resources page.
+struct NewManager {
+    QString userId;
+    QString name;
+    double costPerDay = 0.0;
+    QString eMail;
+};
+// The resource text line of a manager.
+QString ManagerResourceLine(const NewManager& manager);
+
+class ManagersCommit {
+public:
+    // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
+    // the project's resources. Refusals are shown together; false only without a server object.
+    bool Run(const QString& projectId, const QList<NewManager>& managers);
+    const QStringList& accepted() const { return m_accepted; }
+
+private:
+    QStringList m_accepted;
+    QList<NewManager> m_acceptedManagers;
+};
+
+// A new account's first password: from the system's cryptographic source, never derived from the
+// account, never shown or stored.
+QString NewAccountPassword();
+
+// Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
+void CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
+
+// The risk database and the project information.
+class RisksCommit {
+public:
+    // False only when no server object can be made; the caller keeps its risks until this succeeds.
+    bool Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info);
+
+private:
+    bool m_risksWritten = false;
+};
+
+} // namespace dravik::wizard

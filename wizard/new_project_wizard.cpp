@@ -1,0 +1,69 @@
+#include "wizard/new_project_wizard.h"
+
+#include <QFile>
+
+#include "core/open_project.h"
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/window_command.h"
+#include "wizard/ui_config_file.h"
+
+namespace dravik::wizard {
+
+CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget* parent)
+    : CWizardHostDlg(parent)
+    , m_info()
+    , m_schedule(m_info)
+    , m_resources(m_info, dialogs)
+    , m_tasks(m_info, m_schedule)
+    , m_risks(m_info, m_schedule, m_resources, dialogs)
+{
+    AddPage(&m_info);
+    AddPage(&m_schedule);
+    AddPage(&m_resources);
+    AddPage(&m_tasks);
+    AddPage(&m_risks);
+}
+
+void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
+{
+    if (!QFile::exists(session().appDir + UIConfigFileName())) {
+        showMessage(QStringLiteral("Could not find configurations file, make sure the application is installed "
+                                   "correctly and the file 'Project ManagementCfgUI.cfg' exists in the same "
+                                   "directory as the Tembrel executable."),
+            PromptIcon::Information);
+        return;
+    }
+    QString projectId;
+    {
+        CNewProjectWizardDlg wizard(dialogs, app.mainFrame());
+        if (wizard.exec() != CWizardHostDlg::kFinished)
+            return;
+        projectId = wizard.infoPage().projectId();
+    }
+    if (prompt().message(QString(),
+            QStringLiteral("The project has been added in the server %1, Do you want to login and work on the new "
+                           "project?")
+                .arg(session().serverHost),
+            PromptButtons::YesNo, PromptIcon::Information)
+        != PromptAnswer::Yes)
+        return;
+    openProject().taskList().Clear();
+    session().autoLogin = true;
+    session().project = projectId;
+    if (app.RunLoginDialog())
+        GetProjectInfo();
+}
+
+void registerWizardCommands(CProjMgmtApp& app, WizardDialogs dialogs)
+{
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kAddNewProject, QString(), [] { return session().userRole == Session::kAdministrator; },
+            [&app, dialogs] { RunNewProject(app, dialogs); } });
+}
+
+} // namespace dravik::wizard

@@ -1,0 +1,40 @@
+#include "wizard/project_id_rules.h"
+
+namespace dravik::wizard {
+
+namespace {
+
+QString trimLeft(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+QString ProjectIdProblem(const QString& id, const QStringList& existingIds, bool atFinish)
+{
+    const QString trimmed = trimLeft(id);
+    if (trimmed.isEmpty())
+        return QStringLiteral("The project ID cannot be empty");
+    if (existingIds.contains(trimmed, Qt::CaseInsensitive))
+        return QStringLiteral("A Project with the same ID already exists, please enter another ID");
+    if (!atFinish && trimmed.at(0) >= QLatin1Char('0') && trimmed.at(0) <= QLatin1Char('9'))
+        return QStringLiteral("Project ID cannot start with a number.Please enter another project ID that starts "
+                              "with an alphabet.");
+    return QString();
+}
+
+QString NormalizedProjectId(const QString& id)
+{
+    return trimLeft(id).toLower();
+}
+
+QString ProjectIdPattern()
+{
+    return QStringLiteral("[A-Za-z0-9]{0,%1}").arg(kMaxProjectIdLength);
+}
+
+} // namespace dravik::wizard

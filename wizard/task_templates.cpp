@@ -1,0 +1,119 @@
+#include "wizard/task_templates.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace dravik::wizard {
+
+namespace {
+
+// A duration of 0 still takes a day of the calendar.
+int calendarDays(const QString& duration)
+{
+    const int days = duration.toInt();
+    return days == 0 ? 1 : days;
+}
+
+QString cut(const QString& text, int field)
+{
+    return text.left(field - 1);
+}
+
+} // namespace
+
+std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
+{
+    const qsizetype lf = file.indexOf('\n');
+    if (lf < 0)
+        return std::nullopt;
+    return TaskTemplate{ QString::fromLatin1(file.left(lf)), QString::fromLatin1(file) };
+}
+
+QList<TaskTemplate> ReadTaskTemplates(const QString& appDir)
+{
+    QList<TaskTemplate> list;
+    const QDir dir(appDir + QStringLiteral("templates"));
+    for (const QString& name : dir.entryList({ QStringLiteral("*.tsk") }, QDir::Files, QDir::Unsorted)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (auto t = ParseTaskTemplate(file.readAll()))
+            list.append(*t);
+    }
+    return list;
+}
+
+QList<TemplateTask> ParseTemplateTasks(const QString& text)
+{
+    QList<TemplateTask> tasks;
+    qsizetype pos = text.indexOf(QLatin1Char('\n'));
+    if (pos < 0)
+        return tasks;
+    ++pos;
+    for (;;) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
+        if (lf < 0)
+            break;
+        const QString line = text.mid(pos, lf - pos);
+        pos = lf + 1;
+        const QStringList parts = line.mid(1).split(QLatin1Char(','));
+        if (parts.size() < 6)
+            break; // fewer than five comma-ended fields
+        tasks.append(TemplateTask{ parts[0], parts[1], parts[2], parts[3].toInt(), parts[4].toInt() });
+    }
+    return tasks;
+}
+
+QList<TaskPreviewRow> PreviewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart)
+{
+    QList<TaskPreviewRow> rows;
+    for (const TemplateTask& t : tasks) {
+        TaskPreviewRow r;
+        r.id = t.id;
+        r.name = QString(2 * qMax(0, t.level - 1), QLatin1Char(' ')) + t.name;
+        r.status = QStringLiteral("New Task");
+        r.duration = t.duration;
+        r.start = projectStart.addDays(t.offset);
+        r.end = projectStart.addDays(t.offset + calendarDays(t.duration));
+        rows.append(r);
+    }
+    return rows;
+}
+
+QList<TaskListRecord> BuildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now)
+{
+    QList<TaskListRecord> records;
+    const std::int32_t nowSecs = std::int32_t(now.toSecsSinceEpoch());
+    for (const TaskPreviewRow& row : rows) {
+        TaskListRecord r;
+        r.reportNo = 1;
+        r.taskNumber = cut(row.id, 15);
+        r.creationTime = nowSecs;
+        r.cost = QStringLiteral("0.000");
+        r.milestone = '2';
+        r.priority = '3';
+        r.status = '1';
+        qsizetype blanks = 0;
+        while (blanks < row.name.size() && row.name.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        r.outlineLevel = char('1' + qMin<qsizetype>(blanks / 2, 17));
+        r.reviewStatus = '1';
+        r.flags = '1';
+        r.name = cut(row.name.mid(blanks), 90);
+        r.functionalArea = QStringLiteral("None");
+        r.actualDuration = QStringLiteral("0");
+        r.plannedDuration = cut(QStringLiteral("D") + row.duration, 20);
+        // The preview's day at local midnight, but never before now: a task can't start in the past.
+        QDateTime start = row.start.isValid() ? QDateTime(row.start.date(), QTime(0, 0)) : QDateTime();
+        if (!start.isValid() || start < now)
+            start = now;
+        r.plannedStart = std::int32_t(start.toSecsSinceEpoch());
+        r.plannedEnd = std::int32_t(start.addDays(calendarDays(row.duration)).toSecsSinceEpoch());
+        if (!records.isEmpty() && r.outlineLevel == records.last().outlineLevel + 1)
+            records.last().summary = QStringLiteral("Summary");
+        records.append(r);
+    }
+    return records;
+}
+
+} // namespace dravik::wizard

@@ -1,0 +1,150 @@
+#include "wizard/wizard_flow.h"
+
+namespace dravik::wizard {
+
+void WizardFlow::AddPage(WizardPageLogic* page)
+{
+    m_pages.append(Page{ page });
+}
+
+WizardPageLogic* WizardFlow::GetPage(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages[index].page : nullptr;
+}
+
+WizardPageLogic* WizardFlow::FindPage(int dialogId) const
+{
+    for (const Page& p : m_pages)
+        if (p.page->dialogId() == dialogId)
+            return p.page;
+    return nullptr;
+}
+
+int WizardFlow::GetPageIndex(const WizardPageLogic* page) const
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].page == page)
+            return i;
+    return -1;
+}
+
+void WizardFlow::Start()
+{
+    DeactivateCurrent();
+    m_buttons.back = false;
+    m_buttons.finish = m_pages.size() < 2;
+    m_buttons.next = m_pages.size() >= 2;
+    if (!m_pages.isEmpty())
+        Activate(0);
+}
+
+bool WizardFlow::DeactivateCurrent()
+{
+    if (m_active < 0)
+        return true;
+    if (!m_pages[m_active].page->OnKillActive())
+        return false;
+    m_active = -1;
+    return true;
+}
+
+bool WizardFlow::Activate(int index)
+{
+    Page& p = m_pages[index];
+    if (!p.created) {
+        p.created = true;
+        if (!p.page->OnCreatePage())
+            return false;
+    }
+    if (!DeactivateCurrent())
+        return false;
+    m_active = index;
+    if (onShowPage)
+        onShowPage(index);
+    p.page->OnSetActive();
+    return true;
+}
+
+int WizardFlow::TargetIndex(int result, int neighbour) const
+{
+    if (result == -1)
+        return -1;
+    if (result == 0)
+        return neighbour >= 0 && neighbour < m_pages.size() ? neighbour : -1;
+    return GetPageIndex(FindPage(result));
+}
+
+bool WizardFlow::Back()
+{
+    if (m_active < 0)
+        return false;
+    const int target = TargetIndex(m_pages[m_active].page->OnWizardBack(), m_active - 1);
+    if (target < 0 || !Activate(target))
+        return false;
+    if (target == 0) {
+        m_buttons.back = false;
+        m_buttons.finish = false;
+    }
+    m_buttons.next = true;
+    return true;
+}
+
+bool WizardFlow::Next()
+{
+    if (m_active < 0)
+        return false;
+    const int target = TargetIndex(m_pages[m_active].page->OnWizardNext(), m_active + 1);
+    if (target < 0 || !Activate(target))
+        return false;
+    if (target == m_pages.size() - 1) {
+        m_buttons.next = false;
+        m_buttons.finish = true;
+    }
+    m_buttons.back = true;
+    return true;
+}
+
+bool WizardFlow::Finish(const std::function<void(int)>& step)
+{
+    if (m_active >= 0 && !m_pages[m_active].page->OnKillActive())
+        return false;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (step)
+            step(i);
+        Page& p = m_pages[i];
+        if (!p.created || p.committed)
+            continue;
+        if (!p.page->OnWizardFinish())
+            return false;
+        p.committed = true;
+    }
+    return true;
+}
+
+bool WizardFlow::Cancel()
+{
+    for (const Page& p : m_pages)
+        if (p.created && !p.page->OnQueryCancel())
+            return false;
+    return true;
+}
+
+QString WizardFlow::HelpKeyword() const
+{
+    static const char* const kKeywords[]
+        = { "Wizard Page One", "Wizard Page Two", "Wizard Page Three", "Wizard Page Four" };
+    if (m_active >= 0 && m_active < 4)
+        return QString::fromLatin1(kKeywords[m_active]);
+    return QStringLiteral("Wizard Page Five");
+}
+
+QString WizardFlow::StepText(int index)
+{
+    static const char* const kSteps[] = { "Creating new project...", "Adding Schedule information...",
+        "Adding Resource information...", "Adding task information...", "Adding risk information..." };
+    if (index >= 0 && index < 5)
+        return QString::fromLatin1(kSteps[index]);
+    return QStringLiteral("Creating project...");
+}
+
+} // namespace dravik::wizard

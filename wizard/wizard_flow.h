@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace dravik::wizard {
+
+// What the host asks of a page. The base answers are those of a page that has nothing to check.
+class WizardPageLogic {
+public:
+    virtual ~WizardPageLogic() = default;
+    virtual int dialogId() const = 0;
+    virtual bool OnCreatePage() { return true; }
+    virtual void OnDestroyPage() { }
+    virtual bool OnKillActive() { return true; }
+    virtual void OnSetActive() { }
+    virtual bool OnQueryCancel() { return true; }
+    // 0: the neighbour in the list; -1: stay; anything else: the dialog id of the page to show.
+    virtual int OnWizardBack() { return 0; }
+    virtual int OnWizardNext() { return 0; }
+    // The page's commit; false stops Finish.
+    virtual bool OnWizardFinish() { return true; }
+};
+
+// The wizard host without its window: the ordered pages, which one shows, the state of the buttons,
+// and Back, Next, Finish and Cancel. Pages that committed are remembered, so a Finish after a failed
+// one resumes where it stopped instead of sending what the server already has.
+class WizardFlow {
+public:
+    struct Buttons {
+        bool back = false;
+        bool next = false;
+        bool finish = false;
+        friend bool operator==(const Buttons&, const Buttons&) = default;
+    };
+
+    void AddPage(WizardPageLogic* page);
+    int GetPageCount() const { return int(m_pages.size()); }
+    WizardPageLogic* GetPage(int index) const;
+    WizardPageLogic* FindPage(int dialogId) const;
+    int GetPageIndex(const WizardPageLogic* page) const;
+    int GetActivePageIndex() const { return m_active; }
+    bool isCreated(int index) const { return m_pages.at(index).created; }
+    bool isCommitted(int index) const { return m_pages.at(index).committed; }
+
+    // Start: the first page shown, the buttons set by the page count.
+    void Start();
+    bool Back();
+    bool Next();
+    // Runs the commits of the created pages not committed yet, in order; step(index) is told before
+    // each page (created or not). True when every page is committed.
+    bool Finish(const std::function<void(int index)>& step = {});
+    // True when every created page allows it.
+    bool Cancel();
+
+    const Buttons& buttons() const { return m_buttons; }
+    // Pages may change the Finish button when they become active.
+    void EnableFinish(bool enable) { m_buttons.finish = enable; }
+
+    // The help keyword of the page that shows.
+    QString HelpKeyword() const;
+    // The progress text of a Finish step.
+    static QString StepText(int index);
+
+    // Tells the window which page to show; it is called after the flow made it the active one.
+    std::function<void(int index)> onShowPage;
+
+private:
+    struct Page {
+        WizardPageLogic* page;
+        bool created = false;
+        bool committed = false;
+    };
+    bool Activate(int index);
+    bool DeactivateCurrent();
+    int TargetIndex(int result, int neighbour) const;
+
+    QList<Page> m_pages;
+    int m_active = -1;
+    Buttons m_buttons;
+};
+
+} // namespace dravik::wizard

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "core/project_info_text.h"
+#include "core/risk_text.h"
+#include "wizard/calendar_templates.h"
+#include "wizard/new_project_commits.h"
+#include "wizard/task_templates.h"
+#include "wizard/wizard_host_dlg.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+namespace dravik::wizard {
+
+// The dialogs the wizard borrows from the resource and risk windows; the composition root supplies
+// them. A missing one leaves its button disabled.
+struct WizardDialogs {
+    std::function<std::optional<NewManager>(QWidget* parent)> newManager;
+    std::function<std::optional<CRiskRecord>(QWidget* parent, int id)> addRisk;
+    std::function<QList<CRiskRecord>(QWidget* parent)> importRisks;
+};
+
+// Shared look of the pages: the caption set on activation and the picture column on the left.
+class CNewProjectPage : public CWizardPage {
+    Q_OBJECT
+public:
+    CNewProjectPage(int dialogId, const QString& title, bool finishEnabled);
+    void OnSetActive() override;
+    bool OnKillActive() override;
+
+protected:
+    QWidget* body() const { return m_body; }
+
+private:
+    QString m_title;
+    bool m_finishEnabled;
+    QWidget* m_body;
+};
+
+class CProjectInfoPage : public CNewProjectPage {
+    Q_OBJECT
+public:
+    CProjectInfoPage();
+    bool OnCreatePage() override;
+    int OnWizardNext() override;
+    bool OnWizardFinish() override;
+
+    QString projectId() const { return m_projectId; }
+    // The descriptive fields as the project information stores them.
+    CProjectInfo info() const;
+    QLineEdit* idBox() const { return m_id; }
+    void setExistingIds(const QStringList& ids) { m_existing = ids; }
+    const ProjectCreationCommit& commit() const { return m_commit; }
+
+private:
+    bool Refuse(const QString& message);
+    QStringList m_existing;
+    QString m_projectId;
+    QLineEdit* m_id;
+    QComboBox* m_type;
+    QLineEdit* m_name;
+    QPlainTextEdit* m_scope;
+    QPlainTextEdit* m_purpose;
+    QLineEdit* m_contract;
+    QPlainTextEdit* m_customer;
+    QPlainTextEdit* m_other;
+    QPlainTextEdit* m_premise;
+    ProjectCreationCommit m_commit;
+};
+
+class CProjectSchedulePage : public CNewProjectPage {
+    Q_OBJECT
+public:
+    explicit CProjectSchedulePage(const CProjectInfoPage& info);
+    bool OnCreatePage() override;
+    bool OnWizardFinish() override;
+
+    QDateTime start() const { return m_start; }
+    QDateTime end() const { return m_end; }
+    int duration() const { return m_duration; }
+    void setStart(const QDate& date);
+    void setEnd(const QDate& date);
+    QComboBox* calendarBox() const { return m_calendars; }
+    QListWidget* holidays() const { return m_holidays; }
+
+private:
+    void OnCalendarChanged();
+    void Show();
+    const CProjectInfoPage& m_info;
+    QList<CalendarTemplate> m_entries;
+    QDateTime m_start;
+    QDateTime m_end;
+    int m_duration = 1;
+    QDateEdit* m_startEdit;
+    QDateEdit* m_endEdit;
+    QLabel* m_durationBox;
+    QComboBox* m_calendars;
+    QListWidget* m_holidays;
+    bool m_committed = false;
+};
+
+class CProjectResourcesPage : public CNewProjectPage {
+    Q_OBJECT
+public:
+    CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs);
+    bool OnWizardFinish() override;
+
+    // Adds a manager unless one with that id (any case) is listed.
+    bool AddManager(const NewManager& manager);
+    void RemoveSelected();
+    QList<NewManager> managers() const { return m_managers; }
+    QTreeWidget* list() const { return m_list; }
+    int maxTeam() const;
+    int minTeam() const;
+    int personMonths() const;
+    double budget() const;
+    void setTeamSummary(int maxTeam, int minTeam, int personMonths, int budget);
+
+private:
+    const CProjectInfoPage& m_info;
+    const WizardDialogs& m_dialogs;
+    QList<NewManager> m_managers;
+    QTreeWidget* m_list;
+    QSpinBox* m_max;
+    QSpinBox* m_min;
+    QSpinBox* m_months;
+    QSpinBox* m_budget;
+    ManagersCommit m_commit;
+};
+
+class CProjectTasksPage : public CNewProjectPage {
+    Q_OBJECT
+public:
+    CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule);
+    bool OnCreatePage() override;
+    bool OnWizardFinish() override;
+
+    QComboBox* templateBox() const { return m_templates; }
+    const QList<TaskPreviewRow>& rows() const { return m_rows; }
+
+private:
+    void OnTemplateChanged();
+    const CProjectInfoPage& m_info;
+    const CProjectSchedulePage& m_schedule;
+    QList<TaskTemplate> m_texts;
+    QList<TaskPreviewRow> m_rows;
+    QComboBox* m_templates;
+    QTreeWidget* m_list;
+    QLabel* m_count;
+    bool m_committed = false;
+};
+
+class CWizardRisksPage : public CNewProjectPage {
+    Q_OBJECT
+public:
+    CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
+        const CProjectResourcesPage& resources, const WizardDialogs& dialogs);
+    bool OnWizardFinish() override;
+    bool OnQueryCancel() override;
+
+    void AddRisk(CRiskRecord risk);
+    void RemoveRisk(int row);
+    QList<CRiskRecord> risks() const { return m_risks; }
+    QTreeWidget* list() const { return m_list; }
+
+private:
+    void Renumber();
+    const CProjectInfoPage& m_info;
+    const CProjectSchedulePage& m_schedule;
+    const CProjectResourcesPage& m_resources;
+    const WizardDialogs& m_dialogs;
+    QList<CRiskRecord> m_risks;
+    QTreeWidget* m_list;
+    RisksCommit m_commit;
+};
+
+} // namespace dravik::wizard

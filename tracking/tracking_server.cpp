@@ -4,6 +4,25 @@
 
 namespace dravik {
 
+namespace {
+
+TrackingServer* g_installed = nullptr;
+
+} // namespace
+
+TrackingServer& trackingServer()
+{
+    static ServerCallTracking real;
+    return g_installed ? *g_installed : real;
+}
+
+TrackingServer* setTrackingServer(TrackingServer* server)
+{
+    TrackingServer* previous = g_installed;
+    g_installed = server;
+    return previous;
+}
+
 bool ServerCallTracking::modifyReportStatus(int reportNo, const QString& detail, short status, const QString& release)
 {
     int result = 0;

@@ -41,4 +41,9 @@ public:
     bool deleteAttachment(int reportNo, const AttachmentRecord& entry) override;
 };
 
+// The server the tracking windows use: the real one unless a test installed its own (the caller
+// keeps it alive; nullptr goes back to the real one).
+TrackingServer& trackingServer();
+TrackingServer* setTrackingServer(TrackingServer* server);
+
 } // namespace dravik

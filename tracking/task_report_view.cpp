@@ -30,16 +30,14 @@ CTaskReportView::CTaskReportView()
     layout->setSpacing(0);
     if (const CMainFrame* frame = mainFrame())
         m_pText->setFont(frame->m_logFont);
-    m_pText->m_sendMail = [this] {
-        if (m_sendMail)
-            OnSendMail();
-    };
 }
 
 void CTaskReportView::onInitialUpdate()
 {
     CChildFrame* frame = parentFrame();
     m_nWindowKind = frame ? frame->viewKind() : kViewTaskReport;
+    if (m_sendMail)
+        m_pText->m_sendMail = [this] { OnSendMail(); };
     if (m_nWindowKind == kViewGantt)
         buildStatusChange();
     else
@@ -152,7 +150,7 @@ void CTaskReportView::updateBar()
     if (!m_pBar)
         return;
     for (const WindowCommand& command : commands())
-        if (QAbstractButton* button = m_pBar->button(command.id); button && button->isVisible())
+        if (QAbstractButton* button = m_pBar->button(command.id); button && !button->isHidden())
             button->setEnabled(command.enabled());
     // The hidden buttons stay as they are: enabling a command never shows its button.
     m_pBar->nameLabel()->setText(m_task.name);

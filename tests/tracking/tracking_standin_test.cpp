@@ -4,6 +4,7 @@
 
 #include "core/attachment_folder.h"
 #include "core/attachment_opener.h"
+#include "core/date_helpers.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -117,6 +118,9 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     ASSERT_EQ(sheet.tabs()->count(), 2);
     ASSERT_EQ(sheet.files()->topLevelItemCount(), 1);
     EXPECT_EQ(sheet.files()->topLevelItem(0)->text(0), QStringLiteral("meeting-notes.txt.gz"));
+    // A packed file of a few dozen bytes, attached today.
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(1), QStringLiteral("1KB"));
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(2), FormatDate(QDateTime::currentDateTime(), 2));
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 1);
     EXPECT_EQ(sheet.links()->topLevelItem(0)->text(0), QStringLiteral("https://example.org/requirements"));
 

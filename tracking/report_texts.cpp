@@ -38,7 +38,7 @@ QString ResponseTemplateFromBytes(const QByteArray& bytes)
 QString ReadResponseTemplate(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QStringLiteral("Response Info : ");
     return ResponseTemplateFromBytes(file.read(kResponseTemplateLimit));
 }

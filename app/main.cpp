@@ -12,6 +12,7 @@
 #include "mail/mail_registration.h"
 #include "plan/plan_template.h"
 #include "tasklist/task_list_template.h"
+#include "tracking/tracking_template.h"
 #include "wizard/new_project_wizard.h"
 
 int main(int argc, char* argv[])
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     dravik::registerTaskListTemplate(app);
     dravik::registerMailCommands(app);
     dravik::wizard::registerWizardCommands(app, {});
+    dravik::registerTrackingTemplate(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -42,8 +42,9 @@ ombrix::AttachmentRecord wireOf(const Attachment& a)
     r.index = static_cast<char>(a.index);
     r.value4 = a.size;
     r.fileName = a.name;
-    r.value264 = a.attachedAt;
-    r.value268 = a.deletedAt;
+    // The program's attachment sheet reads the size at 264 and the time of attaching at 268.
+    r.value264 = a.size;
+    r.value268 = a.attachedAt;
     r.state = a.deleted ? kDeletedState : kLiveState;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/task_report_hook.h"
 #include "tasklist/task_list_commands.h"
 #include "tasklist/task_list_view.h"
 
@@ -99,11 +100,12 @@ WindowCommands CTaskListFrame::windowCommands()
             return {};
         return [list, member] { (list->*member)(); };
     };
-    const auto mayModify = [list] { return list && list->MayModifySelectedTaskStatus(); };
-    // The status change window belongs to task tracking: until it is built, its command carries
-    // the rule but no handler, so it stays disabled on every path.
+    // The status change window belongs to task tracking: until that is there, the command stays
+    // disabled on every path.
+    const auto mayModify
+        = [list] { return list && TaskReportHook::available() && list->MayModifySelectedTaskStatus(); };
     return {
-        { tlcmd::kModifyTaskStatus, QString(), mayModify, {} },
+        { tlcmd::kModifyTaskStatus, QString(), mayModify, onList(&CTaskListView::OnModifyTaskStatus) },
         { tlcmd::kTaskDetails, QString(), [list] { return list && list->selectedRow() >= 0; },
             onList(&CTaskListView::OnTaskDetails) },
         { tlcmd::kSetReminder, QString(), [list] { return list && list->MaySetSelectedReminder(); },

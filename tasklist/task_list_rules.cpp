@@ -1,15 +1,13 @@
 #include "tasklist/task_list_rules.h"
 
 #include "core/session.h"
+#include "core/status_change_rule.h"
 
 namespace dravik {
 
 bool TaskListRules::MayModifyTaskStatus(int userRole, const QString& userId, const QString& owner)
 {
-    if (userRole == Session::kProjectLeader || userRole == Session::kProjectManager
-        || userRole == Session::kAdministrator)
-        return true;
-    return !owner.isEmpty() && owner.compare(userId, Qt::CaseInsensitive) == 0;
+    return dravik::MayModifyTaskStatus(userRole, userId, owner);
 }
 
 bool TaskListRules::MaySetReminder(const QString& project, int userRole, const QString& userId, const QString& owner)

@@ -1,11 +1,13 @@
 #include "tasklist/task_list_view.h"
 
 #include "core/open_project.h"
+#include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_model.h"
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/task_report_hook.h"
 #include "shell/wait_cursor.h"
 #include "tasklist/column_widths_file.h"
 #include "tasklist/list_view_ex.h"
@@ -18,6 +20,7 @@
 #include "tasklist/task_list_rules.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -32,6 +35,8 @@ namespace {
 // The widths the file keeps were measured in a face with characters about this wide; on screen they
 // grow with the list's font, and go back to the file in the same units.
 constexpr double kDesignCharWidth = 5.0;
+// The width of the picture at a row's left edge, where a double click means the attachments.
+constexpr int kIconAreaWidth = 14;
 
 } // namespace
 
@@ -72,9 +77,8 @@ CTaskListView::CTaskListView()
         menu->exec(m_list->viewport()->mapToGlobal(pos));
         delete menu;
     });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] {
-        // The task report and attachment windows open from here once they exist.
-    });
+    connect(m_list, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& index) { OnDoubleClick(index, m_list->viewport()->mapFromGlobal(QCursor::pos())); });
     // A change of the tasks anywhere (a reload, a new reminder, a status) shows at once.
     connect(m_model, &CTaskListModel::tasksChanged, this, [this] {
         if (!m_bReloading)
@@ -221,8 +225,8 @@ QMenu* CTaskListView::BuildContextMenu()
     auto* menu = new QMenu(this);
     QAction* details = menu->addAction(QStringLiteral("Task &Details"), this, &CTaskListView::OnTaskDetails);
     details->setEnabled(selectedRow() >= 0);
-    QAction* modify = menu->addAction(QStringLiteral("Modify &Task Status"));
-    // The same command, and so the same rule, as the menu bar's: its window is not built yet.
+    QAction* modify = menu->addAction(QStringLiteral("Modify &Task Status"), this, &CTaskListView::OnModifyTaskStatus);
+    // The same command, and so the same rule, as the menu bar's.
     bool modifyEnabled = false;
     if (CChildFrame* frame = parentFrame())
         for (const WindowCommand& command : frame->windowCommands())
@@ -232,6 +236,56 @@ QMenu* CTaskListView::BuildContextMenu()
     QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);
     reminder->setEnabled(MaySetSelectedReminder());
     return menu;
+}
+
+TaskReportSubject CTaskListView::SubjectOf(const CTaskListItem& row)
+{
+    TaskReportSubject subject;
+    subject.reportNo = row.m_nReportNo;
+    subject.taskId = row.m_strTaskId;
+    subject.name = row.m_strName;
+    subject.owner = row.m_strOwner;
+    subject.statusName = row.m_strStatus;
+    subject.hasAttachments = row.m_bHasAttachments != 0;
+    subject.showDetails = [row] { ShowTaskDetails(row); };
+    return subject;
+}
+
+void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const CTaskListItem item = m_model->item(row);
+    // The row's picture sits at the left of its first column: a double click there opens the attachments.
+    const QRect cell = index.isValid() ? m_list->visualRect(m_model->index(index.row(), 0)) : QRect();
+    if (index.isValid() && index.row() == row && pos.x() < cell.left() + kIconAreaWidth) {
+        if (item.m_bHasAttachments)
+            TaskReportHook::showAttachments(item.m_nReportNo, item.m_strTaskId);
+        return;
+    }
+    OpenTaskReport(item);
+}
+
+void CTaskListView::OpenTaskReport(const CTaskListItem& item)
+{
+    QString report;
+    QString response;
+    QString verification;
+    int result = 0;
+    {
+        WaitCursor wait;
+        if (!CServerCall().ReadReportDetails(item.m_nReportNo, report, response, verification, result))
+            return;
+    }
+    TaskReportHook::openTaskReport(SubjectOf(item), { response, verification });
+}
+
+void CTaskListView::OnModifyTaskStatus()
+{
+    const int row = selectedRow();
+    if (row >= 0 && MayModifySelectedTaskStatus())
+        TaskReportHook::openStatusChange(SubjectOf(m_model->item(row)));
 }
 
 void CTaskListView::OnTaskDetails()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/document_template.h"
+#include "shell/task_report_hook.h"
 #include "tasklist/task_list_item.h"
 
 #include <QDateTime>
@@ -35,6 +36,13 @@ public:
     // Reloads the plan from the server, then rebuilds the list keeping the focused task.
     void OnRefresh();
     void OnTaskDetails();
+    // A double click: on the row's picture the task's attachments, elsewhere its report.
+    void OnDoubleClick(const QModelIndex& index, const QPoint& pos);
+    // Reads the task's texts and opens its task report; nothing opens when the read fails.
+    void OpenTaskReport(const CTaskListItem& item);
+    void OnModifyTaskStatus();
+    // The task a task report or status change works on, from its row.
+    static TaskReportSubject SubjectOf(const CTaskListItem& row);
     void OnSetReminder();
     void OnSaveMyTasksHtml();
 

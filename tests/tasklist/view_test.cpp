@@ -17,6 +17,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/task_report_hook.h"
 #include "shell/view_kind.h"
 #include "tasklist/list_view_ex.h"
 #include "tasklist/task_list_frame.h"
@@ -202,6 +203,64 @@ TEST_F(TeamMemberLoginTest, AfterLoginTheTaskListOpensFirst)
     app.CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(QFile::exists(app.dvkFolder() + QStringLiteral("/listwdth.dat")));
+}
+
+} // namespace
+
+namespace {
+
+// The tracking windows' openers, recording what the task list hands them.
+class RecordingOpeners {
+public:
+    RecordingOpeners()
+    {
+        dravik::TaskReportHook::install({
+            [this](const dravik::TaskReportSubject& task, const dravik::TaskReportTexts& texts) {
+                opened << QStringLiteral("report %1 %2|%3").arg(task.taskId, *texts.response, *texts.verification);
+            },
+            [this](const dravik::TaskReportSubject& task) { opened << QStringLiteral("status %1").arg(task.taskId); },
+            [this](int reportNo, const QString& taskId) {
+                opened << QStringLiteral("attachments %1 %2").arg(reportNo).arg(taskId);
+            },
+        });
+    }
+    ~RecordingOpeners() { dravik::TaskReportHook::install({}); }
+    QStringList opened;
+};
+
+TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachments)
+{
+    RecordingOpeners openers;
+    server.texts[100012] = { QStringLiteral("rep"), QStringLiteral("response"), QStringLiteral("checked") };
+    server.records[100013].attachments = 'y';
+    auto view = Open();
+    const auto doubleClick = [&view](int row, bool onPicture) {
+        Focus(*view, row);
+        const QModelIndex index = view->model()->index(row, onPicture ? 0 : 1);
+        const QRect cell = view->list()->visualRect(index);
+        view->OnDoubleClick(index, onPicture ? QPoint(cell.left() + 2, cell.center().y()) : cell.center());
+    };
+    doubleClick(1, false);
+    doubleClick(1, true); // no attachments: nothing
+    doubleClick(2, true);
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "ReadReportDetails" ? std::optional<int>(-9) : std::nullopt;
+    };
+    doubleClick(0, false); // the texts can't be read: no window
+    EXPECT_EQ(openers.opened,
+        QStringList({ QStringLiteral("report 2 response|checked"), QStringLiteral("attachments 100013 3") }));
+}
+
+TEST_F(TaskListViewTest, ModifyStatusOpensTheStatusChangeOnlyUnderTheRule)
+{
+    auto view = Open();
+    Focus(*view, 0);
+    EXPECT_FALSE(dravik::TaskReportHook::openStatusChange({})); // nothing installed: not available
+    RecordingOpeners openers;
+    view->OnModifyTaskStatus(); // another user's task
+    Focus(*view, 1);
+    view->OnModifyTaskStatus();
+    EXPECT_EQ(openers.opened, QStringList{ QStringLiteral("status 2") });
 }
 
 } // namespace

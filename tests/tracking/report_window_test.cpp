@@ -1,0 +1,250 @@
+#include "tests/tracking/tracking_fixture.h"
+#include "tests/tracking/widget_app.h"
+
+#include "core/desktop_actions.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "shell/view_kind.h"
+#include "tracking/attach_sheet.h"
+#include "tracking/attachment_choice.h"
+#include "tracking/attachments_dlg.h"
+#include "tracking/detail_text_edit.h"
+#include "tracking/modify_status_form.h"
+#include "tracking/task_report_bar.h"
+#include "tracking/task_report_context.h"
+#include "tracking/task_report_frame.h"
+#include "tracking/task_report_view.h"
+#include "tracking/tracking_commands.h"
+#include "tracking/tracking_server.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace dravik;
+using trackingtest::TrackingTest;
+
+class ReportWindow : public TrackingTest {
+protected:
+    ReportWindow()
+    {
+        trackingtest::app();
+        area = new QMdiArea;
+        previousServer = setTrackingServer(&server);
+        currentTaskReport() = {};
+        currentTaskReport().task.reportNo = 100012;
+        currentTaskReport().task.taskId = QStringLiteral("12");
+        currentTaskReport().task.name = QStringLiteral("Write the tests");
+        currentTaskReport().task.owner = QStringLiteral("bob");
+        currentTaskReport().task.statusName = QStringLiteral("Started");
+    }
+    ~ReportWindow() override
+    {
+        delete area;
+        setTrackingServer(previousServer);
+    }
+
+    CTaskReportView* open(int kind)
+    {
+        CDocument* doc = tmpl.openDocument(area, kind);
+        return doc ? qobject_cast<CTaskReportView*>(doc->views().first()) : nullptr;
+    }
+    static bool enabled(CTaskReportView* view, int id)
+    {
+        for (const WindowCommand& c : view->commands())
+            if (c.id == id)
+                return c.enabled();
+        return false;
+    }
+
+    QMdiArea* area = nullptr;
+    CDocTemplate tmpl{ 241, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
+        [] { return new CTaskReportView; } };
+    TrackingServer* previousServer = nullptr;
+};
+
+TEST_F(ReportWindow, ATaskReportShowsTheResponseGuardedUnderItsBar)
+{
+    currentTaskReport().texts = { QStringLiteral("first\nsecond"), QStringLiteral("checked") };
+    CTaskReportView* view = open(kViewTaskReport);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->parentFrame()->windowTitle(), QStringLiteral("Task Detailed Info : 12"));
+    EXPECT_EQ(view->text(), QStringLiteral("first\nsecond\n\n"));
+    EXPECT_EQ(view->taskBar()->nameLabel()->text(), QStringLiteral("Write the tests"));
+    EXPECT_FALSE(view->taskBar()->button(trackcmd::kOwnerResponse)->isEnabled());
+    EXPECT_FALSE(view->taskBar()->button(trackcmd::kReadAttachments)->isEnabled());
+    EXPECT_TRUE(view->taskBar()->button(trackcmd::kReviewerResponse)->isHidden());
+    EXPECT_TRUE(view->taskBar()->button(trackcmd::kReviewStatus)->isHidden());
+    EXPECT_EQ(view->mailDraft().subject, QStringLiteral("The task details for task 12"));
+
+    // Typing, Backspace and Delete change nothing; the text can still be selected and copied.
+    CDetailTextEdit* text = view->textEdit();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("xyz"));
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_EQ(view->text(), QStringLiteral("first\nsecond\n\n"));
+    std::unique_ptr<QMenu> menu(text->buildContextMenu());
+    QStringList enabledItems;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            enabledItems.append(a->text());
+    EXPECT_EQ(enabledItems, QStringList({ QStringLiteral("&Copy"), QStringLiteral("Select &All") }));
+}
+
+TEST_F(ReportWindow, ModifyStatusFollowsTheOneRuleOfWhoMayChangeAStatus)
+{
+    struct Case {
+        int role;
+        const char* owner;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { 3, "bob", false }, // a team member on another's task
+        { 3, "ann", true },
+        { 3, "ANN", true }, // user ids without regard to case, as in the task list
+        { 2, "ann", true },
+        { Session::kProjectLeader, "bob", true },
+        { Session::kAdministrator, "bob", true },
+    };
+    for (const Case& c : cases) {
+        session().userRole = c.role;
+        currentTaskReport().task.owner = QString::fromLatin1(c.owner);
+        CTaskReportView* view = open(kViewTaskReport);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(enabled(view, trackcmd::kModifyStatusButton), c.enabled) << c.role << c.owner;
+        EXPECT_EQ(enabled(view, trackcmd::kModifyStatus), c.enabled) << c.role << c.owner;
+        EXPECT_EQ(view->taskBar()->button(trackcmd::kModifyStatusButton)->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(ReportWindow, WithoutAResponseTheVerificationShowsAndAnEmptyTextIsTwoEmptyLines)
+{
+    currentTaskReport().texts = { std::nullopt, QStringLiteral("checked") };
+    CTaskReportView* view = open(kViewTaskReport);
+    EXPECT_EQ(view->text(), QStringLiteral("checked\n\n"));
+    EXPECT_TRUE(enabled(view, trackcmd::kOwnerResponse));
+    EXPECT_FALSE(enabled(view, trackcmd::kReviewerResponse));
+    currentTaskReport().texts = { QString(), QString() };
+    EXPECT_EQ(open(kViewTaskReport)->text(), QStringLiteral("\n\n"));
+}
+
+TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
+{
+    server.addTask(100012, 1);
+    CTaskReportView* view = open(kViewGantt);
+    ASSERT_TRUE(view);
+    CModifyStatus* form = view->form();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(view->parentFrame()->windowTitle(), QStringLiteral("Modify Status : 12"));
+    EXPECT_EQ(view->text(), QStringLiteral("Response Info : "));
+    EXPECT_FALSE(view->textEdit()->isReadOnly());
+    EXPECT_EQ(form->statusLabel()->text(), QStringLiteral("Started"));
+    EXPECT_EQ(view->mailDraft().subject, QStringLiteral("Modified task details"));
+    EXPECT_FALSE(enabled(view, trackcmd::kModifyStatus));
+
+    form->m_runAttachments = [this](AttachmentChoice& choice) {
+        choice.addFile(makeFile(QStringLiteral("log.txt")));
+        choice.addLink(QStringLiteral("http://example.org/"));
+        return true;
+    };
+    form->OnAttach();
+    EXPECT_EQ(form->namesLabel()->text(), QStringLiteral("log.txt"));
+    form->OnStatusCommand(trackcmd::kFirstStatus + 18);
+    EXPECT_EQ(form->statusLabel()->text(), QStringLiteral("Complete (Close)"));
+    view->textEdit()->setPlainText(QStringLiteral("all done"));
+    QPointer<QMdiSubWindow> frame = view->parentFrame();
+    ASSERT_TRUE(form->OnOK());
+    EXPECT_EQ(server.details[100012].section(u'\n', 0, 0), QStringLiteral("all done"));
+    EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!frame || !frame->isVisible());
+}
+
+TEST_F(ReportWindow, CancelOfTheAttachmentsDialogKeepsWhatWasChosen)
+{
+    CModifyStatus form(currentTaskReport().task, [] { return QString(); });
+    const QString file = makeFile(QStringLiteral("a.txt"));
+    form.m_runAttachments = [&](AttachmentChoice& choice) {
+        choice.addFile(file);
+        choice.addLink(QStringLiteral("http://example.org/"));
+        return true;
+    };
+    form.OnAttach();
+    form.m_runAttachments = [](AttachmentChoice& choice) {
+        choice.remove(0);
+        return false;
+    };
+    form.OnAttach();
+    EXPECT_EQ(form.files(), QStringList{ file });
+    EXPECT_EQ(form.links(), QStringList{ QStringLiteral("http://example.org/") });
+}
+
+TEST_F(ReportWindow, TheAttachmentsDialogRefusesWithItsMessagesAndIgnoresEscape)
+{
+    QStringList files;
+    for (int i = 0; i < 15; ++i)
+        files.append(makeFile(QStringLiteral("f%1.txt").arg(i)));
+    AttachmentChoice choice(files.mid(0, 14), {});
+    choice.addStored(server, *folder, 100011, 'm');
+    CAttachmentsDlg dialog(choice);
+    dialog.m_chooseFile = [&files] { return files[0]; };
+    dialog.OnAddFile();
+    dialog.m_chooseFile = [&files] { return files[14]; };
+    dialog.OnAddFile();
+    dialog.OnAddFile();
+    EXPECT_EQ(prompts.texts(),
+        QStringList({ QStringLiteral("The File already exists in the list"),
+            QStringLiteral("You cannot have more that 15 attachments in one category") }));
+    EXPECT_EQ(dialog.list()->count(), 15);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// A desktop that records what it was asked to open.
+class RecordingDesktop final : public DesktopActions {
+public:
+    bool openFile(const QString& file) override
+    {
+        opened << file;
+        return true;
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
+    QStringList opened;
+};
+
+TEST_F(ReportWindow, TheSheetOpensOnlyWebAndFileTransferLinks)
+{
+    server.addTask(100012, 1);
+    server.storeLinkList(100012,
+        "<URL>\nhttps://example.org/a\nfile:///etc/passwd\nftp://example.org/b\n"
+        "/usr/bin/xterm\nhttp://example.org/c\n<URL_END>\n");
+    RecordingDesktop desktop;
+    DesktopActions* previous = setDesktopActions(&desktop);
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012));
+    ASSERT_EQ(sheet.links()->topLevelItemCount(), 5);
+    EXPECT_EQ(sheet.tabs()->count(), 1); // links only: the URL page alone
+    for (int row = 0; row < 5; ++row)
+        sheet.OnOpenUrl(row);
+    setDesktopActions(previous);
+    EXPECT_EQ(desktop.opened,
+        QStringList({ QStringLiteral("https://example.org/a"), QStringLiteral("ftp://example.org/b"),
+            QStringLiteral("http://example.org/c") }));
+    EXPECT_EQ(prompts.texts().size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "tests/tracking/tracking_fixture.h"
+
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "tracking/status_commit.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using namespace dravik;
+using trackingtest::TrackingTest;
+
+class Commit : public TrackingTest {
+protected:
+    Commit()
+    {
+        parent = addTask(0, 0);
+        task = addTask(1, 1);
+        reportNo = plan.At(task).m_nReportNo;
+        parentNo = plan.At(parent).m_nReportNo;
+    }
+
+    StatusChange change(int newStatus, const QString& comment = QStringLiteral("done"))
+    {
+        StatusChange c;
+        c.reportNo = reportNo;
+        c.owner = QStringLiteral("ann");
+        c.oldStatus = 1;
+        c.newStatus = newStatus;
+        c.comment = comment;
+        return c;
+    }
+
+    StatusCommit::Outcome commit(const StatusChange& c) { return StatusCommit(server, plan, *folder).run(c); }
+
+    qsizetype parent = 0;
+    qsizetype task = 0;
+    int reportNo = 0;
+    int parentNo = 0;
+};
+
+TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
+{
+    StatusChange c = change(18);
+    c.files = QStringList{ makeFile(QStringLiteral("a.txt")), QString(), makeFile(QStringLiteral("b.txt")) };
+    c.links = QStringList{ QStringLiteral("http://example.org/x") };
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    const QString r = QString::number(reportNo);
+    EXPECT_EQ(server.calls,
+        QStringList({
+            QStringLiteral("ModifyReportStatus %1 19 def").arg(r),
+            QStringLiteral("ReadAttachmentList %1").arg(r),
+            QStringLiteral("AttachFile %1 v dvk_url.url").arg(r),
+            QStringLiteral("AttachFile %1 m a.txt").arg(r),
+            QStringLiteral("AttachFile %1 m b.txt").arg(r),
+            QStringLiteral("RecordDetails %1").arg(r),
+            QStringLiteral("ModifyReportStatus %1 19 Summary").arg(parentNo),
+            QStringLiteral("RecordDetails %1").arg(parentNo),
+        }));
+    EXPECT_EQ(server.details[reportNo],
+        QStringLiteral("done\n\n------\n Attachment : < %1 >\n\n------\n Attachment : < %2 >")
+            .arg(c.files[0], c.files[2]));
+    EXPECT_EQ(plan.At(task).m_nStatus, 18);
+    EXPECT_TRUE(plan.At(task).m_bHasAttachments);
+    EXPECT_EQ(plan.At(parent).m_nStatus, 18);
+    EXPECT_EQ(server.linkListText(reportNo), QByteArray("<URL>\nhttp://example.org/x\n<URL_END>\n"));
+}
+
+TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
+{
+    StatusChange c = change(7);
+    c.files = QStringList{ makeFile(QStringLiteral("a.txt")), makeFile(QStringLiteral("b.txt")),
+        makeFile(QStringLiteral("c.txt")) };
+    server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" m b.txt")); };
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
+    EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(plan.At(task).m_nStatus, 7);
+    EXPECT_EQ(
+        server.callsOf(QStringLiteral("RecordDetails")).first(), QStringLiteral("RecordDetails %1").arg(reportNo));
+    EXPECT_FALSE(server.callsOf(QStringLiteral("ModifyReportStatus")).filter(QStringLiteral("Summary")).isEmpty());
+}
+
+TEST_F(Commit, AFailedStatusCallSendsNothingElse)
+{
+    StatusChange c = change(7);
+    c.files = QStringList{ makeFile(QStringLiteral("a.txt")) };
+    c.links = QStringList{ QStringLiteral("http://example.org/") };
+    server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ModifyReportStatus")); };
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
+    EXPECT_EQ(server.calls.size(), 1);
+    EXPECT_EQ(plan.At(task).m_nStatus, 1);
+}
+
+TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
+{
+    struct Case {
+        const char* what;
+        int newStatus;
+        QString comment;
+        bool withFile;
+        bool withLink;
+        std::optional<PromptAnswer> answer;
+        StatusCommit::Outcome outcome;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "unchanged, Yes goes back", 1, QStringLiteral("x"), false, false, PromptAnswer::Yes,
+            StatusCommit::Outcome::Refused, "Do you want to change the status ?" },
+        { "unchanged, No goes on", 1, QStringLiteral("x"), false, false, PromptAnswer::No,
+            StatusCommit::Outcome::Committed, "Do you want to change the status ?" },
+        { "no comment, no file", 5, QString(), false, false, {}, StatusCommit::Outcome::Refused,
+            "Please fill in the details" },
+        { "links are no details", 5, QString(), false, true, {}, StatusCommit::Outcome::Refused,
+            "Please fill in the details" },
+        { "blanks are a comment", 5, QStringLiteral("  "), false, false, {}, StatusCommit::Outcome::Committed,
+            nullptr },
+        { "a file alone", 5, QString(), true, false, {}, StatusCommit::Outcome::Committed, nullptr },
+    };
+    for (const Case& c : cases) {
+        server.calls.clear();
+        prompts.clear();
+        if (c.answer)
+            prompts.answer(*c.answer);
+        StatusChange sc = change(c.newStatus, c.comment);
+        if (c.withFile)
+            sc.files = QStringList{ makeFile(QStringLiteral("f.txt")) };
+        if (c.withLink)
+            sc.links = QStringList{ QStringLiteral("http://example.org/") };
+        EXPECT_EQ(commit(sc), c.outcome) << c.what;
+        EXPECT_EQ(prompts.texts(), c.message ? QStringList{ QString::fromLatin1(c.message) } : QStringList()) << c.what;
+        EXPECT_EQ(server.calls.isEmpty(), c.outcome == StatusCommit::Outcome::Refused) << c.what;
+    }
+    // An empty comment with a file: the detail text is the attachment line alone.
+    EXPECT_EQ(StatusCommit::DetailText(QString(), { QStringLiteral("/t/f.txt") }),
+        QStringLiteral("\n\n------\n Attachment : < /t/f.txt >"));
+}
+
+TEST_F(Commit, ATeamMemberChangesOnlyTheirOwnTask)
+{
+    session().userRole = 3;
+    StatusChange c = change(5);
+    c.owner = QStringLiteral("bob");
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
+    EXPECT_TRUE(server.calls.isEmpty());
+    c.owner = QStringLiteral("ANN");
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+}
+
+TEST_F(Commit, TheLinkListKeepsItsOrderAcrossRewrites)
+{
+    server.storeLinkList(reportNo, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
+    StatusChange c = change(5);
+    c.links = QStringList{ QStringLiteral("http://three.example/") };
+    ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    c.oldStatus = 5;
+    c.newStatus = 6;
+    c.links = QStringList{ QStringLiteral("http://four.example/") };
+    ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_EQ(server.linkListText(reportNo),
+        QByteArray("<URL>\nhttp://one.example/\nhttp://two.example/\nhttp://three.example/\nhttp://four.example/\n"
+                   "<URL_END>\n"));
+    // Each new list went up before the old one was deleted, and only one is in use.
+    const QStringList listCalls = server.calls.filter(QRegularExpression(QStringLiteral("(AttachFile|Delete).* v")));
+    EXPECT_EQ(listCalls,
+        QStringList({ QStringLiteral("AttachFile %1 v dvk_url.url").arg(reportNo),
+            QStringLiteral("DeleteAttachment %1 v1").arg(reportNo),
+            QStringLiteral("AttachFile %1 v dvk_url.url").arg(reportNo),
+            QStringLiteral("DeleteAttachment %1 v2").arg(reportNo) }));
+    EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("dvk_url.url") });
+}
+
+TEST_F(Commit, AFailedUploadOfTheLinkListLosesNoLink)
+{
+    const QByteArray stored = "<URL>\nhttp://one.example/\n<URL_END>\n";
+    server.storeLinkList(reportNo, stored);
+    server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" v dvk_url.url")); };
+    StatusChange c = change(5);
+    c.links = QStringList{ QStringLiteral("http://two.example/") };
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_TRUE(server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
+    EXPECT_EQ(server.linkListText(reportNo), stored);
+}
+
+TEST_F(Commit, ALinkListThatCanNotBeReadIsLeftAsItIs)
+{
+    server.storeLinkList(reportNo, "<URL>\nhttp://one.example/\n<URL_END>\n");
+    server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ReadAttachment ")); };
+    StatusChange c = change(5);
+    c.links = QStringList{ QStringLiteral("http://two.example/") };
+    EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    EXPECT_TRUE(server.callsOf(QStringLiteral("AttachFile")).isEmpty());
+    EXPECT_TRUE(server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
+}
+
+TEST(StatusLabel, ClosedStatusesShowAsClose)
+{
+    dravik::statusTables().fillDefaults();
+    EXPECT_EQ(StatusCommit::StatusLabel(16), QStringLiteral("Postponed (Open)"));
+    EXPECT_EQ(StatusCommit::StatusLabel(17), QStringLiteral("Obsolete (Close)"));
+    EXPECT_EQ(StatusCommit::StatusLabel(18), QStringLiteral("Complete (Close)"));
+    EXPECT_EQ(StatusCommit::AttachmentNames(
+                  { QStringLiteral("/a/x.doc"), QString(), QStringLiteral("noslash"), QStringLiteral("/b/y.txt") }),
+        QStringLiteral("x.doc,y.txt"));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "tests/tracking/tracking_fixture.h"
+
+#include "core/session.h"
+#include "core/status_tables.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace trackingtest {
+
+TrackingTest::TrackingTest()
+{
+    dravik::Session::reset();
+    dravik::session().userId = QStringLiteral("ann");
+    dravik::session().project = QStringLiteral("prj");
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    dravik::statusTables().fillDefaults();
+    folder = std::make_unique<dravik::AttachmentFolder>(QString::fromStdString((dir.path() / "attachments").string()));
+    previousFolder_ = dravik::setAttachmentFolder(folder.get());
+}
+
+TrackingTest::~TrackingTest()
+{
+    dravik::setAttachmentFolder(previousFolder_);
+    dravik::Session::reset();
+}
+
+qsizetype TrackingTest::addTask(int level, int status)
+{
+    dravik::CTaskRecord task;
+    task.m_nRow = int(plan.Count()) + 1;
+    task.m_nTaskNo = task.m_nRow;
+    task.m_nReportNo = 100010 + task.m_nRow;
+    task.m_nLevel = level;
+    task.m_nStatus = status;
+    task.m_strOwner = QStringLiteral("ann");
+    plan.Append(task);
+    server.addTask(task.m_nReportNo, status);
+    return plan.Count() - 1;
+}
+
+QString TrackingTest::makeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = QString::fromStdString(dir.path().string()) + u'/' + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+} // namespace trackingtest

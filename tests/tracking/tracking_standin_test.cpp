@@ -1,0 +1,167 @@
+// A status change against the stand-in's demo project, through the registered module: the form
+// commits a comment, a file and a link, and opening the task again shows all three.
+#include <gtest/gtest.h>
+
+#include "core/attachment_folder.h"
+#include "core/attachment_opener.h"
+#include "core/date_helpers.h"
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "shell/plan_loader.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tracking/widget_app.h"
+#include "tracking/attach_sheet.h"
+#include "tracking/attachment_choice.h"
+#include "tracking/modify_status_form.h"
+#include "tracking/status_rollup.h"
+#include "tracking/tracking_server.h"
+
+#include <QFile>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace dravik;
+
+class TrackingOnStandin : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        trackingtest::app();
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kProjectManager);
+        previousFolder = setAttachmentFolder(&folder);
+        PlanLoader().load();
+        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+    }
+    void TearDown() override
+    {
+        setAttachmentFolder(previousFolder);
+        g_taskList.Clear();
+        statusTables().clear();
+        Session::reset();
+        openProject().reset();
+    }
+
+    QString localFile(const char* name, const QByteArray& content)
+    {
+        const QString path = QString::fromStdString(dir.file(name).string());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{ prompt };
+    testsupport::TempDir dir;
+    AttachmentFolder folder{ QString::fromStdString((dir.path() / "attachments").string()) };
+    AttachmentFolder* previousFolder = nullptr;
+};
+
+TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpenedAgain)
+{
+    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
+    ASSERT_GE(pos, 0);
+    const CTaskRecord before = g_taskList.At(pos);
+    const int newStatus = before.m_nStatus == 7 ? 8 : 7;
+    const QByteArray content = "minutes of the requirements meeting\n";
+    const QString notes = localFile("meeting-notes.txt", content);
+
+    TaskReportSubject subject;
+    subject.reportNo = before.m_nReportNo;
+    subject.taskId = QStringLiteral("3");
+    subject.name = before.m_strName;
+    subject.owner = before.m_strOwner;
+    subject.statusName = StatusName(before.m_nStatus);
+    CModifyStatus form(subject, [] { return QStringLiteral("Requirements agreed with the customer"); });
+    bool closed = false;
+    form.m_close = [&closed] { closed = true; };
+    form.m_runAttachments = [&](AttachmentChoice& choice) {
+        EXPECT_EQ(choice.addFile(notes), AttachmentChoice::AddResult::Added);
+        EXPECT_TRUE(choice.addLink(QStringLiteral("https://example.org/requirements")));
+        return true;
+    };
+    form.OnAttach();
+    form.OnStatusCommand(32800 + newStatus);
+    ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+
+    // The plan holds what the server now has: the new status, the attachment, the parent rolled up.
+    const CTaskRecord& after = g_taskList.At(pos);
+    EXPECT_EQ(after.m_nStatus, newStatus);
+    EXPECT_TRUE(after.m_bHasAttachments);
+    qsizetype parent = pos;
+    ASSERT_TRUE(rollup::FindParentTask(g_taskList, parent, after.m_nRow, after.m_nLevel));
+    EXPECT_EQ(g_taskList.At(parent).m_nStatus,
+        rollup::StatusForMeanWeight(rollup::AverageChildCompletion(g_taskList, parent, g_taskList.At(parent).m_nRow)));
+
+    // Opened again: the comment in the task's response...
+    QString report, response, verification;
+    int result = 0;
+    ASSERT_TRUE(CServerCall().ReadReportDetails(before.m_nReportNo, report, response, verification, result));
+    EXPECT_TRUE(response.contains(QStringLiteral("Requirements agreed with the customer"))) << response.toStdString();
+    EXPECT_TRUE(response.contains(QStringLiteral(" Attachment : < ") + notes + QStringLiteral(" >")));
+
+    // ...and the file and the link on the attachment sheet.
+    const auto records = trackingServer().readAttachmentList(before.m_nReportNo);
+    ASSERT_TRUE(records);
+    CAttachSheet sheet(subject.taskId, before.m_nReportNo, *records);
+    ASSERT_EQ(sheet.tabs()->count(), 2);
+    ASSERT_EQ(sheet.files()->topLevelItemCount(), 1);
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(0), QStringLiteral("meeting-notes.txt.gz"));
+    // A packed file of a few dozen bytes, attached today.
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(1), QStringLiteral("1KB"));
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(2), FormatDate(QDateTime::currentDateTime(), 2));
+    ASSERT_EQ(sheet.links()->topLevelItemCount(), 1);
+    EXPECT_EQ(sheet.links()->topLevelItem(0)->text(0), QStringLiteral("https://example.org/requirements"));
+
+    // The file comes back as it was sent.
+    const QString saved = QString::fromStdString(dir.file("saved.txt").string());
+    sheet.m_askSavePath = [&saved](const QString& proposed) {
+        EXPECT_EQ(proposed, QStringLiteral("meeting-notes.txt"));
+        return saved;
+    };
+    sheet.OnDownload(0);
+    QFile back(saved);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), content);
+}
+
+TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
+{
+    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.At(pos);
+    TaskReportSubject subject;
+    subject.reportNo = task.m_nReportNo;
+    subject.taskId = QStringLiteral("3");
+    subject.owner = task.m_strOwner;
+    subject.statusName = StatusName(task.m_nStatus);
+    for (const char* link : { "https://example.org/first", "ftp://example.org/second" }) {
+        CModifyStatus form(subject, [] { return QStringLiteral("progress"); });
+        form.m_close = [] {};
+        form.m_runAttachments = [link](AttachmentChoice& choice) { return choice.addLink(QString::fromLatin1(link)); };
+        form.OnAttach();
+        form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+        ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+        subject.statusName = StatusName(form.newStatus());
+    }
+    const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
+    ASSERT_TRUE(records);
+    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records);
+    ASSERT_EQ(sheet.links()->topLevelItemCount(), 2);
+    EXPECT_EQ(sheet.links()->topLevelItem(0)->text(0), QStringLiteral("https://example.org/first"));
+    EXPECT_EQ(sheet.links()->topLevelItem(1)->text(0), QStringLiteral("ftp://example.org/second"));
+    // The sheet's Response page is not there: the task has no files.
+    EXPECT_EQ(sheet.tabs()->count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/server_records.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace dravik {
+
+class TaskLinks;
+
+// "Attachment of <task>": the Response page lists the files attached while the task's status was
+// modified (fetch, open, delete), the URL page the links of its link list (open, copy, delete).
+// Only Cancel closes it.
+class CAttachSheet : public QDialog {
+    Q_OBJECT
+public:
+    CAttachSheet(
+        const QString& taskId, int reportNo, const QList<AttachmentRecord>& records, QWidget* parent = nullptr);
+    ~CAttachSheet() override;
+
+    // Whether a page has anything to show: the sheet shows only the pages that do.
+    static bool HasFiles(const QList<AttachmentRecord>& records);
+
+    QTabWidget* tabs() const { return m_pTabs; }
+    QTreeWidget* files() const { return m_pFiles; }
+    QTreeWidget* links() const { return m_pLinks; }
+
+    void OnOpen(int row);
+    void OnDownload(int row);
+    void OnDelete(int row);
+    void OnOpenUrl(int row);
+    void OnCopyUrl(int row);
+    void OnDeleteUrl(int row);
+
+    // The save-file question of Download; tests answer in its place.
+    std::function<QString(const QString& proposed)> m_askSavePath;
+
+private:
+    void fillFiles();
+    void fillLinks();
+    const AttachmentRecord* recordOfRow(int row) const;
+
+    int m_reportNo;
+    QList<AttachmentRecord> m_records;
+    QList<int> m_fileRows; // index into m_records of each row of the Response page
+    std::unique_ptr<TaskLinks> m_taskLinks;
+    QTabWidget* m_pTabs;
+    QTreeWidget* m_pFiles;
+    QTreeWidget* m_pLinks;
+};
+
+} // namespace dravik

@@ -1,0 +1,55 @@
+#include "tracking/attachment_rows.h"
+
+#include "core/attachment_folder.h"
+#include "core/date_helpers.h"
+#include "core/session.h"
+
+#include <QDateTime>
+
+#include <array>
+
+namespace dravik::attachrow {
+
+int IconIndex(const QString& storedName)
+{
+    static const std::array<const char*, 5> kKnown{ "doc", "htm", "bmp", "xls", "txt" };
+    const QString& packed = AttachmentFolder::kPackedSuffix;
+    const QString name
+        = storedName.endsWith(packed, Qt::CaseSensitive) ? storedName.chopped(packed.size()) : storedName;
+    const QString extension = name.right(3);
+    for (size_t i = 0; i < kKnown.size(); ++i)
+        if (extension.compare(QLatin1String(kKnown[i]), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return int(kKnown.size());
+}
+
+QString SizeText(qint32 bytes)
+{
+    return QStringLiteral("%1KB").arg(bytes / 1046 + 1);
+}
+
+QString DateText(qint32 attachedAt)
+{
+    if (attachedAt <= 0)
+        return QString();
+    return FormatDate(QDateTime::fromSecsSinceEpoch(attachedAt), 2);
+}
+
+QString DownloadName(const QString& storedName)
+{
+    const QString& packed = AttachmentFolder::kPackedSuffix;
+    return storedName.endsWith(packed, Qt::CaseSensitive) ? storedName.chopped(packed.size()) : storedName;
+}
+
+bool IsDeleted(const AttachmentRecord& record)
+{
+    return record.state == kDeletedState;
+}
+
+bool MayDelete(int userRole)
+{
+    return userRole == Session::kProjectLeader || userRole == Session::kProjectManager
+        || userRole == Session::kAdministrator;
+}
+
+} // namespace dravik::attachrow

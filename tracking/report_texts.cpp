@@ -1,0 +1,60 @@
+#include "tracking/report_texts.h"
+
+#include "core/server_records.h"
+
+#include <QFile>
+
+namespace dravik::reporttext {
+
+QString PrepareForDisplay(const QString& text)
+{
+    QString prepared;
+    prepared.reserve(text.size() + text.count(u'\n') + 4);
+    for (const QChar c : text) {
+        if (c == u'\n')
+            prepared += u'\r';
+        prepared += c;
+    }
+    return prepared + QStringLiteral("\r\n\r\n");
+}
+
+QString ViewText(const QString& prepared)
+{
+    QString text = prepared;
+    // A template typed on the other system keeps a carriage return before each line end.
+    while (text.contains(QStringLiteral("\r\n")))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString ResponseTemplateFromBytes(const QByteArray& bytes)
+{
+    QByteArray shown = bytes.left(kResponseTemplateLimit);
+    shown.replace('\0', '\n');
+    return ViewText(fromAnsi(shown.toStdString()));
+}
+
+QString ReadResponseTemplate(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Response Info : ");
+    return ResponseTemplateFromBytes(file.read(kResponseTemplateLimit));
+}
+
+MailDraft ReportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,
+    bool reviewerResponseEnabled)
+{
+    if (taskId.isEmpty())
+        return { QStringLiteral("Modified task details"),
+            QStringLiteral("Project Name : %1\r\nReport :\r\n").arg(project) + viewText };
+    const QString subject = reviewerResponseEnabled ? QStringLiteral("The task details for task %1")
+                                                    : QStringLiteral("The task review for task %1");
+    return { subject.arg(taskId),
+        QStringLiteral("Project Name : %1\r\nTask id : %2\r\nTask name : %3\r\n\r\nReport :\r\n")
+                .arg(project, taskId, taskName)
+            + viewText };
+}
+
+} // namespace dravik::reporttext

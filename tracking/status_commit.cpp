@@ -1,0 +1,131 @@
+#include "tracking/status_commit.h"
+
+#include "core/attachment_folder.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "core/status_change_rule.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "tracking/status_rollup.h"
+#include "tracking/task_read_back.h"
+#include "tracking/tracking_server.h"
+#include "tracking/url_list_store.h"
+
+namespace dravik {
+
+namespace {
+
+// The first kMaxFiles slots are the ones the form offers.
+QStringList usedSlots(const QStringList& files)
+{
+    return files.mid(0, StatusCommit::kMaxFiles);
+}
+
+} // namespace
+
+StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder)
+    : m_server(server)
+    , m_list(list)
+    , m_folder(folder)
+{
+}
+
+QString StatusCommit::DetailText(const QString& comment, const QStringList& files)
+{
+    QString text = comment;
+    for (const QString& path : usedSlots(files))
+        if (!path.isEmpty())
+            text += QStringLiteral("\n\n------\n Attachment : < ") + path + QStringLiteral(" >");
+    return text;
+}
+
+QString StatusCommit::AttachmentNames(const QStringList& files)
+{
+    QStringList names;
+    for (const QString& path : usedSlots(files)) {
+        const qsizetype cut = path.lastIndexOf(u'/');
+        if (!path.isEmpty() && cut >= 0)
+            names.append(path.mid(cut + 1));
+    }
+    return names.join(u',');
+}
+
+QString StatusCommit::StatusLabel(int statusIndex)
+{
+    const bool closed = statusIndex >= StatusTables::kFirstClosedStatus;
+    return StatusName(statusIndex) + (closed ? QStringLiteral(" (Close)") : QStringLiteral(" (Open)"));
+}
+
+StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
+{
+    const Session& s = session();
+    if (!MayModifyTaskStatus(s.userRole, s.userId, change.owner)) {
+        showMessage(QStringLiteral("Only the owner of the task can change its status"), PromptIcon::Information);
+        return Outcome::Refused;
+    }
+    if (change.newStatus == change.oldStatus
+        && prompt().message(QString(), QStringLiteral("Do you want to change the status ?"), PromptButtons::YesNo,
+               PromptIcon::Question)
+            == PromptAnswer::Yes)
+        return Outcome::Refused;
+    // Links alone are no details: a status change says what happened, in words or in files.
+    if (change.comment.isEmpty() && AttachmentNames(change.files).isEmpty()) {
+        showMessage(QStringLiteral("Please fill in the details"), PromptIcon::Information);
+        return Outcome::Refused;
+    }
+    if (!m_server.modifyReportStatus(change.reportNo, DetailText(change.comment, change.files),
+            short(change.newStatus + 1), QString::fromLatin1(kRelease)))
+        return Outcome::Refused;
+
+    if (!change.links.isEmpty())
+        addLinks(change.reportNo, change.links);
+    attachFiles(change.reportNo, change.files);
+    if (change.reportNo > 0)
+        readBackAndRollUp(change.reportNo);
+    return Outcome::Committed;
+}
+
+void StatusCommit::addLinks(int reportNo, const QStringList& links)
+{
+    if (m_folder.path().isEmpty())
+        return;
+    const auto records = m_server.readAttachmentList(reportNo);
+    if (!records)
+        return;
+    UrlListStore store(m_server, m_folder);
+    const auto old = UrlListStore::listInUse(*records);
+    QStringList all;
+    if (old) {
+        const auto stored = store.read(reportNo, *old);
+        // Without the stored links a new list would drop them: the old list stays as it is.
+        if (!stored)
+            return;
+        all = *stored;
+    }
+    all += links;
+    store.replace(reportNo, old, all);
+}
+
+void StatusCommit::attachFiles(int reportNo, const QStringList& files)
+{
+    for (const QString& path : usedSlots(files)) {
+        if (path.isEmpty())
+            continue;
+        if (!m_server.attachFile(reportNo, kFileType, path))
+            return;
+    }
+}
+
+void StatusCommit::readBackAndRollUp(int reportNo)
+{
+    SummaryRollUp rollUp(m_list, m_server);
+    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
+        if (m_list.At(pos).m_nReportNo != reportNo)
+            continue;
+        if (const auto record = m_server.recordDetails(reportNo))
+            ApplyReadBack(*m_list.Edit(pos), *record, ReadBackAttachments::Take);
+        rollUp.run(pos);
+    }
+}
+
+} // namespace dravik

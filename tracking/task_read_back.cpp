@@ -1,0 +1,36 @@
+#include "tracking/task_read_back.h"
+
+#include "core/status_tables.h"
+
+namespace dravik {
+
+namespace {
+
+QDateTime timeOf(std::int32_t seconds)
+{
+    return seconds == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+} // namespace
+
+int StatusIndexOfCode(char code)
+{
+    const int index = static_cast<unsigned char>(code) - '1';
+    return index >= 0 && index < StatusTables::kTaskStatusCount ? index : -1;
+}
+
+void ApplyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments)
+{
+    task.m_tActualStart = timeOf(record.actualStart);
+    task.m_tActualEnd = timeOf(record.actualEnd);
+    task.m_tServerDate2 = timeOf(record.secondTime);
+    // The server holds this owner now; the plan must not take it for a change of its own.
+    task.m_strOwner = record.owner;
+    task.m_strLoadedOwner = record.owner;
+    if (attachments == ReadBackAttachments::Take)
+        task.m_bHasAttachments = record.attachments == 'y';
+    if (const int status = StatusIndexOfCode(record.status); status >= 0)
+        task.m_nStatus = status;
+}
+
+} // namespace dravik

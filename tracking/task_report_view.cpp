@@ -1,0 +1,204 @@
+#include "tracking/task_report_view.h"
+
+#include "core/session.h"
+#include "core/status_change_rule.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/report_mail_hook.h"
+#include "shell/view_kind.h"
+#include "tracking/attach_sheet.h"
+#include "tracking/detail_text_edit.h"
+#include "tracking/modify_status_form.h"
+#include "tracking/task_report_bar.h"
+#include "tracking/task_report_context.h"
+#include "tracking/tracking_commands.h"
+#include "tracking/tracking_windows.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CTaskReportView::kReportCaption = QStringLiteral("Task Detailed Info : ");
+
+CTaskReportView::CTaskReportView()
+    : m_pText(new CDetailTextEdit)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (const CMainFrame* frame = mainFrame())
+        m_pText->setFont(frame->m_logFont);
+    if (reportMailAvailable())
+        m_sendMail = [](const reporttext::MailDraft& draft) { openReportMail(draft.subject, draft.body); };
+}
+
+void CTaskReportView::onInitialUpdate()
+{
+    CChildFrame* frame = parentFrame();
+    m_nWindowKind = frame ? frame->viewKind() : kViewTaskReport;
+    if (m_sendMail)
+        m_pText->m_sendMail = [this] { OnSendMail(); };
+    if (m_nWindowKind == kViewGantt)
+        buildStatusChange();
+    else
+        buildTaskReport();
+}
+
+void CTaskReportView::buildTaskReport()
+{
+    const TaskReportContext& context = currentTaskReport();
+    m_task = context.task;
+    m_pBar = new CReadTaskDetailsBar(this);
+    m_pBar->m_runCommand = [this](int id) { runCommand(id); };
+    layout()->addWidget(m_pBar);
+    layout()->addWidget(m_pText);
+    if (context.texts.verification)
+        m_strReviewerResponse = reporttext::PrepareForDisplay(*context.texts.verification);
+    // The button of the text on show is the one disabled.
+    if (context.texts.response) {
+        m_strOwnerResponse = reporttext::PrepareForDisplay(*context.texts.response);
+        m_bOwnerResponseEnabled = false;
+    } else {
+        m_bReviewerResponseEnabled = false;
+    }
+    QString shown;
+    if (context.texts.response)
+        shown = m_strOwnerResponse;
+    else if (context.texts.verification)
+        shown = m_strReviewerResponse;
+    m_pText->setPlainText(reporttext::ViewText(shown));
+    m_pText->setGuarded(true);
+    if (CChildFrame* frame = parentFrame())
+        frame->setWindowTitle(kReportCaption + m_task.taskId);
+    updateBar();
+}
+
+void CTaskReportView::buildStatusChange()
+{
+    QString templatePath;
+    if (const CMainFrame* frame = mainFrame())
+        templatePath = frame->app().dvkFolder() + u'/' + QLatin1String(reporttext::kResponseTemplateFile);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_pForm = new CModifyStatus(
+        currentTaskReport().task, [this] { return text(); }, splitter);
+    splitter->addWidget(m_pForm);
+    splitter->addWidget(m_pText);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    layout()->addWidget(splitter);
+    m_pText->setPlainText(reporttext::ReadResponseTemplate(templatePath));
+    m_pText->setGuarded(false);
+    connect(m_pText, &QPlainTextEdit::textChanged, this, [this] {
+        if (document())
+            document()->setModifiedFlag(true);
+    });
+    m_pForm->setCaption();
+    m_pText->setFocus();
+}
+
+QString CTaskReportView::text() const
+{
+    return m_pText->toPlainText();
+}
+
+bool CTaskReportView::mayModifyStatus() const
+{
+    const Session& s = session();
+    return m_nWindowKind != kViewGantt && MayModifyTaskStatus(s.userRole, s.userId, m_task.owner);
+}
+
+WindowCommands CTaskReportView::commands()
+{
+    const auto run = [this](void (CTaskReportView::*member)()) {
+        return std::function<void()>([this, member] { (this->*member)(); });
+    };
+    const bool report = m_nWindowKind != kViewGantt;
+    WindowCommands list;
+    if (report) {
+        list.append({ trackcmd::kReadAttachments, QStringLiteral("Read Attachments"),
+            [this] { return m_task.hasAttachments; }, run(&CTaskReportView::OnReadAttachments) });
+        list.append({ trackcmd::kOwnerResponse, QStringLiteral("Owner's Response"),
+            [this] { return m_bOwnerResponseEnabled; }, run(&CTaskReportView::OnOwnerResponse) });
+        list.append({ trackcmd::kReviewerResponse, QStringLiteral("Reviewer's Response"),
+            [this] { return m_bReviewerResponseEnabled; }, run(&CTaskReportView::OnReviewerResponse) });
+        list.append({ trackcmd::kModifyStatusButton, QStringLiteral("Modify Task Status"),
+            [this] { return mayModifyStatus(); }, run(&CTaskReportView::OnModifyStatus) });
+        list.append({ trackcmd::kTaskDetails, QStringLiteral("Task Details"), {},
+            m_task.showDetails ? run(&CTaskReportView::OnTaskDetails) : std::function<void()>() });
+    }
+    // Disabled in the status change window, which is already what it opens.
+    list.append({ trackcmd::kModifyStatus, QStringLiteral("Modify status"), [this] { return mayModifyStatus(); },
+        report ? run(&CTaskReportView::OnModifyStatus) : std::function<void()>() });
+    // The mail dialog belongs to the mail folder: while it is not registered Send Mail stays disabled.
+    list.append({ trackcmd::kSendMail, QStringLiteral("Send Mail"), {},
+        m_sendMail ? run(&CTaskReportView::OnSendMail) : std::function<void()>() });
+    return list;
+}
+
+void CTaskReportView::runCommand(int id)
+{
+    for (const WindowCommand& command : commands())
+        if (command.id == id && command.enabled())
+            command.run();
+    updateBar();
+    if (CMainFrame* frame = mainFrame())
+        frame->UpdateCommandUI();
+}
+
+void CTaskReportView::updateBar()
+{
+    if (!m_pBar)
+        return;
+    for (const WindowCommand& command : commands())
+        if (QAbstractButton* button = m_pBar->button(command.id); button && !button->isHidden())
+            button->setEnabled(command.enabled());
+    // The hidden buttons stay as they are: enabling a command never shows its button.
+    m_pBar->nameLabel()->setText(m_task.name);
+}
+
+void CTaskReportView::OnReadAttachments()
+{
+    ShowTaskAttachments(m_task.reportNo, m_task.taskId);
+}
+
+void CTaskReportView::OnOwnerResponse()
+{
+    m_pText->setPlainText(reporttext::ViewText(m_strOwnerResponse));
+    m_bOwnerResponseEnabled = false;
+    m_bReviewerResponseEnabled = true;
+}
+
+void CTaskReportView::OnReviewerResponse()
+{
+    m_pText->setPlainText(reporttext::ViewText(m_strReviewerResponse));
+    m_bOwnerResponseEnabled = true;
+    m_bReviewerResponseEnabled = false;
+}
+
+void CTaskReportView::OnModifyStatus()
+{
+    if (mayModifyStatus())
+        OpenStatusChange(m_task);
+}
+
+void CTaskReportView::OnTaskDetails()
+{
+    if (m_task.showDetails)
+        m_task.showDetails();
+}
+
+reporttext::MailDraft CTaskReportView::mailDraft() const
+{
+    return reporttext::ReportMail(session().project, m_task.taskId, m_task.name, text(), m_bReviewerResponseEnabled);
+}
+
+void CTaskReportView::OnSendMail()
+{
+    if (m_sendMail)
+        m_sendMail(mailDraft());
+}
+
+} // namespace dravik

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/task_report_hook.h"
+
+namespace dravik {
+
+// The task tracking windows as the rest of the program opens them (through TaskReportHook).
+
+// Opens the task report of a task with the texts read for it, in place of an open one.
+void OpenTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts);
+// Opens the status change of a task in place of an open one, when the user may change its status.
+void OpenStatusChange(const TaskReportSubject& task);
+// Reads a task's attachments and shows the pages that have something; nothing without either.
+void ShowTaskAttachments(int reportNo, const QString& taskId);
+
+} // namespace dravik

@@ -1,0 +1,82 @@
+#include "tracking/url_list_store.h"
+
+#include "core/attachment_folder.h"
+#include "core/url_list_text.h"
+#include "tracking/tracking_server.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace dravik {
+
+namespace {
+
+// The fetched copy has a name of its own, so it never meets a list being written.
+const QString kFetchedName = QStringLiteral("dvk_url.1");
+constexpr char kDeletedState = 'l';
+
+} // namespace
+
+UrlListStore::UrlListStore(TrackingServer& server, AttachmentFolder& folder)
+    : m_server(server)
+    , m_folder(folder)
+{
+}
+
+std::optional<AttachmentRecord> UrlListStore::listInUse(const QList<AttachmentRecord>& records)
+{
+    for (auto it = records.crbegin(); it != records.crend(); ++it)
+        if (it->type == kType && it->state != kDeletedState
+            && it->fileName.compare(UrlListText::kFileName, Qt::CaseInsensitive) == 0)
+            return *it;
+    return std::nullopt;
+}
+
+std::optional<QStringList> UrlListStore::read(int reportNo, const AttachmentRecord& list)
+{
+    const auto local = m_folder.localPathFor(kFetchedName);
+    if (!local)
+        return std::nullopt;
+    QFile::remove(*local);
+    const auto fetched = m_server.readAttachment(reportNo, list, *local);
+    if (!fetched)
+        return std::nullopt;
+    QFile file(*fetched);
+    if (!m_folder.contains(*fetched) || !file.open(QIODevice::ReadOnly)) {
+        m_folder.discard(*fetched);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    m_folder.discard(*fetched);
+    QStringList links = ParseUrlList(fromAnsi(bytes.toStdString()));
+    // The parser hands them back last line first.
+    std::reverse(links.begin(), links.end());
+    return links;
+}
+
+bool UrlListStore::replace(int reportNo, const std::optional<AttachmentRecord>& old, const QStringList& links)
+{
+    if (!links.isEmpty()) {
+        const auto local = m_folder.localPathFor(UrlListText::kFileName);
+        if (!local)
+            return false;
+        QFile file(*local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const std::string text = toAnsi(UrlListText::format(links));
+        const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size());
+        file.close();
+        const bool uploaded = written && m_server.attachFile(reportNo, kType, *local);
+        m_folder.discard(*local);
+        if (!uploaded)
+            return false;
+    }
+    // Once the new list is there the old one only hides behind it; its deletion failing loses nothing.
+    if (old && !m_server.deleteAttachment(reportNo, *old))
+        return !links.isEmpty();
+    return true;
+}
+
+} // namespace dravik

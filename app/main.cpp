@@ -9,6 +9,7 @@
 
 #include "calendar/calendar_registration.h"
 #include "gantt/gantt_template.h"
+#include "graphs/graphs_template.h"
 #include "plan/plan_template.h"
 #include "tasklist/task_list_template.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     dravik::registerGanttTemplate(app);
     dravik::registerCalendarCommands(app);
     dravik::registerTaskListTemplate(app);
+    dravik::registerGraphsTemplates(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

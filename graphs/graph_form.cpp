@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLegend>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QScrollArea>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -37,6 +38,28 @@ QFont PointFont(int points)
     return font;
 }
 
+// Twenty colours that stay apart from each other, for slices and series.
+QColor SeriesColour(int i)
+{
+    static const QRgb colours[]
+        = { 0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf,
+              0xaec7e8, 0xffbb78, 0x98df8a, 0xff9896, 0xc5b0d5, 0xc49c94, 0xf7b6d2, 0xc7c7c7, 0xdbdb8d, 0x9edae5 };
+    return QColor(colours[i % 20]);
+}
+
+// The category axis keeps one category per text: a month that comes twice (the projected month may
+// be the last planned one) is told apart by an invisible mark.
+QStringList DistinctLabels(const QStringList& labels)
+{
+    QStringList out;
+    for (QString label : labels) {
+        while (out.contains(label))
+            label += QChar(0x200B);
+        out.append(label);
+    }
+    return out;
+}
+
 QChart* MakeChart(const CGraphData& g)
 {
     auto* chart = new QChart;
@@ -44,19 +67,20 @@ QChart* MakeChart(const CGraphData& g)
         // The task-status graph: one slice per column of its one row, a flat pie.
         auto* pie = new QPieSeries(chart);
         for (int c = 0; c < g.columns; ++c)
-            pie->append(g.columnLabels.value(c), g.value(0, c));
+            pie->append(g.columnLabels.value(c), g.value(0, c))->setBrush(SeriesColour(c));
         chart->addSeries(pie);
     } else {
         auto* bars = new QBarSeries(chart);
         for (int c = 0; c < g.columns; ++c) {
             auto* set = new QBarSet(g.columnLabels.value(c));
+            set->setColor(SeriesColour(c));
             for (int r = 0; r < g.rows; ++r)
                 set->append(g.value(r, c));
             bars->append(set);
         }
         chart->addSeries(bars);
         auto* categories = new QBarCategoryAxis(chart);
-        categories->append(g.rowLabels);
+        categories->append(DistinctLabels(g.rowLabels));
         categories->setLabelsFont(PointFont(10));
         chart->addAxis(categories, Qt::AlignBottom);
         bars->attachAxis(categories);

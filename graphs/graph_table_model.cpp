@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -99,7 +100,10 @@ CGraphTableView::CGraphTableView(QWidget* parent)
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    horizontalHeader()->setDefaultSectionSize(Pixels(1290));
+    // The grid's width, or what a bold date such as "Sep 30, 2026" needs in the header's font.
+    const QFontMetrics bold(Bold(true));
+    horizontalHeader()->setDefaultSectionSize(
+        std::max(Pixels(1290), bold.horizontalAdvance(QStringLiteral("Sep 30, 2026")) + 12));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setFixedWidth(Pixels(1900));
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -121,6 +125,8 @@ bool CGraphTableView::eventFilter(QObject* watched, QEvent* event)
         QPainter painter(corner);
         QStyleOptionHeader option;
         option.initFrom(corner);
+        option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.rect = corner->rect();
         option.text = m_model->table().text(0, 0);
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -25,6 +25,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
@@ -302,6 +303,31 @@ TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
     form->BuildGraph(QStringLiteral("Total Tasks Vs Users")); // the one task has no owner
     EXPECT_EQ(prompt.texts(), QStringList{ "There is no data satisfying this condition" });
     EXPECT_EQ(qobject_cast<QBarSeries*>(form->chartView()->chart()->series().value(0))->count(), 8);
+}
+
+TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)
+{
+    g_taskList.Clear();
+    for (int no : { 1, 2 }) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = no;
+        t.m_nStatus = no == 1 ? StatusTables::kFirstClosedStatus : 1;
+        t.m_tPlannedStart = QDate(2024, 1, 7).startOfDay();
+        t.m_tPlannedEnd = QDate(2024, 1, no == 1 ? 10 : 20).startOfDay();
+        t.m_tActualEnd = t.m_tPlannedEnd;
+        g_taskList.Append(t);
+    }
+    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    form->setClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 0)); });
+    form->BuildGraph(QStringLiteral("Tasks Vs Actual Completion"));
+    // Projected a quarter of the span after 20 January: January again.
+    QChart* chart = form->chartView()->chart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->count(), 3);
+    EXPECT_EQ(axis->at(0).trimmed(), "Jan,2024");
+    EXPECT_EQ(axis->at(2).left(8), "Jan,2024");
 }
 
 } // namespace

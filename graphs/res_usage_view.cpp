@@ -9,6 +9,7 @@
 #include "graphs/usage_graph_geometry.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,12 +30,18 @@ CResourceUsageView::CResourceUsageView(QWidget* parent)
     m_axis->setFixedWidth(100);
     m_graph = new CGraphScrollPane(top);
     m_graph->setObjectName(QStringLiteral("graph"));
-    m_legend = new CGraphSidePane(top);
+    // A legend longer than the pane is high goes on in further columns, which scroll sideways.
+    m_legendScroll = new QScrollArea(top);
+    m_legendScroll->setFrameShape(QFrame::NoFrame);
+    m_legendScroll->setFixedWidth(130);
+    m_legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_legendScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_legend = new CGraphSidePane;
     m_legend->setObjectName(QStringLiteral("legend"));
-    m_legend->setFixedWidth(130);
+    m_legendScroll->setWidget(m_legend);
     row->addWidget(m_axis);
     row->addWidget(m_graph, 1);
-    row->addWidget(m_legend);
+    row->addWidget(m_legendScroll);
     top->setMinimumHeight(200);
     m_table = new CGraphTableView(m_outer);
     m_table->setObjectName(QStringLiteral("table"));
@@ -48,7 +55,10 @@ CResourceUsageView::CResourceUsageView(QWidget* parent)
     layout->addWidget(m_outer);
 
     connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
-    connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_legend, &CGraphSidePane::setPaneHeight);
+    connect(m_graph, &CGraphScrollPane::paneHeightChanged, this, [this](int height) {
+        m_legend->setPaneHeight(height);
+        SizeLegend();
+    });
     m_axis->setShapes([this](int w, int h) { return usagegraph::AxisShapes(m_levels, resourceLimit(), w, h); });
     m_legend->setShapes([this](int, int h) {
         const ResUsageDoc* doc = usageDoc();
@@ -106,7 +116,19 @@ void CResourceUsageView::Recompute()
     m_graph->setBusy(false);
     m_graph->viewport()->update();
     m_axis->update();
+    SizeLegend();
     m_legend->update();
+}
+
+void CResourceUsageView::SizeLegend()
+{
+    const ResUsageDoc* doc = usageDoc();
+    const int height = m_graph->viewport()->height();
+    int right = 0;
+    if (doc)
+        for (const GraphShape& shape : usagegraph::LegendShapes(doc->state().filter(), height))
+            right = std::max(right, shape.rect.right() + 1);
+    m_legend->resize(std::max(m_legendScroll->viewport()->width(), right + 5), height);
 }
 
 void CResourceUsageView::FillTable()

@@ -2,6 +2,7 @@
 
 #include "shell/document_template.h"
 
+class QScrollArea;
 class QSplitter;
 
 namespace dravik {
@@ -36,10 +37,12 @@ public:
 
 private:
     void Recompute();
+    void SizeLegend();
 
     QSplitter* m_outer = nullptr;
     graphs::CGraphSidePane* m_axis = nullptr;
     graphs::CGraphScrollPane* m_graph = nullptr;
+    QScrollArea* m_legendScroll = nullptr;
     graphs::CGraphSidePane* m_legend = nullptr;
     graphs::CGraphTableView* m_table = nullptr;
     int m_levels = 0;

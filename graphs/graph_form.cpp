@@ -117,6 +117,8 @@ CGraphForm::CGraphForm(QWidget* parent)
         CDocTemplate* plan = frame ? frame->app().docTemplate(kViewPlan) : nullptr;
         return plan && plan->findView();
     })
+    , m_build(
+          [this](const QString& name) { return graphs::BuildProjectGraph(name, g_taskList, statusTables(), m_now()); })
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -167,7 +169,7 @@ void CGraphForm::BuildGraph(const QString& name)
 {
     // A graph that can't be built is reported and leaves an empty chart; the program goes on.
     try {
-        const graphs::ProjectGraphResult result = graphs::BuildProjectGraph(name, g_taskList, statusTables(), m_now());
+        const graphs::ProjectGraphResult result = m_build(name);
         if (result.graph)
             ShowGraphData(*result.graph);
         else if (!result.message.isEmpty())

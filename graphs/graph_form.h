@@ -37,6 +37,8 @@ public:
     // The combo the form reads (the main frame's unless a test gives its own) and the clock.
     void setCombo(QComboBox* combo);
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // What builds a graph by its name (the five builders over the plan unless a test gives its own).
+    void setBuilder(std::function<graphs::ProjectGraphResult(const QString&)> build) { m_build = std::move(build); }
     // Whether a plan window is open, in which case activation keeps the chart as it is.
     void setPlanOpenCheck(std::function<bool()> check) { m_planOpen = std::move(check); }
 
@@ -45,6 +47,7 @@ private:
     QComboBox* m_combo = nullptr;
     std::function<QDateTime()> m_now;
     std::function<bool()> m_planOpen;
+    std::function<graphs::ProjectGraphResult(const QString&)> m_build;
 };
 
 } // namespace dravik

@@ -35,6 +35,8 @@
 #include <QPieSeries>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace dravik {
 namespace {
@@ -303,6 +305,40 @@ TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
     form->BuildGraph(QStringLiteral("Total Tasks Vs Users")); // the one task has no owner
     EXPECT_EQ(prompt.texts(), QStringList{ "There is no data satisfying this condition" });
     EXPECT_EQ(qobject_cast<QBarSeries*>(form->chartView()->chart()->series().value(0))->count(), 8);
+}
+
+TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
+{
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    struct Case {
+        std::function<void()> fail;
+        const char* message;
+    };
+    const Case cases[] = {
+        { [] { throw std::bad_alloc(); },
+            "Application has run out of memory, close some of the other applications and try again" },
+        { [] { throw std::runtime_error("no array"); },
+            "Some required components are missing, make sure the application is installed properly" },
+    };
+    for (const Case& c : cases) {
+        prompt.clear();
+        form->BuildGraph(QStringLiteral("Total Tasks Vs Task Status"));
+        ASSERT_FALSE(form->chartView()->chart()->series().isEmpty());
+        form->setBuilder([&c](const QString&) -> graphs::ProjectGraphResult {
+            c.fail();
+            return {};
+        });
+        form->BuildGraph(QStringLiteral("Total Tasks Vs Users"));
+        EXPECT_EQ(prompt.texts(), QStringList{ c.message });
+        EXPECT_EQ(prompt.messages().at(0).caption, "Tembrel");
+        EXPECT_TRUE(form->chartView()->chart()->series().isEmpty());
+        form->setBuilder([](const QString& name) {
+            return graphs::BuildProjectGraph(name, g_taskList, statusTables(), QDateTime::currentDateTime());
+        });
+    }
 }
 
 TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)

@@ -86,13 +86,22 @@ BENCHMARK(BM_Rebucket)
     ->Arg(int(g::Scale::Yearly))
     ->Unit(benchmark::kMillisecond);
 
-// The daily usage table: the days as columns and the table built; then every cell's text once, as a
+// The days as the columns of the daily scale: done once whenever the series is built or refreshed.
+void BM_DailyColumns(benchmark::State& state)
+{
+    const auto& days = Series();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g::DailyColumns(days));
+}
+BENCHMARK(BM_DailyColumns)->Unit(benchmark::kMillisecond);
+
+// The daily usage table filled from the columns the window holds; then every cell's text once, as a
 // grid that showed all of it would ask for them.
 void BM_DailyUsageTableFill(benchmark::State& state)
 {
-    const auto& days = Series();
+    const g::GraphColumns columns = g::DailyColumns(Series());
     for (auto _ : state) {
-        const g::GraphTable table = g::GraphTable::Build(g::GraphTable::Usage, g::DailyColumns(days), g::Scale::Daily);
+        const g::GraphTable table = g::GraphTable::Build(g::GraphTable::Usage, columns, g::Scale::Daily);
         benchmark::DoNotOptimize(table.rowCount());
     }
 }

@@ -17,7 +17,7 @@ constexpr Rgb kCumulativeYellow{ 255, 255, 196 };
 
 QString Header(const QDate& date, Scale scale)
 {
-    const QLocale english(QLocale::English);
+    static const QLocale english(QLocale::English);
     switch (scale) {
     case Scale::Daily:
     case Scale::Weekly:
@@ -54,24 +54,24 @@ GraphTable GraphTable::Build(Kind kind, const GraphColumns& columns, Scale scale
     t.m_scale = scale;
     t.m_firstCostFill = firstCostFill && kind == Cost;
     const qsizetype n = columns.size();
-    t.m_headers.reserve(n);
+    t.m_dates.reserve(n);
     t.m_nonWorking.reserve(n);
+    // Rows first, so that the values are allocated once for a plan of any size.
     QHash<QString, qsizetype> rowOf;
-    for (qsizetype c = 0; c < n; ++c) {
-        const GraphColumn& column = columns[c];
-        t.m_headers.append(Header(column.date, scale));
+    for (const GraphColumn& column : columns) {
+        t.m_dates.append(column.date);
         t.m_nonWorking.append(scale == Scale::Daily && column.nonWorking);
-        for (const ColumnEntry& e : column.entries) {
-            auto row = rowOf.constFind(e.resourceId);
-            if (row == rowOf.cend()) {
-                row = rowOf.insert(e.resourceId, t.m_resources.size());
+        for (const ColumnEntry& e : column.entries)
+            if (!rowOf.contains(e.resourceId)) {
+                rowOf.insert(e.resourceId, t.m_resources.size());
                 t.m_resources.append(e.resourceId);
-                t.m_values.resize(t.m_resources.size() * n, kEmpty);
             }
-            // A resource appears at most once in a column; should it not, the last entry holds.
-            t.m_values[*row * n + c] = kind == Usage ? double(e.taskCount) : e.amount;
-        }
     }
+    t.m_values.fill(kEmpty, t.m_resources.size() * n);
+    for (qsizetype c = 0; c < n; ++c)
+        for (const ColumnEntry& e : columns[c].entries)
+            // A resource appears at most once in a column; should it not, the last entry holds.
+            t.m_values[rowOf.value(e.resourceId) * n + c] = kind == Usage ? double(e.taskCount) : e.amount;
     const qsizetype r = t.m_resources.size();
     t.m_rowTotals.fill(0.0, r);
     t.m_columnTotals.fill(0.0, n + 1);
@@ -108,7 +108,7 @@ double GraphTable::value(int row, int column) const
 {
     if (!isResourceRow(row) || column < 1 || column >= totalsColumn())
         return kEmpty;
-    return m_values[qsizetype(row - 1) * m_headers.size() + column - 1];
+    return m_values[qsizetype(row - 1) * m_dates.size() + column - 1];
 }
 
 QString GraphTable::text(int row, int column) const
@@ -123,7 +123,7 @@ QString GraphTable::text(int row, int column) const
         if (column == C)
             return usage ? QStringLiteral("Total (%1)").arg(QLatin1String(ScaleWord(m_scale, true)))
                          : QStringLiteral("Total");
-        return m_headers[column - 1];
+        return Header(m_dates[column - 1], m_scale);
     }
     if (column == 0) {
         if (row < T)

@@ -3,6 +3,7 @@
 #include "graphs/graph_columns.h"
 #include "graphs/graph_shape.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,9 +37,9 @@ public:
     Kind kind() const { return m_kind; }
     Scale scale() const { return m_scale; }
     int rowCount() const;
-    int columnCount() const { return int(m_headers.size()) + 2; }
+    int columnCount() const { return int(m_dates.size()) + 2; }
     int totalsRow() const { return int(m_resources.size()) + 1; }
-    int totalsColumn() const { return int(m_headers.size()) + 1; }
+    int totalsColumn() const { return int(m_dates.size()) + 1; }
 
     QString text(int row, int column) const;
     bool bold(int row, int column) const;
@@ -55,7 +56,7 @@ private:
     Kind m_kind = Usage;
     Scale m_scale = Scale::Daily;
     bool m_firstCostFill = false;
-    QStringList m_headers;
+    QList<QDate> m_dates; // the columns' days, written out only when a header is asked for
     QList<bool> m_nonWorking;
     QStringList m_resources;
     QList<double> m_values; // resources x columns, row after row

@@ -9,6 +9,7 @@
 
 #include "calendar/calendar_registration.h"
 #include "gantt/gantt_template.h"
+#include "graphs/graphs_template.h"
 #include "mail/mail_registration.h"
 #include "plan/plan_template.h"
 #include "tasklist/task_list_template.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     dravik::registerMailCommands(app);
     dravik::wizard::registerWizardCommands(app, {});
     dravik::registerTrackingTemplate(app);
+    dravik::registerGraphsTemplates(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -1,0 +1,61 @@
+#include "graphs/cost_graph_doc.h"
+
+#include "core/prompt.h"
+#include "core/task_list.h"
+#include "graphs/daily_cost_series.h"
+#include "shell/wait_cursor.h"
+
+namespace dravik {
+
+CCostGraphDoc::CCostGraphDoc()
+    : m_source([] { return graphs::BuildDailyCostSeries(); })
+{
+}
+
+bool CCostGraphDoc::onNewDocument()
+{
+    if (g_taskList.IsEmpty()) {
+        showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
+        return true;
+    }
+    WaitCursor wait;
+    m_state.setDays(m_source());
+    return true;
+}
+
+void CCostGraphDoc::UpdateGraphViews()
+{
+    updateAllViews(nullptr);
+}
+
+void CCostGraphDoc::OnRefresh()
+{
+    WaitCursor wait;
+    m_state.setDays(m_source());
+    UpdateGraphViews();
+}
+
+void CCostGraphDoc::OnScale(graphs::Scale scale)
+{
+    WaitCursor wait;
+    m_state.setScale(scale);
+    UpdateGraphViews();
+}
+
+void CCostGraphDoc::OnToggleScale()
+{
+    OnScale(graphs::NextScale(m_state.scale()));
+}
+
+void CCostGraphDoc::OnType(graphs::GraphType type)
+{
+    m_state.setType(type);
+    UpdateGraphViews();
+}
+
+void CCostGraphDoc::OnToggleType()
+{
+    OnType(m_state.type() == graphs::GraphType::Line ? graphs::GraphType::Bar : graphs::GraphType::Line);
+}
+
+} // namespace dravik

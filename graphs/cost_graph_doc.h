@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/cost_series.h"
+#include "graphs/graph_series_state.h"
+#include "shell/document_template.h"
+
+#include <functional>
+
+namespace dravik {
+
+// The cost graph window's document: the plan's cost by day and, regrouped, by week, month or year,
+// and whether it shows as bars or a line. Every command updates the panes.
+class CCostGraphDoc : public CDocument {
+    Q_OBJECT
+public:
+    CCostGraphDoc();
+
+    bool onNewDocument() override;
+
+    const graphs::GraphSeriesState& state() const { return m_state; }
+
+    void OnRefresh();
+    void OnScale(graphs::Scale scale);
+    void OnToggleScale();
+    void OnType(graphs::GraphType type);
+    void OnToggleType();
+
+    // Where the day series comes from (the plan and the server's rates unless a test gives its own).
+    void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }
+
+private:
+    void UpdateGraphViews();
+
+    graphs::GraphSeriesState m_state;
+    std::function<QList<CostDayNode>()> m_source;
+};
+
+} // namespace dravik

@@ -1,0 +1,97 @@
+#include "graphs/cost_graph_view.h"
+
+#include "core/session.h"
+#include "graphs/cost_graph_doc.h"
+#include "graphs/cost_graph_geometry.h"
+#include "graphs/graph_panes.h"
+#include "graphs/graph_table.h"
+#include "graphs/graph_table_model.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+using namespace graphs;
+
+CCostGraphView::CCostGraphView(QWidget* parent)
+    : CView(parent)
+{
+    m_outer = new QSplitter(Qt::Vertical, this);
+    auto* top = new QWidget(m_outer);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_axis = new CGraphSidePane(top);
+    m_axis->setObjectName(QStringLiteral("axis"));
+    m_axis->setFixedWidth(100);
+    m_graph = new CGraphScrollPane(top);
+    m_graph->setObjectName(QStringLiteral("graph"));
+    row->addWidget(m_axis);
+    row->addWidget(m_graph, 1);
+    top->setMinimumHeight(200);
+    m_table = new CGraphTableView(m_outer);
+    m_table->setObjectName(QStringLiteral("table"));
+    m_table->setMinimumHeight(10);
+    m_outer->addWidget(top);
+    m_outer->addWidget(m_table);
+    m_outer->setSizes({ 350, 200 });
+    m_outer->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_outer);
+
+    connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
+    m_axis->setShapes([this](int w, int h) { return costgraph::AxisShapes(m_maximum, w, h); });
+    m_graph->setShapes([this](int h, int left, int right) {
+        const CCostGraphDoc* doc = costDoc();
+        if (!doc)
+            return QList<GraphShape>();
+        const GraphSeriesState& s = doc->state();
+        return costgraph::GraphShapes(s.columns(), m_totals, s.scale(), s.type(), m_maximum, h, left, right);
+    });
+}
+
+CCostGraphDoc* CCostGraphView::costDoc() const
+{
+    return qobject_cast<CCostGraphDoc*>(document());
+}
+
+void CCostGraphView::onInitialUpdate()
+{
+    if (CChildFrame* frame = parentFrame())
+        frame->setWindowTitle(QStringLiteral("Cost Graph - %1").arg(session().project));
+    Recompute();
+    FillTable(true);
+}
+
+void CCostGraphView::onUpdate(CView*, int)
+{
+    Recompute();
+    FillTable(false);
+}
+
+void CCostGraphView::Recompute()
+{
+    const CCostGraphDoc* doc = costDoc();
+    if (!doc)
+        return;
+    m_graph->setBusy(true);
+    m_totals = costgraph::ColumnTotals(doc->state().columns());
+    // An empty series keeps the scale the axis had.
+    if (const auto maximum = costgraph::ScaleMaximum(m_totals))
+        m_maximum = *maximum;
+    m_graph->setGraphWidth(costgraph::GraphWidth(doc->state().columns().size()));
+    m_graph->setBusy(false);
+    m_graph->viewport()->update();
+    m_axis->update();
+}
+
+void CCostGraphView::FillTable(bool first)
+{
+    if (const CCostGraphDoc* doc = costDoc())
+        m_table->setTable(GraphTable::Build(GraphTable::Cost, doc->state().columns(), doc->state().scale(), first));
+}
+
+} // namespace dravik

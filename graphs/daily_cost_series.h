@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/cost_series.h"
+
+#include <QList>
+
+namespace dravik::graphs {
+
+// The open plan's day series, priced with the rates read from the server now. Rates that can't be
+// read price every resource at 0: the series still shows which tasks use which resource.
+QList<CostDayNode> BuildDailyCostSeries();
+
+} // namespace dravik::graphs

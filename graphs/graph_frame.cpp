@@ -1,0 +1,31 @@
+#include "graphs/graph_frame.h"
+
+#include "shell/main_frame.h"
+
+#include <QComboBox>
+#include <QShowEvent>
+
+namespace dravik {
+
+CGraphFrame::CGraphFrame(QWidget* parent)
+    : CChildFrame(parent)
+{
+}
+
+void CGraphFrame::showEvent(QShowEvent* event)
+{
+    CChildFrame::showEvent(event);
+    if (!isMaximized())
+        showMaximized();
+}
+
+void CGraphFrame::updateCommandUI(CMainFrame& frame)
+{
+    if (frame.m_cbGraphKind)
+        frame.m_cbGraphKind->setEnabled(true);
+    for (QComboBox* box : { frame.m_cbGanttScale, frame.m_cbGanttResource, frame.m_cbTaskFilter })
+        if (box)
+            box->setEnabled(false);
+}
+
+} // namespace dravik

@@ -1,0 +1,110 @@
+#include "graphs/res_usage_doc.h"
+
+#include "core/prompt.h"
+#include "core/resource_record.h"
+#include "core/task_list.h"
+#include "graphs/daily_cost_series.h"
+#include "shell/main_frame.h"
+#include "shell/wait_cursor.h"
+
+#include <QComboBox>
+
+namespace dravik {
+
+ResUsageDoc::ResUsageDoc()
+    : m_source([] { return graphs::BuildDailyCostSeries(); })
+    , m_resources([] { return GetResourceList(); })
+{
+}
+
+bool ResUsageDoc::onNewDocument()
+{
+    if (CMainFrame* frame = mainFrame(); frame && !m_combo)
+        setCombo(frame->m_cbUsageChoice);
+    if (g_taskList.IsEmpty()) {
+        showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
+        return true;
+    }
+    WaitCursor wait;
+    m_state.series().setDays(m_source());
+    m_state.setResources(m_resources());
+    return true;
+}
+
+void ResUsageDoc::setCombo(QComboBox* combo)
+{
+    if (m_combo)
+        disconnect(m_combo, nullptr, this, nullptr);
+    m_combo = combo;
+    if (m_combo)
+        connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_fillingCombo)
+                OnResourceSelChange();
+        });
+}
+
+QComboBox* ResUsageDoc::combo() const
+{
+    return m_combo;
+}
+
+void ResUsageDoc::UpdateGraphViews()
+{
+    updateAllViews(nullptr);
+}
+
+void ResUsageDoc::FirstUpdate()
+{
+    if (m_combo && m_combo->currentIndex() >= 0)
+        m_state.setFilterText(m_combo->currentText());
+    m_viewsReady = false;
+    OnScale(graphs::Scale::Daily);
+    m_viewsReady = true;
+}
+
+void ResUsageDoc::OnScale(graphs::Scale scale)
+{
+    WaitCursor wait;
+    m_state.runScale(scale);
+    if (scale != graphs::Scale::Daily || m_viewsReady)
+        UpdateGraphViews();
+}
+
+void ResUsageDoc::OnRefresh()
+{
+    WaitCursor wait;
+    m_state.series().setDays(m_source());
+    OnScale(m_state.series().scale());
+}
+
+void ResUsageDoc::OnType(graphs::GraphType type)
+{
+    m_state.series().setType(type);
+    UpdateGraphViews();
+}
+
+void ResUsageDoc::OnResourceSelChange()
+{
+    if (!m_combo || m_combo->currentIndex() < 0)
+        return;
+    m_state.selectFilterText(m_combo->currentText());
+    OnRefresh();
+}
+
+void ResUsageDoc::RefillCombo()
+{
+    if (!m_combo)
+        return;
+    const QString remembered = m_combo->currentIndex() >= 0 ? m_combo->currentText() : QString();
+    QStringList ids;
+    for (const CResourceRecord& r : m_resources())
+        ids.append(r.id);
+    const graphs::UsageChoices choices = graphs::MakeUsageChoices(ids, remembered);
+    m_fillingCombo = true;
+    m_combo->clear();
+    m_combo->addItems(choices.items);
+    m_combo->setCurrentIndex(choices.selected);
+    m_fillingCombo = false;
+}
+
+} // namespace dravik

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/cost_series.h"
+#include "core/resource_text.h"
+#include "graphs/usage_state.h"
+#include "shell/document_template.h"
+
+#include <functional>
+
+class QComboBox;
+
+namespace dravik {
+
+// The resource usage window's document: how many tasks each resource carries by day, week, month or
+// year, for the resource or group chosen in the usage toolbar's combo.
+class ResUsageDoc : public CDocument {
+    Q_OBJECT
+public:
+    ResUsageDoc();
+
+    bool onNewDocument() override;
+
+    const graphs::UsageState& state() const { return m_state; }
+
+    // The graph pane's first update: the combo's choice, if any, becomes the filter; the daily scale.
+    void FirstUpdate();
+    void OnRefresh();
+    void OnScale(graphs::Scale scale);
+    void OnType(graphs::GraphType type);
+    // The combo's selection changed (by the user).
+    void OnResourceSelChange();
+    // The window got the focus: the combo gets the groups and a fresh resource list, keeping its
+    // choice where it can; the graph is not redrawn.
+    void RefillCombo();
+
+    // Where the series and the resources come from (the plan and the server unless a test gives its own).
+    void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }
+    void setResourceSource(std::function<QList<CResourceRecord>()> source) { m_resources = std::move(source); }
+    // The combo the document reads (the main frame's unless a test gives its own).
+    void setCombo(QComboBox* combo);
+    QComboBox* combo() const;
+
+private:
+    void UpdateGraphViews();
+
+    graphs::UsageState m_state;
+    bool m_viewsReady = false;
+    bool m_fillingCombo = false;
+    QComboBox* m_combo = nullptr;
+    std::function<QList<CostDayNode>()> m_source;
+    std::function<QList<CResourceRecord>()> m_resources;
+};
+
+} // namespace dravik

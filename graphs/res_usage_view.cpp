@@ -1,0 +1,141 @@
+#include "graphs/res_usage_view.h"
+
+#include "core/resource_limit.h"
+#include "core/session.h"
+#include "graphs/graph_panes.h"
+#include "graphs/graph_table.h"
+#include "graphs/graph_table_model.h"
+#include "graphs/res_usage_doc.h"
+#include "graphs/usage_graph_geometry.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+using namespace graphs;
+
+CResourceUsageView::CResourceUsageView(QWidget* parent)
+    : CView(parent)
+{
+    m_outer = new QSplitter(Qt::Vertical, this);
+    auto* top = new QWidget(m_outer);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_axis = new CGraphSidePane(top);
+    m_axis->setObjectName(QStringLiteral("axis"));
+    m_axis->setFixedWidth(100);
+    m_graph = new CGraphScrollPane(top);
+    m_graph->setObjectName(QStringLiteral("graph"));
+    // A legend longer than the pane is high goes on in further columns, which scroll sideways.
+    m_legendScroll = new QScrollArea(top);
+    m_legendScroll->setFrameShape(QFrame::NoFrame);
+    m_legendScroll->setFixedWidth(130);
+    m_legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_legendScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_legend = new CGraphSidePane;
+    m_legend->setObjectName(QStringLiteral("legend"));
+    m_legendScroll->setWidget(m_legend);
+    row->addWidget(m_axis);
+    row->addWidget(m_graph, 1);
+    row->addWidget(m_legendScroll);
+    top->setMinimumHeight(200);
+    m_table = new CGraphTableView(m_outer);
+    m_table->setObjectName(QStringLiteral("table"));
+    m_table->setMinimumHeight(10);
+    m_outer->addWidget(top);
+    m_outer->addWidget(m_table);
+    m_outer->setSizes({ 350, 200 });
+    m_outer->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_outer);
+
+    connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
+    connect(m_graph, &CGraphScrollPane::paneHeightChanged, this, [this](int height) {
+        m_legend->setPaneHeight(height);
+        SizeLegend();
+    });
+    m_axis->setShapes([this](int w, int h) { return usagegraph::AxisShapes(m_levels, resourceLimit(), w, h); });
+    m_legend->setShapes([this](int, int h) {
+        const ResUsageDoc* doc = usageDoc();
+        return doc ? usagegraph::LegendShapes(doc->state().filter(), h) : QList<GraphShape>();
+    });
+    m_graph->setShapes([this](int h, int left, int right) {
+        const ResUsageDoc* doc = usageDoc();
+        if (!doc)
+            return QList<GraphShape>();
+        const UsageState& s = doc->state();
+        const usagegraph::UsageDrawing drawing{ s.series().columns(), s.series().scale(), s.filter(), s.series().type(),
+            m_levels, resourceLimit() };
+        return usagegraph::GraphShapes(drawing, h, left, right);
+    });
+}
+
+ResUsageDoc* CResourceUsageView::usageDoc() const
+{
+    return qobject_cast<ResUsageDoc*>(document());
+}
+
+void CResourceUsageView::onInitialUpdate()
+{
+    if (CChildFrame* frame = parentFrame())
+        frame->setWindowTitle(QStringLiteral("Resource Usage - %1").arg(session().project));
+    if (ResUsageDoc* doc = usageDoc())
+        doc->FirstUpdate();
+    Recompute();
+    FillTable();
+}
+
+void CResourceUsageView::onUpdate(CView*, int)
+{
+    Recompute();
+    FillTable();
+}
+
+bool CResourceUsageView::tableHasFocus() const
+{
+    return m_table->hasFocus();
+}
+
+void CResourceUsageView::Recompute()
+{
+    const ResUsageDoc* doc = usageDoc();
+    if (!doc)
+        return;
+    m_graph->setBusy(true);
+    const UsageState& s = doc->state();
+    // An empty series keeps the levels the panes had.
+    if (const auto levels = usagegraph::LevelCount(s.series().columns()))
+        m_levels = *levels;
+    m_graph->setGraphWidth(
+        usagegraph::GraphWidth(s.series().scale(), s.filter().resourceIds.size(), s.series().columns().size()));
+    m_graph->setBusy(false);
+    m_graph->viewport()->update();
+    m_axis->update();
+    SizeLegend();
+    m_legend->update();
+}
+
+void CResourceUsageView::SizeLegend()
+{
+    const ResUsageDoc* doc = usageDoc();
+    const int height = m_graph->viewport()->height();
+    int right = 0;
+    if (doc)
+        for (const GraphShape& shape : usagegraph::LegendShapes(doc->state().filter(), height))
+            right = std::max(right, shape.rect.right() + 1);
+    m_legend->resize(std::max(m_legendScroll->viewport()->width(), right + 5), height);
+}
+
+void CResourceUsageView::FillTable()
+{
+    if (const ResUsageDoc* doc = usageDoc())
+        m_table->setTable(
+            GraphTable::Build(GraphTable::Usage, doc->state().series().columns(), doc->state().series().scale()));
+}
+
+} // namespace dravik

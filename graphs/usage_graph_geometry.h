@@ -1,0 +1,40 @@
+#pragma once
+
+#include "graphs/cost_graph_geometry.h"
+#include "graphs/graph_columns.h"
+#include "graphs/graph_shape.h"
+#include "graphs/resource_filter.h"
+
+#include <QList>
+
+#include <climits>
+#include <optional>
+
+namespace dravik::graphs::usagegraph {
+
+// The level count L: 1 + the largest task count of any entry of the series, whatever the filter;
+// none for an empty series (the panes keep theirs).
+std::optional<int> LevelCount(const GraphColumns& columns);
+
+// The width of one day, week, month or year, and of the whole graph, for n filter entries.
+int GroupWidth(Scale scale, qsizetype filterEntries);
+int GraphWidth(Scale scale, qsizetype filterEntries, qsizetype columns);
+
+struct UsageDrawing {
+    const GraphColumns& columns;
+    Scale scale = Scale::Daily;
+    const ResourceFilter& filter;
+    GraphType type = GraphType::Bar;
+    int levels = 1; // L; 0 is drawn as 1
+    int limit = 2; // the resource overload limit
+};
+
+// The columns that meet [left, right) of a pane of the given height, with the level lines and the
+// limit line across that span.
+QList<GraphShape> GraphShapes(const UsageDrawing& drawing, int height, int left = 0, int right = INT_MAX);
+// The axis: 100 % per level, the label of the level equal to the limit in red.
+QList<GraphShape> AxisShapes(int levels, int limit, int width, int height);
+// The legend: each filter entry's colour, id and position, in columns of the pane's height.
+QList<GraphShape> LegendShapes(const ResourceFilter& filter, int height);
+
+} // namespace dravik::graphs::usagegraph

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "graphs/graph_shape.h"
+
+namespace dravik::graphs {
+
+// The 256 colours of the usage graph's bars and legend, one per position in the resource filter;
+// the 257th position takes the first colour again.
+Rgb UsagePalette(int index);
+
+} // namespace dravik::graphs

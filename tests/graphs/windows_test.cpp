@@ -1,0 +1,370 @@
+// The cost, usage and project graph windows opened through their templates in an MDI area, with
+// their series given by the test; pane colours are probed on the panes' offscreen images.
+#include "core/open_project.h"
+#include "core/resource_limit.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "graphs/cost_graph_doc.h"
+#include "graphs/cost_graph_frame.h"
+#include "graphs/cost_graph_view.h"
+#include "graphs/graph_commands.h"
+#include "graphs/graph_doc.h"
+#include "graphs/graph_form.h"
+#include "graphs/graph_frame.h"
+#include "graphs/graph_panes.h"
+#include "graphs/graph_table_model.h"
+#include "graphs/res_usage_doc.h"
+#include "graphs/res_usage_frame.h"
+#include "graphs/res_usage_view.h"
+#include "graphs_fixture.h"
+#include "shell/document_template.h"
+#include "shell/view_kind.h"
+#include "tests/support/scripted_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QPieSeries>
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace dravik {
+namespace {
+
+using graphstest::Days;
+using graphstest::Use;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "graphs_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+const QDate kMonday(2024, 2, 5);
+
+bool Is(QRgb pixel, graphs::Rgb rgb)
+{
+    return qRed(pixel) == rgb.r && qGreen(pixel) == rgb.g && qBlue(pixel) == rgb.b;
+}
+
+// Whether some pixel of the image is clearly red (the limit's label or line).
+bool AnyRed(const QImage& image, int top = 0, int bottom = -1)
+{
+    bottom = bottom < 0 ? image.height() : std::min(bottom, image.height());
+    for (int y = std::max(0, top); y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110)
+                return true;
+        }
+    return false;
+}
+
+QImage Grab(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Makes the application before any widget of the fixture.
+struct WithApp {
+    WithApp() { App(); }
+};
+
+class GraphWindows : public ::testing::Test, private WithApp {
+protected:
+    GraphWindows()
+    {
+        openProject().reset();
+        statusTables().fillDefaults();
+        g_taskList.Clear();
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = 1;
+        g_taskList.Append(t);
+        area.resize(1200, 700);
+        area.show();
+    }
+    ~GraphWindows() override
+    {
+        for (CDocTemplate* t : { costTemplate.get(), usageTemplate.get(), graphTemplate.get() })
+            if (t)
+                t->closeAllDocuments();
+        setResourceLimit(2);
+        g_taskList.Clear();
+        statusTables().clear();
+        openProject().reset();
+    }
+
+    ResUsageDoc* OpenUsage(const QString& choice)
+    {
+        combo.clear();
+        combo.addItems({ choice });
+        combo.setCurrentIndex(0);
+        usageTemplate = std::make_unique<CDocTemplate>(
+            250,
+            [this] {
+                auto* doc = new ResUsageDoc;
+                doc->setSeriesSource([this] { return days; });
+                doc->setResourceSource([this] { return resources; });
+                doc->setCombo(&combo);
+                return doc;
+            },
+            [] { return new CResusgFrame; }, [] { return new CResourceUsageView; });
+        auto* doc = qobject_cast<ResUsageDoc*>(usageTemplate->openDocument(&area, kViewUsage));
+        usageView = qobject_cast<CResourceUsageView*>(doc->views().value(0));
+        return doc;
+    }
+
+    CCostGraphDoc* OpenCost()
+    {
+        costTemplate = std::make_unique<CDocTemplate>(
+            280,
+            [this] {
+                auto* doc = new CCostGraphDoc;
+                doc->setSeriesSource([this] { return days; });
+                return doc;
+            },
+            [] { return new CCostGraphFrame; }, [] { return new CCostGraphView; });
+        auto* doc = qobject_cast<CCostGraphDoc*>(costTemplate->openDocument(&area, kViewCostGraphs));
+        costView = qobject_cast<CCostGraphView*>(doc->views().value(0));
+        return doc;
+    }
+
+    static void Run(CChildFrame* frame, int id)
+    {
+        for (const WindowCommand& c : frame->windowCommands())
+            if (c.id == id) {
+                ASSERT_TRUE(c.enabled()) << id;
+                c.run();
+                return;
+            }
+        FAIL() << "no command " << id;
+    }
+    static bool Enabled(CChildFrame* frame, int id)
+    {
+        for (const WindowCommand& c : frame->windowCommands())
+            if (c.id == id)
+                return c.enabled();
+        return false;
+    }
+
+    QMdiArea area;
+    QComboBox combo;
+    QList<CostDayNode> days = Days(kMonday, 7);
+    QList<CResourceRecord> resources{ { "A", {}, "Team Member" }, { "B", {}, "Printer" },
+        { "C", {}, "Project Manager" } };
+    std::unique_ptr<CDocTemplate> costTemplate, usageTemplate, graphTemplate;
+    CResourceUsageView* usageView = nullptr;
+    CCostGraphView* costView = nullptr;
+};
+
+TEST_F(GraphWindows, UsageOverTheLimitIsRedOnlyWhileTheLimitIsBelowIt)
+{
+    days[0].entries = { Use("A", 0, { 1 }) };
+    days[1].entries = { Use("A", 0, { 4, 3, 2 }) };
+    OpenUsage(QStringLiteral("A"));
+    auto* graph = usageView->graphPane();
+    const int h = graph->viewport()->height(), L = 4, s = (h - 45) / L;
+    ASSERT_EQ(usageView->levelCount(), L);
+    ASSERT_EQ(usageView->axisPane()->paneHeight(), h);
+
+    QImage image = Grab(graph->viewport());
+    EXPECT_TRUE(Is(image.pixel(10, h - 37), graphs::kBarBlue));
+    EXPECT_TRUE(Is(image.pixel(30, h - 37), graphs::kOverloadRed));
+    const int limitY = 10 + 2 * s;
+    EXPECT_TRUE(AnyRed(image.copy(100, limitY - 1, 10, 3)));
+    EXPECT_TRUE(AnyRed(Grab(usageView->axisPane()), limitY - 8, limitY + 12)); // the 200% label
+
+    setResourceLimit(7);
+    usageView->onUpdate(nullptr, 0);
+    image = Grab(graph->viewport());
+    EXPECT_TRUE(Is(image.pixel(30, h - 37), graphs::kBarBlue));
+    EXPECT_FALSE(AnyRed(image));
+    EXPECT_FALSE(AnyRed(Grab(usageView->axisPane())));
+}
+
+TEST_F(GraphWindows, ThreeResourcesDrawNavyPurpleAndTealInGraphAndLegend)
+{
+    days[0].entries = { Use("C", 0, { 3 }), Use("B", 0, { 2 }), Use("A", 0, { 1 }) };
+    OpenUsage(QStringLiteral("All Resources"));
+    const int h = usageView->graphPane()->viewport()->height();
+    const QImage graph = Grab(usageView->graphPane()->viewport());
+    const QImage legend = Grab(usageView->legendPane());
+    const graphs::Rgb colours[] = { { 0, 0, 128 }, { 128, 0, 128 }, { 0, 128, 128 } };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(Is(graph.pixel(20 * k + 10, h - 37), colours[k])) << k;
+        EXPECT_TRUE(Is(legend.pixel(14, 25 + 40 * k), colours[k])) << k;
+    }
+}
+
+TEST_F(GraphWindows, UsageCommandsKeepScaleAndFilterAndGateTheLine)
+{
+    days[0].entries = { Use("A", 0, { 1 }) };
+    ResUsageDoc* doc = OpenUsage(QStringLiteral("All Human Resources"));
+    CChildFrame* frame = usageView->parentFrame();
+    EXPECT_EQ(doc->state().filter().resourceIds, (QStringList{ "A", "C" }));
+    EXPECT_FALSE(Enabled(frame, graphcmd::kLineGraph));
+    Run(frame, graphcmd::kScaleWeekly);
+    days[3].entries = { Use("C", 0, { 2 }) };
+    Run(frame, graphcmd::kRefresh);
+    EXPECT_EQ(doc->state().series().scale(), graphs::Scale::Weekly);
+    EXPECT_EQ(doc->state().filter().resourceIds, (QStringList{ "A", "C" }));
+    EXPECT_EQ(usageView->tablePane()->model()->rowCount(), 3); // A, C and the totals
+
+    // Activation refills the combo without redrawing; choosing a resource draws it.
+    frame->onActivate(true);
+    EXPECT_EQ(combo.count(), 9);
+    EXPECT_EQ(combo.currentText(), "All Human Resources");
+    combo.setCurrentIndex(combo.findText("B"));
+    EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "B" });
+    EXPECT_TRUE(Enabled(frame, graphcmd::kLineGraph));
+    QAbstractItemModelTester tester(
+        usageView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+}
+
+TEST_F(GraphWindows, CostGraphBarsAxisAndTable)
+{
+    days[1].entries = { Use("A", 120.4, { 1 }) };
+    days[2].entries = { Use("A", 75, { 1 }) };
+    CCostGraphDoc* doc = OpenCost();
+    EXPECT_EQ(costView->scaleMaximum(), 171.0);
+    auto* graph = costView->graphPane();
+    const int h = graph->viewport()->height();
+    EXPECT_EQ(costView->axisPane()->paneHeight(), h);
+    const QImage image = Grab(graph->viewport());
+    EXPECT_TRUE(Is(image.pixel(75, h - 22), graphs::kBarBlue));
+    EXPECT_TRUE(Is(image.pixel(75, 16), graphs::Rgb{ 255, 255, 255 })); // above the bar
+
+    QAbstractItemModelTester tester(
+        costView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const QAbstractItemModel* model = costView->tablePane()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Feb 05, 2024");
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "A");
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), "120.400");
+    EXPECT_EQ(model->data(model->index(0, 7)).toString(), "195.400");
+
+    CChildFrame* frame = costView->parentFrame();
+    Run(frame, graphcmd::kToggleScale);
+    EXPECT_EQ(doc->state().scale(), graphs::Scale::Weekly);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total");
+    Run(frame, graphcmd::kToggleType);
+    EXPECT_EQ(doc->state().type(), graphs::GraphType::Line);
+    EXPECT_FALSE(Is(Grab(graph->viewport()).pixel(75, h - 22), graphs::kBarBlue)); // a line, no bars
+}
+
+TEST_F(GraphWindows, NoTasksOpensEmptyWindowsWithAMessage)
+{
+    g_taskList.Clear();
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    OpenCost();
+    OpenUsage(QString());
+    EXPECT_EQ(
+        prompt.texts(), (QStringList{ "There are no tasks in the project", "There are no tasks in the project" }));
+    EXPECT_EQ(costView->graphPane()->graphWidth(), 0);
+    EXPECT_EQ(usageView->tablePane()->model()->rowCount(), 1);
+}
+
+TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
+{
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    auto* doc = graphTemplate->openDocument(&area, kViewGraphs);
+    auto* form = qobject_cast<CGraphForm*>(doc->views().value(0));
+    QChart* chart = form->chartView()->chart();
+    ASSERT_EQ(chart->series().size(), 1);
+    auto* pie = qobject_cast<QPieSeries*>(chart->series().first());
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->count(), 20);
+    EXPECT_TRUE(chart->legend()->isVisible());
+    EXPECT_EQ(chart->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+    EXPECT_GE(form->chartView()->width(), 400);
+    EXPECT_GE(form->chartView()->height(), 250);
+
+    form->BuildGraph(QStringLiteral("Total Tasks Vs Completion Time"));
+    auto* bars = qobject_cast<QBarSeries*>(form->chartView()->chart()->series().value(0));
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->count(), 8);
+
+    form->BuildGraph(QStringLiteral("Total Tasks Vs Users")); // the one task has no owner
+    EXPECT_EQ(prompt.texts(), QStringList{ "There is no data satisfying this condition" });
+    EXPECT_EQ(qobject_cast<QBarSeries*>(form->chartView()->chart()->series().value(0))->count(), 8);
+}
+
+TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
+{
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope(prompt);
+    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    struct Case {
+        std::function<void()> fail;
+        const char* message;
+    };
+    const Case cases[] = {
+        { [] { throw std::bad_alloc(); },
+            "Application has run out of memory, close some of the other applications and try again" },
+        { [] { throw std::runtime_error("no array"); },
+            "Some required components are missing, make sure the application is installed properly" },
+    };
+    for (const Case& c : cases) {
+        prompt.clear();
+        form->BuildGraph(QStringLiteral("Total Tasks Vs Task Status"));
+        ASSERT_FALSE(form->chartView()->chart()->series().isEmpty());
+        form->setBuilder([&c](const QString&) -> graphs::ProjectGraphResult {
+            c.fail();
+            return {};
+        });
+        form->BuildGraph(QStringLiteral("Total Tasks Vs Users"));
+        EXPECT_EQ(prompt.texts(), QStringList{ c.message });
+        EXPECT_EQ(prompt.messages().at(0).caption, "Tembrel");
+        EXPECT_TRUE(form->chartView()->chart()->series().isEmpty());
+        form->setBuilder([](const QString& name) {
+            return graphs::BuildProjectGraph(name, g_taskList, statusTables(), QDateTime::currentDateTime());
+        });
+    }
+}
+
+TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)
+{
+    g_taskList.Clear();
+    for (int no : { 1, 2 }) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = no;
+        t.m_nStatus = no == 1 ? StatusTables::kFirstClosedStatus : 1;
+        t.m_tPlannedStart = QDate(2024, 1, 7).startOfDay();
+        t.m_tPlannedEnd = QDate(2024, 1, no == 1 ? 10 : 20).startOfDay();
+        t.m_tActualEnd = t.m_tPlannedEnd;
+        g_taskList.Append(t);
+    }
+    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    form->setClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 0)); });
+    form->BuildGraph(QStringLiteral("Tasks Vs Actual Completion"));
+    // Projected a quarter of the span after 20 January: January again.
+    QChart* chart = form->chartView()->chart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->count(), 3);
+    EXPECT_EQ(axis->at(0).trimmed(), "Jan,2024");
+    EXPECT_EQ(axis->at(2).left(8), "Jan,2024");
+}
+
+} // namespace
+} // namespace dravik

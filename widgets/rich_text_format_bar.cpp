@@ -53,6 +53,22 @@ QToolButton* StyleButton(QWidget* parent, int id, const QString& letter, void (*
     return button;
 }
 
+// The font box's entry for a face: the face itself, or else its installed metric twin (the
+// documents name faces such as Arial that a desktop may have only a twin of). Any other face that
+// isn't installed has no entry.
+int FaceIndex(const QComboBox& box, const QString& face)
+{
+    static const std::pair<const char*, const char*> kTwins[] = { { "Arial", "Liberation Sans" },
+        { "Times New Roman", "Liberation Serif" }, { "Courier New", "Liberation Mono" } };
+    const int at = box.findText(face);
+    if (at >= 0)
+        return at;
+    for (const auto& [name, twin] : kTwins)
+        if (face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return box.findText(QLatin1String(twin));
+    return -1;
+}
+
 QTextCharFormat StyleFormat(RichTextFormatBar::Style style, bool on)
 {
     QTextCharFormat format;
@@ -157,7 +173,7 @@ void RichTextFormatBar::Prepare()
     }
     m_bInitialising = true;
     m_fontBox->FillFontList();
-    if (const int arial = m_fontBox->findText(QStringLiteral("Arial")); arial >= 0) {
+    if (const int arial = FaceIndex(*m_fontBox, QStringLiteral("Arial")); arial >= 0) {
         m_fontBox->setCurrentIndex(arial);
         ApplyFace(QStringLiteral("Arial"));
     }
@@ -251,7 +267,7 @@ void RichTextFormatBar::onSelectionChanged()
         m_colorButton->setColor(Qt::black);
     const QStringList families = format.fontFamilies().toStringList();
     const QString face = families.isEmpty() ? m_editor->document()->defaultFont().family() : families.first();
-    if (const int at = m_fontBox->findText(face); at >= 0)
+    if (const int at = FaceIndex(*m_fontBox, face); at >= 0)
         m_fontBox->setCurrentIndex(at);
     const qreal points = format.hasProperty(QTextFormat::FontPointSize)
         ? format.fontPointSize()

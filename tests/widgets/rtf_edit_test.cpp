@@ -82,7 +82,6 @@ class FormatBar : public testing::Test {
 protected:
     void SetUp() override
     {
-        widgetsApp();
         edit = new CRtfEditCtrl(&dialog);
         bar = new RichTextFormatBar(edit, &dialog);
         bar->Prepare();
@@ -105,6 +104,7 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
         QApplication::sendEvent(edit, &release);
     }
+    QApplication& app = widgetsApp(); // before the first widget
     QWidget dialog;
     CRtfEditCtrl* edit = nullptr;
     RichTextFormatBar* bar = nullptr;

@@ -1,5 +1,6 @@
 #include "richtext/text_document_bridge.h"
 
+#include "richtext/rich_text_html.h"
 #include "richtext/rtf_reader.h"
 #include "richtext/rtf_writer.h"
 
@@ -158,6 +159,17 @@ QString GetRtf(const QTextDocument& document)
 void SetRtf(QTextDocument& document, QStringView rtf)
 {
     ToTextDocument(RtfReader::read(rtf, DefaultFormat(document)), document);
+}
+
+QString GetHtml(const QTextDocument& document)
+{
+    return RichTextToHtml(FromTextDocument(document));
+}
+
+void SetHtml(QTextDocument& document, QStringView html)
+{
+    if (HtmlReplacesText(html))
+        ToTextDocument(HtmlToRichText(html, DefaultFormat(document)), document);
 }
 
 } // namespace dravik::richtext

@@ -24,6 +24,11 @@ QTextCharFormat TextFormat(const RichCharFormat& format);
 QString GetRtf(const QTextDocument& document);
 void SetRtf(QTextDocument& document, QStringView rtf);
 
+// The mail HTML of an editor's document, and such HTML read into it: an empty HTML text leaves the
+// document as it is, any other replaces its content.
+QString GetHtml(const QTextDocument& document);
+void SetHtml(QTextDocument& document, QStringView html);
+
 // What text without a format of its own is typed in: the document's default font, black.
 RichCharFormat DefaultFormat(const QTextDocument& document);
 

@@ -12,6 +12,7 @@
 #include "graphs/graphs_template.h"
 #include "mail/mail_registration.h"
 #include "plan/plan_template.h"
+#include "projectinfo/projectinfo_registration.h"
 #include "tasklist/task_list_template.h"
 #include "tracking/tracking_template.h"
 #include "wizard/new_project_wizard.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     dravik::wizard::registerWizardCommands(app, {});
     dravik::registerTrackingTemplate(app);
     dravik::registerGraphsTemplates(app);
+    dravik::registerProjectInfo(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -6,6 +6,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/project_phases_hook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,6 +101,9 @@ WindowCommands CPlanChildFrame::windowCommands()
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"), {}, {} },
         { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
+        // Its dialog lives with the project information; until that registers, it stays disabled.
+        { cmd::kProjectPhases, QString(), MayChangePlan,
+            projectPhasesAvailable() ? std::function<void()>([] { openProjectPhases(); }) : std::function<void()>() },
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, {} },
         { cmd::kFilePrintPreview, QString(), {}, {} },

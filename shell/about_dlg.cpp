@@ -5,29 +5,23 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/desktop_actions.h"
 #include "shell/maker_contact.h"
 #include "shell/program_pictures.h"
+#include "widgets/link_label.h"
 
 namespace dravik {
 
 namespace {
 
 // A link label: its click opens the target with the desktop.
-QLabel* linkLabel(QWidget* parent, const QString& target, const QString& text, bool underline, int id)
+CLinkLabel* linkLabel(QWidget* parent, const QString& target, const QString& text, bool underline, int id)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new CLinkLabel(text, parent);
     label->setObjectName(QString::number(id));
-    label->setText(QStringLiteral("<a href=\"%1\" style=\"text-decoration:%2\">%3</a>")
-                       .arg(target.toHtmlEscaped(), underline ? QStringLiteral("underline") : QStringLiteral("none"),
-                           text.toHtmlEscaped()));
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    label->setCursor(Qt::PointingHandCursor);
-    QObject::connect(
-        label, &QLabel::linkActivated, label, [](const QString& link) { desktopActions().openUrl(QUrl(link)); });
+    label->SetURL(target);
+    label->SetUnderline(underline);
     return label;
 }
 

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-class QLabel;
-
 namespace dravik {
+
+class CLinkLabel;
 
 // The About box: the program's banner and the maker's contact details with a mail and a web link.
 class CAboutDlg : public QDialog {
@@ -14,12 +14,12 @@ public:
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    QLabel* webLink() const { return m_lnkWeb; }
-    QLabel* mailLink() const { return m_lnkMail; }
+    CLinkLabel* webLink() const { return m_lnkWeb; }
+    CLinkLabel* mailLink() const { return m_lnkMail; }
 
 private:
-    QLabel* m_lnkWeb;
-    QLabel* m_lnkMail;
+    CLinkLabel* m_lnkWeb;
+    CLinkLabel* m_lnkMail;
 };
 
 } // namespace dravik

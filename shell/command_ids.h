@@ -40,6 +40,9 @@ inline constexpr int kEditPaste = 57637;
 inline constexpr int kUpdateDatesFromCalendar = 32881;
 inline constexpr int kUpdateCostFromResources = 32910;
 inline constexpr int kDeleteResourceFromProject = 32952;
+// Project information (a frame command) and the plan window's project phases.
+inline constexpr int kProjectInformation = 32953;
+inline constexpr int kProjectPhases = 32968;
 
 // Drop-down lists of the chart toolbars.
 inline constexpr int kGanttScale = 32835;

@@ -18,6 +18,8 @@
 #include "shell/project_choice.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/wait_cursor.h"
+#include "widgets/hand_bitmap_button.h"
+#include "widgets/link_label_static.h"
 
 namespace dravik {
 
@@ -33,8 +35,8 @@ CLoginDlg::CLoginDlg(const QString& dvkFolder, LoginProcess::Hooks hooks, QWidge
     , m_edUserId(new QLineEdit(this))
     , m_edPassword(new QLineEdit(this))
     , m_chkSavePassword(new QCheckBox(QStringLiteral("Save this password"), this))
-    , m_lblForgotPassword(new QLabel(this))
-    , m_btnLogo(new QPushButton(QStringLiteral("VELMORA"), this))
+    , m_lblForgotPassword(new CLinkLabelStatic(QStringLiteral("Forgot Password?"), this))
+    , m_btnLogo(new CHandBitmapButton(this))
 {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(kCaption);
@@ -59,12 +61,9 @@ CLoginDlg::CLoginDlg(const QString& dvkFolder, LoginProcess::Hooks hooks, QWidge
     m_chkSavePassword->setObjectName(QStringLiteral("1771"));
     m_chkSavePassword->setEnabled(false);
     m_lblForgotPassword->setObjectName(QStringLiteral("1213"));
-    m_lblForgotPassword->setText(QStringLiteral("<a href=\"#\">Forgot Password?</a>"));
-    m_lblForgotPassword->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(m_lblForgotPassword, &QLabel::linkActivated, this, &CLoginDlg::onForgotPassword);
+    connect(m_lblForgotPassword, &CLinkLabelStatic::clicked, this, &CLoginDlg::onForgotPassword);
     m_btnLogo->setObjectName(QStringLiteral("1543"));
-    m_btnLogo->setFlat(true);
-    m_btnLogo->setCursor(Qt::PointingHandCursor);
+    m_btnLogo->setText(QStringLiteral("VELMORA"));
     m_btnLogo->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c3c7c;"));
     connect(m_btnLogo, &QPushButton::clicked, this, &CLoginDlg::onLogo);
 

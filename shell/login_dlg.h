@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace dravik {
 
+class CHandBitmapButton;
+class CLinkLabelStatic;
+
 // "Tembrel - Login": lists the server's plans, lets the user choose one and logs in with the
 // built-in administrator account. Under automatic login it confirms itself without showing.
 class CLoginDlg : public QDialog {
@@ -56,8 +59,8 @@ private:
     QLineEdit* m_edUserId;
     QLineEdit* m_edPassword;
     QCheckBox* m_chkSavePassword;
-    QLabel* m_lblForgotPassword;
-    QPushButton* m_btnLogo;
+    CLinkLabelStatic* m_lblForgotPassword;
+    CHandBitmapButton* m_btnLogo;
 };
 
 } // namespace dravik

@@ -42,8 +42,9 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
-    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject };
+constexpr int kFrameDialogCommands[]
+    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kMailingOptions,
+          cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject, cmd::kProjectInformation };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -181,6 +182,8 @@ void CMainFrame::createMenus()
     file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
     file->addSeparator();
     file->addAction(addCommand(cmd::kAddNewProject, QStringLiteral("Add a &New Project...")));
+    file->addAction(addCommand(cmd::kProjectInformation, QStringLiteral("Project &Information...")));
+    file->addAction(windowCommandAction(cmd::kProjectPhases, QStringLiteral("Project P&hases...")));
     file->addSeparator();
     file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
     file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));

@@ -30,6 +30,7 @@
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"
+#include "shell/project_phases_hook.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/view_kind.h"
@@ -404,6 +405,33 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
 
     dravik::session().userRole = 3; // a team member may not change the plan
     EXPECT_FALSE(frame->windowCommands().first().enabled());
+}
+
+// The phases dialog lives in another folder: the command runs it once that folder has registered it.
+TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeThePlan)
+{
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
+    ASSERT_NE(frame, nullptr);
+    const auto phases = [&] {
+        for (const dravik::WindowCommand& c : frame->windowCommands())
+            if (c.id == dravik::cmd::kProjectPhases)
+                return c;
+        return dravik::WindowCommand{};
+    };
+    EXPECT_EQ(phases().id, dravik::cmd::kProjectPhases);
+    EXPECT_FALSE(phases().enabled());
+
+    int opened = 0;
+    dravik::setProjectPhasesOpener([&opened] { ++opened; });
+    ASSERT_TRUE(phases().enabled());
+    phases().run();
+    EXPECT_EQ(opened, 1);
+    dravik::session().userRole = 3; // a team member
+    EXPECT_FALSE(phases().enabled());
+    dravik::setProjectPhasesOpener({});
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)

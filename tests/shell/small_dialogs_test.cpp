@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include "shell/about_dlg.h"
+#include "widgets/link_label.h"
 #include "shell/progress_dlg.h"
 #include "shell/splash_dlg.h"
 #include "shell/tip_dlg.h"
@@ -95,8 +96,9 @@ TEST_F(SmallDialogs, WithoutATipsFileTheDialogSaysSoAndOffersNoNextTip)
 TEST_F(SmallDialogs, TheAboutBoxLinksMailAndWebSite)
 {
     dravik::CAboutDlg about;
-    EXPECT_TRUE(about.mailLink()->text().contains(QStringLiteral("href=\"mailto:")));
-    EXPECT_TRUE(about.webLink()->text().contains(QStringLiteral("text-decoration:underline")));
+    EXPECT_TRUE(about.mailLink()->GetURL().startsWith(QStringLiteral("mailto:")));
+    EXPECT_FALSE(about.mailLink()->GetUnderline());
+    EXPECT_TRUE(about.webLink()->GetUnderline());
 }
 
 } // namespace

@@ -1,0 +1,246 @@
+#include "projectinfo/phases_dlg.h"
+
+#include "core/phase_record.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "projectinfo/add_phase_dlg.h"
+#include "projectinfo/phases_page.h"
+#include "widgets/grid_format.h"
+#include "widgets/rich_text_format_bar.h"
+#include "widgets/rtf_edit_ctrl.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CPhasesDlg::kSaved = QStringLiteral("The data has been saved.");
+const QString CPhasesDlg::kNotSaved = QStringLiteral("Could not save the data");
+const QString CPhasesDlg::kSelectToModify
+    = QStringLiteral("Select a phase, by clicking on the row, before trying to modify");
+const QString CPhasesDlg::kSelectToDelete
+    = QStringLiteral("Select a phase, by clicking on the row, before trying to delete");
+const QString CPhasesDlg::kDeleteQuestion
+    = QStringLiteral("Are you sure you want to delete the phase '%1' with its document links?");
+const QString CPhasesDlg::kSaveChangesQuestion
+    = QStringLiteral("The phases or the notes have changed.\nDo you want to save the changes?");
+
+CPhasesDlg::CPhasesDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_editor(new CRtfEditCtrl(this))
+    , m_bar(new RichTextFormatBar(m_editor, this))
+    , m_grid(new QTableWidget(this))
+    , m_runPhaseDialog([](CAddPhaseDlg& dlg) { return dlg.exec() == QDialog::Accepted; })
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Tembrel - Documents"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_askSavePath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
+            QStringLiteral("HTML Document (*.htm)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
+
+    m_grid->setObjectName(QStringLiteral("1294"));
+    m_grid->setColumnCount(5);
+    m_grid->setHorizontalHeaderLabels({ "S.No", "Phase", "Reviewers", "Document Name", "Review Type" });
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setBold(true);
+    m_grid->horizontalHeader()->setFont(bold);
+    const int widths[] = { 600, 2000, 2000, 2000, 2000 };
+    for (int c = 0; c < 5; ++c)
+        m_grid->setColumnWidth(c, GridFormat::pixelsFromTwips(widths[c]));
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (currentSerial() > 0)
+            OnModifyPhase();
+        else
+            OnAddPhase();
+    });
+
+    const auto button = [this](const QString& text, int id) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::number(id));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* add = button(QStringLiteral("Add Phase"), 10);
+    QPushButton* modify = button(QStringLiteral("Modify"), 1005);
+    QPushButton* remove = button(QStringLiteral("Delete"), 11);
+    QPushButton* save = button(QStringLiteral("Save"), 1);
+    save->setDefault(true);
+    QPushButton* saveAs = button(QStringLiteral("Save As"), 9);
+    QPushButton* close = button(QStringLiteral("Close"), 2);
+    connect(add, &QPushButton::clicked, this, &CPhasesDlg::OnAddPhase);
+    connect(modify, &QPushButton::clicked, this, &CPhasesDlg::OnModifyPhase);
+    connect(remove, &QPushButton::clicked, this, &CPhasesDlg::OnDeletePhase);
+    connect(save, &QPushButton::clicked, this, &CPhasesDlg::OnSave);
+    connect(saveAs, &QPushButton::clicked, this, &CPhasesDlg::OnSaveAs);
+    connect(close, &QPushButton::clicked, this, &CPhasesDlg::reject);
+
+    auto* gridButtons = new QHBoxLayout;
+    gridButtons->addWidget(add);
+    gridButtons->addWidget(modify);
+    gridButtons->addWidget(remove);
+    gridButtons->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(save);
+    bottom->addWidget(saveAs);
+    bottom->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(gridButtons);
+    layout->addWidget(m_grid, 3);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_editor, 2);
+    layout->addLayout(bottom);
+    resize(720, 560);
+}
+
+void CPhasesDlg::Load()
+{
+    m_bar->Prepare();
+    QList<PhaseRecord> phases;
+    QString notes;
+    if (GetPhaseDatabase(phases, notes)) {
+        m_book = PhaseBook(phases);
+        if (!notes.isEmpty())
+            m_editor->SetRTF(notes);
+    }
+    m_editor->document()->setModified(false);
+    fillGrid();
+}
+
+int CPhasesDlg::run()
+{
+    Load();
+    return exec();
+}
+
+bool CPhasesDlg::hasUnsavedChanges() const
+{
+    return m_book.isModified() || m_editor->document()->isModified();
+}
+
+void CPhasesDlg::fillGrid()
+{
+    const QList<PhaseGridRow> rows = m_book.rows();
+    m_grid->clearSpans();
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(rows.size() + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        const PhaseGridRow& row = rows[r];
+        const QString cells[] = { row.serial, row.name, row.reviewers, row.documentName, row.reviewType };
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 0)
+                item->setTextAlignment(Qt::AlignCenter);
+            m_grid->setItem(r, c, item);
+        }
+    }
+    // A phase with several documents shows its number, name and reviewers once.
+    for (int r = 0; r < rows.size();) {
+        int end = r + 1;
+        while (end < rows.size() && rows[end].phase == rows[r].phase)
+            ++end;
+        if (end - r > 1)
+            for (int c = 0; c < 3; ++c)
+                m_grid->setSpan(r, c, end - r, 1);
+        r = end;
+    }
+}
+
+int CPhasesDlg::currentSerial() const
+{
+    const int row = m_grid->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? m_grid->item(row, 0) : nullptr;
+    return item ? item->text().trimmed().toInt() : 0;
+}
+
+void CPhasesDlg::OnAddPhase()
+{
+    CAddPhaseDlg dlg(true, PhaseEdit(PhaseRecord{}, m_book.takenNames()), this);
+    if (!m_runPhaseDialog(dlg))
+        return;
+    m_book.add(dlg.edit().phase());
+    fillGrid();
+}
+
+void CPhasesDlg::OnModifyPhase()
+{
+    const int serial = currentSerial();
+    if (serial <= 0) {
+        showMessage(kSelectToModify, PromptIcon::None);
+        return;
+    }
+    const PhaseRecord* phase = m_book.find(serial);
+    if (!phase)
+        return;
+    CAddPhaseDlg dlg(false, PhaseEdit(*phase, m_book.takenNames(serial)), this);
+    if (!m_runPhaseDialog(dlg))
+        return;
+    m_book.replace(serial, dlg.edit().phase());
+    fillGrid();
+}
+
+void CPhasesDlg::OnDeletePhase()
+{
+    const int serial = currentSerial();
+    const PhaseRecord* phase = serial > 0 ? m_book.find(serial) : nullptr;
+    if (!phase) {
+        showMessage(kSelectToDelete, PromptIcon::Information);
+        return;
+    }
+    if (prompt().message(QString(), kDeleteQuestion.arg(phase->name), PromptButtons::YesNo, PromptIcon::Question)
+        != PromptAnswer::Yes)
+        return;
+    m_book.remove(serial);
+    fillGrid();
+}
+
+bool CPhasesDlg::OnSave()
+{
+    int result = 0;
+    if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
+        showMessage(kNotSaved, PromptIcon::Information);
+        return false;
+    }
+    m_book.setSaved();
+    m_editor->document()->setModified(false);
+    showMessage(kSaved, PromptIcon::None);
+    return true;
+}
+
+void CPhasesDlg::OnSaveAs()
+{
+    const QString path = m_askSavePath(PhasesPage::ProposedName(session().project));
+    if (path.isEmpty())
+        return;
+    PhasesPage::Save(path, m_now(), m_book.phases());
+}
+
+void CPhasesDlg::reject()
+{
+    if (hasUnsavedChanges()) {
+        switch (prompt().message(QString(), kSaveChangesQuestion, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+        case PromptAnswer::Yes:
+            if (!OnSave())
+                return;
+            break;
+        case PromptAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+} // namespace dravik

@@ -1,0 +1,111 @@
+#include "projectinfo/project_info_dlg.h"
+
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/server_error.h"
+#include "core/session.h"
+#include "projectinfo/project_info_rights.h"
+#include "serverapi/wire/result_codes.h"
+#include "widgets/rich_text_format_bar.h"
+#include "widgets/rtf_edit_ctrl.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CProjectInfoDlg::kCouldNotGet = QStringLiteral("Could not get Project Information.\n");
+const QString CProjectInfoDlg::kSaved = QStringLiteral("The Information has been Saved");
+const QString CProjectInfoDlg::kCouldNotSet = QStringLiteral("Could not Set Project Information.\n");
+const QString CProjectInfoDlg::kCouldNotWriteFile = QStringLiteral("Could not open the file for saving.");
+
+CProjectInfoDlg::CProjectInfoDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_editor(new CRtfEditCtrl(this))
+    , m_bar(new RichTextFormatBar(m_editor, this))
+    , m_btnSave(new QPushButton(QStringLiteral("Save Information"), this))
+    , m_btnSaveAs(new QPushButton(QStringLiteral("Save As File"), this))
+{
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Tembrel - Project Information"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_askFilePath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
+            QStringLiteral("Document (*.doc);;All Files (*.*)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
+
+    m_btnSave->setObjectName(QStringLiteral("1"));
+    m_btnSave->setDefault(true);
+    m_btnSaveAs->setObjectName(QStringLiteral("1292"));
+    m_btnSaveAs->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setAutoDefault(false);
+    connect(m_btnSave, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveInformation);
+    connect(m_btnSaveAs, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveAsFile);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_btnSave);
+    bottom->addWidget(m_btnSaveAs);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_editor, 1);
+    layout->addLayout(bottom);
+    resize(640, 460);
+}
+
+bool CProjectInfoDlg::Load()
+{
+    m_bar->Prepare();
+    int result = 0;
+    const QString document = GetProjectInfoDocument(result);
+    if (result != ombrix::kServerOk) {
+        showMessage(kCouldNotGet + CServerError::message(result), PromptIcon::Information);
+        return false;
+    }
+    if (!document.isEmpty())
+        m_editor->SetRTF(document);
+    const bool mayEdit = MayEditProjectInfo();
+    m_btnSave->setEnabled(!session().project.isEmpty() && mayEdit);
+    // Read-only readers keep the formatting bar and Save As File.
+    m_editor->setReadOnly(!mayEdit);
+    return true;
+}
+
+int CProjectInfoDlg::run()
+{
+    return Load() ? exec() : QDialog::Rejected;
+}
+
+void CProjectInfoDlg::OnSaveInformation()
+{
+    if (!m_btnSave->isEnabled())
+        return;
+    int result = 0;
+    if (!SaveProjectInfoDocument(m_editor->GetRTF(), result)) {
+        showMessage(kCouldNotSet + CServerError::message(result), PromptIcon::Information);
+        return;
+    }
+    showMessage(kSaved, PromptIcon::Information);
+    accept();
+}
+
+void CProjectInfoDlg::OnSaveAsFile()
+{
+    const QString rtf = m_editor->GetRTF();
+    const QString path = m_askFilePath(session().project + QStringLiteral(".doc"));
+    if (path.isEmpty())
+        return;
+    // The copy is the stored text itself, whatever the extension.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf.toLatin1()) < 0 || !file.commit())
+        showMessage(kCouldNotWriteFile, PromptIcon::Information);
+}
+
+} // namespace dravik

@@ -1,0 +1,27 @@
+#include "projectinfo/project_info_rights.h"
+
+#include "core/open_project.h"
+#include "core/session.h"
+
+namespace dravik {
+
+namespace {
+
+// The right, among the project's eight, that lets project leaders modify the plan.
+constexpr int kLeadersModifyPlan = 0;
+
+} // namespace
+
+bool MayEditProjectInfo()
+{
+    switch (session().userRole) {
+    case Session::kProjectManager:
+        return true;
+    case Session::kProjectLeader:
+        return openProject().userRights()[kLeadersModifyPlan];
+    default:
+        return false;
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,83 @@
+// The phase list and the Add Phase dialog's work on its copy of a phase.
+#include "projectinfo/phase_book.h"
+#include "projectinfo/phase_edit.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+PhaseRecord Phase(int serial, const QString& name, QList<PhaseDocument> docs = {})
+{
+    return PhaseRecord{ serial, name, QStringLiteral("ann"), docs };
+}
+
+TEST(PhaseBook, ANewPhaseFollowsTheLastNumber)
+{
+    const struct {
+        QList<int> serials;
+        int next;
+    } cases[] = { { {}, 1 }, { { 1, 2, 5 }, 6 }, { { 5, 1, 2 }, 6 } };
+    for (const auto& c : cases) {
+        QList<PhaseRecord> phases;
+        for (int s : c.serials)
+            phases.append(Phase(s, QStringLiteral("P%1").arg(s)));
+        PhaseBook book(phases);
+        EXPECT_EQ(book.add(Phase(0, QStringLiteral("New"))), c.next);
+        EXPECT_EQ(book.phases().last().name, QStringLiteral("New"));
+        EXPECT_TRUE(book.isModified());
+    }
+}
+
+TEST(PhaseBook, OnePhaseWithThreeDocumentsTakesThreeRows)
+{
+    const PhaseBook book(
+        { Phase(1, "Design", { { "A", "Peer", "" }, { "B", "", "" }, { "C", "", "" } }), Phase(2, "Build") });
+    const QList<PhaseGridRow> rows = book.rows();
+    ASSERT_EQ(rows.size(), 4);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(rows[r].serial, QStringLiteral("1"));
+        EXPECT_EQ(rows[r].document, r);
+    }
+    EXPECT_EQ(rows[2].documentName, QStringLiteral("C"));
+    EXPECT_EQ(rows[3].document, -1);
+    EXPECT_TRUE(rows[3].documentName.isEmpty());
+}
+
+TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrAnotherPhasesInAnyCase)
+{
+    const PhaseBook book({ Phase(1, "Design"), Phase(2, "Build") });
+    const struct {
+        QString name;
+        std::optional<QString> refusal;
+    } cases[] = { { "  ", PhaseEdit::kNameEmpty }, { "DESIGN", PhaseEdit::kNameTaken },
+        { " build ", PhaseEdit::kNameTaken }, { "2", std::nullopt }, { "Test", std::nullopt } };
+    for (const auto& c : cases) {
+        PhaseEdit edit(PhaseRecord{}, book.takenNames());
+        EXPECT_EQ(edit.setNameAndReviewers(c.name, "bob"), c.refusal) << c.name.toStdString();
+    }
+    // A phase kept under its own name is no clash with itself.
+    PhaseEdit own(book.phases()[0], book.takenNames(1));
+    EXPECT_EQ(own.setNameAndReviewers("Design", "carl"), std::nullopt);
+    EXPECT_EQ(own.phase().reviewer, QStringLiteral("carl"));
+}
+
+TEST(PhaseEdit, DocumentsAreChangedAndDeletedByTheirRow)
+{
+    PhaseEdit edit(Phase(1, "Design", { { "Spec", "Peer", "3" }, { "SPEC", "Review meeting", "4" } }), {});
+    EXPECT_EQ(edit.addDocument("spec", ""), PhaseEdit::kDocumentNameTaken);
+    EXPECT_EQ(edit.addDocument(" ", ""), PhaseEdit::kDocumentNameEmpty);
+    EXPECT_EQ(edit.modifyDocument(1, " Plan ", "Peer review"), std::nullopt);
+    EXPECT_EQ(edit.phase().documents[0], (PhaseDocument{ "Spec", "Peer", "3" }));
+    EXPECT_EQ(edit.phase().documents[1], (PhaseDocument{ "Plan", "Peer review", "" }));
+    // Renaming to another document's name is allowed: only new documents are checked.
+    EXPECT_EQ(edit.modifyDocument(1, "spec", ""), std::nullopt);
+    EXPECT_EQ(edit.deleteQuestion(0), PhaseEdit::kDeleteFirstQuestion);
+    EXPECT_EQ(edit.deleteQuestion(1), PhaseEdit::kDeleteLaterQuestion);
+    EXPECT_TRUE(edit.deleteDocument(1));
+    ASSERT_EQ(edit.phase().documents.size(), 1);
+    EXPECT_EQ(edit.phase().documents[0].name, QStringLiteral("Spec"));
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,320 @@
+// The project information and phases dialogs with a scripted user, over the in-memory module
+// class that keeps the reserved records.
+#include "core/open_project.h"
+#include "core/phase_text.h"
+#include "core/project_info_record.h"
+#include "core/session.h"
+#include "projectinfo/add_phase_dlg.h"
+#include "projectinfo/doc_properties_dlg.h"
+#include "projectinfo/phases_dlg.h"
+#include "projectinfo/phases_page.h"
+#include "projectinfo/project_info_dlg.h"
+#include "tests/core/texts_fake_ombrix.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/rtf_edit_ctrl.h"
+
+#include "projectinfo_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+using testsupport::ScriptedPrompt;
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        projectinfotest::App();
+        Session::reset();
+        openProject().reset();
+        session().serverHost = QStringLiteral("127.0.0.1");
+        session().serverPort = 6900;
+        session().project = QStringLiteral("Bridge");
+        session().userId = QStringLiteral("ann");
+        session().password = QStringLiteral("pw");
+        session().userRole = Session::kProjectManager;
+    }
+    void TearDown() override
+    {
+        Session::reset();
+        openProject().reset();
+    }
+    void StorePhases(const QList<PhaseRecord>& phases, const std::string& notes = "")
+    {
+        state.records[100006] = { FormatPhaseDatabase(phases).toStdString(), notes, "" };
+    }
+    // A phase dialog answered by typing a name (and documents) and pressing "set".
+    static CPhasesDlg::RunPhaseDialog Typing(const QString& name, QStringList documents = {})
+    {
+        return [name, documents](CAddPhaseDlg& dlg) {
+            for (const QString& doc : documents) {
+                dlg.setRunDocDialog([doc](CDocPropertiesDlg& d) {
+                    d.setFields(doc, QStringLiteral("Peer review"));
+                    d.OnOK();
+                    return d.result() == QDialog::Accepted;
+                });
+                dlg.OnAddDocument();
+            }
+            dlg.nameBox()->setText(name);
+            dlg.OnSet();
+            return dlg.result() == QDialog::Accepted;
+        };
+    }
+
+    texts_fake::State state;
+    texts_fake::Registration registration{ state };
+    ScriptedPrompt prompt;
+    PromptScope promptScope{ prompt };
+};
+
+TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
+{
+    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} }, { 5, "Test", "", {} } });
+    CPhasesDlg dlg;
+    dlg.Load();
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("Release")));
+    dlg.OnAddPhase();
+    ASSERT_EQ(dlg.book().phases().size(), 4);
+    EXPECT_EQ(dlg.book().phases().last().serialNo, 6);
+    EXPECT_EQ(dlg.grid()->item(3, 0)->text(), QStringLiteral("6"));
+    EXPECT_EQ(dlg.grid()->rowCount(), 5); // always one empty row at the end
+}
+
+TEST_F(Dialogs, APhaseNameTwiceIsRefusedAndADigitNameAccepted)
+{
+    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
+    CPhasesDlg dlg;
+    dlg.Load();
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("design")));
+    dlg.OnAddPhase();
+    EXPECT_EQ(prompt.texts(), QStringList{ PhaseEdit::kNameTaken });
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("2")));
+    dlg.OnAddPhase();
+    ASSERT_EQ(dlg.book().phases().size(), 3);
+    EXPECT_EQ(dlg.book().phases().last().name, QStringLiteral("2"));
+}
+
+TEST_F(Dialogs, APhaseWithThreeDocumentsShowsItsNumberOnce)
+{
+    CPhasesDlg dlg;
+    dlg.Load();
+    EXPECT_EQ(dlg.grid()->rowCount(), 1);
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec", "Plan", "Review" }));
+    dlg.OnAddPhase();
+    ASSERT_EQ(dlg.grid()->rowCount(), 4);
+    EXPECT_EQ(dlg.grid()->rowSpan(0, 0), 3);
+    EXPECT_EQ(dlg.grid()->rowSpan(0, 1), 3);
+    EXPECT_EQ(dlg.grid()->rowSpan(0, 3), 1);
+    EXPECT_EQ(dlg.grid()->item(2, 3)->text(), QStringLiteral("Review"));
+}
+
+TEST_F(Dialogs, CancelInModifyModeKeepsThePhaseDocumentsToo)
+{
+    const PhaseRecord design{ 1, "Design", "ann", { { "Spec", "Peer", "" } } };
+    StorePhases({ design });
+    CPhasesDlg dlg;
+    dlg.Load();
+    dlg.grid()->setCurrentCell(0, 0);
+    prompt.answer(PromptAnswer::Yes);
+    dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
+        phase.setRunDocDialog([](CDocPropertiesDlg& d) {
+            d.setFields(QStringLiteral("Extra"), QString());
+            d.OnOK();
+            return true;
+        });
+        phase.OnAddDocument();
+        phase.documentGrid()->setCurrentCell(0, 0);
+        phase.OnDeleteDocument();
+        EXPECT_EQ(phase.edit().phase().documents.size(), 1);
+        phase.reviewersBox()->setPlainText(QStringLiteral("nobody"));
+        phase.reject();
+        return false;
+    });
+    dlg.OnModifyPhase();
+    EXPECT_EQ(dlg.book().phases(), QList<PhaseRecord>{ design });
+    EXPECT_FALSE(dlg.hasUnsavedChanges());
+}
+
+TEST_F(Dialogs, ModifyAndDeleteActOnTheChosenDocument)
+{
+    PhaseEdit edit(PhaseRecord{ 1, "Design", "", { { "Spec", "Peer", "" }, { "SPEC", "Walk", "" } } }, {});
+    CAddPhaseDlg dlg(false, edit);
+    dlg.documentGrid()->setCurrentCell(1, 0);
+    QString shown;
+    dlg.setRunDocDialog([&shown](CDocPropertiesDlg& d) {
+        shown = d.name();
+        d.setFields(QStringLiteral("Plan"), QStringLiteral("Review meeting"));
+        d.OnOK();
+        return true;
+    });
+    dlg.OnModifyDocument();
+    EXPECT_EQ(shown, QStringLiteral("SPEC"));
+    EXPECT_EQ(dlg.edit().phase().documents[0].name, QStringLiteral("Spec"));
+    EXPECT_EQ(dlg.edit().phase().documents[1].name, QStringLiteral("Plan"));
+
+    prompt.answer(PromptAnswer::Yes);
+    dlg.documentGrid()->setCurrentCell(1, 0);
+    dlg.OnDeleteDocument();
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_EQ(prompt.messages()[0].text, PhaseEdit::kDeleteLaterQuestion);
+    ASSERT_EQ(dlg.edit().phase().documents.size(), 1);
+    EXPECT_EQ(dlg.edit().phase().documents[0].name, QStringLiteral("Spec"));
+}
+
+TEST_F(Dialogs, ClosingWithChangesAsksToSave)
+{
+    const struct {
+        PromptAnswer answer;
+        bool closed;
+        bool saved;
+    } cases[] = { { PromptAnswer::Cancel, false, false }, { PromptAnswer::No, true, false },
+        { PromptAnswer::Yes, true, true } };
+    for (const auto& c : cases) {
+        state.writes.clear();
+        prompt.clear();
+        CPhasesDlg dlg;
+        dlg.Load();
+        dlg.setRunPhaseDialog(Typing(QStringLiteral("Design")));
+        dlg.OnAddPhase();
+        dlg.show();
+        prompt.answer(c.answer);
+        dlg.reject();
+        ASSERT_FALSE(prompt.messages().empty());
+        EXPECT_EQ(prompt.messages()[0].text, CPhasesDlg::kSaveChangesQuestion);
+        EXPECT_EQ(prompt.messages()[0].buttons, PromptButtons::YesNoCancel);
+        EXPECT_EQ(dlg.isVisible(), !c.closed);
+        EXPECT_EQ(state.writes.size(), c.saved ? 1u : 0u);
+    }
+    // Nothing changed: nothing asked.
+    prompt.clear();
+    CPhasesDlg quiet;
+    quiet.Load();
+    quiet.reject();
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+TEST_F(Dialogs, SaveStoresPhasesAndNotesOrSaysItCouldNot)
+{
+    CPhasesDlg dlg;
+    dlg.Load();
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec" }));
+    dlg.OnAddPhase();
+    dlg.notes()->textCursor().insertText(QStringLiteral("remember"));
+    EXPECT_TRUE(dlg.OnSave());
+    EXPECT_EQ(prompt.texts(), QStringList{ CPhasesDlg::kSaved });
+    ASSERT_EQ(state.writes.size(), 1u);
+    EXPECT_EQ(state.writes[0].reportNo, 100006);
+    EXPECT_EQ(QString::fromStdString(state.writes[0].rep), FormatPhaseDatabase(dlg.book().phases()));
+    EXPECT_TRUE(QString::fromStdString(state.writes[0].res).contains(QStringLiteral("remember")));
+    EXPECT_FALSE(dlg.hasUnsavedChanges());
+
+    state.writeResult = -3;
+    prompt.clear();
+    dlg.notes()->textCursor().insertText(QStringLiteral("more"));
+    EXPECT_FALSE(dlg.OnSave());
+    EXPECT_EQ(prompt.texts(), QStringList{ CPhasesDlg::kNotSaved });
+    EXPECT_TRUE(dlg.hasUnsavedChanges());
+}
+
+TEST_F(Dialogs, SaveAsWritesTheReportAndOffersToOpenIt)
+{
+    testsupport::TempDir dir;
+    StorePhases({ { 1, "R&D <core>", "ann", {} } });
+    CPhasesDlg dlg;
+    dlg.Load();
+    QString proposed;
+    const QString chosen = QString::fromStdString(dir.file("report").string());
+    dlg.setAskSavePath([&](const QString& p) {
+        proposed = p;
+        return chosen;
+    });
+    prompt.answer(PromptAnswer::No);
+    dlg.OnSaveAs();
+    EXPECT_EQ(proposed, QStringLiteral("Bridge-phases.htm"));
+    EXPECT_EQ(prompt.texts(), QStringList{ PhasesPage::kSavedQuestion.arg(chosen + ".htm") });
+    QFile file(chosen + ".htm");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("R&amp;D &lt;core&gt;&nbsp;")));
+}
+
+TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)
+{
+    const struct {
+        int role;
+        bool leadersMayModify;
+        bool editable;
+    } cases[] = { { Session::kProjectManager, false, true }, { Session::kProjectLeader, true, true },
+        { Session::kProjectLeader, false, false }, { Session::kAdministrator, true, false }, { 3, true, false } };
+    for (const auto& c : cases) {
+        session().userRole = c.role;
+        UserRights rights{};
+        rights[0] = c.leadersMayModify;
+        openProject().setUserRights(rights);
+        CProjectInfoDlg dlg;
+        ASSERT_TRUE(dlg.Load());
+        EXPECT_EQ(dlg.saveButton()->isEnabled(), c.editable) << c.role;
+        EXPECT_EQ(dlg.editor()->isReadOnly(), !c.editable) << c.role;
+        EXPECT_TRUE(dlg.saveAsFileButton()->isEnabled());
+    }
+}
+
+TEST_F(Dialogs, ProjectInformationSavesOrSaysWhyNot)
+{
+    state.records[100004] = { "", "", "" };
+    CProjectInfoDlg dlg;
+    ASSERT_TRUE(dlg.Load());
+    EXPECT_TRUE(dlg.editor()->toPlainText().isEmpty());
+    dlg.editor()->setPlainText(QStringLiteral("Scope"));
+    state.writeResult = -3;
+    dlg.OnSaveInformation();
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotSet));
+    state.writeResult = ombrix::kServerOk;
+    dlg.OnSaveInformation();
+    EXPECT_EQ(prompt.texts().last(), CProjectInfoDlg::kSaved);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(QString::fromStdString(state.writes.back().res).contains(QStringLiteral("Scope")));
+}
+
+TEST_F(Dialogs, ProjectInformationThatCantBeReadIsNotShown)
+{
+    state.readResult = -3;
+    CProjectInfoDlg dlg;
+    EXPECT_FALSE(dlg.Load());
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotGet));
+}
+
+TEST_F(Dialogs, SaveAsFileWritesTheRtfItself)
+{
+    testsupport::TempDir dir;
+    CProjectInfoDlg dlg;
+    ASSERT_TRUE(dlg.Load());
+    dlg.editor()->setPlainText(QStringLiteral("Caf\u00e9"));
+    const QString path = QString::fromStdString(dir.file("copy.txt").string());
+    dlg.setAskFilePath([&](const QString& proposed) {
+        EXPECT_EQ(proposed, QStringLiteral("Bridge.doc"));
+        return path;
+    });
+    dlg.OnSaveAsFile();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), dlg.editor()->GetRTF().toLatin1());
+
+    dlg.setAskFilePath([&](const QString&) { return QString::fromStdString(dir.file("no/such/dir/x.doc").string()); });
+    dlg.OnSaveAsFile();
+    EXPECT_EQ(prompt.texts(), QStringList{ CProjectInfoDlg::kCouldNotWriteFile });
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,112 @@
+// The project information and phases dialogs against the stand-in's demo project, through the
+// registered module: what a manager formats and stores comes back when the dialogs open again.
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "projectinfo/add_phase_dlg.h"
+#include "projectinfo/phases_dlg.h"
+#include "projectinfo/project_info_dlg.h"
+#include "richtext/text_document_bridge.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "widgets/rich_text_format_bar.h"
+#include "widgets/rtf_edit_ctrl.h"
+
+#include "projectinfo_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dravik {
+namespace {
+
+using richtext::RichDocument;
+
+class ProjectInfoOnStandin : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        projectinfotest::App();
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kProjectManager);
+    }
+    void TearDown() override
+    {
+        Session::reset();
+        openProject().reset();
+    }
+    // Types a text into the box and makes it bold, red and centred.
+    static void Format(RichTextFormatBar& bar, const QString& text)
+    {
+        bar.editor()->setPlainText(text);
+        bar.editor()->selectAll();
+        bar.ToggleStyle(RichTextFormatBar::kBold);
+        bar.ApplyColor(QColor(255, 0, 0));
+        bar.ApplyAlignment(Qt::AlignHCenter);
+    }
+    static void ExpectBoldRedCentred(const CRtfEditCtrl& editor, const QString& text)
+    {
+        const RichDocument doc = richtext::FromTextDocument(*editor.document());
+        ASSERT_EQ(doc.paragraphs.size(), 1);
+        EXPECT_EQ(doc.paragraphs[0].alignment, richtext::RichAlignment::Center);
+        ASSERT_EQ(doc.paragraphs[0].runs.size(), 1);
+        EXPECT_EQ(doc.paragraphs[0].runs[0].text, text);
+        EXPECT_EQ(doc.paragraphs[0].runs[0].format.effects, richtext::kBold);
+        EXPECT_EQ(doc.paragraphs[0].runs[0].format.color, (richtext::RichColor{ 255, 0, 0 }));
+    }
+
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{ prompt };
+};
+
+TEST_F(ProjectInfoOnStandin, AManagersFormattedInformationComesBack)
+{
+    {
+        CProjectInfoDlg dlg;
+        ASSERT_TRUE(dlg.Load()) << prompt.texts().join('|').toStdString();
+        ASSERT_TRUE(dlg.saveButton()->isEnabled());
+        Format(*dlg.formatBar(), QStringLiteral("Bridge over the river"));
+        dlg.OnSaveInformation();
+        EXPECT_EQ(prompt.texts(), QStringList{ CProjectInfoDlg::kSaved });
+    }
+    CProjectInfoDlg again;
+    ASSERT_TRUE(again.Load());
+    ExpectBoldRedCentred(*again.editor(), QStringLiteral("Bridge over the river"));
+}
+
+TEST_F(ProjectInfoOnStandin, AManagersPhasesAndNotesComeBack)
+{
+    {
+        CPhasesDlg dlg;
+        dlg.Load();
+        const int before = dlg.book().phases().size();
+        dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
+            phase.nameBox()->setText(QStringLiteral("Handover"));
+            phase.OnSet();
+            return phase.result() == QDialog::Accepted;
+        });
+        dlg.OnAddPhase();
+        ASSERT_EQ(dlg.book().phases().size(), before + 1);
+        Format(*dlg.formatBar(), QStringLiteral("Keep the client informed"));
+        EXPECT_TRUE(dlg.OnSave()) << prompt.texts().join('|').toStdString();
+    }
+    CPhasesDlg again;
+    again.Load();
+    EXPECT_EQ(again.book().phases().last().name, QStringLiteral("Handover"));
+    ExpectBoldRedCentred(*again.notes(), QStringLiteral("Keep the client informed"));
+}
+
+TEST_F(ProjectInfoOnStandin, AdministratorsAndLeadersWithoutTheRightOnlyRead)
+{
+    for (int role : { Session::kAdministrator, Session::kProjectLeader }) {
+        LogInToDemo(role);
+        openProject().setUserRights(UserRights{});
+        CProjectInfoDlg dlg;
+        ASSERT_TRUE(dlg.Load());
+        EXPECT_FALSE(dlg.saveButton()->isEnabled()) << role;
+        EXPECT_TRUE(dlg.editor()->isReadOnly()) << role;
+    }
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,135 @@
+// The mail HTML of formatted text, both ways, byte for byte.
+#include "richtext/rich_text_html.h"
+
+#include <gtest/gtest.h>
+
+namespace dravik::richtext {
+namespace {
+
+RichCharFormat Arial10()
+{
+    return RichCharFormat{};
+}
+
+RichCharFormat With(
+    int effects, const QString& face = QStringLiteral("Arial"), int points = 10, RichColor color = RichColor{})
+{
+    return RichCharFormat{ effects, points * 20, color, face };
+}
+
+struct Para {
+    RichAlignment alignment;
+    QList<RichRun> runs;
+};
+
+RichDocument Doc(const QList<Para>& paras)
+{
+    RichDocument doc;
+    for (const Para& p : paras) {
+        if (!doc.paragraphs.isEmpty())
+            doc.append(QStringLiteral("\r\n"), doc.paragraphs.last().endFormat);
+        doc.lastParagraph().alignment = p.alignment;
+        for (const RichRun& run : p.runs)
+            doc.append(run.text, run.format);
+    }
+    doc.normalize();
+    return doc;
+}
+
+constexpr RichAlignment L = RichAlignment::Left;
+constexpr RichAlignment C = RichAlignment::Center;
+
+const QString kArial2 = QStringLiteral("<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\">");
+
+struct BothWays {
+    const char* name;
+    RichDocument doc;
+    QString html;
+};
+
+class HtmlBothWays : public testing::TestWithParam<BothWays> { };
+
+TEST_P(HtmlBothWays, WritesTheseBytesAndReadsThemBack)
+{
+    const BothWays& c = GetParam();
+    EXPECT_EQ(RichTextToHtml(c.doc), c.html);
+    EXPECT_EQ(HtmlToRichText(c.html, Arial10()), c.doc) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HtmlBothWays,
+    testing::Values(
+        BothWays{ "plain_word", Doc({ { L, { { "ab", Arial10() } } } }), kArial2 + "<DIV ALIGN=LEFT>ab</FONT></DIV>" },
+        BothWays{ "second_letter_bold", Doc({ { L, { { "a", Arial10() }, { "b", With(kBold) } } } }),
+            kArial2 + "<DIV ALIGN=LEFT>a<B>b</B></FONT></DIV>" },
+        BothWays{ "three_blanks", Doc({ { L, { { "a   b", Arial10() } } } }),
+            kArial2 + "<DIV ALIGN=LEFT>a &nbsp&nbspb</FONT></DIV>" },
+        BothWays{ "line_break", Doc({ { L, { { "a", Arial10() } } }, { L, { { "b", Arial10() } } } }),
+            kArial2 + "<DIV ALIGN=LEFT>a<BR>b</FONT></DIV>" },
+        BothWays{ "face_changes_styles_stay_open",
+            Doc({ { L,
+                { { "a", With(kBold | kItalic) },
+                    { "b", With(kBold | kItalic, QStringLiteral("Times New Roman")) } } } }),
+            "<B><I>" + kArial2
+                + "<DIV ALIGN=LEFT>a</FONT><FONT SIZE = \"2\"  FACE = \"Times New Roman\" COLOR = "
+                  "\"#000000\">b</B></I></FONT></DIV>" },
+        BothWays{ "left_then_centred", Doc({ { L, { { "a", Arial10() } } }, { C, { { "b", Arial10() } } } }),
+            kArial2 + "<DIV ALIGN=LEFT>a<BR><CENTER></DIV>b</FONT></CENTER>" },
+        BothWays{ "eleven_points", Doc({ { L, { { "a", With(0, QStringLiteral("Arial"), 11) } } } }),
+            "<FONT SIZE = \"11\" FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>a</FONT></DIV>" },
+        BothWays{ "red_underline_strike",
+            Doc({ { L,
+                { { "x", With(kUnderline | kStrikeOut, QStringLiteral("Arial"), 36, RichColor{ 255, 0, 0 }) } } } }),
+            "<U><STRIKE><FONT SIZE = \"7\"  FACE = \"Arial\" COLOR = \"#ff0000\"><DIV "
+            "ALIGN=LEFT>x</U></STRIKE></FONT></DIV>" },
+        BothWays{ "typed_markup_stays_text", Doc({ { L, { { "<b>x & y", Arial10() } } } }),
+            kArial2 + "<DIV ALIGN=LEFT>&lt;b&gt;x &amp; y</FONT></DIV>" },
+        BothWays{ "empty", RichDocument{}, QString() }),
+    [](const testing::TestParamInfo<BothWays>& info) { return std::string(info.param.name); });
+
+struct Reading {
+    const char* name;
+    QString html;
+    QString text;
+    RichCharFormat lastFormat;
+};
+
+class HtmlReading : public testing::TestWithParam<Reading> { };
+
+TEST_P(HtmlReading, ReadsTextAndTheLastFormat)
+{
+    const Reading& c = GetParam();
+    const RichDocument doc = HtmlToRichText(c.html, Arial10());
+    EXPECT_EQ(doc.plainText(), c.text);
+    ASSERT_FALSE(doc.paragraphs.last().runs.isEmpty());
+    EXPECT_EQ(doc.paragraphs.last().runs.last().format, c.lastFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading,
+    testing::Values(Reading{ "lower_case_tag", "<b>x", "x", With(kBold) },
+        Reading{ "unknown_tag_is_text", "a<q>b", "a<q>b", Arial10() },
+        Reading{ "entity_without_semicolon_stays", "&amp", "&amp", Arial10() },
+        Reading{ "semicolon_after_nbsp_is_text", "a&nbsp;b", "a ;b", Arial10() },
+        Reading{ "bracket_never_closed", "a<b", "a<b", Arial10() },
+        Reading{ "upper_case_colour", "<FONT SIZE = \"3\" FACE = \"Courier\" COLOR = \"#FF0000\">r", "r",
+            With(0, QStringLiteral("Courier"), 12, RichColor{ 255, 0, 0 }) },
+        Reading{ "three_digit_colour_unread", "<FONT SIZE = \"4\" FACE = \"Arial\" COLOR = \"#F00\">r", "r",
+            With(0, QStringLiteral("Arial"), 14) },
+        Reading{ "font_tag_in_other_case_is_text", "<font size = \"4\">r", "<font size = \"4\">r", Arial10() },
+        Reading{ "font_tag_without_face_is_arial", "<FONT SIZE = \"9\">r", "r", With(0, QStringLiteral("Arial"), 9) }),
+    [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
+
+TEST(HtmlToRichText, AnEmptyTextLeavesTheEditorAlone)
+{
+    EXPECT_FALSE(HtmlReplacesText(u""));
+    EXPECT_TRUE(HtmlReplacesText(u"a"));
+}
+
+TEST(HexPairToByte, CountsOnlyHexDigits)
+{
+    EXPECT_EQ(HexPairToByte(u"ff"), 255);
+    EXPECT_EQ(HexPairToByte(u"A0"), 160);
+    EXPECT_EQ(HexPairToByte(u"g7"), 7);
+}
+
+} // namespace
+} // namespace dravik::richtext

@@ -1,0 +1,108 @@
+// Link labels: their address, colours and a click that opens the address, or says why not.
+#include "core/desktop_actions.h"
+#include "core/prompt.h"
+#include "tests/support/scripted_prompt.h"
+#include "widgets/hand_bitmap_button.h"
+#include "widgets/link_label.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+
+QApplication& widgetsApp();
+
+namespace {
+
+class FakeDesktop : public DesktopActions {
+public:
+    bool openFile(const QString&) override { return false; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url.toString());
+        return works;
+    }
+    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
+    QStringList opened;
+    bool works = true;
+};
+
+class LinkLabels : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        widgetsApp();
+        setDesktopActions(&desktop);
+    }
+    void TearDown() override { setDesktopActions(nullptr); }
+    FakeDesktop desktop;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
+{
+    CLinkLabel fromText(QStringLiteral("https://example.org/a"));
+    fromText.show();
+    QTest::mouseClick(&fromText, Qt::LeftButton);
+    CLinkLabel given(QStringLiteral("Our web site"));
+    given.SetURL(QStringLiteral("https://example.org/b"));
+    given.show();
+    QTest::mouseClick(&given, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened, (QStringList{ "https://example.org/a", "https://example.org/b" }));
+    EXPECT_EQ(given.text(), QStringLiteral("Our web site"));
+    EXPECT_EQ(given.toolTip(), QStringLiteral("https://example.org/b"));
+    EXPECT_TRUE(given.GetVisited());
+    EXPECT_EQ(given.currentColour(), QColor(85, 26, 139));
+}
+
+TEST_F(LinkLabels, AFailedOpenSaysSoAndStaysUnvisited)
+{
+    desktop.works = false;
+    CLinkLabel label(QStringLiteral("https://example.org"));
+    label.show();
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(prompt.texts(), QStringList{ CLinkLabel::kCouldNotOpen });
+    EXPECT_FALSE(label.GetVisited());
+    EXPECT_EQ(label.currentColour(), QColor(0, 0, 238));
+}
+
+TEST_F(LinkLabels, HoverColourWhileThePointerIsOver)
+{
+    CLinkLabelStatic label(QStringLiteral("Forgot password?"));
+    label.SetColours(Qt::blue, Qt::darkMagenta, Qt::red);
+    label.show();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_EQ(label.currentColour(), QColor(Qt::red));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    EXPECT_EQ(label.currentColour(), QColor(Qt::blue));
+}
+
+TEST_F(LinkLabels, TheStaticLabelLeavesTheClickToItsOwner)
+{
+    CLinkLabelStatic label(QStringLiteral("https://example.org"));
+    label.show();
+    QSignalSpy clicked(&label, &CLinkLabelStatic::clicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(label.GetVisited());
+}
+
+TEST_F(LinkLabels, TheHandButtonShowsTheHand)
+{
+    CHandBitmapButton button;
+    QPixmap face(40, 20);
+    face.fill(Qt::blue);
+    button.LoadBitmaps(face);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(button.iconSize(), QSize(40, 20));
+}
+
+} // namespace
+} // namespace dravik

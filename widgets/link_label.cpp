@@ -1,0 +1,33 @@
+#include "widgets/link_label.h"
+
+#include "core/desktop_actions.h"
+#include "core/prompt.h"
+
+#include <QApplication>
+#include <QUrl>
+
+namespace dravik {
+
+// The desktop gives no reason, so the message names the likeliest one.
+const QString CLinkLabel::kCouldNotOpen = QStringLiteral(
+    "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.");
+
+CLinkLabel::CLinkLabel(const QString& text, QWidget* parent)
+    : CLinkLabelStatic(text, parent)
+{
+    connect(this, &CLinkLabelStatic::clicked, this, &CLinkLabel::Open);
+}
+
+bool CLinkLabel::Open()
+{
+    const QString address = GetURL().isEmpty() ? text() : GetURL();
+    if (desktopActions().openUrl(QUrl::fromUserInput(address))) {
+        SetVisited(true);
+        return true;
+    }
+    QApplication::beep();
+    showMessage(kCouldNotOpen, PromptIcon::Warning);
+    return false;
+}
+
+} // namespace dravik

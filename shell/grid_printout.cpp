@@ -48,9 +48,13 @@ GridPrintSource GridPrintSource::FromView(const QTableView& view)
         source.columnWidths.append(view.isColumnHidden(column) ? 0 : Twips(view.columnWidth(column), dpiX));
     for (int row = 0; row < source.model->rowCount(); ++row)
         source.rowHeights.append(view.isRowHidden(row) ? 0 : Twips(view.rowHeight(row), dpiY));
-    source.titleRowHeight = view.horizontalHeader()->isVisible() ? Twips(view.horizontalHeader()->height(), dpiY) : 0;
-    if (view.verticalHeader()->isVisible())
-        source.rowNumberWidth = Twips(view.verticalHeader()->width(), dpiX);
+    // A grid not on screen yet prints its headers at the size they ask for.
+    const QHeaderView* titles = view.horizontalHeader();
+    if (!titles->isHidden())
+        source.titleRowHeight = Twips(titles->isVisible() ? titles->height() : titles->sizeHint().height(), dpiY);
+    const QHeaderView* numbers = view.verticalHeader();
+    if (!numbers->isHidden())
+        source.rowNumberWidth = Twips(numbers->isVisible() ? numbers->width() : numbers->sizeHint().width(), dpiX);
     return source;
 }
 

@@ -234,7 +234,7 @@ TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
     EXPECT_FALSE(page.find(QStringLiteral("Roof"))->bold);
     EXPECT_EQ(page.find(QStringLiteral("Walls")), nullptr);
     EXPECT_NE(page.find(QStringLiteral("4")), nullptr); // the empty numbered rows print too
-    EXPECT_NE(page.find(QStringLiteral("Task Name")), nullptr) << page.strings().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(page.find(QStringLiteral("Task Name")), nullptr);
 }
 
 // No window tells the grid of a change: it follows the open project through the task model.

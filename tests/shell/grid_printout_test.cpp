@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardItemModel>
+#include <QTableView>
 
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/recorded_page.h"
@@ -95,6 +96,28 @@ TEST(GridPrintout, CellsEndInAnEllipsisAndSummariesAreBold)
     EXPECT_TRUE(cut->bold);
     EXPECT_FALSE(grid.recorded.find(QStringLiteral("Task 4"))->bold);
     EXPECT_TRUE(grid.recorded.find(QStringLiteral("Task Name"))->bold);
+}
+
+// The resource list prints its view as it stands: numbered rows, a hidden row left out.
+TEST(GridPrintout, AViewPrintsWithItsRowNumbersAndWithoutHiddenRows)
+{
+    GridFixture grid(6);
+    QTableView view;
+    view.setModel(&grid.model);
+    view.setRowHidden(2, true);
+    view.setColumnWidth(0, 200);
+    const GridPrintSource source = GridPrintSource::FromView(view);
+    EXPECT_GT(source.rowNumberWidth, 0);
+    ASSERT_EQ(source.rowHeights.size(), 6);
+    EXPECT_EQ(source.rowHeights[2], 0);
+    EXPECT_EQ(source.columnWidths[0], 200 * 1440 / view.logicalDpiX());
+    EXPECT_GT(source.titleRowHeight, 0);
+
+    CGridPrintJob job(source, QStringLiteral("PRJ-7"));
+    const QStringList page = grid.Page(job, 1);
+    for (const char* text : { "1", "6", "Task 2", "Task 4", "Task Name" })
+        EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(page.contains(QStringLiteral("Task 3")));
 }
 
 TEST(GridPrintout, AGridWithoutRowsPrintsOnePage)

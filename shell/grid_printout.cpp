@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTableView>
+#include <QTransform>
 
 namespace dravik {
 
@@ -189,8 +190,8 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
         top += height;
     }
 
-    // The footer band on the page's last two lines.
-    painter.resetTransform();
+    // The footer band on the page's last two lines; the page mapping stays.
+    painter.setWorldTransform(QTransform());
     painter.translate(0, m_metrics.height - 2 * m_lineHeight);
     painter.drawLine(band.left(), 0, band.right() + 1, 0);
     painter.setFont(bold);
@@ -198,8 +199,6 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
     painter.drawText(footer, plain | Qt::AlignLeft | Qt::TextDontClip,
         QStringLiteral("Page %1 of %2").arg(info.currentPage).arg(m_pages.pageCount()));
     painter.drawText(footer, plain | Qt::AlignRight | Qt::TextDontClip, FooterDate(m_today));
-    painter.resetTransform();
-    painter.setWindow(m_device);
 }
 
 void CGridPrintJob::OnEndPrinting(CPrintInfo& info)

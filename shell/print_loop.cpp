@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 namespace dravik {
@@ -45,17 +46,26 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     if (!job.OnPreparePrinting(info))
         return false;
     // A printer installed on the system can still be chosen; the file is what every machine has.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A new account may have no documents folder yet: the file then goes to the home folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(pdfName));
+    printer.setOutputFileName(QDir(folder).filePath(pdfName));
     QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Every page prints: no page range, no selection, no current page.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+        | QAbstractPrintDialog::PrintCollateCopies);
     const QList<QWidget*> tabs = job.CreateOptionTabs();
     if (!tabs.isEmpty())
         dialog.setOptionTabs(tabs);
+    // Qt's own dialog on this platform offers its page ranges whatever the options say; once it shows,
+    // they are turned off, as every page of the job prints.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (const char* name : { "printRange", "pageRange" })
+            if (auto* choice = dialog.findChild<QWidget*>(QLatin1String(name)))
+                choice->setEnabled(false);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return RunPrintLoop(job, printer, info);

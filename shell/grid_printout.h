@@ -6,13 +6,13 @@
 #include <QDate>
 #include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 
 class QAbstractItemModel;
 class QPainter;
-class QRect;
 class QTableView;
 
 namespace dravik {

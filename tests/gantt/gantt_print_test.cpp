@@ -179,7 +179,10 @@ TEST(GanttPrintOptions, OpensOnTheSpanAndKeepsFromBeforeTo)
     EXPECT_TRUE(choice.wholeProject);
 }
 
-class GanttPrintJobTest : public gantttest::GanttTest { };
+class GanttPrintJobTest : public gantttest::GanttTest {
+protected:
+    GanttPrintJobTest() { gantttest::app(); }
+};
 
 TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
 {

@@ -79,7 +79,9 @@ TEST(GridPrintout, EveryPageHasHeaderTitlesItsRowsAndFooter)
 
     // The footer sits on the page's last lines, the header on its first.
     EXPECT_LT(grid.recorded.find(QStringLiteral("PRJ-7"))->at.y(), 7016 / 20);
-    EXPECT_GT(grid.recorded.find(QStringLiteral("Page 2 of 3"))->at.y(), 7016 - 7016 / 20);
+    const double footer = grid.recorded.find(QStringLiteral("Page 2 of 3"))->at.y();
+    EXPECT_GT(footer, 7016 - 7016 / 20);
+    EXPECT_LT(footer, 7016);
 }
 
 TEST(GridPrintout, CellsEndInAnEllipsisAndSummariesAreBold)

@@ -177,10 +177,10 @@ GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttNode& node, int r
     return p;
 }
 
-void GanttPrintLayout::Add(int row, int column, std::vector<QPoint> points, bool arrowAtLast)
+void GanttPrintLayout::Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast)
 {
     GanttPrintPiece piece;
-    piece.points = std::move(points);
+    piece.points.append(points.begin(), qsizetype(points.size()));
     piece.arrowAtLast = arrowAtLast;
     m_pieces[PageKey(row, column)].push_back(std::move(piece));
 }

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace dravik::gantt {
@@ -87,9 +89,10 @@ struct GanttPrintRow {
     std::vector<int> tasks;
 };
 
-// A polyline of a dependency connector on one page, with an arrowhead at either end.
+// A polyline of a dependency connector on one page, with an arrowhead at either end. It has at most
+// seven points, kept in place: a large plan's connectors come to hundreds of thousands of pieces.
 struct GanttPrintPiece {
-    std::vector<QPoint> points;
+    QVarLengthArray<QPoint, 7> points;
     bool arrowAtFirst = false;
     bool arrowAtLast = false;
 
@@ -134,7 +137,7 @@ private:
     void LayOutColumns(int longestName, const PrintColumns& columns);
     Placement Place(const GanttNode& node, int row, int y) const;
     void Route(const Placement& p, const Placement& s);
-    void Add(int row, int column, std::vector<QPoint> points, bool arrowAtLast = false);
+    void Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
 
     GanttPrintMetrics m_metrics;
     QDate m_from;

@@ -2,6 +2,7 @@
 
 #include "gantt/gantt_commands.h"
 #include "gantt/gantt_doc.h"
+#include "gantt/gantt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 
@@ -52,14 +53,19 @@ WindowCommands CGanttChildFrame::windowCommands()
         if (auto* doc = qobject_cast<CGanttDoc*>(document()))
             doc->OnRefresh();
     };
-    // Printing comes with the printed chart; until then its commands stay disabled. The chart is
-    // never saved.
+    const auto viewCommand = [this](void (CGanttView::*command)()) {
+        return std::function<void()>([this, command] {
+            if (auto* gantt = qobject_cast<CGanttView*>(view()))
+                (gantt->*command)();
+        });
+    };
+    // The chart is never saved.
     return {
         { ganttcmd::kRefresh, QStringLiteral("Refresh"), {}, refresh },
         { cmd::kFileSave, QString(), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
-        { cmd::kFilePrint, QString(), {}, {} },
-        { cmd::kFilePrintPreview, QString(), {}, {} },
+        { cmd::kFilePrint, QString(), {}, viewCommand(&CGanttView::OnFilePrint) },
+        { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CGanttView::OnFilePrintPreview) },
     };
 }
 

@@ -8,8 +8,12 @@
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_grid_model.h"
 #include "gantt/gantt_headers.h"
+#include "gantt/gantt_print_job.h"
 #include "gantt/gantt_task_details.h"
+#include "core/session.h"
+#include "core/work_calendar.h"
 #include "shell/main_frame.h"
+#include "shell/print_loop.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -163,6 +167,33 @@ void CGanttView::onActivateView(bool active)
         return;
     if (CGanttDoc* doc = ganttDoc())
         doc->OnActivated();
+}
+
+namespace {
+
+CGanttPrintJob PrintJobOf(const CGanttDoc& doc)
+{
+    QSettings settings;
+    return CGanttPrintJob(
+        doc.model(), g_workCalendar, gantt::GanttPalette::FromSettings(settings), session().project, doc.today());
+}
+
+} // namespace
+
+void CGanttView::OnFilePrint()
+{
+    if (CGanttDoc* doc = ganttDoc()) {
+        CGanttPrintJob job = PrintJobOf(*doc);
+        FilePrint(this, job, session().project + QStringLiteral("-gantt.pdf"));
+    }
+}
+
+void CGanttView::OnFilePrintPreview()
+{
+    if (CGanttDoc* doc = ganttDoc()) {
+        CGanttPrintJob job = PrintJobOf(*doc);
+        FilePrintPreview(this, job, mainFrame());
+    }
 }
 
 void CGanttView::ShowTaskDetails(int node)

@@ -34,6 +34,10 @@ public:
 
     // Opens the details of a node of the chart (a click on its bar).
     void ShowTaskDetails(int node);
+    // File > Print (with the chart's own page of the dialog) and File > Print Preview (the whole span,
+    // every column) of the chart as it stands.
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -86,8 +86,8 @@ WindowCommands CPlanChildFrame::windowCommands()
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
-    // The version and printing commands come with their own dialogs; until then they are listed
-    // without a handler and stay disabled.
+    // The version commands come with their own dialogs; until then they are listed without a handler
+    // and stay disabled.
     return {
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
@@ -105,8 +105,8 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kProjectPhases, QString(), MayChangePlan,
             projectPhasesAvailable() ? std::function<void()>([] { openProjectPhases(); }) : std::function<void()>() },
         { cmd::kFileSaveAs, QString(), {}, {} },
-        { cmd::kFilePrint, QString(), {}, {} },
-        { cmd::kFilePrintPreview, QString(), {}, {} },
+        { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
+        { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
         { plancmd::kIndent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnIndent) },
         { plancmd::kOutdent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnOutdent) },
         { plancmd::kExpand, QString(), {}, viewCommand(&CProjMgmtView::OnExpand) },

@@ -18,6 +18,7 @@
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/print_loop.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -277,6 +278,31 @@ void CProjMgmtView::OnEditCopy()
 {
     const auto [first, last] = SelectedRows();
     m_clipboard.Copy(g_taskList, first, last);
+}
+
+GridPrintSource CProjMgmtView::PrintSource() const
+{
+    GridPrintSource source = GridPrintSource::FromView(*m_grid);
+    const CPlanGridModel* model = m_model;
+    source.isBold = [model](int row) {
+        const CTaskRecord* task = model->TaskAtRow(row + 1);
+        return task && task->m_bSummary;
+    };
+    return source;
+}
+
+void CProjMgmtView::OnFilePrint()
+{
+    m_grid->CommitOpenEditor();
+    CGridPrintJob job(PrintSource(), session().project);
+    FilePrint(this, job, session().project + QStringLiteral("-plan.pdf"));
+}
+
+void CProjMgmtView::OnFilePrintPreview()
+{
+    m_grid->CommitOpenEditor();
+    CGridPrintJob job(PrintSource(), session().project);
+    FilePrintPreview(this, job, mainFrame());
 }
 
 void CProjMgmtView::OnEditPaste()

@@ -4,6 +4,7 @@
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "shell/document_template.h"
+#include "shell/grid_printout.h"
 
 #include <QList>
 
@@ -61,6 +62,12 @@ public:
     void OnEditCopy();
     void OnEditPaste();
     const CPlanClipboard& clipboard() const { return m_clipboard; }
+    // The grid as it prints: every row under the titles with the widths on screen, collapsed rows
+    // left out, summaries bold.
+    GridPrintSource PrintSource() const;
+    // File > Print and File > Print Preview of the grid, in portrait.
+    void OnFilePrint();
+    void OnFilePrintPreview();
     // The first and last selected grid rows (1 is the first row under the titles).
     std::pair<int, int> SelectedRows() const;
     // Forgets the deletions not yet saved.

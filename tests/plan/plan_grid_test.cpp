@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QAbstractItemModelTester>
@@ -33,9 +34,11 @@
 #include "shell/project_phases_hook.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
+#include "shell/grid_printout.h"
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
+#include "tests/support/recorded_page.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
@@ -197,6 +200,42 @@ TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
         EXPECT_GE(view.grid()->columnWidth(column),
             titles.horizontalAdvance(view.model()->headerData(column, Qt::Horizontal).toString().trimmed()));
     EXPECT_EQ(view.grid()->rowHeight(0), 21);
+}
+
+TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
+{
+    CTaskRecord summary = Task(1, "Build", 100011);
+    summary.m_bSummary = true;
+    CTaskRecord walls = Task(2, "Walls", 100012, "ann");
+    walls.m_nLevel = 1;
+    for (const CTaskRecord& t : { summary, walls, Task(3, "Roof", 100013) })
+        g_taskList.Append(t);
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    view.InitPlanGrid();
+    view.grid()->setRowHidden(1, true); // Walls under a collapsed summary
+
+    const dravik::GridPrintSource source = view.PrintSource();
+    ASSERT_EQ(source.rowHeights.size(), 65);
+    EXPECT_EQ(source.rowHeights[1], 0);
+    EXPECT_GT(source.rowHeights[2], 0);
+    EXPECT_TRUE(source.isBold(0));
+    EXPECT_FALSE(source.isBold(2));
+    EXPECT_FALSE(source.isBold(40)); // an empty row
+
+    dravik::CGridPrintJob job(source, QStringLiteral("PRJ-7"));
+    RecordedPage page(4960, 7016, 600);
+    QPainter painter(&page);
+    dravik::CPrintInfo info;
+    info.drawRect = QRect(0, 0, page.width(), page.height());
+    job.OnBeginPrinting(painter, info);
+    job.OnPrint(painter, info);
+    ASSERT_NE(page.find(QStringLiteral("Build")), nullptr);
+    EXPECT_TRUE(page.find(QStringLiteral("Build"))->bold);
+    EXPECT_FALSE(page.find(QStringLiteral("Roof"))->bold);
+    EXPECT_EQ(page.find(QStringLiteral("Walls")), nullptr);
+    EXPECT_NE(page.find(QStringLiteral("4")), nullptr); // the empty numbered rows print too
+    EXPECT_NE(page.find(QStringLiteral("Task Name")), nullptr);
 }
 
 // No window tells the grid of a change: it follows the open project through the task model.

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "gantt/gantt_node.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+namespace dravik::gantt {
+
+// The task columns a printed chart may carry, in their order on the page.
+enum PrintColumn : int {
+    kPrintId,
+    kPrintName,
+    kPrintStatus,
+    kPrintOwner,
+    kPrintColumnCount
+};
+using PrintColumns = std::array<bool, kPrintColumnCount>;
+
+// Longest printed name, in characters, that widens the Name column.
+inline constexpr int kPrintNameCap = 50;
+
+// What the chart's tasks span: the default range of the print dialog and the Name column's width.
+struct GanttPrintSpan {
+    QDate first; // earliest planned start
+    QDate last; // latest planned end
+    int longestName = 0;
+    int taskCount = 0;
+
+    static GanttPrintSpan Of(const std::vector<GanttNode>& nodes);
+};
+
+// What the user chose to print.
+struct GanttPrintChoice {
+    bool wholeProject = true;
+    QDate from;
+    QDate to;
+    PrintColumns columns{ true, true, true, true };
+
+    // The days printed: the tasks' span for the whole project, else the chosen days cut to the span.
+    std::pair<QDate, QDate> RangeWithin(const GanttPrintSpan& span) const;
+};
+
+// The sizes a printout is laid out in, in the page's logical units: the bold print font's average
+// character width w and height h, the content rectangle (edges inclusive of left and top) and the width
+// of one day.
+struct GanttPrintMetrics {
+    int w = 0;
+    int h = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int dayWidth = 0;
+
+    int bodyTop() const { return top + 4 * h; }
+    // The width of one day for the chart's scale: w x 3, 1.75 for weeks, 0.75 for months, rounded up.
+    static int DayWidth(int w, int scale);
+};
+
+// One column page: which task columns it carries and where, and its run of days. Column pages repeat
+// in every page row.
+struct GanttPrintColumnPage {
+    int index = 0; // from 1
+    PrintColumns present{};
+    std::array<int, kPrintColumnCount> columnLeft{};
+    std::array<int, kPrintColumnCount> columnRight{};
+    QDate firstDay; // null: no timeline on this page
+    QDate lastDay;
+    int timelineLeft = 0;
+    int timelineRight = 0; // right edge of the last day, which may reach past the content's right edge
+
+    bool hasTimeline() const { return firstDay.isValid(); }
+    bool holds(const QDate& day) const { return hasTimeline() && day >= firstDay && day <= lastDay; }
+    // Left edge of a day of the page.
+    int DayLeft(int dayWidth, const QDate& day) const { return timelineLeft + dayWidth * int(firstDay.daysTo(day)); }
+};
+
+// One page row: the printed tasks (indexes into the nodes) that fill one page height.
+struct GanttPrintRow {
+    int index = 0; // from 1
+    std::vector<int> tasks;
+};
+
+// A polyline of a dependency connector on one page, with an arrowhead at either end. It has at most
+// seven points, kept in place: a large plan's connectors come to hundreds of thousands of pieces.
+struct GanttPrintPiece {
+    QVarLengthArray<QPoint, 7> points;
+    bool arrowAtFirst = false;
+    bool arrowAtLast = false;
+
+    bool operator==(const GanttPrintPiece&) const = default;
+};
+
+// A printed Gantt chart cut into pages: page rows of tasks, column pages of task columns and days, and
+// the connector pieces each page draws. Pages are numbered row by row, column pages within a row.
+class GanttPrintLayout {
+public:
+    // Lays out the nodes (all of them, in order) for the days from..to and the chosen columns.
+    static GanttPrintLayout Build(const std::vector<GanttNode>& nodes, const QDate& from, const QDate& to,
+        const PrintColumns& columns, int longestName, const GanttPrintMetrics& metrics);
+
+    const GanttPrintMetrics& metrics() const { return m_metrics; }
+    QDate from() const { return m_from; }
+    QDate to() const { return m_to; }
+    const std::vector<GanttPrintRow>& rows() const { return m_rows; }
+    const std::vector<GanttPrintColumnPage>& columnPages() const { return m_columnPages; }
+    int pageCount() const { return int(m_rows.size() * m_columnPages.size()); }
+
+    // Page row and column page (both from 1) of a page; {0, 0} for no such page.
+    std::pair<int, int> PageAt(int page) const;
+    // The y of the line of the n-th task (from 0) of a page row.
+    int LineY(int position) const { return m_metrics.bodyTop() + 2 * m_metrics.h * position; }
+    // The bottom of a page row's table: the header and the row's lines.
+    int TableBottom(int row) const;
+    // The connector pieces of one page, in the order they were routed.
+    const std::vector<GanttPrintPiece>& PiecesOn(int row, int column) const;
+
+private:
+    struct Placement {
+        int row = 0;
+        int y = 0;
+        int startColumn = 0; // 0: the start lies outside the printed days
+        int endColumn = 0;
+        int barLeft = 0;
+        int barRight = 0;
+    };
+
+    void LayOutRows(int taskCount);
+    void LayOutColumns(int longestName, const PrintColumns& columns);
+    Placement Place(const GanttNode& node, int row, int y) const;
+    void Route(const Placement& p, const Placement& s);
+    void Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
+
+    GanttPrintMetrics m_metrics;
+    QDate m_from;
+    QDate m_to;
+    std::vector<GanttPrintRow> m_rows;
+    std::vector<GanttPrintColumnPage> m_columnPages;
+    QHash<quint64, std::vector<GanttPrintPiece>> m_pieces;
+};
+
+} // namespace dravik::gantt

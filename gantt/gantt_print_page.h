@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gantt/gantt_chart_model.h"
+#include "gantt/gantt_node.h"
+#include "gantt/gantt_palette.h"
+#include "gantt/gantt_print_layout.h"
+
+#include <QDate>
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QRect;
+
+namespace dravik {
+class CWorkCalendar;
+}
+
+namespace dravik::gantt {
+
+// How a printed chart looks: its two fonts, colours and scale, and the bands above and below the
+// content that hold the header texts and the legend, in the page's logical units.
+struct GanttPrintStyle {
+    QFont text;
+    QFont bold;
+    GanttPalette palette;
+    int scale = kScaleDays;
+    int headerHeight = 0;
+    int legendHeight = 0;
+    QString project;
+    QDate today;
+};
+
+// Draws one page of a laid-out chart: the header texts, the task columns with their titles, the
+// timeline header, each task's texts and bar, the page's connectors and the legend. The painter is
+// already in the layout's logical units.
+class GanttPrintPage {
+public:
+    GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttNode>& nodes, const CWorkCalendar& calendar,
+        const GanttPrintStyle& style);
+
+    void Draw(QPainter& painter, int page) const;
+
+    // "04 Mar, 2024", English whatever the user's language.
+    static QString HeaderDate(const QDate& date);
+
+private:
+    void DrawHeaderTexts(QPainter& painter, int page) const;
+    void DrawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
+    void DrawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
+    void DrawTask(QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const;
+    void DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const;
+    void DrawLegend(QPainter& painter) const;
+    void DrawConnectors(QPainter& painter, int row, int column) const;
+    void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
+
+    const GanttPrintLayout& m_layout;
+    const std::vector<GanttNode>& m_nodes;
+    const CWorkCalendar& m_calendar;
+    const GanttPrintStyle& m_style;
+};
+
+} // namespace dravik::gantt

@@ -1,4 +1,5 @@
 #include "gantt/gantt_task_details.h"
+#include "core/text_trim.h"
 
 #include "gantt/gantt_node.h"
 
@@ -7,14 +8,6 @@
 namespace dravik::gantt {
 
 namespace {
-
-QString TrimmedLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return text.mid(i);
-}
 
 QString LongDate(const QDate& date)
 {
@@ -44,14 +37,14 @@ GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const QDate& 
         if (preds.endsWith(QLatin1Char(',')))
             preds.chop(1);
     }
-    d.predecessors = TrimmedLeft(preds);
+    d.predecessors = TrimLeadingSpace(preds);
     if (d.predecessors.isEmpty())
         d.predecessors = QStringLiteral("This task does not have any predecessors");
 
-    d.resources = TrimmedLeft(node.resources);
+    d.resources = TrimLeadingSpace(node.resources);
     if (d.resources.isEmpty())
         d.resources = QStringLiteral("No resources are assigned for this task");
-    d.owner = TrimmedLeft(node.owner);
+    d.owner = TrimLeadingSpace(node.owner);
     if (d.owner.isEmpty())
         d.owner = QStringLiteral("Owner not assigned");
 

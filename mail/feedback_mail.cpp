@@ -1,4 +1,5 @@
 #include "mail/feedback_mail.h"
+#include "core/text_trim.h"
 
 #include <QSettings>
 
@@ -30,17 +31,9 @@ void writeString(const char* key, const char* name, const QString& value)
     registry::Registry::setString(registry::Root::CurrentUser, key, name, value.toStdString());
 }
 
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
-    return text.mid(i);
-}
-
 bool smtpSend(CMailMessage& message)
 {
-    CSmtpConnection connection(trimLeft(session().smtpServer), kSmtpPort);
+    CSmtpConnection connection(TrimLeadingBlanks(session().smtpServer), kSmtpPort);
     const bool sent = connection.Connect() && connection.SendMessage(message);
     connection.Disconnect();
     return sent;
@@ -74,7 +67,7 @@ void StoreUserInfo(const FeedbackDetails& d)
 
 QString FeedbackSenderAddress(const QString& eMail)
 {
-    const QString typed = trimLeft(eMail);
+    const QString typed = TrimLeadingBlanks(eMail);
     if (typed.indexOf(QLatin1Char('@'), 1) > 0)
         return typed;
     QSettings settings;
@@ -111,11 +104,11 @@ FeedbackOutcome SendFeedback(
     };
     for (;;) {
         StoreDontAskAgain(d.dontAskAgain);
-        d.name = trimLeft(d.name);
-        d.company = trimLeft(d.company);
-        d.feedback = trimLeft(d.feedback);
-        d.postalAddress = trimLeft(d.postalAddress);
-        d.eMail = trimLeft(d.eMail);
+        d.name = TrimLeadingBlanks(d.name);
+        d.company = TrimLeadingBlanks(d.company);
+        d.feedback = TrimLeadingBlanks(d.feedback);
+        d.postalAddress = TrimLeadingBlanks(d.postalAddress);
+        d.eMail = TrimLeadingBlanks(d.eMail);
         if (d.name.isEmpty() || d.company.isEmpty() || d.feedback.isEmpty() || d.eMail.isEmpty()
             || d.postalAddress.isEmpty()) {
             showMessage(QStringLiteral("Please give us all the information required"), PromptIcon::Information);
@@ -132,7 +125,7 @@ FeedbackOutcome SendFeedback(
         message.AddRecipients(contact);
 
         bool sent = false;
-        if (!trimLeft(session().smtpServer).isEmpty()) {
+        if (!TrimLeadingBlanks(session().smtpServer).isEmpty()) {
             sent = smtp(message) || desktop(message.m_sSubject, body);
             if (!sent) {
                 showMessage(QStringLiteral("The Feedback could not be sent..."), PromptIcon::Information);

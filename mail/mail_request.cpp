@@ -1,4 +1,5 @@
 #include "mail/mail_request.h"
+#include "core/text_trim.h"
 
 #include <QRegularExpression>
 
@@ -6,18 +7,6 @@
 #include "mail/mail_message.h"
 
 namespace dravik::mail {
-
-namespace {
-
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return text.mid(i);
-}
-
-} // namespace
 
 QString CleanAddressList(const QString& to)
 {
@@ -69,7 +58,7 @@ QString JoinChosenAddresses(const QStringList& selectedAddresses)
 {
     QStringList parts;
     for (const QString& address : selectedAddresses)
-        if (const QString a = trimLeft(address); !a.isEmpty())
+        if (const QString a = TrimLeadingSpace(address); !a.isEmpty())
             parts << a;
     return parts.join(QLatin1Char(','));
 }
@@ -92,9 +81,9 @@ QString MailStatusMessage(int status)
 
 ReportMailOutcome SendReportMail(const QString& to, const QString& subject, const QString& body)
 {
-    const QString t = trimLeft(to);
-    const QString s = trimLeft(subject);
-    const QString b = trimLeft(body);
+    const QString t = TrimLeadingSpace(to);
+    const QString s = TrimLeadingSpace(subject);
+    const QString b = TrimLeadingSpace(body);
     if (t.isEmpty())
         return { false, QStringLiteral("To list has to contain an address") };
     if (b.isEmpty())

@@ -1,4 +1,5 @@
 #include "mail/mail_templates.h"
+#include "core/text_trim.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,6 @@ const MailTypeRow kRows[kMailTypeRows] = {
     { "-----------", 0, nullptr, 0 },
     { "Set a signature for the mails", 0, ".sig", 0 },
 };
-
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
 
 } // namespace
 
@@ -53,7 +46,7 @@ SplitTemplate SplitTemplateText(const QString& text)
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (!text.startsWith(QStringLiteral("$$")) || lf < 0)
         return { std::nullopt, text };
-    return { trimLeft(text.mid(2, lf - 2)), text.mid(lf + 1) };
+    return { TrimLeadingBlanks(text.mid(2, lf - 2)), text.mid(lf + 1) };
 }
 
 QString MailTemplateText(const QString& subject, const QString& body)

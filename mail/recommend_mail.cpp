@@ -1,4 +1,5 @@
 #include "mail/recommend_mail.h"
+#include "core/text_trim.h"
 
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -6,18 +7,6 @@
 #include "mail/mapi_mail.h"
 
 namespace dravik::mail {
-
-namespace {
-
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return text.mid(i);
-}
-
-} // namespace
 
 QString RecommendDefaultSubject()
 {
@@ -46,16 +35,16 @@ QStringList RecommendRecipients(const QString& list)
 
 bool SendRecommendation(const QString& addressList, const QString& subject, const QString& message)
 {
-    const QString list = trimLeft(addressList);
+    const QString list = TrimLeadingSpace(addressList);
     if (list.isEmpty()) {
         showMessage(
             QStringLiteral("You have to enter the persons mail ID to recommend this product"), PromptIcon::Information);
         return false;
     }
-    QString s = trimLeft(subject);
+    QString s = TrimLeadingSpace(subject);
     if (s.isEmpty())
         s = RecommendDefaultSubject();
-    const QString m = trimLeft(message);
+    const QString m = TrimLeadingSpace(message);
     const QString description = RecommendProductDescription();
     if (SendMapiMail(s, m + QLatin1Char('\n') + description, RecommendRecipients(list)) == kMapiHandedOver) {
         showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);

@@ -1,4 +1,5 @@
 #include "plan/plan_grid_model.h"
+#include "core/text_trim.h"
 
 #include "core/date_helpers.h"
 #include "core/open_project.h"
@@ -21,18 +22,6 @@ const QString CPlanGridModel::kFormatString
 const int CPlanGridModel::kColumnTwips[kColumnCount] = { 650, 230, 0, 950, 550, 0, 0, 860, 900, 1000, 860 };
 const QColor CPlanGridModel::kSummaryBackground(221, 221, 221);
 const QColor CPlanGridModel::kLateBackground(255, 230, 230);
-
-namespace {
-
-QString WithoutLeadingBlanks(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return i == 0 ? text : text.mid(i);
-}
-
-} // namespace
 
 CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
     : QAbstractTableModel(parent)
@@ -69,7 +58,7 @@ void CPlanGridModel::TasksChanged(const QModelIndex& first, const QModelIndex& l
         const int row = task.m_nTaskNo;
         const bool inGrid = row >= 1 && row <= m_rows;
         const bool shown = inGrid && m_rowToPos[size_t(row - 1)] == pos;
-        const bool wanted = inGrid && !WithoutLeadingBlanks(task.m_strName).isEmpty();
+        const bool wanted = inGrid && !TrimLeadingSpace(task.m_strName).isEmpty();
         if (shown != wanted || (!task.m_strName.isEmpty() && task.m_strName.at(0).isSpace())) {
             Fill();
             return;
@@ -118,7 +107,7 @@ void CPlanGridModel::Fill()
     m_rowToPos.assign(size_t(m_rows), -1);
     for (int pos = 0; pos < count; ++pos) {
         const CTaskRecord& task = m_tasks.taskAt(pos);
-        const QString name = WithoutLeadingBlanks(task.m_strName);
+        const QString name = TrimLeadingSpace(task.m_strName);
         if (name.size() != task.m_strName.size())
             openProject().taskList().Edit(pos)->m_strName = name;
         if (name.isEmpty())

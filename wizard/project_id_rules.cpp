@@ -1,22 +1,11 @@
 #include "wizard/project_id_rules.h"
+#include "core/text_trim.h"
 
 namespace dravik::wizard {
 
-namespace {
-
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return text.mid(i);
-}
-
-} // namespace
-
 QString ProjectIdProblem(const QString& id, const QStringList& existingIds, bool atFinish)
 {
-    const QString trimmed = trimLeft(id);
+    const QString trimmed = TrimLeadingSpace(id);
     if (trimmed.isEmpty())
         return QStringLiteral("The project ID cannot be empty");
     if (existingIds.contains(trimmed, Qt::CaseInsensitive))
@@ -29,7 +18,7 @@ QString ProjectIdProblem(const QString& id, const QStringList& existingIds, bool
 
 QString NormalizedProjectId(const QString& id)
 {
-    return trimLeft(id).toLower();
+    return TrimLeadingSpace(id).toLower();
 }
 
 QString ProjectIdPattern()

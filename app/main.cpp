@@ -8,6 +8,7 @@
 #include "shell/program_pictures.h"
 
 #include "calendar/calendar_registration.h"
+#include "exchange/exchange_registration.h"
 #include "gantt/gantt_template.h"
 #include "plan/plan_template.h"
 #include "tasklist/task_list_template.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     dravik::registerGanttTemplate(app);
     dravik::registerCalendarCommands(app);
     dravik::registerTaskListTemplate(app);
+    dravik::registerExchangeCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

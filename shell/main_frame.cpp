@@ -42,8 +42,8 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar };
+constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
+    cmd::kExportCalendar, cmd::kExportPlanToExcel, cmd::kImportFromExcel };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -179,6 +179,10 @@ void CMainFrame::createMenus()
     file->addAction(windowCommandAction(cmd::kFileOpen, QStringLiteral("&Open...")));
     file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
     file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
+    QMenu* html = file->addMenu(QStringLiteral("Save as &HTML"));
+    html->addAction(windowCommandAction(cmd::kSaveResourcesHtml, QStringLiteral("Project &Resources...")));
+    html->addAction(windowCommandAction(cmd::kSaveSummaryHtml, QStringLiteral("Project &Summary...")));
+    html->addAction(windowCommandAction(cmd::kSavePlanHtml, QStringLiteral("Project &Plan...")));
     file->addSeparator();
     file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
     file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
@@ -231,6 +235,8 @@ void CMainFrame::createMenus()
     QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
     exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
     exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));
+    exchange->addAction(addCommand(cmd::kExportPlanToExcel, QStringLiteral("Export To Excel...")));
+    options->addAction(addCommand(cmd::kImportFromExcel, QStringLiteral("Import from Xl...")));
     // Their dialogs live in the calendar folder, which registers them with the application.
     for (int id : kFrameDialogCommands)
         connect(commandAction(id), &QAction::triggered, this, [this, id] {

@@ -3,11 +3,11 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "exchange/exchange_rights.h"
+#include "exchange/import_command.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
-#include "shell/document_template.h"
 #include "shell/main_frame.h"
 #include "shell/plan_reports_hook.h"
 #include "shell/proj_mgmt_app.h"
@@ -16,7 +16,6 @@
 #include "shell/window_command.h"
 
 #include <QFileDialog>
-#include <QPointer>
 
 namespace dravik {
 
@@ -40,39 +39,25 @@ void ExportPlan(CProjMgmtApp& app)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 
-// Closes the plan window now, with its own question about saving; false when the user keeps it open.
-bool ClosePlanWindow(CProjMgmtApp& app)
-{
-    CDocTemplate* plan = app.docTemplate(kViewPlan);
-    CView* view = plan ? plan->findView() : nullptr;
-    QPointer<CChildFrame> frame = view ? view->parentFrame() : nullptr;
-    if (!frame)
-        return true;
-    if (!frame->close())
-        return false;
-    // Gone at once, so that opening the plan afterwards makes a new window over the reloaded plan.
-    if (frame) {
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete frame.data();
-    }
-    return true;
-}
-
 void ImportPlan(CProjMgmtApp& app)
 {
-    if (!ClosePlanWindow(app))
-        return;
-    const QString path = QFileDialog::getOpenFileName(app.mainFrame(), QString(), QString(),
-        QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return;
-    CImportXLDlg dlg(path, app.mainFrame());
-    if (dlg.LoadWorkbook()) {
-        dlg.OnInitDialog();
-        dlg.exec();
-    }
-    if (CMainFrame* frame = app.mainFrame())
-        frame->OnViewPlanTasks();
+    CImportCommand::Hooks hooks;
+    hooks.chooseWorkbook = [&app] {
+        return QFileDialog::getOpenFileName(app.mainFrame(), QString(), QString(),
+            QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
+    };
+    hooks.runDialog = [&app](const QString& path) {
+        CImportXLDlg dlg(path, app.mainFrame());
+        if (dlg.LoadWorkbook()) {
+            dlg.OnInitDialog();
+            dlg.exec();
+        }
+    };
+    hooks.openPlan = [&app] {
+        if (CMainFrame* frame = app.mainFrame())
+            frame->OnViewPlanTasks();
+    };
+    CImportCommand::Run(app.docTemplate(kViewPlan), hooks);
 }
 
 PlanReportKind KindOf(int command)

@@ -5,6 +5,8 @@
 #include "exchange/import_cells.h"
 #include "exchange/import_mapping.h"
 #include "exchange/import_rows.h"
+#include "platform/workbook/workbook_reader.h"
+#include "tests/support/test_tool.h"
 
 #include "exchange_fixture.h"
 
@@ -288,6 +290,60 @@ TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
     // A record outside the task range gets no link.
     records[3].reportNo = 999999;
     EXPECT_TRUE(CImportRows::Links(records, { "-1", "-1", "-1", "1", "-1" }).isEmpty());
+}
+
+// An old .xls made by a second writer: the rows stop at the first empty name, the durations follow
+// their rule, and a date cell becomes its day.
+TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
+{
+    QString python;
+    if (const auto missing = testsupport::missingPythonModule("xlwt", &python))
+        GTEST_SKIP() << missing->toStdString();
+    testsupport::TempDir dir;
+    const QString path = exchangetest::PathIn(dir, "plan.xls");
+    const auto made = testsupport::runTool(python,
+        { "-c",
+            "import sys, datetime, xlwt\n"
+            "s = xlwt.Workbook().add_sheet('Plan'); b = s.get_parent()\n"
+            "for c, h in enumerate(['Task_Name', 'Duration', 'Start_Date', 'Predecessors']): s.write(0, c, h)\n"
+            "rows = [('Survey', '5 days', datetime.date(2026, 3, 9), ''), ('Dig', 0.5, '', '1'),\n"
+            "        ('Pour', 'days 5', '2026-03-11', '1,2'), ('', 9, '', ''), ('After', 1, '', '')]\n"
+            "date = xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
+            "for r, row in enumerate(rows, 1):\n"
+            "    for c, v in enumerate(row): s.write(r, c, v, date if isinstance(v, datetime.date) else "
+            "xlwt.Style.default_style)\n"
+            "b.save(sys.argv[1])\n",
+            path },
+        &error);
+    ASSERT_TRUE(made) << error.toStdString();
+    const std::optional<Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    const CImportMapping m = AutoMapped(*sheet);
+    ASSERT_EQ(m.pairs().size(), 4);
+    const std::optional<ImportedRows> read = CImportRows::Read(*sheet, m.pairs(), 999, now, 1, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->records.size(), 3);
+    const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
+    struct Expected {
+        const char* name;
+        const char* number;
+        const char* duration;
+        std::int32_t start;
+        const char* predecessors;
+    };
+    const Expected expected[] = {
+        { "Survey", "1", "D5", at(Day(2026, 3, 9)), "-1" },
+        { "Dig", "2", "D0", at(now), "1" },
+        { "Pour", "3", "0", at(Day(2026, 3, 11)), "1,2" },
+    };
+    for (int i = 0; i < 3; ++i) {
+        const TaskListRecord& r = read->records[i];
+        EXPECT_EQ(r.name, QLatin1String(expected[i].name));
+        EXPECT_EQ(r.taskNumber, QLatin1String(expected[i].number));
+        EXPECT_EQ(r.plannedDuration, QLatin1String(expected[i].duration)) << expected[i].name;
+        EXPECT_EQ(r.plannedStart, expected[i].start) << expected[i].name;
+        EXPECT_EQ(read->predecessorTexts[i], QLatin1String(expected[i].predecessors));
+    }
 }
 
 } // namespace

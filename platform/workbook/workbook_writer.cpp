@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +72,10 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, cons
         QFile::remove(temp);
         return fail(QString::fromUtf8(lxw_strerror(status)));
     }
+    // The reserved name was made private; the workbook gets the permissions any new file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);

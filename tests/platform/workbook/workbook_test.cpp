@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 namespace dravik::workbook {
@@ -90,6 +91,12 @@ TEST(Workbook, WhatTheWriterWritesTheReaderReadsBackTyped)
             EXPECT_EQ(back->cell(row, column), sheet.cell(row, column)) << Sheet::cellName(row, column).toStdString();
     EXPECT_EQ(back->rowCount(), 3);
     EXPECT_EQ(back->columnCount(), 6);
+
+    // Readable as any new file of the user's is, not private like a temporary file.
+    QFile plain(Path(dir, "plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(plain.fileName()).permissions());
 }
 
 TEST(Workbook, AFailedWriteKeepsTheEarlierFileAndSaysWhy)

@@ -3,6 +3,8 @@
 #include "core/status_tables.h"
 #include "exchange/import_cells.h"
 
+#include <algorithm>
+
 namespace dravik {
 
 namespace {
@@ -113,7 +115,14 @@ std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, cons
         const int sheetRow = k + 2;
         TaskListRecord r = DefaultRecord(now);
         QString predecessors;
-        bool endOfRows = false;
+        // The name decides first whether the row is data at all: notes below the plan in a date
+        // column must not stop an import whose rows have already ended.
+        const bool endOfRows = std::any_of(pairs.begin(), pairs.end(), [&](const ImportPair& pair) {
+            return pair.field == kTaskName
+                && LeadingBlanksRemoved(ImportCells::Text(sheet.cell(sheetRow, pair.column))).isEmpty();
+        });
+        if (endOfRows)
+            break;
         for (const ImportPair& pair : pairs) {
             const workbook::Cell& cell = sheet.cell(sheetRow, pair.column);
             const QString text = ImportCells::Text(cell);
@@ -132,10 +141,6 @@ std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, cons
             switch (pair.field) {
             case kTaskName: {
                 const QString name = LeadingBlanksRemoved(text);
-                if (name.isEmpty()) {
-                    endOfRows = true;
-                    break;
-                }
                 r.name = name.left(kMaxNameLength);
                 r.taskNumber = QString::number(firstTaskNumber + k);
                 break;
@@ -194,11 +199,7 @@ std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, cons
             default:
                 break;
             }
-            if (endOfRows)
-                break;
         }
-        if (endOfRows)
-            break;
         rows.records.append(r);
         rows.predecessorTexts.append(predecessors.isEmpty() ? QStringLiteral("-1") : predecessors);
     }

@@ -247,6 +247,14 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
     EXPECT_FALSE(read);
     EXPECT_TRUE(error.contains(QLatin1String("B4"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("next Monday"))) << error.toStdString();
+
+    // Below the last name, a note in the date column is no row and stops nothing.
+    const Sheet withNote = SheetOf(
+        { { T("Start_Date"), T("Task_Name") }, { T("2026-03-09"), T("Pour") }, { T("dates to be agreed"), Cell() } });
+    const std::optional<ImportedRows> rows
+        = CImportRows::Read(withNote, AutoMapped(withNote).pairs(), 999, now, 1, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rows->records.size(), 1);
 }
 
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)

@@ -8,6 +8,7 @@
 #include "shell/program_pictures.h"
 
 #include "calendar/calendar_registration.h"
+#include "exchange/exchange_registration.h"
 #include "gantt/gantt_template.h"
 #include "graphs/graphs_template.h"
 #include "mail/mail_registration.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     dravik::registerTrackingTemplate(app);
     dravik::registerGraphsTemplates(app);
     dravik::registerProjectInfo(app);
+    dravik::registerExchangeCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -6,9 +6,6 @@ namespace dravik {
 
 namespace {
 
-// A task counts as late from the day after its planned end day.
-constexpr qint64 kLateAfterSeconds = 86400;
-
 bool IsOpenClass(int status)
 {
     if (status < 0 || status >= StatusTables::kTaskStatusCount)
@@ -21,7 +18,9 @@ bool IsOpenClass(int status)
 
 bool IsTaskLate(int status, const QDateTime& plannedEnd, const QDateTime& now)
 {
-    return plannedEnd.isValid() && IsOpenClass(status) && now > plannedEnd.addSecs(kLateAfterSeconds);
+    // A day later on the calendar, not 86400 seconds: across a change of summer time those differ
+    // by an hour, and a task would turn late an hour early or late.
+    return plannedEnd.isValid() && IsOpenClass(status) && now > plannedEnd.addDays(1);
 }
 
 } // namespace dravik

@@ -7,6 +7,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/project_phases_hook.h"
+#include "shell/plan_reports_hook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,9 +87,22 @@ WindowCommands CPlanChildFrame::windowCommands()
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
+    // The HTML reports are written by the data-exchange commands, reached through their hook.
+    const auto report = [this](int id) {
+        return WindowCommand{ id, QString(), [id] { return planReportAvailable(id); },
+            [this, id] {
+                runPlanReport(id, [this] {
+                    if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                        plan->CommitPlan();
+                });
+            } };
+    };
     // The version commands come with their own dialogs; until then they are listed without a handler
     // and stay disabled.
     return {
+        report(cmd::kSaveResourcesHtml),
+        report(cmd::kSaveSummaryHtml),
+        report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
         { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project Dates from Calendar"), MayChangePlan,

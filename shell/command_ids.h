@@ -24,6 +24,12 @@ inline constexpr int kAddNewProject = 32923;
 inline constexpr int kConfigureCalendar = 32845;
 inline constexpr int kImportCalendar = 32913;
 inline constexpr int kExportCalendar = 32914;
+// Data exchange: the plan to and from workbooks (main frame), and the plan window's HTML reports.
+inline constexpr int kExportPlanToExcel = 32855;
+inline constexpr int kImportFromExcel = 32844;
+inline constexpr int kSaveResourcesHtml = 32963;
+inline constexpr int kSaveSummaryHtml = 32964;
+inline constexpr int kSavePlanHtml = 32959;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;

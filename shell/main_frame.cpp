@@ -42,9 +42,9 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kMailingOptions,
-          cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject, cmd::kProjectInformation };
+constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
+    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject,
+    cmd::kProjectInformation, cmd::kExportPlanToExcel, cmd::kImportFromExcel };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -180,6 +180,10 @@ void CMainFrame::createMenus()
     file->addAction(windowCommandAction(cmd::kFileOpen, QStringLiteral("&Open...")));
     file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
     file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
+    QMenu* html = file->addMenu(QStringLiteral("Save as &HTML"));
+    html->addAction(windowCommandAction(cmd::kSaveResourcesHtml, QStringLiteral("Project &Resources...")));
+    html->addAction(windowCommandAction(cmd::kSaveSummaryHtml, QStringLiteral("Project &Summary...")));
+    html->addAction(windowCommandAction(cmd::kSavePlanHtml, QStringLiteral("Project &Plan...")));
     file->addSeparator();
     file->addAction(addCommand(cmd::kAddNewProject, QStringLiteral("Add a &New Project...")));
     file->addAction(addCommand(cmd::kProjectInformation, QStringLiteral("Project &Information...")));
@@ -241,6 +245,8 @@ void CMainFrame::createMenus()
     QMenu* wantMore = menuBar()->addMenu(QStringLiteral("Want &More"));
     wantMore->addAction(addCommand(cmd::kYourOpinion, QStringLiteral("Your Opinion Matters!")));
     wantMore->addAction(addCommand(cmd::kRecommend, QStringLiteral("Recommend this product")));
+    exchange->addAction(addCommand(cmd::kExportPlanToExcel, QStringLiteral("Export To Excel...")));
+    options->addAction(addCommand(cmd::kImportFromExcel, QStringLiteral("Import from Xl...")));
 
     m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     m_pHelpMenu->addAction(addCommand(cmd::kFeedback, QStringLiteral("&Feedback...")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include "core/late_rule.h"
 #include "core/status_tables.h"
@@ -34,6 +35,17 @@ TEST_F(LateRule, OpenClassTasksAreLateFromADayAfterTheirPlannedEnd)
     for (const Case& c : cases)
         EXPECT_EQ(dravik::IsTaskLate(c.status, c.plannedEnd, c.now), c.late)
             << "status " << c.status << " end " << c.plannedEnd.toString().toStdString();
+}
+
+TEST_F(LateRule, ADayIsACalendarDayAcrossSummerTime)
+{
+    // Planned to end on the day the clocks go forward: the next day begins 23 hours later.
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime end(QDate(2026, 3, 29), QTime(0, 0), berlin);
+    const QDateTime nextMidnight(QDate(2026, 3, 30), QTime(0, 0), berlin);
+    ASSERT_EQ(end.secsTo(nextMidnight), 23 * 3600);
+    EXPECT_FALSE(dravik::IsTaskLate(1, end, nextMidnight));
+    EXPECT_TRUE(dravik::IsTaskLate(1, end, nextMidnight.addSecs(30 * 60)));
 }
 
 TEST_F(LateRule, FollowsTheClassLetterOfTheWorkingTable)

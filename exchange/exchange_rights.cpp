@@ -1,0 +1,30 @@
+#include "exchange/exchange_rights.h"
+
+#include "core/open_project.h"
+#include "core/session.h"
+
+namespace dravik {
+
+namespace {
+
+bool IsPlanningRole(int role)
+{
+    return role == Session::kProjectLeader || role == Session::kProjectManager || role == Session::kAdministrator;
+}
+
+} // namespace
+
+bool ExchangeRights::MayExportPlan()
+{
+    return IsPlanningRole(session().userRole);
+}
+
+bool ExchangeRights::MayImportPlan()
+{
+    const Session& s = session();
+    if (s.project.isEmpty() || !IsPlanningRole(s.userRole))
+        return false;
+    return s.userRole != Session::kProjectLeader || openProject().userRights()[0];
+}
+
+} // namespace dravik

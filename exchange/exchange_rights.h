@@ -1,0 +1,15 @@
+#pragma once
+
+namespace dravik {
+
+// Who may move the plan in and out of workbooks.
+class ExchangeRights {
+public:
+    // Project leaders, project managers and administrators.
+    static bool MayExportPlan();
+    // The same with a project open; project leaders only while the project lets them modify the
+    // plan, since an import adds tasks to it.
+    static bool MayImportPlan();
+};
+
+} // namespace dravik

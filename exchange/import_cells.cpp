@@ -1,0 +1,68 @@
+#include "exchange/import_cells.h"
+
+#include <QLocale>
+
+namespace dravik {
+
+using workbook::Cell;
+
+namespace {
+
+// Texts this short are no dates, however they read.
+constexpr int kLongestNonDate = 5;
+
+std::optional<QDate> DayOf(const Cell& cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Date:
+        return cell.dateTime.date();
+    case Cell::Kind::Number: {
+        if (ImportCells::Text(cell).size() <= kLongestNonDate)
+            return QDate();
+        return workbook::SerialToDateTime(cell.number).date();
+    }
+    default:
+        break;
+    }
+    const QString text = ImportCells::Text(cell).trimmed();
+    if (text.size() <= kLongestNonDate)
+        return QDate();
+    for (const char* format : { "yyyy-MM-dd", "M/d/yyyy" }) {
+        const QDate day = QDate::fromString(text, QLatin1String(format));
+        if (day.isValid())
+            return day;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString ImportCells::Text(const Cell& cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Number:
+        return QString::number(cell.number, 'g', QLocale::FloatingPointShortest);
+    case Cell::Kind::Date:
+        return cell.dateTime.date().toString(QStringLiteral("M/d/yyyy"));
+    case Cell::Kind::Boolean:
+        return cell.number != 0.0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Cell::Kind::Text:
+    case Cell::Kind::Error:
+        return cell.text;
+    case Cell::Kind::Empty:
+        break;
+    }
+    return QString();
+}
+
+std::optional<QDateTime> ImportCells::Date(const Cell& cell, const QDateTime& now)
+{
+    const std::optional<QDate> day = DayOf(cell);
+    if (!day)
+        return std::nullopt;
+    if (!day->isValid() || day->year() < 1970 || day->year() > 2037)
+        return now;
+    return QDateTime(*day, QTime(0, 0));
+}
+
+} // namespace dravik

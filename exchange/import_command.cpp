@@ -1,0 +1,36 @@
+#include "exchange/import_command.h"
+
+#include "shell/document_template.h"
+
+#include <QPointer>
+
+namespace dravik {
+
+bool CImportCommand::CloseFirstWindow(CDocTemplate* docTemplate)
+{
+    CView* view = docTemplate ? docTemplate->findView() : nullptr;
+    QPointer<CChildFrame> frame = view ? view->parentFrame() : nullptr;
+    if (!frame)
+        return true;
+    if (!frame->close())
+        return false;
+    // Gone at once rather than later, so that opening the plan afterwards makes a new window.
+    if (frame) {
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete frame.data();
+    }
+    return true;
+}
+
+void CImportCommand::Run(CDocTemplate* planTemplate, const Hooks& hooks)
+{
+    if (!CloseFirstWindow(planTemplate))
+        return;
+    const QString path = hooks.chooseWorkbook();
+    if (path.isEmpty())
+        return;
+    hooks.runDialog(path);
+    hooks.openPlan();
+}
+
+} // namespace dravik

@@ -1,0 +1,85 @@
+#include "exchange/plan_export.h"
+
+#include "core/status_tables.h"
+#include "platform/workbook/workbook_writer.h"
+
+namespace dravik {
+
+using workbook::Cell;
+
+const QStringList CPlanExport::kHeadings{ "ID", "Task_Name", "Resource Name", "Duration", "Start_Date", "Finish_Date",
+    "Outline_level", "Predecessors", "Status", "Priority", "Actual_duration", "Actual_Start", "Actual_Finish", "Cost",
+    "Milestone" };
+
+namespace {
+
+// A task's time as a date cell of its local day; no cell for a time the task doesn't have.
+Cell DateCell(const QDateTime& time)
+{
+    if (!time.isValid() || time.toSecsSinceEpoch() <= 0)
+        return Cell();
+    return Cell::ofDate(QDateTime(time.date(), QTime(0, 0)));
+}
+
+QString StatusText(int status)
+{
+    const QString name = StatusName(status);
+    return name.isEmpty() ? QStringLiteral("New Task") : name;
+}
+
+} // namespace
+
+QString CPlanExport::ActualDuration(const QString& text)
+{
+    QString upper = text.toUpper();
+    qsizetype i = 0;
+    while (i < upper.size() && (upper[i] == u'D' || upper[i] == u'W' || upper[i] == u'M'))
+        ++i;
+    return upper.mid(i);
+}
+
+QString CPlanExport::Predecessors(const TaskPredecessors& preds)
+{
+    QStringList numbers;
+    for (int taskNo : preds.taskNo)
+        if (taskNo != 0)
+            numbers.append(QString::number(taskNo));
+    return numbers.join(u',');
+}
+
+workbook::Sheet CPlanExport::Sheet(const CTaskList& tasks)
+{
+    workbook::Sheet sheet;
+    for (int column = 0; column < kHeadings.size(); ++column)
+        sheet.setCell(1, column + 1, Cell::ofText(kHeadings.at(column)));
+    for (qsizetype i = 0; i < tasks.Count(); ++i) {
+        const CTaskRecord& t = tasks.At(i);
+        const Cell row[] = {
+            Cell::ofNumber(t.m_nTaskNo),
+            Cell::ofText(t.m_strName),
+            Cell::ofText(t.m_strOwner),
+            Cell::ofText(t.m_strPlannedDays),
+            DateCell(t.m_tPlannedStart),
+            DateCell(t.m_tPlannedEnd),
+            Cell::ofNumber(t.m_nLevel + 1),
+            Cell::ofText(Predecessors(t.m_preds)),
+            Cell::ofText(StatusText(t.m_nStatus)),
+            Cell::ofNumber(t.m_nPriority),
+            Cell::ofText(ActualDuration(t.m_strActualDuration)),
+            DateCell(t.m_tActualStart),
+            DateCell(t.m_tActualEnd),
+            Cell::ofText(t.m_strCost),
+            Cell::ofText(t.m_bMilestone ? QStringLiteral("Yes") : QStringLiteral("No")),
+        };
+        for (int column = 0; column < int(std::size(row)); ++column)
+            sheet.setCell(int(i) + 2, column + 1, row[column]);
+    }
+    return sheet;
+}
+
+bool CPlanExport::Write(const QString& path, const CTaskList& tasks, QString* error)
+{
+    return workbook::WriteWorkbook(path, Sheet(tasks), error);
+}
+
+} // namespace dravik

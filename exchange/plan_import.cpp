@@ -1,0 +1,96 @@
+#include "exchange/plan_import.h"
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/tagged_text.h"
+#include "exchange/import_rows.h"
+
+namespace dravik {
+
+namespace {
+
+// Records up to this number are the project's reserved records, never tasks.
+constexpr int kLastReservedRecord = 100010;
+
+} // namespace
+
+const QString CPlanImport::kNoRecords = QStringLiteral("No records are specified for Import");
+const QString CPlanImport::kNoNamePair = QStringLiteral(
+    "Please pair a column of the sheet with the field \"Task Name\": the rows are read until the first empty name.");
+const QString CPlanImport::kTasksUnreadable = QStringLiteral(
+    "The tasks of the project could not be read from the server, so the new tasks could not be numbered. "
+    "Nothing was imported.");
+const QString CPlanImport::kLinksUnreadable = QStringLiteral(
+    "The tasks were imported, but their predecessor links were not saved: the project's existing links could not "
+    "be read, and saving only the new ones would have removed them.");
+
+bool CPlanImport::HighestTaskNumber(int& highest)
+{
+    QList<TaskListRecord> records;
+    int count = 0;
+    if (!CServerCall().ListReports(records, count))
+        return false;
+    highest = 0;
+    for (const TaskListRecord& r : records)
+        if (r.reportNo > kLastReservedRecord)
+            highest = qMax(highest, TaggedText::toInt(r.taskNumber));
+    return true;
+}
+
+CPlanImport::Next CPlanImport::Run(
+    const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int recordsToImport, const QDateTime& now)
+{
+    if (recordsToImport <= 0) {
+        showMessage(kNoRecords, PromptIcon::Information);
+        return Next::StayOpen;
+    }
+    const bool hasName = std::any_of(
+        pairs.begin(), pairs.end(), [](const ImportPair& p) { return p.field == importfield::kTaskName; });
+    if (!hasName) {
+        showMessage(kNoNamePair, PromptIcon::Information);
+        return Next::StayOpen;
+    }
+
+    QString error;
+    // The rows are read first: a cell that stops the import must stop it before anything is asked of the server.
+    std::optional<ImportedRows> rows
+        = CImportRows::Read(sheet, pairs, qMin(recordsToImport, kMaxRecords), now, 1, &error);
+    if (!rows) {
+        showMessage(error, PromptIcon::Information);
+        return Next::StayOpen;
+    }
+    int highest = 0;
+    if (!HighestTaskNumber(highest)) {
+        showMessage(kTasksUnreadable, PromptIcon::Information);
+        return Next::Close;
+    }
+    // Numbered after the project's tasks: a load keeps one task per number, so numbers that clash
+    // would hide the new tasks or the old ones.
+    for (int k = 0; k < rows->records.size(); ++k)
+        rows->records[k].taskNumber = QString::number(highest + k + 1);
+
+    int result = 0;
+    const QString blank = QStringLiteral(" ");
+    if (!CServerCall().ImportXL(rows->records, blank, blank, blank, result))
+        return Next::Close;
+
+    const QList<PredecessorRecord> links = CImportRows::Links(rows->records, rows->predecessorTexts);
+    if (links.isEmpty())
+        return Next::Close;
+    // The server replaces all of the project's links with the list it is sent.
+    QList<PredecessorRecord> existing;
+    int count = 0;
+    if (!CServerCall().GetPredecessorList(existing, count)) {
+        showMessage(kLinksUnreadable, PromptIcon::Information);
+        return Next::Close;
+    }
+    QList<PredecessorRecord> all;
+    for (const PredecessorRecord& link : existing)
+        if (link.reportNo != 0)
+            all.append(link);
+    all.append(links);
+    CServerCall().SetPredecessorList(all, result);
+    return Next::Close;
+}
+
+} // namespace dravik

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/html_page.h"
+#include "core/project_info_text.h"
+#include "core/resource_text.h"
+#include "core/task_list.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace dravik {
+
+// The plan window's three HTML reports.
+enum class PlanReportKind {
+    Resources, // the project's resource list
+    Summary, // project information, tasks and resources in one page
+    Plan, // the task list
+};
+
+// What a report shows; the running program fills it from the open project.
+struct PlanReportData {
+    QString projectId;
+    QString userId;
+    CProjectInfo info;
+    QList<CResourceRecord> resources;
+    QDate today;
+    QDateTime now; // late tasks are judged against it
+    const CTaskList* tasks = &g_taskList;
+
+    // From the session, the open project and the clock; the resources are read by Prepare.
+    static PlanReportData FromOpenProject();
+};
+
+class CPlanReports {
+public:
+    // The command ids of the plan window's Save as HTML menu.
+    static constexpr int kResourcesCommand = 32963;
+    static constexpr int kSummaryCommand = 32964;
+    static constexpr int kPlanCommand = 32959;
+
+    static const QString kNoResources;
+    static const QString kSaveFirst;
+
+    // "P1-plan.htm" and the like.
+    static QString DefaultFileName(PlanReportKind kind, const QString& projectId);
+    // The chosen name with ".htm" appended unless it already ends so (letter case counts).
+    static QString WithHtmExtension(const QString& path);
+
+    static CHtmlPage Page(PlanReportKind kind, const PlanReportData& data);
+
+    // Whether the user may write the report: administrators and project managers; project leaders
+    // holding the right to modify resources (the resources report) or the plan (the other two).
+    static bool MayWrite(PlanReportKind kind);
+
+    // The report's own steps before a file is asked for. Resources: reads the project's resources
+    // into data and stops (false) with a message when there are none. Summary: reads them, none is
+    // fine. Plan: a modified plan brings the question whether to commit it first, and Yes runs
+    // commitPlan; the report shows the plan in memory either way.
+    static bool Prepare(PlanReportKind kind, PlanReportData& data, const std::function<void()>& commitPlan);
+
+    // Writes the report to the chosen path (".htm" added as above), says so and offers to open it;
+    // a file that can't be written is reported and nothing else happens. The path written, or an
+    // empty text when the write failed.
+    static QString Save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data);
+};
+
+} // namespace dravik

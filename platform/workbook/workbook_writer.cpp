@@ -1,0 +1,87 @@
+#include "platform/workbook/workbook_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace dravik::workbook {
+
+namespace {
+
+lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lxw_format* dateFormat)
+{
+    const auto r = lxw_row_t(row - 1);
+    const auto c = lxw_col_t(column - 1);
+    switch (cell.kind) {
+    case Cell::Kind::Number:
+        return worksheet_write_number(ws, r, c, cell.number, nullptr);
+    case Cell::Kind::Text:
+    case Cell::Kind::Error:
+        return worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
+    case Cell::Kind::Date:
+        return worksheet_write_number(ws, r, c, DateTimeToSerial(cell.dateTime), dateFormat);
+    case Cell::Kind::Boolean:
+        return worksheet_write_boolean(ws, r, c, cell.number != 0.0, nullptr);
+    case Cell::Kind::Empty:
+        break;
+    }
+    return LXW_NO_ERROR;
+}
+
+} // namespace
+
+bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, const QString& sheetName)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // The temporary name only reserves a place in the target's folder; the library writes there.
+    QTemporaryFile reserved(QFileInfo(path).absolutePath() + QStringLiteral("/.workbook-XXXXXX.xlsx"));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return fail(reserved.errorString());
+    const QString temp = reserved.fileName();
+    reserved.close();
+
+    lxw_workbook* wb = workbook_new(QFile::encodeName(temp).constData());
+    if (!wb) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("the workbook can't be created"));
+    }
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "mm/dd/yyyy");
+    lxw_error status = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (int row = 1; status == LXW_NO_ERROR && row <= sheet.rowCount(); ++row)
+        for (int column = 1; status == LXW_NO_ERROR && column <= sheet.columnCount(); ++column)
+            status = WriteCell(ws, row, column, sheet.cell(row, column), dateFormat);
+    const lxw_error closed = workbook_close(wb);
+    if (status == LXW_NO_ERROR)
+        status = closed;
+    if (status != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        return fail(QString::fromUtf8(lxw_strerror(status)));
+    }
+    // The reserved name was made private; the workbook gets the permissions any new file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        return fail(reason);
+    }
+    return true;
+}
+
+} // namespace dravik::workbook

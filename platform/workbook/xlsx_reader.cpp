@@ -1,0 +1,377 @@
+#include "platform/workbook/xlsx_reader.h"
+
+#include <minizip/unzip.h>
+
+#include <QFile>
+
+#include <QHash>
+#include <QList>
+#include <QXmlStreamReader>
+
+namespace dravik::workbook {
+
+namespace {
+
+// Thrown inside the reader only; ReadXlsx turns it into its error text.
+struct ReadFailure {
+    QString reason;
+};
+
+[[noreturn]] void Fail(const QString& reason)
+{
+    throw ReadFailure{ reason };
+}
+
+// The parts of the package. Unpacked with the system's minizip, the same library the workbook
+// writer packs with: a second copy of its functions in the process would take the writer's calls.
+class Package {
+public:
+    Package(const QString& path, const ReadLimits& limits)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData()))
+        , m_limits(limits)
+    {
+        if (!m_zip)
+            Fail(QStringLiteral("the file is not a workbook package"));
+    }
+    ~Package() { unzClose(m_zip); }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // Part names compare without regard to case (2).
+    bool has(const QString& name) { return unzLocateFile(m_zip, name.toUtf8().constData(), 2) == UNZ_OK; }
+
+    QByteArray part(const QString& name)
+    {
+        if (!has(name))
+            Fail(QStringLiteral("the workbook has no part %1").arg(name));
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            Fail(QStringLiteral("the part %1 can't be unpacked").arg(name));
+        // The size the package claims is not trusted: at most one chunk over the cap is read.
+        QByteArray data;
+        char chunk[64 * 1024];
+        int got = 0;
+        while ((got = unzReadCurrentFile(m_zip, chunk, sizeof chunk)) > 0) {
+            data.append(chunk, got);
+            if (data.size() > m_limits.maxPartBytes) {
+                unzCloseCurrentFile(m_zip);
+                Fail(QStringLiteral("the part %1 is larger than %2 bytes").arg(name).arg(m_limits.maxPartBytes));
+            }
+        }
+        // Closing checks the part's CRC.
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK || got < 0)
+            Fail(QStringLiteral("the part %1 is damaged").arg(name));
+        return data;
+    }
+
+private:
+    unzFile m_zip;
+    const ReadLimits& m_limits;
+};
+
+// A stream reader that refuses document type declarations and nesting deeper than the cap.
+class Xml {
+public:
+    Xml(const QByteArray& data, const QString& part, int maxDepth)
+        : m_reader(data)
+        , m_part(part)
+        , m_maxDepth(maxDepth)
+    {
+    }
+
+    // The next start or end element, or false at the end of the document.
+    bool next()
+    {
+        while (!m_reader.atEnd()) {
+            switch (m_reader.readNext()) {
+            case QXmlStreamReader::DTD:
+                Fail(QStringLiteral("the part %1 declares a document type").arg(m_part));
+            case QXmlStreamReader::StartElement:
+                if (++m_depth > m_maxDepth)
+                    Fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
+                return true;
+            case QXmlStreamReader::EndElement:
+                --m_depth;
+                return true;
+            default:
+                break;
+            }
+        }
+        if (m_reader.hasError())
+            Fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
+        return false;
+    }
+
+    bool isStart(QLatin1StringView name) const { return m_reader.isStartElement() && m_reader.name() == name; }
+    bool isEnd(QLatin1StringView name) const { return m_reader.isEndElement() && m_reader.name() == name; }
+
+    // An attribute by its local name, whatever its prefix.
+    QString attribute(QLatin1StringView name) const
+    {
+        for (const QXmlStreamAttribute& a : m_reader.attributes())
+            if (a.name() == name)
+                return a.value().toString();
+        return QString();
+    }
+
+    // The text of the current element up to its end (nested elements' text included).
+    QString text()
+    {
+        const int depth = m_depth;
+        QString out;
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::Characters)
+                out += m_reader.text();
+            else if (token == QXmlStreamReader::StartElement && ++m_depth > m_maxDepth)
+                Fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
+            else if (token == QXmlStreamReader::EndElement && --m_depth < depth)
+                return out;
+        }
+        if (m_reader.hasError())
+            Fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
+        return out;
+    }
+
+private:
+    QXmlStreamReader m_reader;
+    QString m_part;
+    int m_maxDepth;
+    int m_depth = 0;
+};
+
+struct WorkbookInfo {
+    QString firstSheetTarget; // path inside the package
+    DateSystem dates = DateSystem::From1900;
+};
+
+bool XmlTrue(const QString& value)
+{
+    return value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+WorkbookInfo ReadWorkbookPart(Package& package, const ReadLimits& limits)
+{
+    WorkbookInfo info;
+    QString firstSheetId;
+    {
+        const QString name = QStringLiteral("xl/workbook.xml");
+        Xml xml(package.part(name), name, limits.maxXmlDepth);
+        while (xml.next()) {
+            if (xml.isStart(QLatin1StringView("workbookPr")) && XmlTrue(xml.attribute(QLatin1StringView("date1904"))))
+                info.dates = DateSystem::From1904;
+            else if (xml.isStart(QLatin1StringView("sheet")) && firstSheetId.isEmpty())
+                firstSheetId = xml.attribute(QLatin1StringView("id"));
+        }
+    }
+    if (firstSheetId.isEmpty())
+        Fail(QStringLiteral("the workbook has no worksheet"));
+
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    Xml xml(package.part(rels), rels, limits.maxXmlDepth);
+    while (xml.next()) {
+        if (xml.isStart(QLatin1StringView("Relationship")) && xml.attribute(QLatin1StringView("Id")) == firstSheetId) {
+            QString target = xml.attribute(QLatin1StringView("Target"));
+            info.firstSheetTarget = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+        }
+    }
+    if (info.firstSheetTarget.isEmpty())
+        Fail(QStringLiteral("the workbook's first worksheet can't be found"));
+    return info;
+}
+
+QList<QString> ReadSharedStrings(Package& package, const ReadLimits& limits)
+{
+    QList<QString> strings;
+    const QString name = QStringLiteral("xl/sharedStrings.xml");
+    if (!package.has(name))
+        return strings;
+    Xml xml(package.part(name), name, limits.maxXmlDepth);
+    QString current;
+    bool inItem = false;
+    while (xml.next()) {
+        if (xml.isStart(QLatin1StringView("si"))) {
+            inItem = true;
+            current.clear();
+        } else if (xml.isEnd(QLatin1StringView("si"))) {
+            inItem = false;
+            strings.append(current);
+        } else if (inItem && xml.isStart(QLatin1StringView("t"))) {
+            current += xml.text();
+        } else if (inItem && xml.isStart(QLatin1StringView("rPh"))) {
+            xml.text(); // a reading aid, not part of the value
+        }
+    }
+    return strings;
+}
+
+// For each cell style (index of cellXfs), whether it shows a date.
+QList<bool> ReadDateStyles(Package& package, const ReadLimits& limits)
+{
+    QList<bool> styles;
+    const QString name = QStringLiteral("xl/styles.xml");
+    if (!package.has(name))
+        return styles;
+    Xml xml(package.part(name), name, limits.maxXmlDepth);
+    QHash<int, QString> formats;
+    bool inCellXfs = false;
+    while (xml.next()) {
+        if (xml.isStart(QLatin1StringView("numFmt"))) {
+            formats.insert(
+                xml.attribute(QLatin1StringView("numFmtId")).toInt(), xml.attribute(QLatin1StringView("formatCode")));
+        } else if (xml.isStart(QLatin1StringView("cellXfs"))) {
+            inCellXfs = true;
+        } else if (xml.isEnd(QLatin1StringView("cellXfs"))) {
+            inCellXfs = false;
+        } else if (inCellXfs && xml.isStart(QLatin1StringView("xf"))) {
+            const int id = xml.attribute(QLatin1StringView("numFmtId")).toInt();
+            styles.append(IsDateFormat(id, formats.value(id)));
+        }
+    }
+    return styles;
+}
+
+// "AB12" -> row 12, column 28; false when the reference is not one.
+bool ParseReference(const QString& ref, int& row, int& column)
+{
+    int i = 0;
+    column = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        column = column * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+        if (column > 1 << 20)
+            return false;
+        ++i;
+    }
+    bool ok = false;
+    row = ref.mid(i).toInt(&ok);
+    return ok && column > 0 && row > 0;
+}
+
+Cell NumberCell(const QString& value, bool isDate, DateSystem dates)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return Cell::ofText(value);
+    if (isDate) {
+        const QDateTime when = SerialToDateTime(number, dates);
+        if (when.isValid()) {
+            Cell c = Cell::ofDate(when);
+            c.number = number;
+            return c;
+        }
+    }
+    return Cell::ofNumber(number);
+}
+
+void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QString>& strings,
+    const QList<bool>& dateStyles, const ReadLimits& limits, Sheet& sheet)
+{
+    Xml xml(package.part(info.firstSheetTarget), info.firstSheetTarget, limits.maxXmlDepth);
+    int row = 0;
+    int column = 0;
+    QString type;
+    int style = 0;
+    QString value;
+    QString inlineText;
+    bool hasInline = false;
+    while (xml.next()) {
+        if (xml.isStart(QLatin1StringView("row"))) {
+            const QString r = xml.attribute(QLatin1StringView("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt();
+            column = 0;
+        } else if (xml.isStart(QLatin1StringView("c"))) {
+            const QString ref = xml.attribute(QLatin1StringView("r"));
+            int refRow = row;
+            if (ref.isEmpty() || !ParseReference(ref, refRow, column))
+                ++column;
+            else
+                row = refRow;
+            type = xml.attribute(QLatin1StringView("t"));
+            style = xml.attribute(QLatin1StringView("s")).toInt();
+            value.clear();
+            inlineText.clear();
+            hasInline = false;
+        } else if (xml.isStart(QLatin1StringView("v"))) {
+            value = xml.text();
+        } else if (xml.isStart(QLatin1StringView("is"))) {
+            inlineText = xml.text();
+            hasInline = true;
+        } else if (xml.isEnd(QLatin1StringView("c"))) {
+            if (row < 1 || row > limits.maxRows || column < 1 || column > limits.maxColumns)
+                continue;
+            Cell cell;
+            if (type == QLatin1String("s")) {
+                bool ok = false;
+                const int index = value.toInt(&ok);
+                if (!ok || index < 0 || index >= strings.size())
+                    Fail(QStringLiteral("the cell %1 names a shared string that isn't there")
+                             .arg(Sheet::cellName(row, column)));
+                cell = Cell::ofText(strings.at(index));
+            } else if (type == QLatin1String("inlineStr")) {
+                cell = hasInline ? Cell::ofText(inlineText) : Cell();
+            } else if (type == QLatin1String("str")) {
+                cell = Cell::ofText(value);
+            } else if (type == QLatin1String("b")) {
+                cell = Cell::ofBoolean(value == QLatin1String("1"));
+            } else if (type == QLatin1String("e")) {
+                cell = Cell::ofError(value);
+            } else if (type == QLatin1String("d")) {
+                const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
+                cell = when.isValid() ? Cell::ofDate(QDateTime(when.date(), when.time())) : Cell::ofText(value);
+            } else if (!value.isEmpty()) {
+                const bool isDate = style >= 0 && style < dateStyles.size() && dateStyles.at(style);
+                cell = NumberCell(value, isDate, info.dates);
+            }
+            sheet.setCell(row, column, cell);
+        }
+    }
+}
+
+} // namespace
+
+bool IsDateFormat(int numFmtId, const QString& formatCode)
+{
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
+        || (numFmtId >= 50 && numFmtId <= 58))
+        return true;
+    if (numFmtId < 164)
+        return false;
+    bool quoted = false;
+    bool bracket = false;
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar c = formatCode[i];
+        if (quoted) {
+            quoted = c != u'"';
+        } else if (bracket) {
+            bracket = c != u']';
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u'[') {
+            bracket = true;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i; // the next character is shown as it is
+        } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Sheet> ReadXlsx(const QString& path, QString* error, const ReadLimits& limits)
+{
+    try {
+        Package package(path, limits);
+        const WorkbookInfo info = ReadWorkbookPart(package, limits);
+        const QList<QString> strings = ReadSharedStrings(package, limits);
+        const QList<bool> dateStyles = ReadDateStyles(package, limits);
+        Sheet sheet;
+        ReadSheetPart(package, info, strings, dateStyles, limits, sheet);
+        return sheet;
+    } catch (const ReadFailure& failure) {
+        if (error)
+            *error = failure.reason;
+        return std::nullopt;
+    }
+}
+
+} // namespace dravik::workbook

@@ -1,0 +1,139 @@
+// The import against the stand-in, through the registered module: new tasks join the demo plan
+// with their links, and an exported plan comes back whole in an empty project.
+#include "core/open_project.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "exchange/import_mapping.h"
+#include "exchange/plan_export.h"
+#include "exchange/plan_import.h"
+#include "platform/workbook/workbook_reader.h"
+#include "shell/plan_loader.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+
+#include "exchange_fixture.h"
+
+#include <QSet>
+
+namespace dravik {
+namespace {
+
+using workbook::Cell;
+
+class ImportOnStandin : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kAdministrator);
+    }
+    void TearDown() override
+    {
+        Session::reset();
+        openProject().reset();
+    }
+
+    static CImportMapping AutoMapped(const workbook::Sheet& sheet)
+    {
+        CImportMapping m;
+        m.SetHeadings(CImportMapping::Headings(sheet));
+        m.AutoMap();
+        return m;
+    }
+
+    static QList<int> Preds(const CTaskRecord& t)
+    {
+        QList<int> numbers;
+        for (int n : t.m_preds.taskNo)
+            if (n != 0)
+                numbers.append(n);
+        return numbers;
+    }
+
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{ prompt };
+    testsupport::TempDir dir;
+};
+
+TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
+{
+    PlanLoader().load();
+    const std::vector<CTaskRecord> before(g_taskList.begin(), g_taskList.end());
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const CTaskRecord& t) { return !Preds(t).isEmpty(); }))
+        << "the demo plan should hold links of its own";
+    int highest = 0;
+    for (const CTaskRecord& t : before)
+        highest = qMax(highest, t.m_nTaskNo);
+
+    workbook::Sheet sheet;
+    const QList<QList<Cell>> rows{
+        { Cell::ofText("Task_Name"), Cell::ofText("Duration"), Cell::ofText("Predecessors") },
+        { Cell::ofText("Survey"), Cell::ofNumber(2), Cell() },
+        { Cell::ofText("Dig"), Cell::ofNumber(3), Cell::ofText("1") },
+        { Cell::ofText("Pour"), Cell::ofNumber(1), Cell::ofText("1,2") },
+    };
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            sheet.setCell(r + 1, c + 1, rows[r][c]);
+    EXPECT_EQ(CPlanImport::Run(sheet, AutoMapped(sheet).pairs(), 999), CPlanImport::Next::Close);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+
+    PlanLoader().load();
+    const qsizetype old = qsizetype(before.size());
+    ASSERT_EQ(g_taskList.Count(), old + 3);
+    QSet<int> numbers;
+    for (const CTaskRecord& t : g_taskList)
+        numbers.insert(t.m_nTaskNo);
+    EXPECT_EQ(numbers.size(), g_taskList.Count()) << "a task number twice";
+    for (qsizetype i = 0; i < old; ++i) {
+        EXPECT_EQ(g_taskList.At(i).m_strName, before[i].m_strName);
+        EXPECT_EQ(Preds(g_taskList.At(i)), Preds(before[i])) << "old task " << before[i].m_nTaskNo;
+    }
+    const CTaskRecord& survey = g_taskList.At(old);
+    const CTaskRecord& dig = g_taskList.At(old + 1);
+    const CTaskRecord& pour = g_taskList.At(old + 2);
+    EXPECT_EQ(survey.m_strName, "Survey");
+    EXPECT_EQ(survey.m_nTaskNo, highest + 1);
+    EXPECT_EQ(pour.m_nTaskNo, highest + 3);
+    EXPECT_EQ(dig.m_strPlannedDays, "3");
+    EXPECT_EQ(Preds(survey), QList<int>());
+    EXPECT_EQ(Preds(dig), QList<int>({ highest + 1 }));
+    EXPECT_EQ(Preds(pour), QList<int>({ highest + 1, highest + 2 }));
+}
+
+TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
+{
+    PlanLoader().load();
+    const std::vector<CTaskRecord> original(g_taskList.begin(), g_taskList.end());
+    ASSERT_GT(original.size(), 2u);
+    const QString path = exchangetest::PathIn(dir, "demo.xlsx");
+    QString error;
+    ASSERT_TRUE(CPlanExport::Write(path, g_taskList, &error)) << error.toStdString();
+
+    createProject(QStringLiteral("Copy"));
+    session().project = QStringLiteral("Copy");
+    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    EXPECT_EQ(CPlanImport::Run(*sheet, AutoMapped(*sheet).pairs(), 999), CPlanImport::Next::Close);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+
+    PlanLoader().load();
+    ASSERT_EQ(g_taskList.Count(), qsizetype(original.size()));
+    for (qsizetype i = 0; i < g_taskList.Count(); ++i) {
+        const CTaskRecord& a = original[std::size_t(i)];
+        const CTaskRecord& b = g_taskList.At(i);
+        const std::string task = "task " + std::to_string(a.m_nTaskNo);
+        EXPECT_EQ(b.m_nTaskNo, a.m_nTaskNo) << task;
+        EXPECT_EQ(b.m_strName, a.m_strName) << task;
+        EXPECT_EQ(b.m_strPlannedDays, a.m_strPlannedDays) << task;
+        EXPECT_EQ(b.m_tPlannedStart, a.m_tPlannedStart) << task;
+        EXPECT_EQ(b.m_tPlannedEnd, a.m_tPlannedEnd) << task;
+        EXPECT_EQ(b.m_nLevel, a.m_nLevel) << task;
+        EXPECT_EQ(b.m_bSummary, a.m_bSummary) << task;
+        EXPECT_EQ(b.m_bMilestone, a.m_bMilestone) << task;
+        EXPECT_EQ(Preds(b), Preds(a)) << task;
+    }
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,105 @@
+// Options > Import from Xl: the plan window's own closing comes first; Cancel there ends it.
+#include <gtest/gtest.h>
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "exchange/exchange_rights.h"
+#include "exchange/import_command.h"
+#include "shell/document_template.h"
+
+#include "exchange_fixture.h"
+
+#include <QMdiArea>
+
+namespace dravik {
+namespace {
+
+QStringList g_calls;
+bool g_keepOpen = false;
+
+// A plan document that asks its save question by leaving a trace.
+class AskingDocument : public CDocument {
+public:
+    bool saveModified() override
+    {
+        g_calls.append(QStringLiteral("save?"));
+        return !g_keepOpen;
+    }
+};
+
+class ImportCommand : public ::testing::Test {
+protected:
+    ImportCommand()
+    {
+        g_calls.clear();
+        hooks.chooseWorkbook = [] {
+            g_calls.append(QStringLiteral("choose"));
+            return QStringLiteral("/tmp/plan.xlsx");
+        };
+        hooks.runDialog = [](const QString& path) { g_calls.append(QStringLiteral("dialog ") + path); };
+        hooks.openPlan = [] { g_calls.append(QStringLiteral("open plan")); };
+        plan->openDocument(&area, 1);
+    }
+
+    QApplication& app = exchangetest::App();
+    QMdiArea area;
+    std::unique_ptr<CDocTemplate> plan = CDocTemplate::create<AskingDocument, CChildFrame, CView>(129);
+    CImportCommand::Hooks hooks;
+};
+
+TEST_F(ImportCommand, ThePlanWindowClosesBeforeAWorkbookIsAskedFor)
+{
+    g_keepOpen = false;
+    CImportCommand::Run(plan.get(), hooks);
+    EXPECT_EQ(g_calls, QStringList({ "save?", "choose", "dialog /tmp/plan.xlsx", "open plan" }));
+    EXPECT_EQ(plan->findView(), nullptr);
+}
+
+TEST_F(ImportCommand, CancelInThePlansSaveQuestionEndsTheCommand)
+{
+    g_keepOpen = true;
+    CImportCommand::Run(plan.get(), hooks);
+    EXPECT_EQ(g_calls, QStringList{ "save?" });
+    EXPECT_NE(plan->findView(), nullptr);
+}
+
+TEST_F(ImportCommand, WithoutAPlanWindowOrAWorkbook)
+{
+    CImportCommand::Run(nullptr, hooks);
+    EXPECT_EQ(g_calls, QStringList({ "choose", "dialog /tmp/plan.xlsx", "open plan" }));
+    g_calls.clear();
+    g_keepOpen = false;
+    hooks.chooseWorkbook = [] { return QString(); };
+    CImportCommand::Run(plan.get(), hooks);
+    EXPECT_EQ(g_calls, QStringList{ "save?" });
+}
+
+TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
+{
+    struct Case {
+        const char* project;
+        int role;
+        bool planRight;
+        bool exportPlan, importPlan;
+    };
+    const Case cases[] = {
+        { "P1", Session::kAdministrator, false, true, true },
+        { "P1", Session::kProjectManager, false, true, true },
+        { "P1", Session::kProjectLeader, true, true, true },
+        { "P1", Session::kProjectLeader, false, true, false },
+        { "P1", 1, true, false, false },
+        { "", Session::kAdministrator, true, true, false },
+    };
+    for (const Case& c : cases) {
+        session().project = QLatin1String(c.project);
+        session().userRole = c.role;
+        openProject().setUserRight(0, c.planRight);
+        EXPECT_EQ(ExchangeRights::MayExportPlan(), c.exportPlan) << c.role << c.project;
+        EXPECT_EQ(ExchangeRights::MayImportPlan(), c.importPlan) << c.role << c.project;
+    }
+    Session::reset();
+    openProject().reset();
+}
+
+} // namespace
+} // namespace dravik

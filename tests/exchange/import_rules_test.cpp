@@ -1,0 +1,358 @@
+// The import's rules: headings and pairs, cells to texts and dates, rows to task records, links.
+#include <gtest/gtest.h>
+
+#include "core/status_tables.h"
+#include "exchange/import_cells.h"
+#include "exchange/import_mapping.h"
+#include "exchange/import_rows.h"
+#include "platform/workbook/workbook_reader.h"
+#include "tests/support/test_tool.h"
+
+#include "exchange_fixture.h"
+
+namespace dravik {
+namespace {
+
+using exchangetest::Day;
+using workbook::Cell;
+using workbook::Sheet;
+
+Sheet SheetOf(const QList<QList<Cell>>& rows)
+{
+    Sheet sheet;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            sheet.setCell(r + 1, c + 1, rows[r][c]);
+    return sheet;
+}
+
+Cell T(const char* text)
+{
+    return Cell::ofText(QString::fromUtf8(text));
+}
+
+CImportMapping AutoMapped(const Sheet& sheet)
+{
+    CImportMapping m;
+    m.SetHeadings(CImportMapping::Headings(sheet));
+    m.AutoMap();
+    return m;
+}
+
+QStringList PairTexts(const CImportMapping& m)
+{
+    QStringList texts;
+    for (const ImportPair& p : m.pairs())
+        texts.append(p.text());
+    return texts;
+}
+
+class ImportRules : public ::testing::Test {
+protected:
+    ImportRules() { statusTables().fillDefaults(); }
+    ~ImportRules() override { statusTables().clear(); }
+
+    // The rows of a sheet with a Task_Name column and one more column.
+    std::optional<ImportedRows> ReadColumn(const char* heading, const QList<Cell>& cells, int limit = 999)
+    {
+        QList<QList<Cell>> rows{ { T("Task_Name"), T(heading) } };
+        for (int i = 0; i < cells.size(); ++i)
+            rows.append({ T("task"), cells[i] });
+        const Sheet sheet = SheetOf(rows);
+        CImportMapping m = AutoMapped(sheet);
+        if (m.pairs().size() < 2)
+            m.Map(1, FieldFor(heading));
+        return CImportRows::Read(sheet, m.pairs(), limit, now, 1, &error);
+    }
+    static int FieldFor(const char* heading) { return CImportMapping::FieldNames().indexOf(QLatin1String(heading)); }
+
+    const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(13, 14, 15));
+    QString error;
+};
+
+TEST_F(ImportRules, KnownHeadingsPairThemselvesAndOthersByHand)
+{
+    CImportMapping m = AutoMapped(SheetOf({ { T("Task_Name"), T("Duration"), T("Start_Date") } }));
+    EXPECT_EQ(PairTexts(m),
+        QStringList(
+            { "Task_Name <-> Task Name", "Duration <-> Planned Duration", "Start_Date <-> Planned Start Date" }));
+
+    // Case-blind; an empty B1 leaves Cost in column C; nothing from column 50 on.
+    Sheet wide = SheetOf({ { T("task_name"), Cell(), T("Cost") } });
+    wide.setCell(1, 50, T("Milestone"));
+    m = AutoMapped(wide);
+    EXPECT_EQ(PairTexts(m), QStringList({ "task_name <-> Task Name", "Cost <-> Cost" }));
+    EXPECT_EQ(m.pairs()[1].column, 3);
+    EXPECT_EQ(m.headings().size(), 2);
+
+    // Map >> with a paired heading or a paired field adds nothing; a removed pair can be made again.
+    Sheet three = SheetOf({ { T("Name"), T("Owner"), T("Task_Name") } });
+    m = AutoMapped(three);
+    EXPECT_FALSE(m.Map(2, importfield::kTaskOwner)); // heading already paired
+    EXPECT_FALSE(m.Map(0, importfield::kTaskName)); // field already paired
+    EXPECT_TRUE(m.Map(1, importfield::kTaskOwner));
+    EXPECT_FALSE(m.Map(1, importfield::kReviewer));
+    m.Unmap(0);
+    EXPECT_TRUE(m.Map(0, importfield::kTaskName));
+    EXPECT_EQ(PairTexts(m), QStringList({ "Owner <-> Task Owner", "Name <-> Task Name" }));
+    EXPECT_FALSE(m.Map(7, importfield::kCost));
+    EXPECT_FALSE(m.Map(2, importfield::kCount));
+}
+
+TEST_F(ImportRules, CellsBecomeTheTextsTheRulesRead)
+{
+    struct Case {
+        Cell cell;
+        const char* text;
+    };
+    const Case cases[] = {
+        { Cell::ofNumber(5), "5" },
+        { Cell::ofNumber(0.5), "0.5" },
+        { Cell::ofNumber(-12.25), "-12.25" },
+        { Cell::ofNumber(45380), "45380" },
+        { Cell::ofDate(Day(2026, 3, 9)), "3/9/2026" },
+        { Cell::ofBoolean(true), "TRUE" },
+        { Cell::ofError("#N/A"), "#N/A" },
+        { T(" x "), " x " },
+        { Cell(), "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportCells::Text(c.cell), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST_F(ImportRules, DateFieldsTakeDatesAndLongNumbersAndTwoTextForms)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        std::optional<QDateTime> date;
+    };
+    const Case cases[] = {
+        { "date cell", Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(15, 0))), Day(2026, 3, 9) },
+        { "serial longer than five", Cell::ofNumber(46090.5), Day(2026, 3, 9) },
+        { "short number", Cell::ofNumber(46090), now },
+        { "iso text", T("2026-03-09"), Day(2026, 3, 9) },
+        { "m/d/yyyy text", T("3/9/2026"), Day(2026, 3, 9) },
+        { "short text", T("3/9"), now },
+        { "empty", Cell(), now },
+        { "year 2040", Cell::ofDate(Day(2040, 1, 1)), now },
+        { "year 1969", T("1969-12-31"), now },
+        { "long text no date", T("next Monday"), std::nullopt },
+        { "day first", T("31.12.2026"), std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportCells::Date(c.cell, now), c.date) << c.what;
+}
+
+TEST_F(ImportRules, FieldTextsFollowTheirRules)
+{
+    struct Case {
+        const char* text;
+        const char* duration;
+        const char* userId;
+        char level;
+    };
+    const Case cases[] = {
+        { "5 days", "D5", "5", '5' },
+        { "0.5", "D0", "0", '1' },
+        { "days 5", "0", "days", '1' },
+        { "  2", "D2", "2", '2' },
+        { "Jo Smith,Ann", "0", "Jo", '1' },
+        { "abcdefghijklmnopqrst", "0", "abcdefghijklmn", '1' },
+        { "1234567890123456789012", "D123456789012345678", "12345678901234", '1' },
+        { "19", "D19", "19", 'C' },
+        { "25", "D25", "25", '1' },
+        { "0", "D0", "0", '1' },
+        { "", "0", "", '1' },
+        { ",x", "0", "", '1' },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(CImportRows::Duration(text), QLatin1String(c.duration)) << c.text;
+        EXPECT_EQ(CImportRows::UserId(text), QLatin1String(c.userId)) << c.text;
+        EXPECT_EQ(CImportRows::Level(text), c.level) << c.text;
+    }
+}
+
+TEST_F(ImportRules, RowsAreReadUntilTheFirstEmptyNameOrTheNumberAsked)
+{
+    QList<QList<Cell>> rows{ { T("Task_Name") } };
+    for (const char* name : { "one", "  two", "three", "   ", "five" })
+        rows.append({ T(name) });
+    const Sheet sheet = SheetOf(rows);
+    const CImportMapping m = AutoMapped(sheet);
+
+    std::optional<ImportedRows> read = CImportRows::Read(sheet, m.pairs(), 999, now, 41, &error);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->records.size(), 3);
+    EXPECT_EQ(read->records[1].name, "two");
+    EXPECT_EQ(read->records[2].taskNumber, "43");
+    TaskListRecord expected = CImportRows::DefaultRecord(now);
+    expected.name = QStringLiteral("one");
+    expected.taskNumber = QStringLiteral("41");
+    EXPECT_EQ(read->records[0], expected);
+
+    read = CImportRows::Read(sheet, m.pairs(), 2, now, 1, &error);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->records.size(), 2);
+
+    const Sheet longName = SheetOf({ { T("Task_Name") }, { Cell::ofText(QString(120, u'n')) } });
+    EXPECT_EQ(CImportRows::Read(longName, m.pairs(), 9, now, 1, &error)->records[0].name.size(), 90);
+}
+
+TEST_F(ImportRules, EachFieldFillsItsPartOfTheRecord)
+{
+    struct Case {
+        const char* heading;
+        Cell cell;
+        std::function<bool(const TaskListRecord&)> holds;
+    };
+    const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
+    const std::int32_t nowSeconds = at(now);
+    const Case cases[] = {
+        { "Percent_Complete", T("50%"), [](auto& r) { return r.status == '1'; } },
+        { "Percent_Complete", T("cOMPLETE"), [](auto& r) { return r.status == char('1' + 18); } },
+        { "Duration", Cell::ofNumber(5), [](auto& r) { return r.plannedDuration == "D5"; } },
+        { "Start_Date", Cell::ofDate(Day(2040, 5, 1)), [=](auto& r) { return r.plannedStart == nowSeconds; } },
+        { "Start_Date", Cell(), [=](auto& r) { return r.plannedStart == nowSeconds; } },
+        { "Finish_Date", T("2026-03-09"), [=](auto& r) { return r.plannedEnd == at(Day(2026, 3, 9)); } },
+        { "Resource Names", T("Jo Smith,Ann"), [](auto& r) { return r.owner == "Jo"; } },
+        { "Priority", T("very low"), [](auto& r) { return r.priority == char('1' + 7); } },
+        { "Priority", T("urgent"), [](auto& r) { return r.priority == '3'; } },
+        { "Actual_Start", Cell::ofNumber(46090), [=](auto& r) { return r.actualStart == nowSeconds; } },
+        { "Actual_Finish", Cell::ofDate(Day(2026, 3, 10)),
+            [=](auto& r) { return r.actualEnd == at(Day(2026, 3, 10)); } },
+        { "Actual Duration", T("3w"), [](auto& r) { return r.actualDuration == "D3"; } },
+        { "Review Status", T("passed"), [](auto& r) { return r.reviewStatus == '4'; } },
+        { "Reviewer", T(" ann.b"), [](auto& r) { return r.reviewer == "ann"; } },
+        { "Cost", Cell::ofText("1234567890.1234567"), [](auto& r) { return r.cost == "1234567890.1234"; } },
+        { "Cost", Cell(), [](auto& r) { return r.cost.isEmpty(); } },
+        { "Milestone", T("YES"), [](auto& r) { return r.milestone == '1'; } },
+        { "Milestone", T("No"), [](auto& r) { return r.milestone == '2'; } },
+        { "Outline_Level", Cell::ofNumber(2), [](auto& r) { return r.outlineLevel == '2'; } },
+        { "Outline_Level", Cell::ofNumber(0), [](auto& r) { return r.outlineLevel == '1'; } },
+    };
+    for (const Case& c : cases) {
+        const std::optional<ImportedRows> read = ReadColumn(c.heading, { c.cell });
+        ASSERT_TRUE(read) << c.heading << ": " << error.toStdString();
+        ASSERT_EQ(read->records.size(), 1) << c.heading;
+        EXPECT_TRUE(c.holds(read->records[0])) << c.heading << " " << ImportCells::Text(c.cell).toStdString();
+    }
+}
+
+TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
+{
+    const std::optional<ImportedRows> read
+        = ReadColumn("Start_Date", { T("2026-03-09"), T("2026-03-10"), T("next Monday") });
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(error.contains(QLatin1String("B4"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("next Monday"))) << error.toStdString();
+
+    // Below the last name, a note in the date column is no row and stops nothing.
+    const Sheet withNote = SheetOf(
+        { { T("Start_Date"), T("Task_Name") }, { T("2026-03-09"), T("Pour") }, { T("dates to be agreed"), Cell() } });
+    const std::optional<ImportedRows> rows
+        = CImportRows::Read(withNote, AutoMapped(withNote).pairs(), 999, now, 1, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rows->records.size(), 1);
+}
+
+TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
+{
+    struct Case {
+        const char* text; // on the fourth of five rows
+        std::vector<int> linkedRows; // 1-based rows of the sheet's data
+    };
+    const Case cases[] = {
+        { "2,3", { 2, 3 } },
+        { "2, 3", { 2 } },
+        { "9", {} },
+        { "-1", {} },
+        { "", {} },
+        { "1,1,2,3,5,1,2", { 1, 1, 2, 3, 5, 1 } },
+        { "4", { 4 } },
+    };
+    QList<TaskListRecord> records;
+    for (int i = 0; i < 5; ++i) {
+        TaskListRecord r;
+        r.reportNo = 100100 + i + 1;
+        r.taskNumber = QString::number(30 + i); // numbered after the project's tasks
+        records.append(r);
+    }
+    for (const Case& c : cases) {
+        const QStringList texts{ "-1", "-1", "-1", QString::fromUtf8(c.text), "-1" };
+        const QList<PredecessorRecord> links = CImportRows::Links(records, texts);
+        if (c.linkedRows.empty()) {
+            EXPECT_TRUE(links.isEmpty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(links.size(), 1) << c.text;
+        PredecessorRecord expected;
+        expected.reportNo = 100104;
+        expected.tail = std::string("0\0\0\0", 4);
+        for (std::size_t i = 0; i < c.linkedRows.size(); ++i)
+            expected.predecessors[i] = 100100 + c.linkedRows[i];
+        EXPECT_EQ(links[0], expected) << c.text;
+    }
+
+    // A record outside the task range gets no link.
+    records[3].reportNo = 999999;
+    EXPECT_TRUE(CImportRows::Links(records, { "-1", "-1", "-1", "1", "-1" }).isEmpty());
+}
+
+// An old .xls made by a second writer: the rows stop at the first empty name, the durations follow
+// their rule, and a date cell becomes its day.
+TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
+{
+    QString python;
+    if (const auto missing = testsupport::missingPythonModule("xlwt", &python))
+        GTEST_SKIP() << missing->toStdString();
+    testsupport::TempDir dir;
+    const QString path = exchangetest::PathIn(dir, "plan.xls");
+    const auto made = testsupport::runTool(python,
+        { "-c",
+            "import sys, datetime, xlwt\n"
+            "s = xlwt.Workbook().add_sheet('Plan'); b = s.get_parent()\n"
+            "for c, h in enumerate(['Task_Name', 'Duration', 'Start_Date', 'Predecessors']): s.write(0, c, h)\n"
+            "rows = [('Survey', '5 days', datetime.date(2026, 3, 9), ''), ('Dig', 0.5, '', '1'),\n"
+            "        ('Pour', 'days 5', '2026-03-11', '1,2'), ('', 9, '', ''), ('After', 1, '', '')]\n"
+            "date = xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
+            "for r, row in enumerate(rows, 1):\n"
+            "    for c, v in enumerate(row): s.write(r, c, v, date if isinstance(v, datetime.date) else "
+            "xlwt.Style.default_style)\n"
+            "b.save(sys.argv[1])\n",
+            path },
+        &error);
+    ASSERT_TRUE(made) << error.toStdString();
+    const std::optional<Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    const CImportMapping m = AutoMapped(*sheet);
+    ASSERT_EQ(m.pairs().size(), 4);
+    const std::optional<ImportedRows> read = CImportRows::Read(*sheet, m.pairs(), 999, now, 1, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->records.size(), 3);
+    const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
+    struct Expected {
+        const char* name;
+        const char* number;
+        const char* duration;
+        std::int32_t start;
+        const char* predecessors;
+    };
+    const Expected expected[] = {
+        { "Survey", "1", "D5", at(Day(2026, 3, 9)), "-1" },
+        { "Dig", "2", "D0", at(now), "1" },
+        { "Pour", "3", "0", at(Day(2026, 3, 11)), "1,2" },
+    };
+    for (int i = 0; i < 3; ++i) {
+        const TaskListRecord& r = read->records[i];
+        EXPECT_EQ(r.name, QLatin1String(expected[i].name));
+        EXPECT_EQ(r.taskNumber, QLatin1String(expected[i].number));
+        EXPECT_EQ(r.plannedDuration, QLatin1String(expected[i].duration)) << expected[i].name;
+        EXPECT_EQ(r.plannedStart, expected[i].start) << expected[i].name;
+        EXPECT_EQ(read->predecessorTexts[i], QLatin1String(expected[i].predecessors));
+    }
+}
+
+} // namespace
+} // namespace dravik

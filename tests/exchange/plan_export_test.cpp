@@ -1,0 +1,128 @@
+// The plan written as a workbook, read back by our reader and by a second reader (openpyxl).
+#include <gtest/gtest.h>
+
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "exchange/plan_export.h"
+#include "platform/workbook/workbook_reader.h"
+#include "tests/support/test_tool.h"
+
+#include "exchange_fixture.h"
+
+namespace dravik {
+namespace {
+
+using exchangetest::Day;
+using exchangetest::Task;
+using workbook::Cell;
+
+class PlanExport : public ::testing::Test {
+protected:
+    PlanExport()
+    {
+        statusTables().fillDefaults();
+        CTaskRecord summary = Task(1, QStringLiteral("=SUM(A1:A9)"));
+        summary.m_bSummary = true;
+        summary.m_strOwner = QStringLiteral("jo");
+        summary.m_strPlannedDays = QStringLiteral("5");
+        summary.m_tPlannedStart = Day(2026, 3, 2);
+        summary.m_tPlannedEnd = Day(2026, 3, 6);
+        summary.m_nStatus = 1;
+        summary.m_nPriority = 2;
+        summary.m_strActualDuration = QStringLiteral("d5");
+        summary.m_tActualStart = Day(2026, 3, 3).addSecs(3600 * 9);
+        summary.m_strCost = QStringLiteral("12.500");
+        tasks.Append(summary);
+
+        CTaskRecord child = Task(2, QString::fromUtf8("Prüfen <b>&amp;"), 1);
+        child.m_preds.taskNo = { 3, 0, 0, 7, 0, 0 };
+        child.m_nStatus = 25; // no such status
+        child.m_strActualDuration = QStringLiteral("wM3");
+        child.m_bMilestone = true;
+        child.m_tPlannedEnd = Day(2026, 3, 9);
+        tasks.Append(child);
+    }
+    ~PlanExport() override { statusTables().clear(); }
+
+    CTaskList tasks;
+    testsupport::TempDir dir;
+};
+
+TEST_F(PlanExport, TheSheetHoldsAHeadingAndOneTypedRowPerTask)
+{
+    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    QString error;
+    ASSERT_TRUE(CPlanExport::Write(path, tasks, &error)) << error.toStdString();
+    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    ASSERT_EQ(sheet->rowCount(), 3);
+    for (int c = 0; c < CPlanExport::kHeadings.size(); ++c)
+        EXPECT_EQ(sheet->cell(1, c + 1), Cell::ofText(CPlanExport::kHeadings.at(c)));
+    EXPECT_EQ(CPlanExport::kHeadings.size(), 15);
+
+    const Cell first[] = { Cell::ofNumber(1), Cell::ofText("=SUM(A1:A9)"), Cell::ofText("jo"), Cell::ofText("5"),
+        Cell::ofDate(Day(2026, 3, 2)), Cell::ofDate(Day(2026, 3, 6)), Cell::ofNumber(1), Cell(),
+        Cell::ofText("Started"), Cell::ofNumber(2), Cell::ofText("5"), Cell::ofDate(Day(2026, 3, 3)), Cell(),
+        Cell::ofText("12.500"), Cell::ofText("No") };
+    const Cell second[]
+        = { Cell::ofNumber(2), Cell::ofText(QString::fromUtf8("Prüfen <b>&amp;")), Cell(), Cell::ofText("1"), Cell(),
+              Cell::ofDate(Day(2026, 3, 9)), Cell::ofNumber(2), Cell::ofText("3,7"), Cell::ofText("New Task"),
+              Cell::ofNumber(0), Cell::ofText("3"), Cell(), Cell(), Cell::ofText("0.000"), Cell::ofText("Yes") };
+    for (int c = 0; c < 15; ++c) {
+        EXPECT_EQ(sheet->cell(2, c + 1), first[c]) << "row 2 column " << c + 1;
+        EXPECT_EQ(sheet->cell(3, c + 1), second[c]) << "row 3 column " << c + 1;
+    }
+}
+
+TEST_F(PlanExport, AnEmptyPlanWritesTheHeadingAlone)
+{
+    const QString path = exchangetest::PathIn(dir, "empty.xlsx");
+    ASSERT_TRUE(CPlanExport::Write(path, CTaskList(), nullptr));
+    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rowCount(), 1);
+    EXPECT_EQ(sheet->columnCount(), 15);
+}
+
+TEST_F(PlanExport, AWriteThatFailsSaysWhy)
+{
+    QString error;
+    EXPECT_FALSE(CPlanExport::Write(exchangetest::PathIn(dir, "gone/plan.xlsx"), tasks, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PlanExport, ASecondReaderSeesTheSameCells)
+{
+    QString python;
+    if (const auto missing = testsupport::missingPythonModule("openpyxl", &python))
+        GTEST_SKIP() << missing->toStdString();
+    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    ASSERT_TRUE(CPlanExport::Write(path, tasks, nullptr));
+    QString error;
+    // One line per row: each cell as its kind (d date, n number, s text, - none) and value.
+    const auto out = testsupport::runTool(python,
+        { "-c",
+            "import sys, openpyxl\n"
+            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "for row in ws.iter_rows():\n"
+            "    cells = []\n"
+            "    for c in row:\n"
+            "        if c.value is None: cells.append('-')\n"
+            "        elif c.is_date: cells.append('d' + c.value.date().isoformat())\n"
+            "        else: cells.append(c.data_type + str(c.value))\n"
+            "    print('|'.join(cells))\n",
+            path },
+        &error);
+    ASSERT_TRUE(out) << error.toStdString();
+    const QStringList rows = QString::fromUtf8(*out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0],
+        "sID|sTask_Name|sResource Name|sDuration|sStart_Date|sFinish_Date|sOutline_level|sPredecessors|sStatus|"
+        "sPriority|sActual_duration|sActual_Start|sActual_Finish|sCost|sMilestone");
+    EXPECT_EQ(rows[1], "n1|s=SUM(A1:A9)|sjo|s5|d2026-03-02|d2026-03-06|n1|-|sStarted|n2|s5|d2026-03-03|-|s12.500|sNo");
+    EXPECT_EQ(
+        rows[2], QString::fromUtf8("n2|sPrüfen <b>&amp;|-|s1|-|d2026-03-09|n2|s3,7|sNew Task|n0|s3|-|-|s0.000|sYes"));
+}
+
+} // namespace
+} // namespace dravik

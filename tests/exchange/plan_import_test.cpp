@@ -1,0 +1,124 @@
+// The import's calls against a pretend server: which calls go out, in which order, and what the
+// project holds afterwards, when everything works and when a call fails.
+#include <gtest/gtest.h>
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "exchange/import_mapping.h"
+#include "exchange/plan_import.h"
+#include "tests/plan/fake_plan_server.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace dravik {
+namespace {
+
+using workbook::Cell;
+
+class PlanImport : public ::testing::Test {
+protected:
+    PlanImport()
+    {
+        statusTables().fillDefaults();
+        session().project = QStringLiteral("P1");
+        session().userRole = Session::kAdministrator;
+        // The project holds tasks 1 and 7, the second linked to the first.
+        for (const auto& [reportNo, number] : { std::pair{ 100011, "1" }, { 100012, "7" } }) {
+            TaskListRecord r;
+            r.reportNo = reportNo;
+            r.taskNumber = QLatin1String(number);
+            r.name = QStringLiteral("old");
+            server.put(r);
+        }
+        PredecessorRecord old;
+        old.reportNo = 100012;
+        old.predecessors[0] = 100011;
+        server.links.append(old);
+
+        const QList<QList<Cell>> rows{
+            { Cell::ofText("Task_Name"), Cell::ofText("Predecessors"), Cell::ofText("Start_Date") },
+            { Cell::ofText("Survey"), Cell(), Cell() },
+            { Cell::ofText("Dig"), Cell::ofText("1"), Cell() },
+        };
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                sheet.setCell(r + 1, c + 1, rows[r][c]);
+        mapping.SetHeadings(CImportMapping::Headings(sheet));
+        mapping.AutoMap();
+    }
+    ~PlanImport() override
+    {
+        statusTables().clear();
+        Session::reset();
+        openProject().reset();
+    }
+
+    CPlanImport::Next Run() { return CPlanImport::Run(sheet, mapping.pairs(), 999); }
+
+    plantest::FakePlanServer server;
+    workbook::Sheet sheet;
+    CImportMapping mapping;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(PlanImport, NewTasksFollowTheHighestNumberAndTheOldLinksStay)
+{
+    EXPECT_EQ(Run(), CPlanImport::Next::Close);
+    EXPECT_EQ(server.calls,
+        std::vector<std::string>({ "ListReports", "ImportXL", "GetPredecessorList", "SetPredecessorList" }));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    const std::vector<TaskListRecord> tasks = server.tasks();
+    ASSERT_EQ(tasks.size(), 4u);
+    EXPECT_EQ(tasks[2].taskNumber, "8");
+    EXPECT_EQ(tasks[3].taskNumber, "9");
+    ASSERT_EQ(server.links.size(), 2);
+    EXPECT_EQ(server.links[0].reportNo, 100012);
+    EXPECT_EQ(server.links[0].predecessors[0], 100011);
+    EXPECT_EQ(server.links[1].reportNo, tasks[3].reportNo);
+    EXPECT_EQ(server.links[1].predecessors[0], tasks[2].reportNo);
+}
+
+TEST_F(PlanImport, WhenTheOldLinksCantBeReadNoLinksAreSent)
+{
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "GetPredecessorList" ? std::optional<int>(-1) : std::nullopt;
+    };
+    EXPECT_EQ(Run(), CPlanImport::Next::Close);
+    EXPECT_TRUE(server.callsOf("SetPredecessorList").empty());
+    EXPECT_EQ(server.tasks().size(), 4u);
+    ASSERT_EQ(server.links.size(), 1);
+    EXPECT_EQ(prompt.texts().last(), CPlanImport::kLinksUnreadable);
+}
+
+TEST_F(PlanImport, WhenTheTasksCantBeReadNothingIsImported)
+{
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "ListReports" ? std::optional<int>(-1) : std::nullopt;
+    };
+    EXPECT_EQ(Run(), CPlanImport::Next::Close);
+    EXPECT_EQ(server.calls, std::vector<std::string>{ "ListReports" });
+    EXPECT_EQ(prompt.texts().last(), CPlanImport::kTasksUnreadable);
+}
+
+TEST_F(PlanImport, AFailedImportSendsNoLinks)
+{
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "ImportXL" ? std::optional<int>(-1) : std::nullopt;
+    };
+    EXPECT_EQ(Run(), CPlanImport::Next::Close);
+    EXPECT_EQ(server.calls, std::vector<std::string>({ "ListReports", "ImportXL" }));
+    EXPECT_EQ(server.tasks().size(), 2u);
+}
+
+TEST_F(PlanImport, AnUnreadableDateAsksNothingOfTheServer)
+{
+    sheet.setCell(3, 3, Cell::ofText("when it rains"));
+    EXPECT_EQ(Run(), CPlanImport::Next::StayOpen);
+    EXPECT_TRUE(server.calls.empty());
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].contains(QLatin1String("C3")));
+}
+
+} // namespace
+} // namespace dravik

@@ -175,13 +175,17 @@ TEST(ServerLink, StalledSendTimesOut)
 TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
 {
     constexpr std::size_t kPiece = 1 << 20;
-    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 100ms));
-    CServerLink link(quickSettings());
+    // Twice the quick time-out, so a loaded machine's scheduling can't use up the wait for the first
+    // piece; the whole block still takes more than twice the time-out.
+    ombrix::LinkSettings settings = quickSettings();
+    settings.ioTimeoutMs = 600;
+    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 200ms));
+    CServerLink link(settings);
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> block(8 * kPiece);
     EXPECT_EQ(link.RecvAll(block), ombrix::kLinkOk);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(quickSettings().ioTimeoutMs));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(settings.ioTimeoutMs));
     EXPECT_EQ(block.back(), 0x5A);
 }
 

@@ -16,7 +16,9 @@ build: configure
 run: build
 	@scripts/run-dravik $(BUILD_DIR)
 
+# The workbook and HTML tests also check their files with a second reader; those tools come first.
 test: build
+	@scripts/install-check-deps exchange
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Checking builds, each in a folder of its own and out of `make test`: the whole suite under ASan,

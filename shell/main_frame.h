@@ -118,9 +118,11 @@ public:
 
     // The quit question; true when the frame closes.
     bool OnClose();
-    // The session ends: the documents may object (false); otherwise the plan window is asked to
-    // close so that its own closing runs. Neither the quit question nor the settings.
-    bool OnQueryEndSession();
+    // The session ends: with a modified document the session manager must allow interaction first
+    // (allowsInteraction asks it; refused, the shutdown is cancelled: false); then the documents may
+    // object (false); otherwise the plan window is asked to close so that its own closing runs.
+    // Neither the quit question nor the settings.
+    bool OnQueryEndSession(const std::function<bool()>& allowsInteraction);
 
     // Set by View > Task List when the plan window has to close first; the plan window clears it
     // and opens the task list when it goes.
@@ -149,6 +151,11 @@ public slots:
     void OnAddNewProject();
     // Options > Login.
     void OnLogin();
+    // Runs a command a folder registered (CProjMgmtApp::AddFrameCommand), when it is enabled now.
+    void RunFrameCommand(int id);
+    // Help > Help... and Help > FAQ's.
+    void OnHelpContents();
+    void OnHelpFaq();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

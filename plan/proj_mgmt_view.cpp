@@ -18,6 +18,7 @@
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/view_hints.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -381,7 +382,7 @@ void CProjMgmtView::onUpdate(CView* sender, int hint)
 {
     Q_UNUSED(sender);
     // The other windows over the plan follow the open project by themselves.
-    if (hint == plancmd::kRefillPlanGrid)
+    if (hint == plancmd::kRefillPlanGrid || hint == hint::kDisplaySettingsChanged)
         FillPlanGrid();
 }
 

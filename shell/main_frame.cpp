@@ -28,6 +28,7 @@
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
+#include "shell/view_hints.h"
 #include "shell/view_kind.h"
 #include "shell/view_pictures.h"
 #include "shell/view_rules.h"
@@ -438,6 +439,13 @@ void CMainFrame::LoadProfileSettings(bool save)
     m_crNewTask = colorref(QStringLiteral("ColorList/New Task"), m_crNewTask);
     m_crOpenTask = colorref(QStringLiteral("ColorList/Open Task"), m_crOpenTask);
     m_crClosedTask = colorref(QStringLiteral("ColorList/Closed Task"), m_crClosedTask);
+}
+
+void CMainFrame::ApplyDisplaySettings()
+{
+    for (CDocTemplate* t : m_app.docTemplates())
+        for (CDocument* doc : t->documents())
+            doc->updateAllViews(nullptr, hint::kDisplaySettingsChanged);
 }
 
 void CMainFrame::LoadViewOptions()

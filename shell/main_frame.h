@@ -78,6 +78,10 @@ public:
     // Font and task colours in the profile; save false reads, true writes.
     void LoadProfileSettings(bool save);
 
+    // After the Preferences changed the task colours or the task-list font: the open views paint
+    // with them from now on.
+    void ApplyDisplaySettings();
+
     // Replaces the global task list by the session project's plan on the server (with messages).
     void LoadProjectPlan();
 

@@ -69,7 +69,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
         splash.exec();
     }
 
-    const QString installDir = InstallDir::read();
+    const QString installDir = InstallDir::locate();
     s.installDir = installDir;
     if (!installDir.isEmpty())
         s.appDir = installDir;

@@ -25,10 +25,18 @@ CModifyStatusPpg::CModifyStatusPpg(QWidget* parent)
 
 void CModifyStatusPpg::updateData(bool save)
 {
-    if (save)
-        m_strText = m_edit->toPlainText();
-    else
+    if (!save) {
         m_edit->setPlainText(m_strText);
+        m_shown = m_edit->toPlainText();
+        return;
+    }
+    // The edit keeps line breaks as "\n" whatever the template held: an untouched text goes back
+    // exactly as it came, an edited one with the "\r\n" breaks the templates are written with.
+    const QString text = m_edit->toPlainText();
+    if (text == m_shown)
+        return;
+    m_strText = text;
+    m_strText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void CModifyStatusPpg::dropSelection()

@@ -30,6 +30,7 @@ private:
     void dropSelection();
 
     QPlainTextEdit* m_edit;
+    QString m_shown;
 };
 
 } // namespace dravik

@@ -153,10 +153,10 @@ TEST_F(SettingsDialogs, TheTemplatesSheetHasOneTabAndItsOkReadsApply)
     QApplication::processEvents();
     EXPECT_FALSE(sheet.page().edit()->textCursor().hasSelection());
 
-    sheet.page().edit()->setPlainText(QStringLiteral("edited"));
+    sheet.page().edit()->setPlainText(QStringLiteral("edited\nline"));
     sheet.okButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
-    EXPECT_EQ(sheet.page().m_strText, QStringLiteral("edited"));
+    EXPECT_EQ(sheet.page().m_strText, QStringLiteral("edited\r\nline"));
 }
 
 TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)

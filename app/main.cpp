@@ -14,6 +14,7 @@
 #include "mail/mail_registration.h"
 #include "plan/plan_template.h"
 #include "projectinfo/projectinfo_registration.h"
+#include "settings/settings_registration.h"
 #include "tasklist/task_list_template.h"
 #include "tracking/tracking_template.h"
 #include "wizard/new_project_wizard.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     dravik::registerGraphsTemplates(app);
     dravik::registerProjectInfo(app);
     dravik::registerExchangeCommands(app);
+    dravik::registerSettingsCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

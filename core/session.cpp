@@ -28,4 +28,14 @@ AdminCredentials Session::builtInAdministrator()
     }
 }
 
+bool Session::storeBuiltInAdministratorPassword(const QString& password)
+{
+    try {
+        platform::saveAdminPassword(password.toStdString());
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 } // namespace dravik

@@ -46,6 +46,9 @@ public:
     QDate newTaskEnd = zeroDate();
     QString newTaskDuration = QStringLiteral("1");
 
+    // The resource overload limit of the usage graphs; start-up reads it from the settings.
+    int resourceLimit = 2;
+
     // Day zero of the date type the defaults were kept in: a valid date, not a null one.
     static QDate zeroDate() { return QDate(1899, 12, 30); }
 
@@ -55,6 +58,9 @@ public:
     // Reads the built-in administrator account from its setting; empty texts when the setting
     // can't be read.
     static AdminCredentials builtInAdministrator();
+    // Puts a new password into that setting, so that the next start logs in with it; false when
+    // the setting can't be written (the old password then stays there).
+    static bool storeBuiltInAdministratorPassword(const QString& password);
 };
 
 // The program-wide session.

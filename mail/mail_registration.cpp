@@ -26,7 +26,7 @@ void registerMailCommands(CProjMgmtApp& app)
                                           mail::CFeedbackDlg dlg;
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kYourOpinion, QString(), {}, [] {
+    app.AddFrameCommand(WindowCommand{ cmd::kSurvey, QString(), {}, [] {
                                           mail::CSurveyDlg dlg;
                                           dlg.exec();
                                       } });

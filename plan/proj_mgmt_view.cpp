@@ -19,6 +19,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/print_loop.h"
+#include "shell/view_hints.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -407,7 +408,7 @@ void CProjMgmtView::onUpdate(CView* sender, int hint)
 {
     Q_UNUSED(sender);
     // The other windows over the plan follow the open project by themselves.
-    if (hint == plancmd::kRefillPlanGrid)
+    if (hint == plancmd::kRefillPlanGrid || hint == hint::kDisplaySettingsChanged)
         FillPlanGrid();
 }
 

@@ -59,11 +59,33 @@ inline constexpr int kUsageChoiceSpare = 32873;
 inline constexpr int kGraphKind = 32907;
 inline constexpr int kGraphKindSpare = 32908;
 
-// Mail.
+// Project, option and risk commands of the main frame; most run a dialog of a window folder or of
+// settings/, which registers it with the application.
+inline constexpr int kDeleteProject = 32969;
+inline constexpr int kProjectDetails = 32884;
+inline constexpr int kPreferences = 32799;
+inline constexpr int kTemplates = 32840;
+inline constexpr int kUpdateRiskDatabase = 32924;
+inline constexpr int kViewRiskLog = 32925;
+inline constexpr int kConfigureServer = 32777;
+inline constexpr int kChangePassword = 32849;
+inline constexpr int kChangeUserPassword = 32909;
+inline constexpr int kSetWarnings = 32850;
 inline constexpr int kMailingOptions = 32851;
+inline constexpr int kCustomizeMails = 32927;
+inline constexpr int kUnlockProject = 32920;
+inline constexpr int kEstimation = 32919;
+
+// Help and Want More.
+inline constexpr int kHelpContents = 32879;
+inline constexpr int kHelpFaq = 32958;
+inline constexpr int kOnlineFaq = 32957;
+inline constexpr int kProductWebPage = 32961;
+inline constexpr int kMakerWebPage = 32962;
+inline constexpr int kLanguageSupport = 32960;
 inline constexpr int kFeedback = 32848;
+inline constexpr int kSurvey = 32955;
 inline constexpr int kRecommend = 32954;
-inline constexpr int kYourOpinion = 32955;
 } // namespace cmd
 
 // Toolbar resources: one toolbar per kind of window, the main one always shown.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dravik {
 
@@ -13,6 +14,18 @@ public:
     static const char* const kValue;
     // Ends with a separator when not empty.
     static QString read();
+
+    // The folder of the program's own files (tips, help pages, templates), wherever the program
+    // is started from: the recorded installation directory, else the program's own folder (a
+    // build tree), else the data folder installed beside it (kDataFromProgram). The first that
+    // holds the tips file wins; none: the program's own folder. Ends with a separator.
+    static QString locate();
+    // The first folder holding marker; empty when none does. Each result ends with a separator.
+    static QString firstHolding(const QStringList& folders, const QString& marker);
+
+    // The installed data folder, relative to the program's folder.
+    static const char* const kDataFromProgram;
+    static const char* const kMarker; // "tips.txt"
 };
 
 } // namespace dravik

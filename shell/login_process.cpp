@@ -68,6 +68,13 @@ QString LoginProcess::loginLine(const QString& userId, const QString& project, c
         + host + QStringLiteral(" ) Status : ") + roleName(userType);
 }
 
+void LoginProcess::writeTemplateFiles(const QString& dvkFolder, const QString& response, const QString& review)
+{
+    const QDir dvk(dvkFolder);
+    writeTextFile(dvk.filePath(kResponseTemplateFile), response);
+    writeTextFile(dvk.filePath(kReviewTemplateFile), review);
+}
+
 void LoginProcess::clearProjectState()
 {
     openProject().reset();
@@ -114,9 +121,10 @@ bool LoginProcess::run(const QString& project, const QString& userId, const QStr
         QString ver;
         int templatesResult = 0;
         const bool ok = CServerCall().ReadTemplates(rep, res, ver, templatesResult);
-        const QDir dvk(dvkFolder);
-        writeTextFile(dvk.filePath(kResponseTemplateFile), ok ? res : QStringLiteral("Response info :\t"));
-        writeTextFile(dvk.filePath(kReviewTemplateFile), ok ? ver : QStringLiteral("Review info : "));
+        if (ok)
+            writeTemplateFiles(dvkFolder, res, ver);
+        else
+            writeTemplateFiles(dvkFolder, QStringLiteral("Response info :\t"), QStringLiteral("Review info : "));
     }
 
     statusTables().fillDefaults();

@@ -35,6 +35,10 @@ public:
     static bool run(const QString& project, const QString& userId, const QString& password, bool savePassword,
         const QString& dvkFolder, const Hooks& hooks);
 
+    // The working copies of the response and review templates in dvkFolder, which the status
+    // change window reads; a file that can't be written is skipped.
+    static void writeTemplateFiles(const QString& dvkFolder, const QString& response, const QString& review);
+
     // Forgets everything of the previous project that a save could otherwise write into the next
     // one: tasks, deleted report numbers, project information, rights and calendar.
     static void clearProjectState();

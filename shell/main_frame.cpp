@@ -23,9 +23,12 @@
 #include "core/user_rights_record.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
+#include "shell/frame_commands.h"
+#include "shell/help_commands.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
+#include "shell/view_hints.h"
 #include "shell/view_kind.h"
 #include "shell/view_pictures.h"
 #include "shell/view_rules.h"
@@ -41,29 +44,23 @@ namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
 
-// Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
-    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject,
-    cmd::kProjectInformation, cmd::kExportPlanToExcel, cmd::kImportFromExcel };
-
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
 
 struct ViewCommand {
     int id;
     int kind;
-    const char* text;
     const char* picture;
 };
 
 constexpr ViewCommand kViewCommands[] = {
-    { cmd::kViewTaskList, kViewTaskList, "Task &List", "tasklist" },
-    { cmd::kViewPlanTasks, kViewPlan, "&Plan tasks", "task" },
-    { cmd::kViewResourceList, kViewResourceList, "&Resource List", "resource" },
-    { cmd::kViewGantt, kViewGantt, "&Gantt Chart", "gantt" },
-    { cmd::kViewGraphs, kViewGraphs, "G&raphs", "graph" },
-    { cmd::kViewCostGraphs, kViewCostGraphs, "&Cost Graphs", "costgraph" },
-    { cmd::kViewUsageGraphs, kViewUsage, "&Usage Graphs", "resusage" },
+    { cmd::kViewTaskList, kViewTaskList, "tasklist" },
+    { cmd::kViewPlanTasks, kViewPlan, "task" },
+    { cmd::kViewResourceList, kViewResourceList, "resource" },
+    { cmd::kViewGantt, kViewGantt, "gantt" },
+    { cmd::kViewGraphs, kViewGraphs, "graph" },
+    { cmd::kViewCostGraphs, kViewCostGraphs, "costgraph" },
+    { cmd::kViewUsageGraphs, kViewUsage, "resusage" },
 };
 
 // Profile colours are kept as the original's COLORREF, red in the low byte, so that a profile
@@ -93,7 +90,7 @@ CMainFrame::CMainFrame(CProjMgmtApp& app, QWidget* parent)
     setObjectName(QStringLiteral("128"));
     setWindowTitle(kTitle);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!OnQueryEndSession())
+        if (!OnQueryEndSession([&manager] { return manager.allowsInteraction(); }))
             manager.cancel();
     });
 }
@@ -175,106 +172,89 @@ void CMainFrame::DispatchWindowCommand(int id)
 
 void CMainFrame::createMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    // The windows that open, save or print handle these; the frame has no handler of its own.
-    file->addAction(windowCommandAction(cmd::kFileOpen, QStringLiteral("&Open...")));
-    file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
-    file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
-    QMenu* html = file->addMenu(QStringLiteral("Save as &HTML"));
-    html->addAction(windowCommandAction(cmd::kSaveResourcesHtml, QStringLiteral("Project &Resources...")));
-    html->addAction(windowCommandAction(cmd::kSaveSummaryHtml, QStringLiteral("Project &Summary...")));
-    html->addAction(windowCommandAction(cmd::kSavePlanHtml, QStringLiteral("Project &Plan...")));
-    file->addSeparator();
-    file->addAction(addCommand(cmd::kAddNewProject, QStringLiteral("Add a &New Project...")));
-    file->addAction(addCommand(cmd::kProjectInformation, QStringLiteral("Project &Information...")));
-    file->addAction(windowCommandAction(cmd::kProjectPhases, QStringLiteral("Project P&hases...")));
-    file->addSeparator();
-    file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
-    file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
-    file->addAction(windowCommandAction(cmd::kFilePrintSetup, QStringLiteral("P&rint Setup...")));
-    file->addSeparator();
-    QAction* exit = addCommand(cmd::kExit, QStringLiteral("E&xit"));
-    file->addAction(exit);
-    connect(exit, &QAction::triggered, this, [this] { m_app.OnAppExit(); });
-
-    // Cut, Copy and Paste belong to the windows that keep a clipboard of their own.
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(windowCommandAction(cmd::kEditCut, QStringLiteral("Cu&t")));
-    edit->addAction(windowCommandAction(cmd::kEditCopy, QStringLiteral("&Copy")));
-    edit->addAction(windowCommandAction(cmd::kEditPaste, QStringLiteral("&Paste")));
-    edit->addSeparator();
-    edit->addAction(
-        windowCommandAction(cmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project Dates from Calendar")));
-    edit->addAction(
-        windowCommandAction(cmd::kUpdateCostFromResources, QStringLiteral("Update Project Cost from Resources")));
-    edit->addAction(
-        windowCommandAction(cmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project")));
-
-    m_pViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    for (const ViewCommand& vc : kViewCommands) {
-        QAction* a = addCommand(vc.id, QString::fromLatin1(vc.text));
-        a->setIcon(ViewPictures::icon(QString::fromLatin1(vc.picture)));
-        m_pViewMenu->addAction(a);
-    }
-    connect(commandAction(cmd::kViewTaskList), &QAction::triggered, this, &CMainFrame::OnViewTaskList);
-    connect(commandAction(cmd::kViewPlanTasks), &QAction::triggered, this, &CMainFrame::OnViewPlanTasks);
-    connect(commandAction(cmd::kViewResourceList), &QAction::triggered, this, &CMainFrame::OnViewResourceList);
-    connect(commandAction(cmd::kViewGantt), &QAction::triggered, this, &CMainFrame::OnViewGanttChart);
-    connect(commandAction(cmd::kViewGraphs), &QAction::triggered, this, &CMainFrame::OnViewGraphs);
-    connect(commandAction(cmd::kViewCostGraphs), &QAction::triggered, this, &CMainFrame::OnViewCostGraphs);
-    connect(commandAction(cmd::kViewUsageGraphs), &QAction::triggered, this, &CMainFrame::OnViewUsageGraphs);
-    m_pViewMenu->addSeparator();
-    QAction* showSideBar = addCommand(cmd::kShowSideBar, QStringLiteral("Show Side &Bar"));
-    m_pViewMenu->addAction(showSideBar);
-    connect(showSideBar, &QAction::triggered, this, &CMainFrame::OnShowSideBar);
-    connect(
-        addCommand(cmd::kHideSideBar, QStringLiteral("Hide")), &QAction::triggered, this, &CMainFrame::OnHideSideBar);
-    addCommand(cmd::kCalendar, QStringLiteral("Configure &Calendar..."));
-
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    QAction* login = addCommand(cmd::kLogin, QStringLiteral("&Login..."));
-    login->setIcon(ViewPictures::icon(QStringLiteral("login")));
-    options->addAction(login);
-    connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
-    options->addAction(addCommand(cmd::kConfigureCalendar, QStringLiteral("Configure Calendar...")));
-    options->addAction(addCommand(cmd::kMailingOptions, QStringLiteral("Mailing Options...")));
-    QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
-    exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
-    exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));
-
-    QMenu* wantMore = menuBar()->addMenu(QStringLiteral("Want &More"));
-    wantMore->addAction(addCommand(cmd::kYourOpinion, QStringLiteral("Your Opinion Matters!")));
-    wantMore->addAction(addCommand(cmd::kRecommend, QStringLiteral("Recommend this product")));
-    exchange->addAction(addCommand(cmd::kExportPlanToExcel, QStringLiteral("Export To Excel...")));
-    options->addAction(addCommand(cmd::kImportFromExcel, QStringLiteral("Import from Xl...")));
-
-    m_pHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    m_pHelpMenu->addAction(addCommand(cmd::kFeedback, QStringLiteral("&Feedback...")));
-    QAction* about = addCommand(cmd::kAbout, QStringLiteral("&About Tembrel..."));
-    about->setIcon(ViewPictures::icon(QStringLiteral("about")));
-    m_pHelpMenu->addAction(about);
-    connect(about, &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
-    QAction* tip = addCommand(cmd::kTipOfTheDay, QStringLiteral("Ti&p of the Day..."));
-    connect(tip, &QAction::triggered, this, [this] { m_app.OnTipOfTheDay(); });
-    // The Tip item comes first in Help, above a separator, once.
-    connect(m_pHelpMenu, &QMenu::aboutToShow, this, [this, tip] {
-        const QList<QAction*> items = m_pHelpMenu->actions();
-        if (items.isEmpty() || items.first()->text() != tip->text()) {
-            QAction* first = items.isEmpty() ? nullptr : items.first();
-            m_pHelpMenu->insertAction(first, tip);
-            m_pHelpMenu->insertSeparator(first);
+    QHash<QString, QMenu*> menus;
+    auto menuOf = [this, &menus](const QString& path) -> QMenu* {
+        if (QMenu* known = menus.value(path))
+            return known;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        QMenu* menu
+            = slash < 0 ? menuBar()->addMenu(path) : menus.value(path.left(slash))->addMenu(path.mid(slash + 1));
+        menus.insert(path, menu);
+        return menu;
+    };
+    for (const FrameCommandEntry& entry : FrameCommands::table()) {
+        const QString menuPath = QString::fromLatin1(entry.menu);
+        if (entry.id == 0) {
+            menuOf(menuPath)->addSeparator();
+            continue;
         }
-    });
+        const QString text = QString::fromLatin1(entry.text);
+        QAction* action
+            = entry.route == FrameRoute::Window ? windowCommandAction(entry.id, text) : addCommand(entry.id, text);
+        if (entry.route == FrameRoute::Folder)
+            connect(action, &QAction::triggered, this, [this, id = entry.id] { RunFrameCommand(id); });
+        if (!menuPath.isEmpty())
+            menuOf(menuPath)->addAction(action);
+    }
+    m_pViewMenu = menus.value(QStringLiteral("&View"));
+    m_pHelpMenu = menus.value(QStringLiteral("&Help"));
 
-    // Their dialogs live in the window folders, which register them with the application.
-    for (int id : kFrameDialogCommands)
-        connect(commandAction(id), &QAction::triggered, this, [this, id] {
-            if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
-                command->run();
-        });
+    for (const ViewCommand& vc : kViewCommands)
+        commandAction(vc.id)->setIcon(ViewPictures::icon(QString::fromLatin1(vc.picture)));
+    commandAction(cmd::kLogin)->setIcon(ViewPictures::icon(QStringLiteral("login")));
+    commandAction(cmd::kAbout)->setIcon(ViewPictures::icon(QStringLiteral("about")));
+
+    const std::pair<int, void (CMainFrame::*)()> handlers[] = {
+        { cmd::kViewTaskList, &CMainFrame::OnViewTaskList },
+        { cmd::kViewPlanTasks, &CMainFrame::OnViewPlanTasks },
+        { cmd::kViewResourceList, &CMainFrame::OnViewResourceList },
+        { cmd::kViewGantt, &CMainFrame::OnViewGanttChart },
+        { cmd::kViewGraphs, &CMainFrame::OnViewGraphs },
+        { cmd::kViewCostGraphs, &CMainFrame::OnViewCostGraphs },
+        { cmd::kViewUsageGraphs, &CMainFrame::OnViewUsageGraphs },
+        { cmd::kShowSideBar, &CMainFrame::OnShowSideBar },
+        { cmd::kHideSideBar, &CMainFrame::OnHideSideBar },
+        { cmd::kLogin, &CMainFrame::OnLogin },
+        { cmd::kHelpContents, &CMainFrame::OnHelpContents },
+        { cmd::kHelpFaq, &CMainFrame::OnHelpFaq },
+    };
+    for (const auto& [id, handler] : handlers)
+        connect(commandAction(id), &QAction::triggered, this, handler);
+    connect(commandAction(cmd::kExit), &QAction::triggered, this, [this] { m_app.OnAppExit(); });
+    connect(commandAction(cmd::kAbout), &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
+    connect(commandAction(cmd::kTipOfTheDay), &QAction::triggered, this, [this] { m_app.OnTipOfTheDay(); });
+    const std::pair<int, WebPage> pages[] = {
+        { cmd::kOnlineFaq, WebPage::OnlineFaq },
+        { cmd::kProductWebPage, WebPage::Product },
+        { cmd::kMakerWebPage, WebPage::Maker },
+        { cmd::kLanguageSupport, WebPage::LanguageSupport },
+    };
+    for (const auto& [id, page] : pages)
+        connect(commandAction(id), &QAction::triggered, this, [page] { HelpCommands::openWebPage(page); });
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::RunFrameCommand(int id)
+{
+    UpdateCommandUI();
+    QAction* action = commandAction(id);
+    if (!action || !action->isEnabled())
+        return;
+    if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
+        command->run();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnHelpContents()
+{
+    HelpCommands::openHelpFile(session().installDir);
+}
+
+void CMainFrame::OnHelpFaq()
+{
+    HelpCommands::openFaqPage(session().installDir);
 }
 
 void CMainFrame::createToolBars()
@@ -389,16 +369,33 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
 void CMainFrame::UpdateCommandUI()
 {
     const Session& s = session();
-    for (const ViewCommand& vc : kViewCommands) {
-        const bool built = m_app.docTemplate(vc.kind) != nullptr;
-        commandAction(vc.id)->setEnabled(
-            built && ViewRules::isEnabled(vc.id, s.project, s.userRole, openProject().userRights()));
+    const UserRights& rights = openProject().userRights();
+    for (const FrameCommandEntry& entry : FrameCommands::table()) {
+        QAction* action = entry.id ? commandAction(entry.id) : nullptr;
+        if (!action)
+            continue;
+        const bool allowed = FrameCommands::allows(entry.id, s.project, s.userRole, rights);
+        switch (entry.route) {
+        case FrameRoute::Frame:
+            action->setEnabled(allowed);
+            break;
+        case FrameRoute::Folder: {
+            const WindowCommand* command = m_app.frameCommand(entry.id);
+            action->setEnabled(allowed && command && command->enabled());
+            break;
+        }
+        case FrameRoute::None:
+            action->setEnabled(false);
+            break;
+        case FrameRoute::Window:
+            break;
+        }
     }
+    // A View command waits for its window family's template.
+    for (const ViewCommand& vc : kViewCommands)
+        if (!m_app.docTemplate(vc.kind))
+            commandAction(vc.id)->setEnabled(false);
     commandAction(cmd::kShowSideBar)->setEnabled(!g_bSideBarShown);
-    for (int id : kFrameDialogCommands) {
-        const WindowCommand* command = m_app.frameCommand(id);
-        commandAction(id)->setEnabled(command && command->enabled());
-    }
     // Window commands run only in their window: the active one enables those it can carry out now.
     for (int id : m_windowCommandIds)
         commandAction(id)->setEnabled(false);
@@ -444,6 +441,13 @@ void CMainFrame::LoadProfileSettings(bool save)
     m_crClosedTask = colorref(QStringLiteral("ColorList/Closed Task"), m_crClosedTask);
 }
 
+void CMainFrame::ApplyDisplaySettings()
+{
+    for (CDocTemplate* t : m_app.docTemplates())
+        for (CDocument* doc : t->documents())
+            doc->updateAllViews(nullptr, hint::kDisplaySettingsChanged);
+}
+
 void CMainFrame::LoadViewOptions()
 {
     if (session().project.isEmpty())
@@ -477,8 +481,12 @@ bool CMainFrame::OnClose()
     return true;
 }
 
-bool CMainFrame::OnQueryEndSession()
+bool CMainFrame::OnQueryEndSession(const std::function<bool()>& allowsInteraction)
 {
+    // The plan's save question is a window: the session manager has to grant it first, and a
+    // modified plan nobody may be asked about must not be thrown away by the shutdown.
+    if (m_app.AnyModified() && !(allowsInteraction && allowsInteraction()))
+        return false;
     if (!m_app.SaveAllModified())
         return false;
     CloseProjMgmtView();
@@ -692,8 +700,8 @@ void CMainFrame::OnOpenProjectViews()
 
 void CMainFrame::OnAddNewProject()
 {
-    if (const WindowCommand* command = m_app.frameCommand(cmd::kAddNewProject); command && command->enabled())
-        command->run();
+    // The new-project wizard registers its command; until it does, this does nothing.
+    RunFrameCommand(cmd::kAddNewProject);
 }
 
 // ---- side bar ----

@@ -78,6 +78,10 @@ public:
     // Font and task colours in the profile; save false reads, true writes.
     void LoadProfileSettings(bool save);
 
+    // After the Preferences changed the task colours or the task-list font: the open views paint
+    // with them from now on.
+    void ApplyDisplaySettings();
+
     // Replaces the global task list by the session project's plan on the server (with messages).
     void LoadProjectPlan();
 
@@ -118,9 +122,11 @@ public:
 
     // The quit question; true when the frame closes.
     bool OnClose();
-    // The session ends: the documents may object (false); otherwise the plan window is asked to
-    // close so that its own closing runs. Neither the quit question nor the settings.
-    bool OnQueryEndSession();
+    // The session ends: with a modified document the session manager must allow interaction first
+    // (allowsInteraction asks it; refused, the shutdown is cancelled: false); then the documents may
+    // object (false); otherwise the plan window is asked to close so that its own closing runs.
+    // Neither the quit question nor the settings.
+    bool OnQueryEndSession(const std::function<bool()>& allowsInteraction);
 
     // Set by View > Task List when the plan window has to close first; the plan window clears it
     // and opens the task list when it goes.
@@ -149,6 +155,11 @@ public slots:
     void OnAddNewProject();
     // Options > Login.
     void OnLogin();
+    // Runs a command a folder registered (CProjMgmtApp::AddFrameCommand), when it is enabled now.
+    void RunFrameCommand(int id);
+    // Help > Help... and Help > FAQ's.
+    void OnHelpContents();
+    void OnHelpFaq();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -16,6 +16,17 @@ MakerContact MakerContact::load()
               .toString();
     c.telephone = settings.value(QStringLiteral("Telephone"), QStringLiteral("+00 0000 000000")).toString();
     c.fax = settings.value(QStringLiteral("Fax"), QStringLiteral("+00 0000 000001")).toString();
+    c.faqPage
+        = settings.value(QStringLiteral("FaqPage"), QStringLiteral("https://www.velmora.example/tembrel/faq.html"))
+              .toString();
+    c.productPage
+        = settings.value(QStringLiteral("ProductPage"), QStringLiteral("https://www.velmora.example/tembrel/"))
+              .toString();
+    c.familyPage
+        = settings.value(QStringLiteral("FamilyPage"), QStringLiteral("https://www.quorvex.example/")).toString();
+    c.downloadPage
+        = settings.value(QStringLiteral("DownloadPage"), QStringLiteral("https://www.quorvex.example/download/"))
+              .toString();
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "core/connection_settings_file.h"
+#include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/work_calendar.h"
@@ -68,7 +69,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
         splash.exec();
     }
 
-    const QString installDir = InstallDir::read();
+    const QString installDir = InstallDir::locate();
     s.installDir = installDir;
     if (!installDir.isEmpty())
         s.appDir = installDir;
@@ -197,6 +198,17 @@ QList<CDocTemplate*> CProjMgmtApp::docTemplates() const
     for (const auto& entry : m_templates)
         out.append(entry.second.get());
     return out;
+}
+
+bool CProjMgmtApp::AnyModified() const
+{
+    if (openProject().isPlanModified())
+        return true;
+    for (CDocTemplate* t : docTemplates())
+        for (CDocument* doc : t->documents())
+            if (doc->isModified())
+                return true;
+    return false;
 }
 
 bool CProjMgmtApp::SaveAllModified()

@@ -46,6 +46,8 @@ public:
     void AddFrameCommand(const WindowCommand& command);
     const WindowCommand* frameCommand(int id) const;
 
+    // Whether an open document, or the plan, holds changes not yet saved.
+    bool AnyModified() const;
     // Asks every open document to save its changes (false when the user cancelled), then closes them.
     bool SaveAllModified();
     void CloseAllDocuments();

@@ -44,6 +44,7 @@ CMainDialogBar::CMainDialogBar(const std::function<QAction*(int)>& commandAction
     addButton(cmd::kViewGraphs, QStringLiteral("Graphs"), QStringLiteral("graph"), commandAction);
     addButton(cmd::kViewCostGraphs, QStringLiteral("Cost Graph"), QStringLiteral("costgraph"), commandAction);
     addButton(cmd::kViewUsageGraphs, QStringLiteral("Usage Graph"), QStringLiteral("resusage"), commandAction);
+    addButton(cmd::kSideBarPreferences, QStringLiteral("Preferences"), QStringLiteral("preferences"), commandAction);
     layout->addStretch(1);
 }
 

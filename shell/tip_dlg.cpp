@@ -81,7 +81,7 @@ CTipDlg::CTipDlg(QWidget* parent, const QString& tipsFile)
     m_bStartup = settings.value(kSection + QStringLiteral("StartUp"), 0).toInt() == 0;
     const qint64 filePos = settings.value(kSection + QStringLiteral("FilePos"), 0).toLongLong();
 
-    const QString path = tipsFile.isEmpty() ? InstallDir::read() + QStringLiteral("tips.txt") : tipsFile;
+    const QString path = tipsFile.isEmpty() ? InstallDir::locate() + QStringLiteral("tips.txt") : tipsFile;
     m_file = std::make_unique<TipFile>(path);
     if (m_file->isOpen()) {
         const QString stamp = m_file->timeStamp();

@@ -113,6 +113,16 @@ QPixmap draw(const QString& name, bool disabled)
         p.drawRect(14, 8, 5, 16);
         p.setBrush(accent);
         p.drawRect(21, 11, 5, 13);
+    } else if (name == QLatin1String("preferences")) {
+        // Sliders with their knobs.
+        p.setPen(QPen(ink, 2));
+        for (int y = 8; y <= 22; y += 7)
+            p.drawLine(6, y, 30, y);
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawRect(10, 5, 4, 6);
+        p.drawRect(22, 12, 4, 6);
+        p.drawRect(15, 19, 4, 6);
     }
     return pix;
 }
@@ -123,7 +133,7 @@ QIcon ViewPictures::icon(const QString& name)
 {
     static const QStringList known{ QStringLiteral("task"), QStringLiteral("tasklist"), QStringLiteral("resource"),
         QStringLiteral("gantt"), QStringLiteral("calendar"), QStringLiteral("graph"), QStringLiteral("costgraph"),
-        QStringLiteral("resusage"), QStringLiteral("login"), QStringLiteral("about") };
+        QStringLiteral("resusage"), QStringLiteral("login"), QStringLiteral("about"), QStringLiteral("preferences") };
     if (!known.contains(name))
         return QIcon();
     QIcon icon;

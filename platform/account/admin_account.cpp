@@ -1,6 +1,7 @@
 #include "admin_account.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -150,6 +151,24 @@ AdminAccount loadAdminAccount()
         createFile(file);
     }
     return parse(file, readFile(file));
+}
+
+void saveAdminPassword(const std::string& password)
+{
+    const std::filesystem::path file = adminAccountFile();
+    if (password.empty() || password.find_first_of("\r\n") != std::string::npos)
+        fail(file, "unusable password");
+    const AdminAccount account = loadAdminAccount();
+    const PrivateTemp temp = writePrivateTemp(file, "user=" + account.userId + "\npassword=" + password + "\n");
+    if (temp.status == PrivateTemp::Status::NotCreated)
+        fail(file, "can't create: " + errnoText());
+    if (temp.status == PrivateTemp::Status::NotWritten)
+        fail(file, "can't write");
+    if (std::rename(temp.path.c_str(), file.c_str()) != 0) {
+        const std::string why = errnoText();
+        ::unlink(temp.path.c_str());
+        fail(file, "can't replace: " + why);
+    }
 }
 
 } // namespace platform

@@ -23,4 +23,10 @@ std::filesystem::path adminAccountFile();
 // be created or read or holds no password.
 AdminAccount loadAdminAccount();
 
+// Puts a new password into the file, keeping its user id: the new file is written beside it (mode
+// 0600) and moved into place, so a reader sees the old or the new password, never half of one.
+// Throws std::runtime_error (naming the file, never a password) when the file can't be read or
+// written, or the password is empty or holds a line break.
+void saveAdminPassword(const std::string& password);
+
 } // namespace platform

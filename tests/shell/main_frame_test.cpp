@@ -20,6 +20,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
 #include "shell/view_kind.h"
+#include "shell/window_command.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -224,6 +225,68 @@ TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)
     frame->commandAction(cmd::kShowSideBar)->trigger();
     EXPECT_TRUE(frame->sideBar()->isVisible());
     EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+}
+
+TEST_F(MainFrameTest, AFolderCommandWaitsForItsRegistrationAndItsRule)
+{
+    int runs = 0;
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
+    app.AddFrameCommand(dravik::WindowCommand{ cmd::kSetWarnings, QString(), {}, [&runs] { ++runs; } });
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
+    frame->commandAction(cmd::kSetWarnings)->trigger();
+    EXPECT_EQ(runs, 1);
+
+    // A team member may not set warnings, registered or not.
+    dravik::session().userRole = 3;
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
+    frame->RunFrameCommand(cmd::kSetWarnings);
+    EXPECT_EQ(runs, 1);
+    // Commands nobody carries out stay disabled.
+    EXPECT_FALSE(frame->commandAction(cmd::kEstimation)->isEnabled());
+    EXPECT_FALSE(frame->commandAction(cmd::kFilePrintSetup)->isEnabled());
+    EXPECT_TRUE(frame->commandAction(cmd::kHelpFaq)->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheSessionEndAsksAboutAModifiedPlanOnlyWhenItMayInteract)
+{
+    trigger(cmd::kViewPlanTasks);
+    dravik::CDocument* plan = app.docTemplate(dravik::kViewPlan)->documents().first();
+    plan->setModifiedFlag(true);
+    int interactionAsked = 0;
+
+    // The session manager refuses interaction: the shutdown is cancelled and the plan kept.
+    EXPECT_FALSE(frame->OnQueryEndSession([&] {
+        ++interactionAsked;
+        return false;
+    }));
+    EXPECT_EQ(interactionAsked, 1);
+    EXPECT_EQ(PlainDocument::asked, 0);
+
+    // Allowed: the plan's own question runs (its Yes commits) and the shutdown goes on.
+    EXPECT_TRUE(frame->OnQueryEndSession([&] {
+        ++interactionAsked;
+        return true;
+    }));
+    EXPECT_EQ(interactionAsked, 2);
+    EXPECT_EQ(PlainDocument::asked, 1);
+
+    // Its question cancelled: the shutdown is cancelled.
+    PlainDocument::allowClose = false;
+    EXPECT_FALSE(frame->OnQueryEndSession([] { return true; }));
+}
+
+TEST_F(MainFrameTest, AnUnmodifiedSessionEndsWithoutInteraction)
+{
+    trigger(cmd::kViewPlanTasks);
+    int interactionAsked = 0;
+    EXPECT_TRUE(frame->OnQueryEndSession([&] {
+        ++interactionAsked;
+        return false;
+    }));
+    EXPECT_EQ(interactionAsked, 0);
 }
 
 } // namespace

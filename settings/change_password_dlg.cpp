@@ -1,0 +1,76 @@
+#include "settings/change_password_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/prompt.h"
+#include "core/session.h"
+#include "settings/password_change.h"
+#include "shell/help_topic.h"
+
+namespace dravik {
+
+const QString CChangePasswordDlg::kCaption = QStringLiteral("Tembrel - Change Password");
+
+namespace {
+
+QLineEdit* passwordEdit(QWidget* parent, int id)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::number(id));
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_edOld(passwordEdit(this, 1147))
+    , m_edNew(passwordEdit(this, 1148))
+    , m_edConfirm(passwordEdit(this, 1146))
+{
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(kCaption);
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Old Password"), m_edOld);
+    form->addRow(QStringLiteral("New Password"), m_edNew);
+    form->addRow(QStringLiteral("Confirm New Password"), m_edConfirm);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("2"));
+    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("1003"));
+    HelpTopic::bind(help, QStringLiteral("Changing password"));
+    connect(ok, &QPushButton::clicked, this, &CChangePasswordDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+void CChangePasswordDlg::OnOK()
+{
+    const auto fields = PasswordChange::ownFields(m_edOld->text(), m_edNew->text(), m_edConfirm->text());
+    const auto check = PasswordChange::checkOwn(fields, session().password);
+    if (check != PasswordChange::OwnCheck::Ok) {
+        showMessage(PasswordChange::message(check), PromptIcon::Information);
+        if (check == PasswordChange::OwnCheck::WrongOld) {
+            m_edOld->setFocus();
+        } else if (check == PasswordChange::OwnCheck::Mismatch) {
+            m_edNew->clear();
+            m_edConfirm->clear();
+            m_edNew->setFocus();
+        }
+        return;
+    }
+    if (PasswordChange::changeOwn(fields.newPassword))
+        accept();
+    else
+        reject();
+}
+
+} // namespace dravik

@@ -1,0 +1,118 @@
+#include "settings/config_server_dlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "settings/download_server_dlg.h"
+#include "settings/server_choice.h"
+#include "shell/help_topic.h"
+
+namespace dravik {
+
+CConfigServerDlg::CConfigServerDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_cbServer(new QComboBox(this))
+    , m_edPort(new QLineEdit(this))
+    , m_edSmtp(new QLineEdit(this))
+{
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Configure Server"));
+    m_cbServer->setObjectName(QStringLiteral("1122"));
+    m_cbServer->setEditable(true);
+    m_cbServer->setInsertPolicy(QComboBox::NoInsert);
+    m_cbServer->setMinimumWidth(200);
+    m_edPort->setObjectName(QStringLiteral("1017"));
+    m_edSmtp->setObjectName(QStringLiteral("1021"));
+    const Session& s = session();
+    m_edPort->setText(QString::number(s.serverPort));
+    m_edSmtp->setText(s.smtpServer);
+    showDownloadServer = [this] {
+        CDownloadServerDlg dlg(this);
+        dlg.exec();
+    };
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Server :"), m_cbServer);
+    form->addRow(QStringLiteral("Port No :"), m_edPort);
+    form->addRow(QStringLiteral("SMTP server:"), m_edSmtp);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("2"));
+    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("1003"));
+    HelpTopic::bind(help, QStringLiteral("Configure Server"));
+    connect(ok, &QPushButton::clicked, this, &CConfigServerDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+void CConfigServerDlg::OnInitDialog()
+{
+    Session& s = session();
+    m_cbServer->clear();
+    if (m_bSmtpOnly) {
+        if (!s.serverHost.isEmpty()) {
+            m_cbServer->addItem(s.serverHost);
+            m_cbServer->setCurrentIndex(0);
+        }
+        m_cbServer->setEnabled(false);
+        m_edPort->setEnabled(false);
+        m_edSmtp->setFocus();
+        return;
+    }
+    QStringList names;
+    int count = 0;
+    CServerCall call;
+    call.m_bQuiet = true;
+    const bool found = call.DetectServer(names, count) && count > 0;
+    if (!found) {
+        names.clear();
+        if (showDownloadServer)
+            showDownloadServer();
+    }
+    s.serverHost = s.serverHost.toLower();
+    const ServerChoice::Offer offer = ServerChoice::offer(names, s.serverHost);
+    m_cbServer->addItems(offer.entries);
+    if (!offer.selected.isEmpty())
+        m_cbServer->setCurrentIndex(m_cbServer->findText(offer.selected));
+    else
+        m_cbServer->setEditText(QString());
+    m_cbServer->setFocus();
+}
+
+int CConfigServerDlg::run()
+{
+    OnInitDialog();
+    return exec();
+}
+
+QString CConfigServerDlg::server() const
+{
+    return m_cbServer->currentText().trimmed();
+}
+
+int CConfigServerDlg::port() const
+{
+    return ServerChoice::port(m_edPort->text()).value_or(0);
+}
+
+void CConfigServerDlg::OnOK()
+{
+    session().smtpServer = m_edSmtp->text();
+    if (const auto refusal = ServerChoice::refusal(server(), m_edPort->text())) {
+        showMessage(*refusal, PromptIcon::Information);
+        return;
+    }
+    accept();
+}
+
+} // namespace dravik

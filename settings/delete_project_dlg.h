@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QTableWidget;
+
+namespace dravik {
+
+// "Delete a project": the server's plans of this program, and a button that deletes the selected one.
+class CDeleteProjectDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 389;
+
+    // closeProjectWindows closes the windows of the logged-in project when that one is deleted.
+    explicit CDeleteProjectDlg(std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
+
+    // Reads the list; false (after telling why) when it can't be read, and then the dialog is not shown.
+    bool ReadProjects();
+    int run();
+
+    QTableWidget* grid() const { return m_grid; }
+    void OnDeleteProject();
+
+private:
+    QTableWidget* m_grid;
+    std::function<void()> m_closeProjectWindows;
+};
+
+} // namespace dravik

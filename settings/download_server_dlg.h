@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace dravik {
+
+// "Download Server": shown when no server answered on the network, with a link to where one can be had.
+class CDownloadServerDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 229;
+
+    explicit CDownloadServerDlg(QWidget* parent = nullptr);
+    QLabel* link() const { return m_link; }
+
+private:
+    QLabel* m_link;
+};
+
+} // namespace dravik

@@ -1,0 +1,105 @@
+#include "settings/preference_sheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "settings/pref_advanced_page.h"
+#include "settings/pref_colors_page.h"
+#include "settings/pref_privileges_page.h"
+#include "settings/pref_task_list_page.h"
+#include "settings/privileges_store.h"
+#include "shell/help_topic.h"
+#include "shell/main_frame.h"
+
+namespace dravik {
+
+CPropPreferenceSheet::CPropPreferenceSheet(CMainFrame& frame, const QList<PreferencePage>& pages, QWidget* parent)
+    : QDialog(parent)
+    , m_frame(frame)
+    , m_tabs(new QTabWidget(this))
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    const Session& s = session();
+    const UserRights& rights = openProject().userRights();
+    for (PreferencePage page : pages) {
+        QWidget* widget = nullptr;
+        switch (page) {
+        case PreferencePage::TaskList:
+            widget = m_taskList = new CPropPreftlist(frame.m_viewOptions, frame.m_logFont, m_tabs);
+            break;
+        case PreferencePage::Colors:
+            widget = m_colors = new CPropPrefcList(frame.m_crNewTask, frame.m_crOpenTask, frame.m_crClosedTask, m_tabs);
+            break;
+        case PreferencePage::Privileges:
+            widget = m_privileges = new CPropPrefsList(rights, m_tabs);
+            break;
+        case PreferencePage::Advanced:
+            widget = m_advanced = new CPropPrefaList(s.userRole, rights, m_tabs);
+            break;
+        }
+        m_tabs->addTab(widget, widget->windowTitle());
+    }
+    if (m_tabs->count() > 0)
+        m_shown.insert(m_tabs->widget(0));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropPreferenceSheet::onTabChanging);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_ok->setObjectName(QStringLiteral("1"));
+    m_ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("2"));
+    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("9"));
+    HelpTopic::bind(help, QStringLiteral("Preferences"));
+    connect(m_ok, &QPushButton::clicked, this, &CPropPreferenceSheet::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+}
+
+void CPropPreferenceSheet::onTabChanging(int index)
+{
+    // Leaving the Advanced page with a limit of 0 is not allowed.
+    if (m_advanced && m_tabs->widget(m_current) == m_advanced && index != m_current && !m_advanced->OnKillActive()) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(m_current);
+        return;
+    }
+    m_current = index;
+    m_shown.insert(m_tabs->widget(index));
+}
+
+void CPropPreferenceSheet::OnOK()
+{
+    if (m_advanced && m_tabs->currentWidget() == m_advanced && !m_advanced->OnKillActive())
+        return;
+    bool display = false;
+    if (m_taskList && m_shown.contains(m_taskList)) {
+        m_frame.m_viewOptions = m_taskList->options();
+        m_frame.m_logFont = m_taskList->font();
+        display = true;
+    }
+    if (m_colors && m_shown.contains(m_colors)) {
+        m_frame.m_crNewTask = m_colors->colour(CPropPrefcList::kNewTask);
+        m_frame.m_crOpenTask = m_colors->colour(CPropPrefcList::kOpenTask);
+        m_frame.m_crClosedTask = m_colors->colour(CPropPrefcList::kClosedTask);
+        m_colors->StoreChartColours();
+        display = true;
+    }
+    if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != openProject().userRights())
+        PrivilegesStore::write(m_privileges->rights());
+    if (m_advanced && m_shown.contains(m_advanced))
+        m_advanced->Store();
+    accept();
+    if (display)
+        m_frame.ApplyDisplaySettings();
+}
+
+} // namespace dravik

@@ -1,0 +1,103 @@
+#include "settings/settings_registration.h"
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "settings/advanced_settings.h"
+#include "settings/change_password_dlg.h"
+#include "settings/change_user_password_dlg.h"
+#include "settings/config_server_dlg.h"
+#include "settings/delete_project_dlg.h"
+#include "settings/modify_status_page.h"
+#include "settings/preference_pages.h"
+#include "settings/preference_sheet.h"
+#include "settings/template_edit.h"
+#include "settings/template_sheet.h"
+#include "settings/unlock_project.h"
+#include "settings/warnings_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_command.h"
+
+namespace dravik {
+
+namespace {
+
+void RunPreferences(const QList<PreferencePage>& pages)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    CPropPreferenceSheet sheet(*frame, pages);
+    sheet.exec();
+}
+
+void RunTemplates(CProjMgmtApp& app)
+{
+    std::optional<TemplateEdit::Templates> read;
+    {
+        WaitCursor wait;
+        read = TemplateEdit::read();
+    }
+    if (!read)
+        return;
+    CTemplatePps sheet(QStringLiteral("Templates"), app.mainFrame());
+    sheet.page().m_strText = read->response;
+    if (sheet.exec() != QDialog::Accepted)
+        return;
+    WaitCursor wait;
+    TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder());
+}
+
+void RunConfigureServer()
+{
+    CConfigServerDlg dlg;
+    if (dlg.run() != QDialog::Accepted)
+        return;
+    Session& s = session();
+    s.serverHost = dlg.server();
+    s.serverPort = dlg.port();
+}
+
+void RunDeleteProject(CProjMgmtApp& app)
+{
+    CDeleteProjectDlg dlg([&app] {
+        app.CloseAllDocuments();
+        if (CMainFrame* frame = app.mainFrame())
+            frame->SetLoginLine(QStringLiteral("       "));
+    });
+    dlg.run();
+}
+
+} // namespace
+
+void registerSettingsCommands(CProjMgmtApp& app)
+{
+    session().resourceLimit = AdvancedSettings::startLimit();
+
+    // The frame's command table decides when each may run; these only do the work.
+    app.AddFrameCommand(WindowCommand{ cmd::kPreferences, QString(), {},
+        [] { RunPreferences(PreferencePages::forMenu(session().userRole, openProject().userRights())); } });
+    app.AddFrameCommand(WindowCommand{
+        cmd::kSideBarPreferences, QString(), {}, [] { RunPreferences(PreferencePages::forSideBar()); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app] { RunTemplates(app); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kSetWarnings, QString(), {}, [] {
+                                          CWarningsDlg dlg;
+                                          dlg.Load();
+                                          dlg.exec();
+                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, RunConfigureServer });
+    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
+                                          CChangePasswordDlg dlg;
+                                          dlg.exec();
+                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kChangeUserPassword, QString(), {}, [] {
+                                          CChangeUserPasswordDlg dlg;
+                                          dlg.run();
+                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app] { RunDeleteProject(app); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kUnlockProject, QString(), {}, [] { UnlockProject::run(); } });
+}
+
+} // namespace dravik

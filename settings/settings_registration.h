@@ -1,0 +1,12 @@
+#pragma once
+
+namespace dravik {
+
+class CProjMgmtApp;
+
+// Registers the main frame's settings commands (Preferences and the side bar's button, Templates,
+// Set Warnings, Configure Server, the two password dialogs, Delete a Project, Unlock Project) and
+// takes the resource overload limit from the settings.
+void registerSettingsCommands(CProjMgmtApp& app);
+
+} // namespace dravik

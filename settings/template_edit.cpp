@@ -1,0 +1,35 @@
+#include "settings/template_edit.h"
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "shell/login_process.h"
+
+namespace dravik {
+
+std::optional<TemplateEdit::Templates> TemplateEdit::read()
+{
+    Templates t;
+    int result = 0;
+    if (!CServerCall().ReadTemplates(t.report, t.response, t.review, result))
+        return std::nullopt;
+    return t;
+}
+
+bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder)
+{
+    int result = 0;
+    if (!CServerCall().WriteTemplate(read.report, editedResponse, read.review, result)) {
+        // result stays 0 when no client object could be had; that has been reported already.
+        if (result != 0)
+            showMessage(QStringLiteral("The templated could not be written, server %1 returned error %2")
+                            .arg(session().serverHost)
+                            .arg(result),
+                PromptIcon::Information);
+        return false;
+    }
+    LoginProcess::writeTemplateFiles(dvkFolder, editedResponse, read.review);
+    return true;
+}
+
+} // namespace dravik

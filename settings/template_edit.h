@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// Options > Templates: the project's three templates as the server keeps them. The user edits the
+// response template; the report and review templates go back exactly as they were read.
+class TemplateEdit {
+public:
+    struct Templates {
+        QString report;
+        QString response;
+        QString review;
+    };
+
+    // nullopt when the read failed (the call has said what the user needs to know).
+    static std::optional<Templates> read();
+    // Sends read's report and review templates with the edited response. Once the server took
+    // them, the working copies "resp.tpt" and "revw.tpt" in dvkFolder are written as the login
+    // writes them; a refusal is told and writes no file.
+    static bool write(const Templates& read, const QString& editedResponse, const QString& dvkFolder);
+};
+
+} // namespace dravik

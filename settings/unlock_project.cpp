@@ -1,0 +1,34 @@
+#include "settings/unlock_project.h"
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+
+namespace dravik {
+
+bool UnlockProject::run()
+{
+    const QString project = session().project;
+    if (prompt().message(QString(),
+            QStringLiteral("Do you want to release your lock on the project '%1'?\nDo this only when no plan window "
+                           "of yours is still changing the project.")
+                .arg(project),
+            PromptButtons::YesNo, PromptIcon::Question)
+        != PromptAnswer::Yes)
+        return false;
+    int result = 0;
+    CServerCall call;
+    call.m_bQuiet = true;
+    if (call.UnlockUserUpdate(result)) {
+        showMessage(QStringLiteral("The project '%1' has been unlocked.").arg(project), PromptIcon::Information);
+        return true;
+    }
+    if (result != 0)
+        showMessage(
+            QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + CServerError::message(result),
+            PromptIcon::Information);
+    return false;
+}
+
+} // namespace dravik

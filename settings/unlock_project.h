@@ -1,0 +1,13 @@
+#pragma once
+
+namespace dravik {
+
+// Options > Unlock Project...: after the user agrees, releases the user's own update lock on the
+// session's project (left behind, say, by a plan window that ended without committing) and tells
+// how it went.
+class UnlockProject {
+public:
+    static bool run();
+};
+
+} // namespace dravik

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "core/ombrix7_client.h"
+#include "core/open_project.h"
+#include "core/session.h"
+#include "settings/change_user_password_dlg.h"
+#include "settings/config_server_dlg.h"
+#include "settings/delete_project_dlg.h"
+#include "settings/modify_status_page.h"
+#include "settings/pref_advanced_page.h"
+#include "settings/pref_colors_page.h"
+#include "settings/pref_task_list_page.h"
+#include "settings/preference_sheet.h"
+#include "settings/server_choice.h"
+#include "settings/template_sheet.h"
+#include "settings/warnings_dlg.h"
+#include "shell/main_frame.h"
+#include "shell/proj_mgmt_app.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using namespace dravik;
+
+class SettingsDialogs : public shelltest::ShellTest {
+protected:
+    SettingsDialogs()
+    {
+        app.setWorkFolder(QString::fromStdString(dir.path().string()));
+        frame = new CMainFrame(app);
+        EXPECT_TRUE(frame->OnCreate());
+    }
+    ~SettingsDialogs() override { delete frame; }
+
+    static QStringList tabTitles(const QTabWidget* tabs)
+    {
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i)
+            out << tabs->tabText(i);
+        return out;
+    }
+    static QStringList buttonTexts(const QWidget* dialog)
+    {
+        QStringList out;
+        for (const QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
+            out << b->text();
+        return out;
+    }
+
+    CProjMgmtApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(SettingsDialogs, ThePreferencesSheetShowsThePagesItIsGivenInOrder)
+{
+    CPropPreferenceSheet all(*frame, PreferencePages::forMenu(Session::kAdministrator, {}));
+    EXPECT_EQ(tabTitles(all.tabs()), (QStringList{ "Task List", "Colors", "Privileges", "Advanced" }));
+    CPropPreferenceSheet sideBar(*frame, PreferencePages::forSideBar());
+    EXPECT_EQ(tabTitles(sideBar.tabs()), (QStringList{ "Task List", "Advanced" }));
+}
+
+TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
+{
+    const QColor before = frame->m_crNewTask;
+    CPropPreferenceSheet sheet(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
+    sheet.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
+    sheet.colorsPage()->setColour(1286, QColor(1, 2, 3));
+    sheet.OnOK();
+    EXPECT_EQ(frame->m_crNewTask, before) << "Colors was never shown";
+
+    CPropPreferenceSheet again(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
+    again.tabs()->setCurrentIndex(1);
+    again.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
+    again.colorsPage()->setColour(1286, QColor(1, 2, 3));
+    again.OnOK();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(frame->m_crNewTask, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/milestone Color")).toInt(), 0x030201);
+}
+
+TEST_F(SettingsDialogs, TheColorsPageStartsFromTheDefaultsOfAnEmptyProfile)
+{
+    CPropPrefcList page(Qt::red, Qt::green, Qt::black);
+    EXPECT_EQ(page.colour(1283), QColor(180, 175, 233));
+    EXPECT_EQ(page.colour(1285), QColor(64, 128, 128));
+    EXPECT_EQ(page.colour(1286), QColor(0, 215, 0));
+    EXPECT_EQ(page.colour(1288), QColor(255, 0, 0));
+    EXPECT_EQ(page.colour(CPropPrefcList::kNewTask), QColor(Qt::red));
+}
+
+TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
+{
+    CPropPreftlist page(ViewOptions{}, QFont{});
+    page.OnSelectAll();
+    page.OnDefault();
+    const ViewOptions o = page.options();
+    EXPECT_TRUE(o[ViewOptions::Owner] && o[ViewOptions::ReportStatus] && o[ViewOptions::PlanDuration]
+        && o[ViewOptions::PlanStart] && o[ViewOptions::PlanEnd]);
+    EXPECT_FALSE(o[ViewOptions::Cost] || o[ViewOptions::Priority] || o[ViewOptions::ActualStart]);
+}
+
+TEST_F(SettingsDialogs, ALimitOfZeroKeepsTheUserOnTheAdvancedPage)
+{
+    CPropPreferenceSheet sheet(*frame, PreferencePages::forSideBar());
+    sheet.tabs()->setCurrentIndex(1);
+    sheet.advancedPage()->limitEdit()->setText(QStringLiteral("0"));
+    sheet.tabs()->setCurrentIndex(0);
+    EXPECT_EQ(sheet.tabs()->currentIndex(), 1);
+    sheet.OnOK();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(prompt.texts(), (QStringList{ CPropPrefaList::kLimitTooLow, CPropPrefaList::kLimitTooLow }));
+
+    sheet.advancedPage()->limitEdit()->setText(QStringLiteral("6"));
+    sheet.OnOK();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(session().resourceLimit, 6);
+}
+
+TEST_F(SettingsDialogs, ALeaderWithoutUsageGraphsCannotChangeTheLimit)
+{
+    CPropPrefaList page(Session::kProjectLeader, {});
+    EXPECT_FALSE(page.limitEdit()->isEnabled());
+    UserRights usage{};
+    usage[6] = true;
+    CPropPrefaList allowed(Session::kProjectLeader, usage);
+    EXPECT_TRUE(allowed.limitEdit()->isEnabled());
+}
+
+TEST_F(SettingsDialogs, TheTemplatesSheetHasOneTabAndItsOkReadsApply)
+{
+    CTemplatePps sheet(QStringLiteral("Templates"));
+    sheet.page().m_strText = QStringLiteral("Response info :\t");
+    sheet.show();
+    EXPECT_EQ(tabTitles(sheet.tabs()), QStringList{ "Modify Status" });
+    EXPECT_EQ(buttonTexts(&sheet), (QStringList{ "Apply", "Cancel", "Help" }));
+    EXPECT_EQ(sheet.page().edit()->toPlainText(), QStringLiteral("Response info :\t"));
+    EXPECT_FALSE(sheet.page().edit()->textCursor().hasSelection());
+
+    sheet.page().edit()->selectAll();
+    sheet.page().edit()->clearFocus();
+    sheet.page().edit()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet.page().edit()->textCursor().hasSelection());
+
+    sheet.page().edit()->setPlainText(QStringLiteral("edited\nline"));
+    sheet.okButton()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.page().m_strText, QStringLiteral("edited\r\nline"));
+}
+
+TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)
+{
+    CWarningsDlg dlg;
+    dlg.Load();
+    EXPECT_FALSE(dlg.daysBeforeEndEdit()->isEnabled());
+    dlg.box(1149)->setChecked(true);
+    EXPECT_TRUE(dlg.daysBeforeEndEdit()->isEnabled());
+    for (const char* days : { "0", "1000000" }) {
+        dlg.daysBeforeEndEdit()->setText(QString::fromLatin1(days));
+        dlg.OnOK();
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << days;
+    }
+    EXPECT_EQ(prompt.texts().size(), 2);
+    EXPECT_TRUE(module.methods().empty() || module.methods().back().dispid != IOmbrix7::kSetWarningStruct);
+    dlg.daysBeforeEndEdit()->setText(QStringLiteral("999999"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(SettingsDialogs, ConfigureServerTakesTheSmtpServerEvenWhenItRefuses)
+{
+    CConfigServerDlg dlg;
+    int downloads = 0;
+    dlg.showDownloadServer = [&downloads] { ++downloads; };
+    dlg.OnInitDialog();
+    EXPECT_EQ(downloads, 1) << "the fake module finds no server";
+    dlg.serverCombo()->setEditText(QStringLiteral("quorvex"));
+    dlg.portEdit()->setText(QStringLiteral("65536"));
+    dlg.smtpEdit()->setText(QStringLiteral("mail.example"));
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(session().smtpServer, QStringLiteral("mail.example"));
+    EXPECT_EQ(prompt.texts(), QStringList{ ServerChoice::kPortRange });
+    dlg.portEdit()->setText(QStringLiteral("6901"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.server(), QStringLiteral("quorvex"));
+    EXPECT_EQ(dlg.port(), 6901);
+}
+
+TEST_F(SettingsDialogs, UserPasswordsAreShortAndLowerCase)
+{
+    CChangeUserPasswordDlg dlg;
+    QTest::keyClicks(dlg.newEdit(), QStringLiteral("AbCdEfGhIj"));
+    EXPECT_EQ(dlg.newEdit()->text(), QStringLiteral("abcdefgh"));
+}
+
+TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
+{
+    scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });
+    CDeleteProjectDlg dlg([] {});
+    ASSERT_TRUE(dlg.ReadProjects());
+    EXPECT_EQ(dlg.grid()->rowCount(), 1);
+    EXPECT_EQ(dlg.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Project ID"));
+    EXPECT_EQ(dlg.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Project Status"));
+    dlg.OnDeleteProject();
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/ombrix7_client.h"
+#include "core/open_project.h"
+#include "core/quorvex2_client.h"
+#include "core/session.h"
+#include "settings/password_change.h"
+#include "settings/privileges_store.h"
+#include "settings/project_deletion.h"
+#include "settings/template_edit.h"
+#include "settings/unlock_project.h"
+#include "settings/warning_settings.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using namespace dravik;
+using ::testing::HasSubstr;
+
+class SettingsServerTest : public shelltest::ShellTest {
+protected:
+    // The arguments of the module members invoked, by DISPID.
+    std::vector<std::string> calls(com::DISPID dispid, Class cls = Class::Ombrix7) const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : module.methods())
+            if (m.cls == cls && m.dispid == dispid)
+                out.push_back(m.args);
+        return out;
+    }
+    QString dvk() const { return QString::fromStdString(dir.path().string()); }
+    QByteArray file(const char* name) const
+    {
+        QFile f(QDir(dvk()).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void scriptTemplates(const std::string& rep, const std::string& res, const std::string& ver)
+    {
+        module.on(Class::Ombrix7, IOmbrix7::kReadTemplates, { ombrix::kServerOk, [=](std::vector<com::Variant>& args) {
+                                                                 *args[3].refBstr() = rep;
+                                                                 *args[4].refBstr() = res;
+                                                                 *args[5].refBstr() = ver;
+                                                             } });
+    }
+};
+
+// ---- Templates ----
+
+TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
+{
+    scriptTemplates("Report info : ", "Response info :\t", "Review info : ");
+    const auto read = TemplateEdit::read();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->response, QStringLiteral("Response info :\t"));
+
+    ASSERT_TRUE(TemplateEdit::write(*read, QStringLiteral("Done:\nline two"), dvk()));
+    ASSERT_EQ(calls(IOmbrix7::kWriteTemplate).size(), 1u);
+    EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:Report info : , s:Done:\nline two, s:Review info : "));
+    EXPECT_EQ(file("resp.tpt"), QByteArray("Done:\nline two"));
+    EXPECT_EQ(file("revw.tpt"), QByteArray("Review info : "));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
+{
+    scriptTemplates("", "", "");
+    const auto read = TemplateEdit::read();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->response.isEmpty());
+    ASSERT_TRUE(TemplateEdit::write(*read, read->response, dvk()));
+    EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:, s:, s:"));
+}
+
+TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
+{
+    scriptTemplates("a", "b", "c");
+    module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
+    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(), QStringLiteral("x"), dvk()));
+    EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
+    EXPECT_TRUE(prompt.texts().contains(
+        QStringLiteral("The templated could not be written, server 127.0.0.1 returned error -2")));
+}
+
+// ---- Change Password ----
+
+struct OwnCase {
+    const char* name;
+    const char* oldPassword;
+    const char* newPassword;
+    const char* confirm;
+    PasswordChange::OwnCheck check;
+};
+
+class OwnPasswordChecks : public ::testing::TestWithParam<OwnCase> { };
+
+TEST_P(OwnPasswordChecks, RefuseBeforeAnythingIsSent)
+{
+    const OwnCase& c = GetParam();
+    const auto fields = PasswordChange::ownFields(
+        QString::fromLatin1(c.oldPassword), QString::fromLatin1(c.newPassword), QString::fromLatin1(c.confirm));
+    EXPECT_EQ(PasswordChange::checkOwn(fields, QStringLiteral("Secret")), c.check);
+}
+
+using OC = PasswordChange::OwnCheck;
+INSTANTIATE_TEST_SUITE_P(Fields, OwnPasswordChecks,
+    ::testing::Values(OwnCase{ "Accepted", "Secret", "new1", "new1", OC::Ok },
+        OwnCase{ "LeadingBlanksIgnored", "  Secret", " new1", "   new1", OC::Ok },
+        OwnCase{ "BlankOnlyIsEmpty", "Secret", "   ", "new1", OC::Incomplete },
+        OwnCase{ "EmptyConfirmation", "Secret", "new1", "", OC::Incomplete },
+        OwnCase{ "OldInOtherCase", "secret", "new1", "new1", OC::WrongOld },
+        OwnCase{ "NewAndConfirmDiffer", "Secret", "new1", "new2", OC::Mismatch }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsServerTest, TheBuiltInAdministratorsAcceptedPasswordGoesIntoItsSetting)
+{
+    session().userId = QString::fromStdString(admin.userId());
+    session().password = QString::fromStdString(admin.password());
+    ASSERT_TRUE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
+    EXPECT_EQ(Session::builtInAdministrator().password, QStringLiteral("Fresh-one"));
+    EXPECT_EQ(Session::builtInAdministrator().userId, QString::fromStdString(admin.userId()));
+    EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kChanged });
+}
+
+TEST_F(SettingsServerTest, ARefusedPasswordChangesNothing)
+{
+    session().userId = QString::fromStdString(admin.userId());
+    session().password = QString::fromStdString(admin.password());
+    module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1506);
+    EXPECT_FALSE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    EXPECT_EQ(session().password, QString::fromStdString(admin.password()));
+    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
+    EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
+}
+
+TEST_F(SettingsServerTest, AnotherUsersPasswordLeavesTheSettingAlone)
+{
+    ASSERT_TRUE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
+    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
+}
+
+TEST_F(SettingsServerTest, ChangeUserPasswordOffersPeopleOnlyAndKeepsTheDialogForTheNext)
+{
+    const QList<CResourceRecord> resources{ { "zoe", "Zoe", "Team Member" }, { "crane", "Crane", "Equipment" },
+        { "al", "Al", "Project Leader" }, { "pm", "Pat", "Project Manager" }, { "x", "X", "team member" } };
+    EXPECT_EQ(PasswordChange::userIds(resources), (QStringList{ "al", "pm", "zoe" }));
+
+    EXPECT_EQ(PasswordChange::changeUser(QString(), "a", "a").outcome, PasswordChange::UserOutcome::StayOpen);
+    EXPECT_EQ(PasswordChange::changeUser("zoe", "a", "b").changed, false);
+    const auto changed = PasswordChange::changeUser("zoe", "pw1", "pw1");
+    EXPECT_TRUE(changed.changed);
+    EXPECT_EQ(changed.outcome, PasswordChange::UserOutcome::StayOpen);
+    EXPECT_EQ(prompt.texts(),
+        (QStringList{ PasswordChange::kNoUserSelected, PasswordChange::kUserMismatch,
+            QStringLiteral("The password has been changed for user - zoe") }));
+
+    module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1502);
+    EXPECT_EQ(PasswordChange::changeUser("zoe", "pw1", "pw1").outcome, PasswordChange::UserOutcome::Close);
+    EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not change user password.\r\n")));
+}
+
+// ---- Delete a Project ----
+
+TEST_F(SettingsServerTest, OnlyLivePlansOfThisProgramAreListed)
+{
+    QList<ProjectDetailsRecord> records{ shelltest::projectRecord("prj"), shelltest::projectRecord("*gone"),
+        shelltest::projectRecord("other", 'b'), shelltest::projectRecord(""), shelltest::projectRecord("two") };
+    records[0].status = QStringLiteral("Active");
+    scriptList(IOmbrix7::kListProjects, records);
+    const auto rows = ProjectDeletion::read();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows,
+        (QList<ProjectDeletion::Row>{
+            { QStringLiteral("prj"), QStringLiteral("Active") }, { QStringLiteral("two"), {} } }));
+}
+
+TEST_F(SettingsServerTest, NoKeepsTheLoggedInProject)
+{
+    int closed = 0;
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), [&] { ++closed; }));
+    EXPECT_EQ(session().project, QStringLiteral("prj"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(calls(IOmbrix7::kDeleteProject).empty());
+}
+
+TEST_F(SettingsServerTest, TheLoggedInProjectIsLeftOnlyOnceTheServerDeletedIt)
+{
+    int closed = 0;
+    module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, -1503);
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), [&] { ++closed; }));
+    EXPECT_EQ(session().project, QStringLiteral("prj"));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not delete the project 'PRJ'.\r\n")));
+
+    module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, ombrix::kServerOk);
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("PRJ"), [&] { ++closed; }));
+    EXPECT_TRUE(session().project.isEmpty());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'PRJ' has been deleted."));
+}
+
+TEST_F(SettingsServerTest, DeletingAnotherProjectKeepsTheSession)
+{
+    int closed = 0;
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("two"), [&] { ++closed; }));
+    EXPECT_EQ(session().project, QStringLiteral("prj"));
+    EXPECT_EQ(closed, 0);
+}
+
+// ---- Privileges, warnings, unlock ----
+
+TEST_F(SettingsServerTest, ARefusedPrivilegesWriteIsReportedAndKeepsTheRights)
+{
+    UserRights before{};
+    before[0] = true;
+    openProject().setUserRights(before);
+    module.returns(Class::Ombrix7, IOmbrix7::kWriteReportInfo, -1502);
+    UserRights wanted{};
+    wanted[5] = true;
+    EXPECT_FALSE(PrivilegesStore::write(wanted));
+    EXPECT_EQ(openProject().userRights(), before);
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The privileges could not be saved.")));
+}
+
+TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
+{
+    scriptReservedText(100001, "", "nnnnnynn");
+    UserRights wanted{};
+    wanted[5] = true;
+    EXPECT_TRUE(PrivilegesStore::write(wanted));
+    EXPECT_THAT(calls(IOmbrix7::kWriteReportInfo)[0], HasSubstr("s:nnnnnynn"));
+    EXPECT_EQ(openProject().userRights(), wanted);
+}
+
+TEST_F(SettingsServerTest, WarningWritesTellConnectionFailuresApart)
+{
+    EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::Set);
+    module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -3);
+    EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::NoConnection);
+    module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -1502);
+    EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::Refused);
+    EXPECT_EQ(prompt.texts(),
+        (QStringList{ WarningSettingsStore::kSet, WarningSettingsStore::kNoConnection,
+            QStringLiteral("The warning message settings could not be set the server returned -1502") }));
+}
+
+TEST_F(SettingsServerTest, UnlockAsksFirst)
+{
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_TRUE(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).empty());
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(UnlockProject::run());
+    EXPECT_EQ(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).size(), 1u);
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
+}
+
+} // namespace

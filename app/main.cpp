@@ -10,6 +10,7 @@
 #include "calendar/calendar_registration.h"
 #include "gantt/gantt_template.h"
 #include "plan/plan_template.h"
+#include "resources/resource_template.h"
 #include "tasklist/task_list_template.h"
 
 int main(int argc, char* argv[])
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     dravik::registerGanttTemplate(app);
     dravik::registerCalendarCommands(app);
     dravik::registerTaskListTemplate(app);
+    dravik::registerResourceTemplate(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

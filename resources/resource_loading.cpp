@@ -1,5 +1,8 @@
 #include "resources/resource_loading.h"
 
+#include "core/reserved_record_io.h"
+#include "core/resource_record.h"
+#include "core/server_call.h"
 #include "core/tagged_text.h"
 #include "resources/resource_rules.h"
 
@@ -46,6 +49,26 @@ ResourceBook ResourceLoading::FromUsers(
         }
     }
     book.keepSpareRows();
+    return book;
+}
+
+ResourceBook ResourceLoading::FromServer(int viewerRole)
+{
+    const QList<ResourceCostTable> costs = GetResourceCostTables();
+    const QList<CResourceRecord> records = GetResourceList();
+    if (!records.isEmpty())
+        return FromResourceList(records, costs);
+    QList<UserRecord> users;
+    int count = 0;
+    std::optional<QList<UserRecord>> listed;
+    if (CServerCall().ListUsers(users, count) && count >= 0)
+        listed = users;
+    std::optional<QString> text;
+    if (listed)
+        if (const auto texts = ReservedRecordIo::read(kResourceRecord))
+            text = texts->rep;
+    ResourceBook book = FromUsers(listed, text, viewerRole);
+    book.costTables = costs;
     return book;
 }
 

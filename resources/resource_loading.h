@@ -24,6 +24,10 @@ public:
     static ResourceBook FromUsers(
         const std::optional<QList<UserRecord>>& users, const std::optional<QString>& recordText, int viewerRole);
 
+    // Reads record 100002 and, when it holds no resources, the project's users: what the window
+    // shows when it opens.
+    static ResourceBook FromServer(int viewerRole);
+
     // The rows of the older "<RESOURCE>" block: type, name, id and the e-mail, which runs to the
     // line's end.
     static QList<ResourceRow> OlderResourceBlock(const QString& text);

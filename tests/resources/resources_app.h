@@ -14,4 +14,9 @@ inline QApplication& App()
     return *app;
 }
 
+// A base that makes the application exist before any widget member of a fixture.
+struct WithApp {
+    WithApp() { App(); }
+};
+
 } // namespace restest

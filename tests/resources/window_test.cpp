@@ -36,12 +36,7 @@
 namespace dravik {
 namespace {
 
-// The application exists before any widget of the fixture.
-struct WithApp {
-    WithApp() { restest::App(); }
-};
-
-class ResourceWidgets : public ::testing::Test, private WithApp {
+class ResourceWidgets : public ::testing::Test, private restest::WithApp {
 protected:
     ResourceWidgets()
     {

@@ -15,6 +15,7 @@
 #include "plan/plan_template.h"
 #include "projectinfo/projectinfo_registration.h"
 #include "settings/settings_registration.h"
+#include "resources/resource_template.h"
 #include "tasklist/task_list_template.h"
 #include "tracking/tracking_template.h"
 #include "wizard/new_project_wizard.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     dravik::registerProjectInfo(app);
     dravik::registerExchangeCommands(app);
     dravik::registerSettingsCommands(app);
+    dravik::registerResourceTemplate(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

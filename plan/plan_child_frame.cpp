@@ -4,6 +4,7 @@
 #include "plan/plan_commands.h"
 #include "plan/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
+#include "shell/delete_resource_hook.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/project_phases_hook.h"
@@ -112,8 +113,10 @@ WindowCommands CPlanChildFrame::windowCommands()
             } },
         { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project Cost from Resources"), MayChangePlan,
             viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
-        // Its dialog of the project's resources comes with the resource windows.
-        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"), {}, {} },
+        // Its dialog of the project's resources comes with the resource windows, through their hook.
+        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"),
+            [] { return MayChangePlan() && deleteResourceChooserAvailable(); },
+            viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
         // Its dialog lives with the project information; until that registers, it stays disabled.
         { cmd::kProjectPhases, QString(), MayChangePlan,

@@ -17,6 +17,7 @@
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
+#include "shell/delete_resource_hook.h"
 #include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/view_hints.h"
@@ -340,6 +341,24 @@ void CProjMgmtView::OnUpdateCostFromResources()
         });
     progress.Finish();
     openProject().setPlanModified(true);
+}
+
+void CProjMgmtView::OnDeleteResourceFromProject()
+{
+    m_grid->CommitOpenEditor();
+    const DeleteResourceChoice choice = chooseResourcesToDelete();
+    if (!choice.accepted || choice.ids.isEmpty())
+        return;
+    CommitProgressDialog progress;
+    const int count = int(g_taskList.Count());
+    progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
+        QStringLiteral("Updating plan"));
+    const bool changed = CScheduleUpkeep(g_taskList, g_workCalendar).DeleteResources(choice.ids, [&progress](int, int) {
+        progress.Step(1);
+    });
+    progress.Finish();
+    if (changed)
+        openProject().setPlanModified(true);
 }
 
 void CProjMgmtView::RecomputeDates()

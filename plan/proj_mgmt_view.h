@@ -50,6 +50,8 @@ public:
     void RecomputeDates();
     // Every resource's cost shared out again from the rates stored on the server.
     void OnUpdateCostFromResources();
+    // The resources chosen in the resource windows' dialog taken out of every task.
+    void OnDeleteResourceFromProject();
     static const QString kNoRatesMessage;
     // The outline and row commands, on the grid's selected rows.
     void OnIndent();

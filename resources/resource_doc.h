@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+namespace dravik {
+
+// The resource list's document: it holds nothing of its own (the view keeps the rows); closing a
+// modified one asks the view whether to save.
+class CResourceDoc : public CDocument {
+    Q_OBJECT
+public:
+    // "Resource View - <project>".
+    static QString Title();
+
+    bool saveModified() override;
+};
+
+} // namespace dravik

@@ -1,0 +1,127 @@
+#include "resources/resource_frame.h"
+
+#include "core/open_project.h"
+#include "core/session.h"
+#include "resources/resource_commands.h"
+#include "resources/resource_rules.h"
+#include "resources/resource_view.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QToolBar>
+
+namespace dravik {
+
+namespace {
+
+const QString kResourcesMenu = QStringLiteral("resourcesMenu");
+const QString kSaveAsHtmlMenu = QStringLiteral("saveAsHtmlMenu");
+
+void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
+{
+    if (!bar.actions().isEmpty())
+        return;
+    bar.addAction(frame.windowCommandAction(rescmd::kRefresh, QStringLiteral("Refresh")));
+    bar.addAction(frame.windowCommandAction(rescmd::kSpareButton, QStringLiteral("Resource List")));
+}
+
+// File > Save as HTML, shared by the windows that save pages; made by the first that needs it.
+QMenu* SaveAsHtmlMenu(CMainFrame& frame)
+{
+    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kSaveAsHtmlMenu))
+        return menu;
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    if (menus.isEmpty() || !menus.first()->menu())
+        return nullptr;
+    QMenu* file = menus.first()->menu();
+    auto* menu = new QMenu(QStringLiteral("Save as &HTML"), file);
+    menu->setObjectName(kSaveAsHtmlMenu);
+    file->insertMenu(frame.commandAction(cmd::kFilePrint), menu);
+    file->insertSeparator(frame.commandAction(cmd::kFilePrint));
+    return menu;
+}
+
+// The "Resources" menu of the menu bar, shown only while the resource list is active.
+QMenu* ResourcesMenu(CMainFrame& frame)
+{
+    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kResourcesMenu))
+        return menu;
+    auto* menu = new QMenu(QStringLiteral("&Resources"), frame.menuBar());
+    menu->setObjectName(kResourcesMenu);
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+    menu->addAction(frame.windowCommandAction(rescmd::kCommit, QStringLiteral("&Commit")));
+    menu->addSeparator();
+    menu->addAction(frame.windowCommandAction(rescmd::kImportResources, QStringLiteral("&Import Resources...")));
+    menu->addAction(frame.windowCommandAction(rescmd::kExportResources, QStringLiteral("&Export Resources...")));
+    if (QMenu* html = SaveAsHtmlMenu(frame))
+        html->addAction(frame.windowCommandAction(rescmd::kSaveResourceListHtml, QStringLiteral("&Resource List")));
+    return menu;
+}
+
+} // namespace
+
+CResourceFrame::CResourceFrame(QWidget* parent)
+    : CChildFrame(parent)
+{
+}
+
+void CResourceFrame::showEvent(QShowEvent* event)
+{
+    CChildFrame::showEvent(event);
+    if (!isMaximized())
+        showMaximized();
+}
+
+CResourceView* CResourceFrame::resourceView() const
+{
+    return qobject_cast<CResourceView*>(view());
+}
+
+void CResourceFrame::onActivate(bool active)
+{
+    if (CMainFrame* frame = mainFrame()) {
+        if (active)
+            if (QToolBar* bar = frame->toolBar(bar::kResourceList))
+                FillResourceToolBar(*frame, *bar);
+        ResourcesMenu(*frame)->menuAction()->setVisible(active);
+    }
+    CChildFrame::onActivate(active);
+}
+
+WindowCommands CResourceFrame::windowCommands()
+{
+    CResourceView* resources = resourceView();
+    const auto onView = [resources](auto member) -> std::function<void()> {
+        if (!resources)
+            return {};
+        return [resources, member] { (resources->*member)(); };
+    };
+    const auto mayChange = [] {
+        return ResourceRules::MayChangeResources(session().project, session().userRole, openProject().userRights());
+    };
+    const auto mayExchange = [] { return ResourceRules::MayExchangeResources(session().project, session().userRole); };
+    std::function<void()> save;
+    if (resources)
+        save = [resources] { resources->Save(); };
+    // Printing and the HTML page come with the resource list's printing; until then they are listed
+    // without a handler and stay disabled.
+    return {
+        { cmd::kFileSave, QString(), mayChange, save },
+        { rescmd::kCommit, QString(), mayChange, save },
+        { cmd::kFilePrint, QString(), {}, {} },
+        { cmd::kFilePrintPreview, QString(), {}, {} },
+        { rescmd::kSaveResourceListHtml, QString(), mayChange, {} },
+        { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::OnImportResources) },
+        { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::OnExportResources) },
+        { rescmd::kDoNothing, QString(), {}, [] {} },
+        { rescmd::kRefresh, QString(), {}, {} },
+        { rescmd::kSpareButton, QString(), {}, {} },
+    };
+}
+
+} // namespace dravik

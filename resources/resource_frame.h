@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+namespace dravik {
+
+class CResourceView;
+
+// The resource list window's frame: always maximised, captioned "Resources". While it is active it
+// shows the resource toolbar and the "Resources" menu and offers the list's commands.
+class CResourceFrame : public CChildFrame {
+    Q_OBJECT
+public:
+    explicit CResourceFrame(QWidget* parent = nullptr);
+
+    void onActivate(bool active) override;
+    WindowCommands windowCommands() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CResourceView* resourceView() const;
+};
+
+} // namespace dravik

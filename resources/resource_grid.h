@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets/grid_view.h"
+
+#include <QChar>
+#include <QDate>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace dravik {
+
+class CResourcePropSheet;
+class ResourceGridModel;
+
+// The resource list's grid. Cells are never edited in place: a double click or a typed key opens
+// the resource sheet on the row, and a right click offers managers and leaders "Delete Resource".
+class CResourceGrid : public CGridView {
+    Q_OBJECT
+public:
+    static constexpr int kDeleteResourceCommand = 32853;
+
+    explicit CResourceGrid(QWidget* parent = nullptr);
+
+    void setResourceModel(ResourceGridModel* model);
+    ResourceGridModel* resourceModel() const { return m_model; }
+
+    // Opens the sheet on the current row, a typed key as a new resource's id.
+    void EditResource(std::optional<QChar> typed = std::nullopt);
+    // Deletes the resources of the selected rows, refusing those tasks use.
+    void OnDeleteResource();
+    // The role menu for a row; nullptr when none is offered (an empty row, a team member).
+    QMenu* RoleMenu(int row);
+
+    // How a sheet is run: exec() in the program, a script in tests.
+    std::function<int(CResourcePropSheet&)> m_runSheet;
+    // Whether a resource is still used by the plan's tasks; the program reads the assignments.
+    std::function<bool(const QString& id)> m_inUse;
+
+signals:
+    void modified();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    ResourceGridModel* m_model = nullptr;
+};
+
+} // namespace dravik

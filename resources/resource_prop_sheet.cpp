@@ -1,0 +1,98 @@
+#include "resources/resource_prop_sheet.h"
+
+#include "resources/cost_page.h"
+#include "resources/information_page.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+CResourcePropSheet::CResourcePropSheet(
+    const ResourceSheetSetup& setup, int role, int focusColumn, QDate projectStart, QDate projectEnd, QWidget* parent)
+    : QDialog(parent)
+    , m_setup(setup)
+    , m_projectStart(projectStart)
+    , m_projectEnd(projectEnd)
+    , m_tabs(new QTabWidget(this))
+    , m_information(new CInformationPage(
+          InformationPageRules::Open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role), role, this))
+    , m_costHolder(new QWidget(this))
+{
+    setWindowTitle(setup.caption);
+    m_tabs->addTab(m_information, QStringLiteral("Information"));
+    m_tabs->addTab(m_costHolder, QStringLiteral("Cost"));
+    new QVBoxLayout(m_costHolder);
+    m_costHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CResourcePropSheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CResourcePropSheet::OnTabChanged);
+    m_information->FocusField(
+        InformationPageRules::Open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role).focus);
+    resize(460, 420);
+}
+
+double CResourcePropSheet::Rate() const
+{
+    return m_rate;
+}
+
+void CResourcePropSheet::OnTabChanged(int index)
+{
+    if (m_currentTab == 0 && index != 0) {
+        // The Information page is left only with valid data; its cost is then the periods' rate.
+        if (!m_information->Validate(m_setup.otherIds)) {
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(0);
+            return;
+        }
+        m_rate = InformationPageRules::Rate(m_information->state().cost);
+    }
+    m_currentTab = index;
+    if (index == 1 && !m_cost) {
+        m_cost = new CCostPage(
+            m_setup.periods, m_setup.costRemainsSame, m_projectStart, m_projectEnd, [this] { return Rate(); },
+            m_costHolder);
+        m_costHolder->layout()->addWidget(m_cost);
+    }
+}
+
+CCostPage* CResourcePropSheet::ShowCostPage()
+{
+    m_tabs->setCurrentIndex(1);
+    return m_cost;
+}
+
+void CResourcePropSheet::accept()
+{
+    if (!m_information->Validate(m_setup.otherIds)) {
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    m_rate = InformationPageRules::Rate(m_information->state().cost);
+    QDialog::accept();
+}
+
+ResourceSheetResult CResourcePropSheet::sheetResult() const
+{
+    ResourceSheetResult r;
+    const InformationPageState state = m_information->state();
+    r.texts = InformationPageRules::Output(state);
+    r.sharable = state.sharable;
+    if (m_cost) {
+        r.costRemainsSame = m_cost->costRemainsSame();
+        r.periods = m_cost->periods();
+    } else {
+        r.costRemainsSame = m_setup.costRemainsSame;
+    }
+    return r;
+}
+
+} // namespace dravik

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/server_records.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace dravik {
+
+// What the resource save asks of the server: the project's user accounts and record 100002. The
+// program's own goes through the server calls (which show the locked-project message themselves);
+// tests record the calls in order.
+class ResourceServer {
+public:
+    virtual ~ResourceServer() = default;
+
+    // The host name that the failure messages name.
+    virtual QString Host() const = 0;
+    // The number of users, or the server's negative code.
+    virtual int ListUsers(QList<UserRecord>& users) = 0;
+    // The server's result code.
+    virtual int AddUser(
+        const QString& id, const QString& name, int status, const QString& email, const QString& password)
+        = 0;
+    virtual int DeleteUser(const QString& id) = 0;
+    virtual int ModifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
+    // Writes the resource text (rep) and the cost text (res); nullopt when no client object could
+    // be had, which has been reported already.
+    virtual std::optional<int> WriteResources(const QString& resourceText, const QString& costText) = 0;
+    virtual void ShowProjectLocked() = 0;
+};
+
+// What the save shows while it runs: the progress window in the program, nothing in tests.
+class ResourceSaveProgress {
+public:
+    virtual ~ResourceSaveProgress() = default;
+    virtual void Start(int range, const QString& title, const QString& caption, const QString& step) = 0;
+    virtual void Restart(int range, const QString& step) = 0;
+    virtual void Step() = 0;
+    virtual void Finish() = 0;
+};
+
+} // namespace dravik

@@ -1,0 +1,157 @@
+#include "resources/resource_view.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "resources/import_resource_dlg.h"
+#include "resources/resource_commit.h"
+#include "resources/resource_file.h"
+#include "resources/resource_grid.h"
+#include "resources/resource_grid_model.h"
+#include "resources/resource_loading.h"
+#include "resources/resource_save_progress_dialog.h"
+#include "resources/server_resource_access.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/resources_saved_hook.h"
+#include "shell/wait_cursor.h"
+
+#include <QFileDialog>
+#include <QFont>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CResourceView::kSaveQuestion
+    = QStringLiteral("The resources have been modified,\nDo you want to save the changes?");
+const QString CResourceView::kCaption = QStringLiteral("Resources");
+
+CResourceView::CResourceView()
+    : m_grid(new CResourceGrid(this))
+    , m_model(new ResourceGridModel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setWeight(QFont::Medium);
+    m_grid->setFont(font);
+    m_grid->setResourceModel(m_model);
+    connect(m_grid, &CResourceGrid::modified, this, [this] {
+        if (CDocument* doc = document())
+            doc->setModifiedFlag(true);
+    });
+    m_runImport = [](CImportResourceDlg& dlg) { return dlg.exec(); };
+    m_askExportPath = [this](const QString& defaultName) {
+        return QFileDialog::getSaveFileName(this, QString(), defaultName, ResourceFile::kFilter);
+    };
+}
+
+void CResourceView::onInitialUpdate()
+{
+    if (CChildFrame* frame = parentFrame())
+        frame->setWindowTitle(kCaption);
+    Load();
+}
+
+void CResourceView::onActivateView(bool active)
+{
+    if (active)
+        if (CMainFrame* frame = mainFrame())
+            frame->ShowViewToolBar(bar::kResourceList);
+}
+
+void CResourceView::Load()
+{
+    WaitCursor wait;
+    m_model->setBook(ResourceLoading::FromServer(session().userRole));
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+bool CResourceView::Save()
+{
+    WaitCursor wait;
+    ServerResourceAccess server;
+    ResourceSaveProgressDialog progress;
+    ResourceCommit commit(server, &progress);
+    const ResourceCommit::Context context{ session().project, session().userId, session().userRole,
+        openProject().userRights() };
+    const ResourceCommit::Outcome outcome
+        = m_model->change([&](ResourceBook& book) { return commit.Run(book, context); });
+    if (commit.ratesStale())
+        announceResourcesSaved();
+    const bool saved = outcome == ResourceCommit::Outcome::Saved;
+    if (saved)
+        if (CDocument* doc = document())
+            doc->setModifiedFlag(false);
+    return saved;
+}
+
+bool CResourceView::QuerySaveResources()
+{
+    switch (prompt().message(QString(), kSaveQuestion, PromptButtons::YesNoCancel, PromptIcon::Warning)) {
+    case PromptAnswer::Yes:
+        Save();
+        return true;
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CResourceView::OnImportResources()
+{
+    CImportResourceDlg dlg(session().userRole, this);
+    if (m_runImport(dlg) != QDialog::Accepted)
+        return;
+    m_grid->setUpdatesEnabled(false);
+    const QStringList duplicates = m_model->change([&](ResourceBook& book) {
+        return ResourceFile::Import(book, dlg.resourcePart(), dlg.costPart(), dlg.chosenIds());
+    });
+    m_grid->setUpdatesEnabled(true);
+    if (!duplicates.isEmpty())
+        showMessage(ResourceFile::DuplicatesMessage(duplicates), PromptIcon::Information);
+    if (CDocument* doc = document())
+        doc->setModifiedFlag(true);
+}
+
+void CResourceView::OnExportResources()
+{
+    if (document() && document()->isModified()) {
+        const PromptAnswer answer = prompt().message(
+            QString(), ResourceFile::kSaveFirstQuestion, PromptButtons::YesNoCancel, PromptIcon::Information);
+        if (answer == PromptAnswer::Cancel)
+            return;
+        if (answer == PromptAnswer::Yes)
+            Save();
+    }
+    QString rep, res, ver;
+    int result = 0;
+    if (!CServerCall().ReadReportDetails(kResourceRecord, rep, res, ver, result)) {
+        if ((result >= -15 && result <= -11) || (result >= -5 && result <= -2))
+            showMessage(QStringLiteral("Could not established connection with Quorvex Server.\nPlease check help for "
+                                       "trouble shooting."),
+                PromptIcon::None);
+        else if (result != 0)
+            showMessage(QStringLiteral("Could not export resource information,\nServer returned error %1").arg(result),
+                PromptIcon::Information);
+        return;
+    }
+    if (rep.isEmpty()) {
+        showMessage(QStringLiteral("Could not export resources, No ersources were found in this project"),
+            PromptIcon::Information);
+        return;
+    }
+    const QString path = m_askExportPath(session().project + QStringLiteral(".prs"));
+    if (path.isEmpty())
+        return;
+    if (!ResourceFile::Write(path, ResourceFile::Text(rep, res)))
+        showMessage(QStringLiteral("Could not write the resource file '%1'").arg(path), PromptIcon::Information);
+}
+
+} // namespace dravik

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/document_template.h"
+
+#include <functional>
+
+namespace dravik {
+
+class CImportResourceDlg;
+class CResourceGrid;
+class ResourceGridModel;
+
+// The resource list window's view: the grid over the project's resources, their save, and the
+// import and export of resource files.
+class CResourceView : public CView {
+    Q_OBJECT
+public:
+    static const QString kSaveQuestion;
+    static const QString kCaption; // the frame's caption, "Resources"
+
+    CResourceView();
+
+    void onInitialUpdate() override;
+    void onActivateView(bool active) override;
+
+    // Loads the grid from the server (both ways of loading).
+    void Load();
+    // The save (File > Save, Commit); true when the texts were stored.
+    bool Save();
+    // The question before the window or the plan closes: Yes saves, No goes on, Cancel stops.
+    bool QuerySaveResources();
+    void OnImportResources();
+    void OnExportResources();
+
+    CResourceGrid* grid() const { return m_grid; }
+    ResourceGridModel* model() const { return m_model; }
+
+    // How the import dialog runs and where an export goes: dialogs in the program, scripts in tests.
+    std::function<int(CImportResourceDlg&)> m_runImport;
+    std::function<QString(const QString& defaultName)> m_askExportPath;
+
+private:
+    CResourceGrid* m_grid;
+    ResourceGridModel* m_model;
+};
+
+} // namespace dravik

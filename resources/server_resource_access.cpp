@@ -1,0 +1,56 @@
+#include "resources/server_resource_access.h"
+
+#include "core/reserved_record_io.h"
+#include "core/server_call.h"
+#include "core/session.h"
+
+namespace dravik {
+
+QString ServerResourceAccess::Host() const
+{
+    return session().serverHost;
+}
+
+int ServerResourceAccess::ListUsers(QList<UserRecord>& users)
+{
+    // A client object that can't be had has been reported; the save goes on as for a project
+    // without users.
+    int count = 0;
+    CServerCall().ListUsers(users, count);
+    return count;
+}
+
+int ServerResourceAccess::AddUser(
+    const QString& id, const QString& name, int status, const QString& email, const QString& password)
+{
+    int result = 0;
+    CServerCall().AddUser(id, name, status, email, password, result);
+    return result;
+}
+
+int ServerResourceAccess::DeleteUser(const QString& id)
+{
+    int result = 0;
+    CServerCall().DeleteUser(id, result);
+    return result;
+}
+
+int ServerResourceAccess::ModifyUser(const QString& id, const QString& name, int status, const QString& email)
+{
+    int result = 0;
+    CServerCall().ModifyUserInfo(id, name, status, email, result);
+    return result;
+}
+
+std::optional<int> ServerResourceAccess::WriteResources(const QString& resourceText, const QString& costText)
+{
+    return ReservedRecordIo::write(
+        kResourceRecord, resourceText, costText, QString(), ReservedRecordIo::kRep | ReservedRecordIo::kRes);
+}
+
+void ServerResourceAccess::ShowProjectLocked()
+{
+    CServerCall().ShowProjectLockedMessage();
+}
+
+} // namespace dravik

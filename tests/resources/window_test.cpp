@@ -1,0 +1,245 @@
+// The resource window's widgets on the offscreen platform: the grid's keys and role menu, the sheet
+// with its pages, and the small dialogs.
+#include "core/open_project.h"
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/session.h"
+#include "resources/cost_page.h"
+#include "resources/cost_period_table.h"
+#include "resources/delete_resource_dlg.h"
+#include "resources/import_resource_dlg.h"
+#include "resources/information_page.h"
+#include "resources/new_manager_dlg.h"
+#include "resources/resource_doc.h"
+#include "resources/resource_grid.h"
+#include "resources/resource_grid_model.h"
+#include "resources/resource_loading.h"
+#include "resources/resource_prop_sheet.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+
+#include "resources_app.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+class ResourceWidgets : public ::testing::Test, private restest::WithApp {
+protected:
+    ResourceWidgets()
+    {
+        Session::reset();
+        openProject().reset();
+        session().project = QStringLiteral("P1");
+        session().userRole = Session::kAdministrator;
+        g_projectInfo.start = QDate(2026, 3, 1).startOfDay();
+        g_projectInfo.end = QDate(2026, 6, 30).startOfDay();
+        grid.setResourceModel(&model);
+        model.setBook(ResourceLoading::FromResourceList(
+            // The reader hands the lines back last first: lathe is row 0, pl row 1.
+            ParseResourceText("<RE-SOURCE>\n<h,pl,Pia,Project Leader,1 u/d,9.000 /d,y,n,p@x>\n"
+                              "<o,lathe,Lathe,Machine,4 u/d,12.500 /u,n,n,>\n<RE-SOURCE_END>\n"),
+            {}));
+    }
+    ~ResourceWidgets() override
+    {
+        Session::reset();
+        openProject().reset();
+    }
+
+    ResourceGridModel model;
+    QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
+    CResourceGrid grid;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(ResourceWidgets, ATypedKeyOnAnEmptyRowStartsANewResource)
+{
+    QString caption, id;
+    int opened = 0;
+    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+        ++opened;
+        caption = sheet.windowTitle();
+        id = sheet.informationPage()->idEdit()->text();
+        return int(QDialog::Rejected);
+    };
+    grid.setCurrentIndex(model.index(5, 2));
+    QTest::keyClick(&grid, Qt::Key_A);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(caption, QStringLiteral("Add New Resource"));
+    EXPECT_EQ(id, QStringLiteral("a"));
+    QTest::keyClick(&grid, Qt::Key_NumberSign, Qt::ShiftModifier);
+    QTest::keyClicks(&grid, "#");
+    EXPECT_EQ(opened, 1);
+
+    grid.setCurrentIndex(model.index(1, 0));
+    grid.EditResource();
+    EXPECT_EQ(caption, QStringLiteral("Resource - pl"));
+    EXPECT_EQ(id, QStringLiteral("pl"));
+}
+
+TEST_F(ResourceWidgets, AConfirmedSheetWritesTheRowAndItsPeriods)
+{
+    QSignalSpy modified(&grid, &CResourceGrid::modified);
+    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+        CInformationPage* info = sheet.informationPage();
+        EXPECT_TRUE(info->humanButton()->isChecked());
+        EXPECT_EQ(info->typeList()->count(), 3);
+        EXPECT_FALSE(info->availabilityEdit()->isEnabled());
+        info->idEdit()->setText("rae");
+        info->nameEdit()->setText("Rae");
+        info->emailEdit()->setText("r@x");
+        info->costEdit()->setText("10");
+        CCostPage* cost = sheet.ShowCostPage();
+        EXPECT_TRUE(cost);
+        cost->sameBox()->click();
+        EXPECT_EQ(cost->table()->rows()[0].rate, QStringLiteral("10.000"));
+        cost->table()->SetEnd(0, QDate(2026, 4, 15));
+        cost->table()->SetRate(1, "12");
+        sheet.accept();
+        return sheet.result();
+    };
+    grid.setCurrentIndex(model.index(9, 0));
+    grid.EditResource();
+    EXPECT_EQ(modified.count(), 1);
+    const ResourceBook& book = model.book();
+    EXPECT_EQ(book.rows[2], (ResourceRow{ "rae", "Rae", "Team Member", "1 u/d", "10 /d", "r@x" }));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    ASSERT_EQ(book.costTableIndex("rae"), 0);
+    EXPECT_EQ(book.costTables[0].periods.size(), 2);
+    EXPECT_EQ(book.costTables[0].periods[0].rate, 12.0);
+    EXPECT_TRUE(book.records[book.recordIndex("rae")].costVaries);
+}
+
+TEST_F(ResourceWidgets, TheSheetStaysOpenOnAFault)
+{
+    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+        sheet.informationPage()->idEdit()->setText("9x");
+        sheet.informationPage()->nameEdit()->setText("Nine");
+        sheet.accept();
+        EXPECT_EQ(sheet.result(), 0); // still open
+        EXPECT_EQ(sheet.tabs()->currentIndex(), 0);
+        return sheet.result();
+    };
+    grid.setCurrentIndex(model.index(9, 0));
+    grid.EditResource();
+    EXPECT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(model.book().lastFilledRow(), 1);
+}
+
+TEST_F(ResourceWidgets, TheRoleMenuOffersDeletionByTheViewersType)
+{
+    struct Case {
+        int role;
+        int row;
+        int menu; // -1 none, 0 greyed, 1 enabled
+    };
+    const Case cases[]
+        = { { Session::kAdministrator, 1, 1 }, { Session::kProjectLeader, 1, 0 }, { Session::kProjectLeader, 0, 1 },
+              { Session::kProjectManager, 1, 1 }, { 3, 0, -1 }, { Session::kAdministrator, 7, -1 } };
+    for (const Case& c : cases) {
+        session().userRole = c.role;
+        std::unique_ptr<QMenu> menu(grid.RoleMenu(c.row));
+        const int got = menu ? int(menu->actions().first()->isEnabled()) : -1;
+        EXPECT_EQ(got, c.menu) << c.role << " row " << c.row;
+    }
+}
+
+TEST_F(ResourceWidgets, DeletingARowClosesUpTheGrid)
+{
+    grid.m_inUse = [](const QString&) { return false; };
+    QSignalSpy modified(&grid, &CResourceGrid::modified);
+    grid.setCurrentIndex(model.index(0, 0));
+    grid.selectRow(0);
+    grid.OnDeleteResource();
+    EXPECT_EQ(model.book().rows[0].id, QStringLiteral("pl"));
+    EXPECT_EQ(model.book().recordIndex("lathe"), -1);
+    EXPECT_EQ(modified.count(), 1);
+}
+
+TEST_F(ResourceWidgets, TheDeleteDialogHandsBackTheTickedIds)
+{
+    const QList<CResourceRecord> records = ParseResourceText(
+        "<RE-SOURCE>\n<h,c,C,Team Member,1,1,y,n,>\n<h,b,B,Team Member,1,1,y,n,>\n<h,a,A,Team Member,1,1,y,n,>\n"
+        "<RE-SOURCE_END>\n");
+    CDeleteResourceDlg dlg(records);
+    ASSERT_EQ(dlg.list()->count(), 3);
+    EXPECT_EQ(dlg.list()->item(0)->text(), QStringLiteral("a"));
+    dlg.selectAllBox()->click();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dlg.list()->item(i)->checkState(), Qt::Checked);
+    dlg.list()->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dlg.selectAllBox()->isChecked());
+    dlg.accept();
+    EXPECT_EQ(dlg.selectedIds(), (QStringList{ "a", "c" }));
+
+    CDeleteResourceDlg none({});
+    EXPECT_EQ(none.exec(), int(QDialog::Rejected));
+    EXPECT_EQ(prompt.texts(), QStringList{ CDeleteResourceDlg::kNoResourcesMessage });
+}
+
+TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("r.prs").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<RE-SOURCE>\n<h,pm,Max,Project Manager,1 u/d,1 /d,y,n,>\n<h,tm,Tim,Team Member,1 u/d,1 /d,y,n,>\n"
+               "<RE-SOURCE_END>\n\n");
+    file.close();
+
+    CImportResourceDlg dlg(Session::kProjectLeader);
+    EXPECT_FALSE(dlg.importAllBox()->isEnabled());
+    dlg.OpenFile(path);
+    ASSERT_EQ(dlg.list()->count(), 1);
+    EXPECT_EQ(dlg.list()->item(0)->text(), QStringLiteral("tm (Tim)-Team Member"));
+    EXPECT_TRUE(dlg.importAllBox()->isEnabled());
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(prompt.texts().last(),
+        QStringLiteral("You have not selected any resources to import, you can select a "
+                       "resource by setting the check box next to it."));
+    dlg.importAllBox()->click();
+    dlg.accept();
+    EXPECT_EQ(dlg.chosenIds(), QStringList{ "tm" });
+}
+
+TEST_F(ResourceWidgets, TheNewManagerDialogTrimsTheIdAndRefusesFaults)
+{
+    CNewManagerDlg dlg;
+    dlg.show();
+    dlg.idEdit()->setFocus();
+    QTest::keyClicks(dlg.idEdit(), "m x.");
+    EXPECT_EQ(dlg.idEdit()->text(), QStringLiteral("mx"));
+    QTest::keyClick(dlg.idEdit(), Qt::Key_Home);
+    QTest::keyClicks(dlg.idEdit(), "y");
+    EXPECT_EQ(dlg.idEdit()->text(), QStringLiteral("mxy")); // Home did nothing
+    dlg.costEdit()->clear();
+    QTest::keyClicks(dlg.costEdit(), "1a.5.");
+    EXPECT_EQ(dlg.costEdit()->text(), QStringLiteral("1.5"));
+    dlg.emailEdit()->setText("nowhere");
+    dlg.accept();
+    EXPECT_EQ(prompt.texts(), QStringList{ "The email address seems to be wrong" });
+    dlg.emailEdit()->clear();
+    dlg.idEdit()->setText("  mgr");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.m_strId, QStringLiteral("mgr"));
+    EXPECT_EQ(dlg.m_dCostPerDay, 1.5);
+}
+
+} // namespace
+} // namespace dravik

@@ -6,6 +6,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/version_commands_hook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -85,8 +86,10 @@ WindowCommands CPlanChildFrame::windowCommands()
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
-    // The version and printing commands come with their own dialogs; until then they are listed
-    // without a handler and stay disabled.
+    // The version dialogs live in a folder of their own; until it installs them both stay disabled.
+    const auto MayUseVersions = [] { return MayChangePlan() && versionCommandsAvailable(); };
+    // The printing commands come with their own dialogs; until then they are listed without a
+    // handler and stay disabled.
     return {
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
@@ -99,8 +102,9 @@ WindowCommands CPlanChildFrame::windowCommands()
             viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"), {}, {} },
-        { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
-        { cmd::kFileSaveAs, QString(), {}, {} },
+        { cmd::kFileOpen, QStringLiteral("Open Version..."), MayUseVersions,
+            viewCommand(&CProjMgmtView::OnOpenVersion) },
+        { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, {} },
         { cmd::kFilePrintPreview, QString(), {}, {} },
         { plancmd::kIndent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnIndent) },

@@ -24,6 +24,8 @@ inline constexpr int kAddNewProject = 32923;
 inline constexpr int kConfigureCalendar = 32845;
 inline constexpr int kImportCalendar = 32913;
 inline constexpr int kExportCalendar = 32914;
+// Versions and project details: File > Project Details runs the project's details sheet.
+inline constexpr int kProjectDetails = 32884;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;

@@ -43,7 +43,7 @@ CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
 constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar };
+    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kProjectDetails };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -180,6 +180,7 @@ void CMainFrame::createMenus()
     file->addAction(windowCommandAction(cmd::kFileSave, QStringLiteral("&Save")));
     file->addAction(windowCommandAction(cmd::kFileSaveAs, QStringLiteral("Save &As Version...")));
     file->addSeparator();
+    file->addAction(addCommand(cmd::kProjectDetails, QStringLiteral("Project &Details")));
     file->addAction(windowCommandAction(cmd::kFilePrint, QStringLiteral("&Print...")));
     file->addAction(windowCommandAction(cmd::kFilePrintPreview, QStringLiteral("Print Pre&view")));
     file->addAction(windowCommandAction(cmd::kFilePrintSetup, QStringLiteral("P&rint Setup...")));

@@ -238,6 +238,27 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     g_taskList.Clear();
 }
 
+TEST_F(ReservedRecordsTest, ProjectInfoKeepsItsDatesWhenThePlanHasNone)
+{
+    CProjectInfo stored = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
+    stored.start = QDateTime(QDate(2003, 3, 1), QTime(0, 0));
+    stored.end = QDateTime(QDate(2003, 9, 1), QTime(0, 0));
+    text(100004, 0) = ProjectInfoText::format(stored).toStdString();
+    CTaskRecord undated;
+    undated.m_nTaskNo = undated.m_nRow = 1;
+    for (const bool withUndatedTask : { false, true }) {
+        SCOPED_TRACE(withUndatedTask);
+        g_taskList.Clear();
+        if (withUndatedTask)
+            g_taskList.Append(undated);
+        GetProjectInfo();
+        EXPECT_EQ(g_projectInfo.start, stored.start);
+        EXPECT_EQ(g_projectInfo.end, stored.end);
+        EXPECT_FALSE(g_projectInfo.modified);
+    }
+    g_taskList.Clear();
+}
+
 TEST_F(ReservedRecordsTest, ProjectInfoThatIsNotStoredIsAFailure)
 {
     struct Case {

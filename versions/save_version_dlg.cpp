@@ -114,8 +114,12 @@ bool CSaveVersionDlg::Initialise()
         return false;
     QStringList names = m_flow.versions().visibleNames();
     names.sort();
-    m_versions->addItems(names);
-    m_versions->setCurrentIndex(-1);
+    {
+        // Nothing is chosen until the user chooses.
+        const QSignalBlocker quiet(m_versions);
+        m_versions->addItems(names);
+        m_versions->setCurrentIndex(-1);
+    }
     kindButton(SaveVersionFlow::kUpdate)->setEnabled(m_flow.mayUpdate());
     const int kind = m_flow.initialKind();
     kindButton(kind)->setChecked(true);

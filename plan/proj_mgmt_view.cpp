@@ -19,6 +19,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
+#include "shell/risk_log_step_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -392,6 +393,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
     CommitProgressDialog progress;
     CPlanCommit commit;
     commit.SetProgress(&progress);
+    commit.SetRiskLogStep(riskLogStep());
     const CPlanCommit::Outcome outcome = commit.Run();
     if (outcome == CPlanCommit::Outcome::Saved && document())
         document()->setModifiedFlag(false);

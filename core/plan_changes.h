@@ -55,7 +55,7 @@ struct PlanCommitChanges {
 };
 
 // The risk step at the end of a commit with changes once a baseline exists: asks which risks
-// occurred and appends the event to the risk log. The resources and risks windows provide it.
+// occurred and appends the event to the risk log. The risk windows provide it.
 class RiskLogStep {
 public:
     virtual ~RiskLogStep() = default;

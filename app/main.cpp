@@ -11,6 +11,7 @@
 #include "gantt/gantt_template.h"
 #include "plan/plan_template.h"
 #include "tasklist/task_list_template.h"
+#include "risks/risks_registration.h"
 #include "versions/versions_registration.h"
 
 int main(int argc, char* argv[])
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     dravik::registerCalendarCommands(app);
     dravik::registerTaskListTemplate(app);
     dravik::registerVersionCommands(app);
+    dravik::registerRiskCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

@@ -24,6 +24,9 @@ inline constexpr int kAddNewProject = 32923;
 inline constexpr int kConfigureCalendar = 32845;
 inline constexpr int kImportCalendar = 32913;
 inline constexpr int kExportCalendar = 32914;
+// Risks: the risk database and the risk log.
+inline constexpr int kUpdateRiskDatabase = 32924;
+inline constexpr int kViewRiskLog = 32925;
 // Versions and project details: File > Project Details runs the project's details sheet.
 inline constexpr int kProjectDetails = 32884;
 inline constexpr int kFileOpen = 57601;

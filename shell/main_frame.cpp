@@ -42,8 +42,8 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kProjectDetails };
+constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
+    cmd::kExportCalendar, cmd::kProjectDetails, cmd::kUpdateRiskDatabase, cmd::kViewRiskLog };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -232,6 +232,9 @@ void CMainFrame::createMenus()
     QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
     exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
     exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));
+    QMenu* risk = menuBar()->addMenu(QStringLiteral("&Risk"));
+    risk->addAction(addCommand(cmd::kUpdateRiskDatabase, QStringLiteral("Update Risk Database")));
+    risk->addAction(addCommand(cmd::kViewRiskLog, QStringLiteral("View Risk Log")));
     // Their dialogs live in the calendar folder, which registers them with the application.
     for (int id : kFrameDialogCommands)
         connect(commandAction(id), &QAction::triggered, this, [this, id] {

@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace dravik {
 
 namespace {
@@ -60,7 +62,7 @@ CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(true);
     for (int c = 0; c < 6; ++c)
-        m_grid->setColumnWidth(c, kColumnPixels);
+        m_grid->setColumnWidth(c, std::max(kColumnPixels, m_grid->horizontalHeader()->sectionSizeHint(c)));
     layout->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -106,8 +108,13 @@ void CRiskLogDlg::Fill(const QList<RiskLogEvent>& events)
         const RiskLogRows::Row& row = m_rows[r];
         if (row.kind == RiskLogRows::Kind::Risks)
             eventStart = r;
-        m_grid->setItem(r, 0, Cell(row.date));
-        m_grid->setItem(r, 1, Cell(row.caption));
+        // The date and the caption span their rows and read from the top of the span.
+        QTableWidgetItem* date = Cell(row.date);
+        date->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        m_grid->setItem(r, 0, date);
+        QTableWidgetItem* caption = Cell(row.caption);
+        caption->setTextAlignment(Qt::AlignTop | Qt::AlignLeft);
+        m_grid->setItem(r, 1, caption);
         if (row.spans()) {
             QTableWidgetItem* item = Cell(row.details.first());
             if (row.kind == RiskLogRows::Kind::Risks)
@@ -138,6 +145,7 @@ void CRiskLogDlg::Fill(const QList<RiskLogEvent>& events)
         }
     }
     m_grid->resizeRowsToContents();
+    m_grid->setCurrentCell(-1, -1);
     m_total->setText(QString::number(events.size()));
 }
 

@@ -1,5 +1,6 @@
 #include "risks/risks_occurred_dlg.h"
 
+#include "core/prompt.h"
 #include "risks/contingency_plan_dlg.h"
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
@@ -168,7 +169,11 @@ void CRisksOccurredDlg::OnUpdatePlan()
 {
     const int row = m_list->currentRow();
     const CRiskRecord* risk = m_risks.RiskOfRow(row);
-    const std::optional<QString> note = askPlanNote(risk ? risk->contingencyPlan : QString());
+    if (!risk) {
+        showMessage(RisksOccurred::kCouldNotUpdatePlan, PromptIcon::Information);
+        return;
+    }
+    const std::optional<QString> note = askPlanNote(risk->contingencyPlan);
     if (!note)
         return;
     if (m_risks.AddPlanNote(row, *note, today()))

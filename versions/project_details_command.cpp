@@ -5,6 +5,7 @@
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/task_list_queries.h"
+#include "versions/wait_indicator.h"
 
 #include <QDateTime>
 
@@ -27,13 +28,16 @@ void ProjectDetailsCommand::BringDatesToPlan()
     }
 }
 
-void ProjectDetailsCommand::Run(const std::function<bool()>& runSheet)
+void ProjectDetailsCommand::Run(const std::function<bool()>& runSheet, WaitIndicator* wait)
 {
     BringDatesToPlan();
     if (!runSheet || !runSheet() || !g_projectInfo.modified)
         return;
     int result = 0;
-    if (SaveProjectInfo(&result)) {
+    WaitScope waiting(wait);
+    const bool saved = SaveProjectInfo(&result);
+    waiting.end();
+    if (saved) {
         g_projectInfo.modified = false;
         return;
     }

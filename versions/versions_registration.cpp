@@ -11,6 +11,10 @@
 #include "versions/project_details_command.h"
 #include "versions/save_version_dlg.h"
 #include "versions/version_commands.h"
+#include "versions/wait_indicator.h"
+
+#include <QApplication>
+#include <QCursor>
 
 namespace dravik {
 
@@ -28,6 +32,13 @@ bool RunOpenVersionDialog()
     return dlg.exec() == QDialog::Accepted;
 }
 
+// The wait cursor while the project details are saved.
+class SaveCursor : public WaitIndicator {
+public:
+    void show() override { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    void hide() override { QApplication::restoreOverrideCursor(); }
+};
+
 bool RunProjectDetailsSheet()
 {
     CProjectAdd sheet(CProjectAdd::kDetailsCaption);
@@ -41,7 +52,10 @@ void registerVersionCommands(CProjMgmtApp& app)
     setVersionCommands([](const PlanSaveAccess& plan) { return VersionCommands::Run(plan, RunSaveVersionDialog); },
         [](const PlanSaveAccess& plan) { return VersionCommands::Run(plan, RunOpenVersionDialog); });
     app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [] { return !session().project.isEmpty(); },
-        [] { ProjectDetailsCommand::Run(RunProjectDetailsSheet); } });
+        [] {
+            SaveCursor cursor;
+            ProjectDetailsCommand::Run(RunProjectDetailsSheet, &cursor);
+        } });
 }
 
 } // namespace dravik

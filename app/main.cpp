@@ -19,6 +19,8 @@
 #include "tasklist/task_list_template.h"
 #include "tracking/tracking_template.h"
 #include "wizard/new_project_wizard.h"
+#include "risks/risks_registration.h"
+#include "versions/versions_registration.h"
 
 int main(int argc, char* argv[])
 {
@@ -45,6 +47,8 @@ int main(int argc, char* argv[])
     dravik::registerExchangeCommands(app);
     dravik::registerSettingsCommands(app);
     dravik::registerResourceTemplate(app);
+    dravik::registerVersionCommands(app);
+    dravik::registerRiskCommands(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
     int code = 0;

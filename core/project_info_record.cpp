@@ -7,7 +7,6 @@
 
 namespace dravik {
 
-
 namespace {
 
 // The separator the other two texts travel as when only one text is written.
@@ -33,19 +32,23 @@ std::optional<ProjectDetailsRecord> projectEntry()
 void GetProjectInfo()
 {
     const QString& project = session().project;
+    // A plan without dated tasks says nothing about the project's dates.
     QDateTime planStart, planEnd;
-    GetProjectSpan(planStart, planEnd);
+    const bool planDated = GetPlannedSpan(planStart, planEnd);
     const QString status = g_projectInfo.status;
 
     const auto texts = ReservedRecordIo::read(kProjectInfoRecord);
     if (!texts || !ProjectInfoText::hasHeader(texts->rep)) {
         g_projectInfo = texts ? ProjectInfoText::headerlessDefaults(project) : ProjectInfoText::unreadDefaults(project);
         g_projectInfo.status = status;
-        g_projectInfo.start = planStart;
-        g_projectInfo.end = planEnd;
+        if (planDated) {
+            g_projectInfo.start = planStart;
+            g_projectInfo.end = planEnd;
+        }
     } else {
         ProjectInfoText::parse(texts->rep, project, g_projectInfo);
-        ProjectInfoText::applyPlanSpan(g_projectInfo, planStart, planEnd);
+        if (planDated)
+            ProjectInfoText::applyPlanSpan(g_projectInfo, planStart, planEnd);
     }
 
     if (const auto entry = projectEntry())

@@ -32,7 +32,7 @@ QList<RiskLogEvent> GetRiskLog()
 
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
-    double oldCost, double newCost, const QString& risks)
+    double oldCost, double newCost, const QString& risks, bool* repaired)
 {
     RiskLogEvent event;
     event.time = QDateTime::currentDateTime();
@@ -50,10 +50,12 @@ bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogD
     const auto texts = ReservedRecordIo::read(kRiskRecord);
     if (!texts)
         return false;
-    const auto log = AppendRiskLogEvent(texts->res, eventText);
-    if (!log)
-        return false;
-    return ReservedRecordIo::write(kRiskRecord, kFiller, *log, kFiller, ReservedRecordIo::kRes) == kServerOk;
+    const RiskLogAppend log = AppendRiskLogEvent(texts->res, eventText);
+    const bool stored
+        = ReservedRecordIo::write(kRiskRecord, kFiller, log.text, kFiller, ReservedRecordIo::kRes) == kServerOk;
+    if (repaired)
+        *repaired = stored && log.repaired;
+    return stored;
 }
 
 } // namespace dravik

@@ -201,14 +201,17 @@ QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeleted
     return text + kRiskEnd + u'\n';
 }
 
-std::optional<QString> AppendRiskLogEvent(const QString& logText, const QString& eventText)
+RiskLogAppend AppendRiskLogEvent(const QString& logText, const QString& eventText)
 {
     const qsizetype end = logText.indexOf(kLogEnd);
     if (end >= 0)
-        return QString(logText).insert(end, eventText);
+        return { QString(logText).insert(end, eventText), false };
     if (logText.trimmed().isEmpty())
-        return kLogOpen + eventText + kLogEnd;
-    return std::nullopt;
+        return { kLogOpen + eventText + kLogEnd, false };
+    QString repaired = logText.contains(kLogOpen) ? logText : kLogOpen + logText;
+    if (!repaired.endsWith(u'\n'))
+        repaired += u'\n';
+    return { repaired + eventText + kLogEnd, true };
 }
 
 QList<RiskLogEvent> ParseRiskLog(const QString& text)

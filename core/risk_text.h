@@ -78,9 +78,14 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block);
 // a line per deleted task, "<ENDRISK>". The changes' resource lists may carry the trailing comma
 // their builder leaves; a task whose resources did not change is written with its old list twice.
 QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
-// The log with the event inserted before its end tag. A blank log starts a fresh one; a log that
-// holds anything else but lacks its end tag is refused (nullopt), so no history is replaced.
-std::optional<QString> AppendRiskLogEvent(const QString& logText, const QString& eventText);
+// The log with the event inserted before its end tag. A blank log starts a fresh one. A log that
+// lost its end tag keeps everything it holds: the event and the end tag follow it (and its opening
+// tag comes first, should that be gone too), and the log counts as repaired.
+struct RiskLogAppend {
+    QString text;
+    bool repaired = false;
+};
+RiskLogAppend AppendRiskLogEvent(const QString& logText, const QString& eventText);
 // The events of a risk log text, oldest first; empty without "<RISKLOG_DB>\n".
 QList<RiskLogEvent> ParseRiskLog(const QString& text);
 // The task lines of one event, in text order, up to "<ENDRISK>". Task names are taken whole.

@@ -29,7 +29,7 @@ int TaskIdFromReportNo(int reportNo, const CTaskList& list)
     return 0;
 }
 
-bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
+bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 {
     QDateTime earliest, latest;
     for (const CTaskRecord& task : list) {
@@ -38,13 +38,19 @@ bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
         if (task.m_tPlannedEnd.isValid() && (!latest.isValid() || task.m_tPlannedEnd > latest))
             latest = task.m_tPlannedEnd;
     }
-    if (!earliest.isValid() && !latest.isValid()) {
-        start = QDateTime::currentDateTime();
-        end = start.addDays(10);
-        return true;
-    }
+    if (!earliest.isValid() && !latest.isValid())
+        return false;
     start = earliest.isValid() ? earliest : latest;
     end = latest.isValid() ? latest : earliest;
+    return true;
+}
+
+bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
+{
+    if (!GetPlannedSpan(start, end, list)) {
+        start = QDateTime::currentDateTime();
+        end = start.addDays(10);
+    }
     return true;
 }
 

@@ -18,6 +18,9 @@ int TaskIdFromReportNo(int reportNo, const CTaskList& list = g_taskList);
 // The earliest planned start and the latest planned end of the plan (summary tasks included,
 // unset dates left out); with no dated task, now and ten days from now. Always true.
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
+// The same span, but false, with start and end untouched, when no task carries a date: the
+// project's own dates are then the only ones there are.
+bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
 
 // Keeps only the task records (report numbers above 100010), in their order; false, with the
 // array untouched, when it is empty or holds no task record.

@@ -60,9 +60,10 @@ QString writeLog(const QList<RiskLogEvent>& events)
                 changed.append(c);
         }
         event.changes = changed;
-        const std::optional<QString> appended = AppendRiskLogEvent(log, FormatRiskLogEvent(event, deleted));
-        FUZZ_CHECK(appended.has_value());
-        log = *appended;
+        // Built from nothing, the log never needs repairing.
+        const RiskLogAppend appended = AppendRiskLogEvent(log, FormatRiskLogEvent(event, deleted));
+        FUZZ_CHECK(!appended.repaired);
+        log = appended.text;
     }
     return log;
 }
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     default:
         ParseRiskLogEvent(raw);
-        AppendRiskLogEvent(raw, raw.left(raw.size() / 2));
+        // Whatever a stored log that is not blank held stays, with the event added.
+        FUZZ_CHECK(
+            raw.trimmed().isEmpty() || AppendRiskLogEvent(raw, raw.left(raw.size() / 2)).text.size() >= raw.size());
         break;
     }
     return 0;

@@ -7,8 +7,9 @@
 #include "shell/delete_resource_hook.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
-#include "shell/project_phases_hook.h"
 #include "shell/plan_reports_hook.h"
+#include "shell/project_phases_hook.h"
+#include "shell/version_commands_hook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,8 +99,8 @@ WindowCommands CPlanChildFrame::windowCommands()
                 });
             } };
     };
-    // The version commands come with their own dialogs; until then they are listed without a handler
-    // and stay disabled.
+    // The version dialogs live in a folder of their own; until it installs them both stay disabled.
+    const auto MayUseVersions = [] { return MayChangePlan() && versionCommandsAvailable(); };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
@@ -117,11 +118,12 @@ WindowCommands CPlanChildFrame::windowCommands()
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"),
             [] { return MayChangePlan() && deleteResourceChooserAvailable(); },
             viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
-        { cmd::kFileOpen, QStringLiteral("Open Version..."), {}, {} },
+        { cmd::kFileOpen, QStringLiteral("Open Version..."), MayUseVersions,
+            viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information; until that registers, it stays disabled.
         { cmd::kProjectPhases, QString(), MayChangePlan,
             projectPhasesAvailable() ? std::function<void()>([] { openProjectPhases(); }) : std::function<void()>() },
-        { cmd::kFileSaveAs, QString(), {}, {} },
+        { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
         { plancmd::kIndent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnIndent) },

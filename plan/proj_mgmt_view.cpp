@@ -21,6 +21,8 @@
 #include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/view_hints.h"
+#include "shell/plan_loader.h"
+#include "shell/risk_log_step_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -437,6 +439,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
     CommitProgressDialog progress;
     CPlanCommit commit;
     commit.SetProgress(&progress);
+    commit.SetRiskLogStep(riskLogStep());
     const CPlanCommit::Outcome outcome = commit.Run();
     if (outcome == CPlanCommit::Outcome::Saved && document())
         document()->setModifiedFlag(false);
@@ -464,6 +467,37 @@ bool CProjMgmtView::QuerySavePlan()
 void CProjMgmtView::ClearDeletedReports()
 {
     openProject().deletedReports().clear();
+}
+
+PlanSaveAccess CProjMgmtView::SaveAccess()
+{
+    PlanSaveAccess access;
+    access.isModified = [this] { return document() && document()->isModified(); };
+    access.commit = [this] { return CommitPlan() == CPlanCommit::Outcome::Saved; };
+    access.saveQuestion = kSaveQuestion;
+    return access;
+}
+
+void CProjMgmtView::OnSaveAsVersion()
+{
+    if (!MayChangePlan())
+        return;
+    runSaveAsVersion(SaveAccess());
+}
+
+void CProjMgmtView::OnOpenVersion()
+{
+    if (!MayChangePlan() || !runOpenVersion(SaveAccess()))
+        return;
+    WaitCursor wait;
+    // The server's plan is now the version's: deletions queued against the old one must not reach it.
+    ClearDeletedReports();
+    m_grid->setUpdatesEnabled(false);
+    PlanLoader().load();
+    InitPlanGrid();
+    m_grid->setUpdatesEnabled(true);
+    if (document())
+        document()->setModifiedFlag(false);
 }
 
 void CProjMgmtView::HandOverToTaskList()

@@ -5,6 +5,7 @@
 #include "plan/plan_commit.h"
 #include "shell/document_template.h"
 #include "shell/grid_printout.h"
+#include "shell/version_commands_hook.h"
 
 #include <QList>
 
@@ -74,6 +75,10 @@ public:
     std::pair<int, int> SelectedRows() const;
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
+    // File > Save As Version and File > Open: the plan on the server saved as a version, or replaced
+    // by one and then loaded again in place of the plan held here.
+    void OnSaveAsVersion();
+    void OnOpenVersion();
 
     CGridView* grid() const { return m_grid; }
     CPlanGridModel* model() const { return m_model; }
@@ -83,6 +88,8 @@ protected:
 
 private:
     void SetUpDateEditing();
+    // What the version commands need of this window.
+    PlanSaveAccess SaveAccess();
     // The sub-tree of the single selected task shown (Expand) or hidden (Collapse).
     void ShowSubtree(bool shown);
     void ShowContextMenu(const QPoint& at);

@@ -176,13 +176,18 @@ TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
     EXPECT_LE(qAbs(events[1].time.secsTo(QDateTime::currentDateTime())), 5);
 }
 
-TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsNotReplaced)
+TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
 {
     const std::string damaged = "<RISKLOG_DB>\n<RISK>\n<1,bob,0,0,0,0,1.000,2.000,Rain>\n<ENDRISK>\n";
     text(100005, 1) = damaged;
-    EXPECT_FALSE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()));
-    EXPECT_TRUE(state.writes.empty());
-    EXPECT_EQ(text(100005, 1), damaged);
+    bool repaired = false;
+    EXPECT_TRUE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Flood"), &repaired));
+    EXPECT_TRUE(repaired);
+    EXPECT_EQ(text(100005, 1).substr(0, damaged.size()), damaged);
+    const auto events = GetRiskLog();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[1].risks, QStringLiteral("Flood"));
+    state.writes.clear();
 
     // Nor is anything written when the stored log can't be read.
     text(100005, 1) = "";
@@ -235,6 +240,27 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     g_projectInfo.status = QStringLiteral("Closed");
     SaveProjectInfo();
     EXPECT_EQ(state.statusesSent, std::vector<std::string>{ "Closed" });
+    g_taskList.Clear();
+}
+
+TEST_F(ReservedRecordsTest, ProjectInfoKeepsItsDatesWhenThePlanHasNone)
+{
+    CProjectInfo stored = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
+    stored.start = QDateTime(QDate(2003, 3, 1), QTime(0, 0));
+    stored.end = QDateTime(QDate(2003, 9, 1), QTime(0, 0));
+    text(100004, 0) = ProjectInfoText::format(stored).toStdString();
+    CTaskRecord undated;
+    undated.m_nTaskNo = undated.m_nRow = 1;
+    for (const bool withUndatedTask : { false, true }) {
+        SCOPED_TRACE(withUndatedTask);
+        g_taskList.Clear();
+        if (withUndatedTask)
+            g_taskList.Append(undated);
+        GetProjectInfo();
+        EXPECT_EQ(g_projectInfo.start, stored.start);
+        EXPECT_EQ(g_projectInfo.end, stored.end);
+        EXPECT_FALSE(g_projectInfo.modified);
+    }
     g_taskList.Clear();
 }
 

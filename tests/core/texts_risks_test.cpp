@@ -107,17 +107,34 @@ TEST(RiskLogText, AppendsAfterTheLastEvent)
 {
     const QString first = FormatRiskLogEvent(event(), {});
     const QString log = QStringLiteral("<RISKLOG_DB>\n") + first + QStringLiteral("<ENDRISKLOG_DB>\n");
-    EXPECT_EQ(AppendRiskLogEvent(log, kEventGolden),
+    EXPECT_EQ(AppendRiskLogEvent(log, kEventGolden).text,
         QStringLiteral("<RISKLOG_DB>\n") + first + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
     // A blank log starts afresh.
-    EXPECT_EQ(AppendRiskLogEvent(QStringLiteral(" "), kEventGolden),
+    EXPECT_EQ(AppendRiskLogEvent(QStringLiteral(" "), kEventGolden).text,
         QStringLiteral("<RISKLOG_DB>\n") + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
+    EXPECT_FALSE(AppendRiskLogEvent(log, kEventGolden).repaired);
 }
 
-TEST(RiskLogText, ALogWithoutItsEndTagIsNeverReplaced)
+TEST(RiskLogText, ALogThatLostItsEndTagKeepsWhatItHoldsAndIsRepaired)
 {
-    const QString damaged = QStringLiteral("<RISKLOG_DB>\n") + kEventGolden;
-    EXPECT_EQ(AppendRiskLogEvent(damaged, kEventGolden), std::nullopt);
+    const QString open = QStringLiteral("<RISKLOG_DB>\n");
+    const QString end = QStringLiteral("<ENDRISKLOG_DB>\n");
+    struct Case {
+        QString stored;
+        QString expected;
+    };
+    const Case cases[] = {
+        { open + kEventGolden, open + kEventGolden + kEventGolden + end },
+        { open + QStringLiteral("<RISK>\n<1,bob"), open + QStringLiteral("<RISK>\n<1,bob\n") + kEventGolden + end },
+        { QStringLiteral("notes"), open + QStringLiteral("notes\n") + kEventGolden + end },
+    };
+    for (const Case& c : cases) {
+        const RiskLogAppend appended = AppendRiskLogEvent(c.stored, kEventGolden);
+        EXPECT_EQ(appended.text, c.expected);
+        EXPECT_TRUE(appended.repaired);
+    }
+    // The repaired log reads back with every whole event it held.
+    EXPECT_EQ(ParseRiskLog(AppendRiskLogEvent(open + kEventGolden, kEventGolden).text).size(), 2);
 }
 
 TEST(RiskLogText, ReadsEventsBackOldestFirst)
@@ -126,8 +143,8 @@ TEST(RiskLogText, ReadsEventsBackOldestFirst)
     RiskLogEvent later = event();
     later.time = at(1060000000);
     later.changes.clear();
-    log = *AppendRiskLogEvent(log, FormatRiskLogEvent(event(), { { 9, "Old, gone" } }));
-    log = *AppendRiskLogEvent(log, FormatRiskLogEvent(later, {}));
+    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event(), { { 9, "Old, gone" } })).text;
+    log = AppendRiskLogEvent(log, FormatRiskLogEvent(later, {})).text;
 
     const auto events = ParseRiskLog(log);
     ASSERT_EQ(events.size(), 2);

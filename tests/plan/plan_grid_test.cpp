@@ -35,6 +35,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
+#include "shell/version_commands_hook.h"
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
@@ -471,6 +472,77 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeT
     dravik::session().userRole = 3; // a team member
     EXPECT_FALSE(phases().enabled());
     dravik::setProjectPhasesOpener({});
+}
+
+// Versions are made from and replace the plan: only those who may change the plan reach them.
+TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
+    int runs = 0;
+    const auto count = [&](const dravik::PlanSaveAccess&) {
+        ++runs;
+        return false;
+    };
+    dravik::setVersionCommands(count, count);
+    struct Case {
+        int role;
+        bool leadersMayModify;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { dravik::Session::kAdministrator, false, true },
+        { dravik::Session::kProjectManager, false, true },
+        { dravik::Session::kProjectLeader, true, true },
+        { dravik::Session::kProjectLeader, false, false },
+        { 3, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.role << " " << c.leadersMayModify);
+        dravik::session().userRole = c.role;
+        dravik::openProject().setUserRight(0, c.leadersMayModify);
+        runs = 0;
+        for (const dravik::WindowCommand& command : frame->windowCommands()) {
+            if (command.id != dravik::cmd::kFileOpen && command.id != dravik::cmd::kFileSaveAs)
+                continue;
+            EXPECT_EQ(command.enabled(), c.enabled) << command.id;
+            command.run(); // the handler asks the same question
+        }
+        EXPECT_EQ(runs, c.enabled ? 2 : 0);
+    }
+    dravik::setVersionCommands({}, {});
+}
+
+TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
+{
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
+    dravik::openProject().deletedReports().append(100099);
+    dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Edited here");
+    doc->setModifiedFlag(true);
+
+    QString question;
+    bool replaced = false;
+    dravik::setVersionCommands({}, [&](const dravik::PlanSaveAccess& plan) {
+        question = plan.saveQuestion;
+        EXPECT_TRUE(plan.isModified());
+        return replaced;
+    });
+    // A dialog that was cancelled leaves everything as it was.
+    view->OnOpenVersion();
+    EXPECT_EQ(question, dravik::CProjMgmtView::kSaveQuestion);
+    EXPECT_EQ(dravik::openProject().deletedReports().size(), 1);
+    EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Edited here"));
+
+    replaced = true;
+    view->OnOpenVersion();
+    EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
+    EXPECT_EQ(Plan(1).m_strName, server.records[100011].name);
+    EXPECT_FALSE(doc->isModified());
+    dravik::setVersionCommands({}, {});
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)

@@ -1,0 +1,42 @@
+#include "risks/contingency_plan_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CContingencyPlanDlg::kCaption = QStringLiteral("Update Contingency Plan");
+
+CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("343"));
+    setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Current Contingency plan"), this));
+    auto* current = new QPlainTextEdit(this);
+    current->setObjectName(QStringLiteral("1121"));
+    current->setReadOnly(true);
+    current->setPlainText(QString(currentPlan).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    layout->addWidget(current);
+    layout->addWidget(new QLabel(QStringLiteral("New Contingency Plan"), this));
+    m_new = new QPlainTextEdit(this);
+    m_new->setObjectName(QStringLiteral("1144"));
+    layout->addWidget(m_new);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* update = buttons->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
+    update->setDefault(true);
+    layout->addWidget(buttons);
+    connect(update, &QPushButton::clicked, this, &QDialog::accept);
+    m_new->setFocus();
+}
+
+QString CContingencyPlanDlg::newPlan() const
+{
+    return m_new->toPlainText().replace(u'\n', QLatin1String("\r\n"));
+}
+
+} // namespace dravik

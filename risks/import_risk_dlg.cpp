@@ -1,0 +1,114 @@
+#include "risks/import_risk_dlg.h"
+
+#include "core/session.h"
+#include "risks/risk_file.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+const QString CImportRiskDlg::kCaption = QStringLiteral("Import Risk Database");
+
+CImportRiskDlg::CImportRiskDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("338"));
+    setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(this);
+    m_path = new QPlainTextEdit(this);
+    m_path->setObjectName(QStringLiteral("1121"));
+    m_path->setReadOnly(true);
+    m_path->setMaximumHeight(48);
+    layout->addWidget(m_path);
+    auto* open = new QPushButton(QStringLiteral("Open File"), this);
+    open->setObjectName(QStringLiteral("1003"));
+    layout->addWidget(open);
+    auto* group = new QGroupBox(QStringLiteral("Risks"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    m_list = new QListWidget(group);
+    m_list->setObjectName(QStringLiteral("1143"));
+    groupLayout->addWidget(m_list);
+    layout->addWidget(group);
+    m_all = new QCheckBox(QStringLiteral("Import All Risks"), this);
+    m_all->setObjectName(QStringLiteral("1176"));
+    m_all->setEnabled(false);
+    layout->addWidget(m_all);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+    import->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+
+    connect(open, &QPushButton::clicked, this, &CImportRiskDlg::OnOpenFile);
+    connect(m_all, &QCheckBox::clicked, this, &CImportRiskDlg::OnImportAll);
+    connect(m_list, &QListWidget::itemChanged, this, &CImportRiskDlg::OnItemChanged);
+    connect(import, &QPushButton::clicked, this, &CImportRiskDlg::OnImport);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CImportRiskDlg::OnOpenFile()
+{
+    const QString suggested = QDir(session().appDir).filePath(QStringLiteral("templates/default.rsk"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), suggested, RiskFile::kFilter, nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        OpenPath(path);
+}
+
+bool CImportRiskDlg::OpenPath(const QString& path)
+{
+    // An unreadable file is passed over without a word, as the choice can simply be made again.
+    const std::optional<QString> text = RiskFile::read(path);
+    if (!text || !m_entries.Load(*text))
+        return false;
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    for (const QString& line : m_entries.lines()) {
+        auto* item = new QListWidgetItem(line, m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_all->setChecked(false);
+    m_all->setEnabled(true);
+    m_path->setPlainText(path);
+    return true;
+}
+
+void CImportRiskDlg::OnImportAll()
+{
+    if (!m_all->isChecked())
+        return;
+    const QSignalBlocker quiet(m_list);
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setCheckState(Qt::Checked);
+}
+
+void CImportRiskDlg::OnItemChanged()
+{
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() != Qt::Checked) {
+            m_all->setChecked(false);
+            return;
+        }
+}
+
+void CImportRiskDlg::OnImport()
+{
+    QList<int> checked;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            checked.append(i);
+    m_result = m_entries.Chosen(checked);
+    if (!m_result.isEmpty())
+        accept();
+}
+
+} // namespace dravik

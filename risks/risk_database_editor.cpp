@@ -1,0 +1,97 @@
+#include "risks/risk_database_editor.h"
+
+#include "core/prompt.h"
+#include "core/risk_record.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+
+#include <algorithm>
+
+namespace dravik {
+
+const QString RiskDatabaseEditor::kOccurredCannotBeRemoved = QStringLiteral(
+    "The risk '%1' cannot be deleted, because it has occured.\nA risk that has occured cannot be deleted.");
+const QString RiskDatabaseEditor::kUpdated = QStringLiteral("The risk database has been updated");
+const QString RiskDatabaseEditor::kUpdateFailed = QStringLiteral("Could not update risk database.%1");
+
+RiskDatabaseEditor::RiskDatabaseEditor(QList<CRiskRecord> risks)
+    : m_risks(std::move(risks))
+{
+}
+
+void RiskDatabaseEditor::Load()
+{
+    m_risks = GetRiskDatabase();
+}
+
+int RiskDatabaseEditor::nextId() const
+{
+    int highest = static_cast<int>(m_risks.size());
+    for (const CRiskRecord& r : m_risks)
+        highest = std::max(highest, r.id);
+    return highest + 1;
+}
+
+void RiskDatabaseEditor::Add(const CRiskRecord& risk)
+{
+    qsizetype at = 0;
+    while (at < m_risks.size() && m_risks[at].id <= risk.id)
+        ++at;
+    m_risks.insert(at, risk);
+}
+
+bool RiskDatabaseEditor::Edit(int id, const CRiskRecord& texts)
+{
+    for (CRiskRecord& r : m_risks) {
+        if (r.id != id)
+            continue;
+        r.name = texts.name;
+        r.type = texts.type;
+        r.probability = texts.probability;
+        r.impact = texts.impact;
+        r.contingencyPlan = texts.contingencyPlan;
+        return true;
+    }
+    return false;
+}
+
+bool RiskDatabaseEditor::RemoveRow(int row)
+{
+    if (row < 0 || row >= m_risks.size())
+        return false;
+    if (m_risks[row].occurred) {
+        showMessage(kOccurredCannotBeRemoved.arg(m_risks[row].name), PromptIcon::Information);
+        return false;
+    }
+    m_risks.removeAt(row);
+    // The saved database keeps its ids unique and in row order.
+    for (qsizetype i = 0; i < m_risks.size(); ++i)
+        m_risks[i].id = static_cast<int>(i) + 1;
+    return true;
+}
+
+void RiskDatabaseEditor::Import(const QList<CRiskRecord>& imported)
+{
+    int id = nextId();
+    for (CRiskRecord risk : imported) {
+        risk.id = id++;
+        risk.occurred = false;
+        risk.occurrences = 0;
+        Add(risk);
+    }
+}
+
+bool RiskDatabaseEditor::Save()
+{
+    const int result = SaveRiskDatabase(m_risks);
+    if (result == kServerOk) {
+        showMessage(kUpdated, PromptIcon::Information);
+        return true;
+    }
+    QString text;
+    CServerError().ReportServerError(result, 0, text);
+    showMessage(kUpdateFailed.arg(text), PromptIcon::Information);
+    return false;
+}
+
+} // namespace dravik

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/risk_text.h"
+
+#include <QList>
+#include <QString>
+
+namespace dravik {
+
+// The risk database as the Update Risk Database dialog edits it: risks kept in ascending id, one grid
+// row each in that order, with ids running 1..n after every removal. Nothing reaches the server
+// before Save.
+class RiskDatabaseEditor {
+public:
+    static const QString kOccurredCannotBeRemoved; // %1: the name
+    static const QString kUpdated;
+    static const QString kUpdateFailed; // %1: the server's text
+
+    RiskDatabaseEditor() = default;
+    explicit RiskDatabaseEditor(QList<CRiskRecord> risks);
+
+    // Reads the stored database; an unreadable one leaves the editor empty.
+    void Load();
+
+    const QList<CRiskRecord>& risks() const { return m_risks; }
+    // The id a new risk is offered: one more than the number of risks, or than the highest id where
+    // stored ids left gaps, so no two risks share one.
+    int nextId() const;
+
+    // A new or imported risk, not occurred, goes after every risk whose id is the same or lower.
+    void Add(const CRiskRecord& risk);
+    // New texts for the first risk with the id; its occurrence stays. False when there is none.
+    bool Edit(int id, const CRiskRecord& texts);
+    // Removes the risk of a row (0 is the first risk) and numbers the rest 1..n again. A risk that
+    // has occurred stays, and the user is told; a row without a risk changes nothing. True when one
+    // went.
+    bool RemoveRow(int row);
+    // Imported risks take the next ids in their order, as not occurred with no occurrences.
+    void Import(const QList<CRiskRecord>& imported);
+
+    // Writes the list; true when stored (the user is told either way).
+    bool Save();
+
+private:
+    QList<CRiskRecord> m_risks;
+};
+
+} // namespace dravik

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/plan_changes.h"
+#include "core/risk_text.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace dravik {
+
+// The plan commit's risk step: the risks-occurred dialog, then one event in the risk log with the
+// risks the user named.
+class RiskStep : public RiskLogStep {
+public:
+    static const QString kLogRepaired;
+    static const QString kLogNotWritten;
+
+    // runDialog runs the risks-occurred dialog over the changes and gives the risks it recorded
+    // ("a,b"); it closes only once the risk database is stored.
+    explicit RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog);
+
+    void Run(const PlanCommitChanges& changes) override;
+
+    static QList<RiskLogTaskChange> TaskChanges(const PlanCommitChanges& changes);
+    static QList<RiskLogDeletedTask> DeletedTasks(const PlanCommitChanges& changes);
+
+private:
+    std::function<QString(const PlanCommitChanges&)> m_runDialog;
+};
+
+} // namespace dravik

@@ -1,0 +1,108 @@
+#include "risks/risks_occurred.h"
+
+#include "core/date_helpers.h"
+#include "core/prompt.h"
+#include "core/risk_record.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+
+namespace dravik {
+
+namespace {
+
+template <class List> auto FirstWithId(List& risks, int id) -> decltype(&risks[0])
+{
+    for (auto& r : risks)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+const QString RisksOccurred::kCouldNotUpdatePlan = QStringLiteral("Could not Update risk plan");
+const QString RisksOccurred::kSaveFailed
+    = QStringLiteral("Could not update risk database.%1\nThe risks chosen are kept here: press OK to try again.");
+
+void RisksOccurred::Load()
+{
+    SetRisks(GetRiskDatabase());
+}
+
+void RisksOccurred::SetRisks(const QList<CRiskRecord>& risks)
+{
+    m_stored = risks;
+    m_working = risks;
+}
+
+QStringList RisksOccurred::lines() const
+{
+    QStringList lines;
+    for (const CRiskRecord& r : m_working)
+        lines.append(QStringLiteral("%1 - ").arg(r.id) + r.name + QStringLiteral(", ") + r.type);
+    return lines;
+}
+
+const CRiskRecord* RisksOccurred::RiskOfRow(int row) const
+{
+    if (row < 0 || row >= m_working.size())
+        return nullptr;
+    return FirstWithId(m_working, m_working[row].id);
+}
+
+bool RisksOccurred::AddPlanNote(int row, const QString& note, const QDate& today)
+{
+    if (row < 0 || row >= m_working.size()) {
+        showMessage(kCouldNotUpdatePlan, PromptIcon::Information);
+        return false;
+    }
+    if (note.isEmpty())
+        return true;
+    CRiskRecord* risk = FirstWithId(m_working, m_working[row].id);
+    risk->contingencyPlan += QStringLiteral("\r\nNew continency plan on - ") + WeekdayName(today.dayOfWeek() % 7 + 1)
+        + QStringLiteral(", %1 of ").arg(today.day(), 2, 10, QLatin1Char('0')) + MonthName(today.month())
+        + QStringLiteral(" %1:\r\n").arg(today.year()) + note;
+    m_planUpdated = true;
+    return true;
+}
+
+bool RisksOccurred::Finish(const QList<int>& checkedRows)
+{
+    // Worked on a copy, so a failed save leaves the stored list as read and a second OK counts
+    // every risk once.
+    QList<CRiskRecord> updated = m_stored;
+    QStringList occurred;
+    bool found = false;
+    for (int row : checkedRows) {
+        if (row < 0 || row >= m_working.size())
+            continue;
+        const CRiskRecord* working = FirstWithId(m_working, m_working[row].id);
+        CRiskRecord* stored = FirstWithId(updated, m_working[row].id);
+        if (!working || !stored)
+            continue;
+        found = true;
+        occurred.append(stored->name);
+        stored->contingencyPlan = working->contingencyPlan;
+        stored->occurred = true;
+        ++stored->occurrences;
+    }
+    if (m_planUpdated || found) {
+        const int result = SaveRiskDatabase(updated);
+        if (result != kServerOk) {
+            QString text;
+            CServerError().ReportServerError(result, 0, text);
+            showMessage(kSaveFailed.arg(text), PromptIcon::Information);
+            return false;
+        }
+    }
+    m_stored = updated;
+    m_occurred = occurred;
+    return true;
+}
+
+QString RisksOccurred::occurredRisks() const
+{
+    return m_occurred.join(u',');
+}
+
+} // namespace dravik

@@ -1,0 +1,226 @@
+#include "risks/risks_occurred_dlg.h"
+
+#include "core/prompt.h"
+#include "risks/contingency_plan_dlg.h"
+#include "risks/risks_occurred_summary.h"
+#include "risks/update_risk_db_dlg.h"
+#include "shell/help_topic.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+QLineEdit* Shown(QWidget* parent, const char* id)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
+
+CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent, bool load)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("339"));
+    setWindowTitle(kCaption);
+    askPlanNote = [this](const QString& current) -> std::optional<QString> {
+        CContingencyPlanDlg dlg(current, this);
+        if (dlg.exec() != Accepted)
+            return std::nullopt;
+        return dlg.newPlan();
+    };
+    runRiskDatabase = [this] {
+        CUpdateRiskDbDlg dlg(this);
+        return dlg.exec() == Accepted;
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* changesRow = new QHBoxLayout;
+    changesRow->addWidget(new QLabel(QStringLiteral("Plan Changes"), this));
+    const std::pair<const char*, const char*> links[]
+        = { { "1254", "Schedule" }, { "1255", "Scope" }, { "1256", "Resources" } };
+    for (const auto& [id, text] : links) {
+        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this);
+        link->setObjectName(QString::fromLatin1(id));
+        const QString heading = QString::fromLatin1(text) + QStringLiteral(" :-");
+        connect(link, &QLabel::linkActivated, this, [this, heading] { ScrollToSection(heading); });
+        changesRow->addWidget(link);
+    }
+    changesRow->addStretch();
+    layout->addLayout(changesRow);
+
+    m_summary = new QTextEdit(this);
+    m_summary->setObjectName(QStringLiteral("1257"));
+    m_summary->setReadOnly(true);
+    m_summary->setPlainText(RisksOccurredSummary::text(changes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // The headings stand out, bold and underlined.
+    for (const QString& heading : RisksOccurredSummary::kHeadings) {
+        QTextCursor found = m_summary->document()->find(heading, 0, QTextDocument::FindCaseSensitively);
+        if (found.isNull())
+            continue;
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        format.setFontUnderline(true);
+        found.mergeCharFormat(format);
+    }
+    layout->addWidget(m_summary, 1);
+
+    auto* risksRow = new QHBoxLayout;
+    auto* table = new QGroupBox(QStringLiteral("Risks in risk table"), this);
+    auto* tableLayout = new QVBoxLayout(table);
+    tableLayout->addWidget(new QLabel(QStringLiteral("( Check a risk to denote that the risk has occured )"), table));
+    m_list = new QListWidget(table);
+    m_list->setObjectName(QStringLiteral("1251"));
+    tableLayout->addWidget(m_list);
+    risksRow->addWidget(table, 1);
+
+    auto* chosen = new QGroupBox(QStringLiteral("Currently choosen risk"), this);
+    auto* chosenForm = new QFormLayout(chosen);
+    chosenForm->addRow(new QLabel(QStringLiteral("( Choose a risk in the table to view the plan )"), chosen));
+    m_id = Shown(chosen, "1244");
+    m_name = Shown(chosen, "1245");
+    m_type = Shown(chosen, "1125");
+    m_plan = new QPlainTextEdit(chosen);
+    m_plan->setObjectName(QStringLiteral("1247"));
+    m_plan->setReadOnly(true);
+    chosenForm->addRow(QStringLiteral("Risk ID"), m_id);
+    chosenForm->addRow(QStringLiteral("Name"), m_name);
+    chosenForm->addRow(QStringLiteral("Type"), m_type);
+    chosenForm->addRow(QStringLiteral("Current plan"), m_plan);
+    risksRow->addWidget(chosen, 1);
+    layout->addLayout(risksRow, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* updateDb = new QPushButton(QStringLiteral("Update Risk Database"), this);
+    updateDb->setObjectName(QStringLiteral("1253"));
+    m_updatePlan = new QPushButton(QStringLiteral("Update Plan"), this);
+    m_updatePlan->setObjectName(QStringLiteral("1252"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    // The mail form comes with the mail windows; until then the button stays disabled.
+    auto* mail = new QPushButton(QStringLiteral("Send Mail"), this);
+    mail->setObjectName(QStringLiteral("1003"));
+    mail->setEnabled(false);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("1004"));
+    HelpTopic::bind(help, QStringLiteral("Risk Management"));
+    for (QPushButton* b : { updateDb, m_updatePlan, ok, mail, help })
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    resize(760, 620);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, &CRisksOccurredDlg::OnSelChangeRisk);
+    connect(m_updatePlan, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdatePlan);
+    connect(updateDb, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdateRiskDatabase);
+    connect(ok, &QPushButton::clicked, this, &CRisksOccurredDlg::OnOK);
+
+    if (load)
+        m_risks.Load();
+    FillRiskList();
+}
+
+void CRisksOccurredDlg::FillRiskList()
+{
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    for (const QString& line : m_risks.lines()) {
+        auto* item = new QListWidgetItem(line, m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_updatePlan->setEnabled(false);
+}
+
+void CRisksOccurredDlg::OnSelChangeRisk()
+{
+    const int row = m_list->currentRow();
+    if (row < 0)
+        return;
+    const CRiskRecord* risk = m_risks.RiskOfRow(row);
+    m_id->setText(risk ? QString::number(risk->id) : QString());
+    m_name->setText(risk ? risk->name : QString());
+    m_type->setText(risk ? risk->type : QString());
+    m_plan->setPlainText(
+        risk ? QString(risk->contingencyPlan).replace(QLatin1String("\r\n"), QLatin1String("\n")) : QString());
+    // Only the plan of a risk that has occurred gets a note.
+    m_updatePlan->setEnabled(risk && m_list->item(row)->checkState() == Qt::Checked);
+}
+
+void CRisksOccurredDlg::OnUpdatePlan()
+{
+    const int row = m_list->currentRow();
+    const CRiskRecord* risk = m_risks.RiskOfRow(row);
+    if (!risk) {
+        showMessage(RisksOccurred::kCouldNotUpdatePlan, PromptIcon::Information);
+        return;
+    }
+    const std::optional<QString> note = askPlanNote(risk->contingencyPlan);
+    if (!note)
+        return;
+    if (m_risks.AddPlanNote(row, *note, today()))
+        OnSelChangeRisk();
+}
+
+void CRisksOccurredDlg::OnUpdateRiskDatabase()
+{
+    if (!runRiskDatabase())
+        return;
+    m_risks.Load();
+    FillRiskList();
+}
+
+void CRisksOccurredDlg::OnOK()
+{
+    QList<int> checked;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            checked.append(i);
+    if (m_risks.Finish(checked))
+        accept();
+}
+
+void CRisksOccurredDlg::ScrollToSection(const QString& heading)
+{
+    const QTextCursor found = m_summary->document()->find(heading, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull())
+        return;
+    m_summary->verticalScrollBar()->setValue(
+        m_summary->cursorRect(found).top() + m_summary->verticalScrollBar()->value());
+}
+
+void CRisksOccurredDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The dialog is left only by OK.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CRisksOccurredDlg::closeEvent(QCloseEvent* event)
+{
+    if (result() != Accepted)
+        event->ignore();
+}
+
+} // namespace dravik

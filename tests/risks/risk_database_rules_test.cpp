@@ -1,0 +1,152 @@
+// The risk database as the dialog edits it, and the risks a risk file offers for import.
+#include "core/prompt.h"
+#include "risks/risk_database_editor.h"
+#include "risks/risk_file.h"
+#include "risks/risk_import_list.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+CRiskRecord Risk(int id, const char* name, bool occurred = false)
+{
+    CRiskRecord r;
+    r.id = id;
+    r.name = QString::fromLatin1(name);
+    r.type = QStringLiteral("Others");
+    r.probability = QStringLiteral("Average");
+    r.impact = QStringLiteral("High");
+    r.occurred = occurred;
+    r.occurrences = occurred ? 2 : 0;
+    return r;
+}
+
+QStringList Names(const QList<CRiskRecord>& risks)
+{
+    QStringList names;
+    for (const CRiskRecord& r : risks)
+        names.append(QStringLiteral("%1:").arg(r.id) + r.name);
+    return names;
+}
+
+class RiskRules : public testing::Test {
+protected:
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(RiskRules, NewRisksGoAfterEveryRiskWithTheSameOrALowerId)
+{
+    struct Case {
+        QList<CRiskRecord> stored;
+        CRiskRecord added;
+        QStringList order;
+        int nextId;
+    };
+    const Case cases[] = {
+        { {}, Risk(1, "a"), { "1:a" }, 2 },
+        { { Risk(1, "a"), Risk(2, "b"), Risk(3, "c") }, Risk(4, "d"), { "1:a", "2:b", "3:c", "4:d" }, 5 },
+        { { Risk(1, "a"), Risk(3, "c") }, Risk(1, "new"), { "1:a", "1:new", "3:c" }, 4 },
+        { { Risk(2, "b"), Risk(9, "i") }, Risk(5, "e"), { "2:b", "5:e", "9:i" }, 10 },
+    };
+    for (const Case& c : cases) {
+        RiskDatabaseEditor editor(c.stored);
+        editor.Add(c.added);
+        EXPECT_EQ(Names(editor.risks()), c.order);
+        EXPECT_EQ(editor.nextId(), c.nextId);
+    }
+}
+
+TEST_F(RiskRules, RemovingARiskNumbersTheRestAgainButAnOccurredRiskStays)
+{
+    RiskDatabaseEditor editor({ Risk(1, "a"), Risk(2, "b"), Risk(3, "c", true), Risk(4, "d") });
+    EXPECT_TRUE(editor.RemoveRow(1));
+    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
+
+    EXPECT_FALSE(editor.RemoveRow(1));
+    EXPECT_EQ(prompt.texts(), QStringList{ RiskDatabaseEditor::kOccurredCannotBeRemoved.arg("c") });
+    EXPECT_FALSE(editor.RemoveRow(3)); // the empty row under the last risk
+    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
+
+    // An edit changes the texts and keeps the occurrence.
+    CRiskRecord texts = Risk(0, "c again");
+    EXPECT_TRUE(editor.Edit(2, texts));
+    EXPECT_EQ(editor.risks()[1].name, QStringLiteral("c again"));
+    EXPECT_TRUE(editor.risks()[1].occurred);
+    EXPECT_EQ(editor.risks()[1].occurrences, 2);
+}
+
+TEST_F(RiskRules, ImportedRisksTakeTheNextIdsAsNotOccurred)
+{
+    RiskDatabaseEditor editor({ Risk(1, "a"), Risk(2, "b"), Risk(3, "c") });
+    editor.Import({ Risk(7, "x", true), Risk(1, "y") });
+    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:b", "3:c", "4:x", "5:y" }));
+    EXPECT_FALSE(editor.risks()[3].occurred);
+    EXPECT_EQ(editor.risks()[3].occurrences, 0);
+}
+
+TEST_F(RiskRules, ImportChoosesEntriesNotIds)
+{
+    RiskImportList list;
+    ASSERT_TRUE(list.Load(FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike", true), Risk(5, "Flood") })));
+    EXPECT_EQ(list.lines().size(), 3);
+    // A risk read later with an id as low as the first one's goes before it.
+    EXPECT_EQ(list.lines()[0], QStringLiteral("2-Strike,Others,Average,High,"));
+
+    struct Case {
+        QList<int> chosen;
+        QStringList names;
+    };
+    const Case cases[] = {
+        { { 1 }, { "2:Rain" } },
+        { { 0, 1 }, { "2:Strike", "2:Rain" } },
+        { { 2, 0 }, { "2:Strike", "5:Flood" } },
+    };
+    for (const Case& c : cases) {
+        const QList<CRiskRecord> chosen = list.Chosen(c.chosen);
+        EXPECT_EQ(Names(chosen), c.names);
+        for (const CRiskRecord& r : chosen)
+            EXPECT_FALSE(r.occurred || r.occurrences);
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_TRUE(list.Chosen({}).isEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList{ RiskImportList::kNothingChosen });
+}
+
+TEST_F(RiskRules, AFileThatIsNoRiskDatabaseKeepsTheListItHad)
+{
+    RiskImportList list;
+    ASSERT_TRUE(list.Load(FormatRiskDatabase({ Risk(1, "Rain") })));
+    const QString crlf = FormatRiskDatabase({ Risk(1, "Snow") }).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    for (const QString& text :
+        { crlf, QStringLiteral("<risk_db>\n"), QStringLiteral("<RISK_DB>\n<ENDRISK_DB>\n"), QString() }) {
+        prompt.clear();
+        EXPECT_FALSE(list.Load(text));
+        EXPECT_EQ(prompt.texts(), QStringList{ RiskImportList::kNotARiskFile });
+        EXPECT_EQ(Names(list.entries()), QStringList{ "1:Rain" });
+    }
+}
+
+TEST_F(RiskRules, RiskFilesKeepTheServersBytes)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("p.rsk").string());
+    const QString text = QStringLiteral("<RISK_DB>\n<RISK>\n<1,Caf\u00e9,Others,Low,High,n,0>\n<plan>a\r\nb<endplan>\n"
+                                        "<ENDRISK>\n<ENDRISK_DB>\n");
+    ASSERT_TRUE(RiskFile::write(path, text));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(bytes.indexOf("Caf\xe9,"), 20);
+    EXPECT_EQ(RiskFile::read(path), text);
+    EXPECT_EQ(RiskFile::read(QString::fromStdString(dir.file("missing.rsk").string())), std::nullopt);
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,192 @@
+// The risk dialogs on the offscreen platform, without a server: what the grids and lists show and
+// what the buttons do.
+#include "core/prompt.h"
+#include "risks/add_risk_dlg.h"
+#include "risks/import_risk_dlg.h"
+#include "risks/risk_file.h"
+#include "risks/risk_log_dlg.h"
+#include "risks/risks_occurred_dlg.h"
+#include "risks/update_risk_db_dlg.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+
+#include "risks_app.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace dravik {
+namespace {
+
+CRiskRecord Risk(int id, const char* name, bool occurred = false)
+{
+    CRiskRecord r;
+    r.id = id;
+    r.name = QString::fromLatin1(name);
+    r.type = QStringLiteral("Scope");
+    r.occurred = occurred;
+    return r;
+}
+
+class RiskDialogs : public testing::Test {
+protected:
+    void SetUp() override { riskstest::App(); }
+
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
+{
+    struct Case {
+        const char* type;
+        const char* probability;
+        QString shownType;
+        QString shownProbability;
+    };
+    const Case cases[] = {
+        { "", "", "Others", "Average" },
+        { "sched", "Low", "Schedule", "Low" },
+        { "Medium", "Lowest", "Others", "Lowest" },
+        { "Scope", "high", "Scope", "High" },
+    };
+    for (const Case& c : cases) {
+        CRiskRecord risk = Risk(4, "Rain");
+        risk.type = QString::fromLatin1(c.type);
+        risk.probability = QString::fromLatin1(c.probability);
+        CAddRiskDlg dlg(risk);
+        EXPECT_EQ(dlg.typeCombo()->currentText(), c.shownType);
+        EXPECT_EQ(dlg.probabilityCombo()->currentText(), c.shownProbability);
+    }
+
+    CAddRiskDlg dlg(Risk(4, ""));
+    dlg.nameEdit()->setText(QStringLiteral("   "));
+    dlg.OnOK();
+    EXPECT_EQ(prompt.texts(), QStringList{ CAddRiskDlg::kBlankName });
+    dlg.nameEdit()->setText(QStringLiteral("  Flood "));
+    prompt.answer(PromptAnswer::No);
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.planEdit()->setPlainText(QStringLiteral("Move\nup"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.risk().id, 4);
+    EXPECT_EQ(dlg.risk().name, QStringLiteral("Flood "));
+    EXPECT_EQ(dlg.risk().contingencyPlan, QStringLiteral("Move\r\nup"));
+    EXPECT_EQ(prompt.texts().last(), CAddRiskDlg::kNoPlan);
+}
+
+TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
+{
+    CUpdateRiskDbDlg dlg(nullptr, false);
+    EXPECT_EQ(dlg.grid()->rowCount(), 1);
+    int offered = 0;
+    dlg.askRisk = [&](const CRiskRecord& risk) -> std::optional<CRiskRecord> {
+        offered = risk.id;
+        return Risk(0, "Added");
+    };
+    for (int i = 0; i < 4; ++i)
+        dlg.OnAddRisk();
+    EXPECT_EQ(offered, 4);
+    EXPECT_EQ(dlg.grid()->rowCount(), 5);
+    EXPECT_EQ(dlg.grid()->item(4, 0), nullptr);
+
+    dlg.grid()->setCurrentCell(1, 1);
+    dlg.OnRemoveRisk();
+    ASSERT_EQ(dlg.grid()->rowCount(), 4);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(dlg.grid()->item(r, 0)->text(), QString::number(r + 1));
+
+    dlg.askImport = [] { return QList<CRiskRecord>{ Risk(9, "x", true), Risk(9, "y") }; };
+    dlg.OnImportRisk();
+    EXPECT_EQ(dlg.grid()->item(3, 0)->text(), QStringLiteral("4"));
+    EXPECT_EQ(dlg.grid()->item(4, 1)->text(), QStringLiteral("y"));
+    EXPECT_FALSE(dlg.editor().risks()[3].occurred);
+}
+
+TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("two.rsk").string());
+    ASSERT_TRUE(RiskFile::write(path, FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike") })));
+    CImportRiskDlg dlg;
+    EXPECT_FALSE(dlg.importAll()->isEnabled());
+    ASSERT_TRUE(dlg.OpenPath(path));
+    ASSERT_EQ(dlg.list()->count(), 2);
+    EXPECT_TRUE(dlg.importAll()->isEnabled());
+    EXPECT_FALSE(dlg.importAll()->isChecked());
+
+    dlg.importAll()->click();
+    EXPECT_EQ(dlg.list()->item(1)->checkState(), Qt::Checked);
+    dlg.list()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dlg.importAll()->isChecked());
+    dlg.OnImport();
+    EXPECT_EQ(dlg.result().size(), 1);
+    EXPECT_EQ(dlg.result().first().name, dlg.list()->item(1)->text().section(u'-', 1).section(u',', 0, 0));
+}
+
+TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)
+{
+    CRisksOccurredDlg dlg(PlanCommitChanges{}, nullptr, false);
+    dlg.risks().SetRisks({ Risk(1, "Rain"), Risk(2, "Strike") });
+    dlg.FillRiskList();
+    dlg.today = [] { return QDate(2026, 12, 14); };
+    dlg.askPlanNote = [](const QString&) { return QStringLiteral("Tarpaulins"); };
+
+    dlg.riskList()->setCurrentRow(1);
+    EXPECT_FALSE(dlg.updatePlanButton()->isEnabled());
+    dlg.riskList()->item(1)->setCheckState(Qt::Checked);
+    dlg.riskList()->setCurrentRow(0);
+    dlg.riskList()->setCurrentRow(1);
+    ASSERT_TRUE(dlg.updatePlanButton()->isEnabled());
+    dlg.OnUpdatePlan();
+    EXPECT_EQ(dlg.risks().working()[1].contingencyPlan,
+        QStringLiteral("\r\nNew continency plan on - Monday, 14 of December 2026:\r\nTarpaulins"));
+    EXPECT_TRUE(dlg.currentPlan()->toPlainText().endsWith(QStringLiteral("Tarpaulins")));
+
+    // Only OK ends the dialog.
+    dlg.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &escape);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(RiskDialogs, TheLogSpansAnEventsDateAndShowsARowsDetails)
+{
+    RiskLogEvent e;
+    e.time = QDateTime(QDate(2026, 12, 7), QTime(9, 0));
+    RiskLogTaskChange added;
+    added.taskNo = 8;
+    added.name = QStringLiteral("Paint");
+    added.isNew = true;
+    e.changes = { added, added };
+    CRiskLogDlg dlg(nullptr, false);
+    QStringList shown;
+    dlg.showDetails = [&](const QString& text) { shown.append(text); };
+    dlg.Fill({ e, e });
+    EXPECT_EQ(dlg.total()->text(), QStringLiteral("2"));
+    ASSERT_EQ(dlg.grid()->rowCount(), 12);
+    EXPECT_EQ(dlg.grid()->rowSpan(0, 0), 6);
+    EXPECT_EQ(dlg.grid()->rowSpan(6, 0), 6);
+    EXPECT_EQ(dlg.grid()->columnSpan(1, 2), 4);
+    EXPECT_EQ(dlg.grid()->rowSpan(3, 1), 3);
+    EXPECT_EQ(dlg.grid()->item(0, 2)->foreground().color(), QColor(0, 0, 255));
+
+    EXPECT_EQ(dlg.DetailsAt(2, 1), QString());
+    EXPECT_EQ(dlg.DetailsAt(3, 4), QString());
+    EXPECT_EQ(dlg.DetailsAt(2, 3), QStringLiteral("The project cost was not changed"));
+    EXPECT_TRUE(dlg.DetailsAt(4, 4).startsWith(QStringLiteral("Task ID - Name :\r\n8 - Paint\r\n\r\n")));
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,126 @@
+// Risks against the stand-in's demo project, through the registered module: with a baseline saved,
+// a plan save that moves a date asks which risks occurred, counts the one checked and records the
+// event, which the risk log then shows.
+#include "core/open_project.h"
+#include "core/reserved_record_io.h"
+#include "core/risk_record.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "core/user_rights_record.h"
+#include "plan/plan_commit.h"
+#include "risks/risk_log_dlg.h"
+#include "risks/risk_step.h"
+#include "risks/risks_occurred_dlg.h"
+#include "shell/plan_loader.h"
+#include "shell/risk_log_step_hook.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+
+#include "risks_app.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace dravik {
+namespace {
+
+class RisksOnStandin : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        riskstest::App();
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kAdministrator);
+        CRiskRecord rain;
+        rain.id = 1;
+        rain.name = QStringLiteral("Rain");
+        rain.type = QStringLiteral("Schedule");
+        rain.contingencyPlan = QStringLiteral("Cover the site");
+        CRiskRecord strike = rain;
+        strike.id = 2;
+        strike.name = QStringLiteral("Strike");
+        ASSERT_EQ(SaveRiskDatabase({ rain, strike }), kServerOk);
+    }
+    void TearDown() override
+    {
+        setRiskLogStep(nullptr);
+        g_taskList.Clear();
+        Session::reset();
+        openProject().reset();
+    }
+
+    testsupport::ScriptedPrompt prompt;
+    PromptScope promptScope{ prompt };
+};
+
+TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
+{
+    WriteBaselineFlag(true);
+    PlanLoader().load();
+    ASSERT_FALSE(g_taskList.IsEmpty());
+    openProject().setBaselineSaved(ReadBaselineFlag());
+    ASSERT_TRUE(openProject().baselineSaved());
+
+    qsizetype moved = -1;
+    for (qsizetype i = 0; i < g_taskList.Count() && moved < 0; ++i)
+        if (!g_taskList.At(i).m_bSummary)
+            moved = i;
+    ASSERT_GE(moved, 0);
+    const QString movedName = g_taskList.At(moved).m_strName;
+    g_taskList.Edit(moved)->m_tPlannedEnd = g_taskList.At(moved).m_tPlannedEnd.addDays(2);
+
+    QString summary;
+    RiskStep step([&](const PlanCommitChanges& changes) {
+        CRisksOccurredDlg dlg(changes);
+        summary = dlg.summary()->toPlainText();
+        EXPECT_EQ(dlg.riskList()->count(), 2);
+        dlg.riskList()->item(1)->setCheckState(Qt::Checked);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        return dlg.occurredRisks();
+    });
+    setRiskLogStep(&step);
+    CPlanCommit commit;
+    commit.SetRiskLogStep(riskLogStep());
+    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Saved) << commit.Failures().join('|').toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+
+    const QList<CRiskRecord> risks = GetRiskDatabase();
+    ASSERT_EQ(risks.size(), 2);
+    EXPECT_FALSE(risks[0].occurred);
+    EXPECT_TRUE(risks[1].occurred);
+    EXPECT_EQ(risks[1].occurrences, 1);
+
+    CRiskLogDlg log;
+    EXPECT_EQ(log.total()->text(), QStringLiteral("1"));
+    EXPECT_EQ(log.grid()->item(0, 2)->text(), QStringLiteral("Strike"));
+    bool found = false;
+    for (int r = 0; r < log.grid()->rowCount(); ++r)
+        found = found || (log.grid()->item(r, 2) && log.grid()->item(r, 2)->text().endsWith(movedName));
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRetry)
+{
+    CRisksOccurredDlg dlg(PlanCommitChanges{});
+    dlg.riskList()->item(0)->setCheckState(Qt::Checked);
+    const QString password = session().password;
+    session().password = QStringLiteral("not the password");
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Could not update risk database.")));
+
+    session().password = password;
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.occurredRisks(), QStringLiteral("Rain"));
+    EXPECT_EQ(GetRiskDatabase().first().occurrences, 1);
+}
+
+} // namespace
+} // namespace dravik

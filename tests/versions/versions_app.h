@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace versionstest {
+
+// The one QApplication of the test program, on the offscreen platform the test environment sets.
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "versions_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+} // namespace versionstest

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/open_project.h"
+#include "core/project_info_record.h"
+#include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+
+#include "versions_app.h"
+
+#include <QList>
+
+namespace versionstest {
+
+// A stand-in holding a project of three tasks, and the session logged in to it as its manager.
+class VersionsOnStandin : public standintest::StandinTest {
+protected:
+    void SetUp() override
+    {
+        App();
+        StandinTest::SetUp();
+        createProject(QStringLiteral("Ver"));
+        for (const char* name : { "Design", "Build", "Test" })
+            tasks.append(submitTask(QStringLiteral("Ver"), QString::fromLatin1(name)));
+        dravik::Session::reset();
+        dravik::openProject().reset();
+        dravik::Session& s = dravik::session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = standin->port();
+        s.project = QStringLiteral("Ver");
+        s.userId = adminId();
+        s.password = adminPassword();
+        s.userRole = dravik::Session::kProjectManager;
+        dravik::statusTables().fillDefaults();
+    }
+    void TearDown() override
+    {
+        dravik::Session::reset();
+        dravik::openProject().reset();
+        dravik::g_projectInfo = dravik::CProjectInfo{};
+    }
+
+    // One of the three texts of a reserved record as the server keeps it.
+    dravik::ReservedTexts Stored(int record) const
+    {
+        dravik::ReservedTexts texts;
+        EXPECT_EQ(ombrix()->ReadReportDetails(
+                      QStringLiteral("Ver"), adminId(), adminPassword(), record, &texts.rep, &texts.res, &texts.ver),
+            -406);
+        return texts;
+    }
+    QString TaskName(int number) const
+    {
+        const auto record = recordDetails(QStringLiteral("Ver"), number);
+        return record ? QString::fromStdString(record->name) : QString();
+    }
+
+    QList<int> tasks;
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope promptScope{ prompt };
+};
+
+} // namespace versionstest

@@ -1,0 +1,80 @@
+#include "versions/project_add.h"
+
+#include "core/project_info_record.h"
+#include "core/server_call.h"
+#include "versions/contract_page.h"
+#include "versions/details_page.h"
+#include "versions/info_page.h"
+
+#include <QDialogButtonBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+std::optional<QList<ProjectDetailsRecord>> ReadProjects()
+{
+    QList<ProjectDetailsRecord> projects;
+    int count = 0;
+    // Without the list the choice offers "None Selected" alone.
+    if (!CServerCall().ListProjects(projects, count))
+        return std::nullopt;
+    return projects;
+}
+
+} // namespace
+
+const QString CProjectAdd::kDetailsCaption = QStringLiteral("Project Details");
+
+CProjectAdd::CProjectAdd(const QString& caption, QWidget* parent, std::optional<QList<ProjectDetailsRecord>> projects)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    const bool mayEdit = ProjectDetailsRules::mayEdit();
+    if (!projects)
+        projects = ReadProjects();
+    m_info = new CInfoPage(g_projectInfo, mayEdit, this);
+    m_details = new CDetailsPage(g_projectInfo, mayEdit, projects, this);
+    m_contract = new CContPage(g_projectInfo, mayEdit, this);
+
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(m_info, QStringLiteral("Information"));
+    m_tabs->addTab(m_details, QStringLiteral("Details"));
+    m_tabs->addTab(m_contract, QStringLiteral("Contract"));
+    layout->addWidget(m_tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+
+    m_shown.insert(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { m_shown.insert(index); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &CProjectAdd::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CProjectAdd::setClock(const std::function<QDate()>& today)
+{
+    for (CProjectPage* page : { static_cast<CProjectPage*>(m_info), static_cast<CProjectPage*>(m_details),
+             static_cast<CProjectPage*>(m_contract) })
+        page->setClock(today);
+}
+
+void CProjectAdd::setAskNote(const CProjectPage::AskNote& ask)
+{
+    for (CProjectPage* page : { static_cast<CProjectPage*>(m_info), static_cast<CProjectPage*>(m_details),
+             static_cast<CProjectPage*>(m_contract) })
+        page->setAskNote(ask);
+}
+
+void CProjectAdd::OnOK()
+{
+    // A page never looked at changes nothing.
+    for (int index : m_shown)
+        if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
+            page->Store(g_projectInfo);
+    accept();
+}
+
+} // namespace dravik

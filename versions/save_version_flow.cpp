@@ -1,0 +1,114 @@
+#include "versions/save_version_flow.h"
+
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/user_rights_record.h"
+#include "versions/version_name_check.h"
+#include "versions/wait_indicator.h"
+
+namespace dravik {
+
+const QString SaveVersionFlow::kBaselineName = QStringLiteral("Baseline");
+const QString SaveVersionFlow::kBaselineDescription = QStringLiteral("Baseline for the project");
+const QString SaveVersionFlow::kReplaceBaseline
+    = QStringLiteral("You already have a baseline saved for this project are you sure you want to replace it?");
+const QString SaveVersionFlow::kBaselineSaved = QStringLiteral("The Baseline version has been saved");
+const QString SaveVersionFlow::kVersionSaved = QStringLiteral("The Version %1 has been saved");
+const QString SaveVersionFlow::kBaselineFailed = QStringLiteral("Could not save baseline.\n");
+const QString SaveVersionFlow::kVersionFailed = QStringLiteral("Could not save version.\n");
+const QString SaveVersionFlow::kChooseVersion = QStringLiteral("Please choose a version from the combo box to update");
+
+namespace {
+
+// The server's words for a failure, put after the dialog's own first line.
+void ReportFailure(const QString& lead, int result)
+{
+    QString text;
+    CServerError().ReportServerError(result, 0, text);
+    showMessage(lead + text, PromptIcon::Information);
+}
+
+} // namespace
+
+SaveVersionFlow::SaveVersionFlow(WaitIndicator* wait)
+    : m_wait(wait)
+{
+}
+
+bool SaveVersionFlow::Load()
+{
+    QList<VersionRecord> records;
+    int count = 0;
+    if (!CServerCall().GetVersionList(records, count))
+        return false;
+    m_versions = VersionList(std::move(records));
+    return true;
+}
+
+bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& description, const QString& chosen)
+{
+    switch (kind) {
+    case kBaseline:
+        return SaveBaseline();
+    case kNewVersion:
+        if (const QString problem = VersionNameCheck::problem(name, m_versions); !problem.isEmpty()) {
+            showMessage(problem, PromptIcon::Information);
+            return false;
+        }
+        return SaveNamed(name, description, true);
+    case kUpdate:
+        if (chosen.isEmpty()) {
+            showMessage(kChooseVersion, PromptIcon::Information);
+            return false;
+        }
+        return SaveNamed(chosen, QString(), false);
+    }
+    return false;
+}
+
+bool SaveVersionFlow::SaveBaseline()
+{
+    const bool replace = baselineExists();
+    if (replace
+        && prompt().message(QString(), kReplaceBaseline, PromptButtons::YesNo, PromptIcon::Question)
+            != PromptAnswer::Yes)
+        return false;
+    int result = 0;
+    {
+        WaitScope wait(m_wait);
+        CServerCall call;
+        const bool saved = (replace || call.CreateVersion(kBaselineName, kBaselineDescription, result))
+            && call.SaveVersion(kBaselineName, result);
+        if (!saved) {
+            wait.end();
+            ReportFailure(kBaselineFailed, result);
+            return false;
+        }
+    }
+    showMessage(kBaselineSaved, PromptIcon::Information);
+    // The plan commit collects its changes for the risk log from now on.
+    WriteBaselineFlag(true);
+    openProject().setBaselineSaved(true);
+    return true;
+}
+
+bool SaveVersionFlow::SaveNamed(const QString& name, const QString& description, bool create)
+{
+    int result = 0;
+    {
+        WaitScope wait(m_wait);
+        CServerCall call;
+        const bool saved = (!create || call.CreateVersion(name, description, result)) && call.SaveVersion(name, result);
+        if (!saved) {
+            wait.end();
+            ReportFailure(kVersionFailed, result);
+            return false;
+        }
+    }
+    showMessage(kVersionSaved.arg(name), PromptIcon::Information);
+    return true;
+}
+
+} // namespace dravik

@@ -1,0 +1,26 @@
+#include "versions/version_commands.h"
+
+#include "core/prompt.h"
+
+namespace dravik {
+
+bool VersionCommands::ReadyToUseServerPlan(const PlanSaveAccess& plan)
+{
+    if (!plan.isModified || !plan.isModified())
+        return true;
+    switch (prompt().message(QString(), plan.saveQuestion, PromptButtons::YesNoCancel, PromptIcon::Question)) {
+    case PromptAnswer::Yes:
+        return plan.commit && plan.commit();
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VersionCommands::Run(const PlanSaveAccess& plan, const std::function<bool()>& runDialog)
+{
+    return ReadyToUseServerPlan(plan) && runDialog && runDialog();
+}
+
+} // namespace dravik

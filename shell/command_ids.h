@@ -55,6 +55,7 @@ inline constexpr int kGraphKindSpare = 32908;
 
 // Mail.
 inline constexpr int kMailingOptions = 32851;
+inline constexpr int kCustomizeMails = 32927;
 inline constexpr int kFeedback = 32848;
 inline constexpr int kRecommend = 32954;
 inline constexpr int kYourOpinion = 32955;

@@ -42,9 +42,9 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 // Frame commands that run a dialog registered by a window folder (CProjMgmtApp::AddFrameCommand).
-constexpr int kFrameDialogCommands[]
-    = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar, cmd::kMailingOptions,
-          cmd::kFeedback, cmd::kRecommend, cmd::kYourOpinion, cmd::kAddNewProject, cmd::kProjectInformation };
+constexpr int kFrameDialogCommands[] = { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar,
+    cmd::kExportCalendar, cmd::kMailingOptions, cmd::kCustomizeMails, cmd::kFeedback, cmd::kRecommend,
+    cmd::kYourOpinion, cmd::kAddNewProject, cmd::kProjectInformation };
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -234,6 +234,7 @@ void CMainFrame::createMenus()
     connect(login, &QAction::triggered, this, &CMainFrame::OnLogin);
     options->addAction(addCommand(cmd::kConfigureCalendar, QStringLiteral("Configure Calendar...")));
     options->addAction(addCommand(cmd::kMailingOptions, QStringLiteral("Mailing Options...")));
+    options->addAction(addCommand(cmd::kCustomizeMails, QStringLiteral("Customize Mails...")));
     QMenu* exchange = options->addMenu(QStringLiteral("Data Exchange"));
     exchange->addAction(addCommand(cmd::kImportCalendar, QStringLiteral("Import Calendar...")));
     exchange->addAction(addCommand(cmd::kExportCalendar, QStringLiteral("Export Calendar...")));

@@ -47,12 +47,13 @@ QPushButton* PlainButton(const QString& text, QWidget* parent)
 
 QString AskExportFile(QWidget* parent, const QString& proposed, const QString& filter)
 {
-    QFileDialog dialog(parent, QStringLiteral("Export As Template"), QFileInfo(proposed).path(), filter);
+    const QFileInfo file(proposed);
+    QFileDialog dialog(parent, QStringLiteral("Export As Template"), file.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The suffix the file gets anyway, so the overwrite question names the file that is written.
-    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
-    dialog.selectFile(proposed);
+    dialog.setDefaultSuffix(file.suffix());
+    dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
@@ -257,9 +258,10 @@ void CMailCustomizeDlg::OnMacroButton()
     const int row = selectedRow();
     if (!isMailTypeRow(row))
         return;
-    // Its own window, beside the dialog rather than over it.
+    // Its own window, beside the dialog rather than over the template.
     m_macroList = std::make_unique<CMacroListDlg>();
     m_macroList->OnMailType(mailTypeRow(row).macroList);
+    m_macroList->move(frameGeometry().topRight() + QPoint(8, 0));
     m_macroList->show();
     m_macroButton->setText(QStringLiteral("Macro <<"));
 }

@@ -202,6 +202,7 @@ TEST_F(TemplateFilesTest, TheListFollowsTheTypeRow)
         EXPECT_EQ(list, k.list);
         EXPECT_EQ(answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
     }
+    EXPECT_TRUE(LoadTemplateFile(kNewUser, QStringLiteral("b.mt1"), folder)) << "the name as listed loads";
 }
 
 TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)

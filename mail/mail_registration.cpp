@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "mail/feedback_dlg.h"
+#include "mail/mail_customize_dlg.h"
 #include "mail/mailing_options_dlg.h"
 #include "mail/recommend_dlg.h"
 #include "mail/send_mail_dlg.h"
@@ -19,6 +20,12 @@ void registerMailCommands(CProjMgmtApp& app)
     app.AddFrameCommand(WindowCommand{ cmd::kMailingOptions, QString(), [] { return !session().project.isEmpty(); },
         [&app] {
             mail::CMailingOptionsDlg dlg(session().userRole, app.mainFrame());
+            dlg.exec();
+        } });
+    // Like the maker's forms, the customization opens without a parent.
+    app.AddFrameCommand(WindowCommand{ cmd::kCustomizeMails, QString(), [] { return !session().project.isEmpty(); },
+        [] {
+            mail::CMailCustomizeDlg dlg;
             dlg.exec();
         } });
     // The maker's forms open without a parent, as their own windows.

@@ -1,0 +1,192 @@
+#include "mail/mail_customize_flow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
+#include "core/session.h"
+#include "richtext/rich_text_html.h"
+#include "richtext/rtf_writer.h"
+
+namespace dravik::mail {
+
+namespace {
+
+QString withoutLeadingBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+void tell(const QString& text)
+{
+    showMessage(text, PromptIcon::Information);
+}
+
+bool askYes(const QString& text)
+{
+    return prompt().message(QString(), text, PromptButtons::YesNo, PromptIcon::Information) == PromptAnswer::Yes;
+}
+
+// A body without a subject, or a subject without a body, is most likely unfinished.
+CustomizeStop askAboutMissingParts(const QString& subject, const QString& plainText)
+{
+    if (plainText.isEmpty() && !subject.isEmpty()
+        && !askYes(
+            QStringLiteral("You have not specified a body for the mail.\nDo you still want to set the mail template?")))
+        return CustomizeStop::Editor;
+    if (!plainText.isEmpty() && subject.isEmpty()
+        && !askYes(QStringLiteral("The template you have specified does not contain a subject.\nDo you still want to "
+                                  "set the mail template?")))
+        return CustomizeStop::Subject;
+    return CustomizeStop::None;
+}
+
+// The server answers a text it doesn't hold with an empty text and result 0 rather than success:
+// that is "nothing stored", not a failure.
+bool readText(bool called, int status, const QString& text)
+{
+    return called || (status == 0 && text.isEmpty());
+}
+
+bool isTemplateRow(int row)
+{
+    return isMailTypeRow(row) || row == kSignatureRow;
+}
+
+QString extensionOf(int row)
+{
+    return QString::fromLatin1(mailTypeRow(row).extension);
+}
+
+} // namespace
+
+ServerTemplate LoadServerTemplate(int row)
+{
+    ServerTemplate result;
+    QString text;
+    int status = 0;
+    CServerCall call;
+    if (row == kSignatureRow) {
+        const bool called = call.GetSignature(text, status);
+        if (!readText(called, status, text))
+            tell(QStringLiteral("Could not get signature text from server,\n") + CServerError::message(status));
+        else if (text.isEmpty())
+            tell(QStringLiteral("There is currently no signature text set for this project"));
+        else
+            result = { true, std::nullopt, text };
+        return result;
+    }
+    if (!isMailTypeRow(row))
+        return result;
+    const bool called = call.GetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), text, status);
+    if (!readText(called, status, text)) {
+        tell(QStringLiteral("Could not get Mail template from server,\n") + CServerError::message(status));
+        result.subject = QString();
+    } else if (text.isEmpty()) {
+        tell(QStringLiteral("There is currently no template set for this type of mails"));
+        result.subject = QString();
+    } else {
+        const SplitTemplate split = SplitTemplateText(text);
+        result = { true, split.subject, split.body };
+    }
+    return result;
+}
+
+CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const richtext::RichDocument& body)
+{
+    const QString subject = withoutLeadingBlanks(subjectTyped);
+    const QString plainText = withoutLeadingBlanks(body.plainText());
+    if (row != kSignatureRow)
+        if (const CustomizeStop stop = askAboutMissingParts(subject, plainText); stop != CustomizeStop::None)
+            return stop;
+    const QString html = plainText.isEmpty() ? QString() : richtext::RichTextToHtml(body);
+    if (!isTemplateRow(row)) {
+        tell(QStringLiteral("To set the mail template you need to select which a type of mail from the combo box"));
+        return CustomizeStop::TypeList;
+    }
+    int status = 0;
+    CServerCall call;
+    if (row == kSignatureRow) {
+        if (call.SetSignature(html, status))
+            tell(QStringLiteral("The signature has been set"));
+        else
+            tell(QStringLiteral("Could not set signature text,\n") + CServerError::message(status));
+        return CustomizeStop::None;
+    }
+    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), MailTemplateText(subject, html), status))
+        tell(QStringLiteral("The mail template has been set"));
+    else
+        tell(QStringLiteral("Could not set mail template,\n") + CServerError::message(status));
+    return CustomizeStop::None;
+}
+
+QString TemplatesFolder()
+{
+    return session().appDir + QStringLiteral("templates/");
+}
+
+std::optional<QStringList> TemplateListFor(int row, const QString& folder)
+{
+    if (row == kSeparatorRow) {
+        tell(QStringLiteral("You need to first choose a mail type before trying to choose a template"));
+        return std::nullopt;
+    }
+    if (!isTemplateRow(row))
+        return QStringList();
+    return TemplateFileNames(folder, extensionOf(row));
+}
+
+std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, const QString& folder)
+{
+    if (!isTemplateRow(row)) {
+        tell(QStringLiteral("To select a mail template you need to first select a mail type"));
+        return std::nullopt;
+    }
+    QFile file(QDir(folder).filePath(name + extensionOf(row)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        tell(QStringLiteral("Could not find this template"));
+        return std::nullopt;
+    }
+    // The subject line is written in Latin-1 and the RTF is plain ASCII.
+    return SplitTemplateText(QString::fromLatin1(file.readAll()));
+}
+
+CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText)
+{
+    if (const CustomizeStop stop = askAboutMissingParts(withoutLeadingBlanks(subject), withoutLeadingBlanks(plainText));
+        stop != CustomizeStop::None)
+        return stop;
+    if (!isTemplateRow(row)) {
+        tell(QStringLiteral("To Export as a mail template you need to select a type of mail from the combo box"));
+        return CustomizeStop::TypeList;
+    }
+    return CustomizeStop::None;
+}
+
+QString ExportProposedPath(int row, const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("mail") + extensionOf(row));
+}
+
+QString ExportFilter(int row)
+{
+    return QStringLiteral("Tembrel Mail Templates (*%1)").arg(extensionOf(row));
+}
+
+bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body)
+{
+    const QString path = ExportFilePath(chosenPath, extensionOf(row));
+    const QString rtf = withoutLeadingBlanks(body.plainText()).isEmpty() ? QString() : richtext::RtfWriter::write(body);
+    if (WriteTemplateFile(path, withoutLeadingBlanks(subject), rtf.toLatin1()))
+        return true;
+    showMessage(
+        QStringLiteral("Could not write the mail template to\n") + QDir::toNativeSeparators(path), PromptIcon::Warning);
+    return false;
+}
+
+} // namespace dravik::mail

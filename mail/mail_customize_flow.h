@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "mail/mail_templates.h"
+#include "richtext/rich_document.h"
+
+namespace dravik::mail {
+
+// The mail customization's steps that talk to the server, the template files and the user, without
+// the dialog. Rows are those of the type list (-1: none chosen). Every message goes through prompt().
+
+// Where the dialog puts the focus when a step stops for the user to go back.
+enum class CustomizeStop {
+    None, // the step ran to its end
+    Editor,
+    Subject,
+    TypeList
+};
+
+// A row's template as the server holds it.
+struct ServerTemplate {
+    bool loaded = false; // false: the read failed or nothing is stored; the editor is emptied
+    std::optional<QString> subject; // set: the subject box shows it
+    QString html; // the body, when loaded
+};
+ServerTemplate LoadServerTemplate(int row);
+
+// Stores the document as the row's template (the signature's alone), after asking about a missing
+// body or subject. A failed store leaves everything as it was.
+CustomizeStop SetServerTemplate(int row, const QString& subject, const richtext::RichDocument& body);
+
+// The folder the template files live in.
+QString TemplatesFolder();
+// What the template list offers when it opens: nullopt keeps what it shows (the separator row,
+// after telling the user to choose a type), an empty list for no row.
+std::optional<QStringList> TemplateListFor(int row, const QString& folder);
+// The file a template name stands for, read and split like a server template; the body is RTF.
+std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, const QString& folder);
+
+// Export As Template, before its file is chosen: the same questions as storing on the server, and a
+// type row is needed.
+CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText);
+// The file the save dialog proposes, and its filter.
+QString ExportProposedPath(int row, const QString& folder);
+QString ExportFilter(int row);
+// Writes the document as the row's template file; a file that can't be written is reported.
+bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body);
+
+} // namespace dravik::mail

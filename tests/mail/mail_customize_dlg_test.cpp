@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/server_call.h"
+#include "core/session.h"
+#include "mail/macro_list_dlg.h"
+#include "mail/mail_customize_dlg.h"
+#include "tests/mail/mail_test_app.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/rich_text_format_bar.h"
+#include "widgets/rtf_edit_ctrl.h"
+
+namespace dravik::mail {
+namespace {
+
+constexpr int kNewUser = 0;
+constexpr int kOwnerAssigned = 1;
+constexpr int kStatusChanged = 2;
+
+QTextCharFormat FormatAt(const QTextDocument& document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(position);
+    return cursor.charFormat();
+}
+
+// The menu's enabled entries by text; a submenu's entries follow its title.
+QStringList EnabledEntries(const QMenu& menu)
+{
+    QStringList entries;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            entries << EnabledEntries(*a->menu());
+        else if (a->isEnabled())
+            entries << a->text();
+    }
+    return entries;
+}
+
+class MailCustomizeDlgTest : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        DemoProjectTest::SetUp();
+        mailtest::App();
+        LogInToDemo(Session::kProjectManager);
+        session().appDir = QString::fromStdString(appDir.path().string()) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(session().appDir + QStringLiteral("templates")));
+    }
+
+    static void choose(CMailCustomizeDlg& dlg, int row)
+    {
+        dlg.typeBox()->setCurrentIndex(row);
+        dlg.OnSelchangeType(row);
+    }
+
+    testsupport::TempDir appDir;
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope{ answers };
+};
+
+TEST_F(MailCustomizeDlgTest, TheChosenRowDecidesWhatCanBeEdited)
+{
+    struct Case {
+        int row;
+        int selected;
+        bool subject;
+        bool editor;
+        bool macros;
+    };
+    const Case cases[] = {
+        { kStatusChanged, kStatusChanged, true, true, true },
+        { kSignatureRow, kSignatureRow, false, true, false },
+        { kSeparatorRow, -1, false, false, false },
+    };
+    CMailCustomizeDlg dlg;
+    EXPECT_EQ(dlg.typeBox()->currentIndex(), -1);
+    EXPECT_FALSE(dlg.editor()->isEnabled());
+    EXPECT_FALSE(dlg.subjectEdit()->isEnabled());
+    EXPECT_FALSE(dlg.macroButton()->isEnabled());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        dlg.editor()->setPlainText(QStringLiteral("old text"));
+        dlg.subjectEdit()->setText(QStringLiteral("old subject"));
+        choose(dlg, k.row);
+        EXPECT_EQ(dlg.typeBox()->currentIndex(), k.selected);
+        EXPECT_EQ(dlg.subjectEdit()->isEnabled(), k.subject);
+        EXPECT_EQ(dlg.editor()->isEnabled(), k.editor);
+        EXPECT_EQ(dlg.editor()->isReadOnly(), !k.editor);
+        EXPECT_EQ(dlg.macroButton()->isEnabled(), k.macros);
+    }
+    EXPECT_EQ(dlg.editor()->toPlainText(), QStringLiteral("old text")) << "the separator keeps the text";
+    EXPECT_EQ(answers.texts(),
+        (QStringList{ "There is currently no template set for this type of mails",
+            "There is currently no signature text set for this project" }));
+}
+
+TEST_F(MailCustomizeDlgTest, TheContextMenuOffersTheTypesMacros)
+{
+    const QStringList always{ "Cut", "Copy", "Paste", "Select All ", "Export As Template" };
+    struct Case {
+        int row;
+        QStringList macros;
+    };
+    const Case cases[] = {
+        { -1, {} },
+        { kNewUser,
+            { "Project Name ( $1 )", "Quorvex Server Name ( $H )", "Senders User ID ( $C )",
+                "Task Owner Name / Recepient ( $5 )", "Recepients Password ( $E )" } },
+        { kStatusChanged,
+            { "Project Name ( $1 )", "Quorvex Server Name ( $H )", "Senders User ID ( $C )", "Task ID ( $3 )",
+                "Task Name ( $B )", "Task Start Date ( $F )", "Task End Date ( $G )", "Task Added by ( $4 )",
+                "Task Owner Name / Recepient ( $5 )", "Old Task Status ( $8 )", "Current Task Status ( $7 )" } },
+        { kSignatureRow, {} },
+    };
+    CMailCustomizeDlg dlg;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        if (k.row >= 0)
+            choose(dlg, k.row);
+        const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+        QStringList expected = always;
+        for (const QString& m : k.macros)
+            expected.insert(expected.size() - 1, m);
+        EXPECT_EQ(EnabledEntries(*menu), expected);
+    }
+}
+
+TEST_F(MailCustomizeDlgTest, AMacroReplacesTheSelectedWord)
+{
+    CMailCustomizeDlg dlg;
+    choose(dlg, kOwnerAssigned);
+    dlg.editor()->setPlainText(QStringLiteral("Hello project!"));
+    QTextCursor cursor = dlg.editor()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    dlg.editor()->setTextCursor(cursor);
+    const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            for (QAction* m : a->menu()->actions())
+                if (m->data().toInt() == 32928)
+                    m->trigger();
+    EXPECT_EQ(dlg.editor()->toPlainText(), QStringLiteral("Hello $1!"));
+}
+
+TEST_F(MailCustomizeDlgTest, CtrlKeysToggleOncePerPress)
+{
+    CMailCustomizeDlg dlg;
+    choose(dlg, kNewUser);
+    const std::pair<Qt::Key, RichTextFormatBar::Style> keys[]
+        = { { Qt::Key_B, RichTextFormatBar::kBold }, { Qt::Key_I, RichTextFormatBar::kItalic },
+              { Qt::Key_U, RichTextFormatBar::kUnderline }, { Qt::Key_S, RichTextFormatBar::kStrikeOut } };
+    for (const auto& [key, style] : keys) {
+        SCOPED_TRACE(int(key));
+        // One press held down: the first press, then the repeats the keyboard sends, then the release.
+        for (bool repeat : { false, true, true, true }) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
+            QApplication::sendEvent(dlg.editor(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(dlg.editor(), &release);
+        EXPECT_TRUE(dlg.formatBar()->styleFlag(style));
+        EXPECT_TRUE(dlg.formatBar()->indicator(style)->isEnabled());
+    }
+    dlg.editor()->insertPlainText(QStringLiteral("x"));
+    const QTextCharFormat f = FormatAt(*dlg.editor()->document(), 1);
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(f.fontItalic());
+    EXPECT_TRUE(f.fontUnderline());
+    EXPECT_TRUE(f.fontStrikeOut());
+}
+
+TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServer)
+{
+    {
+        CMailCustomizeDlg dlg;
+        choose(dlg, kNewUser);
+        dlg.subjectEdit()->setText(QStringLiteral("  Welcome to $1"));
+        dlg.editor()->insertPlainText(QStringLiteral("Hi "));
+        dlg.formatBar()->ToggleStyle(RichTextFormatBar::kBold);
+        dlg.formatBar()->ApplyColor(Qt::red);
+        dlg.formatBar()->ApplySize(11);
+        dlg.InsertMacro(QStringLiteral("$5"));
+        dlg.OnSetMailTemplate();
+    }
+    QString stored;
+    int status = 0;
+    ASSERT_TRUE(CServerCall().GetMailTemplate(QLatin1Char('a'), stored, status));
+    EXPECT_EQ(stored,
+        QStringLiteral("$$ Welcome to $1\n<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>Hi "
+                       "<B></FONT><FONT SIZE = \"11\" FACE = \"Arial\" COLOR = \"#ff0000\">$5</B></FONT></DIV>"));
+
+    CMailCustomizeDlg reopened;
+    choose(reopened, kNewUser);
+    EXPECT_EQ(reopened.subjectEdit()->text(), QStringLiteral("Welcome to $1"));
+    const QTextDocument& doc = *reopened.editor()->document();
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Hi $5"));
+    const QTextCharFormat plain = FormatAt(doc, 1);
+    EXPECT_NE(plain.fontWeight(), QFont::Bold);
+    EXPECT_EQ(plain.fontPointSize(), 10);
+    const QTextCharFormat macro = FormatAt(doc, 5);
+    EXPECT_EQ(macro.fontWeight(), QFont::Bold);
+    EXPECT_EQ(macro.foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(macro.fontPointSize(), 11);
+    EXPECT_EQ(answers.texts(),
+        (QStringList{ "There is currently no template set for this type of mails", "The mail template has been set" }));
+}
+
+TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
+{
+    CMailCustomizeDlg dlg;
+    choose(dlg, kStatusChanged);
+    dlg.subjectEdit()->setText(QStringLiteral("Status"));
+    dlg.formatBar()->ToggleStyle(RichTextFormatBar::kItalic);
+    dlg.editor()->insertPlainText(QStringLiteral("Now $7"));
+    QString proposed, filter;
+    dlg.setExportFileChooser([&](const QString& p, const QString& f) {
+        proposed = p;
+        filter = f;
+        return p;
+    });
+    dlg.OnExportAsTemplate();
+    const QString templates = session().appDir + QStringLiteral("templates/");
+    EXPECT_EQ(proposed, templates + QStringLiteral("mail.mt3"));
+    EXPECT_EQ(filter, QStringLiteral("Tembrel Mail Templates (*.mt3)"));
+    EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList{ "mail.mt3" });
+
+    CMailCustomizeDlg other;
+    choose(other, kStatusChanged);
+    ASSERT_TRUE(other.OnTemplateListOpening());
+    ASSERT_EQ(other.templateBox()->count(), 1);
+    EXPECT_EQ(other.templateBox()->itemText(0), QStringLiteral("mail"));
+    other.OnSelchangeTemplate(0);
+    EXPECT_EQ(other.subjectEdit()->text(), QStringLiteral("Status"));
+    EXPECT_EQ(other.editor()->toPlainText(), QStringLiteral("Now $7"));
+    EXPECT_TRUE(FormatAt(*other.editor()->document(), 2).fontItalic());
+}
+
+TEST_F(MailCustomizeDlgTest, TheMacroListFollowsTheType)
+{
+    CMailCustomizeDlg dlg;
+    choose(dlg, kNewUser);
+    dlg.OnMacroButton();
+    ASSERT_NE(dlg.macroList(), nullptr);
+    EXPECT_EQ(dlg.macroButton()->text(), QStringLiteral("Macro <<"));
+    EXPECT_TRUE(dlg.macroList()->list()->isReadOnly());
+    EXPECT_FALSE(dlg.macroList()->list()->toPlainText().contains(QStringLiteral("$3")));
+    choose(dlg, kStatusChanged);
+    EXPECT_TRUE(dlg.macroList()->list()->toPlainText().contains(QStringLiteral("$3")));
+    choose(dlg, kSignatureRow);
+    EXPECT_EQ(dlg.macroList(), nullptr);
+    EXPECT_EQ(dlg.macroButton()->text(), QStringLiteral("Macro >>"));
+    dlg.OnMacroButton();
+    EXPECT_EQ(dlg.macroList(), nullptr) << "the signature has no macros";
+}
+
+} // namespace
+} // namespace dravik::mail

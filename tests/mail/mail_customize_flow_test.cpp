@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/server_call.h"
+#include "core/session.h"
+#include "mail/mail_customize_flow.h"
+#include "richtext/rtf_reader.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+
+namespace dravik::mail {
+namespace {
+
+using richtext::RichCharFormat;
+using richtext::RichDocument;
+
+constexpr int kNewUser = 0;
+constexpr int kStatusChanged = 2;
+constexpr int kNoRow = -1;
+
+const char kAsked[] = "asked";
+const QString kNoBody
+    = QStringLiteral("You have not specified a body for the mail.\nDo you still want to set the mail template?");
+const QString kNoSubject = QStringLiteral(
+    "The template you have specified does not contain a subject.\nDo you still want to set the mail template?");
+
+RichDocument Plain(const QString& text)
+{
+    RichDocument doc;
+    if (!text.isEmpty())
+        doc.append(text, RichCharFormat{});
+    return doc;
+}
+
+// What Arial 10 points, black, left-aligned text is stored as.
+QString PlainHtml(const QString& text)
+{
+    return QStringLiteral("<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>") + text
+        + QStringLiteral("</FONT></DIV>");
+}
+
+class MailCustomizeFlowTest : public standintest::DemoProjectTest {
+protected:
+    void SetUp() override
+    {
+        DemoProjectTest::SetUp();
+        LogInToDemo(Session::kProjectManager);
+    }
+
+    QString stored(int row)
+    {
+        QString text;
+        int status = 0;
+        if (row == kSignatureRow)
+            EXPECT_TRUE(CServerCall().GetSignature(text, status));
+        else
+            EXPECT_TRUE(CServerCall().GetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), text, status));
+        return text;
+    }
+    void store(int row, const QString& text)
+    {
+        int status = 0;
+        if (row == kSignatureRow)
+            ASSERT_TRUE(CServerCall().SetSignature(text, status));
+        else
+            ASSERT_TRUE(CServerCall().SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), text, status));
+    }
+
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope{ answers };
+};
+
+TEST_F(MailCustomizeFlowTest, SetMailTemplateAsksAboutMissingPartsThenStores)
+{
+    struct Case {
+        int row;
+        const char* subject;
+        const char* body;
+        std::optional<PromptAnswer> answer; // the one question's answer, when one is asked
+        CustomizeStop stop;
+        const char* message; // the last message shown
+        std::optional<QString> stored; // what the row holds afterwards (nullopt: left alone)
+    };
+    const Case cases[] = {
+        { kNewUser, "Hi", "", PromptAnswer::No, CustomizeStop::Editor, kAsked, std::nullopt },
+        { kNewUser, "  Hi", "  ", PromptAnswer::Yes, CustomizeStop::None, "The mail template has been set",
+            QStringLiteral("$$ Hi\n") },
+        { 1, "   ", "Word", PromptAnswer::No, CustomizeStop::Subject, kAsked, std::nullopt },
+        { 1, "", "Word", PromptAnswer::Yes, CustomizeStop::None, "The mail template has been set",
+            "$$ \n" + PlainHtml("Word") },
+        { 3, "", "", std::nullopt, CustomizeStop::None, "The mail template has been set", QStringLiteral("$$ \n") },
+        { kSignatureRow, "", "Regards", std::nullopt, CustomizeStop::None, "The signature has been set",
+            PlainHtml("Regards") },
+        { kNoRow, "Hi", "Word", std::nullopt, CustomizeStop::TypeList,
+            "To set the mail template you need to select which a type of mail from the combo box", std::nullopt },
+        { kSeparatorRow, "", "Word", PromptAnswer::Yes, CustomizeStop::TypeList,
+            "To set the mail template you need to select which a type of mail from the combo box", std::nullopt },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.row << " '" << k.subject << "' '" << k.body << "'");
+        answers.clear();
+        if (k.answer)
+            answers.answer(*k.answer);
+        const int row = (k.row == kNoRow || k.row == kSeparatorRow) ? 4 : k.row;
+        store(row, QStringLiteral("before"));
+        EXPECT_EQ(SetServerTemplate(k.row, QString::fromLatin1(k.subject), Plain(QString::fromLatin1(k.body))), k.stop);
+        EXPECT_EQ(answers.messages().front().buttons == PromptButtons::YesNo, k.answer.has_value());
+        if (k.message != kAsked) {
+            EXPECT_EQ(answers.texts().last(), QString::fromLatin1(k.message));
+        } else {
+            EXPECT_EQ(answers.texts().size(), 1);
+        }
+        EXPECT_EQ(stored(row), k.stored.value_or(QStringLiteral("before")));
+    }
+}
+
+TEST_F(MailCustomizeFlowTest, LoadingSplitsTheSubjectFromTheBody)
+{
+    struct Case {
+        int row;
+        const char* text;
+        bool loaded;
+        std::optional<QString> subject;
+        const char* html;
+        const char* message;
+    };
+    const Case cases[] = {
+        { kNewUser, "$$ Welcome\n<B>Hi</B>", true, QStringLiteral("Welcome"), "<B>Hi</B>", nullptr },
+        { 1, "<B>plain</B>", true, std::nullopt, "<B>plain</B>", nullptr },
+        { kStatusChanged, "$$ no line feed", true, std::nullopt, "$$ no line feed", nullptr },
+        { 3, "", false, QString(), "", "There is currently no template set for this type of mails" },
+        { kSignatureRow, "$$ kept\n<I>sig</I>", true, std::nullopt, "$$ kept\n<I>sig</I>", nullptr },
+        { kSignatureRow, "", false, std::nullopt, "", "There is currently no signature text set for this project" },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        answers.clear();
+        store(k.row, QString::fromLatin1(k.text));
+        const ServerTemplate t = LoadServerTemplate(k.row);
+        EXPECT_EQ(t.loaded, k.loaded);
+        EXPECT_EQ(t.subject, k.subject);
+        EXPECT_EQ(t.html, QString::fromLatin1(k.html));
+        EXPECT_EQ(answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
+    }
+}
+
+TEST_F(MailCustomizeFlowTest, ServerFailuresNameTheStepAndLoseNothing)
+{
+    session().serverPort = 1; // nothing listens there
+    const ServerTemplate t = LoadServerTemplate(kNewUser);
+    EXPECT_FALSE(t.loaded);
+    EXPECT_EQ(t.subject, QString()) << "a failed read empties the subject";
+    EXPECT_FALSE(LoadServerTemplate(kSignatureRow).loaded);
+    EXPECT_EQ(SetServerTemplate(kNewUser, QStringLiteral("Hi"), Plain(QStringLiteral("Word"))), CustomizeStop::None);
+    EXPECT_EQ(SetServerTemplate(kSignatureRow, QString(), Plain(QStringLiteral("Word"))), CustomizeStop::None);
+    const QStringList texts = answers.texts();
+    ASSERT_EQ(texts.size(), 4);
+    const char* firstLines[]
+        = { "Could not get Mail template from server,\n", "Could not get signature text from server,\n",
+              "Could not set mail template,\n", "Could not set signature text,\n" };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(texts[i].startsWith(QString::fromLatin1(firstLines[i]))) << texts[i].toStdString();
+        EXPECT_GT(texts[i].size(), qstrlen(firstLines[i])) << "the error text follows";
+    }
+}
+
+class TemplateFilesTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + QLatin1Char('/');
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope{ answers };
+};
+
+TEST_F(TemplateFilesTest, TheListFollowsTheTypeRow)
+{
+    for (const char* name : { "welcome.mt1", "b.mt1.mt1", "sig.sig" }) {
+        QFile f(folder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        int row;
+        std::optional<QStringList> list;
+        const char* message;
+    };
+    const Case cases[] = {
+        { kNewUser, QStringList{ "b.mt1", "welcome" }, nullptr },
+        { kSignatureRow, QStringList{ "sig" }, nullptr },
+        { 1, QStringList{}, nullptr },
+        { kNoRow, QStringList{}, nullptr },
+        { kSeparatorRow, std::nullopt, "You need to first choose a mail type before trying to choose a template" },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        answers.clear();
+        std::optional<QStringList> list = TemplateListFor(k.row, folder);
+        if (list)
+            list->sort();
+        EXPECT_EQ(list, k.list);
+        EXPECT_EQ(answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
+    }
+    EXPECT_TRUE(LoadTemplateFile(kNewUser, QStringLiteral("b.mt1"), folder)) << "the name as listed loads";
+}
+
+TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)
+{
+    RichDocument body;
+    RichCharFormat red;
+    red.color = { 255, 0, 0 };
+    red.effects = richtext::kBold;
+    body.append(QStringLiteral("Dear $5"), red);
+    body.normalize();
+    struct Case {
+        int row;
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        { kNewUser, "mail.mt1", "mail.mt1" },
+        { kNewUser, "Welcome", "Welcome.mt1" },
+        { kSignatureRow, "mine.SIG", "mine.SIG" },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        ASSERT_TRUE(ExportTemplate(k.row, folder + QLatin1String(k.chosen), QStringLiteral("  Hello"), body));
+        EXPECT_TRUE(QFile::exists(folder + QLatin1String(k.written)));
+    }
+    EXPECT_EQ(ExportProposedPath(kNewUser, folder), folder + QStringLiteral("mail.mt1"));
+    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("Welcome"), folder);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->subject, QStringLiteral("Hello"));
+    EXPECT_EQ(richtext::RtfReader::read(loaded->body), body);
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+TEST_F(TemplateFilesTest, FailuresAreReported)
+{
+    const RichDocument body = Plain(QStringLiteral("Word"));
+    EXPECT_FALSE(ExportTemplate(kNewUser, folder + QStringLiteral("missing/x"), QStringLiteral("Hi"), body));
+    EXPECT_FALSE(LoadTemplateFile(kNewUser, QStringLiteral("nothing"), folder));
+    EXPECT_FALSE(LoadTemplateFile(kSeparatorRow, QStringLiteral("welcome"), folder));
+    EXPECT_EQ(answers.texts(),
+        (QStringList{ "Could not write the mail template to\n" + QDir::toNativeSeparators(folder + "missing/x.mt1"),
+            "Could not find this template", "To select a mail template you need to first select a mail type" }));
+}
+
+TEST_F(TemplateFilesTest, ExportAsksTheSameQuestionsForEveryRow)
+{
+    struct Case {
+        int row;
+        const char* subject;
+        const char* plainText;
+        std::optional<PromptAnswer> answer;
+        CustomizeStop stop;
+        const char* message;
+    };
+    const char* const kPickType = "To Export as a mail template you need to select a type of mail from the combo box";
+    const Case cases[] = {
+        { kSignatureRow, "", "Regards", PromptAnswer::No, CustomizeStop::Subject, nullptr },
+        { kSignatureRow, "Hi", " ", PromptAnswer::No, CustomizeStop::Editor, nullptr },
+        { kNewUser, "Hi", "Word", std::nullopt, CustomizeStop::None, nullptr },
+        { kNoRow, "", "", std::nullopt, CustomizeStop::TypeList, kPickType },
+        { kSeparatorRow, "", "Word", PromptAnswer::Yes, CustomizeStop::TypeList, kPickType },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        answers.clear();
+        if (k.answer)
+            answers.answer(*k.answer);
+        EXPECT_EQ(CheckExport(k.row, QString::fromLatin1(k.subject), QString::fromLatin1(k.plainText)), k.stop);
+        EXPECT_EQ(answers.unusedAnswers(), 0u);
+        if (k.message) {
+            EXPECT_EQ(answers.texts().last(), QString::fromLatin1(k.message));
+        }
+    }
+}
+
+} // namespace
+} // namespace dravik::mail

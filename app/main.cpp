@@ -7,6 +7,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/program_pictures.h"
 
+#include "app/wizard_dialogs.h"
 #include "calendar/calendar_registration.h"
 #include "exchange/exchange_registration.h"
 #include "gantt/gantt_template.h"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     dravik::registerCalendarCommands(app);
     dravik::registerTaskListTemplate(app);
     dravik::registerMailCommands(app);
-    dravik::wizard::registerWizardCommands(app, {});
+    dravik::wizard::registerWizardCommands(app, dravik::makeWizardDialogs());
     dravik::registerTrackingTemplate(app);
     dravik::registerGraphsTemplates(app);
     dravik::registerProjectInfo(app);

@@ -1,19 +1,19 @@
 #include "core/resource_limit.h"
 
+#include "core/session.h"
+
 namespace dravik {
 
-namespace {
-int g_nResourceLimit = 2;
-}
-
+// The limit is a session setting ("rlimit", read at start-up, changed by the preferences); these
+// are the graphs' view of it.
 int resourceLimit()
 {
-    return g_nResourceLimit;
+    return session().resourceLimit;
 }
 
 void setResourceLimit(int limit)
 {
-    g_nResourceLimit = limit;
+    session().resourceLimit = limit;
 }
 
 } // namespace dravik

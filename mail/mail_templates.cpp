@@ -120,19 +120,4 @@ bool WriteTemplateFile(const QString& path, const QString& subject, const QByteA
     return file.commit();
 }
 
-bool CtrlKeyToggle::press(bool autoRepeat)
-{
-    if (!autoRepeat)
-        m_down = true;
-    return false;
-}
-
-bool CtrlKeyToggle::release(bool autoRepeat)
-{
-    if (autoRepeat || !m_down)
-        return false;
-    m_down = false;
-    return true;
-}
-
 } // namespace dravik::mail

@@ -50,16 +50,4 @@ QString ExportFilePath(const QString& chosen, const QString& extension);
 // Writes "$$ " subject "\n" and the RTF text to path; false when it can't be written whole.
 bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf);
 
-// A key that toggles a format with Ctrl held: once per press, on its release; an auto-repeated press
-// does nothing.
-class CtrlKeyToggle {
-public:
-    // True when the format is to toggle now.
-    bool press(bool autoRepeat);
-    bool release(bool autoRepeat);
-
-private:
-    bool m_down = false;
-};
-
 } // namespace dravik::mail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command_ids.h"
+
 namespace dravik::rescmd {
 
 // Commands of the resource list window.
@@ -9,6 +11,6 @@ inline constexpr int kSpareButton = 32867; // the toolbar's second button, handl
 inline constexpr int kDoNothing = 32886;
 inline constexpr int kImportResources = 32916;
 inline constexpr int kExportResources = 32918;
-inline constexpr int kSaveResourceListHtml = 32967;
+inline constexpr int kSaveResourceListHtml = cmd::kSaveResourceListHtml;
 
 } // namespace dravik::rescmd

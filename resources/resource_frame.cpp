@@ -19,7 +19,6 @@ namespace dravik {
 namespace {
 
 const QString kResourcesMenu = QStringLiteral("resourcesMenu");
-const QString kSaveAsHtmlMenu = QStringLiteral("saveAsHtmlMenu");
 
 void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
 {
@@ -27,22 +26,6 @@ void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
         return;
     bar.addAction(frame.windowCommandAction(rescmd::kRefresh, QStringLiteral("Refresh")));
     bar.addAction(frame.windowCommandAction(rescmd::kSpareButton, QStringLiteral("Resource List")));
-}
-
-// File > Save as HTML, shared by the windows that save pages; made by the first that needs it.
-QMenu* SaveAsHtmlMenu(CMainFrame& frame)
-{
-    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kSaveAsHtmlMenu))
-        return menu;
-    const QList<QAction*> menus = frame.menuBar()->actions();
-    if (menus.isEmpty() || !menus.first()->menu())
-        return nullptr;
-    QMenu* file = menus.first()->menu();
-    auto* menu = new QMenu(QStringLiteral("Save as &HTML"), file);
-    menu->setObjectName(kSaveAsHtmlMenu);
-    file->insertMenu(frame.commandAction(cmd::kFilePrint), menu);
-    file->insertSeparator(frame.commandAction(cmd::kFilePrint));
-    return menu;
 }
 
 // The "Resources" menu of the menu bar, shown only while the resource list is active.
@@ -58,8 +41,6 @@ QMenu* ResourcesMenu(CMainFrame& frame)
     menu->addSeparator();
     menu->addAction(frame.windowCommandAction(rescmd::kImportResources, QStringLiteral("&Import Resources...")));
     menu->addAction(frame.windowCommandAction(rescmd::kExportResources, QStringLiteral("&Export Resources...")));
-    if (QMenu* html = SaveAsHtmlMenu(frame))
-        html->addAction(frame.windowCommandAction(rescmd::kSaveResourceListHtml, QStringLiteral("&Resource List")));
     return menu;
 }
 
@@ -108,14 +89,12 @@ WindowCommands CResourceFrame::windowCommands()
     std::function<void()> save;
     if (resources)
         save = [resources] { resources->Save(); };
-    // Printing and the HTML page come with the resource list's printing; until then they are listed
-    // without a handler and stay disabled.
     return {
         { cmd::kFileSave, QString(), mayChange, save },
         { rescmd::kCommit, QString(), mayChange, save },
-        { cmd::kFilePrint, QString(), {}, {} },
-        { cmd::kFilePrintPreview, QString(), {}, {} },
-        { rescmd::kSaveResourceListHtml, QString(), mayChange, {} },
+        { cmd::kFilePrint, QString(), {}, onView(&CResourceView::OnFilePrint) },
+        { cmd::kFilePrintPreview, QString(), {}, onView(&CResourceView::OnFilePrintPreview) },
+        { rescmd::kSaveResourceListHtml, QString(), mayChange, onView(&CResourceView::OnSaveAsHtml) },
         { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::OnImportResources) },
         { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::OnExportResources) },
         { rescmd::kDoNothing, QString(), {}, [] {} },

@@ -3,6 +3,7 @@
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
+#include "core/resource_record.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "resources/import_resource_dlg.h"
@@ -14,7 +15,10 @@
 #include "resources/resource_save_progress_dialog.h"
 #include "resources/server_resource_access.h"
 #include "shell/command_ids.h"
+#include "shell/grid_printout.h"
 #include "shell/main_frame.h"
+#include "shell/print_loop.h"
+#include "shell/resource_list_page.h"
 #include "shell/resources_saved_hook.h"
 #include "shell/wait_cursor.h"
 
@@ -152,6 +156,34 @@ void CResourceView::OnExportResources()
         return;
     if (!ResourceFile::Write(path, ResourceFile::Text(rep, res)))
         showMessage(QStringLiteral("Could not write the resource file '%1'").arg(path), PromptIcon::Information);
+}
+
+void CResourceView::OnFilePrint()
+{
+    m_grid->CommitOpenEditor();
+    CGridPrintJob job(GridPrintSource::FromView(*m_grid), session().project);
+    FilePrint(this, job, session().project + QStringLiteral("-resources.pdf"));
+}
+
+void CResourceView::OnFilePrintPreview()
+{
+    m_grid->CommitOpenEditor();
+    CGridPrintJob job(GridPrintSource::FromView(*m_grid), session().project);
+    FilePrintPreview(this, job, mainFrame());
+}
+
+void CResourceView::OnSaveAsHtml()
+{
+    ResourceListPage::Save(
+        GetResourceList(),
+        [this](const QString& proposed) -> std::optional<QString> {
+            const QString path = QFileDialog::getSaveFileName(this, QString(), proposed,
+                QStringLiteral("HTML Document (*.htm)"), nullptr, QFileDialog::DontUseNativeDialog);
+            if (path.isEmpty())
+                return std::nullopt;
+            return path;
+        },
+        QDateTime::currentDateTime());
 }
 
 } // namespace dravik

@@ -31,6 +31,10 @@ public:
     bool QuerySaveResources();
     void OnImportResources();
     void OnExportResources();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // File > Save as HTML > Resource List: the stored list as a page.
+    void OnSaveAsHtml();
 
     CResourceGrid* grid() const { return m_grid; }
     ResourceGridModel* model() const { return m_model; }

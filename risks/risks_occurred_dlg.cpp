@@ -1,9 +1,11 @@
 #include "risks/risks_occurred_dlg.h"
 
 #include "core/prompt.h"
+#include "core/session.h"
 #include "risks/contingency_plan_dlg.h"
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
+#include "shell/report_mail_hook.h"
 #include "shell/help_topic.h"
 
 #include <QCloseEvent>
@@ -116,10 +118,10 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     m_updatePlan->setObjectName(QStringLiteral("1252"));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    // The mail form comes with the mail windows; until then the button stays disabled.
+    // The mail form belongs to the mail folder; while it is not registered the button stays disabled.
     auto* mail = new QPushButton(QStringLiteral("Send Mail"), this);
     mail->setObjectName(QStringLiteral("1003"));
-    mail->setEnabled(false);
+    mail->setEnabled(reportMailAvailable());
     auto* help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("1004"));
     HelpTopic::bind(help, QStringLiteral("Risk Management"));
@@ -132,6 +134,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     connect(m_updatePlan, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdatePlan);
     connect(updateDb, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdateRiskDatabase);
     connect(ok, &QPushButton::clicked, this, &CRisksOccurredDlg::OnOK);
+    connect(mail, &QPushButton::clicked, this, &CRisksOccurredDlg::OnSendMail);
 
     if (load)
         m_risks.Load();
@@ -221,6 +224,13 @@ void CRisksOccurredDlg::closeEvent(QCloseEvent* event)
 {
     if (result() != Accepted)
         event->ignore();
+}
+
+void CRisksOccurredDlg::OnSendMail()
+{
+    openReportMail(QStringLiteral("Risk has happened in project - ") + session().project,
+        QStringLiteral("The Following changes occured to the plan.\r\n\r\n") + m_summary->toPlainText()
+            + QStringLiteral("\r\n\r\nFrom :") + session().userId);
 }
 
 } // namespace dravik

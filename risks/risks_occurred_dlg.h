@@ -34,6 +34,7 @@ public:
     void OnUpdatePlan();
     void OnUpdateRiskDatabase();
     void OnOK();
+    void OnSendMail();
     // Scrolls the summary to a section's heading.
     void ScrollToSection(const QString& heading);
 

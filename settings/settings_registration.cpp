@@ -14,6 +14,7 @@
 #include "settings/template_sheet.h"
 #include "settings/unlock_project.h"
 #include "settings/warnings_dlg.h"
+#include "shell/smtp_server_hook.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -88,6 +89,12 @@ void registerSettingsCommands(CProjMgmtApp& app)
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, RunConfigureServer });
+    // The feedback form asks for an SMTP server when its mail could not be sent.
+    setSmtpServerConfigurer([] {
+        CConfigServerDlg dlg;
+        dlg.m_bSmtpOnly = true;
+        return dlg.run() == QDialog::Accepted;
+    });
     app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
                                           CChangePasswordDlg dlg;
                                           dlg.exec();

@@ -30,6 +30,7 @@ inline constexpr int kImportFromExcel = 32844;
 inline constexpr int kSaveResourcesHtml = 32963;
 inline constexpr int kSaveSummaryHtml = 32964;
 inline constexpr int kSavePlanHtml = 32959;
+inline constexpr int kSaveResourceListHtml = 32967;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;

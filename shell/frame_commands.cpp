@@ -20,6 +20,7 @@ constexpr FrameCommandEntry kTable[] = {
     { cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, W::Window },
     { cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, W::Window },
     { cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, W::Window },
+    { cmd::kSaveResourceListHtml, "&File/Save as &HTML", "&Resource List...", R::Always, W::Window },
     { 0, "&File", nullptr, R::Never, W::None },
     { cmd::kAddNewProject, "&File", "Add a &New Project", R::Administrator, W::Folder },
     { cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, W::Folder },

@@ -71,23 +71,5 @@ TEST(MailTemplates, FilesAreListedWithoutTheirExtensionAndWritesAreChecked)
     EXPECT_FALSE(WriteTemplateFile(folder + "/missing/x.mt1", QStringLiteral("Hi"), "x"));
 }
 
-TEST(MailTemplates, CtrlKeyTogglesOncePerPress)
-{
-    CtrlKeyToggle key;
-    int toggles = 0;
-    // One press held long: a press, auto-repeated press/release pairs, then the release.
-    toggles += key.press(false);
-    for (int i = 0; i < 5; ++i) {
-        toggles += key.release(true);
-        toggles += key.press(true);
-    }
-    toggles += key.release(false);
-    EXPECT_EQ(toggles, 1);
-    toggles += key.press(false);
-    toggles += key.release(false);
-    EXPECT_EQ(toggles, 2);
-    EXPECT_FALSE(key.release(false)) << "a release without its press does nothing";
-}
-
 } // namespace
 } // namespace dravik::mail

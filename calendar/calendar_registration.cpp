@@ -3,6 +3,7 @@
 #include "calendar/calendar_config_dlg.h"
 #include "calendar/calendar_exchange.h"
 #include "calendar/import_calendar_dlg.h"
+#include "core/plan_rights.h"
 #include "core/open_project.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
@@ -15,17 +16,6 @@
 namespace dravik {
 
 namespace {
-
-// Managers and administrators, and project leaders whom the project lets edit the plan.
-bool MayEditCalendar()
-{
-    const Session& s = session();
-    if (s.project.isEmpty())
-        return false;
-    if (s.userRole == Session::kProjectManager || s.userRole == Session::kAdministrator)
-        return true;
-    return s.userRole == Session::kProjectLeader && openProject().userRights()[0];
-}
 
 bool MayExchangeCalendar()
 {
@@ -63,7 +53,7 @@ CalendarExchange::Hooks ExchangeHooks(CProjMgmtApp& app)
 void registerCalendarCommands(CProjMgmtApp& app)
 {
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
-        app.AddFrameCommand(WindowCommand{ id, QString(), MayEditCalendar, RunEditor });
+        app.AddFrameCommand(WindowCommand{ id, QString(), MayChangePlan, RunEditor });
     app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
         [&app] { CalendarExchange::Export(ExchangeHooks(app)); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,

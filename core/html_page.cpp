@@ -4,6 +4,13 @@
 
 namespace dravik {
 
+QString WithHtmExtension(const QString& path)
+{
+    if (path.size() <= 4 || !path.endsWith(QLatin1String(".htm")))
+        return path + QStringLiteral(".htm");
+    return path;
+}
+
 QString HtmlEscape(QStringView value)
 {
     QString out;

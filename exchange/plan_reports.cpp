@@ -1,5 +1,6 @@
 #include "exchange/plan_reports.h"
 
+#include "core/html_page.h"
 #include "core/attachment_opener.h"
 #include "core/html_tables.h"
 #include "core/open_project.h"
@@ -129,9 +130,7 @@ QString CPlanReports::DefaultFileName(PlanReportKind kind, const QString& projec
 
 QString CPlanReports::WithHtmExtension(const QString& path)
 {
-    if (path.size() <= 4 || !path.endsWith(QLatin1String(".htm")))
-        return path + QStringLiteral(".htm");
-    return path;
+    return dravik::WithHtmExtension(path);
 }
 
 CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "plan/plan_commands.h"
-#include "plan/plan_rights.h"
+#include "core/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/delete_resource_hook.h"
 #include "shell/command_ids.h"

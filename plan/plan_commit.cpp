@@ -11,7 +11,7 @@
 #include "core/task_list_queries.h"
 #include "plan/commit_failure_log.h"
 #include "plan/commit_progress.h"
-#include "plan/plan_rights.h"
+#include "core/plan_rights.h"
 #include "plan/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
 

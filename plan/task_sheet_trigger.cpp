@@ -1,7 +1,7 @@
 #include "plan/task_sheet_trigger.h"
 
 #include "plan/plan_grid_model.h"
-#include "plan/plan_rights.h"
+#include "core/plan_rights.h"
 #include "plan/task_sheet_opener.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"

@@ -92,9 +92,7 @@ QString PhasesPage::ProposedName(const QString& project)
 
 QString PhasesPage::WithExtension(const QString& path)
 {
-    if (path.size() < 5 || !path.endsWith(QLatin1String(".htm"), Qt::CaseSensitive))
-        return path + QStringLiteral(".htm");
-    return path;
+    return dravik::WithHtmExtension(path);
 }
 
 CHtmlPage PhasesPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,

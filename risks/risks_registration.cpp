@@ -1,5 +1,6 @@
 #include "risks/risks_registration.h"
 
+#include "core/plan_rights.h"
 #include "core/open_project.h"
 #include "core/session.h"
 #include "risks/risk_log_dlg.h"
@@ -16,17 +17,6 @@ namespace dravik {
 
 namespace {
 
-// Managers and administrators, and project leaders the project lets modify the plan.
-bool MayManageRisks()
-{
-    const Session& s = session();
-    if (s.project.isEmpty())
-        return false;
-    if (s.userRole == Session::kProjectManager || s.userRole == Session::kAdministrator)
-        return true;
-    return s.userRole == Session::kProjectLeader && openProject().userRights()[0];
-}
-
 QString RunRisksOccurred(const PlanCommitChanges& changes)
 {
     CRisksOccurredDlg dlg(changes, mainFrame());
@@ -40,11 +30,11 @@ void registerRiskCommands(CProjMgmtApp& app)
 {
     static RiskStep step(RunRisksOccurred);
     setRiskLogStep(&step);
-    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayManageRisks, [] {
+    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [] {
                                           CUpdateRiskDbDlg dlg;
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayManageRisks, [] {
+    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayChangePlan, [] {
                                           CRiskLogDlg dlg;
                                           dlg.exec();
                                       } });

@@ -1,5 +1,6 @@
 #include "shell/resource_list_page.h"
 
+#include "core/html_page.h"
 #include "core/desktop_actions.h"
 #include "core/html_tables.h"
 #include "core/project_info_record.h"
@@ -46,9 +47,7 @@ QString ResourceListPage::ProposedName(const QString& project)
 
 QString ResourceListPage::WithExtension(const QString& path)
 {
-    if (path.size() < 5 || !path.endsWith(QLatin1String(".htm"), Qt::CaseSensitive))
-        return path + QStringLiteral(".htm");
-    return path;
+    return dravik::WithHtmExtension(path);
 }
 
 CHtmlPage ResourceListPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,

@@ -1,5 +1,6 @@
 #include "tasklist/my_tasks_page.h"
 
+#include "core/html_page.h"
 #include "core/desktop_actions.h"
 #include "core/html_tables.h"
 #include "core/project_info_record.h"
@@ -44,9 +45,7 @@ QString MyTasksPage::ProposedName(const QString& project)
 
 QString MyTasksPage::WithExtension(const QString& path)
 {
-    if (path.size() < 5 || !path.endsWith(QLatin1String(".htm"), Qt::CaseSensitive))
-        return path + QStringLiteral(".htm");
-    return path;
+    return dravik::WithHtmExtension(path);
 }
 
 CHtmlPage MyTasksPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,

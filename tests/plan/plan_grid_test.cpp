@@ -27,7 +27,7 @@
 #include "plan/plan_child_frame.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_date_edit.h"
-#include "plan/plan_rights.h"
+#include "core/plan_rights.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"

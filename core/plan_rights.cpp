@@ -1,4 +1,4 @@
-#include "plan/plan_rights.h"
+#include "core/plan_rights.h"
 
 #include "core/open_project.h"
 #include "core/session.h"

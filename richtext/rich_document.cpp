@@ -33,8 +33,10 @@ RichParagraph& RichDocument::lastParagraph()
     return paragraphs.last();
 }
 
-void RichDocument::append(const QString& text, const RichCharFormat& format)
+void RichDocument::append(const QString& text, const RichCharFormat& given)
 {
+    // A copy: callers may pass a format held by this document, which appending a paragraph moves.
+    const RichCharFormat format = given;
     qsizetype start = 0;
     const auto flush = [&](qsizetype end) {
         RichParagraph& para = lastParagraph();

@@ -3,7 +3,7 @@
 #include "core/prompt.h"
 #include "core/resource_text.h"
 #include "core/server_error.h"
-#include "resources/initial_password.h"
+#include "core/initial_password.h"
 #include "resources/resource_rules.h"
 #include "resources/resource_server.h"
 #include "serverapi/wire/result_codes.h"

@@ -1,7 +1,6 @@
 #include "wizard/new_project_commits.h"
 
-#include <QRandomGenerator>
-
+#include "core/initial_password.h"
 #include "core/ombrix7_client.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -118,19 +117,10 @@ bool CommitCalendar(const QString& projectId, const QString& calendarText)
     return true;
 }
 
-QString ManagerResourceLine(const NewManager& m)
+CResourceRecord ManagerResource(const NewManager& m)
 {
-    return QStringLiteral("<h,%1,%2,Project Manager,1 u/d,%3,y,n,%4>\n")
-        .arg(m.userId, m.name, QString::asprintf("%.3f /d", m.costPerDay), m.eMail);
-}
-
-QString NewAccountPassword()
-{
-    static const char kLetters[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    QString password;
-    for (int i = 0; i < 16; ++i)
-        password += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))]);
-    return password;
+    return CResourceRecord{ m.userId, m.name, QStringLiteral("Project Manager"), QStringLiteral("1 u/d"),
+        QString::asprintf("%.3f /d", m.costPerDay), m.eMail, true, false };
 }
 
 bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers)
@@ -143,7 +133,7 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
             if (m.userId.isEmpty() || m_accepted.contains(m.userId, Qt::CaseInsensitive))
                 continue;
             const int result = c.AddUser(projectId, session().userId, session().password, m.name, m.userId,
-                kProjectManagerType, m.eMail, NewAccountPassword());
+                kProjectManagerType, m.eMail, MakeInitialPassword());
             if (result == kServerOk) {
                 m_accepted << m.userId;
                 m_acceptedManagers << m;
@@ -156,11 +146,10 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     });
     if (!made)
         return false;
-    QString text = QStringLiteral("<RE-SOURCE>\n");
+    QList<CResourceRecord> resources;
     for (const NewManager& m : m_acceptedManagers)
-        text += ManagerResourceLine(m);
-    text += QStringLiteral("<RE-SOURCE_END>\n");
-    const auto result = writeRecord(projectId, kResourceRecord, text);
+        resources << ManagerResource(m);
+    const auto result = writeRecord(projectId, kResourceRecord, FormatResourceText(resources));
     if (!result)
         return false;
     if (*result != kServerOk)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/project_info_text.h"
+#include "core/resource_text.h"
 #include "core/risk_text.h"
 #include "wizard/task_templates.h"
 
@@ -44,8 +45,8 @@ struct NewManager {
     double costPerDay = 0.0;
     QString eMail;
 };
-// The resource text line of a manager.
-QString ManagerResourceLine(const NewManager& manager);
+// The resource record a manager is stored as: a sharable person whose cost does not vary.
+CResourceRecord ManagerResource(const NewManager& manager);
 
 class ManagersCommit {
 public:
@@ -58,10 +59,6 @@ private:
     QStringList m_accepted;
     QList<NewManager> m_acceptedManagers;
 };
-
-// A new account's first password: from the system's cryptographic source, never derived from the
-// account, never shown or stored.
-QString NewAccountPassword();
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
 void CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);

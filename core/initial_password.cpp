@@ -1,4 +1,4 @@
-#include "resources/initial_password.h"
+#include "core/initial_password.h"
 
 #include <QRandomGenerator>
 

@@ -50,6 +50,7 @@ QString ImportCells::Text(const Cell& cell)
     case Cell::Kind::Error:
         return cell.text;
     case Cell::Kind::Empty:
+    case Cell::Kind::Unreadable:
         break;
     }
     return QString();

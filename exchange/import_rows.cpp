@@ -115,6 +115,18 @@ std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, cons
         const int sheetRow = k + 2;
         TaskListRecord r = DefaultRecord(now);
         QString predecessors;
+        // A cell the reader could not make out reads as nothing: taken as it is it would end the
+        // rows silently or import a wrong value.
+        for (const ImportPair& pair : pairs) {
+            if (sheet.cell(sheetRow, pair.column).kind == workbook::Cell::Kind::Unreadable) {
+                if (error)
+                    *error = QStringLiteral("Row %1 of the sheet could not be read: the cell %2 holds a value the "
+                                            "program can't make out. Nothing was imported.")
+                                 .arg(sheetRow)
+                                 .arg(workbook::Sheet::cellName(sheetRow, pair.column));
+                return std::nullopt;
+            }
+        }
         // The name decides first whether the row is data at all: notes below the plan in a date
         // column must not stop an import whose rows have already ended.
         const bool endOfRows = std::any_of(pairs.begin(), pairs.end(), [&](const ImportPair& pair) {

@@ -34,7 +34,8 @@ public:
 
     // Reads up to limit rows; a row whose Task Name cell is empty (or blank) ends the reading. The
     // tasks are numbered from firstTaskNumber on. Nullopt with error naming the cell when a date
-    // field holds a long text that is no date: then nothing may be sent.
+    // field holds a long text that is no date, or a paired cell of a row is unreadable (error
+    // names the row): then nothing may be sent.
     static std::optional<ImportedRows> Read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
         const QDateTime& now, int firstTaskNumber, QString* error);
 

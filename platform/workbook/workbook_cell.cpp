@@ -56,6 +56,13 @@ Cell Cell::ofError(const QString& code)
     return c;
 }
 
+Cell Cell::unreadable()
+{
+    Cell c;
+    c.kind = Kind::Unreadable;
+    return c;
+}
+
 QDateTime SerialToDateTime(double serial, DateSystem system)
 {
     if (!std::isfinite(serial) || serial < 0 || serial >= 2958466.0)

@@ -15,7 +15,8 @@ struct Cell {
         Text,
         Date,
         Boolean,
-        Error
+        Error,
+        Unreadable // the file holds a value here that the reader could not make out
     };
 
     Kind kind = Kind::Empty;
@@ -29,6 +30,7 @@ struct Cell {
     static Cell ofDate(const QDateTime& value);
     static Cell ofBoolean(bool value);
     static Cell ofError(const QString& code);
+    static Cell unreadable();
 
     bool isEmpty() const { return kind == Kind::Empty; }
 

@@ -1,6 +1,6 @@
 #include "platform/workbook/workbook_reader.h"
 
-#include "platform/workbook/xls_reader.h"
+#include "platform/workbook/xls_child.h"
 #include "platform/workbook/xlsx_reader.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ std::optional<Sheet> ReadFirstSheet(const QString& path, QString* error, const R
     if (magic.startsWith("PK\x03\x04"))
         return ReadXlsx(path, error, limits);
     if (magic == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        return ReadXls(path, error, limits);
+        return ReadXlsInChild(XlsReaderProgram(), path, error, limits);
     return fail(QStringLiteral("the file is not a workbook"));
 }
 

@@ -31,6 +31,7 @@ lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lx
     case Cell::Kind::Boolean:
         return worksheet_write_boolean(ws, r, c, cell.number != 0.0, nullptr);
     case Cell::Kind::Empty:
+    case Cell::Kind::Unreadable:
         break;
     }
     return LXW_NO_ERROR;

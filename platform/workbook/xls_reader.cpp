@@ -1,5 +1,7 @@
 #include "platform/workbook/xls_reader.h"
 
+#include "platform/workbook/xls_records.h"
+
 #include <freexl.h>
 
 #include <QFile>
@@ -58,8 +60,10 @@ std::optional<Sheet> ReadXls(const QString& path, QString* error, const ReadLimi
     for (unsigned int r = 0; r < lastRow; ++r) {
         for (unsigned short c = 0; c < lastColumn; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.m_handle, r, c, &value) != FREEXL_OK)
-                return fail(QStringLiteral("the cell %1 can't be read").arg(Sheet::cellName(int(r) + 1, c + 1)));
+            if (freexl_get_cell_value(xls.m_handle, r, c, &value) != FREEXL_OK) {
+                sheet.setCell(int(r) + 1, c + 1, Cell::unreadable());
+                continue;
+            }
             Cell cell;
             switch (value.type) {
             case FREEXL_CELL_INT:
@@ -83,6 +87,12 @@ std::optional<Sheet> ReadXls(const QString& path, QString* error, const ReadLimi
             sheet.setCell(int(r) + 1, c + 1, cell);
         }
     }
+    // The library leaves formulas empty and reads booleans as numbers: those cells come from the
+    // file's own records.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    ReadXlsFormulaCells(file.read(limits.maxFileBytes), limits, sheet);
     return sheet;
 }
 

@@ -230,20 +230,37 @@ QList<bool> ReadDateStyles(Package& package, const ReadLimits& limits)
     return styles;
 }
 
-// "AB12" -> row 12, column 28; false when the reference is not one.
-bool ParseReference(const QString& ref, int& row, int& column)
+// The last row and column a worksheet can have; a file naming one beyond them is damaged.
+constexpr qint64 kSheetRows = 1048576;
+constexpr qint64 kSheetColumns = 16384;
+
+// "AB12" -> row 12, column 28; false when the reference is not one. Values stop growing once past
+// the sheet's limits, so a long reference cannot overflow.
+bool ParseReference(const QString& ref, qint64& row, qint64& column)
 {
-    int i = 0;
+    qsizetype i = 0;
     column = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
-        column = column * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        if (column > 1 << 20)
-            return false;
+        column = qMin(column * 26 + (ref[i].toUpper().unicode() - u'A' + 1), kSheetColumns + 1);
         ++i;
     }
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok);
-    return ok && column > 0 && row > 0;
+    row = 0;
+    if (i == ref.size())
+        return false;
+    for (; i < ref.size(); ++i) {
+        if (!ref[i].isDigit() || ref[i].unicode() >= 128)
+            return false;
+        row = qMin(row * 10 + (ref[i].unicode() - u'0'), kSheetRows + 1);
+    }
+    return column > 0 && row > 0;
+}
+
+void CheckWithinSheet(qint64 row, qint64 column)
+{
+    if (row < 1 || row > kSheetRows || column > kSheetColumns)
+        Fail(QStringLiteral("a cell lies beyond the sheet's last row (%1) or column (%2)")
+                 .arg(kSheetRows)
+                 .arg(Sheet::columnName(int(kSheetColumns))));
 }
 
 Cell NumberCell(const QString& value, bool isDate, DateSystem dates)
@@ -267,8 +284,8 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
     const QList<bool>& dateStyles, const ReadLimits& limits, Sheet& sheet)
 {
     Xml xml(package.part(info.firstSheetTarget), info.firstSheetTarget, limits.maxXmlDepth);
-    int row = 0;
-    int column = 0;
+    qint64 row = 0;
+    qint64 column = 0;
     QString type;
     int style = 0;
     QString value;
@@ -277,15 +294,26 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
     while (xml.next()) {
         if (xml.isStart(QLatin1StringView("row"))) {
             const QString r = xml.attribute(QLatin1StringView("r"));
-            row = r.isEmpty() ? row + 1 : r.toInt();
+            if (r.isEmpty()) {
+                ++row;
+            } else {
+                qint64 ignored = 0;
+                if (!ParseReference(QStringLiteral("A") + r, row, ignored))
+                    Fail(QStringLiteral("a row of the worksheet has no number"));
+            }
+            CheckWithinSheet(row, 1);
             column = 0;
         } else if (xml.isStart(QLatin1StringView("c"))) {
             const QString ref = xml.attribute(QLatin1StringView("r"));
-            int refRow = row;
-            if (ref.isEmpty() || !ParseReference(ref, refRow, column))
+            qint64 refRow = row;
+            qint64 refColumn = column;
+            if (ref.isEmpty() || !ParseReference(ref, refRow, refColumn)) {
                 ++column;
-            else
+            } else {
                 row = refRow;
+                column = refColumn;
+            }
+            CheckWithinSheet(row, column);
             type = xml.attribute(QLatin1StringView("t"));
             style = xml.attribute(QLatin1StringView("s")).toInt();
             value.clear();
@@ -305,7 +333,7 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
                 const int index = value.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size())
                     Fail(QStringLiteral("the cell %1 names a shared string that isn't there")
-                             .arg(Sheet::cellName(row, column)));
+                             .arg(Sheet::cellName(int(row), int(column))));
                 cell = Cell::ofText(strings.at(index));
             } else if (type == QLatin1String("inlineStr")) {
                 cell = hasInline ? Cell::ofText(inlineText) : Cell();
@@ -322,7 +350,7 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
                 const bool isDate = style >= 0 && style < dateStyles.size() && dateStyles.at(style);
                 cell = NumberCell(value, isDate, info.dates);
             }
-            sheet.setCell(row, column, cell);
+            sheet.setCell(int(row), int(column), cell);
         }
     }
 }

@@ -103,5 +103,18 @@ TEST_F(ImportDialog, AFileThatIsNoWorkbookIsReportedAndTheDialogNotShown)
     EXPECT_TRUE(prompt.texts()[0].contains(QLatin1String("could not be read: the file is not a workbook")));
 }
 
+// Files that crashed the program, exhausted its memory or held it for seconds inside the .xls
+// library: each is now reported, and the program goes on to the next.
+TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
+{
+    for (const char* name : { "double-free.xls", "memory-runaway.xls", "cpu-loop.xls" }) {
+        CImportXLDlg dlg(QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(name));
+        EXPECT_FALSE(dlg.LoadWorkbook()) << name;
+    }
+    ASSERT_EQ(prompt.texts().size(), 3);
+    for (const QString& text : prompt.texts())
+        EXPECT_TRUE(text.contains(QLatin1String("could not be read: "))) << text.toStdString();
+}
+
 } // namespace
 } // namespace dravik

@@ -354,5 +354,72 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
     }
 }
 
+// Written by a spreadsheet program: names, durations, dates and milestones computed by formulas are
+// read from their results, and the four rows are imported whole.
+TEST_F(ImportRules, AnXlsWithFormulasAndBooleansImportsWhole)
+{
+    const std::optional<Sheet> sheet
+        = workbook::ReadFirstSheet(QStringLiteral(DRAVIK_XLS_FIXTURES "/plan-formulas.xls"), &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    const CImportMapping m = AutoMapped(*sheet);
+    ASSERT_EQ(m.pairs().size(), 4);
+    const std::optional<ImportedRows> read = CImportRows::Read(*sheet, m.pairs(), 999, now, 1, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->records.size(), 4);
+    const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
+    struct Expected {
+        const char* name;
+        const char* duration;
+        std::int32_t start;
+        char milestone;
+    };
+    const Expected expected[] = {
+        { "Design", "D2", at(Day(2026, 3, 2)), '2' },
+        { "Build Design", "D3", at(Day(2026, 3, 9)), '1' },
+        { "Test", "D4", at(Day(2026, 3, 16)), '2' },
+        { "Ship", "D0", at(Day(2026, 3, 21)), '1' },
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TaskListRecord& r = read->records[i];
+        EXPECT_EQ(r.name, QLatin1String(expected[i].name));
+        EXPECT_EQ(r.plannedDuration, QLatin1String(expected[i].duration)) << expected[i].name;
+        EXPECT_EQ(r.plannedStart, expected[i].start) << expected[i].name;
+        EXPECT_EQ(r.milestone, expected[i].milestone) << expected[i].name;
+    }
+}
+
+// A cell the reader could not make out stops the import with its row, wherever it is paired; in a
+// column no pair reads, or below the row that ends the data, it does no harm.
+TEST_F(ImportRules, ARowThatCannotBeReadIsReportedWithItsNumber)
+{
+    const Cell bad = Cell::unreadable();
+    struct Case {
+        const char* name;
+        QList<QList<Cell>> rows;
+        const char* message; // nullptr: the rows are read
+    };
+    const Case cases[] = {
+        { "name", { { T("Task_Name"), T("Duration") }, { T("a"), T("1") }, { bad, T("2") }, { T("c"), T("3") } },
+            "Row 3 of the sheet could not be read: the cell A3" },
+        { "duration", { { T("Task_Name"), T("Duration") }, { T("a"), bad } },
+            "Row 2 of the sheet could not be read: the cell B2" },
+        { "unpaired", { { T("Task_Name"), T("Duration"), T("Notes") }, { T("a"), T("1"), bad } }, nullptr },
+        { "after the end", { { T("Task_Name"), T("Duration") }, { T("a"), T("1") }, { T(""), T("") }, { bad, T("") } },
+            nullptr },
+    };
+    for (const Case& c : cases) {
+        const Sheet sheet = SheetOf(c.rows);
+        error.clear();
+        const std::optional<ImportedRows> read = CImportRows::Read(sheet, AutoMapped(sheet).pairs(), 999, now, 1, &error);
+        if (c.message) {
+            EXPECT_FALSE(read) << c.name;
+            EXPECT_TRUE(error.startsWith(QLatin1String(c.message))) << c.name << ": " << error.toStdString();
+        } else {
+            ASSERT_TRUE(read) << c.name << ": " << error.toStdString();
+            EXPECT_EQ(read->records.size(), 1) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace dravik

@@ -217,6 +217,12 @@ TEST(Workbook, FilesThatAreNoWorkbookOrTooBigAreRefusedWithAReason)
         { "sst.xlsx", Package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4</v></c></row>"), {}, "A1" },
         { "nosheet.xlsx", noSheet, {}, "no part xl/worksheets/plan.xml" },
         { "broken.xlsx", Package("<row r=\"1\"><c r=\"A1\"></row>"), {}, "not well-formed" },
+        { "lastrow.xlsx", Package("<row r=\"2147483647\"/><row><c><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "bigrow.xlsx", Package("<row r=\"1048577\"/>"), {}, "beyond the sheet's" },
+        { "hugerow.xlsx", Package("<row r=\"99999999999999999999\"/>"), {}, "beyond the sheet's" },
+        { "bigref.xlsx", Package("<row><c r=\"A4294967297\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "bigcolumn.xlsx", Package("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "norow.xlsx", Package("<row r=\"x\"/>"), {}, "no number" },
     };
     for (const Case& c : cases) {
         const QString path = Path(dir, c.name);
@@ -267,6 +273,7 @@ TEST(Workbook, AnXlsFileReadsTheSameWay)
             "s.write(0, 0, 'Task_Name'); s.write(0, 2, 'Start_Date')\n"
             "s.write(1, 0, 'Gr\\u00fc\\u00dfe'); s.write(1, 1, 5); s.write(1, 3, 0.5)\n"
             "s.write(1, 2, datetime.date(2026, 3, 29), xlwt.easyxf(num_format_str='yyyy-mm-dd'))\n"
+            "s.write(1, 4, True); s.write(1, 5, False)\n"
             "b.add_sheet('Second').write(0, 0, 'no')\n"
             "b.save(sys.argv[1])\n",
             path },
@@ -281,6 +288,8 @@ TEST(Workbook, AnXlsFileReadsTheSameWay)
     EXPECT_EQ(sheet->cell(2, 3).kind, Cell::Kind::Date);
     EXPECT_EQ(sheet->cell(2, 3).dateTime, QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
     EXPECT_EQ(sheet->cell(2, 4), Cell::ofNumber(0.5));
+    EXPECT_EQ(sheet->cell(2, 5), Cell::ofBoolean(true));
+    EXPECT_EQ(sheet->cell(2, 6), Cell::ofBoolean(false));
 }
 
 TEST(Workbook, DateFormatsAreToldFromNumberFormats)

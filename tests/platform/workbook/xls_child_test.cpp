@@ -1,0 +1,140 @@
+// .xls files are read by the reader program in a process of its own: files that hurt the library
+// it reads with, programs that misbehave in every way the limits are there for, and a workbook a
+// spreadsheet program wrote with formulas and true/false cells.
+#include <gtest/gtest.h>
+
+#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/xls_child.h"
+#include "tests/support/temp_dir.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace dravik::workbook {
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(name);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+TEST(XlsChild, TheReaderIsFoundBesideTheProgram)
+{
+    EXPECT_TRUE(QFile::exists(XlsReaderProgram())) << XlsReaderProgram().toStdString();
+}
+
+// Each of these crashed, exhausted the memory of or held the whole program in the library itself.
+TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
+{
+    const ChildLimits limits;
+    for (const char* name : { "double-free.xls", "memory-runaway.xls", "cpu-loop.xls" }) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        EXPECT_FALSE(ReadFirstSheet(Fixture(name), &error)) << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds) << name << ": " << error.toStdString();
+    }
+}
+
+TEST(XlsChild, AReaderIsStoppedAtEachLimit)
+{
+    testsupport::TempDir dir;
+    ChildLimits tight;
+    tight.memoryBytes = 256LL << 20;
+    tight.cpuSeconds = 1;
+    tight.wallMilliseconds = 3000;
+    tight.outputBytes = 1 << 20;
+    // One limit at a time where it matters: the others far away.
+    ChildLimits memoryOnly = tight;
+    memoryOnly.memoryBytes = 128LL << 20;
+    memoryOnly.cpuSeconds = 60;
+    memoryOnly.wallMilliseconds = 60000;
+    ChildLimits cpuOnly = tight;
+    cpuOnly.wallMilliseconds = 60000;
+    struct Case {
+        const char* file;
+        ChildLimits limits;
+        const char* reason;
+        qint64 withinMs;
+    };
+    const Case cases[] = {
+        { "allocate.xls", memoryOnly, "code 3", 20000 },
+        { "loop.xls", cpuOnly, "stop", 5000 },
+        { "sleep.xls", tight, "longer than 3 seconds", 5000 },
+        { "flood.xls", tight, "more than 1048576 bytes", 3000 },
+        { "crash.xls", tight, "stop", 3000 },
+        { "garbage.xls", tight, "answer the program can't read", 3000 },
+    };
+    for (const Case& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (QByteArray(c.file) == "allocate.xls")
+            continue; // the address sanitizer needs the address space the limit would take away
+#endif
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        const QString file = QString::fromStdString(dir.file(c.file).string());
+        EXPECT_FALSE(ReadXlsInChild(QStringLiteral(MISBEHAVING_READER), file, &error, ReadLimits{}, c.limits))
+            << c.file;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.file << ": " << error.toStdString();
+        EXPECT_LT(timer.elapsed(), c.withinMs) << c.file;
+    }
+    QString error;
+    EXPECT_FALSE(ReadXlsInChild(QStringLiteral("/nonexistent/reader"), Fixture("plan-formulas.xls"), &error, {}));
+    EXPECT_TRUE(error.contains(QLatin1String("could not be started"))) << error.toStdString();
+}
+
+// Written by a spreadsheet program: formulas giving a text, a number, a date, a "yes", true and an
+// error.
+TEST(XlsChild, FormulaResultsAndBooleansAreRead)
+{
+    QString error;
+    const std::optional<Sheet> sheet = ReadFirstSheet(Fixture("plan-formulas.xls"), &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    EXPECT_EQ(sheet->cell(1, 1), Cell::ofText("Task_Name"));
+    // The spreadsheet program keeps true and false constants in an .xls as the numbers 1 and 0.
+    EXPECT_EQ(sheet->cell(2, 5), Cell::ofNumber(1));
+    EXPECT_EQ(sheet->cell(3, 1), Cell::ofText("Build Design"));
+    EXPECT_EQ(sheet->cell(3, 2), Cell::ofNumber(3));
+    EXPECT_EQ(sheet->cell(3, 3), Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(0, 0))));
+    EXPECT_EQ(sheet->cell(3, 4), Cell::ofText("yes"));
+    EXPECT_EQ(sheet->cell(3, 5), Cell::ofBoolean(true));
+    EXPECT_EQ(sheet->cell(4, 5), Cell::ofNumber(0));
+    EXPECT_EQ(sheet->cell(5, 1), Cell::ofText("Ship"));
+    EXPECT_EQ(sheet->cell(5, 2), Cell::ofNumber(0));
+    EXPECT_EQ(sheet->cell(5, 5), Cell::ofError("#DIV/0!"));
+}
+
+// A formula whose text result is missing (its STRING record renamed) is an unreadable cell, not
+// an empty one.
+TEST(XlsChild, AFormulaWithoutItsResultIsUnreadable)
+{
+    QByteArray bytes = Bytes(Fixture("plan-formulas.xls"));
+    const QByteArray stringRecord = QByteArray::fromHex("07020700040000") + "Ship";
+    const qsizetype at = bytes.indexOf(stringRecord);
+    ASSERT_GE(at, 0);
+    bytes[at] = 0x34;
+    bytes[at + 1] = 0x12;
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("broken.xls").string());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QString error;
+    const std::optional<Sheet> sheet = ReadFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    EXPECT_EQ(sheet->cell(5, 1).kind, Cell::Kind::Unreadable);
+    EXPECT_EQ(sheet->cell(3, 1), Cell::ofText("Build Design"));
+}
+
+} // namespace
+} // namespace dravik::workbook

@@ -146,8 +146,10 @@ void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exp
 
     const auto& nodes = model.nodes();
     const int count = int(nodes.size());
+    // An empty chart has no last row: -1 leaves the row loops below empty rather than giving
+    // std::clamp a low bound above its high one.
     const int firstRow = std::clamp(exposed.top() / kRowHeight - 1, 0, count);
-    const int lastRow = std::clamp(exposed.bottom() / kRowHeight + 1, 0, count - 1);
+    const int lastRow = count == 0 ? -1 : std::clamp(exposed.bottom() / kRowHeight + 1, 0, count - 1);
 
     p.setPen(QPen(kDayLine));
     for (int k = std::max(1, firstRow); k <= std::min(count, lastRow + 1); ++k)

@@ -2,6 +2,22 @@
 
 namespace dravik::richtext {
 
+bool IsParagraphBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString RichParagraph::text() const
 {
     QString all;
@@ -51,7 +67,7 @@ void RichDocument::append(const QString& text, const RichCharFormat& given)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        if (!IsParagraphBreak(c))
             continue;
         flush(i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')

@@ -37,8 +37,13 @@ enum class RichAlignment : int {
     Justify = 4
 };
 
+// The characters the editor ends a paragraph or a line at: CR, LF, the vertical tab and form feed,
+// NEL, and Unicode's line and paragraph separators. No run holds one; text that brings one in is
+// split into paragraphs there (a CR right before an LF making one break with it).
+bool IsParagraphBreak(QChar c);
+
 struct RichRun {
-    QString text; // never holds a line break
+    QString text; // never holds a paragraph break (IsParagraphBreak)
     RichCharFormat format;
     bool operator==(const RichRun&) const = default;
 };
@@ -60,7 +65,7 @@ struct RichDocument {
 
     bool isEmpty() const;
     QString plainText() const; // breaks as "\r\n"
-    // Appends text in the given format; "\r\n", a lone "\r" and a lone "\n" each start a new
+    // Appends text in the given format; "\r\n" and every other paragraph break alone start a new
     // paragraph, which keeps the alignment and bullet of the one before it.
     void append(const QString& text, const RichCharFormat& format);
     // The paragraph the next text goes into (one is made when there is none).

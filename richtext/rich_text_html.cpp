@@ -1,7 +1,7 @@
 #include "richtext/rich_text_html.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace dravik::richtext {
 
@@ -75,11 +75,24 @@ constexpr std::array<AlignTag, 3> kAlignTags
     = { { { RichAlignment::Center, u"<CENTER>", u"</CENTER>" }, { RichAlignment::Left, u"<DIV ALIGN=LEFT>", u"</DIV>" },
         { RichAlignment::Right, u"<DIV ALIGN=RIGHT>", u"</DIV>" } } };
 
-// The leading decimal number of a text, as C's atoi reads it.
-int LeadingNumber(QStringView text)
+// The smallest and largest size the editor's size box offers: a tag outside them was not written by
+// this editor, and an unbounded one would overflow the height in twips.
+constexpr int kMinPoints = kStandardSizes.front().points;
+constexpr int kMaxPoints = kStandardSizes.back().points;
+
+// The absolute value of a text's leading decimal number, as C's atoi reads it but without its
+// overflow, within the sizes the editor offers.
+int LeadingSize(QStringView text)
 {
-    const QByteArray bytes = text.toLatin1();
-    return std::abs(std::atoi(bytes.constData()));
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value <= kMaxPoints; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return int(std::clamp<qint64>(value, kMinPoints, kMaxPoints));
 }
 
 void ApplyFontTag(QStringView tag, RichCharFormat& format)
@@ -94,7 +107,7 @@ void ApplyFontTag(QStringView tag, RichCharFormat& format)
             if (number == QString::number(size.number))
                 points = size.points;
         if (points < 0)
-            points = LeadingNumber(number);
+            points = LeadingSize(number);
     }
 
     QString face = QStringLiteral("Arial");
@@ -241,11 +254,25 @@ RichDocument HtmlToRichText(QStringView html, const RichCharFormat& defaultForma
         document.lastParagraph().alignment = alignment;
     };
 
+    // The next '>' at or after j, found once and kept until j passes it: looking for it anew at every
+    // '<' made a text of many '<' and few '>' quadratic.
+    qsizetype nextClose = -1;
+    bool noMoreClose = false;
+    const auto closeFrom = [&](qsizetype from) -> qsizetype {
+        if (noMoreClose)
+            return -1;
+        if (nextClose < from) {
+            nextClose = html.indexOf(u'>', from);
+            noMoreClose = nextClose < 0;
+        }
+        return nextClose;
+    };
+
     qsizetype j = 0;
     while (j < html.size()) {
         const QChar c = html[j];
         if (c == u'<') {
-            const qsizetype close = html.indexOf(u'>', j);
+            const qsizetype close = closeFrom(j);
             if (close < 0) {
                 pending += c;
                 ++j;

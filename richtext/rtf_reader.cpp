@@ -66,6 +66,8 @@ public:
                 break; // broken off: keep what was read
             if (t.kind != Token::Symbol && t.kind != Token::Word)
                 m_starGroup = false;
+            if (t.kind != Token::Hex && t.kind != Token::Char && !(t.kind == Token::Word && t.word == u"u"))
+                m_afterCr = false;
             switch (t.kind) {
             case Token::Open:
                 m_unicodeSkip = 0;
@@ -225,6 +227,17 @@ private:
             m_at = std::min<qsizetype>(m_rtf.size(), m_at + std::max(0, t.param.value_or(0)));
             return;
         }
+        if (w == u"u") {
+            // In the font table too: a face outside the code page is written this way.
+            if (swallowedByUnicode())
+                return;
+            int unit = t.param.value_or(0);
+            if (unit < 0)
+                unit += 65536;
+            text(QString(QChar(static_cast<char16_t>(unit & 0xFFFF))));
+            m_unicodeSkip = s.skipAfterUnicode;
+            return;
+        }
         if (s.destination == Destination::Numbering) {
             if (w == u"pnlvlblt")
                 m_paragraphBullet = true;
@@ -233,6 +246,8 @@ private:
         if (s.destination == Destination::FontTable) {
             if (w == u"f")
                 m_fontNumber = p;
+            else if (w == u"tab")
+                text(QStringLiteral("\t"));
             return;
         }
         if (s.destination == Destination::ColorTable) {
@@ -280,14 +295,6 @@ private:
             m_defaultFont = p;
         } else if (w == u"uc") {
             s.skipAfterUnicode = std::clamp(p, 0, 10);
-        } else if (w == u"u") {
-            if (swallowedByUnicode())
-                return;
-            int unit = t.param.value_or(0);
-            if (unit < 0)
-                unit += 65536;
-            text(QString(QChar(static_cast<char16_t>(unit & 0xFFFF))));
-            m_unicodeSkip = s.skipAfterUnicode;
         } else if (w == u"pard") {
             flush();
             m_alignment = RichAlignment::Left;
@@ -361,9 +368,23 @@ private:
         m_endedWithPar = false;
         switch (state().destination) {
         case Destination::Text:
-            m_pending += chars;
-            m_pendingFormat = currentFormat();
-            break;
+            // A break that came in as text ("\'0d", "\u8233") ends the paragraph as "\par" does,
+            // since a run holds no break; CR then LF is one break.
+            for (QChar c : chars) {
+                const bool lfAfterCr = c == u'\n' && std::exchange(m_afterCr, false);
+                m_afterCr = c == u'\r';
+                if (lfAfterCr)
+                    continue;
+                if (IsParagraphBreak(c)) {
+                    paragraphEnd();
+                } else {
+                    m_pending += c;
+                    m_pendingFormat = currentFormat();
+                }
+            }
+            if (!m_pending.isEmpty())
+                m_endedWithPar = false;
+            return;
         case Destination::FontTable:
             for (QChar c : chars) {
                 if (c == u';')
@@ -445,6 +466,7 @@ private:
     bool m_paragraphBullet = false;
     bool m_starGroup = false;
     bool m_endedWithPar = false;
+    bool m_afterCr = false; // the last text was a CR, which an LF right after it joins
     int m_unicodeSkip = 0;
     int m_defaultFont = 0;
     QHash<int, QString> m_fonts;

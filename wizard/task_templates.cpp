@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace dravik::wizard {
 
 namespace {
@@ -19,6 +21,30 @@ QString cut(const QString& text, int field)
     return text.left(field - 1);
 }
 
+// A field's number, or what the program always took for a text that is not one (0). A number outside
+// [low, high] is refused with what it was meant to be.
+std::optional<int> boundedField(const QString& field, const char* what, int low, int high, QString* problem)
+{
+    bool isNumber = false;
+    const qlonglong value = field.trimmed().toLongLong(&isNumber);
+    if (!isNumber) {
+        // Too long even for 64 bits, or not a number at all: only the first is refused.
+        const QString digits = field.trimmed();
+        const qsizetype sign = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const bool allDigits = digits.size() > sign
+            && std::all_of(digits.begin() + sign, digits.end(), [](QChar c) { return c.isDigit(); });
+        if (!allDigits)
+            return 0;
+    } else if (value >= low && value <= high) {
+        return int(value);
+    }
+    *problem = QStringLiteral("the %1 %2 is outside %3 to %4")
+                   .arg(QLatin1String(what), field.trimmed().left(40))
+                   .arg(low)
+                   .arg(high);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
@@ -29,7 +55,7 @@ std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
     return TaskTemplate{ QString::fromLatin1(file.left(lf)), QString::fromLatin1(file) };
 }
 
-QList<TaskTemplate> ReadTaskTemplates(const QString& appDir)
+QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refused)
 {
     QList<TaskTemplate> list;
     const QDir dir(appDir + QStringLiteral("templates"));
@@ -37,20 +63,31 @@ QList<TaskTemplate> ReadTaskTemplates(const QString& appDir)
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        if (auto t = ParseTaskTemplate(file.readAll()))
+        auto t = ParseTaskTemplate(file.readAll());
+        if (!t)
+            continue;
+        QString problem;
+        ParseTemplateTasks(t->text, &problem);
+        if (problem.isEmpty())
             list.append(*t);
+        else if (refused)
+            refused->append(QStringLiteral("The task template \"%1\" (%2) cannot be used: %3.")
+                                .arg(t->title.left(80), name, problem));
     }
     return list;
 }
 
-QList<TemplateTask> ParseTemplateTasks(const QString& text)
+QList<TemplateTask> ParseTemplateTasks(const QString& text, QString* problem)
 {
     QList<TemplateTask> tasks;
+    QString ignored;
+    QString& why = problem ? *problem : ignored;
+    why.clear();
     qsizetype pos = text.indexOf(QLatin1Char('\n'));
     if (pos < 0)
         return tasks;
     ++pos;
-    for (;;) {
+    for (int lineNo = 2;; ++lineNo) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
         if (lf < 0)
             break;
@@ -59,7 +96,15 @@ QList<TemplateTask> ParseTemplateTasks(const QString& text)
         const QStringList parts = line.mid(1).split(QLatin1Char(','));
         if (parts.size() < 6)
             break; // fewer than five comma-ended fields
-        tasks.append(TemplateTask{ parts[0], parts[1], parts[2], parts[3].toInt(), parts[4].toInt() });
+        const auto duration = boundedField(parts[2], "duration", 0, kMaxTemplateDays, &why);
+        const auto level = duration ? boundedField(parts[3], "level", 0, kMaxTemplateLevel, &why) : std::nullopt;
+        const auto offset
+            = level ? boundedField(parts[4], "start offset", -kMaxTemplateDays, kMaxTemplateDays, &why) : std::nullopt;
+        if (!offset) {
+            why = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
+            return {};
+        }
+        tasks.append(TemplateTask{ parts[0], parts[1], parts[2], *level, *offset });
     }
     return tasks;
 }

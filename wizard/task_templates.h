@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include "core/server_records.h"
 
@@ -16,8 +19,9 @@ struct TaskTemplate {
 };
 
 // The templates of the program's data folder ("templates/*.tsk"), in the folder's order; files without
-// a line feed are not offered.
-QList<TaskTemplate> ReadTaskTemplates(const QString& appDir);
+// a line feed are not offered, nor are those with a value a plan cannot hold: each of those adds one
+// message naming it and its line to `refused`.
+QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refused = nullptr);
 // One file's template; nullopt without a line feed.
 std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file);
 
@@ -29,9 +33,16 @@ struct TemplateTask {
     int level = 1;
     int offset = 0; // days from the project's start
 };
+// The largest level a task record holds, and the most days a day count may take: a record's times
+// are 32-bit seconds, which hold 68 years.
+inline constexpr int kMaxTemplateLevel = 18;
+inline constexpr int kMaxTemplateDays = 24855;
+
 // The task lines after the title, up to the first line with fewer than five fields; a last line
-// without its line feed does not count.
-QList<TemplateTask> ParseTemplateTasks(const QString& text);
+// without its line feed does not count. A level, duration or offset written as a number outside what
+// a plan holds makes the whole template unusable: the list is empty and `problem`, when given, says
+// which line and value ("line 2: ...", lines counted from the title's).
+QList<TemplateTask> ParseTemplateTasks(const QString& text, QString* problem = nullptr);
 
 // A preview row of the tasks page.
 struct TaskPreviewRow {

@@ -433,7 +433,10 @@ bool CProjectTasksPage::OnCreatePage()
 {
     const QSignalBlocker block(m_templates);
     m_templates->addItem(kNone);
-    m_texts = ReadTaskTemplates(session().appDir);
+    QStringList refused;
+    m_texts = ReadTaskTemplates(session().appDir, &refused);
+    for (const QString& message : refused)
+        showMessage(message, PromptIcon::Warning);
     QStringList titles;
     for (const TaskTemplate& t : m_texts)
         titles << t.title;

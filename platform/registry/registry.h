@@ -22,7 +22,7 @@ std::filesystem::path registryFile();
 
 // Result codes keep the registry's meaning: 0 success, otherwise a failure code. InvalidName: an
 // empty key name in a path ("a\\b", a leading or trailing '\'), a name over 255 bytes or with a control
-// character, or an attempt to delete a whole root.
+// character, a path more than 512 keys deep, or an attempt to delete a whole root.
 enum class Status {
     Ok = 0,
     NotFound,
@@ -37,8 +37,10 @@ enum class Status {
 //
 // Every call reads the file (served from the last parse while the file is unchanged), and every change
 // writes it whole through a temporary file (mode 0600) and a rename under an exclusive lock, so two
-// processes never leave a torn file. A file that can't be read or understood reads as empty and is
-// never overwritten (changes fail with IoError). The empty key path names the root itself.
+// processes never leave a torn file. A file that can't be read or understood (or is over 16 MB, or
+// nests keys deeper than a path may) reads as empty, is never overwritten (changes fail with
+// IoError), and is named on standard error with the line it stopped at, once while it stays as it is.
+// The empty key path names the root itself.
 class Registry {
 public:
     static Status createKey(Root root, std::string_view keyPath);

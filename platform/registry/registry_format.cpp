@@ -1,6 +1,11 @@
 #include "registry_format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace registry::detail {
 
@@ -115,7 +120,7 @@ std::optional<std::int32_t> readDword(std::string_view digits)
     return static_cast<std::int32_t>(v);
 }
 
-void writeKey(std::string& out, const Key& key, const std::string& path, bool isRoot)
+void writeKeyText(std::string& out, const Key& key, const std::string& path, bool isRoot)
 {
     if (!isRoot || !key.values.empty()) {
         out += '[';
@@ -139,9 +144,119 @@ void writeKey(std::string& out, const Key& key, const std::string& path, bool is
     }
     if (!isRoot || !key.values.empty())
         out += '\n';
-    for (const Key& sub : key.subkeys)
-        writeKey(out, sub, path + '\\' + sub.name, false);
 }
+
+// Every key of a root in depth-first order, parents before their subkeys. One path buffer is cut back
+// and extended as the walk goes, and the stack is our own, so a deep tree costs neither the call
+// stack nor a copy of its path per key.
+void writeRoot(std::string& out, const Key& root, const char* rootName)
+{
+    struct Frame {
+        const Key* key;
+        std::size_t next;
+        std::size_t pathLength;
+    };
+    std::string path = rootName;
+    writeKeyText(out, root, path, true);
+    std::vector<Frame> stack{ { &root, 0, path.size() } };
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.key->subkeys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Key& sub = top.key->subkeys[top.next++];
+        path.resize(top.pathLength);
+        path += '\\';
+        path += sub.name;
+        writeKeyText(out, sub, path, false);
+        stack.push_back({ &sub, 0, path.size() });
+    }
+}
+
+// The keys of the file as it is read: a flat list where a key is found by its parent and folded
+// name, turned into the tree once the whole text is understood.
+class StagedTree {
+public:
+    StagedTree()
+    {
+        for (Root r : Tree::allRoots)
+            nodes_.push_back(Node{ Tree::rootName(r), foldCase(Tree::rootName(r)), {} });
+    }
+
+    std::size_t rootNode(Root r) const { return static_cast<std::size_t>(r); }
+
+    std::size_t child(std::size_t parent, std::string_view name)
+    {
+        std::string folded = foldCase(name);
+        auto [it, added] = keys_.try_emplace(NameInKey{ parent, folded }, nodes_.size());
+        if (added) {
+            nodes_.push_back(Node{ std::string(name), std::move(folded), {} });
+            children_.emplace_back(parent, it->second);
+        }
+        return it->second;
+    }
+
+    // The first name's case and place stay; the last data wins.
+    void setValue(std::size_t node, std::string name, std::variant<std::string, std::int32_t> data)
+    {
+        std::string folded = foldCase(name);
+        auto [it, added] = values_.try_emplace(NameInKey{ node, folded }, nodes_[node].values.size());
+        if (added)
+            nodes_[node].values.push_back(Value{ std::move(name), std::move(folded), std::move(data) });
+        else
+            nodes_[node].values[it->second].data = std::move(data);
+    }
+
+    Tree build() &&
+    {
+        // A subkey always comes after its parent in the list, so filling keys from the last one back
+        // finishes every subkey before its parent takes it.
+        std::vector<Key> keys(nodes_.size());
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            keys[i].name = std::move(nodes_[i].name);
+            keys[i].folded = std::move(nodes_[i].folded);
+            keys[i].values = std::move(nodes_[i].values);
+        }
+        std::vector<std::vector<std::size_t>> subkeys(nodes_.size());
+        for (const auto& [parent, node] : children_)
+            subkeys[parent].push_back(node);
+        for (std::size_t i = nodes_.size(); i-- > 0;) {
+            std::vector<std::size_t>& list = subkeys[i];
+            std::sort(list.begin(), list.end(),
+                [&](std::size_t a, std::size_t b) { return keys[a].folded < keys[b].folded; });
+            keys[i].subkeys.reserve(list.size());
+            for (std::size_t sub : list)
+                keys[i].subkeys.push_back(std::move(keys[sub]));
+        }
+        Tree tree;
+        for (Root r : Tree::allRoots)
+            tree.root(r) = std::move(keys[rootNode(r)]);
+        return tree;
+    }
+
+private:
+    struct Node {
+        std::string name;
+        std::string folded;
+        std::vector<Value> values;
+    };
+    struct NameInKey {
+        std::size_t key;
+        std::string folded;
+        friend bool operator==(const NameInKey&, const NameInKey&) = default;
+    };
+    struct NameHash {
+        std::size_t operator()(const NameInKey& n) const
+        {
+            return std::hash<std::string>()(n.folded) ^ (std::hash<std::size_t>()(n.key) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    std::vector<Node> nodes_;
+    std::vector<std::pair<std::size_t, std::size_t>> children_;
+    std::unordered_map<NameInKey, std::size_t, NameHash> keys_;
+    std::unordered_map<NameInKey, std::size_t, NameHash> values_;
+};
 
 } // namespace
 
@@ -149,16 +264,23 @@ std::string serialize(const Tree& tree)
 {
     std::string out = "; dravik registry\n\n";
     for (Root r : Tree::allRoots)
-        writeKey(out, tree.root(r), Tree::rootName(r), true);
+        writeRoot(out, tree.root(r), Tree::rootName(r));
     return out;
 }
 
-std::optional<Tree> parse(std::string_view text)
+std::optional<Tree> parse(std::string_view text, std::string* error)
 {
-    Tree tree;
-    Key* current = nullptr;
+    StagedTree staged;
+    std::optional<std::size_t> current;
     std::size_t lineStart = 0;
+    std::size_t lineNo = 0;
+    const auto refuse = [&](const char* why) -> std::optional<Tree> {
+        if (error)
+            *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
     while (lineStart < text.size()) {
+        ++lineNo;
         std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string_view::npos)
             lineEnd = text.size();
@@ -171,21 +293,24 @@ std::optional<Tree> parse(std::string_view text)
 
         if (line.front() == '[') {
             if (line.back() != ']')
-                return std::nullopt;
+                return refuse("a key line without its closing ']'");
             std::string_view inner = line.substr(1, line.size() - 2);
             std::size_t sep = inner.find('\\');
             std::optional<Root> root = Tree::rootFromName(inner.substr(0, sep));
             if (!root)
-                return std::nullopt;
+                return refuse("a key outside the three roots");
             auto parts = splitKeyPath(sep == std::string_view::npos ? std::string_view{} : inner.substr(sep + 1));
             if (!parts || (sep != std::string_view::npos && parts->empty()))
-                return std::nullopt;
-            current = &tree.findOrCreate(*root, *parts);
+                return refuse("a key path with an empty, overlong or unprintable name, or more than 512 keys deep");
+            std::size_t node = staged.rootNode(*root);
+            for (std::string_view part : *parts)
+                node = staged.child(node, part);
+            current = node;
             continue;
         }
 
         if (!current)
-            return std::nullopt;
+            return refuse("a value before the first key");
         std::size_t pos = 0;
         std::string name;
         if (line.front() == '@') {
@@ -193,26 +318,26 @@ std::optional<Tree> parse(std::string_view text)
         } else {
             auto quoted = readQuoted(line, pos);
             if (!quoted)
-                return std::nullopt;
+                return refuse("a value name that is not a quoted text");
             name = std::move(*quoted);
         }
         if (pos >= line.size() || line[pos] != '=')
-            return std::nullopt;
+            return refuse("a value without '='");
         ++pos;
         std::string_view rest = line.substr(pos);
         if (rest.starts_with("dword:")) {
             auto v = readDword(rest.substr(6));
             if (!v)
-                return std::nullopt;
-            current->setValue(name, *v);
+                return refuse("a dword that is not 1 to 8 hexadecimal digits");
+            staged.setValue(*current, std::move(name), *v);
         } else {
             auto s = readQuoted(line, pos);
             if (!s || pos != line.size())
-                return std::nullopt;
-            current->setValue(name, std::move(*s));
+                return refuse("a value that is neither a quoted text nor a dword");
+            staged.setValue(*current, std::move(name), std::move(*s));
         }
     }
-    return tree;
+    return std::move(staged).build();
 }
 
 } // namespace registry::detail

@@ -21,6 +21,9 @@ namespace registry::detail {
 std::string serialize(const Tree& tree);
 
 // nullopt when any line can't be understood: a file that isn't understood whole is never rewritten.
-std::optional<Tree> parse(std::string_view text);
+// error, when given, then says which line and why. Linear in the text: keys are found through a hash
+// of (parent, name) and sorted once at the end, so many siblings or values in one key cost no more
+// than many lines.
+std::optional<Tree> parse(std::string_view text, std::string* error = nullptr);
 
 } // namespace registry::detail

@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -54,10 +55,15 @@ const std::shared_ptr<const Tree>& emptyTree()
     return t;
 }
 
-bool readAll(int fd, std::string& out)
+// A registry this program writes holds a few dozen keys; a file many times larger than any it could
+// have written is not read at all.
+constexpr off_t maxFileSize = 16 << 20;
+
+// Reads at most limit + 1 bytes, so a file that grew since its size was looked at still stops.
+bool readAll(int fd, std::string& out, off_t limit)
 {
     char buf[16384];
-    while (true) {
+    while (out.size() <= static_cast<std::size_t>(limit)) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
@@ -67,6 +73,23 @@ bool readAll(int fd, std::string& out)
             return true;
         out.append(buf, static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+// The file that could not be read is named once on standard error (the registry is read on every
+// server call, and a message per call would bury everything else), and again once it changes.
+void tellOnce(const std::filesystem::path& file, const Stamp& stamp, const std::string& why)
+{
+    static std::mutex mutex;
+    static std::filesystem::path lastFile;
+    static Stamp lastStamp;
+    std::lock_guard lock(mutex);
+    if (lastFile == file && lastStamp == stamp)
+        return;
+    lastFile = file;
+    lastStamp = stamp;
+    std::fprintf(stderr, "dravik: the registry file %s was not read (%s); its keys are not used and it is left as it is\n",
+        file.c_str(), why.c_str());
 }
 
 void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree)
@@ -115,11 +138,20 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
     if (::fstat(fd.get(), &st) != 0)
         return nullptr;
     std::string text;
-    if (!readAll(fd.get(), text))
+    std::string error;
+    std::optional<Tree> parsed;
+    if (st.st_size > maxFileSize)
+        error = "it is larger than 16 MB";
+    else if (!readAll(fd.get(), text, maxFileSize))
         return nullptr;
-    std::optional<Tree> parsed = parse(text);
-    if (!parsed)
+    else if (text.size() > maxFileSize)
+        error = "it is larger than 16 MB";
+    else
+        parsed = parse(text, &error);
+    if (!parsed) {
+        tellOnce(file, stampOf(st), error);
         return nullptr;
+    }
     auto tree = std::make_shared<const Tree>(std::move(*parsed));
     remember(file, stampOf(st), tree);
     return tree;

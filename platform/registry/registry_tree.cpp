@@ -7,9 +7,6 @@ namespace registry::detail {
 
 namespace {
 
-// The limit Windows puts on one key name; a longer name is a caller's mistake, not data.
-constexpr std::size_t maxKeyNameLength = 255;
-
 char foldChar(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -50,6 +47,8 @@ std::optional<std::vector<std::string_view>> splitKeyPath(std::string_view keyPa
         for (unsigned char c : part)
             if (c < 0x20 || c == 0x7f)
                 return std::nullopt;
+        if (parts.size() == maxKeyDepth)
+            return std::nullopt;
         parts.push_back(part);
         if (end == std::string_view::npos)
             break;

@@ -14,8 +14,13 @@ namespace registry::detail {
 // Names compare without regard to ASCII letter case; bytes of multi-byte UTF-8 sequences compare as they are.
 std::string foldCase(std::string_view name);
 
+// The limits Windows puts on a key: a name's length and how deep a path goes. A longer name or a
+// deeper path is a caller's mistake or a damaged file, never data.
+inline constexpr std::size_t maxKeyNameLength = 255;
+inline constexpr std::size_t maxKeyDepth = 512;
+
 // The components of a key path ('\' between names); empty for the root itself, nullopt when a
-// component is empty, too long or holds a control character.
+// component is empty, too long or holds a control character, or when there are more than maxKeyDepth.
 std::optional<std::vector<std::string_view>> splitKeyPath(std::string_view keyPath);
 
 struct Value {

@@ -229,4 +229,27 @@ TEST_F(GanttWindowTest, ThePaneDrawsTheChart)
     EXPECT_EQ(shot.pixelColor(node.bar.left() + 2, node.bar.top()), QColor(255, 0, 0));
 }
 
+// A plan with no task still opens its chart: the pane paints the time grid and no row.
+class GanttEmptyPlanTest : public gantttest::GanttTest { };
+
+TEST_F(GanttEmptyPlanTest, PaintsItsChart)
+{
+    gantttest::app();
+    QMdiArea area;
+    const auto templ = dravik::CDocTemplate::create<CGanttDoc, dravik::CGanttChildFrame, CGanttView>(245);
+    area.resize(800, 500);
+    area.show();
+    QPointer<CGanttDoc> doc = qobject_cast<CGanttDoc*>(templ->openDocument(&area, dravik::kViewGantt));
+    ASSERT_TRUE(doc);
+    auto* view = qobject_cast<CGanttView*>(doc->views().value(0));
+    doc->setClock([] { return QDate(2024, 3, 10); });
+    area.setActiveSubWindow(view->parentFrame());
+    view->parentFrame()->onActivate(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(doc->model().nodes().empty());
+    const QImage shot = view->chartPane()->viewport()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    doc->onCloseDocument();
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,6 +148,90 @@ TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten)
     EXPECT_FALSE(Registry::getString(Root::ClassesRoot, "A", ""));
     EXPECT_EQ(Registry::setString(Root::ClassesRoot, "B", "", "x"), Status::IoError);
     EXPECT_EQ(readText(reg.file()), broken);
+}
+
+// The file's text stays byte for byte what it always was: keys sorted under their parent, each
+// with its header, a root's header only when the root holds values.
+TEST(Registry, FileTextIsUnchangedByARewrite)
+{
+    testsupport::TempRegistry reg;
+    const std::string text = "; dravik registry\n\n"
+                             "[HKEY_CLASSES_ROOT]\n@=\"top\"\n\n"
+                             "[HKEY_CLASSES_ROOT\\a]\n\n"
+                             "[HKEY_CLASSES_ROOT\\a\\Sub]\n\"Name\"=\"x\\ty\"\n\"n\"=dword:ffffffff\n\n"
+                             "[HKEY_CLASSES_ROOT\\B]\n\n"
+                             "[HKEY_CURRENT_USER\\Software]\n@=\"\"\n\n";
+    writeText(reg.file(), text);
+    ASSERT_EQ(Registry::setString(Root::ClassesRoot, "a\\sub", "NAME", "x\ty"), Status::Ok);
+    EXPECT_EQ(readText(reg.file()), text);
+}
+
+// Files and paths a hostile writer could make: each is refused as a whole, named on standard error
+// with its line, never rewritten, and found in time linear in its size.
+TEST(Registry, DeepPathsAreRefused)
+{
+    testsupport::TempRegistry reg;
+    std::string deep = "k";
+    for (int i = 1; i < 100000; ++i)
+        deep += "\\k";
+    EXPECT_EQ(Registry::createKey(Root::CurrentUser, deep), Status::InvalidName);
+    EXPECT_FALSE(Registry::keyExists(Root::CurrentUser, deep));
+    std::string deepest = "k";
+    for (int i = 1; i < 512; ++i)
+        deepest += "\\k";
+    ASSERT_EQ(Registry::setString(Root::CurrentUser, deepest, "", "deepest"), Status::Ok);
+    EXPECT_EQ(Registry::getString(Root::CurrentUser, deepest, ""), "deepest");
+    EXPECT_EQ(Registry::createKey(Root::CurrentUser, deepest + "\\k"), Status::InvalidName);
+
+    const std::filesystem::path fixture = PLATFORM_TEST_DATA "/registry-513-deep";
+    testsupport::TempDir dir;
+    std::string million = "[HKEY_CURRENT_USER\\k";
+    for (int i = 1; i < 1000000; ++i)
+        million += "\\k";
+    million += "]\n";
+    for (const auto& [name, text] :
+        { std::pair<std::string, std::string>{ "fixture", readText(fixture) }, { "million", million } }) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = dir.file(name);
+        writeText(file, text);
+        EnvGuard env("DRAVIK_REGISTRY", file.c_str());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Registry::keyExists(Root::CurrentUser, "k"));
+        EXPECT_EQ(Registry::setString(Root::CurrentUser, "other", "", "x"), Status::IoError);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the registry file " + file.string() + " was not read (line "), std::string::npos) << said;
+        EXPECT_NE(said.find("more than 512 keys deep"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "once, not at every call: " << said;
+        EXPECT_EQ(readText(file), text);
+    }
+}
+
+TEST(Registry, ManySiblingsAndValuesReadInLinearTime)
+{
+    testsupport::TempRegistry reg;
+    // Siblings in descending order, each moving every key before it in a sorted insert; values all
+    // in one key, each compared with every one before it in a plain search.
+    std::string text = "; dravik registry\n\n";
+    for (int i = 50000; i-- > 0;)
+        text += "[HKEY_CURRENT_USER\\s" + std::to_string(100000 + i) + "]\n\n";
+    text += "[HKEY_CURRENT_USER\\values]\n";
+    for (int i = 0; i < 30000; ++i)
+        text += "\"v" + std::to_string(i) + "\"=dword:0000002a\n";
+    text += "\"V0\"=\"again\"\n";
+    writeText(reg.file(), text);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Registry::keyExists(Root::CurrentUser, "s100000"));
+    EXPECT_EQ(Registry::subKeys(Root::CurrentUser, "").size(), 50001u);
+    EXPECT_EQ(Registry::getInt(Root::CurrentUser, "values", "v29999"), 42);
+    EXPECT_EQ(Registry::getString(Root::CurrentUser, "values", "v0"), "again") << "the last of one name wins";
+    ASSERT_EQ(Registry::setInt(Root::CurrentUser, "values", "v1", 1), Status::Ok);
+    const auto took = std::chrono::steady_clock::now() - started;
+    // A few tens of milliseconds here; the quadratic reading took seconds. The bound leaves room for
+    // a sanitizer build on a busy machine.
+    EXPECT_LT(took, std::chrono::seconds(4));
+    const std::string written = readText(reg.file());
+    EXPECT_LT(written.find("[HKEY_CURRENT_USER\\s100000]"), written.find("[HKEY_CURRENT_USER\\s149999]"));
+    EXPECT_NE(written.find("\"v0\"=\"again\"\n\"v1\"=dword:00000001\n\"v2\"=dword:0000002a\n"), std::string::npos);
 }
 
 TEST(Registry, FileAndNewFoldersArePrivate)

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfFixtures,
         Fixture{ "unicode_stand_ins", "{\\rtf1\\uc2 x\\u8364\\'80\\'80y\\uc0\\u8364 z{\\uc1\\u-4064?}}",
             QStringLiteral("x\u20acy\u20acz\uf020") },
         Fixture{ "not_rtf", "just text\r\nline two", QStringLiteral("just text\r\nline two") },
+        // Breaks that come in as text end paragraphs, as "\par" does: a run never holds one.
+        Fixture{ "breaks_as_text",
+            "{\\rtf1 a\\'0d\\'0ab\\'0dc\\'0ad\\u8232?e\\u8233?f\\'0bg\\u133?h\\u13?\\par}",
+            QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n") },
         Fixture{ "empty", "", QString() }),
     [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
@@ -78,6 +82,39 @@ TEST(RtfReader, FormatsOfTheEditorsForm)
     EXPECT_FALSE(doc.paragraphs[1].bullet);
     EXPECT_TRUE(doc.paragraphs[2].bullet);
     EXPECT_EQ(doc.paragraphs[2].text(), QStringLiteral("y"));
+}
+
+TEST(RtfReader, NoRunHoldsABreak)
+{
+    const RichDocument doc = RtfReader::read(QString::fromUtf8("{\\rtf1 a\\'0d\\'0ab\\u8232?c\\'0c\\'0d}"));
+    EXPECT_EQ(doc.paragraphs.size(), 4); // a, b, c, and the form feed's; the CR at the end is its end
+    for (const RichParagraph& para : doc.paragraphs)
+        for (const RichRun& run : para.runs)
+            for (QChar c : run.text)
+                EXPECT_FALSE(IsParagraphBreak(c)) << run.text.toStdString();
+}
+
+// Face names outside the code page and with a tab come back as they were written.
+TEST(RtfFontTable, FaceNamesSurviveTheFile)
+{
+    for (const QString& face : { QStringLiteral("\u5b8b\u4f53"), QStringLiteral("Tab\tFace"),
+             QStringLiteral("\u00c9l\u00e9gante \u0141"), QStringLiteral("Back\\slash {braced}") }) {
+        RichDocument doc;
+        RichCharFormat format;
+        format.face = face;
+        doc.append(QStringLiteral("x"), format);
+        const QString rtf = RtfWriter::write(doc);
+        for (QChar c : rtf)
+            ASSERT_LT(c.unicode(), 0x80) << rtf.toStdString();
+        const RichDocument read = RtfReader::read(rtf);
+        ASSERT_EQ(read.paragraphs.size(), 1) << rtf.toStdString();
+        ASSERT_EQ(read.paragraphs[0].runs.size(), 1) << rtf.toStdString();
+        EXPECT_EQ(read.paragraphs[0].runs[0].format.face, face) << rtf.toStdString();
+    }
+    // As written by the Chinese face's own editor: the table's "\\uN" and its stand-ins.
+    const RichDocument stored = RtfReader::read(QString::fromUtf8(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset134 \\u23435?\\u20307?;}}\\uc1\\pard\\f0 x\\par}"));
+    EXPECT_EQ(stored.paragraphs[0].runs[0].format.face, QStringLiteral("\u5b8b\u4f53"));
 }
 
 TEST(RtfReader, NestingPastTheCapStopsReadingThere)

@@ -95,6 +95,55 @@ TEST(TaskTemplates, PreviewAndRecords)
     EXPECT_EQ(records[0].reportNo, 1);
 }
 
+// Level, duration and offset become string widths and 32-bit times: a number beyond what a plan
+// holds refuses the template rather than overflowing or filling memory.
+TEST(TaskTemplates, ValuesAPlanCannotHoldRefuseTheTemplate)
+{
+    const struct {
+        const char* text;
+        const char* problem; // empty: read
+    } cases[] = {
+        { "T\n<1,A,1,999999999,0,>\n", "line 2: the level 999999999 is outside 0 to 18" },
+        { "T\n<1,A,1,1,0,>\n<2,B,1,19,0,>\n", "line 3: the level 19 is outside 0 to 18" },
+        { "T\n<1,A,1,-1,0,>\n", "line 2: the level -1 is outside 0 to 18" },
+        { "T\n<1,A,99999999999999999999999,1,0,>\n",
+            "line 2: the duration 99999999999999999999999 is outside 0 to 24855" },
+        { "T\n<1,A,-2,1,0,>\n", "line 2: the duration -2 is outside 0 to 24855" },
+        { "T\n<1,A,1,1,2147483648,>\n", "line 2: the start offset 2147483648 is outside -24855 to 24855" },
+        { "T\n<1,A,1,1,-24856,>\n", "line 2: the start offset -24856 is outside -24855 to 24855" },
+        { "T\n<1,A,24855,18,24855,>\n<2,B,0,0,-24855,>\n", "" },
+        { "T\n<1,A,x,y,z,>\n", "" }, // not numbers: read as 0, as always
+        { "T\n<1,A,1,1,0,>\n<2,B,1>\n<3,C,1,99999,0,>\n", "" }, // after the end of the list
+    };
+    for (const auto& c : cases) {
+        QString problem = QStringLiteral("stale");
+        const QList<TemplateTask> tasks = ParseTemplateTasks(QString::fromLatin1(c.text), &problem);
+        EXPECT_EQ(problem, QString::fromLatin1(c.problem)) << c.text;
+        EXPECT_EQ(tasks.isEmpty(), *c.problem != 0) << c.text;
+    }
+}
+
+TEST(TaskTemplates, ARefusedFileIsNamedAndNotOffered)
+{
+    QStringList refused;
+    const QList<TaskTemplate> list = ReadTaskTemplates(QStringLiteral(TESTS_WIZARD_DATA_DIR), &refused);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].title, QStringLiteral("Usable"));
+    const QList<TemplateTask> tasks = ParseTemplateTasks(list[0].text);
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[0].level, 18);
+    EXPECT_EQ(tasks[1].offset, 24855);
+    const QList<TaskPreviewRow> rows = PreviewRows(tasks, QDateTime(QDate(2030, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(rows[0].name, QString(34, QLatin1Char(' ')) + QStringLiteral("A"));
+    EXPECT_EQ(rows[1].end, QDateTime(QDate(2030, 3, 4).addDays(2 * 24855), QTime(0, 0)));
+    refused.sort();
+    EXPECT_EQ(refused,
+        QStringList({ QStringLiteral("The task template \"Far offset\" (far.tsk) cannot be used: line 3: the start "
+                                     "offset 3000000000 is outside -24855 to 24855."),
+            QStringLiteral(
+                "The task template \"T\" (deep.tsk) cannot be used: line 2: the level 999999999 is outside 0 to 18.") }));
+}
+
 TEST(UIConfigFile, ShortFilesAreZeroFilledLongOnesCut)
 {
     testsupport::TempDir dir;

@@ -12,7 +12,6 @@
 #include "mail/feedback_mail.h"
 #include "shell/help_topic.h"
 #include "shell/smtp_server_hook.h"
-#include "shell/wait_cursor.h"
 
 namespace dravik::mail {
 
@@ -33,7 +32,7 @@ void limitText(QPlainTextEdit* edit, int max)
 } // namespace
 
 CFeedbackDlg::CFeedbackDlg(QWidget* parent)
-    : QDialog(parent)
+    : CMailFormDlg(parent)
     , m_name(new QLineEdit(this))
     , m_company(new QLineEdit(this))
     , m_eMail(new QLineEdit(this))
@@ -97,19 +96,20 @@ void CFeedbackDlg::setDetails(const FeedbackDetails& d)
 
 void CFeedbackDlg::accept()
 {
-    FeedbackOutcome outcome;
-    {
-        WaitCursor wait;
-        outcome = SendFeedback(details(), [] { return configureSmtpServer(); });
-    }
+    if (isSending())
+        return;
+    const FeedbackOutcome outcome
+        = sendWithWait([this] { return SendFeedback(details(), [] { return configureSmtpServer(); }); });
     if (outcome == FeedbackOutcome::Sent)
         QDialog::accept();
 }
 
 void CFeedbackDlg::reject()
 {
+    if (isSending())
+        return;
     StoreDontAskAgain(m_dontAsk->isChecked());
-    QDialog::reject();
+    CMailFormDlg::reject();
 }
 
 } // namespace dravik::mail

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "mail/mail_form_dlg.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,7 +11,7 @@ namespace dravik::mail {
 struct FeedbackDetails;
 
 // "Tembrel - Feedback form": the user's feedback, mailed to the maker with a summary of the computer.
-class CFeedbackDlg : public QDialog {
+class CFeedbackDlg : public CMailFormDlg {
     Q_OBJECT
 public:
     explicit CFeedbackDlg(QWidget* parent = nullptr);

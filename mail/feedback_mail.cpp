@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "mail/mail_message.h"
 #include "mail/mapi_mail.h"
-#include "mail/smtp_connection.h"
+#include "mail/smtp_delivery.h"
 #include "mail/system_summary.h"
 #include "platform/registry/registry.h"
 #include "shell/maker_contact.h"
@@ -33,10 +33,7 @@ void writeString(const char* key, const char* name, const QString& value)
 
 bool smtpSend(CMailMessage& message)
 {
-    CSmtpConnection connection(TrimLeadingBlanks(session().smtpServer), kSmtpPort);
-    const bool sent = connection.Connect() && connection.SendMessage(message);
-    connection.Disconnect();
-    return sent;
+    return DeliverOverSmtp(message, TrimLeadingBlanks(session().smtpServer), kSmtpPort).sent;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -152,8 +153,14 @@ std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, cons
         tell(QStringLiteral("Could not find this template"));
         return std::nullopt;
     }
-    // The subject line is written in Latin-1 and the RTF is plain ASCII.
-    return SplitTemplateText(QString::fromLatin1(file.readAll()));
+    // The subject line is written in UTF-8 and the RTF is plain ASCII; a file from before UTF-8 is
+    // Latin-1 throughout.
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return SplitTemplateText(text);
 }
 
 CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText)

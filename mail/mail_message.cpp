@@ -1,5 +1,7 @@
 #include "mail/mail_message.h"
 
+#include "mail/mail_encoding.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -96,11 +98,19 @@ void CMailMessage::AddHeaderLine(const QString& line)
 
 namespace {
 
+// "To: " and "Cc: " before the list.
+constexpr int kListHeaderLength = 4;
+
 QString recipientList(const QList<MailRecipient>& recipients)
 {
     QStringList parts;
-    for (const MailRecipient& r : recipients)
-        parts << OneLine(r.name) + QLatin1Char('<') + OneLine(r.address) + QLatin1Char('>');
+    for (const MailRecipient& r : recipients) {
+        const QString name = OneLine(r.name);
+        // An encoded name is a word of its own: a blank keeps it apart from the address.
+        const QString encoded = mailencoding::HeaderText(name, kListHeaderLength);
+        const QString shown = encoded == name ? name : encoded + QLatin1Char(' ');
+        parts << shown + QLatin1Char('<') + OneLine(r.address) + QLatin1Char('>');
+    }
     return parts.join(QLatin1Char(','));
 }
 
@@ -113,8 +123,13 @@ void CMailMessage::PrepareHeader()
     AddHeaderLine(QStringLiteral("Cc: ") + recipientList(m_cc));
     m_tDateTime = m_clock();
     AddHeaderLine(QStringLiteral("Date: ") + FormatMailDate(m_tDateTime));
-    AddHeaderLine(QStringLiteral("Subject: ") + OneLine(m_sSubject));
+    const QString subject = QStringLiteral("Subject: ");
+    AddHeaderLine(subject + mailencoding::HeaderText(OneLine(m_sSubject), int(subject.size())));
     AddHeaderLine(QStringLiteral("X-Mailer: ") + OneLine(m_sMailerName));
+    // Any text arrives whole: UTF-8, carried in short ASCII lines.
+    AddHeaderLine(QStringLiteral("MIME-Version: 1.0"));
+    AddHeaderLine(QStringLiteral("Content-Type: text/plain; charset=UTF-8"));
+    AddHeaderLine(QStringLiteral("Content-Transfer-Encoding: quoted-printable"));
 }
 
 void CMailMessage::EndHeader()
@@ -128,6 +143,11 @@ void CMailMessage::PrepareBody()
     m_sBody = NormalizeLineEnds(m_sBody);
     if (!m_sBody.endsWith(QStringLiteral("\r\n")))
         m_sBody += QStringLiteral("\r\n");
+}
+
+QByteArray CMailMessage::TransferBody() const
+{
+    return mailencoding::QuotedPrintable(m_sBody.toUtf8());
 }
 
 QString FormatMailDate(const QDateTime& time)

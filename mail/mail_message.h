@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     bool GetRecipient(QString& address, QString& name, int index, int kind = kTo) const;
 
     void FormatMessage();
+    // The body as it travels: UTF-8 in quoted-printable form, every line within 76 characters.
+    QByteArray TransferBody() const;
 
     // An address that could change the shape of a header or an SMTP command is refused before sending.
     static bool IsSafeAddress(const QString& address);

@@ -116,7 +116,7 @@ bool WriteTemplateFile(const QString& path, const QString& subject, const QByteA
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QStringLiteral("$$ ").toLatin1() + subject.toLatin1() + '\n' + rtf);
+    file.write("$$ " + subject.toUtf8() + '\n' + rtf);
     return file.commit();
 }
 

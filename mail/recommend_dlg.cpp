@@ -9,12 +9,11 @@
 #include <QVBoxLayout>
 
 #include "mail/recommend_mail.h"
-#include "shell/wait_cursor.h"
 
 namespace dravik::mail {
 
 CRecommendDlg::CRecommendDlg(QWidget* parent)
-    : QDialog(parent)
+    : CMailFormDlg(parent)
     , m_addresses(new QPlainTextEdit(this))
     , m_subject(new QLineEdit(RecommendDefaultSubject(), this))
     , m_message(new QPlainTextEdit(this))
@@ -50,12 +49,11 @@ void CRecommendDlg::setAddresses(const QString& list)
 
 void CRecommendDlg::accept()
 {
-    bool done = false;
-    {
-        WaitCursor wait;
-        done = SendRecommendation(m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText());
-    }
-    if (done)
+    if (isSending())
+        return;
+    if (sendWithWait([this] {
+            return SendRecommendation(m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText());
+        }))
         QDialog::accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "mail/mail_form_dlg.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -8,7 +8,7 @@ class QPlainTextEdit;
 namespace dravik::mail {
 
 // "Tembrel - Recommend": tells other people about the product by mail.
-class CRecommendDlg : public QDialog {
+class CRecommendDlg : public CMailFormDlg {
     Q_OBJECT
 public:
     explicit CRecommendDlg(QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "mail/recommend_mail.h"
 #include "core/text_trim.h"
 
+#include <QRegularExpression>
+
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "mail/mail_request.h"
@@ -26,8 +28,11 @@ QString RecommendProductDescription()
 
 QStringList RecommendRecipients(const QString& list)
 {
+    // A line break separates addresses as a comma does; it must never reach the mail program as
+    // part of one.
+    static const QRegularExpression kSeparators(QStringLiteral("[,\\r\\n]"));
     QStringList recipients;
-    for (const QString& piece : list.split(QLatin1Char(',')))
+    for (const QString& piece : list.split(kSeparators))
         if (!piece.isEmpty())
             recipients << piece;
     return recipients;

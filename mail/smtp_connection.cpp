@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include "mail/mail_message.h"
+#include "mail/smtp_reply_reader.h"
 
 namespace dravik::mail {
 
@@ -21,21 +22,8 @@ constexpr ReplyRule kReplies[] = {
     { 221, "SMTP server didn't terminate session" },
 };
 
-// A reply longer than this is not a reply: the connection is treated as broken.
-constexpr qsizetype kMaxReply = 64 * 1024;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The final line of a reply is "ddd" followed by a blank or nothing; "ddd-" continues it.
-bool isFinalLine(const QByteArray& line)
-{
-    if (line.size() < 3 || !isDigit(line[0]) || !isDigit(line[1]) || !isDigit(line[2]))
-        return true; // not a reply line at all: nothing more will make it one
-    return line.size() == 3 || line[3] != '-';
-}
+// Read no more than this at a time, so the reader's buffer stays within its caps.
+constexpr qint64 kReadChunk = 4096;
 
 } // namespace
 
@@ -62,10 +50,11 @@ bool CSmtpConnection::Connect()
 {
     if (m_bConnected)
         return true;
+    m_conversation = QDeadlineTimer(m_conversationMs);
     m_socket = std::make_unique<QTcpSocket>();
-    m_pending.clear();
+    m_reader = std::make_unique<SmtpReplyReader>();
     m_socket->connectToHost(m_sServer, quint16(m_nPort));
-    if (!m_socket->waitForConnected(m_timeoutMs)) {
+    if (!m_socket->waitForConnected(int(stepDeadline().remainingTime()))) {
         m_sError = QStringLiteral("Unable to connect to server");
         Close();
         return false;
@@ -100,7 +89,13 @@ void CSmtpConnection::Close()
         m_socket->abort();
         m_socket.reset();
     }
-    m_pending.clear();
+    m_reader.reset();
+}
+
+QDeadlineTimer CSmtpConnection::stepDeadline() const
+{
+    const QDeadlineTimer step(m_timeoutMs);
+    return step.deadline() < m_conversation.deadline() ? step : m_conversation;
 }
 
 bool CSmtpConnection::SendMessage(CMailMessage& message)
@@ -154,7 +149,8 @@ bool CSmtpConnection::TransmitMessage(CMailMessage& message)
         }
     if (!SendCommand("DATA\r\n") || !GetResponse(kData))
         return false;
-    if (!SendCommand(message.m_sHeader.toLatin1()) || !SendCommand(StuffDots(message.m_sBody.toLatin1()))
+    // The header is plain ASCII and the body quoted-printable, so any text arrives whole.
+    if (!SendCommand(message.m_sHeader.toUtf8()) || !SendCommand(StuffDots(message.TransferBody()))
         || !SendCommand("\r\n.\r\n"))
         return false;
     return GetResponse(kGeneric);
@@ -178,6 +174,7 @@ bool CSmtpConnection::SendCommand(const QByteArray& bytes)
 {
     if (!m_socket)
         return false;
+    const QDeadlineTimer deadline = stepDeadline();
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = m_socket->write(bytes.constData() + written, bytes.size() - written);
@@ -188,46 +185,33 @@ bool CSmtpConnection::SendCommand(const QByteArray& bytes)
         written += n;
     }
     while (m_socket->bytesToWrite() > 0)
-        if (!m_socket->waitForBytesWritten(m_timeoutMs)) {
+        if (deadline.hasExpired() || !m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
             m_sError = QStringLiteral("Socket Error");
+            Close();
             return false;
         }
     return true;
 }
 
-bool CSmtpConnection::ReadLine(QByteArray& line)
-{
-    for (;;) {
-        const qsizetype lf = m_pending.indexOf('\n');
-        if (lf >= 0) {
-            line = m_pending.left(lf);
-            if (line.endsWith('\r'))
-                line.chop(1);
-            m_pending.remove(0, lf + 1);
-            return true;
-        }
-        if (m_pending.size() > kMaxReply || !m_socket || !m_socket->waitForReadyRead(m_timeoutMs))
-            return false;
-        m_pending += m_socket->readAll();
-    }
-}
-
 bool CSmtpConnection::GetResponse(int index)
 {
-    // A reply may arrive in pieces and span several lines: gather up to its final line.
-    QByteArray line;
-    QByteArray first;
-    do {
-        if (!ReadLine(line)) {
-            m_sError = QStringLiteral("Socket Error");
-            return false;
-        }
-        if (first.isEmpty())
-            first = line;
-    } while (!isFinalLine(line));
-    int code = 0;
-    if (first.size() >= 3 && isDigit(first[0]) && isDigit(first[1]) && isDigit(first[2]))
-        code = (first[0] - '0') * 100 + (first[1] - '0') * 10 + (first[2] - '0');
+    // A reply may arrive in pieces and span several lines: gather it whole, within the reply's own
+    // deadline, the conversation's and the reader's caps. A server past any of them is broken off.
+    const QDeadlineTimer deadline = stepDeadline();
+    SmtpReplyReader::Status status = m_reader ? m_reader->next() : SmtpReplyReader::Status::TooLong;
+    while (status == SmtpReplyReader::Status::NeedMore) {
+        if (m_socket->bytesAvailable() == 0
+            && (deadline.hasExpired() || !m_socket->waitForReadyRead(int(deadline.remainingTime()))))
+            break;
+        m_reader->append(m_socket->read(kReadChunk));
+        status = m_reader->next();
+    }
+    if (status != SmtpReplyReader::Status::Reply) {
+        m_sError = QStringLiteral("Socket Error");
+        Close();
+        return false;
+    }
+    const int code = m_reader->code();
     const ReplyRule& rule = kReplies[index];
     if (code == rule.code)
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <memory>
@@ -10,9 +11,12 @@ class QTcpSocket;
 namespace dravik::mail {
 
 class CMailMessage;
+class SmtpReplyReader;
 
 // Sends mail messages to an SMTP server over one blocking TCP connection (HELO, MAIL, RCPT, DATA,
 // QUIT). Every step reports through its result and GetLastError(); nothing is shown to the user.
+// Being blocking, it belongs off the user-interface thread (see SmtpDelivery). A server can hold it
+// no longer than its deadlines: one for each reply and one for the whole conversation.
 class CSmtpConnection {
 public:
     CSmtpConnection(const QString& server, int port = 25);
@@ -26,8 +30,11 @@ public:
     void SetServer(const QString& server, int port);
     QString GetLastError() const { return m_sError; }
 
-    // How long one wait for the server may take before the step fails with "Socket Error".
+    // How long the server may take over one reply (or to take one command) before the step fails
+    // with "Socket Error".
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // How long the whole conversation may take, from Connect to the end of Disconnect.
+    void SetConversationTimeout(int milliseconds) { m_conversationMs = milliseconds; }
     // The name sent with HELO; the machine's host name unless a caller sets one.
     void SetLocalHostName(const QString& name) { m_localHost = name; }
 
@@ -47,7 +54,8 @@ private:
     };
     bool GetResponse(int index);
     bool SendCommand(const QByteArray& bytes);
-    bool ReadLine(QByteArray& line);
+    // The sooner of a step's own deadline and the conversation's.
+    QDeadlineTimer stepDeadline() const;
     void Close();
 
     QString m_sError = QStringLiteral("OK");
@@ -56,8 +64,10 @@ private:
     QString m_sServer;
     QString m_localHost;
     int m_timeoutMs = 30000;
+    int m_conversationMs = 120000;
+    QDeadlineTimer m_conversation{ QDeadlineTimer::Forever };
     std::unique_ptr<QTcpSocket> m_socket;
-    QByteArray m_pending;
+    std::unique_ptr<SmtpReplyReader> m_reader;
 };
 
 } // namespace dravik::mail

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "shell/wait_cursor.h"
 
 namespace dravik::mail {
 
@@ -34,7 +33,7 @@ QPlainTextEdit* detailsBox(QWidget* parent)
 } // namespace
 
 CSurveyDlg::CSurveyDlg(QWidget* parent)
-    : QDialog(parent)
+    : CMailFormDlg(parent)
 {
     setWindowTitle(QStringLiteral("Tembrel - Your Opinion"));
     auto* page = new QWidget;
@@ -90,12 +89,9 @@ SurveyAnswers CSurveyDlg::answers() const
 
 void CSurveyDlg::accept()
 {
-    bool sent = false;
-    {
-        WaitCursor wait;
-        sent = SendSurvey(answers());
-    }
-    if (sent)
+    if (isSending())
+        return;
+    if (sendWithWait([this] { return SendSurvey(answers()); }))
         QDialog::accept();
 }
 

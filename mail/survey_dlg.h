@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "mail/mail_form_dlg.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ class QPlainTextEdit;
 namespace dravik::mail {
 
 // "Tembrel - Your Opinion": seven questions about the product, mailed to the maker.
-class CSurveyDlg : public QDialog {
+class CSurveyDlg : public CMailFormDlg {
     Q_OBJECT
 public:
     explicit CSurveyDlg(QWidget* parent = nullptr);

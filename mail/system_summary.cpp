@@ -13,6 +13,7 @@ namespace {
 
 const QString kNotTaken = QStringLiteral("\tUser info not taken during installation\n");
 constexpr int kMaxLine = 89;
+constexpr qint64 kMaxMeminfoLine = 256;
 
 QString rule(int n)
 {
@@ -25,8 +26,9 @@ qint64 memoryMegabytes()
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (!meminfo.open(QIODevice::ReadOnly))
         return 0;
-    while (!meminfo.atEnd()) {
-        const QByteArray line = meminfo.readLine();
+    // A /proc file says it is at its end before it is read (its size is 0): read until no line comes.
+    for (QByteArray line = meminfo.readLine(kMaxMeminfoLine); !line.isEmpty();
+         line = meminfo.readLine(kMaxMeminfoLine)) {
         if (line.startsWith("MemTotal:")) {
             const qint64 bytes = line.mid(9).trimmed().split(' ').value(0).toLongLong() * 1024;
             return (bytes + 1048575) / 1048576;

@@ -84,11 +84,8 @@ CModifyStatus::CModifyStatus(const TaskReportSubject& task, std::function<QStrin
         return dialog.exec() == QDialog::Accepted;
     };
     m_close = [this] {
-        if (CChildFrame* frame = frameOf(this)) {
-            if (CDocument* doc = frame->document())
-                doc->setModifiedFlag(false);
+        if (CChildFrame* frame = frameOf(this))
             frame->close();
-        }
     };
 
     connect(attach, &QPushButton::clicked, this, &CModifyStatus::OnAttach);
@@ -166,6 +163,10 @@ bool CModifyStatus::OnOK()
     }
     if (outcome != StatusCommit::Outcome::Committed)
         return false;
+    // The comment went with the change: closing asks nothing.
+    if (CChildFrame* frame = frameOf(this))
+        if (CDocument* doc = frame->document())
+            doc->setModifiedFlag(false);
     // The task list follows the changed tasks by itself.
     if (CMainFrame* frame = mainFrame())
         frame->CloseTaskReportDoc();

@@ -1,8 +1,36 @@
 #include "tracking/task_report_frame.h"
 
+#include "core/prompt.h"
+#include "core/session.h"
+#include "shell/main_frame.h"
 #include "tracking/task_report_view.h"
+#include "tracking/tracking_commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace dravik {
+
+namespace {
+
+const QString kTaskReportMenu = QStringLiteral("taskReportMenu");
+
+// The task list's menu as these windows carry it, made once and shown only while one is active.
+QMenu* TaskReportMenu(CMainFrame& frame)
+{
+    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskReportMenu))
+        return menu;
+    auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
+    menu->setObjectName(kTaskReportMenu);
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+    menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("Modify status")));
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::UpdateCommandUI);
+    return menu;
+}
+
+} // namespace
 
 CReadSupportFrame::CReadSupportFrame(QWidget* parent)
     : CChildFrame(parent)
@@ -20,6 +48,31 @@ WindowCommands CReadSupportFrame::windowCommands()
 {
     CTaskReportView* report = reportView();
     return report ? report->commands() : WindowCommands();
+}
+
+void CReadSupportFrame::onActivate(bool active)
+{
+    if (CMainFrame* frame = mainFrame())
+        TaskReportMenu(*frame)->menuAction()->setVisible(active);
+    CChildFrame::onActivate(active);
+}
+
+QString CReadSupportDoc::Title()
+{
+    return QStringLiteral("Tembrel - %1").arg(session().project);
+}
+
+bool CReadSupportDoc::saveModified()
+{
+    if (!isModified())
+        return true;
+    // The document stores nothing, so Yes has nothing to write: it closes as No does.
+    const PromptAnswer answer = prompt().message(QString(), QStringLiteral("Save changes to %1?").arg(Title()),
+        PromptButtons::YesNoCancel, PromptIcon::Warning);
+    if (answer == PromptAnswer::Cancel)
+        return false;
+    setModifiedFlag(false);
+    return true;
 }
 
 } // namespace dravik

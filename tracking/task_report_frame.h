@@ -7,7 +7,8 @@ namespace dravik {
 class CTaskReportView;
 
 // The window of a task report or a status change. Its caption is always set by its content, never
-// taken from the document; its commands are its view's.
+// taken from the document; its commands are its view's. While it is active the menu bar carries the
+// task list's menu with "Modify status".
 class CReadSupportFrame : public CChildFrame {
     Q_OBJECT
 public:
@@ -15,13 +16,19 @@ public:
 
     CTaskReportView* reportView() const;
     WindowCommands windowCommands() override;
+    void onActivate(bool active) override;
 };
 
-// A task report window's document holds nothing: the window stores nothing anywhere.
+// A task report window's document holds nothing: the window stores nothing anywhere. A comment
+// being written marks it modified, and closing it then asks the save question.
 class CReadSupportDoc : public CDocument {
     Q_OBJECT
 public:
     using CDocument::CDocument;
+
+    // "Tembrel - " and the project.
+    static QString Title();
+    bool saveModified() override;
 };
 
 } // namespace dravik

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "core/status_change_rule.h"
+#include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/report_mail_hook.h"
@@ -104,6 +105,12 @@ QString CTaskReportView::text() const
     return m_pText->toPlainText();
 }
 
+bool CTaskReportView::textFocused() const
+{
+    const CChildFrame* frame = parentFrame();
+    return frame && frame->focusWidget() == m_pText;
+}
+
 bool CTaskReportView::mayModifyStatus() const
 {
     const Session& s = session();
@@ -132,6 +139,16 @@ WindowCommands CTaskReportView::commands()
     // Disabled in the status change window, which is already what it opens.
     list.append({ trackcmd::kModifyStatus, QStringLiteral("Modify status"), [this] { return mayModifyStatus(); },
         report ? run(&CTaskReportView::OnModifyStatus) : std::function<void()>() });
+    // Edit: Copy in either kind, Cut and Paste only where the text is the comment being written; each
+    // follows the text while it holds the focus.
+    const bool comment = !report;
+    list.append({ cmd::kEditCut, QString(),
+        [this, comment] { return comment && textFocused() && m_pText->textCursor().hasSelection(); },
+        [this] { m_pText->cut(); } });
+    list.append({ cmd::kEditCopy, QString(), [this] { return textFocused() && m_pText->textCursor().hasSelection(); },
+        [this] { m_pText->copy(); } });
+    list.append({ cmd::kEditPaste, QString(), [this, comment] { return comment && textFocused() && m_pText->canPaste(); },
+        [this] { m_pText->paste(); } });
     // The mail dialog belongs to the mail folder: while it is not registered Send Mail stays disabled.
     list.append({ trackcmd::kSendMail, QStringLiteral("Send Mail"), {},
         m_sendMail ? run(&CTaskReportView::OnSendMail) : std::function<void()>() });

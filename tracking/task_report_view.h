@@ -48,6 +48,9 @@ public:
     void OnTaskDetails();
     void OnSendMail();
 
+    // Whether the window's focus is in its text: the Edit commands work on that text only.
+    bool textFocused() const;
+
     // Whether the task's status may be changed from this window.
     bool mayModifyStatus() const;
     // The mail the window would send now.

@@ -9,18 +9,22 @@
 namespace mailtest {
 
 // A stand-in for the desktop's mail program on PATH: it writes its arguments, each ended by a NUL,
-// into a file and exits with the code it is told to.
+// into a file, counts its runs, may stay open a while (as a mail program in the foreground does),
+// and exits with the code it is told to.
 class FakeMailProgram {
 public:
-    explicit FakeMailProgram(int exitCode)
+    explicit FakeMailProgram(int exitCode, int staysOpenSeconds = 0)
         : m_oldPath(qgetenv("PATH"))
     {
         const QString script = m_dir.filePath(QStringLiteral("xdg-email"));
         QFile f(script);
         f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\nexit %2\n")
+        f.write(QStringLiteral("#!/bin/sh\necho run >> '%3'\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\n"
+                               "sleep %4\nexit %2\n")
                     .arg(argsFile())
                     .arg(exitCode)
+                    .arg(runsFile())
+                    .arg(staysOpenSeconds)
                     .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -29,6 +33,7 @@ public:
     ~FakeMailProgram() { qputenv("PATH", m_oldPath); }
 
     QString argsFile() const { return m_dir.filePath(QStringLiteral("argv")); }
+    QString runsFile() const { return m_dir.filePath(QStringLiteral("runs")); }
     QList<QByteArray> args() const
     {
         QFile f(argsFile());
@@ -37,6 +42,27 @@ public:
         list.removeLast();
         return list;
     }
+    // How many times the program was started.
+    int runs() const
+    {
+        QFile f(runsFile());
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+// A desktop with no mail program at all: PATH holds nothing but an empty folder while it lives.
+class NoMailProgram {
+public:
+    NoMailProgram()
+        : m_oldPath(qgetenv("PATH"))
+    {
+        qputenv("PATH", m_dir.path().toUtf8());
+    }
+    ~NoMailProgram() { qputenv("PATH", m_oldPath); }
 
 private:
     QTemporaryDir m_dir;

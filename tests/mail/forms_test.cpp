@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "core/session.h"
@@ -164,8 +165,10 @@ TEST(SystemSummary, CarriesTheProjectAndMachineUnderTheirLabels)
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("\n\nCurrent Project Details : \n\tlogged in : Demo\n\t\n\tWindows OS Type : ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n\nClient PC Configuration : \n\tNo. of Processors : ")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n\tPrimary Memory : ")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral(" MB")));
+    static const QRegularExpression kMemory(QStringLiteral("\n\tPrimary Memory : (\\d+) MB$"));
+    const QRegularExpressionMatch memory = kMemory.match(text);
+    ASSERT_TRUE(memory.hasMatch()) << text.toStdString();
+    EXPECT_GT(memory.captured(1).toLongLong(), 0) << "the machine's memory, read from /proc/meminfo";
 }
 
 TEST(SurveyMail, NothingChosenReadsNoneEverywhere)
@@ -201,10 +204,27 @@ TEST(SurveyMail, WithoutAMailProgramTheFormStaysOpen)
         QStringList{ QStringLiteral("The survey could not be sent...Try Configuring your MAPI client") });
 }
 
-TEST(RecommendMail, RecipientsAreTheNonEmptyPiecesBlanksKept)
+TEST(RecommendMail, RecipientsAreTheNonEmptyPiecesBetweenCommasAndLineBreaksBlanksKept)
 {
-    EXPECT_EQ(RecommendRecipients(QStringLiteral("a@x,,b@y,")), (QStringList{ "a@x", "b@y" }));
-    EXPECT_EQ(RecommendRecipients(QStringLiteral("a@x, b@y")), (QStringList{ "a@x", " b@y" }));
+    const std::pair<const char*, QStringList> cases[] = {
+        { "a@x,,b@y,", { "a@x", "b@y" } },
+        { "a@x, b@y", { "a@x", " b@y" } },
+        { "a@x\nb@y", { "a@x", "b@y" } },
+        { "a@x\r\nb@y\r\n", { "a@x", "b@y" } },
+        { "a@x\rb@y", { "a@x", "b@y" } },
+        { "a@x,\n b@y\n\n,c@z", { "a@x", " b@y", "c@z" } },
+    };
+    for (const auto& [list, recipients] : cases)
+        EXPECT_EQ(RecommendRecipients(QString::fromLatin1(list)), recipients) << list;
+}
+
+TEST(RecommendMail, AddressesOnLinesOfTheirOwnReachTheMailProgramApart)
+{
+    FakeMailProgram program(0);
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope(answers);
+    EXPECT_TRUE(SendRecommendation(QStringLiteral("a@x.org\nb@y.org"), QString(), QStringLiteral("Look")));
+    EXPECT_TRUE(program.args().value(0).startsWith("mailto:a@x.org,b@y.org?subject="));
 }
 
 TEST(RecommendMail, EveryAddressReachesTheMailProgram)

@@ -236,6 +236,27 @@ TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
+TEST_F(TemplateFilesTest, ASubjectOutsideLatin1LoadsBackAndOldLatin1FilesStillLoad)
+{
+    RichDocument body;
+    body.append(QStringLiteral("Dear $5"), RichCharFormat());
+    body.normalize();
+    const QString subject = QStringLiteral("Price 5€ in Łódź, 日本語");
+    ASSERT_TRUE(ExportTemplate(kNewUser, folder + QStringLiteral("utf8.mt1"), subject, body));
+    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("utf8"), folder);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->subject, subject);
+    EXPECT_EQ(richtext::RtfReader::read(loaded->body), body);
+
+    QFile old(folder + QStringLiteral("old.mt1"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("$$ S\xf6hne\n{\\rtf1 x}");
+    old.close();
+    const std::optional<SplitTemplate> latin1 = LoadTemplateFile(kNewUser, QStringLiteral("old"), folder);
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(latin1->subject, QStringLiteral("Söhne"));
+}
+
 TEST_F(TemplateFilesTest, FailuresAreReported)
 {
     const RichDocument body = Plain(QStringLiteral("Word"));

@@ -58,6 +58,9 @@ TEST(MailMessage, HeaderIsByteExactWithAFixedClock)
                        "Date: Thu, 05 Mar 2026 09:07:03 +0100\r\n"
                        "Subject: Weekly  Bcc: evil@x\r\n"
                        "X-Mailer: Nelt Mail\r\n"
+                       "MIME-Version: 1.0\r\n"
+                       "Content-Type: text/plain; charset=UTF-8\r\n"
+                       "Content-Transfer-Encoding: quoted-printable\r\n"
                        "\r\n"));
     EXPECT_EQ(m.m_sBody, QStringLiteral("one\r\ntwo\r\nthree\r\n"));
     m.FormatMessage();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimeZone>
+#include <QTimer>
 
 #include "mail/mail_message.h"
 #include "mail/smtp_connection.h"
+#include "mail/smtp_delivery.h"
 #include "tests/mail/mail_test_app.h"
+#include "tests/mail/responsiveness_probe.h"
 #include "tests/support/smtp_sink.h"
 
 namespace dravik::mail {
@@ -62,6 +66,9 @@ TEST(SmtpConnection, SendsTheWholeDialogueByteForByte)
         "Date: Thu, 05 Mar 2026 09:07:03 +0000\r\n"
         "Subject: Hi\r\n"
         "X-Mailer: Nelt Mail\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=UTF-8\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n"
         "\r\n"
         "..\r\n"
         "..x\r\n"
@@ -126,6 +133,66 @@ TEST(SmtpConnection, NotConnectedMustBeConnected)
     CMailMessage m;
     EXPECT_FALSE(c.SendMessage(m));
     EXPECT_EQ(c.GetLastError(), QStringLiteral("Must be connected"));
+}
+
+// A server that trickles: the same reply, one piece after another with a pause before each.
+SmtpReply trickle(const std::string& piece, int count, int pauseMs)
+{
+    return { std::vector<std::string>(count, piece), std::chrono::milliseconds(pauseMs) };
+}
+
+struct SlowCase {
+    const char* name;
+    std::vector<SmtpReply> replies;
+    const char* error;
+};
+
+TEST(SmtpConnection, ASlowServerIsEndedByTheDeadlines)
+{
+    const SmtpReply late = { { "250 ok\r\n" }, std::chrono::milliseconds(600) };
+    const SlowCase cases[] = {
+        { "one byte every 400 ms", { trickle("2", 100, 400) }, "Server didn't respond." },
+        { "endless continuation lines", { trickle("220-wait\r\n", 100000, 0) }, "Server didn't respond." },
+        { "continuation lines, each in time", { SmtpReply::line("220 ok"), trickle("250-wait\r\n", 1000, 300) },
+            "Socket Error" },
+        { "every reply in time, the whole too long",
+            { { { "220 ok\r\n" }, std::chrono::milliseconds(600) }, late, late, late, late, late }, "Socket Error" },
+    };
+    for (const SlowCase& k : cases) {
+        SmtpSink sink(k.replies);
+        SinkConnection c(sink);
+        c.SetTimeout(1000);
+        c.SetConversationTimeout(1500);
+        QElapsedTimer clock;
+        clock.start();
+        CMailMessage m;
+        m.AddRecipient(QStringLiteral("a@x"), QString());
+        EXPECT_FALSE(c.Connect() && c.SendMessage(m)) << k.name;
+        c.Disconnect();
+        EXPECT_EQ(c.GetLastError().toStdString(), k.error) << k.name;
+        EXPECT_LT(clock.elapsed(), 2500) << k.name;
+    }
+}
+
+TEST(SmtpConnection, TheWindowStaysResponsiveWhileAServerTrickles)
+{
+    mailtest::App();
+    SmtpSink sink({ SmtpReply::line("220 ok"), trickle("250-still here\r\n", 1000, 200) });
+    CMailMessage m;
+    m.AddRecipient(QStringLiteral("a@x"), QString());
+    mailtest::ResponsivenessProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    const SmtpDeliveryResult result
+        = DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), sink.port(), SmtpDeadlines{ 1000, 1500 });
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.error, QStringLiteral("Socket Error"));
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 2500);
+    probe.stop();
+    EXPECT_GT(probe.answers(), 50) << "the caller's events kept flowing";
+    EXPECT_LE(probe.lateShare(), 0.02);
+    EXPECT_LT(probe.longest(), 500);
 }
 
 TEST(SmtpConnection, DotStuffingCoversEveryLine)

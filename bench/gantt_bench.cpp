@@ -72,7 +72,7 @@ void BM_GanttModelWithCriticalPath(benchmark::State& state)
     state.counters["links"] = CountLinks();
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GanttModelWithCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_GanttModelWithCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Baseline: the same nodes and links for a filtered chart, which computes no critical path.
 void BM_GanttModelWithoutCriticalPath(benchmark::State& state)
@@ -90,7 +90,7 @@ void BM_GanttModelWithoutCriticalPath(benchmark::State& state)
     }
     dravik::statusTables().clear();
 }
-BENCHMARK(BM_GanttModelWithoutCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttModelWithoutCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One 1920 by 1080 screen of the chart, in the middle of the plan, in the Days scale.
 void BM_PaintOneScreen(benchmark::State& state)

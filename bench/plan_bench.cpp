@@ -1,8 +1,10 @@
-// Opening and saving a plan against a quorvex-standin on loopback, at 10,000 and 100,000 tasks: the
+// Opening and saving a plan against a quorvex-standin on loopback, at 1,000, 10,000 and 100,000 tasks: the
 // plan loaded into the open project, the task model filled and the plan window's grid painted once,
 // set beside the bare record list of the same project through the module (what any opening must wait
-// for); and a save of 1,000 changed tasks. Most of the work of the server calls happens in the
-// stand-in's process, so every figure is wall-clock time; the peak resident size is this process's.
+// for); and a save of 1,000 changed tasks, beside the bare server calls it makes (the record list and
+// the 1,000 record changes through the module). Most of the work of the server calls happens in the
+// stand-in's process, so every figure is wall-clock time beside the process's own CPU time; the peak
+// resident size is this process's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +44,9 @@
 #include "plan/plan_commit.h"
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
+#include "serverapi/wire/field_codec.h"
+#include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/task_list_record.h"
 #include "shell/plan_loader.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
@@ -48,6 +54,7 @@
 
 namespace {
 
+constexpr int kTinyPlan = 1000;
 constexpr int kSmallPlan = 10000;
 constexpr int kLargePlan = 100000;
 constexpr int kChangedTasks = 1000;
@@ -170,7 +177,7 @@ void BM_ListReportsRaw(benchmark::State& state)
     state.counters["records"] = tasks + kReservedRecords;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_ListReportsRaw)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListReportsRaw)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plan opened: links, records and assignments loaded into the open project, the task model
 // following it, and the plan window's grid filled and painted once at a common window size.
@@ -198,7 +205,7 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     state.counters["first_peak_MB"] = firstPeak;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenPlanToPaintedGrid)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToPaintedGrid)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plan opened straight into the Gantt chart: the same loading as the plan grid's opening, then
 // the chart model with its critical path and the first screen of the chart painted. Its time less
@@ -222,7 +229,7 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The grid model's part of the opening alone: the grid filled from a loaded plan.
 void BM_FillModel(benchmark::State& state)
@@ -235,7 +242,7 @@ void BM_FillModel(benchmark::State& state)
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
-BENCHMARK(BM_FillModel)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillModel)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond);
 
 // A save after 1,000 tasks were renamed (each run renames them again): the server plan read and
 // compared, 1,000 records rewritten, the assignments and links of the whole plan written.
@@ -262,6 +269,36 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
     state.counters["changed"] = kChangedTasks;
 }
 BENCHMARK(BM_CommitThousandChangedTasks)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The floor of that save: the server calls it cannot do without, made bare through the module: the
+// record list, and the same 1,000 records written back as the list brought them.
+void BM_CommitFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan& plan = StandinPlan::get(tasks);
+    const dravik::Session& s = dravik::session();
+    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
+    for (auto _ : state) {
+        com::Variant list(com::ByteArray{});
+        if (plan.ombrix().ListReports(kProject, s.userId, s.password, &list) != tasks + kReservedRecords) {
+            state.SkipWithError("unexpected record count");
+            break;
+        }
+        const com::ByteArray& bytes = *list.bytes();
+        for (int i = 0; i < kChangedTasks; ++i) {
+            const std::size_t at = (kReservedRecords + std::size_t(i) * std::size_t(tasks / kChangedTasks)) * kSize;
+            const std::span<const std::uint8_t> record(bytes.data() + at, kSize);
+            const auto number = ombrix::wire::decode<ombrix::TaskListRecord>(record, ombrix::wire::IntOrder::Host);
+            const com::Variant one(com::ByteArray(record.begin(), record.end()));
+            if (plan.ombrix().ModifyRecord(kProject, s.userId, s.password, number.recordNumber, one) != ombrix::kServerOk) {
+                state.SkipWithError("ModifyRecord refused");
+                break;
+            }
+        }
+    }
+    state.counters["changed"] = kChangedTasks;
+}
+BENCHMARK(BM_CommitFloor)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "core/session.h"
 
+#include <QHash>
+
 namespace dravik {
 
 namespace {
@@ -42,12 +44,29 @@ QString CTaskRecordPacker::FitField(const QString& text, int width)
 
 qint32 CTaskRecordPacker::RecordTime(const QDateTime& time)
 {
-    return time.isValid() ? static_cast<qint32>(time.toSecsSinceEpoch()) : 0;
+    if (!time.isValid())
+        return 0;
+    if (time.timeSpec() != Qt::LocalTime)
+        return static_cast<qint32>(time.toSecsSinceEpoch());
+    // A local time's seconds go through the C library's time-zone rules, which re-read the zone on
+    // every call; a plan holds few distinct times (mostly midnights), so a save of ten thousand tasks
+    // asks once per time instead of six times per task. Same wall-clock time, same answer.
+    static thread_local QHash<qint64, qint32> known;
+    const qint64 key = time.date().toJulianDay() * 86400000LL + time.time().msecsSinceStartOfDay();
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+    if (known.size() >= 65536)
+        known.clear();
+    const auto seconds = static_cast<qint32>(time.toSecsSinceEpoch());
+    known.insert(key, seconds);
+    return seconds;
 }
 
 TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant)
 {
-    return Pack(task, variant, session().userId, QDateTime::currentDateTime());
+    // Only a new record carries its creation time; reading the clock costs a time-zone look-up.
+    return Pack(task, variant, session().userId,
+        variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
 }
 
 TaskListRecord CTaskRecordPacker::Pack(

@@ -1,5 +1,6 @@
 #include "handler_support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -78,13 +79,18 @@ ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records)
     return block;
 }
 
-void sendList(Peer& peer, std::span<const std::uint8_t> block)
+void sendListSize(Peer& peer, std::int64_t bytes)
 {
     // The count travels as a 32-bit integer; a list that doesn't fit is the stand-in's failure, not
     // a wrapped count.
-    if (block.size() > static_cast<std::size_t>(INT32_MAX))
+    if (bytes < 0 || bytes > std::int64_t(INT32_MAX))
         throw std::length_error("list too large to send");
-    peer.sendInt(static_cast<std::int32_t>(block.size()));
+    peer.sendInt(static_cast<std::int32_t>(bytes));
+}
+
+void sendList(Peer& peer, std::span<const std::uint8_t> block)
+{
+    sendListSize(peer, static_cast<std::int64_t>(std::min<std::size_t>(block.size(), std::size_t(INT32_MAX) + 1)));
     peer.sendBlock(block);
 }
 

@@ -41,6 +41,8 @@ ombrix::Bytes encodeRecords(const std::vector<StoredRecord>& records);
 
 // The list reply shape: the byte count, then the bytes.
 void sendList(Peer& peer, std::span<const std::uint8_t> block);
+// The byte count alone, for a list sent as it is read.
+void sendListSize(Peer& peer, std::int64_t bytes);
 
 // A text with one more line: `line` after a line feed (nothing is added for an empty line).
 std::string appendLine(std::string text, std::string_view line);

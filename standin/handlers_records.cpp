@@ -2,6 +2,11 @@
 // status, review status, dates, reminder and whole-record changes, deleting and undeleting, and the
 // project's task settings.
 
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
 #include "database.h"
 #include "exchange.h"
 #include "handler_support.h"
@@ -9,7 +14,9 @@
 #include "member_store.h"
 #include "record_store.h"
 #include "serverapi/wire/command_codes.h"
+#include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/result_codes.h"
+#include "serverapi/wire/task_list_record.h"
 #include "serverapi/wire/task_settings_record.h"
 #include "serverapi/wire/text_lengths_header.h"
 
@@ -80,9 +87,23 @@ Reply submitReport(Exchange& ex)
 Reply listReports(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Read);
-    const ombrix::Bytes block = encodeRecords(RecordStore(ex.db()).list(access.project.id));
+    RecordStore store(ex.db());
+    // The count and the records come from the same reading transaction, so they agree; the records
+    // go out as they are read, and the client takes in the first while the last are still read.
+    const std::int64_t count = store.count(access.project.id);
     ex.accept();
-    sendList(ex.peer(), block);
+    sendListSize(ex.peer(), count * std::int64_t(ombrix::TaskListRecord::kSize));
+    std::array<std::uint8_t, ombrix::TaskListRecord::kSize> bytes{};
+    std::int64_t sent = 0;
+    store.forEach(access.project.id, RecordStore::Which::Live, [&](const StoredRecord& record) {
+        if (sent == count)
+            throw std::logic_error("the record list changed while it was sent");
+        ombrix::wire::encodeInto(record.fields, std::span(bytes));
+        ex.peer().sendBlock(std::span<const std::uint8_t>(bytes));
+        ++sent;
+    });
+    if (sent != count)
+        throw std::logic_error("the record list changed while it was sent");
     return Reply::result(ombrix::kServerOk);
 }
 

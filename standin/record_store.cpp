@@ -138,6 +138,16 @@ std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
     return out;
 }
 
+void RecordStore::forEach(
+    std::int64_t projectId, Which which, const std::function<void(const StoredRecord&)>& visit)
+{
+    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
+        + " ORDER BY number");
+    q.bind(0, projectId);
+    while (q.step())
+        visit(readRecord(q));
+}
+
 std::vector<StoredRecord> RecordStore::listFrom(std::int64_t projectId, std::int32_t from, std::int32_t count)
 {
     auto q = db_.prepare(std::string("SELECT ") + kColumns

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     std::optional<StoredRecord> find(std::int64_t projectId, std::int32_t number);
     // In number order.
     std::vector<StoredRecord> list(std::int64_t projectId, Which which = Which::Live);
+    // The same records handed one at a time, none kept.
+    void forEach(std::int64_t projectId, Which which, const std::function<void(const StoredRecord&)>& visit);
     // Up to count live records numbered from `from` on, in number order.
     std::vector<StoredRecord> listFrom(std::int64_t projectId, std::int32_t from, std::int32_t count);
     std::int32_t count(std::int64_t projectId, Which which = Which::Live);

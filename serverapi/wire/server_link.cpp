@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "bytes.h"
@@ -197,7 +198,22 @@ int CServerLink::ReadInt()
 
 std::array<std::uint8_t, 6> CServerLink::GetAdapterAddress()
 {
-    return platform::adapterAddress();
+    // Listing the interfaces asks the kernel for every address of every link, which costs more than
+    // a whole loopback exchange; a save makes a thousand calls in a second, and the answer changes
+    // only when an interface comes or goes, so it is looked up again once a few seconds have passed.
+    static std::mutex mutex;
+    static std::array<std::uint8_t, 6> known{};
+    static Clock::time_point knownAt{};
+    static bool valid = false;
+    constexpr auto kFreshFor = std::chrono::seconds(5);
+    std::lock_guard lock(mutex);
+    const auto now = Clock::now();
+    if (!valid || now - knownAt >= kFreshFor) {
+        known = platform::adapterAddress();
+        knownAt = now;
+        valid = true;
+    }
+    return known;
 }
 
 int CServerLink::SendAdapterAddress(const std::array<std::uint8_t, 6>& address)

@@ -93,14 +93,23 @@ std::optional<Bytes> Transaction::receiveBlock(std::int64_t length)
     }
     Bytes block;
     try {
-        block.resize(static_cast<std::size_t>(length));
+        block.reserve(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
         stop(kOutOfMemory);
         return std::nullopt;
     }
-    if (link_.RecvAll(block) != kLinkOk) {
-        stop(kReceiveFailed);
-        return std::nullopt;
+    // Grown a piece at a time as the bytes come: a piece is cleared while it is still in the cache
+    // and filled at once, where clearing a list of a hundred thousand records whole before the first
+    // byte arrived went through memory twice.
+    constexpr std::size_t kPiece = 256 * 1024;
+    const auto total = static_cast<std::size_t>(length);
+    while (block.size() < total) {
+        const std::size_t got = block.size();
+        block.resize(got + std::min(kPiece, total - got));
+        if (link_.RecvAll(std::span(block).subspan(got)) != kLinkOk) {
+            stop(kReceiveFailed);
+            return std::nullopt;
+        }
     }
     return block;
 }

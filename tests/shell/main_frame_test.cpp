@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,18 @@ namespace bar = dravik::bar;
 
 class PlainView : public dravik::CView {
     Q_OBJECT
+};
+
+// A window frame that fills the work area whenever it is shown, as every project window does.
+class FillingFrame : public dravik::CChildFrame {
+    Q_OBJECT
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        dravik::CChildFrame::showEvent(event);
+        if (!isMaximized())
+            showMaximized();
+    }
 };
 
 class PlainDocument : public dravik::CDocument {
@@ -131,6 +144,33 @@ TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)
     EXPECT_EQ(listReportsCalls(), 1) << "activating does not reload the plan";
     EXPECT_TRUE(shown(bar::kPlan));
     EXPECT_EQ(static_cast<dravik::CChildFrame*>(plan)->viewKind(), dravik::kViewPlan);
+}
+
+// The first window opens as the frame is still being mapped; a view command given before the frame
+// is shown again by the window system must leave its own window in front once it is.
+TEST_F(MainFrameTest, AViewCommandDuringTheFirstWindowsOpeningKeepsItsWindowInFront)
+{
+    app.AddDocTemplate(
+        dravik::kViewPlan, dravik::CDocTemplate::create<PlainDocument, FillingFrame, PlainView>(bar::kPlan));
+    app.AddDocTemplate(dravik::kViewResourceList,
+        dravik::CDocTemplate::create<PlainDocument, FillingFrame, PlainView>(bar::kResourceList));
+    frame->OnOpenProjectViews();
+    QMdiSubWindow* plan = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isMaximized());
+    trigger(cmd::kViewResourceList);
+    QMdiSubWindow* asked = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(asked, plan);
+    EXPECT_TRUE(asked->isMaximized());
+
+    // What the window system does when the frame appears late: every window in it is shown again.
+    frame->hide();
+    frame->show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), asked);
+    EXPECT_TRUE(asked->isMaximized());
+    EXPECT_TRUE(shown(bar::kResourceList));
+    EXPECT_FALSE(shown(bar::kPlan));
 }
 
 TEST_F(MainFrameTest, ViewCommandsFollowTheRulesAndNeedTheirWindow)

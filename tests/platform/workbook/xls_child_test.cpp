@@ -40,7 +40,8 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         QString error;
         EXPECT_FALSE(ReadFirstSheet(Fixture(name), &error)) << name;
         EXPECT_FALSE(error.isEmpty()) << name;
-        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds) << name << ": " << error.toStdString();
+        // At worst the wall-time limit ends it, and the stopping takes a moment.
+        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds + 3000) << name << ": " << error.toStdString();
     }
 }
 

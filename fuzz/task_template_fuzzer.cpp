@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rows.size() == tasks.size());
     for (const TaskPreviewRow& r : rows)
         FUZZ_CHECK(r.start.isValid() && r.end.isValid());
-    const QList<TaskListRecord> records = BuildTaskRecords(rows, start);
+    const QList<dravik::TaskListRecord> records = BuildTaskRecords(rows, start);
     FUZZ_CHECK(records.size() == rows.size());
-    for (const TaskListRecord& r : records)
+    for (const dravik::TaskListRecord& r : records)
         FUZZ_CHECK(r.outlineLevel >= '1' && r.outlineLevel <= 'B');
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +29,9 @@ QList<Read> readAll(const QByteArray& bytes, const QByteArray& sizes)
     qsizetype at = 0;
     qsizetype turn = 0;
     while (at < bytes.size()) {
-        const qsizetype size = sizes.isEmpty() ? bytes.size() : 1 + static_cast<unsigned char>(sizes[turn++ % sizes.size()]);
-        reader.append(QByteArrayView(bytes).mid(at, size));
+        const qsizetype size
+            = sizes.isEmpty() ? bytes.size() : 1 + static_cast<unsigned char>(sizes[turn++ % sizes.size()]);
+        reader.append(QByteArrayView(bytes.constData() + at, std::min(size, bytes.size() - at)));
         at += size;
         for (;;) {
             const SmtpReplyReader::Status status = reader.next();

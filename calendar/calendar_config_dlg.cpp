@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -368,8 +369,10 @@ bool CCalendarConfigDlg::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::ToolTip && index >= 0) {
         const std::optional<QString> tip = m_editor.HoverCell(MonthGrid::CodeOf(index));
         Refresh();
-        if (tip)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), *tip, m_cells[std::size_t(index)]);
+        // A comment comes from the server: shown as the characters it holds, never read as markup.
+        if (tip && !tip->isEmpty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                Qt::convertFromPlainText(*tip, Qt::WhiteSpaceNormal), m_cells[std::size_t(index)]);
         else
             QToolTip::hideText();
         return true;

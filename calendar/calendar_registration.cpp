@@ -9,9 +9,8 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
 #include "shell/window_command.h"
-
-#include <QFileDialog>
 
 namespace dravik {
 
@@ -37,8 +36,9 @@ CalendarExchange::Hooks ExchangeHooks(CProjMgmtApp& app)
 {
     CalendarExchange::Hooks hooks;
     hooks.chooseExportPath = [&app](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(app.mainFrame(), QString(), defaultName,
-            QStringLiteral("Tembrel calendar Files(*.cal)"), nullptr, QFileDialog::DontUseNativeDialog);
+        // The name is used as typed: a calendar file gets no extension of its own.
+        return SaveFileDialog::Ask(
+            app.mainFrame(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
     };
     hooks.runImportDialog = [] {
         CImportCalendarDlg dlg;

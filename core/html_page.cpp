@@ -1,14 +1,14 @@
 #include "core/html_page.h"
 
+#include "core/save_file_name.h"
+
 #include <QSaveFile>
 
 namespace dravik {
 
 QString WithHtmExtension(const QString& path)
 {
-    if (path.size() <= 4 || !path.endsWith(QLatin1String(".htm")))
-        return path + QStringLiteral(".htm");
-    return path;
+    return SaveFileName::WithExtension(path, QStringLiteral(".htm"));
 }
 
 QString HtmlEscape(QStringView value)

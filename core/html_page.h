@@ -10,8 +10,8 @@ namespace dravik {
 // Makes a value safe as HTML text or as a quoted attribute: & < > " and ' become entities.
 QString HtmlEscape(QStringView value);
 
-// A page's file name as saved: ".htm" added unless the name already ends so (letter case counts, so
-// "list.HTM" becomes "list.HTM.htm"; a name of ".htm" alone gets it too).
+// A page's file name as saved: ".htm" added unless the name already ends so, in any letter case
+// ("list.HTM" stays as it is; a name of ".htm" alone gets it too).
 QString WithHtmExtension(const QString& path);
 
 // One HTML page, built piece by piece and written at once. Every page of the program goes through

@@ -5,6 +5,8 @@
 #include "core/task_list.h"
 #include "core/work_calendar.h"
 
+#include <algorithm>
+
 namespace dravik {
 
 namespace {
@@ -36,6 +38,10 @@ ResourceCosts::ResourceCosts(QList<ResourceRateRecord> rates, const CTaskList& t
     , m_tasks(tasks)
     , m_calendar(calendar)
 {
+    // A day's rate follows the periods' dates, whatever order the cost text held them in.
+    for (ResourceRateRecord& r : m_rates)
+        std::stable_sort(r.periods.begin(), r.periods.end(),
+            [](const RatePeriod& a, const RatePeriod& b) { return a.from < b.from; });
 }
 
 const ResourceRateRecord* ResourceCosts::find(const QString& id) const

@@ -2,6 +2,8 @@
 
 #include "core/tagged_text.h"
 
+#include <algorithm>
+
 namespace dravik {
 
 namespace {
@@ -138,11 +140,17 @@ QList<ResourceCostTable> ParseResourceCostText(const QString& text)
 QString FormatResourceCostText(const QList<ResourceCostTable>& tables)
 {
     QString text = kCostOpen + u'\n';
-    for (const ResourceCostTable& table : tables) {
-        if (table.periods.isEmpty())
+    // The reader hands blocks and periods back last first: going through them backwards puts an
+    // untouched text back as it was read, and a block added since (at the head) at the end.
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
+        if (table->periods.isEmpty())
             continue;
-        text += kBlockOpen + u'\n' + table.resourceId + u'\n';
-        for (const RatePeriod& p : table.periods) {
+        // Newest period first, so that the reader gives them back in the order of their dates.
+        QList<RatePeriod> periods(table->periods.crbegin(), table->periods.crend());
+        std::stable_sort(
+            periods.begin(), periods.end(), [](const RatePeriod& a, const RatePeriod& b) { return a.from > b.from; });
+        text += kBlockOpen + u'\n' + table->resourceId + u'\n';
+        for (const RatePeriod& p : periods) {
             text += u'<' + TaggedText::seconds(p.from) + u',' + TaggedText::seconds(p.to) + u','
                 + TaggedText::money(p.rate) + QStringLiteral(">\n");
         }

@@ -76,7 +76,8 @@ QList<MaterialResourceEntry> ParseMaterialResources(const QString& text);
 
 // The resource cost text; tables and each table's periods come back in reverse text order.
 QList<ResourceCostTable> ParseResourceCostText(const QString& text);
-// Tables without periods get no block.
+// Tables are written last first (a text read and written untouched keeps its bytes), each one's
+// periods newest first whatever their order in the list; tables without periods get no block.
 QString FormatResourceCostText(const QList<ResourceCostTable>& tables);
 
 // The rate records of record 100002 from its resource list text and its cost text.

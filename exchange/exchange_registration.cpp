@@ -11,6 +11,7 @@
 #include "shell/main_frame.h"
 #include "shell/plan_reports_hook.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_command.h"
@@ -23,12 +24,10 @@ namespace {
 
 void ExportPlan(CProjMgmtApp& app)
 {
-    QString path = QFileDialog::getSaveFileName(app.mainFrame(), QString(), session().project + QStringLiteral(".xlsx"),
-        QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = SaveFileDialog::Ask(app.mainFrame(), QString(), session().project + QStringLiteral(".xlsx"),
+        QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
     QString error;
     bool written = false;
     {
@@ -76,8 +75,8 @@ void SaveReport(CProjMgmtApp& app, int command, const std::function<void()>& com
     if (!CPlanReports::Prepare(kind, data, commitPlan))
         return;
     const QString path
-        = QFileDialog::getSaveFileName(app.mainFrame(), QString(), CPlanReports::DefaultFileName(kind, data.projectId),
-            QStringLiteral("HTML Document (*.htm)"), nullptr, QFileDialog::DontUseNativeDialog);
+        = SaveFileDialog::Ask(app.mainFrame(), QString(), CPlanReports::DefaultFileName(kind, data.projectId),
+            QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     if (path.isEmpty())
         return;
     CPlanReports::Save(kind, path, data);

@@ -1,6 +1,6 @@
 // The resource list and resource cost texts against raw text: the readers never fail, and what they
-// read is written and read back the same. Readers hand records (and each table's rates) back last
-// first, so the writer is given them in text order again.
+// read is written and read back the same. The list reader hands records back last first, so the
+// writer is given them in text order again; the cost writer takes its tables as read.
 #include <QList>
 
 #include <algorithm>
@@ -35,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const QList<CResourceRecord>& r) { return FormatResourceText(reversed(r)); });
     fuzzcheck::expectStable(
         "resource costs", ParseResourceCostText(costs), [](const QString& t) { return ParseResourceCostText(t); },
-        [](QList<ResourceCostTable> tables) {
-            for (ResourceCostTable& t : tables)
-                t.periods = reversed(t.periods);
-            return FormatResourceCostText(reversed(tables));
-        });
+        [](const QList<ResourceCostTable>& tables) { return FormatResourceCostText(tables); });
     ParseMaterialResources(list);
     BuildResourceRates(list, costs);
     return 0;

@@ -5,11 +5,11 @@
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_page.h"
+#include "shell/save_file_dialog.h"
 #include "widgets/grid_format.h"
 #include "widgets/rich_text_format_bar.h"
 #include "widgets/rtf_edit_ctrl.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -41,8 +41,8 @@ CPhasesDlg::CPhasesDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("Tembrel - Documents"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_askSavePath = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
-            QStringLiteral("HTML Document (*.htm)"), nullptr, QFileDialog::DontUseNativeDialog);
+        return SaveFileDialog::Ask(
+            this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
 
     m_grid->setObjectName(QStringLiteral("1294"));

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace dravik {
 
 const QString CostPeriodTable::kFormatString
@@ -39,9 +41,14 @@ void CostPeriodTable::EnsureRows(qsizetype count)
 
 void CostPeriodTable::Fill(const QList<RatePeriod>& periods)
 {
+    // In date order whatever order the table keeps, so that the last row, the only one whose end
+    // may move, is the newest period.
+    QList<RatePeriod> ordered = periods;
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const RatePeriod& a, const RatePeriod& b) { return a.from < b.from; });
     beginResetModel();
     m_rows.clear();
-    for (const RatePeriod& p : periods)
+    for (const RatePeriod& p : ordered)
         m_rows.append(Row{ p.from.date(), p.to.date(), RateText(p.rate) });
     EnsureRows(std::max<qsizetype>(kPeriodRows, m_rows.size() + 1));
     endResetModel();

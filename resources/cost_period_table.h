@@ -39,8 +39,8 @@ public:
     // Three decimals without the integer part when it is 0: 12.5 gives "12.500", 0.5 ".500".
     static QString RateText(double rate);
 
-    // The periods of the resource's table, in their order; at least kPeriodRows rows and one empty
-    // row below the last period.
+    // The periods of the resource's table, oldest first whatever their order in the table; at least
+    // kPeriodRows rows and one empty row below the last period.
     void Fill(const QList<RatePeriod>& periods);
     // Row 0 as the first period: the project's span at the rate ("%.3f").
     void WriteFirstPeriod(double rate);

@@ -38,9 +38,6 @@ QMenu* ResourcesMenu(CMainFrame& frame)
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(rescmd::kCommit, QStringLiteral("&Commit")));
-    menu->addSeparator();
-    menu->addAction(frame.windowCommandAction(rescmd::kImportResources, QStringLiteral("&Import Resources...")));
-    menu->addAction(frame.windowCommandAction(rescmd::kExportResources, QStringLiteral("&Export Resources...")));
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "resources/cost_page.h"
 #include "resources/information_page.h"
+#include "shell/help_topic.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@ CResourcePropSheet::CResourcePropSheet(
     m_costHolder->layout()->setContentsMargins(0, 0, 0, 0);
     auto* buttons
         = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    HelpTopic::bind(buttons->button(QDialogButtonBox::Help), QStringLiteral("Adding a resource"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);

@@ -20,9 +20,9 @@
 #include "shell/print_loop.h"
 #include "shell/resource_list_page.h"
 #include "shell/resources_saved_hook.h"
+#include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
 
-#include <QFileDialog>
 #include <QFont>
 #include <QVBoxLayout>
 
@@ -50,7 +50,8 @@ CResourceView::CResourceView()
     });
     m_runImport = [](CImportResourceDlg& dlg) { return dlg.exec(); };
     m_askExportPath = [this](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(this, QString(), defaultName, ResourceFile::kFilter);
+        // The name is used as typed: a resource file gets no extension of its own.
+        return SaveFileDialog::Ask(this, QString(), defaultName, ResourceFile::kFilter, QString());
     };
 }
 
@@ -177,8 +178,8 @@ void CResourceView::OnSaveAsHtml()
     ResourceListPage::Save(
         GetResourceList(),
         [this](const QString& proposed) -> std::optional<QString> {
-            const QString path = QFileDialog::getSaveFileName(this, QString(), proposed,
-                QStringLiteral("HTML Document (*.htm)"), nullptr, QFileDialog::DontUseNativeDialog);
+            const QString path = SaveFileDialog::Ask(
+                this, QString(), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
             if (path.isEmpty())
                 return std::nullopt;
             return path;

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -56,7 +57,12 @@ CImportRiskDlg::CImportRiskDlg(QWidget* parent)
 
 void CImportRiskDlg::OnOpenFile()
 {
-    const QString suggested = QDir(session().appDir).filePath(QStringLiteral("templates/default.rsk"));
+    // The program ships no risk file of its own: one is offered only when someone has put it there.
+    const QDir templates(QDir(session().appDir).filePath(QStringLiteral("templates")));
+    const QString offered = templates.filePath(QStringLiteral("default.rsk"));
+    const QString suggested = QFileInfo::exists(offered) ? offered
+        : templates.exists()                             ? templates.path()
+                                                         : session().appDir;
     const QString path = QFileDialog::getOpenFileName(
         this, QString(), suggested, RiskFile::kFilter, nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())

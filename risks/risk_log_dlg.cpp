@@ -3,9 +3,9 @@
 #include "core/risk_record.h"
 #include "risks/risk_log_page.h"
 #include "shell/help_topic.h"
+#include "shell/save_file_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,8 +44,8 @@ CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
         dlg.exec();
     };
     askSavePath = [this](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(this, QString(), defaultName, QStringLiteral("HTML Document (*.htm)"),
-            nullptr, QFileDialog::DontUseNativeDialog);
+        return SaveFileDialog::Ask(
+            this, QString(), defaultName, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
 
     auto* layout = new QVBoxLayout(this);

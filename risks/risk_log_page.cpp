@@ -1,6 +1,7 @@
 #include "risks/risk_log_page.h"
 
 #include "core/date_helpers.h"
+#include "core/html_page.h"
 #include "core/prompt.h"
 #include "core/risk_record.h"
 #include "core/session.h"
@@ -80,9 +81,7 @@ CHtmlPage RiskLogPage::build(
 
 QString RiskLogPage::withExtension(const QString& path)
 {
-    if (path.size() < 5 || !path.endsWith(QLatin1String(".htm"), Qt::CaseSensitive))
-        return path + QStringLiteral(".htm");
-    return path;
+    return WithHtmExtension(path);
 }
 
 void RiskLogPage::Write(const std::function<QString(const QString& defaultName)>& choosePath)

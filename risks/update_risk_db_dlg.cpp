@@ -4,9 +4,9 @@
 #include "risks/import_risk_dlg.h"
 #include "risks/risk_file.h"
 #include "shell/help_topic.h"
+#include "shell/save_file_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -40,8 +40,8 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(QWidget* parent, bool load)
         return dlg.exec() == Accepted ? dlg.result() : QList<CRiskRecord>();
     };
     askExportPath = [this](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(
-            this, QString(), defaultName, RiskFile::kFilter, nullptr, QFileDialog::DontUseNativeDialog);
+        // The name is used as typed: a risk file gets no extension of its own.
+        return SaveFileDialog::Ask(this, QString(), defaultName, RiskFile::kFilter, QString());
     };
 
     auto* layout = new QVBoxLayout(this);

@@ -24,6 +24,9 @@ inline constexpr int kAddNewProject = 32923;
 inline constexpr int kConfigureCalendar = 32845;
 inline constexpr int kImportCalendar = 32913;
 inline constexpr int kExportCalendar = 32914;
+// The resource files of Options > Data Exchange, run by the resource list window.
+inline constexpr int kImportResources = 32916;
+inline constexpr int kExportResources = 32918;
 // Data exchange: the plan to and from workbooks (main frame), and the plan window's HTML reports.
 inline constexpr int kExportPlanToExcel = 32855;
 inline constexpr int kImportFromExcel = 32844;

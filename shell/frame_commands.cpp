@@ -65,6 +65,8 @@ constexpr FrameCommandEntry kTable[] = {
     { cmd::kImportFromExcel, "&Options/Data Exchange", "Import from &Xl...", R::ProjectLeaderOrAbove, W::Folder },
     { cmd::kImportCalendar, "&Options/Data Exchange", "Import Calendar...", R::Always, W::Folder },
     { cmd::kExportCalendar, "&Options/Data Exchange", "Export Calendar...", R::Always, W::Folder },
+    { cmd::kImportResources, "&Options/Data Exchange", "Import Resources...", R::Always, W::Window },
+    { cmd::kExportResources, "&Options/Data Exchange", "Export Resources...", R::Always, W::Window },
     { 0, "&Options", nullptr, R::Never, W::None },
     { cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, W::Folder },
     { cmd::kChangePassword, "&Options", "Change Pass&word...", R::Project, W::Folder },

@@ -296,23 +296,25 @@ DemoPlan buildDemoPlan(std::time_t now)
     for (const Resource& r : kResources) {
         const bool person = std::string_view(r.type) == "Project Manager"
             || std::string_view(r.type) == "Project Leader" || std::string_view(r.type) == "Team Member";
-        plan.resourceText += std::string("<") + (person ? "h" : "o") + "," + r.id + "," + r.name + "," + r.type + ",1,"
-            + ombrix::numbers::money(r.rate) + "," + (person ? "n" : "y") + "," + (r.varies ? "y" : "n") + "," + r.email
-            + ">\n";
+        // As the resource window writes them: people are always sharable and cost by the day.
+        plan.resourceText += std::string("<") + (person ? "h" : "o") + "," + r.id + "," + r.name + "," + r.type
+            + ",1 u/d," + ombrix::numbers::money(r.rate) + (person ? " /d" : " /u") + ",y," + (r.varies ? "y" : "n")
+            + "," + r.email + ">\n";
     }
     plan.resourceText += "<RE-SOURCE_END>\n";
 
     // Resources whose rate changes: the first rate for the plan's first month, a raise after it.
+    // Blocks and periods stand as the program writes them: newest period first.
     const std::time_t raise = addDays(plan.start, 30);
     plan.costText = "<RESOURCE_COST>\n";
     for (const Resource& r : kResources) {
         if (!r.varies)
             continue;
         plan.costText += std::string("<res_name>\n") + r.id + "\n";
-        plan.costText += "<" + seconds(plan.start) + "," + seconds(addDays(raise, -1)) + ","
-            + ombrix::numbers::money(r.rate) + ">\n";
         plan.costText += "<" + seconds(raise) + "," + seconds(addDays(plan.end, 365)) + ","
             + ombrix::numbers::money(r.rate * 1.05) + ">\n";
+        plan.costText += "<" + seconds(plan.start) + "," + seconds(addDays(raise, -1)) + ","
+            + ombrix::numbers::money(r.rate) + ">\n";
         plan.costText += "<res_name_end>\n";
     }
     plan.costText += "<RESOURCE_COST_END>\n";

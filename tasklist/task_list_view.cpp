@@ -7,6 +7,7 @@
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
 #include "shell/task_report_hook.h"
 #include "shell/wait_cursor.h"
 #include "tasklist/column_widths_file.h"
@@ -21,7 +22,6 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,8 +55,8 @@ CTaskListView::CTaskListView()
     m_list->installEventFilter(this);
 
     m_askHtmlPath = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(
-            this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"));
+        return SaveFileDialog::Ask(
+            this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
     m_askReminder = [this](CTaskListItem& row, QDateTime& reminder) {
         CReminderDlg dialog(ReminderChoice::Initial(row.m_tReminder, m_now()), row.m_strTaskId.toInt(), this);

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "core/date_helpers.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -311,12 +313,18 @@ CProjectResourcesPage::CProjectResourcesPage(const CProjectInfoPage& info, const
     , m_max(new QSpinBox(body()))
     , m_min(new QSpinBox(body()))
     , m_months(new QSpinBox(body()))
-    , m_budget(new QSpinBox(body()))
+    , m_budget(new QDoubleSpinBox(body()))
 {
-    for (QSpinBox* box : { m_max, m_min, m_months, m_budget }) {
+    for (QSpinBox* box : { m_max, m_min, m_months }) {
         box->setRange(0, 99999999);
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
+    // Typed in the user's own way of writing numbers; stored with three decimals, single precision,
+    // so the box takes no sign and nothing beyond what that holds.
+    m_budget->setDecimals(3);
+    m_budget->setRange(0.0, double(std::numeric_limits<float>::max()));
+    m_budget->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_budget->setMaximumWidth(m_max->sizeHint().width() * 2);
     auto* summary = new QGroupBox(QStringLiteral("Team Summary"), body());
     auto* sf = new QFormLayout(summary);
     sf->addRow(QStringLiteral("Maximum Team Size"), m_max);
@@ -384,10 +392,10 @@ int CProjectResourcesPage::personMonths() const
 }
 double CProjectResourcesPage::budget() const
 {
-    return m_budget->value();
+    return double(float(m_budget->value()));
 }
 
-void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personMonths, int budget)
+void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personMonths, double budget)
 {
     m_max->setValue(maxTeam);
     m_min->setValue(minTeam);
@@ -554,8 +562,7 @@ bool CWizardRisksPage::OnWizardFinish()
     info.maxTeamSize = m_resources.maxTeam();
     info.minTeamSize = m_resources.minTeam();
     info.personMonths = m_resources.personMonths();
-    // The budget box holds a whole number, as the single-precision store always did.
-    info.budget = double(float(m_resources.budget()));
+    info.budget = m_resources.budget();
     info.start = m_schedule.start();
     info.end = m_schedule.end();
     return m_commit.Run(m_info.projectId(), m_risks, info);

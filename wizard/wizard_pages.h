@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -127,8 +128,10 @@ public:
     int maxTeam() const;
     int minTeam() const;
     int personMonths() const;
+    // The budget as it is stored: in single precision, as the project information always kept it.
     double budget() const;
-    void setTeamSummary(int maxTeam, int minTeam, int personMonths, int budget);
+    QDoubleSpinBox* budgetBox() const { return m_budget; }
+    void setTeamSummary(int maxTeam, int minTeam, int personMonths, double budget);
 
 private:
     const CProjectInfoPage& m_info;
@@ -138,7 +141,7 @@ private:
     QSpinBox* m_max;
     QSpinBox* m_min;
     QSpinBox* m_months;
-    QSpinBox* m_budget;
+    QDoubleSpinBox* m_budget;
     ManagersCommit m_commit;
 };
 

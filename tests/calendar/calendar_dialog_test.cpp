@@ -3,8 +3,11 @@
 #include "calendar/calendar_registration.h"
 #include "calendar/holiday_comment_dlg.h"
 #include "calendar/import_calendar_dlg.h"
+#include "core/save_file_name.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
+#include "tests/support/temp_dir.h"
 
 #include "calendar_fixture.h"
 
@@ -12,10 +15,15 @@
 #include "calendar_app.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace dravik {
@@ -76,6 +84,25 @@ TEST_F(CalendarDialogTest, TheBoxesFollowThePanelsDay)
     EXPECT_TRUE(menu->actions().at(2)->isChecked()); // "Holiday"
     EXPECT_FALSE(menu->actions().at(0)->isChecked());
     EXPECT_EQ(dlg.holidayList()->topLevelItem(0)->text(1), QStringLiteral("May, 6, 2026"));
+}
+
+TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
+{
+    stored() = "<CALENDER>\n<YEARLY>\n<5,14,<b>x</b> & <i>y</i>>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n"
+               "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+    CCalendarConfigDlg dlg(nullptr, kToday);
+    dlg.LoadCalendar();
+    dlg.show();
+    QLabel* cell = dlg.dayCell(IndexOfDay(dlg, 14));
+    const QPoint at = cell->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, cell->mapToGlobal(at));
+    QCoreApplication::sendEvent(cell, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    // What the tip shows, as a reader sees it.
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>x</b> & <i>y</i>"));
+    QToolTip::hideText();
 }
 
 TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
@@ -150,6 +177,33 @@ TEST_F(CalendarDialogTest, TheFrameCommandsFollowTheUsersRole)
     session().project.clear();
     EXPECT_FALSE(calendar.enabled());
     EXPECT_FALSE(exchange.enabled());
+}
+
+TEST_F(CalendarDialogTest, ExportCalendarAsksBeforeReplacingAFile)
+{
+    stored() = "<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"
+               "<ENDCALENDER>\n";
+    testsupport::TempDir dir;
+    const QString typed = QString::fromStdString(dir.file("Demo").string());
+    {
+        QFile f(typed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    CProjMgmtApp app;
+    registerCalendarCommands(app);
+    int asked = 0;
+    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
+    prompt.answer(PromptAnswer::No);
+    app.frameCommand(cmd::kExportCalendar)->run();
+    SaveFileDialog::SetChooser(previous);
+    // A calendar file's name is used as typed.
+    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
+    EXPECT_EQ(asked, 2);
+    QFile f(typed);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
 } // namespace

@@ -65,6 +65,49 @@ TEST_F(ResourceCostTest, DatedRatesCoverBeforeBetweenAndAfterTheirPeriods)
     EXPECT_TRUE(std::isfinite(costs.averageRate(QStringLiteral("ann"), QDate(2026, 5, 1), QDate(2026, 5, 30))));
 }
 
+// The rates as the cost text gives them, its periods in either order: 10 from 1 to 10 March,
+// 20 from 21 to 31 March.
+QList<ResourceRateRecord> RatesOfText(bool newestFirst)
+{
+    const auto period = [](int from, int to, const char* rate) {
+        return QStringLiteral("<%1,%2,%3>\n")
+            .arg(QDate(2026, 3, from).startOfDay().toSecsSinceEpoch())
+            .arg(QDate(2026, 3, to).startOfDay().toSecsSinceEpoch())
+            .arg(QLatin1String(rate));
+    };
+    const QString first = period(1, 10, "10.000"), second = period(21, 31, "20.000");
+    return BuildResourceRates(QStringLiteral("<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,5.000 /d,y,y,>\n"
+                                             "<RE-SOURCE_END>\n"),
+        QStringLiteral("<RESOURCE_COST>\n<res_name>\nann\n") + (newestFirst ? second + first : first + second)
+            + QStringLiteral("<res_name_end>\n<RESOURCE_COST_END>\n"));
+}
+
+struct DayRate {
+    QDate day;
+    double rate;
+};
+
+class RateOfADayTest : public ResourceCostTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(RateOfADayTest, FollowsThePeriodsDatesWhateverTheirOrderInTheText)
+{
+    const ResourceCosts costs(RatesOfText(GetParam()), tasks, calendar);
+    const DayRate cases[] = {
+        { QDate(2026, 2, 1), 10.0 }, // before the first period
+        { QDate(2026, 3, 1), 10.0 }, { QDate(2026, 3, 10), 10.0 }, { QDate(2026, 3, 15), 0.0 }, // between the periods
+        { QDate(2026, 3, 21), 20.0 }, { QDate(2026, 3, 31), 20.0 },
+        { QDate(2026, 4, 1), 20.0 }, // after the last period
+    };
+    for (const DayRate& c : cases)
+        EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), c.day), c.rate) << c.day.toString(Qt::ISODate).toStdString();
+    // The days up to the first period's end weigh at its rate, the rest of the span at the next one's.
+    EXPECT_DOUBLE_EQ(
+        costs.averageRate(QStringLiteral("ann"), QDate(2026, 3, 1), QDate(2026, 3, 31)), (9 * 10.0 + 20 * 20.0) / 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextOrder, RateOfADayTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "NewestFirst" : "OldestFirst"; });
+
 TEST_F(ResourceCostTest, APersonsDayIsSharedAmongTheTasksUsingHimThatDay)
 {
     // Monday 2 to Friday 6 March 2026.

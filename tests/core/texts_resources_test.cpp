@@ -55,27 +55,48 @@ TEST(ResourceText, MaterialResourcesKeepTheRestOfTheirLine)
     EXPECT_EQ(materials.first(), (MaterialResourceEntry{ "Machine", "Crane", "M1", "n,y,a@b.c,d@e.f" }));
 }
 
-TEST(ResourceCostText, WritesABlockPerResourceWithPeriods)
+TEST(ResourceCostText, WritesABlockPerResourceNewestPeriodFirst)
 {
+    // As the readers hand them over: last block first. Periods in any order.
     const QList<ResourceCostTable> tables{
-        { "M1", { { at(1000), at(2000), 5.5 }, { at(2000), at(3000), 6.25 } } }, { "R9", {} }, // no periods: no block
+        { "R9", {} }, // no periods: no block
+        { "M2", { { at(1000), at(2000), 1.0 } } },
+        { "M1", { { at(1000), at(2000), 5.5 }, { at(3000), at(4000), 7.0 }, { at(2000), at(3000), 6.25 } } },
     };
     EXPECT_EQ(FormatResourceCostText(tables),
         QStringLiteral("<RESOURCE_COST>\n"
                        "<res_name>\n"
                        "M1\n"
-                       "<1000,2000,5.500>\n"
+                       "<3000,4000,7.000>\n"
                        "<2000,3000,6.250>\n"
+                       "<1000,2000,5.500>\n"
+                       "<res_name_end>\n"
+                       "<res_name>\n"
+                       "M2\n"
+                       "<1000,2000,1.000>\n"
                        "<res_name_end>\n"
                        "<RESOURCE_COST_END>\n"));
 }
 
-TEST(ResourceCostText, TablesAndPeriodsComeBackInReverseOrder)
+TEST(ResourceCostText, ReadsPeriodsInDateOrderAndWritesAnUntouchedTextUnchanged)
 {
+    const QString text = QStringLiteral("<RESOURCE_COST>\n"
+                                        "<res_name>\nA\n<300,400,3.500>\n<200,300,2.000>\n<100,200,1.000>\n"
+                                        "<res_name_end>\n"
+                                        "<res_name>\nB\n<100,200,1.000>\n<res_name_end>\n"
+                                        "<RESOURCE_COST_END>\n");
     const RatePeriod p1{ at(100), at(200), 1.0 }, p2{ at(200), at(300), 2.0 }, p3{ at(300), at(400), 3.5 };
-    const QList<ResourceCostTable> written{ { "A", { p1, p2, p3 } }, { "B", { p1 } } };
-    const QList<ResourceCostTable> expected{ { "B", { p1 } }, { "A", { p3, p2, p1 } } };
-    EXPECT_EQ(ParseResourceCostText(FormatResourceCostText(written)), expected);
+    const QList<ResourceCostTable> tables = ParseResourceCostText(text);
+    EXPECT_EQ(tables, (QList<ResourceCostTable>{ { "B", { p1 } }, { "A", { p1, p2, p3 } } }));
+    EXPECT_EQ(FormatResourceCostText(tables), text);
+    // A text written oldest first is written back newest first once, and is stable from then on.
+    const QString oldestFirst = QStringLiteral("<RESOURCE_COST>\n<res_name>\nA\n<100,200,1.000>\n<300,400,3.500>\n"
+                                               "<res_name_end>\n<RESOURCE_COST_END>\n");
+    const QString once = FormatResourceCostText(ParseResourceCostText(oldestFirst));
+    EXPECT_EQ(once,
+        QStringLiteral("<RESOURCE_COST>\n<res_name>\nA\n<300,400,3.500>\n<100,200,1.000>\n"
+                       "<res_name_end>\n<RESOURCE_COST_END>\n"));
+    EXPECT_EQ(FormatResourceCostText(ParseResourceCostText(once)), once);
     EXPECT_TRUE(ParseResourceCostText(QStringLiteral("<res_name>\nA\n<1,2,3.000>\n")).isEmpty());
 }
 

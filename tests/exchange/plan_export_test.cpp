@@ -1,11 +1,23 @@
-// The plan written as a workbook, read back by our reader and by a second reader (openpyxl).
+// The plan written as a workbook, read back by our reader and by a second reader (openpyxl); the
+// commands that ask for the workbook's and the HTML report's names.
 #include <gtest/gtest.h>
 
+#include "core/prompt.h"
+#include "core/save_file_name.h"
+#include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
+#include "exchange/exchange_registration.h"
 #include "exchange/plan_export.h"
 #include "platform/workbook/workbook_reader.h"
+#include "shell/command_ids.h"
+#include "shell/plan_reports_hook.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
+#include "tests/support/scripted_prompt.h"
 #include "tests/support/test_tool.h"
+
+#include <QFile>
 
 #include "exchange_fixture.h"
 
@@ -122,6 +134,77 @@ TEST_F(PlanExport, ASecondReaderSeesTheSameCells)
     EXPECT_EQ(rows[1], "n1|s=SUM(A1:A9)|sjo|s5|d2026-03-02|d2026-03-06|n1|-|sStarted|n2|s5|d2026-03-03|-|s12.500|sNo");
     EXPECT_EQ(
         rows[2], QString::fromUtf8("n2|sPrüfen <b>&amp;|-|s1|-|d2026-03-09|n2|s3,7|sNew Task|n0|s3|-|-|s0.000|sYes"));
+}
+
+// The commands' save dialogs, each answered with a name typed without its extension over an
+// existing file, then No to replacing it and Cancel.
+class SaveCommands : public PlanExport {
+protected:
+    SaveCommands()
+    {
+        exchangetest::App();
+        session().project = QStringLiteral("Demo");
+        session().userRole = Session::kProjectManager;
+        g_taskList.Append(Task(1, QStringLiteral("Design")));
+        registerExchangeCommands(app);
+        previous
+            = SaveFileDialog::SetChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
+                  offered.append(proposed);
+                  return offered.size() == 1 ? exchangetest::PathIn(dir, "Demo") : QString();
+              });
+    }
+    ~SaveCommands() override
+    {
+        SaveFileDialog::SetChooser(previous);
+        setPlanReportHook({});
+        g_taskList.Clear();
+        Session::reset();
+    }
+    QString existing(const char* name)
+    {
+        const QString path = exchangetest::PathIn(dir, name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        return path;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    CProjMgmtApp app;
+    SaveFileDialog::Chooser previous;
+    QStringList offered;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+};
+
+TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)
+{
+    const QString workbook = existing("Demo.xlsx");
+    prompt.answer(PromptAnswer::No);
+    app.frameCommand(cmd::kExportPlanToExcel)->run();
+    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(workbook) });
+    EXPECT_EQ(offered, (QStringList{ QStringLiteral("Demo.xlsx"), workbook }));
+    EXPECT_EQ(contents(workbook), QByteArray("old"));
+
+    offered.clear();
+    prompt.clear();
+    prompt.answer(PromptAnswer::Yes);
+    app.frameCommand(cmd::kExportPlanToExcel)->run();
+    EXPECT_NE(contents(workbook), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(exchangetest::PathIn(dir, "Demo.xlsx.xlsx")));
+}
+
+TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
+{
+    const QString page = existing("Demo.htm");
+    prompt.answer(PromptAnswer::No);
+    runPlanReport(cmd::kSavePlanHtml, {});
+    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
+    EXPECT_EQ(contents(page), QByteArray("old"));
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(PlanReports, TheChosenNameEndsInHtm)
     const Case cases[] = {
         { "/tmp/report", "/tmp/report.htm" },
         { "/tmp/report.htm", "/tmp/report.htm" },
-        { "/tmp/report.HTM", "/tmp/report.HTM.htm" },
+        { "/tmp/report.HTM", "/tmp/report.HTM" },
         { ".htm", ".htm.htm" },
         { "a.html", "a.html.htm" },
     };

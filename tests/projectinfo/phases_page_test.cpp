@@ -68,7 +68,7 @@ TEST(PhasesPage, NamesGetTheirExtension)
     EXPECT_EQ(PhasesPage::ProposedName("Bridge"), QStringLiteral("Bridge-phases.htm"));
     EXPECT_EQ(PhasesPage::WithExtension("a.htm"), QStringLiteral("a.htm"));
     EXPECT_EQ(PhasesPage::WithExtension(".htm"), QStringLiteral(".htm.htm"));
-    EXPECT_EQ(PhasesPage::WithExtension("report.HTM"), QStringLiteral("report.HTM.htm"));
+    EXPECT_EQ(PhasesPage::WithExtension("report.HTM"), QStringLiteral("report.HTM"));
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "core/open_project.h"
 #include "core/phase_text.h"
 #include "core/project_info_record.h"
+#include "core/save_file_name.h"
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/doc_properties_dlg.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/phases_page.h"
 #include "projectinfo/project_info_dlg.h"
+#include "shell/save_file_dialog.h"
 #include "tests/core/texts_fake_ombrix.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -245,6 +247,31 @@ TEST_F(Dialogs, SaveAsWritesTheReportAndOffersToOpenIt)
     QFile file(chosen + ".htm");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("R&amp;D &lt;core&gt;&nbsp;")));
+}
+
+TEST_F(Dialogs, SaveAsAsksAboutThePageItWillWrite)
+{
+    testsupport::TempDir dir;
+    StorePhases({ { 1, "Design", "ann", {} } });
+    CPhasesDlg dlg;
+    dlg.Load();
+    const QString typed = QString::fromStdString(dir.file("report").string());
+    {
+        QFile old(typed + ".htm");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    int asked = 0;
+    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
+    prompt.answer(PromptAnswer::No);
+    dlg.OnSaveAs();
+    SaveFileDialog::SetChooser(previous);
+    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
+    EXPECT_EQ(asked, 2);
+    QFile file(typed + ".htm");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
 
 TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)

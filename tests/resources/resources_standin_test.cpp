@@ -1,11 +1,19 @@
 // The resource window against the stand-in's demo project, through the registered module: a person
 // added with two cost periods is saved, gets an account under their name, and is there with both
-// periods when the window is opened again. The plan's dialog hook is installed with the window.
+// periods when the window is opened again; an untouched list is saved as it was read, and the
+// plan's costs do not change with it; the resource files are exchanged from Options > Data Exchange,
+// asking before a file is replaced. The plan's dialog hook is installed with the window.
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
+#include "core/reserved_record_io.h"
+#include "core/resource_cost.h"
+#include "core/save_file_name.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "core/task_list.h"
+#include "core/work_calendar.h"
+#include "plan/schedule_upkeep.h"
 #include "resources/cost_page.h"
 #include "resources/cost_period_table.h"
 #include "resources/information_page.h"
@@ -14,17 +22,26 @@
 #include "resources/resource_prop_sheet.h"
 #include "resources/resource_template.h"
 #include "resources/resource_view.h"
+#include "shell/command_ids.h"
 #include "shell/delete_resource_hook.h"
+#include "shell/main_frame.h"
+#include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
 #include "shell/view_kind.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
 
 #include "resources_app.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace dravik {
 namespace {
@@ -39,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        g_taskList.Clear();
         setDeleteResourceChooser({});
         Session::reset();
         openProject().reset();
@@ -120,6 +138,116 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
     EXPECT_EQ(periods[1].to.date(), end);
     EXPECT_EQ(periods[1].rate, 120.0);
     again->document()->onCloseDocument();
+}
+
+// What Update Project Cost from Resources gives each task of the stored plan: its cost and the
+// amount of each of its assignments.
+QStringList UpdatedProjectCost()
+{
+    PlanLoader().load();
+    EXPECT_GT(g_taskList.Count(), 0);
+    const std::optional<QList<ResourceRateRecord>> rates = ReadResourceRates();
+    EXPECT_TRUE(rates && !rates->isEmpty());
+    if (!rates)
+        return {};
+    CScheduleUpkeep(g_taskList, g_workCalendar)
+        .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), {});
+    QStringList costs;
+    for (const CTaskRecord& t : g_taskList) {
+        QString line = t.m_strName + u' ' + t.m_strCost;
+        for (const TaskResourceAssignment& a : t.m_assignments)
+            line += u' ' + a.m_strResourceId + u'=' + QString::number(a.m_dCost, 'f', 3);
+        costs.append(line);
+    }
+    return costs;
+}
+
+TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysTheSame)
+{
+    registerResourceTemplate(app);
+    const QStringList costsBefore = UpdatedProjectCost();
+    const std::optional<ReservedTexts> demo = ReservedRecordIo::read(kResourceRecord);
+    ASSERT_TRUE(demo);
+    ASSERT_TRUE(demo->res.contains(QStringLiteral("<res_name>"))) << "the demo has resources whose cost varies";
+
+    for (int save = 1; save <= 2; ++save) {
+        CResourceView* view = Open();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
+        view->document()->onCloseDocument();
+        const std::optional<ReservedTexts> saved = ReservedRecordIo::read(kResourceRecord);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->res, demo->res) << "save " << save;
+        EXPECT_EQ(saved->rep, demo->rep) << "save " << save;
+    }
+    EXPECT_EQ(UpdatedProjectCost(), costsBefore);
+}
+
+// The submenu of the frame's menu bar reached by these item texts.
+QMenu* MenuAt(QMenuBar* bar, const QStringList& path)
+{
+    QList<QAction*> actions = bar->actions();
+    QMenu* menu = nullptr;
+    for (const QString& text : path) {
+        menu = nullptr;
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == text)
+                menu = a->menu();
+        if (!menu)
+            return nullptr;
+        actions = menu->actions();
+    }
+    return menu;
+}
+
+TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskingBeforeAFileIsReplaced)
+{
+    registerResourceTemplate(app);
+    CMainFrame frame(app);
+    ASSERT_TRUE(frame.OnCreate());
+    frame.OnViewResourceList();
+    frame.UpdateCommandUI();
+
+    QMenu* exchange = MenuAt(frame.menuBar(), { QStringLiteral("&Options"), QStringLiteral("Data Exchange") });
+    ASSERT_TRUE(exchange);
+    QStringList items;
+    for (QAction* a : exchange->actions())
+        items.append(a->text());
+    EXPECT_EQ(items.mid(items.indexOf(QStringLiteral("Export Calendar...")) + 1),
+        (QStringList{ QStringLiteral("Import Resources..."), QStringLiteral("Export Resources...") }));
+    QAction* exportResources = frame.commandAction(cmd::kExportResources);
+    ASSERT_TRUE(exportResources);
+    EXPECT_TRUE(exchange->actions().contains(exportResources));
+    EXPECT_TRUE(exportResources->isEnabled());
+    if (auto* resources = frame.menuBar()->findChild<QMenu*>(QStringLiteral("resourcesMenu")))
+        EXPECT_FALSE(resources->actions().contains(exportResources)) << "no menu of their own";
+
+    // A resource file's name is used as typed; an existing file is replaced only on Yes.
+    testsupport::TempDir dir;
+    const QString typed = QString::fromStdString(dir.file("Demo").string());
+    {
+        QFile f(typed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    int asked = 0;
+    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked % 2 == 1 ? typed : QString(); });
+    const auto contents = [&typed] {
+        QFile f(typed);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    prompt.answer(PromptAnswer::No);
+    exportResources->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(contents(), QByteArray("old"));
+
+    prompt.answer(PromptAnswer::Yes);
+    exportResources->trigger();
+    SaveFileDialog::SetChooser(previous);
+    EXPECT_TRUE(contents().startsWith("<RE-SOURCE>\n"));
+    app.CloseAllDocuments();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The resource window's widgets on the offscreen platform: the grid's keys and role menu, the sheet
 // with its pages, and the small dialogs.
+#include "core/desktop_actions.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -23,12 +24,15 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +126,76 @@ TEST_F(ResourceWidgets, AConfirmedSheetWritesTheRowAndItsPeriods)
     EXPECT_EQ(book.costTables[0].periods.size(), 2);
     EXPECT_EQ(book.costTables[0].periods[0].rate, 12.0);
     EXPECT_TRUE(book.records[book.recordIndex("rae")].costVaries);
+}
+
+TEST_F(ResourceWidgets, OnlyTheNewestPeriodsEndOpensForEditingWhateverTheTablesOrder)
+{
+    const RatePeriod march{ QDate(2026, 3, 1).startOfDay(), QDate(2026, 3, 31).startOfDay(), 10.0 };
+    const RatePeriod april{ QDate(2026, 4, 1).startOfDay(), QDate(2026, 6, 30).startOfDay(), 12.0 };
+    for (const QList<RatePeriod>& periods : { QList<RatePeriod>{ march, april }, QList<RatePeriod>{ april, march } }) {
+        CCostPage page(periods, false, QDate(2026, 3, 1), QDate(2026, 6, 30), [] { return 10.0; });
+        page.resize(600, 400);
+        page.show();
+        QTableView* view = page.grid();
+        EXPECT_EQ(page.table()->rows()[0].start, QDate(2026, 3, 1));
+        EXPECT_EQ(page.table()->rows()[1].start, QDate(2026, 4, 1));
+        const auto clickEnd = [view](int row) {
+            const QModelIndex end = view->model()->index(row, CostPeriodTable::kEnd);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(end).center());
+            // An open editor is the viewport's only child widget.
+            for (QWidget* child : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible())
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(clickEnd(0)) << "the older period's end stays";
+        EXPECT_TRUE(clickEnd(1)) << "the newest period's end opens";
+        // Shortening the newest period opens the next one at its rate, after it and overlapping nothing.
+        page.table()->SetEnd(1, QDate(2026, 5, 15));
+        EXPECT_EQ(page.periods(),
+            (QList<RatePeriod>{ { QDate(2026, 5, 16).startOfDay(), QDate(2026, 6, 30).startOfDay(), 12.0 },
+                { QDate(2026, 4, 1).startOfDay(), QDate(2026, 5, 15).startOfDay(), 12.0 }, march }));
+    }
+}
+
+class OpenedFiles final : public DesktopActions {
+public:
+    bool openFile(const QString& file) override
+    {
+        opened.append(file);
+        return true;
+    }
+    bool openUrl(const QUrl&) override { return true; }
+    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
+    QStringList opened;
+};
+
+TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOne)
+{
+    testsupport::TempDir dir;
+    session().installDir = QString::fromStdString(dir.path().string()) + u'/';
+    const QString helpFile = session().installDir + QStringLiteral("Project Management.chm");
+    OpenedFiles desktop;
+    DesktopActions* previous = setDesktopActions(&desktop);
+    for (const bool installed : { false, true }) {
+        if (installed) {
+            QFile f(helpFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+            QPushButton* help = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+            EXPECT_TRUE(help);
+            if (help) {
+                EXPECT_EQ(help->isEnabled(), installed);
+                QTest::mouseClick(help, Qt::LeftButton);
+            }
+            return int(QDialog::Rejected);
+        };
+        grid.setCurrentIndex(model.index(1, 0));
+        grid.EditResource();
+    }
+    setDesktopActions(previous);
+    EXPECT_EQ(desktop.opened, QStringList{ helpFile });
 }
 
 TEST_F(ResourceWidgets, TheSheetStaysOpenOnAFault)

@@ -1,27 +1,38 @@
 // The risk dialogs on the offscreen platform, without a server: what the grids and lists show and
 // what the buttons do.
 #include "core/prompt.h"
+#include "core/save_file_name.h"
+#include "core/session.h"
 #include "risks/add_risk_dlg.h"
 #include "risks/import_risk_dlg.h"
 #include "risks/risk_file.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
+#include "shell/save_file_dialog.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 
 #include "risks_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace dravik {
 namespace {
@@ -131,6 +142,72 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
     dlg.OnImport();
     EXPECT_EQ(dlg.result().size(), 1);
     EXPECT_EQ(dlg.result().first().name, dlg.list()->item(1)->text().section(u'-', 1).section(u',', 0, 0));
+}
+
+// What the file dialog opened by "Open File" offers: its folder and the name in its name box.
+std::pair<QString, QString> OfferedByOpenFile(CImportRiskDlg& dlg)
+{
+    std::pair<QString, QString> offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files)
+            return;
+        offered.first = files->directory().absolutePath();
+        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            offered.second = name->text();
+        files->reject();
+    });
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1003")), Qt::LeftButton);
+    return offered;
+}
+
+TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
+{
+    testsupport::TempDir dir;
+    const QString appDir = QString::fromStdString(dir.path().string());
+    session().appDir = appDir;
+    const QString templates = appDir + QStringLiteral("/templates");
+    CImportRiskDlg dlg;
+    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(appDir, QString()));
+    ASSERT_TRUE(QDir().mkpath(templates));
+    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QString()));
+    ASSERT_TRUE(RiskFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })));
+    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
+    EXPECT_EQ(dlg.list()->count(), 0);
+    session().appDir.clear();
+}
+
+TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)
+{
+    testsupport::TempDir dir;
+    const auto in = [&dir](const char* name) { return QString::fromStdString(dir.file(name).string()); };
+    CRiskLogDlg log(nullptr, false);
+    CUpdateRiskDbDlg database(nullptr, false);
+    struct Case {
+        std::function<QString(const QString&)> ask;
+        QString existing; // what the typed name "Demo" writes
+    };
+    const Case cases[] = {
+        { log.askSavePath, in("Demo.htm") },
+        { database.askExportPath, in("Demo") }, // a risk file's name is used as typed
+    };
+    for (const Case& c : cases) {
+        QFile f(c.existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        int asked = 0;
+        const SaveFileDialog::Chooser previous
+            = SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+                  return ++asked == 1 ? in("Demo") : QString();
+              });
+        prompt.clear();
+        prompt.answer(PromptAnswer::No);
+        EXPECT_EQ(c.ask(QStringLiteral("P1.rsk")), QString());
+        EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(c.existing) });
+        EXPECT_EQ(asked, 2) << "No goes back to the dialog";
+        SaveFileDialog::SetChooser(previous);
+        QFile::remove(c.existing);
+    }
 }
 
 TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)

@@ -204,7 +204,7 @@ TEST(RiskLogPage, EscapesTheLogsValuesAndKeepsItsOwnMarkup)
     EXPECT_FALSE(page.contains(QStringLiteral("<b>wind")));
 
     for (const auto& [chosen, saved] : std::initializer_list<std::pair<const char*, const char*>>{
-             { "log.htm", "log.htm" }, { "log", "log.htm" }, { "LOG.HTM", "LOG.HTM.htm" }, { ".htm", ".htm.htm" } })
+             { "log.htm", "log.htm" }, { "log", "log.htm" }, { "LOG.HTM", "LOG.HTM" }, { ".htm", ".htm.htm" } })
         EXPECT_EQ(RiskLogPage::withExtension(QString::fromLatin1(chosen)), QString::fromLatin1(saved));
 }
 

@@ -154,7 +154,7 @@ TEST_F(ResourceListPageTest, NamesOfTheFile)
 {
     EXPECT_EQ(ResourceListPage::ProposedName(QStringLiteral("prj")), QStringLiteral("prj-resources.htm"));
     const std::pair<const char*, const char*> cases[] = {
-        { "list", "list.htm" }, { "list.htm", "list.htm" }, { "list.HTM", "list.HTM.htm" },
+        { "list", "list.htm" }, { "list.htm", "list.htm" }, { "list.HTM", "list.HTM" },
         { ".htm", ".htm.htm" }, // shorter than five characters
     };
     for (const auto& [chosen, path] : cases)

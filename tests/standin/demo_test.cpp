@@ -98,11 +98,12 @@ TEST_F(DemoTest, ReservedTextsReadBackThroughTheProgramsReaders)
     const auto resources = ParseResourceText(second.rep);
     EXPECT_EQ(resources.size(), 6);
     EXPECT_EQ(FormatResourceText(reversed(resources)), second.rep);
-    auto costs = reversed(ParseResourceCostText(second.res));
+    // The cost text is written as the program writes it: read and written again, it is the same.
+    const auto costs = ParseResourceCostText(second.res);
     EXPECT_EQ(costs.size(), 2);
-    for (auto& table : costs) {
-        EXPECT_EQ(table.periods.size(), 2);
-        table.periods = reversed(table.periods);
+    for (const auto& table : costs) {
+        ASSERT_EQ(table.periods.size(), 2);
+        EXPECT_LT(table.periods[0].from, table.periods[1].from) << "read back in the order of their dates";
     }
     EXPECT_EQ(FormatResourceCostText(costs), second.res);
 

@@ -71,7 +71,7 @@ TEST_F(MyTasksPageTest, NamesOfTheFile)
     const Case cases[] = {
         { "report", "report.htm" },
         { "report.htm", "report.htm" },
-        { "report.HTM", "report.HTM.htm" },
+        { "report.HTM", "report.HTM" },
         { ".htm", ".htm.htm" }, // shorter than five characters
         { "a.html", "a.html.htm" },
     };

@@ -12,11 +12,13 @@
 
 #include <algorithm>
 
+#include "core/save_file_name.h"
 #include "core/session.h"
 #include "core/task_list.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/save_file_dialog.h"
 #include "shell/task_report_hook.h"
 #include "shell/view_kind.h"
 #include "tasklist/list_view_ex.h"
@@ -157,6 +159,29 @@ TEST_F(TaskListViewTest, RowsAreDrawnByClassSummaryAndLateness)
     EXPECT_EQ(view->list()->rowText(index(2)), QColor(Qt::black));
     view->show();
     EXPECT_FALSE(view->grab().isNull());
+}
+
+TEST_F(TaskListViewTest, SaveAsHtmlAsksAboutThePageItWillWrite)
+{
+    testsupport::TempDir dir;
+    const QString typed = QString::fromStdString(dir.file("mine").string());
+    {
+        QFile old(typed + ".htm");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    auto view = Open();
+    int asked = 0;
+    const dravik::SaveFileDialog::Chooser previous = dravik::SaveFileDialog::SetChooser(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
+    prompt.answer(dravik::PromptAnswer::No);
+    view->OnSaveMyTasksHtml();
+    dravik::SaveFileDialog::SetChooser(previous);
+    EXPECT_EQ(prompt.texts(), QStringList{ dravik::SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
+    EXPECT_EQ(asked, 2);
+    QFile file(typed + ".htm");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
 
 class TeamMemberLoginTest : public TaskListViewTest {

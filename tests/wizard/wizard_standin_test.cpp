@@ -3,18 +3,27 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTest>
+
+#include <limits>
+#include <optional>
 
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "core/tagged_text.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/scoped_locale.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/new_project_wizard.h"
 #include "wizard/ui_config_file.h"
+#include "wizard/wizard_pages.h"
 
 namespace dravik::wizard {
 namespace {
@@ -34,6 +43,48 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+struct BudgetCase {
+    const char* locale; // empty: the program's start-up locale
+    QString typed;
+    QString stored;
+};
+
+// The budget is typed as the user writes numbers and stored with a full stop and three decimals, in
+// single precision, from 0 to the largest value that holds.
+TEST(WizardBudgetBox, TypedInTheUsersLocaleStoredAsTheProjectKeepsIt)
+{
+    App();
+    const QString largest = QString::number(double(std::numeric_limits<float>::max()), 'f', 0);
+    const BudgetCase cases[] = {
+        { "", QStringLiteral("1234.5"), QStringLiteral("1234.500") },
+        { "", QStringLiteral("0.001"), QStringLiteral("0.001") },
+        { "", QStringLiteral("0"), QStringLiteral("0.000") },
+        { "", QStringLiteral("-"), QStringLiteral("0.000") }, // no sign: nothing below the lower limit
+        { "", largest, largest + QStringLiteral(".000") },
+        { "", largest + QStringLiteral("9"), largest + QStringLiteral(".000") }, // beyond it: the digit is refused
+        { "de_DE.UTF-8", QStringLiteral("1234,5"), QStringLiteral("1234.500") },
+    };
+    for (const BudgetCase& c : cases) {
+        std::optional<testsupport::ScopedLocale> locale;
+        const QLocale before;
+        if (*c.locale) {
+            locale.emplace(c.locale);
+            ASSERT_TRUE(locale->active());
+            QLocale::setDefault(QLocale(QString::fromLatin1(c.locale).section(u'.', 0, 0)));
+        }
+        {
+            CProjectInfoPage info;
+            WizardDialogs dialogs;
+            CProjectResourcesPage page(info, dialogs);
+            QDoubleSpinBox* box = page.budgetBox();
+            box->clear();
+            QTest::keyClicks(box, c.typed);
+            EXPECT_EQ(TaggedText::money(page.budget()), c.stored) << c.locale << " " << c.typed.toStdString();
+        }
+        QLocale::setDefault(before);
+    }
 }
 
 class WizardStandinTest : public standintest::DemoProjectTest {
@@ -73,7 +124,7 @@ protected:
             { adminId(), QStringLiteral("Admin Again"), 1, QStringLiteral("a@x.org") } };
         w.resourcesPage().AddManager(managers.takeFirst());
         w.resourcesPage().AddManager(managers.takeFirst());
-        w.resourcesPage().setTeamSummary(9, 3, 24, 1234);
+        w.resourcesPage().setTeamSummary(9, 3, 24, 1234.5);
         w.OnNext();
         w.tasksPage().templateBox()->setCurrentText(QStringLiteral("Small project"));
         w.OnNext();
@@ -127,7 +178,7 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->rep.startsWith(QStringLiteral("<PROJECT_INFO>\n<[ID]>rocket<[ID_END]>")));
     EXPECT_TRUE(info->rep.contains(QStringLiteral("<[MAXTM]>9<[MAXTM_END]><[MINTM]>3<[MINTM_END]>")));
-    EXPECT_TRUE(info->rep.contains(QStringLiteral("<[BUDGET]>1234.000<[BUDGET_END]>")));
+    EXPECT_TRUE(info->rep.contains(QStringLiteral("<[BUDGET]>1234.500<[BUDGET_END]>")));
 
     const auto risks = record(100005);
     ASSERT_TRUE(risks);

@@ -67,13 +67,16 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
 
 TEST_F(ResourceCommitTest, NewAccountsGetPasswordsOfTheirOwn)
 {
-    Grid({ Person("aa", "A"), Person("bb", "B"), Person("cc", "C") }, {});
+    // Ids long enough that a random password holds one only if it was derived from it.
+    const QStringList ids{ "annhill", "bobreed", "carlfox" };
+    Grid({ Person(ids[0], "A"), Person(ids[1], "B"), Person(ids[2], "C") }, {});
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
     ASSERT_EQ(server.passwords.size(), 3);
     for (const QString& password : server.passwords) {
         EXPECT_EQ(password.size(), 12);
         EXPECT_EQ(server.passwords.count(password), 1);
-        EXPECT_FALSE(password.contains("aa") || password.contains("bb") || password.contains("cc"));
+        for (const QString& id : ids)
+            EXPECT_FALSE(password.contains(id, Qt::CaseInsensitive)) << password.toStdString();
     }
 }
 

@@ -33,7 +33,7 @@ QMenu* ResourcesMenu(CMainFrame& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kResourcesMenu))
         return menu;
-    auto* menu = new QMenu(QStringLiteral("&Resources"), frame.menuBar());
+    auto* menu = new QMenu(QStringLiteral("Re&sources"), frame.menuBar());
     menu->setObjectName(kResourcesMenu);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);

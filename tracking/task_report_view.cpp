@@ -130,7 +130,7 @@ WindowCommands CTaskReportView::commands()
             m_task.showDetails ? run(&CTaskReportView::OnTaskDetails) : std::function<void()>() });
     }
     // Disabled in the status change window, which is already what it opens.
-    list.append({ trackcmd::kModifyStatus, QStringLiteral("Modify status"), [this] { return mayModifyStatus(); },
+    list.append({ trackcmd::kModifyStatus, QStringLiteral("&Modify status"), [this] { return mayModifyStatus(); },
         report ? run(&CTaskReportView::OnModifyStatus) : std::function<void()>() });
     // The mail dialog belongs to the mail folder: while it is not registered Send Mail stays disabled.
     list.append({ trackcmd::kSendMail, QStringLiteral("Send Mail"), {},

@@ -12,6 +12,7 @@
 
 #include "risks_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,16 @@ TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
     EXPECT_EQ(dlg.risk().name, QStringLiteral("Flood "));
     EXPECT_EQ(dlg.risk().contingencyPlan, QStringLiteral("Move\r\nup"));
     EXPECT_EQ(prompt.texts().last(), CAddRiskDlg::kNoPlan);
+}
+
+TEST_F(RiskDialogs, AddRiskOpensInTheNameAndTabPassesTheId)
+{
+    CAddRiskDlg dlg(Risk(4, ""));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.nameEdit());
+    QTest::keyClick(dlg.nameEdit(), Qt::Key_Backtab);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), dlg.findChild<QLineEdit*>(QStringLiteral("1244")));
 }
 
 TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)

@@ -117,7 +117,7 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), MayChangePlan, commit },
-        { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
+        { plancmd::kCommit, QStringLiteral("&Commit"), MayChangePlan, commit },
         { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), MayChangePlan,
             [this] {
                 if (auto* plan = qobject_cast<CProjMgmtView*>(view()))

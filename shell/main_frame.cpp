@@ -461,9 +461,17 @@ void CMainFrame::UpdateCommandUI()
         if (IsInMenu(action))
             action->setVisible(IsCommonWindowCommand(id) || offered.contains(id));
     }
-    for (QAction* top : menuBar()->actions())
-        if (top->menu())
+    for (QAction* top : menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        // A menu a window made (its kind in "viewKind") goes with that window: other windows may
+        // offer commands of the same ids.
+        const QVariant owner = top->menu()->property(kMenuOwnerProperty);
+        if (owner.isValid() && (!active || active->viewKind() != owner.toInt()))
+            top->setVisible(false);
+        else
             ShowMenuWhenFilled(top->menu());
+    }
     if (active)
         active->updateCommandUI(*this);
 }

@@ -62,6 +62,9 @@ public:
     // A menu of the menu bar by its path as the command table names it ("&File", "&File/Save as
     // &HTML"); windows put their own items into these instead of making menus of the same name.
     QMenu* menu(const QString& path) const;
+    // The property by which a menu a window adds to the menu bar names the kind of that window; the
+    // frame shows such a menu only while a window of that kind is active.
+    static constexpr const char* kMenuOwnerProperty = "viewKind";
     // Runs the active window's command of that id, when it has one and may run it now.
     void DispatchWindowCommand(int id);
     // Re-evaluates which commands are enabled (the update handlers).

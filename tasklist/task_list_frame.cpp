@@ -2,6 +2,7 @@
 
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/view_kind.h"
 #include "shell/task_report_hook.h"
 #include "tasklist/task_list_commands.h"
 #include "tasklist/task_list_view.h"
@@ -22,7 +23,7 @@ void FillTaskListToolBar(CMainFrame& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Refresh")));
+    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Re&fresh")));
     bar.addAction(frame.windowCommandAction(tlcmd::kSpareButton, QStringLiteral("Task List")));
 }
 
@@ -34,6 +35,7 @@ QMenu* TaskListMenu(CMainFrame& frame)
         return menu;
     auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
     menu->setObjectName(kTaskListMenu);
+    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewTaskList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("&Modify status")));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct Role {
     std::vector<int> disabled;
     bool mayAddUsers; // the server's own rule
 };
+
+void PrintTo(const Role& role, std::ostream* os)
+{
+    *os << "user type " << role.userType;
+}
 
 class ProgramRoles : public ::testing::TestWithParam<Role> { };
 

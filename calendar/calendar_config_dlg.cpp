@@ -66,11 +66,13 @@ void CCalendarConfigDlg::build()
     m_pCaption->setFont(captionFont);
     grid->addWidget(m_pCaption, 0, 0, 1, 7);
     static const char* const kDays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    // A day with both markers, "28 (w)(y)", shows whole.
+    const int cellWidth = qMax(56, fontMetrics().horizontalAdvance(QStringLiteral("28 (w)(y)")) + 8);
     for (int w = 0; w < 7; ++w) {
         auto* header = new QLabel(QString::fromLatin1(kDays[w]), gridBox);
         header->setObjectName(QString::number(calendar_id::kHeaders[w]));
         header->setAlignment(Qt::AlignCenter);
-        header->setFixedSize(56, 22);
+        header->setFixedSize(cellWidth, 22);
         header->setStyleSheet(QStringLiteral("background:%1; color:white;").arg(Hex(MonthGrid::kHeaderRgb)));
         header->installEventFilter(this);
         m_headers[static_cast<std::size_t>(w)] = header;
@@ -80,7 +82,7 @@ void CCalendarConfigDlg::build()
         auto* cell = new QLabel(gridBox);
         cell->setObjectName(QString::number(calendar_id::kFirstDayCell + k));
         cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        cell->setFixedSize(56, 24);
+        cell->setFixedSize(cellWidth, 24);
         cell->installEventFilter(this);
         m_cells[static_cast<std::size_t>(k)] = cell;
         grid->addWidget(cell, 2 + k / 7, k % 7);
@@ -120,8 +122,10 @@ void CCalendarConfigDlg::build()
     m_pList->setRootIsDecorated(false);
     m_pList->setColumnCount(2);
     m_pList->setHeaderLabels({ QStringLiteral("Holiday Type"), QStringLiteral("Date") });
-    m_pList->setColumnWidth(0, 100);
-    m_pList->setColumnWidth(1, 120);
+    // The longest type, "monthly-Wednesday", and a date show whole.
+    const QFontMetrics listText(m_pList->font());
+    m_pList->setColumnWidth(0, qMax(100, listText.horizontalAdvance(QStringLiteral("monthly-Wednesday")) + 16));
+    m_pList->setColumnWidth(1, qMax(120, listText.horizontalAdvance(QStringLiteral("Wednesday, 30/09/2026")) + 16));
     listLayout->addWidget(m_pList);
     panelLayout->addWidget(m_pDate);
     panelLayout->addWidget(m_pHolidayCheck);

@@ -37,7 +37,7 @@ void CGanttChildFrame::onActivate(bool active)
     if (active) {
         if (CMainFrame* frame = mainFrame()) {
             QToolBar* bar = frame->toolBar(bar::kGantt);
-            QAction* refresh = frame->windowCommandAction(ganttcmd::kRefresh, QStringLiteral("Refresh"));
+            QAction* refresh = frame->windowCommandAction(ganttcmd::kRefresh, QStringLiteral("Re&fresh"));
             if (bar && refresh && !bar->actions().contains(refresh)) {
                 refresh->setToolTip(QStringLiteral("Refresh the screen with recent data"));
                 bar->insertAction(bar->actions().value(0), refresh);
@@ -61,7 +61,7 @@ WindowCommands CGanttChildFrame::windowCommands()
     };
     // The chart is never saved.
     return {
-        { ganttcmd::kRefresh, QStringLiteral("Refresh"), {}, refresh },
+        { ganttcmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
         { cmd::kFileSave, QString(), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CGanttView::OnFilePrint) },

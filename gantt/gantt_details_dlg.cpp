@@ -25,6 +25,8 @@ QWidget* Field(int id, const QString& text, bool multiLine, QWidget* parent)
         auto* edit = new QLineEdit(text, parent);
         edit->setReadOnly(true);
         edit->setCursorPosition(0);
+        // A long date ("Wednesday, 16 December 2026") shows whole.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + 12);
         field = edit;
     }
     field->setObjectName(QString::number(id));

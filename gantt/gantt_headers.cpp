@@ -1,6 +1,7 @@
 #include "gantt/gantt_headers.h"
 
 #include "gantt/gantt_chart_model.h"
+#include "gantt/gantt_node.h"
 #include "gantt/gantt_time_scale.h"
 
 #include <QPaintEvent>
@@ -47,12 +48,14 @@ void CGanttColumnHeader::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     p.setBrush(kHeaderBrush);
     const int h = height();
-    const std::pair<int, const char*> columns[]
-        = { { 0, "ID" }, { 30, "Task Name" }, { 270, "Status" }, { 370, "Owner" } };
-    const int rights[] = { 30, 270, 370, 470 };
-    for (int i = 0; i < 4; ++i)
-        Box(p, QRect(QPoint(columns[i].first, h - 14), QPoint(rights[i], h)), QString::fromLatin1(columns[i].second));
-    Box(p, QRect(QPoint(0, h - 30), QPoint(470, h - 14)), QStringLiteral("Task Details"));
+    const char* const titles[] = { "ID", "Task Name", "Status", "Owner" };
+    int left = 0;
+    for (std::size_t i = 0; i < gantt::kGridColumnWidths.size(); ++i) {
+        const int right = left + gantt::kGridColumnWidths[i];
+        Box(p, QRect(QPoint(left, h - 14), QPoint(right, h)), QString::fromLatin1(titles[i]));
+        left = right;
+    }
+    Box(p, QRect(QPoint(0, h - 30), QPoint(left, h - 14)), QStringLiteral("Task Details"));
 }
 
 CGanttTimeHeader::CGanttTimeHeader(QWidget* parent)

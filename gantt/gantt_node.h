@@ -13,6 +13,9 @@ namespace dravik::gantt {
 // Rows of the chart are 20 pixels high; a bar fills the middle ten.
 inline constexpr int kRowHeight = 20;
 inline constexpr int kPredecessorSlots = 6;
+// The grid's columns (ID, Task Name, Status, Owner) under their titles: the ID column holds a
+// milestone's "1234(M)" whole.
+inline constexpr std::array<int, 4> kGridColumnWidths{ 48, 222, 100, 100 };
 
 // One task shown in the chart, with its bar laid out for the chart's scale, its links and, for the
 // unfiltered chart, its critical-path figures. Nodes refer to each other by their index in the chart.

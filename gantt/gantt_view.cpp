@@ -8,6 +8,7 @@
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_grid_model.h"
 #include "gantt/gantt_headers.h"
+#include "gantt/gantt_node.h"
 #include "gantt/gantt_print_job.h"
 #include "gantt/gantt_task_details.h"
 #include "core/session.h"
@@ -82,9 +83,8 @@ CGanttView::CGanttView(QWidget* parent)
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setWordWrap(false);
     m_grid->setTextElideMode(Qt::ElideRight);
-    const int widths[] = { 30, 240, 100, 100 };
     for (int c = 0; c < CGanttGridModel::ColumnCount; ++c)
-        m_grid->setColumnWidth(c, widths[c]);
+        m_grid->setColumnWidth(c, gantt::kGridColumnWidths[static_cast<std::size_t>(c)]);
     m_grid->setItemDelegateForColumn(CGanttGridModel::IdColumn, new CIdColumnDelegate(m_grid));
     m_grid->viewport()->installEventFilter(this);
 

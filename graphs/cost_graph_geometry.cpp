@@ -96,6 +96,12 @@ QList<GraphShape> GraphShapes(const GraphColumns& columns, const QList<double>& 
             shapes.append(GraphShape::MakeLine(previous, point, kLineGraphBlue, 2));
         }
     }
+    // A segment runs from the previous column's point to its own: the one of the column just past
+    // the strip starts inside it, and a strip exposed by a scroll must draw it too.
+    if (type == GraphType::Line && last > 0 && last < columns.size()) {
+        shapes.append(GraphShape::MakeLine(ColumnPoint(last - 1, totals.value(last - 1), maximum, h),
+            ColumnPoint(last, totals.value(last), maximum, h), kLineGraphBlue, 2));
+    }
     return shapes;
 }
 

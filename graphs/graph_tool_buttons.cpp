@@ -74,7 +74,7 @@ bool FillGraphToolBar(CMainFrame& frame, QToolBar& bar, int typeButtonId, bool c
 {
     if (bar.findChild<QToolButton*>(QString::number(graphcmd::kToggleScale)))
         return false;
-    QAction* refresh = frame.windowCommandAction(graphcmd::kRefresh, QStringLiteral("Refresh"));
+    QAction* refresh = frame.windowCommandAction(graphcmd::kRefresh, QStringLiteral("Re&fresh"));
     refresh->setToolTip(QStringLiteral("Refresh the screen with recent data"));
     QAction* first = bar.actions().value(0);
     bar.insertAction(first, refresh);

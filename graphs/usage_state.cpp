@@ -21,15 +21,31 @@ void UsageState::selectFilterText(const QString& text)
         m_series.setType(GraphType::Bar);
 }
 
+namespace {
+
+// The remembered entry itself, else the first that begins like it: a resource "A" must not give way
+// to "All Resources", which merely begins like it. -1 when none does.
+int FindRemembered(const QStringList& items, const QString& remembered)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].compare(remembered, Qt::CaseInsensitive) == 0)
+            return i;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].startsWith(remembered, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 UsageChoices MakeUsageChoices(const QStringList& resourceIds, const QString& remembered)
 {
     UsageChoices choices{ ResourceGroupTexts() + resourceIds, -1 };
-    if (!remembered.isEmpty())
-        for (int i = 0; i < choices.items.size(); ++i)
-            if (choices.items[i].startsWith(remembered, Qt::CaseInsensitive)) {
-                choices.selected = i;
-                return choices;
-            }
+    if (!remembered.isEmpty()) {
+        choices.selected = FindRemembered(choices.items, remembered);
+        if (choices.selected >= 0)
+            return choices;
+    }
     if (!resourceIds.isEmpty())
         choices.selected = int(ResourceGroupTexts().size());
     return choices;

@@ -26,20 +26,31 @@ void FillPlanToolBar(CMainFrame& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    const std::pair<int, const char*> commands[] = {
-        { plancmd::kIndent, "Indent Tasks" },
-        { plancmd::kOutdent, "Outdent Tasks" },
-        { plancmd::kExpand, "Expand Summary Tasks" },
-        { plancmd::kCollapse, "Collapse Summary Tasks" },
-        { 0, nullptr },
-        { plancmd::kInsertTask, "Insert Tasks" },
-        { plancmd::kDeleteTask, "Delete Tasks" },
+    // The buttons carry a word each, the whole text as their tip, so that the bar fits beside the
+    // main one on a small screen.
+    struct Button {
+        int id;
+        const char* word;
+        const char* tip;
     };
-    for (const auto& [id, text] : commands) {
-        if (id == 0)
+    const Button commands[] = {
+        { plancmd::kIndent, "Indent", "Indent Tasks" },
+        { plancmd::kOutdent, "Outdent", "Outdent Tasks" },
+        { plancmd::kExpand, "Expand", "Expand Summary Tasks" },
+        { plancmd::kCollapse, "Collapse", "Collapse Summary Tasks" },
+        { 0, nullptr, nullptr },
+        { plancmd::kInsertTask, "Insert", "Insert Tasks" },
+        { plancmd::kDeleteTask, "Delete", "Delete Tasks" },
+    };
+    for (const Button& button : commands) {
+        if (button.id == 0) {
             bar.addSeparator();
-        else
-            bar.addAction(frame.windowCommandAction(id, QString::fromLatin1(text)));
+            continue;
+        }
+        QAction* action = frame.windowCommandAction(button.id, QString::fromLatin1(button.tip));
+        action->setIconText(QString::fromLatin1(button.word));
+        action->setToolTip(QString::fromLatin1(button.tip));
+        bar.addAction(action);
     }
 }
 
@@ -106,19 +117,19 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), MayChangePlan, commit },
-        { plancmd::kCommit, QStringLiteral("Commit"), MayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project Dates from Calendar"), MayChangePlan,
+        { plancmd::kCommit, QStringLiteral("&Commit"), MayChangePlan, commit },
+        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), MayChangePlan,
             [this] {
                 if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
                     plan->RecomputeDates();
             } },
-        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project Cost from Resources"), MayChangePlan,
+        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), MayChangePlan,
             viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows, through their hook.
-        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a resource from project"),
+        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
             [] { return MayChangePlan() && deleteResourceChooserAvailable(); },
             viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
-        { cmd::kFileOpen, QStringLiteral("Open Version..."), MayUseVersions,
+        { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information; until that registers, it stays disabled.
         { cmd::kProjectPhases, QString(), MayChangePlan,

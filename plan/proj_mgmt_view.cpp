@@ -387,11 +387,25 @@ void CProjMgmtView::FitColumns()
         if (m_grid->columnWidth(column) < wanted)
             m_grid->setColumnWidth(column, wanted);
     }
-    // What the window has left over goes to the task names.
+    // What the window has left over goes first to the lists that would be cut (predecessors,
+    // resources, owners; none wider than a quarter of the window), then to the task names.
     int used = 0;
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
         used += m_grid->columnWidth(column);
-    const int room = m_grid->viewport()->width() - used;
+    int room = m_grid->viewport()->width() - used;
+    const QFontMetrics plain(m_grid->font());
+    for (const int column : { int(CPlanGridModel::kPredecessors), int(CPlanGridModel::kResources),
+             int(CPlanGridModel::kOwner) }) {
+        int wanted = 0;
+        for (int row = 0; row < m_model->rowCount() && room > 0; ++row)
+            wanted = qMax(wanted, plain.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
+        wanted = qMin(wanted, m_grid->viewport()->width() / 4);
+        const int more = qMin(room, wanted - m_grid->columnWidth(column));
+        if (more > 0) {
+            m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);
+            room -= more;
+        }
+    }
     if (room > 0)
         m_grid->setColumnWidth(CPlanGridModel::kName, m_grid->columnWidth(CPlanGridModel::kName) + room);
 }

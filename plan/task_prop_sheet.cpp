@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QPalette>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -174,6 +175,12 @@ QWidget* CTaskPropSheet::BuildGeneral()
     m_spin->setRange(0, 4464);
     m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     m_spin->setFixedWidth(m_spin->sizeHint().height() + 4);
+    // Only its arrows show: the number is the one of the box beside it, and a sliver of a digit
+    // would only look like a fault.
+    QPalette arrowsOnly = m_spin->palette();
+    for (const QPalette::ColorRole role : { QPalette::Text, QPalette::HighlightedText, QPalette::Highlight })
+        arrowsOnly.setColor(role, Qt::transparent);
+    m_spin->setPalette(arrowsOnly);
     m_priority = new QComboBox(page);
     m_priority->addItems({ QStringLiteral("Highest"), QStringLiteral("Very High"), QStringLiteral("Higher"),
         QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QStringLiteral("Lower"),

@@ -7,6 +7,7 @@
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/view_kind.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,7 +25,7 @@ void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    bar.addAction(frame.windowCommandAction(rescmd::kRefresh, QStringLiteral("Refresh")));
+    bar.addAction(frame.windowCommandAction(rescmd::kRefresh, QStringLiteral("Re&fresh")));
     bar.addAction(frame.windowCommandAction(rescmd::kSpareButton, QStringLiteral("Resource List")));
 }
 
@@ -33,8 +34,9 @@ QMenu* ResourcesMenu(CMainFrame& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kResourcesMenu))
         return menu;
-    auto* menu = new QMenu(QStringLiteral("&Resources"), frame.menuBar());
+    auto* menu = new QMenu(QStringLiteral("Re&sources"), frame.menuBar());
     menu->setObjectName(kResourcesMenu);
+    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewResourceList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(rescmd::kCommit, QStringLiteral("&Commit")));

@@ -27,6 +27,8 @@ CResourceGrid::CResourceGrid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     verticalHeader()->show();
+    // One line of text a row, as the plan's rows are.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsMovable(false);
     m_runSheet = [](CResourcePropSheet& sheet) { return sheet.exec(); };
 }

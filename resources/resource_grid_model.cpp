@@ -45,7 +45,7 @@ QVariant ResourceGridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return m_book.rows[index.row()].text(index.column());
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignBottom));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return QVariant();
 }
 

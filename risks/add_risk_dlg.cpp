@@ -50,6 +50,8 @@ CAddRiskDlg::CAddRiskDlg(const CRiskRecord& risk, QWidget* parent)
     auto* id = new QLineEdit(QString::number(risk.id), this);
     id->setObjectName(QStringLiteral("1244"));
     id->setReadOnly(true);
+    // Nobody types the id: Tab passes it by and the dialog opens in the name.
+    id->setFocusPolicy(Qt::ClickFocus);
     m_name = new QLineEdit(risk.name, this);
     m_name->setObjectName(QStringLiteral("1245"));
     m_type = Choice(this, "1246", RiskChoices::kTypes, risk.type, RiskChoices::kDefaultType);
@@ -72,6 +74,7 @@ CAddRiskDlg::CAddRiskDlg(const CRiskRecord& risk, QWidget* parent)
     layout->addWidget(buttons);
     connect(add, &QPushButton::clicked, this, &CAddRiskDlg::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_name->setFocus();
 }
 
 void CAddRiskDlg::OnOK()

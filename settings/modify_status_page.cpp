@@ -15,8 +15,6 @@ CModifyStatusPpg::CModifyStatusPpg(QWidget* parent)
     setWindowTitle(QStringLiteral("Modify Status"));
     m_edit->setObjectName(QStringLiteral("1005"));
     m_edit->setTabChangesFocus(true);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setMinimumSize(430, 300);
     m_edit->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);

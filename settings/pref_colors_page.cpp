@@ -1,11 +1,9 @@
 #include "settings/pref_colors_page.h"
 
-#include <QColorDialog>
 #include <QFormLayout>
-#include <QPixmap>
-#include <QPushButton>
 
 #include "settings/color_settings.h"
+#include "widgets/color_button.h"
 
 namespace dravik {
 
@@ -33,39 +31,30 @@ CPropPrefcList::CPropPrefcList(const QColor& newTask, const QColor& openTask, co
 
 void CPropPrefcList::addButton(int id, const QString& label, const QColor& colour)
 {
-    auto* button = new QPushButton(this);
+    auto* button = new CColorButton(this);
     button->setObjectName(QString::number(id));
     button->setFixedSize(60, 20);
+    button->setColor(colour);
     m_buttons.insert(id, button);
-    setColour(id, colour);
-    connect(button, &QPushButton::clicked, this, [this, id] { choose(id); });
     static_cast<QFormLayout*>(layout())->addRow(label, button);
+}
+
+QColor CPropPrefcList::colour(int buttonId) const
+{
+    const CColorButton* button = m_buttons.value(buttonId);
+    return button ? button->color() : QColor();
 }
 
 void CPropPrefcList::setColour(int buttonId, const QColor& colour)
 {
-    QPushButton* button = m_buttons.value(buttonId);
-    if (!button)
-        return;
-    m_colours.insert(buttonId, colour);
-    QPixmap swatch(44, 12);
-    swatch.fill(colour);
-    button->setIcon(QIcon(swatch));
-    button->setIconSize(swatch.size());
-}
-
-void CPropPrefcList::choose(int id)
-{
-    const QColor chosen
-        = QColorDialog::getColor(m_colours.value(id), this, QString(), QColorDialog::DontUseNativeDialog);
-    if (chosen.isValid())
-        setColour(id, chosen);
+    if (CColorButton* button = m_buttons.value(buttonId))
+        button->setColor(colour);
 }
 
 void CPropPrefcList::StoreChartColours() const
 {
     for (const ColorSettings::Entry& entry : ColorSettings::kEntries) {
-        const QColor c = m_colours.value(entry.buttonId);
+        const QColor c = colour(entry.buttonId);
         ColorSettings::write(entry, ColorSettings::colorRef(c.red(), c.green(), c.blue()));
     }
 }

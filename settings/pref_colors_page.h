@@ -4,9 +4,10 @@
 #include <QHash>
 #include <QWidget>
 
-class QPushButton;
 
 namespace dravik {
+
+class CColorButton;
 
 // Preferences page "Colors": the task-list colours of the main frame and the chart colours of the
 // profile, one colour button each.
@@ -20,19 +21,17 @@ public:
 
     CPropPrefcList(const QColor& newTask, const QColor& openTask, const QColor& closedTask, QWidget* parent = nullptr);
 
-    QColor colour(int buttonId) const { return m_colours.value(buttonId); }
+    QColor colour(int buttonId) const;
     void setColour(int buttonId, const QColor& colour);
-    QPushButton* button(int buttonId) const { return m_buttons.value(buttonId); }
+    CColorButton* button(int buttonId) const { return m_buttons.value(buttonId); }
 
     // Writes the chart colours to the profile; the caller takes the three task-list colours.
     void StoreChartColours() const;
 
 private:
     void addButton(int id, const QString& label, const QColor& colour);
-    void choose(int id);
 
-    QHash<int, QColor> m_colours;
-    QHash<int, QPushButton*> m_buttons;
+    QHash<int, CColorButton*> m_buttons;
 };
 
 } // namespace dravik

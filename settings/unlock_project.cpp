@@ -4,6 +4,7 @@
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/session.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -24,7 +25,10 @@ bool UnlockProject::run()
         showMessage(QStringLiteral("The project '%1' has been unlocked.").arg(project), PromptIcon::Information);
         return true;
     }
-    if (result != 0)
+    if (result == ombrix::kProjectNotLocked)
+        showMessage(QStringLiteral("The project '%1' is not locked: there is no lock to release.").arg(project),
+            PromptIcon::Information);
+    else if (result != 0)
         showMessage(
             QStringLiteral("The project '%1' could not be unlocked.\r\n").arg(project) + CServerError::message(result),
             PromptIcon::Information);

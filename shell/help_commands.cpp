@@ -1,10 +1,13 @@
 #include "shell/help_commands.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
 #include <QUrl>
 
 #include "core/desktop_actions.h"
 #include "core/prompt.h"
+#include "platform/registry/registry.h"
 #include "shell/maker_contact.h"
 
 namespace dravik {
@@ -65,11 +68,41 @@ QString HelpCommands::address(WebPage page)
     return QString();
 }
 
+QString HelpCommands::browserCommandLine(const QString& registered, const QString& address)
+{
+    // The registry's value buffer: a longer command, or one the address would overrun, is refused.
+    constexpr qsizetype kLineLimit = 260;
+    if (registered.size() >= kLineLimit)
+        return QString();
+    QString line = registered;
+    qsizetype cut = line.indexOf(QStringLiteral("\"%1\""));
+    if (cut < 0)
+        cut = line.indexOf(QStringLiteral("%1"));
+    if (cut >= 0)
+        line.truncate(cut);
+    line += u' ' + address;
+    return line.size() < kLineLimit ? line : QString();
+}
+
 void HelpCommands::openWebPage(WebPage page)
 {
     const QUrl url(address(page));
-    if (url.isValid() && !url.isEmpty())
-        desktopActions().openUrl(url);
+    if (!url.isValid() || url.isEmpty())
+        return;
+    if (desktopActions().openUrl(url))
+        return;
+    const auto type = registry::Registry::getString(registry::Root::ClassesRoot, ".htm", "");
+    if (!type || type->empty())
+        return;
+    const auto command
+        = registry::Registry::getString(registry::Root::ClassesRoot, *type + "\\shell\\open\\command", "");
+    if (!command)
+        return;
+    const QStringList words
+        = QProcess::splitCommand(browserCommandLine(QString::fromStdString(*command), url.toString()));
+    if (words.isEmpty())
+        return;
+    desktopActions().startProgram(words.first(), words.mid(1));
 }
 
 } // namespace dravik

@@ -24,8 +24,13 @@ public:
     static void openHelpFile(const QString& installDir);
     // With the associated program; when there is none, the user picks one ("Open with...").
     static void openFaqPage(const QString& installDir);
+    // With the desktop's browser; when that fails, with the browser command registered for ".htm"
+    // pages; with neither, nothing happens.
     static void openWebPage(WebPage page);
     static QString address(WebPage page);
+    // The registered browser command made to open an address: cut where its first "%1" (quoted or
+    // not) starts, then a blank and the address. Empty when the line would be too long to keep.
+    static QString browserCommandLine(const QString& registered, const QString& address);
 };
 
 } // namespace dravik

@@ -8,11 +8,16 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
+#include <iterator>
 
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -73,6 +78,39 @@ int ToColorRef(const QColor& c)
 QColor FromColorRef(int v)
 {
     return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
+// The File and Edit commands of every window; any other window command is its window's own.
+constexpr int kCommonWindowCommands[] = { cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint,
+    cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste };
+
+bool IsCommonWindowCommand(int id)
+{
+    return std::find(std::begin(kCommonWindowCommands), std::end(kCommonWindowCommands), id)
+        != std::end(kCommonWindowCommands);
+}
+
+// Toolbar buttons come and go with their toolbar; only menu items are shown or hidden one by one.
+bool IsInMenu(const QAction* action)
+{
+    const QList<QObject*> places = action->associatedObjects();
+    return std::any_of(places.cbegin(), places.cend(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
+}
+
+// A menu (or submenu) with no item left to show is hidden with it.
+bool ShowMenuWhenFilled(QMenu* menu)
+{
+    bool filled = false;
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator())
+            continue;
+        if (item->menu())
+            filled = ShowMenuWhenFilled(item->menu()) || filled;
+        else
+            filled = filled || item->isVisible();
+    }
+    menu->menuAction()->setVisible(filled);
+    return filled;
 }
 
 } // namespace
@@ -170,15 +208,21 @@ void CMainFrame::DispatchWindowCommand(int id)
         }
 }
 
+QMenu* CMainFrame::menu(const QString& path) const
+{
+    return m_menus.value(path);
+}
+
 void CMainFrame::createMenus()
 {
-    QHash<QString, QMenu*> menus;
+    QHash<QString, QMenu*>& menus = m_menus;
     auto menuOf = [this, &menus](const QString& path) -> QMenu* {
         if (QMenu* known = menus.value(path))
             return known;
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         QMenu* menu
             = slash < 0 ? menuBar()->addMenu(path) : menus.value(path.left(slash))->addMenu(path.mid(slash + 1));
+        menu->setObjectName(path);
         menus.insert(path, menu);
         return menu;
     };
@@ -397,19 +441,39 @@ void CMainFrame::UpdateCommandUI()
             commandAction(vc.id)->setEnabled(false);
     commandAction(cmd::kShowSideBar)->setEnabled(!g_bSideBarShown);
     // Window commands run only in their window: the active one enables those it can carry out now.
+    // A window's own menu items show only while it is active; the File and Edit items every window
+    // has a place for stay, disabled where the window does nothing with them.
+    CChildFrame* active = activeChildFrame();
+    const WindowCommands commands = active ? active->windowCommands() : WindowCommands();
     for (int id : m_windowCommandIds)
         commandAction(id)->setEnabled(false);
     commandAction(cmd::kFileOpen)->setText(QStringLiteral("&Open..."));
-    CChildFrame* active = activeChildFrame();
-    if (!active)
-        return;
-    for (const WindowCommand& command : active->windowCommands()) {
+    QSet<int> offered;
+    for (const WindowCommand& command : commands) {
+        offered.insert(command.id);
         QAction* action = windowCommandAction(command.id, command.text);
         if (!command.text.isEmpty())
             action->setText(command.text);
         action->setEnabled(command.enabled());
     }
-    active->updateCommandUI(*this);
+    for (int id : m_windowCommandIds) {
+        QAction* action = commandAction(id);
+        if (IsInMenu(action))
+            action->setVisible(IsCommonWindowCommand(id) || offered.contains(id));
+    }
+    for (QAction* top : menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        // A menu a window made (its kind in "viewKind") goes with that window: other windows may
+        // offer commands of the same ids.
+        const QVariant owner = top->menu()->property(kMenuOwnerProperty);
+        if (owner.isValid() && (!active || active->viewKind() != owner.toInt()))
+            top->setVisible(false);
+        else
+            ShowMenuWhenFilled(top->menu());
+    }
+    if (active)
+        active->updateCommandUI(*this);
 }
 
 // ---- settings ----

@@ -59,6 +59,12 @@ public:
     // The action of a window's command, made on first use; choosing it runs the active window's
     // handler. Window toolbars and menus place these.
     QAction* windowCommandAction(int id, const QString& text);
+    // A menu of the menu bar by its path as the command table names it ("&File", "&File/Save as
+    // &HTML"); windows put their own items into these instead of making menus of the same name.
+    QMenu* menu(const QString& path) const;
+    // The property by which a menu a window adds to the menu bar names the kind of that window; the
+    // frame shows such a menu only while a window of that kind is active.
+    static constexpr const char* kMenuOwnerProperty = "viewKind";
     // Runs the active window's command of that id, when it has one and may run it now.
     void DispatchWindowCommand(int id);
     // Re-evaluates which commands are enabled (the update handlers).
@@ -187,6 +193,7 @@ private:
     QHash<int, QAction*> m_actions;
     // Commands that belong to windows: disabled unless the active window enables them.
     QList<int> m_windowCommandIds;
+    QHash<QString, QMenu*> m_menus;
     QMenu* m_pHelpMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     bool m_bClosingConfirmed = false;

@@ -4,11 +4,13 @@
 #include "shell/side_bar.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -86,7 +88,11 @@ void FilePrintPreview(QWidget* parent, CPrintJob& job, CMainFrame* frame)
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
         [&job, &info](QPrinter* target) { RunPrintLoop(job, *target, info); });
-    preview.resize(1000, 800);
+    // As large as it was made to be, but never past a small screen's edge.
+    QSize size(1000, 800);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    preview.resize(size);
     preview.exec();
     if (sideBar && sideBarShown)
         sideBar->show();

@@ -167,7 +167,9 @@ ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need
     if (project.deleted)
         fail(ombrix::kProjectDeleted);
     ProjectAccess access{ caller, project, usertype::kAdministrator };
-    if (!caller.admin) {
+    if (caller.admin && config_.adminAsType != 0 && project.code == config_.adminAsProject) {
+        access.type = config_.adminAsType;
+    } else if (!caller.admin) {
         const auto type = MemberStore(db_).typeOf(project.id, caller.userId);
         if (!type)
             fail(ombrix::kNoAccess);

@@ -54,6 +54,8 @@ int main(int argc, char** argv)
         config.databaseFile = options->database;
         config.spoolDir = options->spool;
         config.admin = platform::loadAdminAccount();
+        config.adminAsProject = options->adminAsProject;
+        config.adminAsType = options->adminAsType;
         config.limits.openingTimeout = std::chrono::seconds(options->timeoutSeconds);
         config.limits.requestTimeout = std::chrono::seconds(options->timeoutSeconds);
         config.busyTimeoutMs = 2 * options->timeoutSeconds * 1000;

@@ -43,6 +43,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             o.host = std::string(value.substr(0, colon));
             o.port = static_cast<std::uint16_t>(port);
+        } else if (arg == "--admin-as" && hasValue) {
+            const std::string_view value = argv[++i];
+            const auto colon = value.rfind(':');
+            int type = 0;
+            if (colon == std::string_view::npos || colon == 0 || !toNumber(value.substr(colon + 1), type)
+                || !(type == 1 || type == 2 || type == 3 || type == 8 || type == 9)) {
+                error = "--admin-as wants PROJECT:TYPE with TYPE 1, 2, 3, 8 or 9";
+                return std::nullopt;
+            }
+            o.adminAsProject = std::string(value.substr(0, colon));
+            o.adminAsType = type;
         } else if (arg == "--db" && hasValue) {
             o.database = argv[++i];
         } else if (arg == "--spool" && hasValue) {

@@ -8,6 +8,7 @@
 namespace standin {
 
 // quorvex-standin [--listen HOST:PORT] [--db FILE] [--spool DIR] [--timeout SECONDS] [--demo]
+//                 [--admin-as PROJECT:TYPE]
 struct Options {
     std::string host = "127.0.0.1";
     std::uint16_t port = 6900;
@@ -15,6 +16,10 @@ struct Options {
     std::filesystem::path spool; // default: <data folder>/dravik/spool
     int timeoutSeconds = 30; // a client's time to send its request, and again to finish its exchange
     bool demo = false;
+    // --admin-as PROJECT:TYPE: in that project the administrator account is answered, and treated,
+    // as a member of that user type (1, 2, 3, 8 or 9), so each role can be tried with one account.
+    std::string adminAsProject;
+    std::int32_t adminAsType = 0;
 };
 
 // nullopt with a message in `error` when the command line is not understood.
@@ -24,6 +29,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 std::filesystem::path defaultDataFolder();
 
 inline constexpr const char* kUsage
-    = "usage: quorvex-standin [--listen 127.0.0.1:6900] [--db FILE] [--spool DIR] [--timeout SECONDS] [--demo]";
+    = "usage: quorvex-standin [--listen 127.0.0.1:6900] [--db FILE] [--spool DIR] [--timeout SECONDS] [--demo]"
+      " [--admin-as PROJECT:TYPE]";
 
 } // namespace standin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "peer.h"
 #include "platform/account/admin_account.h"
@@ -13,6 +15,9 @@ struct ServerConfig {
     std::filesystem::path databaseFile;
     std::filesystem::path spoolDir;
     platform::AdminAccount admin;
+    // In this project the administrator is a member of adminAsType instead (0: nowhere).
+    std::string adminAsProject;
+    std::int32_t adminAsType = 0;
     PeerLimits limits;
     int busyTimeoutMs = 60'000; // longer than a client's time-out, so a request waits out a stalled one
 };

@@ -2,6 +2,7 @@
 
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/view_kind.h"
 #include "shell/task_report_hook.h"
 #include "tasklist/task_list_commands.h"
 #include "tasklist/task_list_view.h"
@@ -17,47 +18,32 @@ namespace dravik {
 namespace {
 
 const QString kTaskListMenu = QStringLiteral("taskListMenu");
-const QString kSaveAsHtmlMenu = QStringLiteral("saveAsHtmlMenu");
 
 void FillTaskListToolBar(CMainFrame& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Refresh")));
+    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Re&fresh")));
     bar.addAction(frame.windowCommandAction(tlcmd::kSpareButton, QStringLiteral("Task List")));
 }
 
-// File > Save as HTML, shared by the windows that save pages; made by the first that needs it.
-QMenu* SaveAsHtmlMenu(CMainFrame& frame)
-{
-    if (auto* menu = frame.menuBar()->findChild<QMenu*>(kSaveAsHtmlMenu))
-        return menu;
-    const QList<QAction*> menus = frame.menuBar()->actions();
-    if (menus.isEmpty() || !menus.first()->menu())
-        return nullptr;
-    QMenu* file = menus.first()->menu();
-    auto* menu = new QMenu(QStringLiteral("Save as &HTML"), file);
-    menu->setObjectName(kSaveAsHtmlMenu);
-    file->insertMenu(frame.commandAction(cmd::kFilePrint), menu);
-    file->insertSeparator(frame.commandAction(cmd::kFilePrint));
-    return menu;
-}
-
-// The "Task List" menu of the menu bar, shown only while the task list is active.
+// The "Task List" menu of the menu bar; the frame shows it, and My Tasks in File > Save as HTML,
+// only while the task list is active.
 QMenu* TaskListMenu(CMainFrame& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskListMenu))
         return menu;
     auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
     menu->setObjectName(kTaskListMenu);
+    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewTaskList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("Modify status")));
+    menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("&Modify status")));
     menu->addAction(frame.windowCommandAction(tlcmd::kTaskDetails, QStringLiteral("Task &Details")));
-    menu->addAction(frame.windowCommandAction(tlcmd::kSetReminder, QStringLiteral("Set Remin&der...")));
+    menu->addAction(frame.windowCommandAction(tlcmd::kSetReminder, QStringLiteral("Set &Reminder...")));
     menu->addSeparator();
-    menu->addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Refresh")));
-    if (QMenu* html = SaveAsHtmlMenu(frame))
+    menu->addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Re&fresh")));
+    if (QMenu* html = frame.menu(QStringLiteral("&File/Save as &HTML")))
         html->addAction(frame.windowCommandAction(tlcmd::kSaveMyTasksHtml, QStringLiteral("&My Tasks")));
     return menu;
 }
@@ -83,11 +69,11 @@ CTaskListView* CTaskListFrame::taskListView() const
 
 void CTaskListFrame::onActivate(bool active)
 {
-    if (CMainFrame* frame = mainFrame()) {
-        if (active)
-            if (QToolBar* bar = frame->toolBar(bar::kTaskList))
-                FillTaskListToolBar(*frame, *bar);
-        TaskListMenu(*frame)->menuAction()->setVisible(active);
+    CMainFrame* frame = mainFrame();
+    if (frame && active) {
+        if (QToolBar* bar = frame->toolBar(bar::kTaskList))
+            FillTaskListToolBar(*frame, *bar);
+        TaskListMenu(*frame);
     }
     CChildFrame::onActivate(active);
 }

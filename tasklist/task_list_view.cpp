@@ -68,6 +68,8 @@ CTaskListView::CTaskListView()
     };
     m_showDetails = [](const CTaskListItem& row) { ShowTaskDetails(row); };
 
+    // A tree view's header takes no clicks of its own accord; the list sorts on them.
+    m_list->header()->setSectionsClickable(true);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         WaitCursor wait;
         m_model->OnColumnClick(column);
@@ -233,7 +235,7 @@ QMenu* CTaskListView::BuildContextMenu()
             if (command.id == tlcmd::kModifyTaskStatus)
                 modifyEnabled = command.enabled();
     modify->setEnabled(modifyEnabled);
-    QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);
+    QAction* reminder = menu->addAction(QStringLiteral("Set &Reminder..."), this, &CTaskListView::OnSetReminder);
     reminder->setEnabled(MaySetSelectedReminder());
     return menu;
 }

@@ -68,8 +68,17 @@ int CColorPopup::runUnder(const QWidget& owner)
         if (at.x() + width() > area.right())
             at.setX(area.right() - width());
     }
-    move(at);
-    return exec();
+    // The system's colour dialog ends the popup's run (a popup cannot stay over it); when it was
+    // cancelled the popup opens again where it was.
+    int result = QDialog::Rejected;
+    do {
+        m_bReopen = false;
+        if (!(windowFlags() & Qt::Popup))
+            setWindowFlag(Qt::Popup, true);
+        move(at);
+        result = exec();
+    } while (m_bReopen);
+    return result;
 }
 
 void CColorPopup::onCell(int index)
@@ -93,8 +102,7 @@ void CColorPopup::onOther()
             chosen = c;
     }
     if (!chosen) {
-        if (!(windowFlags() & Qt::Popup))
-            reject();
+        m_bReopen = !(windowFlags() & Qt::Popup);
         return;
     }
     m_nSelected = colorTable().chooseOther(Rgb{ static_cast<quint8>(chosen->red()),

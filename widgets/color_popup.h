@@ -40,6 +40,7 @@ private:
     void onOther();
 
     int m_nSelected = 0;
+    bool m_bReopen = false; // "Other..." was cancelled in the system's dialog
     QPushButton* m_other;
 };
 

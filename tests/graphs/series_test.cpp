@@ -181,6 +181,9 @@ TEST(UsageChoices, RefillSelectsTheRememberedTextOrTheFirstResource)
         { { "Bo" }, "All Team", 5 },
         { {}, "", -1 },
         { {}, "Bob", -1 },
+        { { "A", "B" }, "A", 6 }, // the resource, not "All Resources" that begins like it
+        { { "B", "a" }, "A", 7 },
+        { { "Al" }, "All Resources", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remembered);

@@ -32,7 +32,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPieSeries>
+#include <QScrollBar>
 
 #include <memory>
 #include <new>
@@ -235,6 +237,14 @@ TEST_F(GraphWindows, UsageCommandsKeepScaleAndFilterAndGateTheLine)
     EXPECT_TRUE(Enabled(frame, graphcmd::kLineGraph));
     QAbstractItemModelTester tester(
         usageView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    // "A" begins like "All Resources"; coming back to the window keeps the resource.
+    combo.setCurrentIndex(combo.findText("A"));
+    EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "A" });
+    frame->onActivate(false);
+    frame->onActivate(true);
+    EXPECT_EQ(combo.currentText(), "A");
+    EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "A" });
 }
 
 TEST_F(GraphWindows, CostGraphBarsAxisAndTable)
@@ -265,6 +275,48 @@ TEST_F(GraphWindows, CostGraphBarsAxisAndTable)
     Run(frame, graphcmd::kToggleType);
     EXPECT_EQ(doc->state().type(), graphs::GraphType::Line);
     EXPECT_FALSE(Is(Grab(graph->viewport()).pixel(75, h - 22), graphs::kBarBlue)); // a line, no bars
+}
+
+// A sideways scroll moves what is drawn and paints only the strip it uncovers, as the screen does;
+// the line must come out the same as when the whole pane is painted.
+TEST_F(GraphWindows, CostGraphLineIsWholeAfterASidewaysScroll)
+{
+    days = Days(kMonday, 60);
+    for (int i = 0; i < days.size(); ++i)
+        days[i].entries = { Use("A", (i * 37) % 100 + 10, { 1 }) };
+    CCostGraphDoc* doc = OpenCost();
+    Run(costView->parentFrame(), graphcmd::kLineGraph);
+    ASSERT_EQ(doc->state().type(), graphs::GraphType::Line);
+    QWidget* viewport = costView->graphPane()->viewport();
+    const QSize size = viewport->size();
+    const auto render = [viewport, size] {
+        QImage image(size, QImage::Format_RGB32);
+        viewport->render(&image);
+        return image;
+    };
+    const auto blue = [](const QImage& image, int left, int right) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = left; x < right; ++x)
+                count += Is(image.pixel(x, y), graphs::kLineGraphBlue);
+        return count;
+    };
+    QScrollBar* bar = costView->graphPane()->horizontalScrollBar();
+    bar->setValue(1200);
+    // Back towards the start: what was drawn moves right and the strip at the left edge is painted.
+    for (const int dx : { 30, 13, 74, 45 }) {
+        const QImage before = render();
+        bar->setValue(bar->value() - dx);
+        QImage scrolled(size, QImage::Format_RGB32);
+        QPainter(&scrolled).drawImage(dx, 0, before);
+        const QRect strip(0, 0, dx, size.height());
+        viewport->render(&scrolled, strip.topLeft(), QRegion(strip));
+        const QImage whole = render();
+        const int drawn = blue(whole, 0, dx);
+        EXPECT_GT(drawn, 0) << dx;
+        // The pen's ends may fall a pixel apart where the strip was cut; a missing segment is dozens.
+        EXPECT_NEAR(blue(scrolled, 0, dx), drawn, 3) << dx;
+    }
 }
 
 TEST_F(GraphWindows, NoTasksOpensEmptyWindowsWithAMessage)

@@ -208,13 +208,13 @@ TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskin
     frame.OnViewResourceList();
     frame.UpdateCommandUI();
 
-    QMenu* exchange = MenuAt(frame.menuBar(), { QStringLiteral("&Options"), QStringLiteral("Data Exchange") });
+    QMenu* exchange = MenuAt(frame.menuBar(), { QStringLiteral("&Options"), QStringLiteral("&Data Exchange") });
     ASSERT_TRUE(exchange);
     QStringList items;
     for (QAction* a : exchange->actions())
         items.append(a->text());
-    EXPECT_EQ(items.mid(items.indexOf(QStringLiteral("Export Calendar...")) + 1),
-        (QStringList{ QStringLiteral("Import Resources..."), QStringLiteral("Export Resources...") }));
+    EXPECT_EQ(items.mid(items.indexOf(QStringLiteral("Export &Calendar...")) + 1),
+        (QStringList{ QStringLiteral("Import &Resources..."), QStringLiteral("Export Res&ources...") }));
     QAction* exportResources = frame.commandAction(cmd::kExportResources);
     ASSERT_TRUE(exportResources);
     EXPECT_TRUE(exchange->actions().contains(exportResources));

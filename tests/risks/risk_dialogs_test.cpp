@@ -95,6 +95,16 @@ TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
     EXPECT_EQ(prompt.texts().last(), CAddRiskDlg::kNoPlan);
 }
 
+TEST_F(RiskDialogs, AddRiskOpensInTheNameAndTabPassesTheId)
+{
+    CAddRiskDlg dlg(Risk(4, ""));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.nameEdit());
+    QTest::keyClick(dlg.nameEdit(), Qt::Key_Backtab);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), dlg.findChild<QLineEdit*>(QStringLiteral("1244")));
+}
+
 TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
 {
     CUpdateRiskDbDlg dlg(nullptr, false);

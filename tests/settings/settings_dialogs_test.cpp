@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "core/ombrix7_client.h"
 #include "core/open_project.h"
@@ -28,6 +30,9 @@
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "tests/shell/shell_fixture.h"
+#include "widgets/color_button.h"
+#include "widgets/color_popup.h"
+#include "widgets/color_table.h"
 
 namespace {
 
@@ -99,6 +104,23 @@ TEST_F(SettingsDialogs, TheColorsPageStartsFromTheDefaultsOfAnEmptyProfile)
     EXPECT_EQ(page.colour(CPropPrefcList::kNewTask), QColor(Qt::red));
 }
 
+TEST_F(SettingsDialogs, AColorsButtonOffersTheColourPopup)
+{
+    dravik::colorTable().reset();
+    CPropPrefcList page(Qt::red, Qt::green, Qt::black);
+    page.show();
+    bool popupShown = false;
+    QTimer::singleShot(0, [&popupShown] {
+        auto* popup = qobject_cast<dravik::CColorPopup*>(QApplication::activePopupWidget());
+        popupShown = popup != nullptr;
+        if (popup)
+            popup->cellButton(13)->click();
+    });
+    QTest::mouseClick(page.button(1283), Qt::LeftButton);
+    EXPECT_TRUE(popupShown);
+    EXPECT_EQ(page.colour(1283), QColor(255, 0, 0));
+}
+
 TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
 {
     CPropPreftlist page(ViewOptions{}, QFont{});
@@ -157,6 +179,20 @@ TEST_F(SettingsDialogs, TheTemplatesSheetHasOneTabAndItsOkReadsApply)
     sheet.okButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(sheet.page().m_strText, QStringLiteral("edited\r\nline"));
+}
+
+TEST_F(SettingsDialogs, TheTemplatesTextScrollsWhenItOutgrowsTheBox)
+{
+    CTemplatePps sheet(QStringLiteral("Templates"));
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("Line %1 of a long template").arg(i);
+    sheet.page().m_strText = lines.join(QStringLiteral("\r\n"));
+    sheet.show();
+    QApplication::processEvents();
+    QScrollBar* bar = sheet.page().edit()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
 }
 
 TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)

@@ -265,4 +265,16 @@ TEST_F(SettingsServerTest, UnlockAsksFirst)
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
 }
 
+TEST_F(SettingsServerTest, UnlockingAProjectNobodyLockedSaysSoInWords)
+{
+    module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1512);
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' is not locked: there is no lock to release."));
+    module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1502);
+    prompt.answer(PromptAnswer::Yes);
+    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_TRUE(prompt.texts().last().endsWith(QStringLiteral("error Value : 1502")));
+}
+
 } // namespace

@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTextStream>
 
 #include "core/desktop_actions.h"
+#include "platform/registry/registry.h"
+#include "shell/desktop_services.h"
 #include "shell/help_commands.h"
+#include "tests/platform/env_guard.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_registry.h"
 
 namespace {
 
@@ -102,6 +107,102 @@ TEST_F(HelpCommandsTest, WebPagesOpenTheAddressesOfTheMakerSettings)
         (QStringList{ QStringLiteral("https://faq.example/"), QStringLiteral("https://maker.example/") }));
     EXPECT_FALSE(HelpCommands::address(WebPage::Product).isEmpty());
     EXPECT_FALSE(HelpCommands::address(WebPage::LanguageSupport).isEmpty());
+}
+
+// The real desktop, with the user's choices and the programs it starts recorded instead of done.
+class DesktopWithoutDialogs final : public dravik::DesktopServices {
+public:
+    std::optional<QString> chooseProgram(const QString& caption) override
+    {
+        captions.append(caption);
+        return std::nullopt;
+    }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        started.append(program + u'|' + arguments.join(u'|'));
+        return true;
+    }
+    QStringList captions, started;
+};
+
+// A fake xdg-open first on PATH: it notes what it was asked to open and ends with the given status,
+// as the real one does when it finds no program (3) or opens the target (0).
+class FakeXdgOpen {
+public:
+    explicit FakeXdgOpen(int status)
+        : folder_(QString::fromStdString(dir_.path().string()))
+        , path_("PATH", (folder_ + u':' + qEnvironmentVariable("PATH")).toLocal8Bit().constData())
+    {
+        QFile script(folder_ + QStringLiteral("/xdg-open"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/asked'\nexit " << status << "\n";
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QStringList asked() const
+    {
+        QFile f(folder_ + QStringLiteral("/asked"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLocal8Bit(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    testsupport::TempDir dir_;
+    QString folder_;
+    EnvGuard path_;
+};
+
+TEST_F(HelpCommandsTest, AFailingXdgOpenReachesTheFallbacks)
+{
+    DesktopWithoutDialogs real;
+    dravik::setDesktopActions(&real);
+    testsupport::TempRegistry registry;
+    registry::Registry::setString(registry::Root::ClassesRoot, ".htm", "", "htmlfile");
+    registry::Registry::setString(
+        registry::Root::ClassesRoot, "htmlfile\\shell\\open\\command", "", "\"/opt/browser\" -nohome \"%1\"");
+    QSettings().setValue(QStringLiteral("Maker/WebSite"), QStringLiteral("https://maker.example/"));
+    install(HelpCommands::kFaqPageName);
+    const QString page = installDir() + HelpCommands::kFaqPageName;
+
+    {
+        FakeXdgOpen xdgOpen(3);
+        HelpCommands::openFaqPage(installDir());
+        HelpCommands::openWebPage(WebPage::Maker);
+        EXPECT_EQ(xdgOpen.asked(), (QStringList{ page, QStringLiteral("https://maker.example/") }));
+        EXPECT_EQ(real.captions, QStringList{ QStringLiteral("Open with...") });
+        EXPECT_EQ(real.started, QStringList{ QStringLiteral("/opt/browser|-nohome|https://maker.example/") });
+    }
+    real.captions.clear();
+    real.started.clear();
+    {
+        FakeXdgOpen xdgOpen(0);
+        HelpCommands::openFaqPage(installDir());
+        HelpCommands::openWebPage(WebPage::Maker);
+        EXPECT_EQ(xdgOpen.asked().size(), 2);
+        EXPECT_TRUE(real.captions.isEmpty());
+        EXPECT_TRUE(real.started.isEmpty());
+    }
+    EXPECT_TRUE(prompt.texts().isEmpty());
+}
+
+TEST(BrowserCommandLine, IsCutAtThePlaceholderAndTakesTheAddress)
+{
+    const QString address = QStringLiteral("https://a.example/");
+    const struct {
+        const char* registered;
+        const char* line;
+    } cases[] = {
+        { "\"C:/browser.exe\" -nohome \"%1\"", "\"C:/browser.exe\" -nohome  https://a.example/" },
+        { "/usr/bin/browser %1 -new", "/usr/bin/browser  https://a.example/" },
+        { "/usr/bin/browser", "/usr/bin/browser https://a.example/" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpCommands::browserCommandLine(QString::fromLatin1(c.registered), address),
+            QString::fromLatin1(c.line))
+            << c.registered;
+    EXPECT_TRUE(HelpCommands::browserCommandLine(QString(300, u'x'), address).isEmpty());
+    EXPECT_TRUE(HelpCommands::browserCommandLine(QString(250, u'x'), address).isEmpty());
 }
 
 } // namespace

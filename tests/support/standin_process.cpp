@@ -78,6 +78,10 @@ void StandinProcess::start()
         "--spool", spool_.string() };
     if (options_.demo)
         args.push_back("--demo");
+    if (!options_.adminAs.empty()) {
+        args.push_back("--admin-as");
+        args.push_back(options_.adminAs);
+    }
     if (options_.timeoutSeconds > 0) {
         args.push_back("--timeout");
         args.push_back(std::to_string(options_.timeoutSeconds));

@@ -20,6 +20,7 @@ public:
         bool demo = false;
         int timeoutSeconds = 0; // a client's longest silence; 0 keeps the stand-in's default
         std::filesystem::path database; // empty: a fresh file in the temporary folder
+        std::string adminAs; // PROJECT:TYPE for --admin-as; empty: the administrator is type 16 everywhere
     };
 
     StandinProcess();

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -60,17 +62,47 @@ protected:
         view.list()->selectionModel()->setCurrentIndex(
             view.model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    // A user's click in the middle of a column's header.
+    static void ClickHeader(CTaskListView& view, int column)
+    {
+        QHeaderView* header = view.list()->header();
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    }
     int ListReportsCalls() const { return int(server.callsOf("ListReports").size()); }
 
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
+
+TEST_F(TaskListViewTest, ClickingAColumnHeaderSortsTheList)
+{
+    auto view = Open();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto names = [&view] {
+        QStringList list;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            list << view->model()->item(row).m_strName;
+        return list;
+    };
+    const QStringList planOrder{ "Task 1", "Task 2", "Task 3" };
+    const QStringList reversed{ "Task 3", "Task 2", "Task 1" };
+    ASSERT_EQ(names(), planOrder);
+    // The direction lasts the whole run: each click turns it.
+    ClickHeader(*view, 1); // Task Name
+    const QStringList first = names();
+    EXPECT_TRUE(first == planOrder || first == reversed) << first.join(u',').toStdString();
+    ClickHeader(*view, 1);
+    EXPECT_EQ(names(), first == reversed ? planOrder : reversed);
+}
 
 TEST_F(TaskListViewTest, RefreshKeepsTheFocusedTaskWhileItExists)
 {
     auto view = Open();
     ASSERT_EQ(view->model()->rowCount(), 3);
     EXPECT_EQ(ListReportsCalls(), 1);
-    view->model()->OnColumnClick(1); // Task Name, Z to A
+    ClickHeader(*view, 1); // Task Name, Z to A
     Focus(*view, 0);
     ASSERT_EQ(view->focusedTaskId(), QStringLiteral("3"));
 
@@ -110,7 +142,7 @@ TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
         return on;
     };
     EXPECT_EQ(enabled(0), QStringList({ "Task &Details" })); // another user's task
-    EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set Remin&der..." })); // the user's own
+    EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set &Reminder..." })); // the user's own
     EXPECT_TRUE(view->MayModifySelectedTaskStatus());
     dravik::session().userRole = dravik::Session::kAdministrator;
     EXPECT_EQ(enabled(1), QStringList({ "Task &Details" }));

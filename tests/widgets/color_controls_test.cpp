@@ -4,6 +4,7 @@
 #include "widgets/color_table.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -87,6 +88,40 @@ TEST(ColorButton, OtherCancelledKeepsColourAndAges)
     });
     button.click();
     CColorPopup::setAskColor({});
+    EXPECT_EQ(button.color(), QColor(Qt::green));
+    EXPECT_EQ(colorTable().age(10), 20);
+}
+
+// Through the system's colour dialog itself: cancelling it brings the popup back, still open.
+TEST(ColorButton, OtherCancelledInTheColourDialogLeavesThePopupOpen)
+{
+    widgetsApp();
+    colorTable().reset();
+    CColorButton button;
+    button.setColor(Qt::green);
+    button.show();
+    bool dialogShown = false;
+    bool popupBack = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<CColorPopup*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            dialogShown = dialog != nullptr;
+            if (dialog)
+                dialog->reject();
+            QTimer::singleShot(0, [&] {
+                auto* again = qobject_cast<CColorPopup*>(QApplication::activePopupWidget());
+                popupBack = again && again->isVisible();
+                if (again)
+                    again->reject(); // a click outside
+            });
+        });
+        popup->otherButton()->click();
+    });
+    button.click();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(popupBack);
     EXPECT_EQ(button.color(), QColor(Qt::green));
     EXPECT_EQ(colorTable().age(10), 20);
 }

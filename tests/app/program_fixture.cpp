@@ -1,0 +1,153 @@
+#include "tests/app/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/window_families.h"
+#include "core/open_project.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "shell/main_frame.h"
+
+namespace apptest {
+
+namespace {
+
+// The offscreen screen of a small desktop, 1024 by 768 at 96 dots an inch, for every test here.
+QString smallScreenPlatform()
+{
+    const QString file = QStringLiteral(DRAVIK_TEST_HOME "/offscreen-1024x768.json");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile config(file);
+    if (config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return QStringLiteral("offscreen:configfile=") + file;
+}
+
+} // namespace
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = { name, nullptr };
+    static QApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", smallScreenPlatform().toLocal8Bit());
+        return new QApplication(argc, argv);
+    }();
+    return *instance;
+}
+
+namespace {
+
+testsupport::StandinProcess::Options demoOptions(const std::string& adminAs)
+{
+    testsupport::StandinProcess::Options options;
+    options.demo = true;
+    options.adminAs = adminAs;
+    return options;
+}
+
+} // namespace
+
+Program::Program(const std::string& adminAs)
+    : standin_(demoOptions(adminAs))
+    , scope_(prompt)
+{
+    app();
+    dravik::Session::reset();
+    dravik::openProject().reset();
+    dravik::g_taskList.Clear();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = standin_.port();
+    s.userId = QString::fromStdString(admin_.userId());
+    s.password = QString::fromStdString(admin_.password());
+    s.project = QStringLiteral("Demo");
+    int role = 0;
+    EXPECT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role)) << role;
+    s.userRole = role;
+
+    dravik::registerWindowFamilies(app_);
+    app_.setWorkFolder(QString::fromStdString(work_.path().string()));
+    frame_ = new dravik::CMainFrame(app_);
+    EXPECT_TRUE(frame_->OnCreate());
+    app_.setMainFrame(frame_);
+    frame_->resize(1024, 768);
+    frame_->show();
+    QApplication::setActiveWindow(frame_);
+    frame_->OnOpenProjectViews();
+    settle();
+}
+
+Program::~Program()
+{
+    app_.CloseAllDocuments();
+    QApplication::processEvents();
+    delete frame_;
+    dravik::g_taskList.Clear();
+    dravik::Session::reset();
+    dravik::openProject().reset();
+}
+
+void Program::settle()
+{
+    // The plan window closes on a posted call, and the window it makes way for opens after it.
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+}
+
+bool Program::choose(int commandId)
+{
+    frame_->UpdateCommandUI();
+    QAction* action = frame_->commandAction(commandId);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    settle();
+    frame_->UpdateCommandUI();
+    return true;
+}
+
+QList<QMenu*> Program::visibleMenus() const
+{
+    QList<QMenu*> menus;
+    for (QAction* top : frame_->menuBar()->actions())
+        if (top->menu() && top->isVisible())
+            menus.append(top->menu());
+    return menus;
+}
+
+QList<QAction*> visibleItems(const QMenu& menu)
+{
+    QList<QAction*> items;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && a->isVisible())
+            items.append(a);
+    return items;
+}
+
+QChar mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+} // namespace apptest

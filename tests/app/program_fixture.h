@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "core/prompt.h"
+#include "shell/proj_mgmt_app.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/temp_admin_account.h"
+#include "tests/support/temp_dir.h"
+
+class QAction;
+class QMenu;
+
+namespace dravik {
+class CMainFrame;
+}
+
+namespace apptest {
+
+// The one QApplication of the test program, on the offscreen platform.
+QApplication& app();
+
+// The program as a user runs it: every window family registered, the main frame signed in through
+// the registered module to the stand-in's demo project with the administrator account, and the
+// project's first window opened. adminAs ("Demo:3") has the stand-in answer that account with
+// another user type.
+class Program {
+public:
+    explicit Program(const std::string& adminAs = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    dravik::CMainFrame& frame() const { return *frame_; }
+    // Chooses a command as the menu would: the frame's enabling first, then the action's trigger.
+    // False when the command is disabled.
+    bool choose(int commandId);
+    // Lets posted calls and the windows they open run.
+    static void settle();
+    // The visible menus of the menu bar.
+    QList<QMenu*> visibleMenus() const;
+
+    testsupport::ScriptedPrompt prompt;
+
+private:
+    testsupport::TempAdminAccount admin_;
+    testsupport::StandinProcess standin_;
+    testsupport::TempDir work_;
+    dravik::PromptScope scope_;
+    dravik::CProjMgmtApp app_;
+    dravik::CMainFrame* frame_ = nullptr;
+};
+
+// The visible items of a menu, separators left out.
+QList<QAction*> visibleItems(const QMenu& menu);
+
+// The mnemonic letter of a menu text, upper case; a null character when it has none. "&&" is a
+// literal ampersand.
+QChar mnemonicOf(const QString& text);
+
+} // namespace apptest

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/server_call.h"
+#include "core/session.h"
+#include "serverapi/wire/result_codes.h"
+#include "shell/command_ids.h"
+#include "shell/document_template.h"
+#include "shell/main_frame.h"
+#include "shell/view_kind.h"
+#include "tests/app/program_fixture.h"
+
+namespace {
+
+namespace cmd = dravik::cmd;
+
+// What the program lets each kind of user do, with the stand-in answering the administrator
+// account as that user type in the demo project.
+struct Role {
+    const char* adminAs;
+    int userType;
+    int firstWindow;
+    std::vector<int> enabled;
+    std::vector<int> disabled;
+    bool mayAddUsers; // the server's own rule
+};
+
+void PrintTo(const Role& role, std::ostream* os)
+{
+    *os << "user type " << role.userType;
+}
+
+class ProgramRoles : public ::testing::TestWithParam<Role> { };
+
+TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
+{
+    const Role& role = GetParam();
+    apptest::Program program(role.adminAs);
+    EXPECT_EQ(dravik::session().userRole, role.userType);
+    dravik::CMainFrame& frame = program.frame();
+    ASSERT_NE(frame.activeChildFrame(), nullptr);
+    EXPECT_EQ(frame.activeChildFrame()->viewKind(), role.firstWindow);
+
+    frame.UpdateCommandUI();
+    for (int id : role.enabled)
+        EXPECT_TRUE(frame.commandAction(id)->isEnabled()) << frame.commandAction(id)->text().toStdString();
+    for (int id : role.disabled)
+        EXPECT_FALSE(frame.commandAction(id)->isEnabled()) << frame.commandAction(id)->text().toStdString();
+
+    int result = 0;
+    EXPECT_EQ(dravik::CServerCall().AddUser(QStringLiteral("newbie"), QStringLiteral("New Member"), 3,
+                  QStringLiteral("newbie@example.org"), QStringLiteral("first1"), result),
+        role.mayAddUsers)
+        << result;
+    if (!role.mayAddUsers)
+        EXPECT_EQ(result, ombrix::kNotAllowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRole, ProgramRoles,
+    ::testing::Values(
+        Role{ "", 16, dravik::kViewPlan,
+            { cmd::kViewPlanTasks, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kChangeUserPassword,
+                cmd::kTemplates, cmd::kConfigureCalendar },
+            { cmd::kMailingOptions }, true },
+        Role{ "Demo:9", 9, dravik::kViewPlan,
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
+                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kMailingOptions, cmd::kFileSave },
+            { cmd::kAddNewProject, cmd::kDeleteProject, cmd::kUnlockProject, cmd::kChangeUserPassword },
+            true },
+        Role{ "Demo:3", 3, dravik::kViewTaskList,
+            { cmd::kViewTaskList, cmd::kViewGantt, cmd::kPreferences, cmd::kMailingOptions, cmd::kChangePassword },
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
+                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kAddNewProject, cmd::kUnlockProject,
+                cmd::kFileSave },
+            false }),
+    [](const ::testing::TestParamInfo<Role>& info) { return "Type" + std::to_string(info.param.userType); });
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "plan/plan_pictures.h"
 #include "plan/plan_template.h"
 #include "plan/task_prop_sheet.h"
+#include "shell/side_bar.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
@@ -299,6 +301,35 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     EXPECT_EQ(cursor, typed.size());
     ASSERT_GE(g_taskList.IndexOfRow(8), 0);
     EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(8)).m_strName, typed);
+}
+
+// The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as
+// before and the side bar is back.
+TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QList<int> before = view->grid()->ColumnWidths();
+    ASSERT_TRUE(frame->sideBar()->isVisible());
+    int ticks = 0;
+    bool sideBarHidden = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || ++ticks < 5)
+            return;
+        sideBarHidden = !frame->sideBar()->isVisible();
+        poll.stop();
+        preview->reject();
+    });
+    poll.start();
+    Run(dravik::cmd::kFilePrintPreview);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(sideBarHidden);
+    EXPECT_TRUE(frame->sideBar()->isVisible());
+    EXPECT_EQ(view->grid()->ColumnWidths(), before);
 }
 
 // The row-number column's menu names every command it offers.

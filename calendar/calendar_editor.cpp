@@ -384,7 +384,7 @@ void CalendarEditor::CheckWeekly(bool checked)
 bool CalendarEditor::Reset()
 {
     if (prompt().message(QString(), QStringLiteral("Are you sure you want to remove all the holidays?"),
-            PromptButtons::YesNo, PromptIcon::Information)
+            PromptButtons::YesNo, PromptIcon::Information, PromptAnswer::No)
         != PromptAnswer::Yes)
         return false;
     m_book.Clear();

@@ -71,7 +71,7 @@ void CalendarExchange::Import(const Hooks& hooks)
                QStringLiteral("Tembrel has found that you already have an existing calendar, If you import Calendar "
                               "the existing calendar will get over written.\nDo you want to continue importing "
                               "calendar?"),
-               PromptButtons::YesNo, PromptIcon::None)
+               PromptButtons::YesNo, PromptIcon::None, PromptAnswer::No)
             != PromptAnswer::Yes)
         return;
     if (hooks.runImportDialog && hooks.runImportDialog() && hooks.openEditor)

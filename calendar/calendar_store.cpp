@@ -47,7 +47,8 @@ CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
 CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome loaded)
 {
     if (loaded != LoadOutcome::Loaded
-        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning)
+        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning,
+               PromptAnswer::No)
             != PromptAnswer::Yes)
         return SaveOutcome::Declined;
 

@@ -16,9 +16,11 @@ public:
         : m_fallback(fallback)
     {
     }
-    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon) override
+    using Prompt::message;
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer) override
     {
-        return m_fallback.message(caption, text, buttons, icon);
+        return m_fallback.message(caption, text, buttons, icon, defaultAnswer);
     }
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
 

@@ -8,7 +8,8 @@ namespace {
 
 class SilentPrompt final : public Prompt {
 public:
-    PromptAnswer message(const QString&, const QString&, PromptButtons buttons, PromptIcon) override
+    using Prompt::message;
+    PromptAnswer message(const QString&, const QString&, PromptButtons buttons, PromptIcon, PromptAnswer) override
     {
         return safeAnswer(buttons);
     }
@@ -35,6 +36,23 @@ PromptAnswer safeAnswer(PromptButtons buttons)
         break;
     }
     return PromptAnswer::Cancel;
+}
+
+PromptAnswer firstAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel:
+        return PromptAnswer::Ok;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel:
+        return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel:
+        return PromptAnswer::Retry;
+    case PromptButtons::AbortRetryIgnore:
+        return PromptAnswer::Abort;
+    }
+    return PromptAnswer::Ok;
 }
 
 Prompt& prompt()

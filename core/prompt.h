@@ -32,15 +32,25 @@ enum class PromptIcon {
     Question
 };
 
+// The answer of a box's first button.
+PromptAnswer firstAnswer(PromptButtons buttons);
+
 // Everything logic needs to ask of the user. Logic never opens a window itself: the GUI answers
 // with real boxes, tests answer from a script.
 class Prompt {
 public:
     virtual ~Prompt() = default;
 
-    // A message box. An empty caption means the program's own title.
-    virtual PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)
+    // A message box. An empty caption means the program's own title; the default answer is the
+    // button that Enter presses.
+    virtual PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer)
         = 0;
+    // The same box with its first button (OK, Yes, Retry or Abort) as the default.
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)
+    {
+        return message(caption, text, buttons, icon, firstAnswer(buttons));
+    }
 
     // A one-line text question; nullopt when the user cancels.
     virtual std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) = 0;

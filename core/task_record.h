@@ -67,6 +67,7 @@ struct CTaskRecord {
     int m_nRow = 0; // plan-grid row; equals the task number after loading
     bool m_bSummary = false; // the next task of the list lies deeper
     bool m_bHasAttachments = false;
+    bool m_bCollapsed = false; // the plan grid hides its sub-tasks; never sent to the server
     QString m_strLastSaver;
     TaskPredecessors m_preds;
     // In the order of the assignment text's lines.

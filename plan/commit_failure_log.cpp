@@ -31,10 +31,10 @@ void CommitFailureLog::Uninstall()
 }
 
 PromptAnswer CommitFailureLog::message(
-    const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)
+    const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
 {
     if (buttons != PromptButtons::Ok)
-        return m_previous ? m_previous->message(caption, text, buttons, icon) : safeAnswer(buttons);
+        return m_previous ? m_previous->message(caption, text, buttons, icon, defaultAnswer) : safeAnswer(buttons);
     const QString reason = QString(text).replace(QLatin1String("\r"), QString()).simplified();
     if (!reason.isEmpty() && !m_pending.contains(reason))
         m_pending.append(reason);

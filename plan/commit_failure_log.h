@@ -23,7 +23,9 @@ public:
     // Puts the replaced prompt back; later boxes go to the user directly.
     void Uninstall();
 
-    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon) override;
+    using Prompt::message;
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer) override;
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
 
     // A failed step: what failed and why, the why being the texts the calls showed since the last

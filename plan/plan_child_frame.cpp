@@ -96,6 +96,13 @@ WindowCommands CPlanChildFrame::windowCommands()
         auto* plan = qobject_cast<CProjMgmtView*>(view());
         return plan && plan->clipboard().IsFilled() && MayChangePlan();
     };
+    // The row commands act on the plan grid's current row: without one they stay disabled.
+    const auto onRow = [this](std::function<bool()> rule) {
+        return std::function<bool()>([this, rule] {
+            auto* plan = qobject_cast<CProjMgmtView*>(view());
+            return plan && plan->HasCurrentRow() && (!rule || rule());
+        });
+    };
     const auto commit = [this] {
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
@@ -137,18 +144,18 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
-        { plancmd::kIndent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnIndent) },
-        { plancmd::kOutdent, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnOutdent) },
-        { plancmd::kExpand, QString(), {}, viewCommand(&CProjMgmtView::OnExpand) },
-        { plancmd::kCollapse, QString(), {}, viewCommand(&CProjMgmtView::OnCollapse) },
-        { plancmd::kInsertTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnInsertTask) },
-        { cmd::kEditCut, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnEditCut) },
-        { plancmd::kCutTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnEditCut) },
-        { cmd::kEditCopy, QString(), MayCopyTasks, viewCommand(&CProjMgmtView::OnEditCopy) },
-        { plancmd::kCopyTask, QString(), MayCopyTasks, viewCommand(&CProjMgmtView::OnEditCopy) },
-        { cmd::kEditPaste, QString(), MayPaste, viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kPasteTask, QString(), MayPaste, viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kDeleteTask, QString(), MayChangePlan, viewCommand(&CProjMgmtView::OnDeleteTask) },
+        { plancmd::kIndent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnIndent) },
+        { plancmd::kOutdent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnOutdent) },
+        { plancmd::kExpand, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnExpand) },
+        { plancmd::kCollapse, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnCollapse) },
+        { plancmd::kInsertTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnInsertTask) },
+        { cmd::kEditCut, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kCutTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
+        { cmd::kEditCopy, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
+        { plancmd::kCopyTask, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
+        { cmd::kEditPaste, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kPasteTask, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kDeleteTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }
 

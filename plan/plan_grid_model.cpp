@@ -35,6 +35,14 @@ CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
         if (!m_filling)
             Fill();
     };
+    // A reload makes the tasks anew: what the user collapsed is remembered by report number.
+    connect(&tasks, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (int pos = 0; pos < m_tasks.rowCount(); ++pos) {
+            const CTaskRecord& task = m_tasks.taskAt(pos);
+            if (task.m_nReportNo > 0 && task.m_bCollapsed)
+                m_collapsedReports.insert(task.m_nReportNo);
+        }
+    });
     connect(&tasks, &QAbstractItemModel::modelReset, this, refill);
     connect(&tasks, &QAbstractItemModel::rowsInserted, this, refill);
     connect(&tasks, &QAbstractItemModel::rowsRemoved, this, refill);
@@ -128,14 +136,31 @@ const CTaskRecord* CPlanGridModel::TaskAtRow(int gridRow) const
     return pos < 0 || pos >= m_tasks.rowCount() ? nullptr : &m_tasks.taskAt(int(pos));
 }
 
+bool CPlanGridModel::IsCollapsed(const CTaskRecord& task) const
+{
+    return task.m_bSummary
+        && (task.m_bCollapsed || (task.m_nReportNo > 0 && m_collapsedReports.contains(task.m_nReportNo)));
+}
+
+bool CPlanGridModel::IsCollapsed(int gridRow) const
+{
+    const CTaskRecord* task = TaskAtRow(gridRow);
+    return task && IsCollapsed(*task);
+}
+
 void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
 {
-    if (collapsed)
-        m_collapsed.insert(gridRow);
-    else
-        m_collapsed.remove(gridRow);
-    if (gridRow >= 1 && gridRow <= m_rows)
-        emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
+    const CTaskRecord* task = TaskAtRow(gridRow);
+    if (!task)
+        return;
+    const qsizetype pos = m_rowToPos[size_t(gridRow - 1)];
+    if (!collapsed)
+        m_collapsedReports.remove(task->m_nReportNo);
+    // The grid's own state: no row changes shape.
+    m_filling = true;
+    openProject().taskList().Edit(pos)->m_bCollapsed = collapsed;
+    m_filling = false;
+    emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
 }
 
 void CPlanGridModel::AppendRow()
@@ -234,7 +259,7 @@ QVariant CPlanGridModel::data(const QModelIndex& index, int role) const
         return Text(*task, column);
     case Qt::DecorationRole:
         if (column == kPicture && task->m_bSummary)
-            return IsCollapsed(gridRow) ? PlanPictures::collapsed() : PlanPictures::expanded();
+            return IsCollapsed(*task) ? PlanPictures::collapsed() : PlanPictures::expanded();
         return QVariant();
     case Qt::ForegroundRole:
         return Foreground(*task, column);

@@ -81,9 +81,12 @@ public:
     // Open (not closed) and its planned end more than a day ago.
     bool IsLate(const CTaskRecord& task) const { return CTaskModel::isLateAt(task, m_now()); }
 
-    // Summary rows whose sub-tasks are hidden show the collapsed picture.
+    // Summary rows whose sub-tasks are hidden show the collapsed picture. The state belongs to the
+    // task, so it moves with it when rows are inserted, removed or pasted, and a task the server
+    // stores keeps it when the plan is loaded again.
     void SetCollapsed(int gridRow, bool collapsed);
-    bool IsCollapsed(int gridRow) const { return m_collapsed.contains(gridRow); }
+    bool IsCollapsed(int gridRow) const;
+    bool IsCollapsed(const CTaskRecord& task) const;
 
     // Carries a date the user changed in column 5 or 6 of a grid row into the plan; true when a task
     // took it. Without one set, the date columns can't be edited.
@@ -119,7 +122,8 @@ private:
     QStringList m_titles;
     int m_rows = kEmptyPlanRows;
     std::vector<qsizetype> m_rowToPos; // per model row: the task's position, -1 for an empty row
-    QSet<int> m_collapsed;
+    // Report numbers of the stored tasks that were collapsed when the plan was last loaded again.
+    QSet<int> m_collapsedReports;
 };
 
 } // namespace dravik

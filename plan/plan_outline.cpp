@@ -98,7 +98,8 @@ void CPlanOutline::ShiftSubtree(qsizetype pos, int by)
 
 bool CPlanOutline::Ask(int taskNo) const
 {
-    return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo, PromptIcon::Question)
+    return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo,
+               PromptIcon::Question, PromptAnswer::No)
         == PromptAnswer::Yes;
 }
 

@@ -125,7 +125,8 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
         summaryMet = outline.IsSummaryTask(pos);
     }
     if (summaryMet
-        && prompt().message(QString(), kDeleteSummaryQuestion, PromptButtons::YesNo, PromptIcon::Question)
+        && prompt().message(QString(), kDeleteSummaryQuestion, PromptButtons::YesNo, PromptIcon::Question,
+               PromptAnswer::No)
             != PromptAnswer::Yes)
         return false;
 

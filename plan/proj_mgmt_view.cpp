@@ -40,6 +40,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 namespace dravik {
 
 bool g_bResourceRatesStale = true;
@@ -99,6 +103,18 @@ CProjMgmtView::CProjMgmtView()
     };
     key(QKeySequence(Qt::Key_Insert), &CProjMgmtView::OnInsertTask);
     key(QKeySequence(Qt::Key_Delete), &CProjMgmtView::OnDeleteTask);
+    // Every refill of the grid (a row inserted, removed or pasted, the plan loaded again) keeps the
+    // user on the row he was on and the sub-tasks he collapsed hidden.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = m_grid->currentIndex();
+        m_rowBeforeRefill = current.isValid() ? current.row() + 1 : 0;
+        m_columnBeforeRefill = current.column();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        ShowCollapsedRows();
+        if (m_rowBeforeRefill > 0)
+            SetCurrentRow(m_rowBeforeRefill, m_columnBeforeRefill);
+    });
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
@@ -242,40 +258,81 @@ void CProjMgmtView::ShowSubtree(bool shown)
     if (first != last || pos < 0)
         return;
     const int level = g_taskList.At(pos).m_nLevel;
-    bool changed = false;
-    for (qsizetype p = pos + 1; p < g_taskList.Count() && g_taskList.At(p).m_nLevel > level; ++p) {
-        m_grid->setRowHidden(g_taskList.At(p).m_nRow - 1, !shown);
-        changed = true;
+    if (pos + 1 >= g_taskList.Count() || g_taskList.At(pos + 1).m_nLevel <= level)
+        return;
+    m_model->SetCollapsed(first, !shown);
+    ShowCollapsedRows();
+}
+
+void CProjMgmtView::ShowCollapsedRows()
+{
+    // A row is hidden under any collapsed summary above it, so an inner summary keeps its own state
+    // while an outer one hides it.
+    std::vector<bool> hidden(size_t(m_model->rowCount()), false);
+    int hidingLevel = INT_MAX;
+    for (const CTaskRecord& task : g_taskList) {
+        if (task.m_nLevel > hidingLevel) {
+            if (task.m_nRow >= 1 && task.m_nRow <= int(hidden.size()))
+                hidden[size_t(task.m_nRow - 1)] = true;
+            continue;
+        }
+        hidingLevel = m_model->IsCollapsed(task) ? task.m_nLevel : INT_MAX;
     }
-    if (changed)
-        m_model->SetCollapsed(first, !shown);
+    for (int row = 0; row < int(hidden.size()); ++row)
+        if (m_grid->isRowHidden(row) != hidden[size_t(row)])
+            m_grid->setRowHidden(row, hidden[size_t(row)]);
+}
+
+void CProjMgmtView::SetCurrentRow(int gridRow, int column)
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const int row = std::clamp(gridRow, 1, m_model->rowCount()) - 1;
+    const QModelIndex index = m_model->index(row, column < 0 ? int(CPlanGridModel::kName) : column);
+    m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_grid->scrollTo(index);
+}
+
+bool CProjMgmtView::HasCurrentRow() const
+{
+    return m_grid->currentIndex().isValid();
 }
 
 void CProjMgmtView::OnInsertTask()
 {
+    if (!HasCurrentRow())
+        return;
     const int row = SelectedRows().first;
+    const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
     if (CPlanRows(g_taskList, g_workCalendar).InsertRow(row))
-        m_grid->setCurrentIndex(m_model->index(row - 1, m_grid->currentIndex().column()));
+        SetCurrentRow(row, column);
 }
 
 void CProjMgmtView::OnDeleteTask()
 {
+    if (!HasCurrentRow())
+        return;
     const auto [first, last] = SelectedRows();
+    const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
     CommitProgressDialog progress;
     if (CPlanRows(g_taskList, g_workCalendar).DeleteRows(first, last, &progress))
-        m_grid->setCurrentIndex(m_model->index(first - 1, m_grid->currentIndex().column()));
+        SetCurrentRow(first, column);
 }
 
 void CProjMgmtView::OnEditCut()
 {
+    if (!HasCurrentRow())
+        return;
     const auto [first, last] = SelectedRows();
+    const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    m_clipboard.Cut(g_taskList, g_workCalendar, first, last);
+    if (m_clipboard.Cut(g_taskList, g_workCalendar, first, last))
+        SetCurrentRow(first, column);
 }
 
 void CProjMgmtView::OnEditCopy()
@@ -292,6 +349,7 @@ GridPrintSource CProjMgmtView::PrintSource() const
         const CTaskRecord* task = model->TaskAtRow(row + 1);
         return task && task->m_bSummary;
     };
+    source.keepsIndent = [](int column) { return column == CPlanGridModel::kName; };
     return source;
 }
 
@@ -306,17 +364,26 @@ void CProjMgmtView::OnFilePrintPreview()
 {
     m_grid->CommitOpenEditor();
     CGridPrintJob job(PrintSource(), session().project);
+    // The side bar steps aside while the preview is open and the window grows behind it; the columns
+    // the user sees come back as they were.
+    const QList<int> widths = m_grid->ColumnWidths();
+    m_bPreviewing = true;
     FilePrintPreview(this, job, mainFrame());
+    m_bPreviewing = false;
+    m_grid->RestoreColumnWidths(widths);
 }
 
 void CProjMgmtView::OnEditPaste()
 {
+    if (!HasCurrentRow())
+        return;
     const auto [first, last] = SelectedRows();
-    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : first;
+    const int current = m_grid->currentIndex().row() + 1;
+    const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
     if (m_clipboard.Paste(g_taskList, current, current == first ? last : first))
-        m_grid->setCurrentIndex(m_model->index(current - 1, m_grid->currentIndex().column()));
+        SetCurrentRow(current, column);
 }
 
 const QString CProjMgmtView::kNoRatesMessage
@@ -413,7 +480,7 @@ void CProjMgmtView::FitColumns()
 void CProjMgmtView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);
-    if (m_model->rowCount() > 0)
+    if (m_model->rowCount() > 0 && !m_bPreviewing)
         FitColumns();
 }
 

@@ -73,6 +73,8 @@ public:
     void OnFilePrintPreview();
     // The first and last selected grid rows (1 is the first row under the titles).
     std::pair<int, int> SelectedRows() const;
+    // The row commands act on the current row; without one they are disabled.
+    bool HasCurrentRow() const;
     // Forgets the deletions not yet saved.
     static void ClearDeletedReports();
     // File > Save As Version and File > Open: the plan on the server saved as a version, or replaced
@@ -92,6 +94,10 @@ private:
     PlanSaveAccess SaveAccess();
     // The sub-tree of the single selected task shown (Expand) or hidden (Collapse).
     void ShowSubtree(bool shown);
+    // Hides the rows under collapsed summaries and shows every other row.
+    void ShowCollapsedRows();
+    // Makes a grid row (1 is the first under the titles) current and the only one selected.
+    void SetCurrentRow(int gridRow, int column);
     void ShowContextMenu(const QPoint& at);
     // Titles and status names whole; the room left over goes to the task names.
     void FitColumns();
@@ -102,6 +108,9 @@ private:
     CPlanGridModel* m_model;
     QList<ResourceRateRecord> m_resourceRates;
     CPlanClipboard m_clipboard;
+    int m_rowBeforeRefill = 0;
+    int m_columnBeforeRefill = -1;
+    bool m_bPreviewing = false;
 };
 
 } // namespace dravik

@@ -189,6 +189,8 @@ void CResourceAssignments::ChooseResource(int row, const QString& id)
     for (int other = 0; other < int(m_rows.size()); ++other) {
         if (other != row && m_rows[size_t(other)].id == id) {
             ClearRow(row);
+            if (m_rowShown && !m_rowShown(other))
+                showMessage(kAlreadyAdded, PromptIcon::Warning);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace dravik {
@@ -50,6 +51,9 @@ public:
     // The task's dates changed on the General page: what the others use is counted again.
     void SetDates(const QDate& start, const QDate& end);
 
+    // Whether the grid shows a row now: a resource already chosen in a row scrolled out of view is
+    // named in a message, one in view is seen by the user. Without it every row counts as shown.
+    void SetRowShown(std::function<bool(int row)> shown) { m_rowShown = std::move(shown); }
     void ChooseResource(int row, const QString& id); // empty id: "Select One"
     void TypeUnits(int row, const QString& text);
     void ClickOwner(int row);
@@ -65,6 +69,7 @@ public:
     const QStringList& changedResources() const { return m_changed; }
 
 private:
+    std::function<bool(int row)> m_rowShown;
     void BuildUsedUnits();
     void Record(const QString& id);
     void ClearRow(int row);

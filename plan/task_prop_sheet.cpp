@@ -6,6 +6,9 @@
 #include "core/session.h"
 #include "core/task_list.h"
 #include "plan/task_sheet_exchange.h"
+#include "plan/type_ahead.h"
+#include "widgets/grid_editor_delegates.h"
+#include "widgets/grid_editors.h"
 #include "shell/help_topic.h"
 
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QPalette>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -274,6 +278,10 @@ QWidget* CTaskPropSheet::BuildResources()
     m_resourceGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_resourceGrid->setColumnWidth(0, 60);
     m_resourceGrid->setColumnWidth(2, 100);
+    // Units are a number of whole units: no blanks, no letters.
+    auto* units = new CGridTextDelegate(m_resourceGrid, false);
+    units->SetNumbersOnly(true);
+    m_resourceGrid->setItemDelegateForColumn(2, units);
     layout->addWidget(m_resourceGrid);
     if (!m_resources) {
         // Without the project's resources nothing can be priced or checked: the task's resources are
@@ -300,6 +308,10 @@ QWidget* CTaskPropSheet::BuildResources()
     layout->addLayout(costRow);
     if (!m_resources)
         return page;
+    m_resources->SetRowShown([this](int row) {
+        const QRect cell = m_resourceGrid->visualRect(m_resourceGrid->model()->index(row, 1));
+        return cell.isValid() && m_resourceGrid->viewport()->rect().intersects(cell);
+    });
 
     connect(m_resourceGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column != 0)
@@ -326,13 +338,17 @@ void CTaskPropSheet::ShowResources()
     for (int r = 0; r < int(rows.size()); ++r) {
         const CResourceAssignments::Row& row = rows[size_t(r)];
         SetCell(m_resourceGrid, r, 0, row.owner ? kOwnerMark : QString(), false);
-        auto* combo = qobject_cast<QComboBox*>(m_resourceGrid->cellWidget(r, 1));
+        auto* combo = qobject_cast<CGridComboEdit*>(m_resourceGrid->cellWidget(r, 1));
         if (!combo) {
-            combo = new QComboBox;
+            combo = new CGridComboEdit;
             combo->addItem(kSelectOne);
             for (const ResourceRateRecord& rate : m_costs->rates())
                 combo->addItem(rate.id);
             connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+                // Picking the entry the row shows already changes nothing.
+                if (!combo->m_bChanged)
+                    return;
+                combo->m_bChanged = false;
                 int at = -1;
                 for (int r = 0; r < m_resourceGrid->rowCount(); ++r) {
                     if (m_resourceGrid->cellWidget(r, 1) == combo)
@@ -346,7 +362,7 @@ void CTaskPropSheet::ShowResources()
         {
             const QSignalBlocker block(combo);
             const int index = combo->findText(row.id);
-            combo->setCurrentIndex(index < 0 ? 0 : index);
+            combo->ShowIndex(index < 0 ? 0 : index);
         }
         const ResourceRateRecord* rate = m_costs->find(row.id);
         // Units are typed only for a material that is not shared.
@@ -374,16 +390,19 @@ QWidget* CTaskPropSheet::BuildPredecessors()
     layout->addWidget(m_predGrid);
     const auto choices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
-        auto* number = new QComboBox;
-        auto* name = new QComboBox;
+        auto* number = new CGridComboEdit;
+        auto* name = new CGridComboEdit;
         number->addItem(kSelectOne, 0);
         name->addItem(kSelectOne, 0);
         for (const CPredecessorLinks::Choice& choice : choices) {
             number->addItem(QString::number(choice.taskNo), choice.taskNo);
             name->addItem(choice.text, choice.taskNo);
         }
-        for (QComboBox* combo : { number, name }) {
+        for (CGridComboEdit* combo : { number, name }) {
             connect(combo, &QComboBox::activated, this, [this, r, combo](int index) {
+                if (!combo->m_bChanged)
+                    return;
+                combo->m_bChanged = false;
                 m_links.Choose(r, combo->itemData(index).toInt());
                 ShowPredecessors();
             });
@@ -400,10 +419,10 @@ void CTaskPropSheet::ShowPredecessors()
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
         const int taskNo = m_links.rows()[size_t(r)].number.toInt();
         for (int c = 0; c < 2; ++c) {
-            auto* combo = qobject_cast<QComboBox*>(m_predGrid->cellWidget(r, c));
+            auto* combo = qobject_cast<CGridComboEdit*>(m_predGrid->cellWidget(r, c));
             const QSignalBlocker block(combo);
             const int index = combo->findData(taskNo);
-            combo->setCurrentIndex(index < 0 ? 0 : index);
+            combo->ShowIndex(index < 0 ? 0 : index);
         }
     }
 }
@@ -476,6 +495,21 @@ void CTaskPropSheet::EnterPage(TaskSheetValues::Page which)
         m_bPredecessorsShown = true;
         m_links.SetTask(m_values.start, m_values.end, m_values.duration.toInt());
     }
+}
+
+void CTaskPropSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_typedKeys || event->spontaneous())
+        return;
+    if (PageAt(m_tabs->currentIndex()) != TaskSheetValues::kGeneral) {
+        m_typedKeys->SetTarget(nullptr);
+        return;
+    }
+    m_name->setFocus();
+    m_name->deselect();
+    m_name->end(false);
+    m_typedKeys->SetTarget(m_name);
 }
 
 bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)

@@ -16,6 +16,7 @@ class QDateEdit;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QShowEvent;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -24,6 +25,7 @@ namespace dravik {
 
 class CTaskList;
 class CWorkCalendar;
+class CTypeAhead;
 class ResourceCosts;
 
 // The modal sheet in which the user edits one task: General (name, duration, priority, milestone,
@@ -42,6 +44,12 @@ public:
     QWidget* page(TaskSheetValues::Page page) const;
 
     void accept() override;
+    // Keys typed in the grid while the sheet was on its way: when it shows on the General page they
+    // go to the name, after the letter that opened it, in the order they were typed.
+    void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildGeneral();
@@ -71,6 +79,7 @@ private:
     QTabWidget* m_tabs;
     QWidget* m_pages[4] = {};
     QLineEdit* m_name = nullptr;
+    CTypeAhead* m_typedKeys = nullptr;
     QLineEdit* m_duration = nullptr;
     QSpinBox* m_spin = nullptr;
     QComboBox* m_priority = nullptr;

@@ -6,10 +6,12 @@
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"
 
+#include <QCoreApplication>
+
 namespace dravik {
 
-bool OpenTaskSheet(
-    QWidget* parent, int row, int column, std::optional<QChar> typed, const QList<ResourceRateRecord>& rates)
+bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> typed,
+    const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys)
 {
     std::optional<QList<ResourceRateRecord>> known;
     if (!rates.isEmpty())
@@ -23,6 +25,11 @@ bool OpenTaskSheet(
     if (known)
         costs.emplace(*known, g_taskList, g_workCalendar);
     CTaskPropSheet sheet(values, g_taskList, g_workCalendar, costs ? &*costs : nullptr, parent);
+    if (typedKeys) {
+        // Keys still queued for the grid arrive there before the sheet blocks it, in the order typed.
+        QCoreApplication::processEvents();
+        sheet.TakeTypedKeys(typedKeys);
+    }
     if (sheet.exec() != QDialog::Accepted)
         return false;
     return exchange.Apply(values, known);

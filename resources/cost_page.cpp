@@ -2,6 +2,7 @@
 
 #include "resources/cost_period_table.h"
 #include "widgets/grid_date_delegate.h"
+#include "widgets/grid_editor_delegates.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -27,6 +28,7 @@ CCostPage::CCostPage(const QList<RatePeriod>& periods, bool costRemainsSame, QDa
     m_table->Fill(periods);
     m_grid->setModel(m_table);
     m_grid->setItemDelegateForColumn(CostPeriodTable::kEnd, new CGridDateDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(CostPeriodTable::kCost, new CGridTextDelegate(m_grid));
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked

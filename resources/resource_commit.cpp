@@ -174,7 +174,8 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
     }
     if (!removals.isEmpty()) {
         const PromptAnswer answer = prompt().message(
-            QString(), kRemovalQuestion.arg(removals.join(u'\n')), PromptButtons::YesNoCancel, PromptIcon::Question);
+            QString(), kRemovalQuestion.arg(removals.join(u'\n')), PromptButtons::YesNoCancel, PromptIcon::Question,
+            PromptAnswer::No);
         if (answer == PromptAnswer::Cancel)
             return Outcome::Cancelled;
         if (answer != PromptAnswer::Yes)

@@ -42,7 +42,7 @@ bool ProjectDeletion::remove(const QString& projectId, const std::function<void(
             QStringLiteral("Are you sure you want to delete the project '%1'?\n(A project once deleted cannot be "
                            "retrieved)")
                 .arg(projectId),
-            PromptButtons::YesNo, PromptIcon::Information)
+            PromptButtons::YesNo, PromptIcon::Information, PromptAnswer::No)
         != PromptAnswer::Yes)
         return false;
     int result = 0;

@@ -111,7 +111,13 @@ QString CGridPrintJob::CellText(int row, int column) const
             return m_source.model->headerData(row, Qt::Vertical).toString();
         --column;
     }
-    return m_source.model->index(row, column).data().toString();
+    const QString text = m_source.model->index(row, column).data().toString();
+    if (!m_source.keepsIndent || !m_source.keepsIndent(column))
+        return text.trimmed();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
 }
 
 QString CGridPrintJob::TitleText(int column) const
@@ -131,7 +137,7 @@ void CGridPrintJob::DrawCell(QPainter& painter, const QRect& cell, const QString
     painter.setFont(font);
     const QRect inner = cell.adjusted(m_blankWidth, 0, -m_blankWidth, 0);
     const QString shown
-        = QFontMetrics(font, painter.device()).elidedText(text.trimmed(), Qt::ElideRight, inner.width());
+        = QFontMetrics(font, painter.device()).elidedText(text, Qt::ElideRight, inner.width());
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
@@ -143,7 +149,7 @@ void CGridPrintJob::DrawRow(QPainter& painter, int top, int height, int row, boo
         const int width = m_columnWidths.at(column);
         if (width <= 0)
             continue;
-        DrawCell(painter, QRect(x, top, width, height), title ? TitleText(column) : CellText(row, column), weight);
+        DrawCell(painter, QRect(x, top, width, height), title ? TitleText(column).trimmed() : CellText(row, column), weight);
         painter.drawLine(x, top + height, x + width, top + height);
         painter.drawLine(x + width, top, x + width, top + height);
         if (x == 0)

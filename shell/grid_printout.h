@@ -27,6 +27,9 @@ struct GridPrintSource {
     // The row numbers of the vertical header as a first column this wide; 0 for none.
     int rowNumberWidth = 0;
     std::function<bool(int row)> isBold; // summary rows; none: every row plain
+    // Model columns whose leading blanks are an outline's indentation and print; elsewhere a cell's
+    // text prints without its surrounding blanks.
+    std::function<bool(int column)> keepsIndent;
 
     // The view's grid in twips (1440 to the inch at the screen's resolution): its widths, heights and
     // hidden rows, the row numbers when its vertical header is shown.

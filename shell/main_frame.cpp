@@ -187,8 +187,12 @@ QAction* CMainFrame::commandAction(int id) const
 
 QAction* CMainFrame::windowCommandAction(int id, const QString& text)
 {
-    if (QAction* existing = commandAction(id))
+    if (QAction* existing = commandAction(id)) {
+        // A command made before anyone named it takes the first name it is asked for by.
+        if (existing->text().isEmpty() && !text.isEmpty())
+            existing->setText(text);
         return existing;
+    }
     QAction* action = addCommand(id, text);
     action->setEnabled(false);
     m_windowCommandIds.append(id);
@@ -526,6 +530,9 @@ void CMainFrame::SaveViewOptions()
     m_viewOptions.save(ViewOptions::filePath(m_app.dvkFolder(), session().project));
 }
 
+const QString CMainFrame::kNoProjectMessage
+    = QStringLiteral("No project is logged in: log in to a project with Options > Login to open its windows");
+
 // ---- closing ----
 
 bool CMainFrame::OnClose()
@@ -595,6 +602,11 @@ void CMainFrame::ActivateOrOpen(int viewKind, const std::function<bool()>& befor
     CDocTemplate* tmpl = m_app.docTemplate(viewKind);
     if (!tmpl)
         return;
+    // A project window shows a project: without one logged in there is nothing to show or edit.
+    if (session().project.isEmpty() || session().userRole == 0) {
+        statusBar()->showMessage(kNoProjectMessage);
+        return;
+    }
     WaitCursor wait;
     m_app.m_nViewKind = viewKind;
     if (CView* view = tmpl->findView())
@@ -798,7 +810,15 @@ bool CMainFrame::CloseProjectWindows()
     if (!m_app.SaveAllModified())
         return false;
     m_app.CloseAllDocuments();
+    // The view options belong to the project the windows showed, before the session moves on.
+    SaveViewOptions();
     return true;
+}
+
+void CMainFrame::ReloadViewOptions()
+{
+    m_viewOptions = ViewOptions();
+    LoadViewOptions();
 }
 
 void CMainFrame::OnLogin()

@@ -81,6 +81,10 @@ public:
     ViewOptions m_viewOptions;
     void LoadViewOptions();
     void SaveViewOptions();
+    // The view options of the project now logged in, the defaults where it has none.
+    void ReloadViewOptions();
+    // Told in the status bar when a project window is asked for with no project logged in.
+    static const QString kNoProjectMessage;
     // Font and task colours in the profile; save false reads, true writes.
     void LoadProfileSettings(bool save);
 

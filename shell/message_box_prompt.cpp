@@ -46,6 +46,27 @@ QMessageBox::Icon iconFor(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton buttonFor(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok:
+        return QMessageBox::Ok;
+    case PromptAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case PromptAnswer::Yes:
+        return QMessageBox::Yes;
+    case PromptAnswer::No:
+        return QMessageBox::No;
+    case PromptAnswer::Retry:
+        return QMessageBox::Retry;
+    case PromptAnswer::Abort:
+        return QMessageBox::Abort;
+    case PromptAnswer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
 PromptAnswer answerFor(int button, PromptButtons offered)
 {
     switch (button) {
@@ -72,11 +93,12 @@ PromptAnswer answerFor(int button, PromptButtons offered)
 } // namespace
 
 PromptAnswer MessageBoxPrompt::message(
-    const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)
+    const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
 {
     QMessageBox box(iconFor(icon), caption.isEmpty() ? kDefaultCaption : caption, text, buttonsFor(buttons), owner());
-    if (buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel)
-        box.setDefaultButton(QMessageBox::Yes);
+    // An answer the box does not offer leaves the first button the default.
+    const QMessageBox::StandardButton preferred = buttonFor(defaultAnswer);
+    box.setDefaultButton(buttonsFor(buttons).testFlag(preferred) ? preferred : buttonFor(firstAnswer(buttons)));
     return answerFor(box.exec(), buttons);
 }
 

@@ -13,7 +13,9 @@ public:
     // The caption of a box that names none: the program's title.
     static const QString kDefaultCaption;
 
-    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon) override;
+    using Prompt::message;
+    PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
+        PromptAnswer defaultAnswer) override;
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
 
 private:

@@ -142,6 +142,7 @@ LoginProcess::Hooks CProjMgmtApp::loginHooks()
     hooks.resetAfterLogin = [this] {
         ResetReportDocs();
         if (m_pMainFrame) {
+            m_pMainFrame->ReloadViewOptions();
             m_pMainFrame->ResetCachedLists();
             m_pMainFrame->UpdateCommandUI();
         }

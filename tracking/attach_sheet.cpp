@@ -208,7 +208,7 @@ void CAttachSheet::OnDelete(int row)
     if (!record || !attachrow::MayDelete(session().userRole))
         return;
     if (prompt().message(QString(), QStringLiteral("Do you want to delete this Attachment?"), PromptButtons::YesNo,
-            PromptIcon::Information)
+            PromptIcon::Information, PromptAnswer::No)
         != PromptAnswer::Yes)
         return;
     if (!trackingServer().deleteAttachment(m_reportNo, *record))

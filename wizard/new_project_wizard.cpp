@@ -49,14 +49,25 @@ void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
             QStringLiteral("The project has been added in the server %1, Do you want to login and work on the new "
                            "project?")
                 .arg(session().serverHost),
-            PromptButtons::YesNo, PromptIcon::Information)
+            PromptButtons::YesNo, PromptIcon::Information, PromptAnswer::No)
         != PromptAnswer::Yes)
         return;
-    openProject().taskList().Clear();
-    session().autoLogin = true;
-    session().project = projectId;
-    if (app.RunLoginDialog())
+    // The old project's windows go first, each with its own save question: what they save must reach
+    // the old project, and a Cancel there leaves everything as it was.
+    if (CMainFrame* frame = app.mainFrame(); frame && !frame->CloseProjectWindows())
+        return;
+    Session& s = session();
+    const QString oldProject = s.project;
+    const bool oldAutoLogin = s.autoLogin;
+    s.autoLogin = true;
+    s.project = projectId;
+    if (app.RunLoginDialog()) {
         GetProjectInfo();
+        return;
+    }
+    // Not logged in to the new project: the session stays with the project it is logged in to.
+    s.project = oldProject;
+    s.autoLogin = oldAutoLogin;
 }
 
 void registerWizardCommands(CProjMgmtApp& app, WizardDialogs dialogs)

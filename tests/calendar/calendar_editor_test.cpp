@@ -288,6 +288,7 @@ TEST_F(EditorTest, ResetAsksAndThenLeavesTheEmptyCalendar)
         (QStringList{ "Are you sure you want to remove all the holidays?",
             "Are you sure you want to remove all the holidays?" }));
     EXPECT_EQ(prompt.messages()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_TRUE(editor.HolidayRows().isEmpty());
     EXPECT_EQ(CellOfDay(3).text, QStringLiteral("3 "));
     EXPECT_EQ(editor.Text(), QString::fromLatin1(kEmptyCalendar));

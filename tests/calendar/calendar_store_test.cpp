@@ -84,6 +84,7 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed),
         CalendarStore::SaveOutcome::Declined);
     EXPECT_EQ(prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_TRUE(state.writes.empty());
     EXPECT_EQ(stored(), kSundays);
 

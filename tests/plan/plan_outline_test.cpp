@@ -119,6 +119,7 @@ TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
     EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 0, 0, 0 }));
     ASSERT_EQ(prompt.messages().size(), 1u);
     EXPECT_EQ(prompt.messages()[0].text, CPlanOutline::kBecomesSummaryQuestion.arg(2));
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
 
     prompt.answer(PromptAnswer::Yes);
     ASSERT_TRUE(outline.Indent(3, 3));
@@ -196,6 +197,7 @@ TEST_F(OutlineTest, DeletingASummaryTakesItsSubtreeAfterTheQuestion)
     EXPECT_EQ(tasks.Count(), 2);
     EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 6"));
     EXPECT_EQ(prompt.messages().back().text, CPlanRows::kDeleteSummaryQuestion);
+    EXPECT_EQ(prompt.messages().back().defaultAnswer, PromptAnswer::No);
 }
 
 TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)

@@ -31,6 +31,8 @@
 #include "tests/support/scripted_prompt.h"
 #include "core/work_calendar.h"
 #include "plan/predecessor_links.h"
+#include "plan/resource_assignments.h"
+#include "core/resource_cost.h"
 #include "plan/task_sheet_exchange.h"
 #include "tests/plan/plan_fixture.h"
 #include "widgets/grid_view.h"
@@ -158,6 +160,49 @@ TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
     EXPECT_EQ(v.owner, QStringLiteral("ann"));
 }
 
+// A resource chosen a second time: the row it is in already is either in sight, or named in a message.
+TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
+{
+    tasks.Append(Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann")));
+    QList<dravik::ResourceRateRecord> rates;
+    for (const char* id : { "ann", "bob" }) {
+        dravik::ResourceRateRecord rate;
+        rate.id = QString::fromLatin1(id);
+        rate.kind = 'h';
+        rate.cost = QStringLiteral("10");
+        rates.append(rate);
+    }
+    const dravik::ResourceCosts costs(rates, tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    sheet.resize(600, 400);
+    sheet.show();
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
+    auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto choose = [&](int row, const QString& id) {
+        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(row, 1));
+        const int index = combo->findText(id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        return combo->currentText();
+    };
+    // bob in row 2, then again in row 3, next to it: the user sees it, no message.
+    EXPECT_EQ(choose(1, QStringLiteral("bob")), QStringLiteral("bob"));
+    EXPECT_NE(choose(2, QStringLiteral("bob")), QStringLiteral("bob"));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    // Far down the grid, with rows 1 and 2 scrolled away.
+    const int last = grid->rowCount() - 1;
+    grid->scrollToBottom();
+    ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(1, 1))));
+    EXPECT_NE(choose(last, QStringLiteral("bob")), QStringLiteral("bob"));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_EQ(prompt.messages()[0].text, dravik::CResourceAssignments::kAlreadyAdded);
+    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+}
+
 TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
 {
     tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
@@ -235,12 +280,18 @@ TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
     ASSERT_LT(g_taskList.IndexOfRow(row), 0);
     view.grid()->setCurrentIndex(view.model()->index(row - 1, CPlanGridModel::kName));
     QString shownName;
-    QTimer::singleShot(0, [&] {
+    // The sheet shows once the keys typed meanwhile have reached the grid.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
-        ASSERT_NE(sheet, nullptr);
+        if (!sheet || !sheet->isVisible())
+            return;
+        poll.stop();
         shownName = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
         sheet->accept();
     });
+    poll.start();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(view.grid(), &key);
     EXPECT_EQ(shownName, QStringLiteral("x"));

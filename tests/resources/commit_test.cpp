@@ -57,6 +57,7 @@ TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTe
             "list", "add new2 Nia 8 ", "add rx1 Rae 3 r@x", "delete old", "modify chg Chad 3 new@x", "write" }));
     ASSERT_EQ(prompt.messages().size(), 1u);
     EXPECT_EQ(prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     EXPECT_EQ(server.writtenResources,
         QStringLiteral("<RE-SOURCE>\n<o,m1,Lathe,Machine,2 u/d,4 /u,n,n,>\n<h,new2,Nia,Project Leader,1 u/d,10.000 "
                        "/d,n,n,>\n<h,RX1,Rae,Team Member,1 u/d,10.000 /d,n,n,r@x>\n<h,chg,Chad,Team Member,1 u/d,"

@@ -18,6 +18,7 @@
 #include "resources/resource_prop_sheet.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
+#include "widgets/grid_editors.h"
 
 #include "resources_app.h"
 
@@ -196,6 +197,31 @@ TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOn
     }
     setDesktopActions(previous);
     EXPECT_EQ(desktop.opened, QStringList{ helpFile });
+}
+
+// The period grid's rates are typed in the grid's text editor: Enter keeps the rate, Esc drops it.
+TEST_F(ResourceWidgets, APeriodsRateIsTypedInTheGridsTextEditor)
+{
+    const QList<RatePeriod> periods{ { QDate(2026, 3, 2).startOfDay(), QDate(2026, 6, 30).startOfDay(), 10.0 } };
+    CCostPage page(periods, false, QDate(2026, 3, 2), QDate(2026, 6, 30), [] { return 10.0; });
+    page.show();
+    QTableView* periodGrid = page.grid();
+    const QModelIndex rate = periodGrid->model()->index(0, CostPeriodTable::kCost);
+    const auto type = [&](const QString& text, Qt::Key last) {
+        periodGrid->setCurrentIndex(QModelIndex());
+        periodGrid->setCurrentIndex(rate); // the grid opens its editor on the cell it moves to
+        auto* editor = periodGrid->viewport()->findChild<CGridTextEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, last);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    type(QStringLiteral("12.5"), Qt::Key_Return);
+    EXPECT_EQ(page.table()->rows()[0].rate, QStringLiteral("12.5"));
+    type(QStringLiteral("99"), Qt::Key_Escape);
+    EXPECT_EQ(page.table()->rows()[0].rate, QStringLiteral("12.5"));
 }
 
 TEST_F(ResourceWidgets, TheSheetStaysOpenOnAFault)

@@ -100,6 +100,20 @@ TEST(GridPrintout, CellsEndInAnEllipsisAndSummariesAreBold)
     EXPECT_TRUE(grid.recorded.find(QStringLiteral("Task Name"))->bold);
 }
 
+// A sub-task's name keeps its outline indentation on paper; other cells print without their blanks.
+TEST(GridPrintout, NamesKeepTheirOutlineIndentation)
+{
+    GridFixture grid(3);
+    grid.model.item(1, 0)->setText(QStringLiteral("        Sub task  "));
+    grid.model.item(1, 1)->setText(QStringLiteral("  Open "));
+    grid.source.keepsIndent = [](int column) { return column == 0; };
+    CGridPrintJob job(grid.source, QStringLiteral("PRJ-7"));
+    const QStringList page = grid.Page(job, 1);
+    EXPECT_TRUE(page.contains(QStringLiteral("        Sub task"))) << page.join('|').toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Open")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Task Name")));
+}
+
 // The resource list prints its view as it stands: numbered rows, a hidden row left out.
 TEST(GridPrintout, AViewPrintsWithItsRowNumbersAndWithoutHiddenRows)
 {

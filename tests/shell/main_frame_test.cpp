@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QDir>
@@ -202,6 +203,32 @@ TEST_F(MainFrameTest, OpeningTheProjectGivesManagersThePlan)
     ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(
         static_cast<dravik::CChildFrame*>(frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
+}
+
+// A plan window shows a project: with none logged in, asking for one (by a command that was enabled
+// a moment ago, or by the start-up's hand-over) opens nothing and says why.
+TEST_F(MainFrameTest, NoProjectWindowOpensWithoutAProject)
+{
+    struct Case {
+        const char* name;
+        QString project;
+        int role;
+    };
+    for (const Case& c : { Case{ "no project", QString(), dravik::Session::kAdministrator },
+             Case{ "not logged in", QStringLiteral("prj"), 0 } }) {
+        SCOPED_TRACE(c.name);
+        dravik::session().project = c.project;
+        dravik::session().userRole = c.role;
+        for (void (dravik::CMainFrame::*command)() :
+            { &dravik::CMainFrame::OnViewPlanTasks, &dravik::CMainFrame::OnViewResourceList }) {
+            frame->statusBar()->clearMessage();
+            (frame->*command)();
+            EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+            EXPECT_EQ(frame->statusBar()->currentMessage(), dravik::CMainFrame::kNoProjectMessage);
+        }
+    }
+    EXPECT_EQ(listReportsCalls(), 0);
+    EXPECT_TRUE(prompt.messages().empty());
 }
 
 TEST_F(MainFrameTest, ClosingTheProjectWindowsCanBeCancelledByTheSaveQuestion)

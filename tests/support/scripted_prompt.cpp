@@ -16,10 +16,10 @@ ScriptedPrompt& ScriptedPrompt::answerText(std::optional<QString> text)
     return *this;
 }
 
-dravik::PromptAnswer ScriptedPrompt::message(
-    const QString& caption, const QString& text, dravik::PromptButtons buttons, dravik::PromptIcon icon)
+dravik::PromptAnswer ScriptedPrompt::message(const QString& caption, const QString& text,
+    dravik::PromptButtons buttons, dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer)
 {
-    messages_.push_back({ caption, text, buttons, icon });
+    messages_.push_back({ caption, text, buttons, icon, defaultAnswer });
     if (!answers_.empty()) {
         const dravik::PromptAnswer a = answers_.front();
         answers_.pop_front();

@@ -22,6 +22,7 @@ public:
         QString text;
         dravik::PromptButtons buttons;
         dravik::PromptIcon icon;
+        dravik::PromptAnswer defaultAnswer; // the button Enter presses
     };
     struct TextQuestion {
         QString caption;
@@ -35,8 +36,9 @@ public:
     ScriptedPrompt& answer(dravik::PromptAnswer a);
     ScriptedPrompt& answerText(std::optional<QString> text);
 
-    dravik::PromptAnswer message(
-        const QString& caption, const QString& text, dravik::PromptButtons buttons, dravik::PromptIcon icon) override;
+    using dravik::Prompt::message;
+    dravik::PromptAnswer message(const QString& caption, const QString& text, dravik::PromptButtons buttons,
+        dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer) override;
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
 
     const std::vector<Message>& messages() const { return messages_; }

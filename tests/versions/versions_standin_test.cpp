@@ -90,6 +90,7 @@ TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
         prompt.answer(PromptAnswer::Yes);
         remove.OnDelete();
         EXPECT_EQ(prompt.texts(), QStringList{ OpenVersionFlow::kConfirmDelete.arg("v1") });
+        EXPECT_EQ(prompt.messages().back().defaultAnswer, PromptAnswer::No);
         EXPECT_EQ(Items(remove.versionsCombo()), QStringList{ "Baseline" });
     }
 }
@@ -108,6 +109,7 @@ TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
     EXPECT_EQ(prompt.texts(),
         (QStringList{
             SaveVersionFlow::kReplaceBaseline, SaveVersionFlow::kReplaceBaseline, SaveVersionFlow::kBaselineSaved }));
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
 
     // An update needs a version chosen; a refused name never reaches the server.
     prompt.clear();

@@ -1,4 +1,5 @@
 #include "widgets/grid_date_delegate.h"
+#include "widgets/grid_editor_delegates.h"
 #include "widgets/grid_editors.h"
 #include "widgets/grid_view.h"
 
@@ -6,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,93 @@ TEST(GridDateDelegate, ASummarysEditorOpensDisabledAndWritesNothing)
     static_cast<CGridDateEdit*>(editor)->m_bChanged = true;
     delegate.setModelData(editor, &model, model.index(0, 0));
     EXPECT_EQ(model.index(0, 0).data().toDate(), QDate(2026, 3, 9));
+}
+
+// A grid editing its text column through the text editor: what each key does to the cell.
+struct TextKeysCase {
+    const char* name;
+    bool allowSpaces;
+    QString typed;
+    Qt::Key last;
+    QString cell;
+    bool editorOpen;
+};
+
+class GridTextDelegateKeys : public testing::TestWithParam<TextKeysCase> { };
+
+TEST_P(GridTextDelegateKeys, TheCellTakesWhatTheEditorGivesBack)
+{
+    const TextKeysCase& c = GetParam();
+    widgetsApp();
+    QStandardItemModel model(3, 1);
+    model.setData(model.index(1, 0), QStringLiteral("old"));
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setItemDelegateForColumn(0, new CGridTextDelegate(&grid, c.allowSpaces));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(model.index(1, 0));
+    grid.edit(model.index(1, 0));
+    auto* editor = grid.viewport()->findChild<CGridTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, c.last);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(model.index(1, 0).data().toString(), c.cell);
+    EXPECT_EQ(grid.viewport()->findChild<CGridTextEdit*>() != nullptr, c.editorOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridTextDelegateKeys,
+    testing::Values(TextKeysCase{ "EnterCommits", true, QStringLiteral("Lathe 2"), Qt::Key_Return,
+                        QStringLiteral("Lathe 2"), false },
+        TextKeysCase{ "EscWritesNothing", true, QStringLiteral("Lathe"), Qt::Key_Escape, QStringLiteral("old"), false },
+        TextKeysCase{ "BlanksRefused", false, QStringLiteral("12 5"), Qt::Key_Enter, QStringLiteral("125"), false }),
+    [](const testing::TestParamInfo<TextKeysCase>& info) { return std::string(info.param.name); });
+
+TEST(GridTextDelegate, ADoubleClickInTheEditorNamesItsCell)
+{
+    widgetsApp();
+    QStandardItemModel model(2, 1);
+    QTableView grid;
+    grid.setModel(&model);
+    auto* delegate = new CGridTextDelegate(&grid);
+    grid.setItemDelegate(delegate);
+    grid.show();
+    QSignalSpy asked(delegate, &CGridTextDelegate::editorDoubleClicked);
+    grid.edit(model.index(1, 0));
+    auto* editor = grid.viewport()->findChild<CGridTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().value<QModelIndex>(), model.index(1, 0));
+}
+
+TEST(GridComboDelegate, OnlyAnotherPickReachesTheCell)
+{
+    widgetsApp();
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QStringLiteral("Lathe"));
+    model.setData(model.index(0, 0), QStringList{ "Drill", "Lathe", "Saw" }, CGridComboDelegate::kChoicesRole);
+    int writes = 0;
+    QObject::connect(&model, &QStandardItemModel::dataChanged, [&writes] { ++writes; });
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setItemDelegate(new CGridComboDelegate(&grid));
+    grid.show();
+    for (const char* pick : { "Lathe", "Saw" }) {
+        grid.edit(model.index(0, 0));
+        auto* combo = grid.viewport()->findChild<CGridComboEdit*>();
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Lathe"));
+        const int index = combo->findText(QString::fromLatin1(pick));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Saw"));
+    EXPECT_EQ(writes, 1) << "the pick of the entry shown wrote nothing";
 }
 
 } // namespace

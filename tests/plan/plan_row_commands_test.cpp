@@ -1,0 +1,357 @@
+// The plan window inside the main frame, driven as a user drives it: a click on a row, then the row
+// commands through their menu actions and keys, one after another.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/open_project.h"
+#include "core/task_list.h"
+#include "plan/plan_commands.h"
+#include "plan/plan_grid_model.h"
+#include "plan/plan_pictures.h"
+#include "plan/plan_template.h"
+#include "plan/task_prop_sheet.h"
+#include "shell/side_bar.h"
+#include "plan/proj_mgmt_view.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/plan_loader.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/view_kind.h"
+#include "tests/plan/plan_fixture.h"
+#include "tests/plan/plan_widget_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "widgets/grid_view.h"
+
+namespace {
+
+using dravik::CPlanGridModel;
+using dravik::g_taskList;
+
+// A summary "Phase" with three sub-tasks, then two plain tasks.
+class PlanFrameTest : public plantest::PlanTest {
+protected:
+    PlanFrameTest()
+    {
+        plantest::app();
+        app.setWorkFolder(QString::fromStdString(dir.path().string()));
+        dravik::registerPlanTemplate(app);
+        frame = new dravik::CMainFrame(app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->resize(1200, 800);
+        frame->show();
+        const char* names[] = { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" };
+        for (int no = 1; no <= 6; ++no) {
+            dravik::CTaskRecord t = Task(no, QString::fromLatin1(names[no - 1]), 100010 + no);
+            t.m_nLevel = no >= 2 && no <= 4 ? 1 : 0;
+            t.m_bSummary = no == 1;
+            Seed(t);
+            g_taskList.Append(t);
+        }
+        app.docTemplate(dravik::kViewPlan)->openDocument(frame->mdiArea(), dravik::kViewPlan);
+        view = qobject_cast<dravik::CProjMgmtView*>(app.docTemplate(dravik::kViewPlan)->findView());
+        EXPECT_NE(view, nullptr);
+        server.calls.clear();
+    }
+    ~PlanFrameTest() override
+    {
+        dravik::openProject().setPlanModified(false);
+        app.CloseAllDocuments();
+        delete frame;
+    }
+
+    // A click on a cell of a grid row (1 is the first under the titles).
+    void Click(int gridRow, int column = CPlanGridModel::kName)
+    {
+        dravik::CGridView* grid = view->grid();
+        const QModelIndex index = view->model()->index(gridRow - 1, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+    }
+    bool Enabled(int id)
+    {
+        frame->UpdateCommandUI();
+        return frame->commandAction(id)->isEnabled();
+    }
+    void Run(int id)
+    {
+        ASSERT_TRUE(Enabled(id)) << id;
+        frame->commandAction(id)->trigger();
+    }
+    static std::vector<std::string> Names()
+    {
+        std::vector<std::string> out;
+        for (const dravik::CTaskRecord& t : g_taskList)
+            out.push_back(t.m_strName.toStdString());
+        return out;
+    }
+    int CurrentRow() const
+    {
+        const QModelIndex current = view->grid()->currentIndex();
+        return current.isValid() ? current.row() + 1 : 0;
+    }
+    bool Hidden(int gridRow) const { return view->grid()->isRowHidden(gridRow - 1); }
+
+    testsupport::TempDir dir;
+    dravik::CProjMgmtApp app;
+    dravik::CMainFrame* frame = nullptr;
+    dravik::CProjMgmtView* view = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+struct RowCommandsCase {
+    const char* name;
+    std::function<void(PlanFrameTest&)> steps;
+    Names after;
+    int currentRow;
+};
+
+void PrintTo(const RowCommandsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlanRowCommands : public PlanFrameTest, public testing::WithParamInterface<RowCommandsCase> {
+public:
+    using PlanFrameTest::Click;
+    using PlanFrameTest::Run;
+    using PlanFrameTest::view;
+};
+
+// The second command acts on the row the first one left the user on, never on the first summary.
+TEST_P(PlanRowCommands, TheNextCommandActsOnTheChosenTask)
+{
+    const RowCommandsCase& c = GetParam();
+    c.steps(*this);
+    EXPECT_EQ(Names(), c.after);
+    EXPECT_EQ(CurrentRow(), c.currentRow);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
+    testing::Values(
+        RowCommandsCase{ "InsertThenDelete",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(5);
+                p.Run(dravik::plancmd::kInsertTask);
+                p.Run(dravik::plancmd::kDeleteTask);
+            },
+            { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 5 },
+        RowCommandsCase{ "PasteThenCut",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(6);
+                p.Run(dravik::cmd::kEditCopy);
+                p.Click(5);
+                p.Run(dravik::cmd::kEditPaste);
+                p.Run(dravik::cmd::kEditCut);
+            },
+            { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 5 },
+        RowCommandsCase{ "DeleteThenDelete",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(5);
+                p.Run(dravik::plancmd::kDeleteTask);
+                p.Run(dravik::plancmd::kDeleteTask);
+            },
+            { "Phase", "Walls", "Roof", "Doors" }, 5 },
+        RowCommandsCase{ "CutThenPaste",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(5);
+                p.Run(dravik::cmd::kEditCut);
+                p.Run(dravik::cmd::kEditPaste); // back where it was
+            },
+            { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 5 },
+        RowCommandsCase{ "InsertByKeyThenTypeNothingAndDeleteByKey",
+            [](PlanFrameTest& t) {
+                auto& p = static_cast<PlanRowCommands&>(t);
+                p.Click(2);
+                QTest::keyClick(p.view->grid(), Qt::Key_Insert);
+                QTest::keyClick(p.view->grid(), Qt::Key_Delete);
+            },
+            { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 2 }),
+    [](const testing::TestParamInfo<RowCommandsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlanFrameTest, WithoutACurrentRowTheRowCommandsAreDisabled)
+{
+    Click(3);
+    EXPECT_TRUE(Enabled(dravik::plancmd::kInsertTask));
+    view->grid()->selectionModel()->clearCurrentIndex();
+    view->grid()->clearSelection();
+    for (int id : { dravik::plancmd::kInsertTask, dravik::plancmd::kDeleteTask, dravik::cmd::kEditCut,
+             dravik::cmd::kEditCopy, dravik::plancmd::kIndent, dravik::plancmd::kOutdent, dravik::plancmd::kCollapse,
+             dravik::plancmd::kExpand })
+        EXPECT_FALSE(Enabled(id)) << id;
+    QTest::keyClick(view->grid(), Qt::Key_Delete);
+    EXPECT_EQ(g_taskList.Count(), 6);
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
+// What the user collapsed belongs to the summary: it stays collapsed, and only its sub-tasks stay
+// hidden, wherever rows come and go and when the plan is loaded again.
+TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
+{
+    const auto collapsedAt = [&](int summaryRow) {
+        SCOPED_TRACE(testing::Message() << "summary at row " << summaryRow);
+        EXPECT_FALSE(Hidden(summaryRow));
+        for (int row = summaryRow + 1; row <= summaryRow + 3; ++row)
+            EXPECT_TRUE(Hidden(row)) << row;
+        EXPECT_FALSE(Hidden(summaryRow + 4));
+        EXPECT_TRUE(view->model()->IsCollapsed(summaryRow));
+        EXPECT_EQ(view->model()
+                      ->index(summaryRow - 1, CPlanGridModel::kPicture)
+                      .data(Qt::DecorationRole)
+                      .value<QPixmap>()
+                      .toImage(),
+            dravik::PlanPictures::collapsed().toImage());
+        for (int row = 1; row < summaryRow; ++row)
+            EXPECT_FALSE(Hidden(row)) << row;
+    };
+    Click(1);
+    Run(dravik::plancmd::kCollapse);
+    collapsedAt(1);
+
+    Click(1);
+    Run(dravik::plancmd::kInsertTask); // a row above the summary
+    collapsedAt(2);
+    Run(dravik::plancmd::kDeleteTask);
+    collapsedAt(1);
+
+    Click(6);
+    Run(dravik::cmd::kEditCopy);
+    Click(5);
+    Run(dravik::cmd::kEditPaste);
+    collapsedAt(1);
+    Click(1);
+    Run(dravik::plancmd::kInsertTask);
+    Click(7);
+    Run(dravik::cmd::kEditPaste); // below the summary
+    collapsedAt(2);
+
+    // The server's plan loaded again: the summary is the same stored task.
+    dravik::PlanLoader().load();
+    collapsedAt(1);
+
+    Click(1);
+    Run(dravik::plancmd::kExpand);
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_FALSE(Hidden(row)) << row;
+    EXPECT_FALSE(view->model()->IsCollapsed(1));
+    dravik::PlanLoader().load();
+    EXPECT_FALSE(Hidden(2));
+    EXPECT_FALSE(view->model()->IsCollapsed(1));
+}
+
+// A name typed at full speed into an empty row: the first key opens the task sheet, and the keys
+// that reach the grid while the sheet is on its way follow it into the name, in order.
+TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
+{
+    Click(8);
+    const QString typed = QStringLiteral("Documentation");
+    QString shown;
+    bool nameFocused = false;
+    int cursor = -1;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        if (!sheet || !sheet->isVisible())
+            return;
+        poll.stop();
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("name"));
+        shown = name->text();
+        nameFocused = sheet->focusWidget() == name;
+        cursor = name->cursorPosition();
+        sheet->accept();
+    });
+    poll.start();
+    // Every key is queued for the grid before the first one is handled, as keys typed while the
+    // program is busy are.
+    for (const QChar ch : typed) {
+        const int key = ch.toUpper().unicode();
+        QCoreApplication::postEvent(view->grid(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(view->grid(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (poll.isActive() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(poll.isActive()) << "the sheet never showed";
+    EXPECT_EQ(shown, typed);
+    EXPECT_TRUE(nameFocused);
+    EXPECT_EQ(cursor, typed.size());
+    ASSERT_GE(g_taskList.IndexOfRow(8), 0);
+    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(8)).m_strName, typed);
+}
+
+// The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as
+// before and the side bar is back.
+TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QList<int> before = view->grid()->ColumnWidths();
+    ASSERT_TRUE(frame->sideBar()->isVisible());
+    int ticks = 0;
+    bool sideBarHidden = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || ++ticks < 5)
+            return;
+        sideBarHidden = !frame->sideBar()->isVisible();
+        poll.stop();
+        preview->reject();
+    });
+    poll.start();
+    Run(dravik::cmd::kFilePrintPreview);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(sideBarHidden);
+    EXPECT_TRUE(frame->sideBar()->isVisible());
+    EXPECT_EQ(view->grid()->ColumnWidths(), before);
+}
+
+// The row-number column's menu names every command it offers.
+TEST_F(PlanFrameTest, TheRowNumberMenuNamesItsCommands)
+{
+    frame->UpdateCommandUI(); // the frame has made the window's actions before the menu asks for them
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        menu->close();
+    });
+    dravik::CGridView* grid = view->grid();
+    const QPoint at = grid->visualRect(view->model()->index(4, CPlanGridModel::kNumber)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    ASSERT_EQ(texts.size(), 12);
+    EXPECT_EQ(texts.mid(0, 4), QStringList({ "Cut Task", "Copy Task", "Paste Task", "-" }));
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.trimmed().isEmpty()) << texts.join('|').toStdString();
+}
+
+} // namespace

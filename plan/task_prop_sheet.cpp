@@ -11,6 +11,7 @@
 #include "widgets/grid_editors.h"
 #include "shell/help_topic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +30,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dravik {
@@ -510,6 +512,18 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
     m_name->deselect();
     m_name->end(false);
     m_typedKeys->SetTarget(m_name);
+    // When the window manager hands the sheet the keyboard, the name must not come back selected:
+    // the next key would replace it.
+    auto* keepCursor = new QObject(this);
+    connect(qApp, &QApplication::focusChanged, keepCursor, [this, keepCursor](QWidget*, QWidget* now) {
+        if (now != m_name)
+            return;
+        QTimer::singleShot(0, m_name, [name = m_name] {
+            name->deselect();
+            name->end(false);
+        });
+        keepCursor->deleteLater();
+    });
 }
 
 bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)

@@ -24,7 +24,7 @@ bool SaveFileName::MayReplace(const QString& path)
         return true;
     // Replacing destroys the file that is there: No is the answer nobody regrets.
     return prompt().message(QString(), kReplaceQuestion.arg(QDir::toNativeSeparators(path)), PromptButtons::YesNo,
-               PromptIcon::Warning)
+               PromptIcon::Warning, PromptAnswer::No)
         == PromptAnswer::Yes;
 }
 

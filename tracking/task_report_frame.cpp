@@ -25,7 +25,7 @@ QMenu* TaskReportMenu(CMainFrame& frame)
     menu->setObjectName(kTaskReportMenu);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("Modify status")));
+    menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("&Modify status")));
     QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::UpdateCommandUI);
     return menu;
 }

@@ -97,6 +97,7 @@ TEST_F(SaveFileDialogTest, ANameTypedWithoutTheExtensionIsAskedAboutUnderItsReal
         QString());
     EXPECT_EQ(prompt.texts(), QStringList{ question });
     EXPECT_EQ(prompt.messages().front().buttons, dravik::PromptButtons::YesNo);
+    EXPECT_EQ(prompt.messages().front().defaultAnswer, dravik::PromptAnswer::No);
     EXPECT_EQ(no->proposed, (QStringList{ QStringLiteral("Plan.xlsx"), QStringLiteral("Demo.xlsx") }));
     no.reset();
 

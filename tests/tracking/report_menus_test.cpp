@@ -165,7 +165,7 @@ TEST_F(ReportMenus, TheTaskListMenuOfTheReportOpensTheStatusChange)
     ASSERT_TRUE(list) << "the task list's menu shows while the task report is active";
     QAction* modify = nullptr;
     for (QAction* a : list->actions())
-        if (a->text() == QStringLiteral("Modify status"))
+        if (a->text() == QStringLiteral("&Modify status"))
             modify = a;
     ASSERT_TRUE(modify);
     emit list->aboutToShow();

@@ -87,7 +87,7 @@ standin::StoredRecord task(const PlanShape& shape, int no, std::int32_t now)
     f.status = static_cast<char>('1' + no % 20);
     f.outlineLevel = summary ? '1' : '2';
     f.reviewStatus = '1';
-    f.flags = '1';
+    f.flags = '2'; // the editor writes a loaded task with its server flag clear
     f.name = (summary ? "Phase " : "Task ") + std::to_string(no);
     f.summary = summary ? "summary" : "";
     f.plannedDuration = "D2";

@@ -252,33 +252,10 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         KeepCriticalNodes(filter);
 }
 
-namespace {
-
-// What the critical path reads and writes of a node, packed close: the passes follow links far back
-// and forth through the chart, and on a large plan the whole nodes no longer fit in the caches.
-struct PathNode {
-    int taskNo = 0;
-    int days = 0;
-    bool summary = false;
-    bool hasPredecessors = false;
-    bool hasSuccessors = false;
-    bool forwardDone = false;
-    bool backwardDone = false;
-    bool critical = false;
-    int earlyStart = -1;
-    int earlyFinish = -1;
-    int lateStart = -1;
-    int lateFinish = -1;
-    int slack = -1;
-    std::array<int, kPredecessorSlots> predNo{};
-    std::array<int, kPredecessorSlots> predNode{};
-    const std::vector<GanttNode::Successor>* successors = nullptr;
-};
-
-void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
+void GanttChartModel::ComputeCriticalPath()
 {
-    using Node = PathNode;
-    auto settleForward = [&](Node& node) {
+    std::vector<GanttNode>& nodes = m_nodes;
+    auto settleForward = [&](GanttNode& node) {
         int earlyStart = 0;
         for (int slot = 0; slot < kPredecessorSlots; ++slot) {
             const int pred = node.predNode[size_t(slot)];
@@ -288,13 +265,13 @@ void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
         node.earlyStart = earlyStart;
         node.earlyFinish = earlyStart + node.days;
         node.forwardDone = true;
-        projectFinish = std::max(projectFinish, node.earlyFinish);
+        m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
     };
 
     // Forward pass: a node whose predecessor is not settled yet waits for the deferred rounds.
     std::vector<int> deferred; // visited newest first: kept oldest first and walked backwards
     for (int i = 0; i < int(nodes.size()); ++i) {
-        Node& node = nodes[size_t(i)];
+        GanttNode& node = nodes[size_t(i)];
         if (node.summary)
             continue;
         bool ready = true;
@@ -316,11 +293,11 @@ void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
         else
             deferred.push_back(i);
     }
-    for (int round = 0; round < GanttChartModel::kMaxDeferredIterations && !deferred.empty(); ++round) {
+    for (int round = 0; round < kMaxDeferredIterations && !deferred.empty(); ++round) {
         bool progress = false;
         for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
             const int i = *it;
-            Node& node = nodes[size_t(i)];
+            GanttNode& node = nodes[size_t(i)];
             if (node.forwardDone)
                 continue;
             bool ready = true;
@@ -346,19 +323,19 @@ void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
     }
 
     // Backward pass.
-    auto tryBackward = [&](Node& node) {
+    auto tryBackward = [&](GanttNode& node) {
         int lateFinish = node.lateFinish;
         if (node.hasSuccessors) {
-            for (const GanttNode::Successor& s : *node.successors) {
+            for (const GanttNode::Successor& s : node.successors) {
                 if (s.node < 0)
                     continue;
-                const Node& successor = nodes[size_t(s.node)];
+                const GanttNode& successor = nodes[size_t(s.node)];
                 if (!successor.backwardDone)
                     return false;
                 lateFinish = lateFinish == -1 ? successor.lateStart : std::min(lateFinish, successor.lateStart);
             }
         } else {
-            lateFinish = projectFinish;
+            lateFinish = m_projectFinish;
         }
         node.lateFinish = lateFinish;
         node.lateStart = lateFinish - node.days;
@@ -379,13 +356,13 @@ void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
     };
     std::vector<int> waiting;
     for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        Node& node = nodes[size_t(i)];
+        GanttNode& node = nodes[size_t(i)];
         if (node.summary)
             continue;
         if (!tryBackward(node))
             waiting.push_back(i);
     }
-    for (int round = 0; round < GanttChartModel::kMaxDeferredIterations && !waiting.empty(); ++round) {
+    for (int round = 0; round < kMaxDeferredIterations && !waiting.empty(); ++round) {
         bool progress = false;
         for (int i : waiting)
             if (!nodes[size_t(i)].backwardDone && tryBackward(nodes[size_t(i)]))
@@ -393,47 +370,6 @@ void SettleCriticalPath(std::vector<PathNode>& nodes, int& projectFinish)
         std::erase_if(waiting, [&](int i) { return nodes[size_t(i)].backwardDone; });
         if (!progress)
             break;
-    }
-}
-
-} // namespace
-
-void GanttChartModel::ComputeCriticalPath()
-{
-    std::vector<PathNode> nodes(m_nodes.size());
-    for (size_t i = 0; i < m_nodes.size(); ++i) {
-        const GanttNode& from = m_nodes[i];
-        PathNode& to = nodes[i];
-        to.taskNo = from.taskNo;
-        to.days = from.days;
-        to.summary = from.summary;
-        to.hasPredecessors = from.hasPredecessors;
-        to.hasSuccessors = from.hasSuccessors;
-        to.forwardDone = from.forwardDone;
-        to.backwardDone = from.backwardDone;
-        to.critical = from.critical;
-        to.earlyStart = from.earlyStart;
-        to.earlyFinish = from.earlyFinish;
-        to.lateStart = from.lateStart;
-        to.lateFinish = from.lateFinish;
-        to.slack = from.slack;
-        to.predNo = from.predNo;
-        to.predNode = from.predNode;
-        to.successors = &from.successors;
-    }
-    SettleCriticalPath(nodes, m_projectFinish);
-    for (size_t i = 0; i < m_nodes.size(); ++i) {
-        const PathNode& from = nodes[i];
-        GanttNode& to = m_nodes[i];
-        to.hasSuccessors = from.hasSuccessors;
-        to.forwardDone = from.forwardDone;
-        to.backwardDone = from.backwardDone;
-        to.critical = from.critical;
-        to.earlyStart = from.earlyStart;
-        to.earlyFinish = from.earlyFinish;
-        to.lateStart = from.lateStart;
-        to.lateFinish = from.lateFinish;
-        to.slack = from.slack;
     }
 }
 

@@ -2,7 +2,6 @@
 // status, review status, dates, reminder and whole-record changes, deleting and undeleting, and the
 // project's task settings.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -93,17 +92,26 @@ Reply listReports(Exchange& ex)
     const std::int64_t count = store.count(access.project.id);
     ex.accept();
     sendListSize(ex.peer(), count * std::int64_t(ombrix::TaskListRecord::kSize));
-    std::array<std::uint8_t, ombrix::TaskListRecord::kSize> bytes{};
+    // Sent a megabyte at a time: small writes would wake the client for every few records.
+    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
+    constexpr std::size_t kPerWrite = (1024 * 1024) / kSize;
+    ombrix::Bytes piece;
+    piece.reserve(kPerWrite * kSize);
     std::int64_t sent = 0;
     store.forEach(access.project.id, RecordStore::Which::Live, [&](const StoredRecord& record) {
         if (sent == count)
             throw std::logic_error("the record list changed while it was sent");
-        ombrix::wire::encodeInto(record.fields, std::span(bytes));
-        ex.peer().sendBlock(std::span<const std::uint8_t>(bytes));
+        piece.resize(piece.size() + kSize);
+        ombrix::wire::encodeInto(record.fields, std::span(piece).last(kSize));
         ++sent;
+        if (piece.size() == kPerWrite * kSize) {
+            ex.peer().sendBlock(piece);
+            piece.clear();
+        }
     });
     if (sent != count)
         throw std::logic_error("the record list changed while it was sent");
+    ex.peer().sendBlock(piece);
     return Reply::result(ombrix::kServerOk);
 }
 

@@ -99,7 +99,9 @@ void HelpCommands::openWebPage(WebPage page)
     if (!command)
         return;
     const QStringList words
-        = QProcess::splitCommand(browserCommandLine(QString::fromStdString(*command), url.toString()));
+        // Fully encoded, the address holds no blank or quote that could split it into more words.
+        = QProcess::splitCommand(
+            browserCommandLine(QString::fromStdString(*command), url.toString(QUrl::FullyEncoded)));
     if (words.isEmpty())
         return;
     desktopActions().startProgram(words.first(), words.mid(1));

@@ -1,10 +1,7 @@
 #include "mail/mapi_mail.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QList>
-#include <QProcess>
-#include <QTimer>
+#include "core/desktop_hand_over.h"
+
 #include <QUrl>
 
 namespace dravik::mail {
@@ -19,30 +16,21 @@ QString encode(const QString& text, const QByteArray& keep = QByteArray())
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
-// Mail programs still open after their hand-over. Ending one with the program would close the
-// user's mail window, so each stays until it ends by itself (and is then forgotten).
-QList<QProcess*>& stillOpen()
+int resultOf(const DesktopHandOver& handOver)
 {
-    static QList<QProcess*> processes;
-    return processes;
-}
-
-void leaveOpen(QProcess* process)
-{
-    stillOpen().append(process);
-    QObject::connect(process, &QProcess::finished, process, [process] {
-        stillOpen().removeOne(process);
-        process->deleteLater();
-    });
-}
-
-int resultOf(const QProcess& process)
-{
-    if (process.exitStatus() != QProcess::NormalExit)
-        return kMapiFailed;
-    if (process.exitCode() == 0)
+    switch (handOver.state) {
+    case DesktopHandOver::State::NotStarted:
+        return kMapiNotAvailable;
+    case DesktopHandOver::State::StillRunning:
         return kMapiHandedOver;
-    return process.exitCode() == kNoMailTool ? kMapiNotAvailable : kMapiFailed;
+    case DesktopHandOver::State::Exited:
+        break;
+    }
+    if (!handOver.normalExit)
+        return kMapiFailed;
+    if (handOver.exitCode == 0)
+        return kMapiHandedOver;
+    return handOver.exitCode == kNoMailTool ? kMapiNotAvailable : kMapiFailed;
 }
 
 } // namespace
@@ -58,7 +46,7 @@ QString MailtoUri(const QStringList& recipients, const QString& subject, const Q
 
 int MailProgramsStillOpen()
 {
-    return int(stillOpen().size());
+    return DesktopHelpersStillRunning();
 }
 
 int SendMapiMail(const QString& subject, const QString& text, const QStringList& recipients,
@@ -68,39 +56,7 @@ int SendMapiMail(const QString& subject, const QString& text, const QStringList&
     if (!attachmentPath.isEmpty())
         args << QStringLiteral("--attach") << attachmentPath;
     args << MailtoUri(recipients, subject, text);
-    auto* process = new QProcess;
-    process->setProgram(program);
-    process->setArguments(args);
-    process->setStandardInputFile(QProcess::nullDevice());
-    // A mail program left open may talk for as long as it runs: nothing of that is kept.
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Even the start is waited for with the events flowing: on a busy machine it is not instant.
-    process->start();
-    if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                loop.quit();
-        });
-        QTimer::singleShot(kMailProgramAnswerMs, &loop, &QEventLoop::quit);
-        if (process->state() != QProcess::NotRunning)
-            loop.exec();
-    } else if (process->waitForStarted()) {
-        process->waitForFinished(kMailProgramAnswerMs);
-    }
-    if (process->error() == QProcess::FailedToStart) {
-        delete process;
-        return kMapiNotAvailable;
-    }
-    if (process->state() != QProcess::NotRunning) {
-        leaveOpen(process);
-        return kMapiHandedOver;
-    }
-    const int result = resultOf(*process);
-    delete process;
-    return result;
+    return resultOf(HandToDesktop(program, args, kMailProgramAnswerMs));
 }
 
 } // namespace dravik::mail

@@ -1,5 +1,7 @@
 #include "shell/desktop_services.h"
 
+#include "core/desktop_hand_over.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QProcess>
@@ -17,21 +19,9 @@ constexpr int kVerdictMs = 3000;
 // a program for the target.
 bool OpenWithDesktop(const QString& target)
 {
-    auto* process = new QProcess;
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(QStringLiteral("xdg-open"), { target });
-    if (!process->waitForStarted()) {
-        delete process;
-        return false;
-    }
-    if (!process->waitForFinished(kVerdictMs)) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    delete process;
-    return opened;
+    const DesktopHandOver handOver = HandToDesktop(QStringLiteral("xdg-open"), { target }, kVerdictMs);
+    return handOver.state == DesktopHandOver::State::StillRunning
+        || (handOver.state == DesktopHandOver::State::Exited && handOver.normalExit && handOver.exitCode == 0);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dravik {
+
+// What a desktop helper (xdg-open, xdg-email) said of handing something to a program of the user's.
+struct DesktopHandOver {
+    enum class State {
+        NotStarted, // the helper itself is missing or could not run
+        Exited, // it ended within the wait: its exit status is the verdict
+        StillRunning // it is still running the user's program in the foreground: handed over
+    };
+    State state = State::NotStarted;
+    bool normalExit = false;
+    int exitCode = -1;
+};
+
+// Runs a desktop helper and waits up to verdictMs for its exit, with the events flowing so the
+// window stays responsive. The helpers start the user's program and some stay until it closes, so
+// one still running by then is left to end on its own, never killed.
+DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs);
+
+// Helpers left running by HandToDesktop that have not ended yet.
+int DesktopHelpersStillRunning();
+
+} // namespace dravik

@@ -461,12 +461,16 @@ void CProjMgmtView::FitColumns()
         used += m_grid->columnWidth(column);
     int room = m_grid->viewport()->width() - used;
     const QFontMetrics plain(m_grid->font());
+    const int widest = m_grid->viewport()->width() / 4;
     for (const int column : { int(CPlanGridModel::kPredecessors), int(CPlanGridModel::kResources),
              int(CPlanGridModel::kOwner) }) {
+        if (room <= 0)
+            break;
+        // Runs at every resize: the walk over the rows stops as soon as one text needs the widest.
         int wanted = 0;
-        for (int row = 0; row < m_model->rowCount() && room > 0; ++row)
+        for (int row = 0; row < m_model->rowCount() && wanted < widest; ++row)
             wanted = qMax(wanted, plain.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
-        wanted = qMin(wanted, m_grid->viewport()->width() / 4);
+        wanted = qMin(wanted, widest);
         const int more = qMin(room, wanted - m_grid->columnWidth(column));
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);

@@ -64,11 +64,12 @@ CResourceView* CResourceFrame::resourceView() const
 
 void CResourceFrame::onActivate(bool active)
 {
-    if (CMainFrame* frame = mainFrame()) {
-        if (active)
-            if (QToolBar* bar = frame->toolBar(bar::kResourceList))
-                FillResourceToolBar(*frame, *bar);
-        ResourcesMenu(*frame)->menuAction()->setVisible(active);
+    // The frame shows the menu only while a window of its kind is active.
+    CMainFrame* frame = mainFrame();
+    if (frame && active) {
+        if (QToolBar* bar = frame->toolBar(bar::kResourceList))
+            FillResourceToolBar(*frame, *bar);
+        ResourcesMenu(*frame);
     }
     CChildFrame::onActivate(active);
 }

@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "shell/main_frame.h"
+#include "shell/view_kind.h"
 #include "tracking/task_report_view.h"
 #include "tracking/tracking_commands.h"
 
@@ -23,6 +24,7 @@ QMenu* TaskReportMenu(CMainFrame& frame)
         return menu;
     auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
     menu->setObjectName(kTaskReportMenu);
+    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewTaskReport);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("&Modify status")));
@@ -52,8 +54,9 @@ WindowCommands CReadSupportFrame::windowCommands()
 
 void CReadSupportFrame::onActivate(bool active)
 {
-    if (CMainFrame* frame = mainFrame())
-        TaskReportMenu(*frame)->menuAction()->setVisible(active);
+    // The frame shows the menu only while a window of its kind is active.
+    if (CMainFrame* frame = mainFrame(); frame && active)
+        TaskReportMenu(*frame);
     CChildFrame::onActivate(active);
 }
 

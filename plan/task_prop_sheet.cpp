@@ -8,7 +8,6 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
-#include "widgets/grid_editors.h"
 #include "shell/help_topic.h"
 
 #include <QApplication>
@@ -284,6 +283,14 @@ QWidget* CTaskPropSheet::BuildResources()
     auto* units = new CGridTextDelegate(m_resourceGrid, false);
     units->SetNumbersOnly(true);
     m_resourceGrid->setItemDelegateForColumn(2, units);
+    if (m_resources) {
+        auto* names = new CGridComboDelegate(m_resourceGrid);
+        QStringList choices{ kSelectOne };
+        for (const ResourceRateRecord& rate : m_costs->rates())
+            choices.append(rate.id);
+        names->SetChoices(choices);
+        m_resourceGrid->setItemDelegateForColumn(1, names);
+    }
     layout->addWidget(m_resourceGrid);
     if (!m_resources) {
         // Without the project's resources nothing can be priced or checked: the task's resources are
@@ -315,16 +322,28 @@ QWidget* CTaskPropSheet::BuildResources()
         return cell.isValid() && m_resourceGrid->viewport()->rect().intersects(cell);
     });
 
+    // A click puts the cell's editor over it (the list of resources, or the units where they may be
+    // typed); the owner column toggles the owner.
     connect(m_resourceGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column != 0)
+        if (column != 0) {
+            m_resourceGrid->edit(m_resourceGrid->model()->index(row, column));
             return;
+        }
         m_resources->ClickOwner(row);
         ShowResources();
     });
+    // What an editor gives back: a resource picked in another entry, or typed units.
     connect(m_resourceGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_bFilling || item->column() != 2)
+        if (m_bFilling)
             return;
-        m_resources->TypeUnits(item->row(), item->text());
+        if (item->column() == 1) {
+            const QString id = item->text();
+            m_resources->ChooseResource(item->row(), id == kSelectOne ? QString() : id);
+        } else if (item->column() == 2) {
+            m_resources->TypeUnits(item->row(), item->text());
+        } else {
+            return;
+        }
         ShowResources();
     });
     return page;
@@ -334,39 +353,17 @@ void CTaskPropSheet::ShowResources()
 {
     if (!m_resources)
         return;
+    const bool filling = m_bFilling;
     m_bFilling = true;
     const auto& rows = m_resources->rows();
     m_resourceGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const CResourceAssignments::Row& row = rows[size_t(r)];
         SetCell(m_resourceGrid, r, 0, row.owner ? kOwnerMark : QString(), false);
-        auto* combo = qobject_cast<CGridComboEdit*>(m_resourceGrid->cellWidget(r, 1));
-        if (!combo) {
-            combo = new CGridComboEdit;
-            combo->addItem(kSelectOne);
-            for (const ResourceRateRecord& rate : m_costs->rates())
-                combo->addItem(rate.id);
-            connect(combo, &QComboBox::activated, this, [this, combo](int index) {
-                // Picking the entry the row shows already changes nothing.
-                if (!combo->m_bChanged)
-                    return;
-                combo->m_bChanged = false;
-                int at = -1;
-                for (int r = 0; r < m_resourceGrid->rowCount(); ++r) {
-                    if (m_resourceGrid->cellWidget(r, 1) == combo)
-                        at = r;
-                }
-                m_resources->ChooseResource(at, index <= 0 ? QString() : combo->itemText(index));
-                ShowResources();
-            });
-            m_resourceGrid->setCellWidget(r, 1, combo);
-        }
-        {
-            const QSignalBlocker block(combo);
-            const int index = combo->findText(row.id);
-            combo->ShowIndex(index < 0 ? 0 : index);
-        }
         const ResourceRateRecord* rate = m_costs->find(row.id);
+        SetCell(m_resourceGrid, r, 1, row.id, true);
+        // A resource missing from the list opens the list on "Select One".
+        m_resourceGrid->item(r, 1)->setData(CGridComboDelegate::kShownChoiceRole, rate ? row.id : kSelectOne);
         // Units are typed only for a material that is not shared.
         const bool unitsEditable = rate && rate->kind != 'h' && !rate->sharable;
         SetCell(m_resourceGrid, r, 2, row.units, unitsEditable);
@@ -374,7 +371,7 @@ void CTaskPropSheet::ShowResources()
     }
     m_values.cost = m_resources->TotalCost();
     m_cost->setText(m_values.cost);
-    m_bFilling = false;
+    m_bFilling = filling;
 }
 
 // ---- Predecessors ----
@@ -390,43 +387,62 @@ QWidget* CTaskPropSheet::BuildPredecessors()
     m_predGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_predGrid->setColumnWidth(0, 110);
     layout->addWidget(m_predGrid);
-    const auto choices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
-    for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
-        auto* number = new CGridComboEdit;
-        auto* name = new CGridComboEdit;
-        number->addItem(kSelectOne, 0);
-        name->addItem(kSelectOne, 0);
-        for (const CPredecessorLinks::Choice& choice : choices) {
-            number->addItem(QString::number(choice.taskNo), choice.taskNo);
-            name->addItem(choice.text, choice.taskNo);
-        }
-        for (CGridComboEdit* combo : { number, name }) {
-            connect(combo, &QComboBox::activated, this, [this, r, combo](int index) {
-                if (!combo->m_bChanged)
-                    return;
-                combo->m_bChanged = false;
-                m_links.Choose(r, combo->itemData(index).toInt());
-                ShowPredecessors();
-            });
-        }
-        m_predGrid->setCellWidget(r, 0, number);
-        m_predGrid->setCellWidget(r, 1, name);
+    m_predChoices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
+    QStringList numbers{ kSelectOne };
+    QStringList names{ kSelectOne };
+    for (const CPredecessorLinks::Choice& choice : m_predChoices) {
+        numbers.append(QString::number(choice.taskNo));
+        names.append(choice.text);
     }
+    auto* numberList = new CGridComboDelegate(m_predGrid);
+    numberList->SetChoices(numbers);
+    m_predGrid->setItemDelegateForColumn(0, numberList);
+    auto* nameList = new CGridComboDelegate(m_predGrid);
+    nameList->SetChoices(names);
+    m_predGrid->setItemDelegateForColumn(1, nameList);
+    connect(m_predGrid, &QTableWidget::cellClicked, this,
+        [this](int row, int column) { m_predGrid->edit(m_predGrid->model()->index(row, column)); });
+    // A task picked by its number or by its name.
+    connect(m_predGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_bFilling)
+            return;
+        int chosen = 0; // "Select One"
+        if (item->column() == 0) {
+            chosen = item->text().toInt();
+        } else {
+            for (const CPredecessorLinks::Choice& choice : m_predChoices)
+                if (choice.text == item->text())
+                    chosen = choice.taskNo;
+        }
+        m_links.Choose(item->row(), chosen);
+        ShowPredecessors();
+    });
     ShowPredecessors();
     return page;
 }
 
 void CTaskPropSheet::ShowPredecessors()
 {
+    const bool filling = m_bFilling;
+    m_bFilling = true;
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
-        const int taskNo = m_links.rows()[size_t(r)].number.toInt();
-        for (int c = 0; c < 2; ++c) {
-            auto* combo = qobject_cast<CGridComboEdit*>(m_predGrid->cellWidget(r, c));
-            const QSignalBlocker block(combo);
-            const int index = combo->findData(taskNo);
-            combo->ShowIndex(index < 0 ? 0 : index);
+        const CPredecessorLinks::Row& row = m_links.rows()[size_t(r)];
+        const int taskNo = row.number.toInt();
+        QString number = kSelectOne;
+        QString name = kSelectOne;
+        for (const CPredecessorLinks::Choice& choice : m_predChoices) {
+            if (choice.taskNo == taskNo) {
+                number = row.number;
+                name = choice.text;
+            }
         }
+        SetCell(m_predGrid, r, 0, row.number, true);
+        m_predGrid->item(r, 0)->setData(CGridComboDelegate::kShownChoiceRole, number);
+        // The cell shows the task's name; its list offers "number - name".
+        SetCell(m_predGrid, r, 1, row.name, true);
+        m_predGrid->item(r, 1)->setData(CGridComboDelegate::kShownChoiceRole, name);
     }
+    m_bFilling = filling;
 }
 
 // ---- Advanced ----

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +90,7 @@ private:
     QTableWidget* m_resourceGrid = nullptr;
     QLineEdit* m_cost = nullptr;
     QTableWidget* m_predGrid = nullptr;
+    std::vector<CPredecessorLinks::Choice> m_predChoices;
     QCheckBox* m_reminder = nullptr;
     QDateTimeEdit* m_reminderDate = nullptr;
     QComboBox* m_reminderHour = nullptr;

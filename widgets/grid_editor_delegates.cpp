@@ -62,6 +62,16 @@ bool CGridTextDelegate::eventFilter(QObject* watched, QEvent* event)
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         return true;
     }
+    if (editor && !m_bPassingEsc && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter ends the editing here: the cell takes the text and the keyboard goes back to the
+            // grid. The key goes no further, so a sheet holding the grid does not take it for its OK.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
     if (m_bPassingEsc)
         return false;
     return QStyledItemDelegate::eventFilter(watched, event);
@@ -70,7 +80,8 @@ bool CGridTextDelegate::eventFilter(QObject* watched, QEvent* event)
 QWidget* CGridComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new CGridComboEdit(parent);
-    editor->addItems(index.data(kChoicesRole).toStringList());
+    const QVariant own = index.data(kChoicesRole);
+    editor->addItems(own.isValid() ? own.toStringList() : m_choices);
     // A pick ends the editing at once, as leaving the cell would.
     connect(editor, &QComboBox::activated, this, [this, editor] {
         emit const_cast<CGridComboDelegate*>(this)->commitData(editor);
@@ -82,7 +93,8 @@ QWidget* CGridComboDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 void CGridComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* combo = static_cast<CGridComboEdit*>(editor);
-    combo->ShowIndex(combo->findText(index.data(Qt::EditRole).toString()));
+    const QVariant shown = index.data(kShownChoiceRole);
+    combo->ShowIndex(combo->findText(shown.isValid() ? shown.toString() : index.data(Qt::EditRole).toString()));
 }
 
 void CGridComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

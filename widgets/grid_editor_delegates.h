@@ -6,8 +6,8 @@
 namespace dravik {
 
 // The text editor of a grid's text and number columns. Esc empties and hides it and nothing is
-// written back; Enter writes the text back and gives the keyboard to the grid; a column that refuses
-// blanks never takes a typed space.
+// written back; Enter writes the text back and gives the keyboard to the grid, and goes no further
+// (a dialog around the grid never sees it); a column that refuses blanks never takes a typed space.
 class CGridTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -36,19 +36,30 @@ private:
 };
 
 // The list editor of a grid's choice columns: the entries come from the model (kChoicesRole, a list of
-// texts) and only an entry the user picked is written back.
+// texts) or, for a column whose every cell offers the same list, from the delegate; only an entry the
+// user picked is written back, and the editor's changed flag is cleared when it is read.
 class CGridComboDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kChoicesRole = Qt::UserRole + 101;
+    // The entry the list opens on when the cell's text is not itself an entry (a cell that shows a
+    // task's name where the list offers "number - name", an empty cell whose list starts with a
+    // placeholder).
+    static constexpr int kShownChoiceRole = Qt::UserRole + 102;
 
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The entries of cells that give none of their own.
+    void SetChoices(const QStringList& choices) { m_choices = choices; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QStringList m_choices;
 };
 
 } // namespace dravik

@@ -15,9 +15,11 @@ void CGridTextEdit::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
         clear();
-        hide();
+        // The grid takes the keyboard before the editor hides: a focused widget that hides hands the
+        // keyboard on to the next one, and a grid would take that for a move to its next cell.
         if (parentWidget())
             parentWidget()->setFocus();
+        hide();
         event->accept();
         return;
     case Qt::Key_Return:

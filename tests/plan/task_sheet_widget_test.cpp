@@ -2,6 +2,7 @@
 // sheet reach the plan and its grid row.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,9 +36,50 @@
 #include "core/resource_cost.h"
 #include "plan/task_sheet_exchange.h"
 #include "tests/plan/plan_fixture.h"
+#include "widgets/grid_editors.h"
 #include "widgets/grid_view.h"
 
 namespace {
+
+// Clicks a cell of one of the sheet's grids and picks an entry from the list the click put over it,
+// as a user does: the list opened, the entry highlighted, Enter.
+void PickInCell(QTableWidget* grid, int row, int column, const QString& entry)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    auto* combo = grid->viewport()->findChild<dravik::CGridComboEdit*>();
+    ASSERT_NE(combo, nullptr) << "no list over the cell";
+    const int at = combo->findText(entry);
+    ASSERT_GE(at, 0) << entry.toStdString();
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(at, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The entries of the list a click on the cell opens; Esc closes it again.
+QStringList EntriesOfCell(QTableWidget* grid, int row, int column)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    QStringList entries;
+    auto* combo = grid->viewport()->findChild<dravik::CGridComboEdit*>();
+    if (!combo)
+        return entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries.append(combo->itemText(i));
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return entries;
+}
+
+QString Text(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
 
 using dravik::CPlanGridModel;
 using dravik::g_taskList;
@@ -92,24 +134,20 @@ TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
         sheet->tabs()->setCurrentWidget(sheet->page(TaskSheetValues::kResources));
         auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
         // The first empty row takes the first resource not on the task yet.
-        for (int r = 0; r < grid->rowCount() && addedResource.isEmpty(); ++r) {
-            auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 1));
-            if (combo->currentIndex() != 0)
-                continue;
-            for (int i = 1; i < combo->count(); ++i) {
-                const QString id = combo->itemText(i);
-                if (id == Task(row).m_strOwner || !grid->findItems(id, Qt::MatchExactly).isEmpty())
-                    continue;
-                bool listed = false;
-                for (int o = 0; o < grid->rowCount(); ++o)
-                    listed = listed || qobject_cast<QComboBox*>(grid->cellWidget(o, 1))->currentText() == id;
-                if (listed)
-                    continue;
+        int empty = 0;
+        while (empty < grid->rowCount() && !Text(grid, empty, 1).isEmpty())
+            ++empty;
+        ASSERT_LT(empty, grid->rowCount());
+        for (const QString& id : EntriesOfCell(grid, empty, 1)) {
+            if (id != QStringLiteral("Select One") && id != Task(row).m_strOwner
+                && grid->findItems(id, Qt::MatchExactly).isEmpty()) {
                 addedResource = id;
-                emit combo->activated(i);
                 break;
             }
         }
+        ASSERT_FALSE(addedResource.isEmpty());
+        PickInCell(grid, empty, 1, addedResource);
+        EXPECT_EQ(Text(grid, empty, 1), addedResource);
         sheet->accept();
     });
     const QModelIndex name = m.index(row - 1, CPlanGridModel::kName);
@@ -182,11 +220,8 @@ TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
     ASSERT_NE(grid, nullptr);
     const auto choose = [&](int row, const QString& id) {
-        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(row, 1));
-        const int index = combo->findText(id);
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-        return combo->currentText();
+        PickInCell(grid, row, 1, id);
+        return Text(grid, row, 1);
     };
     // bob in row 2, then again in row 3, next to it: the user sees it, no message.
     EXPECT_EQ(choose(1, QStringLiteral("bob")), QStringLiteral("bob"));
@@ -213,17 +248,142 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
-    auto* number
-        = qobject_cast<QComboBox*>(sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"))->cellWidget(0, 0));
+    sheet.show();
+    auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
     // Task 2 follows task 1: linking it before task 1 closes a circle.
-    emit number->activated(number->findData(2));
-    EXPECT_EQ(number->currentIndex(), 0);
+    PickInCell(grid, 0, 0, QStringLiteral("2"));
+    EXPECT_EQ(Text(grid, 0, 0), QString());
     EXPECT_EQ(prompt.texts(), QStringList{ dravik::CPredecessorLinks::kCircle });
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
 }
+
+// A task picked by its number or by its name from the list a click puts over the cell; the name list
+// opens on the row's task, an empty row's on "Select One", which empties a row.
+struct PredecessorPick {
+    const char* name;
+    int row;
+    int column;
+    const char* entry;
+    const char* number; // the row afterwards
+    const char* taskName;
+};
+
+void PrintTo(const PredecessorPick& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PredecessorGridPicks : public TaskSheetWidget, public testing::WithParamInterface<PredecessorPick> { };
+
+TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
+{
+    const PredecessorPick& c = GetParam();
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    tasks.Append(Task(2, QStringLiteral("Pour"), 100012));
+    dravik::CTaskRecord cure = Task(3, QStringLiteral("Cure"), 100013);
+    cure.m_preds.taskNo[0] = 1;
+    cure.m_preds.SetName(0, QStringLiteral("Dig"));
+    tasks.Append(cure);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    sheet.show();
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
+    auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
+    EXPECT_EQ(Text(grid, 0, 1), QStringLiteral("Dig"));
+
+    const QModelIndex cell = grid->model()->index(c.row, c.column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    auto* list = grid->viewport()->findChild<dravik::CGridComboEdit*>();
+    ASSERT_NE(list, nullptr);
+    const QString opensOn = c.row == 0 ? (c.column == 0 ? QStringLiteral("1") : QStringLiteral("1 - Dig"))
+                                       : QStringLiteral("Select One");
+    EXPECT_EQ(list->currentText(), opensOn);
+    // Neither the edited task nor anything after "Pour" is offered.
+    EXPECT_EQ(list->count(), 3);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    PickInCell(grid, c.row, c.column, QString::fromLatin1(c.entry));
+    EXPECT_EQ(Text(grid, c.row, 0), QString::fromLatin1(c.number));
+    EXPECT_EQ(Text(grid, c.row, 1), QString::fromLatin1(c.taskName));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, PredecessorGridPicks,
+    testing::Values(PredecessorPick{ "ByNumber", 1, 0, "2", "2", "Pour" },
+        PredecessorPick{ "ByName", 1, 1, "2 - Pour", "2", "Pour" },
+        PredecessorPick{ "AnotherTaskInAFilledRow", 0, 1, "2 - Pour", "2", "Pour" },
+        PredecessorPick{ "SelectOneEmptiesTheRow", 0, 0, "Select One", "", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Units of a material are typed in the grid's number editor: Enter gives them to the row, Esc empties
+// and hides the editor and hands the keyboard back to the grid with the row as it was, and blanks and
+// letters never reach the text.
+struct UnitsTyping {
+    const char* name;
+    const char* typed;
+    Qt::Key end;
+    const char* units;
+};
+
+void PrintTo(const UnitsTyping& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResourceGridUnits : public TaskSheetWidget, public testing::WithParamInterface<UnitsTyping> { };
+
+TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
+{
+    const UnitsTyping& c = GetParam();
+    dravik::CTaskRecord pour = Task(1, QStringLiteral("Pour"), 100011);
+    pour.m_assignments.push_back({ QStringLiteral("crane"), 1, 0.0, false });
+    tasks.Append(pour);
+    dravik::ResourceRateRecord crane;
+    crane.id = QStringLiteral("crane");
+    crane.kind = 'o';
+    crane.cost = QStringLiteral("10");
+    const QList<dravik::ResourceRateRecord> rates{ crane };
+    const dravik::ResourceCosts costs(rates, tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
+    auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
+    ASSERT_EQ(Text(grid, 0, 1), QStringLiteral("crane"));
+    ASSERT_EQ(Text(grid, 0, 2), QStringLiteral("1"));
+
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(0, 2)).center());
+    auto* editor = grid->viewport()->findChild<dravik::CGridTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+    QTest::keyClick(editor, c.end);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid->viewport()->findChild<dravik::CGridTextEdit*>(), nullptr);
+    EXPECT_EQ(Text(grid, 0, 2), QString::fromLatin1(c.units));
+    // The key went no further than the grid: the sheet is still open, with the grid holding the
+    // keyboard on the same cell.
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(grid->hasFocus() || grid->viewport()->hasFocus());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ResourceGridUnits,
+    testing::Values(UnitsTyping{ "EnterCommits", "3", Qt::Key_Return, "3" },
+        UnitsTyping{ "EscWritesNothing", "3", Qt::Key_Escape, "1" },
+        UnitsTyping{ "BlanksAreRefused", "1 2", Qt::Key_Return, "12" },
+        UnitsTyping{ "LettersAreRefused", "4x", Qt::Key_Enter, "4" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 {

@@ -1,5 +1,6 @@
-// Logging in to the project the wizard has just made, from a main frame whose plan window holds
-// unsaved work of the old project, against the stand-in.
+// Leaving a plan whose window holds unsaved work, against the stand-in: logging in to the project the
+// wizard has just made, logging in to another project with Options > Login, opening a version. The
+// old plan's save question comes first: Yes saves to the old project, Cancel changes nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +29,17 @@
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/version_commands_hook.h"
 #include "shell/view_kind.h"
+#include "shell/login_dlg.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "wizard/new_project_wizard.h"
 #include "widgets/grid_view.h"
 #include "wizard/ui_config_file.h"
+#include "versions/open_version_dlg.h"
+#include "versions/save_version_dlg.h"
+#include "versions/versions_registration.h"
 
 namespace dravik::wizard {
 namespace {
@@ -236,6 +243,138 @@ TEST_F(WizardSwitchTest, NoKeepsTheOldProjectOpen)
     EXPECT_EQ(session().project, QStringLiteral("Demo"));
     EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
     EXPECT_TRUE(openProject().isPlanModified());
+}
+
+// Options > Login to another project, through the frame's menu action and the login dialog.
+class OptionsLoginSwitch : public WizardSwitchTest {
+protected:
+    void SetUp() override
+    {
+        WizardSwitchTest::SetUp();
+        createProject(QStringLiteral("other"));
+        submitTask(QStringLiteral("other"), QStringLiteral("Survey"));
+    }
+    void LogInToOther()
+    {
+        QTimer::singleShot(0, [] {
+            auto* login = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(login, nullptr);
+            login->projectCombo()->setCurrentText(QStringLiteral("other"));
+            login->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            if (login->isVisible())
+                login->reject();
+        });
+        frame->UpdateCommandUI();
+        QAction* loginAction = frame->commandAction(cmd::kLogin);
+        ASSERT_TRUE(loginAction->isEnabled());
+        loginAction->trigger();
+    }
+};
+
+TEST_F(OptionsLoginSwitch, YesSavesTheOldWorkToTheOldProject)
+{
+    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
+    LogInToOther();
+
+    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    bool edited = false;
+    for (const auto& r : listReports(QStringLiteral("Demo")))
+        edited = edited || (r.recordNumber == editedReport && r.name == "Edited in Demo");
+    EXPECT_TRUE(edited);
+    EXPECT_FALSE(HasReport(QStringLiteral("Demo"), deletedReport));
+    EXPECT_EQ(Names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
+    EXPECT_EQ(session().project, QStringLiteral("other"));
+    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), nullptr);
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+}
+
+TEST_F(OptionsLoginSwitch, CancelAtTheSaveQuestionChangesNothing)
+{
+    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
+    LogInToOther();
+
+    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    EXPECT_EQ(session().project, QStringLiteral("Demo"));
+    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
+    EXPECT_TRUE(openProject().isPlanModified());
+    EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
+    EXPECT_EQ(openProject().deletedReports().size(), 1);
+    EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+    EXPECT_EQ(Names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
+}
+
+// File > Open of the plan window: the version dialog comes only after the save question was answered.
+class OpenVersionSwitch : public WizardSwitchTest {
+protected:
+    void SetUp() override
+    {
+        WizardSwitchTest::SetUp();
+        registerVersionCommands(app);
+        CSaveVersionDlg baseline;
+        ASSERT_TRUE(baseline.Initialise());
+        baseline.OnOK();
+        ASSERT_EQ(baseline.result(), QDialog::Accepted);
+        answers.boxes.clear();
+    }
+    void TearDown() override
+    {
+        setVersionCommands({}, {});
+        WizardSwitchTest::TearDown();
+    }
+    // The dialog is looked at and cancelled; true when it showed.
+    bool OpenVersion(const std::function<void()>& whileShown)
+    {
+        bool shown = false;
+        // The save and the version list run event loops of their own before the dialog shows.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<COpenVersionDlg*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            shown = true;
+            whileShown();
+            dialog->reject();
+        });
+        poll.start();
+        frame->UpdateCommandUI();
+        QAction* open = frame->commandAction(cmd::kFileOpen);
+        EXPECT_TRUE(open->isEnabled());
+        open->trigger();
+        return shown;
+    }
+};
+
+TEST_F(OpenVersionSwitch, YesSavesTheOldWorkBeforeTheVersionsAreOffered)
+{
+    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
+    bool savedFirst = false;
+    EXPECT_TRUE(OpenVersion([&] {
+        ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+        bool edited = false;
+        for (const auto& r : listReports(QStringLiteral("Demo")))
+            edited = edited || (r.recordNumber == editedReport && r.name == "Edited in Demo");
+        savedFirst = edited && !HasReport(QStringLiteral("Demo"), deletedReport);
+    }));
+    EXPECT_TRUE(savedFirst);
+    EXPECT_FALSE(openProject().isPlanModified());
+    EXPECT_EQ(session().project, QStringLiteral("Demo"));
+}
+
+TEST_F(OpenVersionSwitch, CancelAtTheSaveQuestionChangesNothing)
+{
+    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
+    EXPECT_FALSE(OpenVersion([] {}));
+
+    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
+    EXPECT_TRUE(openProject().isPlanModified());
+    EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
+    EXPECT_EQ(openProject().deletedReports().size(), 1);
+    EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
 }
 
 } // namespace

@@ -162,6 +162,7 @@ TEST_F(CalendarFilesTest, ImportAsksBeforeReplacingAStoredCalendar)
     CalendarExchange::Import(hooks);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Tembrel has found that you already have")));
+    EXPECT_EQ(prompt.messages().front().defaultAnswer, PromptAnswer::No); // Yes overwrites the calendar
 
     state.readResult = -3;
     prompt.clear();

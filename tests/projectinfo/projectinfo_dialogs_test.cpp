@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace dravik {
@@ -90,6 +92,24 @@ TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
     EXPECT_EQ(dlg.book().phases().last().serialNo, 6);
     EXPECT_EQ(dlg.grid()->item(3, 0)->text(), QStringLiteral("6"));
     EXPECT_EQ(dlg.grid()->rowCount(), 5); // always one empty row at the end
+}
+
+// Delete asks first, with No as the answer Enter gives: No keeps the phase, Yes removes it.
+TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
+{
+    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
+    CPhasesDlg dlg;
+    dlg.Load();
+    for (const auto& [answer, left] : { std::pair{ PromptAnswer::No, 2 }, std::pair{ PromptAnswer::Yes, 1 } }) {
+        prompt.clear();
+        prompt.answer(answer);
+        dlg.grid()->setCurrentCell(1, 0);
+        dlg.findChild<QPushButton*>(QStringLiteral("11"))->click(); // Delete
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        EXPECT_EQ(prompt.messages()[0].text, CPhasesDlg::kDeleteQuestion.arg(QStringLiteral("Build")));
+        EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+        EXPECT_EQ(dlg.book().phases().size(), left);
+    }
 }
 
 TEST_F(Dialogs, APhaseNameTwiceIsRefusedAndADigitNameAccepted)
@@ -166,9 +186,10 @@ TEST_F(Dialogs, ModifyAndDeleteActOnTheChosenDocument)
 
     prompt.answer(PromptAnswer::Yes);
     dlg.documentGrid()->setCurrentCell(1, 0);
-    dlg.OnDeleteDocument();
+    dlg.findChild<QPushButton*>(QStringLiteral("11"))->click(); // Delete
     ASSERT_EQ(prompt.messages().size(), 1u);
     EXPECT_EQ(prompt.messages()[0].text, PhaseEdit::kDeleteLaterQuestion);
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     ASSERT_EQ(dlg.edit().phase().documents.size(), 1);
     EXPECT_EQ(dlg.edit().phase().documents[0].name, QStringLiteral("Spec"));
 }

@@ -242,6 +242,27 @@ TEST_F(SettingsDialogs, UserPasswordsAreShortAndLowerCase)
     EXPECT_EQ(dlg.newEdit()->text(), QStringLiteral("abcdefgh"));
 }
 
+// A project once deleted cannot be retrieved: the question's Enter answer is No, and No deletes nothing.
+TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
+{
+    scriptList(IOmbrix7::kListProjects,
+        QList<ProjectDetailsRecord>{ shelltest::projectRecord("alpha"), shelltest::projectRecord("beta") });
+    CDeleteProjectDlg dlg([] {});
+    ASSERT_TRUE(dlg.ReadProjects());
+    ASSERT_EQ(dlg.grid()->rowCount(), 2);
+    dlg.grid()->setCurrentCell(1, 0);
+    const QString chosen = dlg.grid()->item(1, 0)->text();
+    prompt.answer(PromptAnswer::No);
+    dlg.findChild<QPushButton*>(QStringLiteral("1299"))->click(); // Delete Project
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages()[0].text.startsWith(
+        QStringLiteral("Are you sure you want to delete the project '%1'?").arg(chosen)));
+    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    for (const auto& call : module.methods())
+        EXPECT_NE(call.dispid, IOmbrix7::kDeleteProject);
+    EXPECT_EQ(dlg.grid()->rowCount(), 2);
+}
+
 TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
 {
     scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });

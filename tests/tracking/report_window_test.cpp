@@ -18,6 +18,8 @@
 #include "tracking/tracking_server.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -25,7 +27,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -245,6 +250,39 @@ TEST_F(ReportWindow, TheSheetOpensOnlyWebAndFileTransferLinks)
         QStringList({ QStringLiteral("https://example.org/a"), QStringLiteral("ftp://example.org/b"),
             QStringLiteral("http://example.org/c") }));
     EXPECT_EQ(prompts.texts().size(), 2);
+}
+
+// A file deleted from the sheet's list through the row's context menu: the question's Enter answer is
+// No; No keeps the file, Yes deletes it.
+TEST_F(ReportWindow, DeletingAnAttachmentAsksWithNoAsTheDefault)
+{
+    server.addTask(100012, 1);
+    ASSERT_TRUE(server.attachFile(100012, 'm', makeFile(QStringLiteral("notes.txt"))));
+    session().userRole = Session::kProjectManager;
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012));
+    sheet.show();
+    QTreeWidget* files = sheet.files();
+    ASSERT_EQ(files->topLevelItemCount(), 1);
+    for (const auto& [answer, left] : { std::pair{ PromptAnswer::No, 1 }, std::pair{ PromptAnswer::Yes, 0 } }) {
+        prompts.clear();
+        prompts.answer(answer);
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Delete"))
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint at = files->visualItemRect(files->topLevelItem(0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, files->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(files->viewport(), &event);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Do you want to delete this Attachment?"));
+        EXPECT_EQ(prompts.messages()[0].defaultAnswer, PromptAnswer::No);
+        EXPECT_EQ(files->topLevelItemCount(), left);
+        EXPECT_EQ(server.liveNames(100012).size(), left);
+    }
 }
 
 } // namespace

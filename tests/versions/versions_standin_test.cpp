@@ -161,6 +161,12 @@ TEST_F(VersionsOnStandin, TheCurrentTasksAreOfferedAVersionOnce)
         ASSERT_EQ(flow.Load(), OpenVersionFlow::Start::Listed);
         EXPECT_EQ(flow.Open(QStringLiteral("v1")), c.opened);
         EXPECT_EQ(saveDialogs, c.saveDialogs);
+        if (c.saveDialogs > 0) {
+            // Going on replaces the project's tasks: Enter answers No.
+            ASSERT_GE(prompt.messages().size(), 2u);
+            EXPECT_EQ(prompt.messages()[1].text, OpenVersionFlow::kContinueOpening.arg("v1"));
+            EXPECT_EQ(prompt.messages()[1].defaultAnswer, PromptAnswer::No);
+        }
         EXPECT_EQ(prompt.unusedAnswers(), 0u);
     }
 

@@ -69,6 +69,13 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
 }
 
+// An editor still open over one of the grid's cells gives its value back, as leaving the cell would.
+void CommitOpenEditor(QTableWidget* grid)
+{
+    if (grid && grid->isAncestorOf(QApplication::focusWidget()))
+        grid->setFocus();
+}
+
 QString RoleCaption(int role)
 {
     switch (role) {
@@ -544,6 +551,10 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
 
 bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)
 {
+    if (which == TaskSheetValues::kResources)
+        CommitOpenEditor(m_resourceGrid);
+    if (which == TaskSheetValues::kPredecessors)
+        CommitOpenEditor(m_predGrid);
     if (which == TaskSheetValues::kGeneral) {
         const bool left = m_general.Leave();
         ShowGeneral();

@@ -378,6 +378,36 @@ TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
+// Units typed and the sheet confirmed while the editor is still open over the cell.
+TEST_F(TaskSheetWidget, UnitsStillBeingTypedReachTheTaskOnOk)
+{
+    dravik::CTaskRecord pour = Task(1, QStringLiteral("Pour"), 100011);
+    pour.m_assignments.push_back({ QStringLiteral("crane"), 1, 0.0, false });
+    tasks.Append(pour);
+    dravik::ResourceRateRecord crane;
+    crane.id = QStringLiteral("crane");
+    crane.cost = QStringLiteral("10");
+    const QList<dravik::ResourceRateRecord> rates{ crane };
+    const dravik::ResourceCosts costs(rates, tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(0, 2)).center());
+    auto* editor = grid->viewport()->findChild<dravik::CGridTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("4"));
+    sheet.accept();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_EQ(v.assignments.size(), 1u);
+    EXPECT_EQ(v.assignments[0].m_nUnits, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, ResourceGridUnits,
     testing::Values(UnitsTyping{ "EnterCommits", "3", Qt::Key_Return, "3" },
         UnitsTyping{ "EscWritesNothing", "3", Qt::Key_Escape, "1" },

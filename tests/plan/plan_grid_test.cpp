@@ -31,11 +31,9 @@
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"
-#include "shell/project_phases_hook.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
-#include "shell/version_commands_hook.h"
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
@@ -324,12 +322,14 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     EXPECT_EQ(model.rowCount(), rows + 1);
 }
 
-// The plan window opened through its template in an MDI area, as the main frame opens it.
+// The plan window opened through its template in an MDI area, as the main frame opens it, with the
+// links a test gives it before it opens the window.
 class PlanWindowTest : public PlanGridTest {
 protected:
     PlanWindowTest()
-        : templ(dravik::CDocTemplate::create<dravik::CProjMgmtDoc, dravik::CPlanChildFrame, dravik::CProjMgmtView>(
-            dravik::bar::kPlan))
+        : templ(std::make_unique<dravik::CDocTemplate>(
+            dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc; },
+            [this] { return new dravik::CPlanChildFrame(links); }, [this] { return new dravik::CProjMgmtView(links); }))
     {
         area.resize(800, 600);
         CTaskRecord t = Task(1, "Plan", 100011);
@@ -351,6 +351,7 @@ protected:
         return frame.isNull();
     }
 
+    dravik::PlanLinks links;
     QMdiArea area;
     std::unique_ptr<dravik::CDocTemplate> templ;
 };
@@ -447,10 +448,13 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
     EXPECT_FALSE(frame->windowCommands().first().enabled());
 }
 
-// The phases dialog lives in another folder: the command runs it once that folder has registered it.
-TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeThePlan)
+// The phases dialog lives in another folder: the command runs the linked one (without a link it stays
+// disabled, as every command without a handler does).
+TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePlan)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
+    int opened = 0;
+    links.openProjectPhases = [&opened] { ++opened; };
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
@@ -462,30 +466,26 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeT
         return dravik::WindowCommand{};
     };
     EXPECT_EQ(phases().id, dravik::cmd::kProjectPhases);
-    EXPECT_FALSE(phases().enabled());
-
-    int opened = 0;
-    dravik::setProjectPhasesOpener([&opened] { ++opened; });
     ASSERT_TRUE(phases().enabled());
     phases().run();
     EXPECT_EQ(opened, 1);
     dravik::session().userRole = 3; // a team member
     EXPECT_FALSE(phases().enabled());
-    dravik::setProjectPhasesOpener({});
 }
 
 // Versions are made from and replace the plan: only those who may change the plan reach them.
 TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
 {
-    dravik::CProjMgmtDoc* doc = Open();
-    ASSERT_NE(doc, nullptr);
-    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     int runs = 0;
     const auto count = [&](const dravik::PlanSaveAccess&) {
         ++runs;
         return false;
     };
-    dravik::setVersionCommands(count, count);
+    links.saveAsVersion = count;
+    links.openVersion = count;
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     struct Case {
         int role;
         bool leadersMayModify;
@@ -511,12 +511,18 @@ TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
         }
         EXPECT_EQ(runs, c.enabled ? 2 : 0);
     }
-    dravik::setVersionCommands({}, {});
 }
 
 TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
+    QString question;
+    bool replaced = false;
+    links.openVersion = [&](const dravik::PlanSaveAccess& plan) {
+        question = plan.saveQuestion;
+        EXPECT_TRUE(plan.isModified());
+        return replaced;
+    };
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
@@ -524,13 +530,6 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Edited here");
     doc->setModifiedFlag(true);
 
-    QString question;
-    bool replaced = false;
-    dravik::setVersionCommands({}, [&](const dravik::PlanSaveAccess& plan) {
-        question = plan.saveQuestion;
-        EXPECT_TRUE(plan.isModified());
-        return replaced;
-    });
     // A dialog that was cancelled leaves everything as it was.
     view->OnOpenVersion();
     EXPECT_EQ(question, dravik::CProjMgmtView::kSaveQuestion);
@@ -542,7 +541,6 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     EXPECT_EQ(Plan(1).m_strName, server.records[100011].name);
     EXPECT_FALSE(doc->isModified());
-    dravik::setVersionCommands({}, {});
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)

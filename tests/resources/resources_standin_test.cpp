@@ -23,7 +23,6 @@
 #include "resources/resource_template.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
-#include "shell/delete_resource_hook.h"
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         g_taskList.Clear();
-        setDeleteResourceChooser({});
         Session::reset();
         openProject().reset();
     }
@@ -78,9 +76,7 @@ protected:
 
 TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 {
-    setDeleteResourceChooser({});
     registerResourceTemplate(app);
-    EXPECT_TRUE(deleteResourceChooserAvailable());
 
     CResourceView* view = Open();
     ASSERT_TRUE(view);

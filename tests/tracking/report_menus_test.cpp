@@ -53,7 +53,7 @@ protected:
         previousServer = setTrackingServer(&server);
         app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
         QDir().mkpath(app.dvkFolder());
-        registerTrackingTemplate(app);
+        registerTrackingTemplate(app, {});
         frame = new CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);

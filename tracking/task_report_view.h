@@ -61,7 +61,7 @@ public:
     bool m_bReviewerResponseEnabled = true;
     QString m_strOwnerResponse;
     QString m_strReviewerResponse;
-    // Sends a report by mail; empty while no mail dialog is registered, and Send Mail stays disabled.
+    // Sends a report by mail; empty without the link to the mail dialog, and Send Mail stays disabled.
     std::function<void(const reporttext::MailDraft&)> m_sendMail;
 
 private:

@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -541,6 +542,67 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     EXPECT_EQ(Plan(1).m_strName, server.records[100011].name);
     EXPECT_FALSE(doc->isModified());
+}
+
+// The dialog of the project's resources comes with the resource windows: the command runs the linked
+// one, and only what it chose leaves the tasks.
+TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
+{
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    std::optional<QStringList> chosen;
+    int asked = 0;
+    links.chooseResourcesToDelete = [&] {
+        ++asked;
+        return chosen;
+    };
+    {
+        const dravik::CTaskList::TaskEdit task = dravik::g_taskList.Edit(0);
+        task->m_assignments = { { QStringLiteral("rae"), 100, 0.0, true }, { QStringLiteral("bo"), 50, 0.0, false } };
+        task->m_strOwner = QStringLiteral("rae");
+    }
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
+    ASSERT_NE(frame, nullptr);
+    dravik::WindowCommand command;
+    for (const dravik::WindowCommand& c : frame->windowCommands())
+        if (c.id == dravik::plancmd::kDeleteResourceFromProject)
+            command = c;
+    ASSERT_TRUE(command.enabled());
+
+    command.run(); // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Plan(1).m_assignments.size(), 2u);
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
+
+    chosen = QStringList{ QStringLiteral("rae") };
+    command.run();
+    ASSERT_EQ(Plan(1).m_assignments.size(), 1u);
+    EXPECT_EQ(Plan(1).m_assignments[0].m_strResourceId, QStringLiteral("bo"));
+    EXPECT_TRUE(Plan(1).m_strOwner.isEmpty());
+    EXPECT_TRUE(dravik::openProject().isPlanModified());
+}
+
+// The plan prices its tasks with the rates read when its window was first activated; a resource save
+// anywhere in the program, announced by the open project, has them read again on the next activation.
+TEST_F(PlanWindowTest, AResourceSaveHasTheRatesReadAgainOnTheNextActivation)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
+    server.calls.clear();
+    view->onActivateView(true);
+    const std::vector<std::string> ratesRead = server.calls;
+    ASSERT_FALSE(ratesRead.empty());
+
+    server.calls.clear();
+    view->onActivateView(true);
+    EXPECT_TRUE(server.calls.empty());
+
+    dravik::openProject().announceResourcesSaved();
+    EXPECT_TRUE(server.calls.empty()); // not before the window is activated
+    view->onActivateView(true);
+    EXPECT_EQ(server.calls, ratesRead);
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)

@@ -2,7 +2,7 @@
 // added with two cost periods is saved, gets an account under their name, and is there with both
 // periods when the window is opened again; an untouched list is saved as it was read, and the
 // plan's costs do not change with it; the resource files are exchanged from Options > Data Exchange,
-// asking before a file is replaced. The plan's dialog hook is installed with the window.
+// asking before a file is replaced.
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"

@@ -1,5 +1,6 @@
 #include "app/window_families.h"
 
+#include "app/window_links.h"
 #include "app/wizard_dialogs.h"
 #include "calendar/calendar_registration.h"
 #include "exchange/exchange_registration.h"
@@ -21,13 +22,13 @@ namespace dravik {
 
 void registerWindowFamilies(CProjMgmtApp& app)
 {
-    registerPlanTemplate(app);
+    registerPlanTemplate(app, makePlanLinks(app));
     registerGanttTemplate(app);
     registerCalendarCommands(app);
-    registerTaskListTemplate(app);
-    registerMailCommands(app);
+    registerTaskListTemplate(app, makeTaskListLinks());
+    registerMailCommands(app, makeFeedbackLinks());
     wizard::registerWizardCommands(app, makeWizardDialogs());
-    registerTrackingTemplate(app);
+    registerTrackingTemplate(app, makeTrackingLinks(app));
     registerGraphsTemplates(app);
     registerProjectInfo(app);
     registerExchangeCommands(app);

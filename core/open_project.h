@@ -45,6 +45,8 @@ public:
     // The working calendar was reloaded or edited: dates that depend on it are due for recomputing.
     void announceCalendarChanged() { emit calendarChanged(); }
     void announceProjectInfoChanged() { emit projectInfoChanged(); }
+    // The project's resources were saved with rates that differ from the ones the plan prices with.
+    void announceResourcesSaved() { emit resourcesSaved(); }
 
     // Forgets everything of the project (a new login, a test's start): one announcement of each kind.
     void reset();
@@ -59,6 +61,7 @@ signals:
     void tasksChanged(int first, int last);
     void calendarChanged();
     void projectInfoChanged();
+    void resourcesSaved();
     void rightsChanged();
     void modifiedChanged(bool modified);
 

@@ -9,7 +9,6 @@
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
-#include "shell/plan_reports_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "shell/view_kind.h"
@@ -68,7 +67,14 @@ PlanReportKind KindOf(int command)
     return PlanReportKind::Plan;
 }
 
-void SaveReport(CProjMgmtApp& app, int command, const std::function<void()>& commitPlan)
+} // namespace
+
+bool mayWritePlanReport(int command)
+{
+    return CPlanReports::MayWrite(KindOf(command));
+}
+
+void writePlanReport(CProjMgmtApp& app, int command, const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = KindOf(command);
     PlanReportData data = PlanReportData::FromOpenProject();
@@ -82,16 +88,12 @@ void SaveReport(CProjMgmtApp& app, int command, const std::function<void()>& com
     CPlanReports::Save(kind, path, data);
 }
 
-} // namespace
-
 void registerExchangeCommands(CProjMgmtApp& app)
 {
     app.AddFrameCommand(WindowCommand{
         cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&app] { ExportPlan(app); } });
     app.AddFrameCommand(
         WindowCommand{ cmd::kImportFromExcel, QString(), ExchangeRights::MayImportPlan, [&app] { ImportPlan(app); } });
-    setPlanReportHook(PlanReportHook{ [](int command) { return CPlanReports::MayWrite(KindOf(command)); },
-        [&app](int command, const std::function<void()>& commitPlan) { SaveReport(app, command, commitPlan); } });
 }
 
 } // namespace dravik

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <functional>
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// Gives the main frame the plan's export to and import from workbooks, and the plan window its
-// HTML reports (through the plan-report hook).
+// Gives the main frame the plan's export to and import from workbooks.
 void registerExchangeCommands(CProjMgmtApp& app);
+
+// The plan window's HTML reports, one for each of its Save as HTML commands: whether the report of
+// the command may be written now, and the writing (commitPlan saves the plan first when the user
+// asks for it).
+bool mayWritePlanReport(int command);
+void writePlanReport(CProjMgmtApp& app, int command, const std::function<void()>& commitPlan);
 
 } // namespace dravik

@@ -11,7 +11,6 @@
 
 #include "mail/feedback_mail.h"
 #include "shell/help_topic.h"
-#include "shell/smtp_server_hook.h"
 
 namespace dravik::mail {
 
@@ -31,8 +30,9 @@ void limitText(QPlainTextEdit* edit, int max)
 
 } // namespace
 
-CFeedbackDlg::CFeedbackDlg(QWidget* parent)
+CFeedbackDlg::CFeedbackDlg(FeedbackLinks links, QWidget* parent)
     : CMailFormDlg(parent)
+    , m_links(std::move(links))
     , m_name(new QLineEdit(this))
     , m_company(new QLineEdit(this))
     , m_eMail(new QLineEdit(this))
@@ -98,8 +98,9 @@ void CFeedbackDlg::accept()
 {
     if (isSending())
         return;
-    const FeedbackOutcome outcome
-        = sendWithWait([this] { return SendFeedback(details(), [] { return configureSmtpServer(); }); });
+    const FeedbackOutcome outcome = sendWithWait([this] {
+        return SendFeedback(details(), [this] { return m_links.configureSmtpServer && m_links.configureSmtpServer(); });
+    });
     if (outcome == FeedbackOutcome::Sent)
         QDialog::accept();
 }

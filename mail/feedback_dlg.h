@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/feedback_links.h"
 #include "mail/mail_form_dlg.h"
 
 class QCheckBox;
@@ -14,7 +15,7 @@ struct FeedbackDetails;
 class CFeedbackDlg : public CMailFormDlg {
     Q_OBJECT
 public:
-    explicit CFeedbackDlg(QWidget* parent = nullptr);
+    explicit CFeedbackDlg(FeedbackLinks links = {}, QWidget* parent = nullptr);
 
     FeedbackDetails details() const;
     void setDetails(const FeedbackDetails& details);
@@ -23,6 +24,7 @@ public:
     void reject() override;
 
 private:
+    FeedbackLinks m_links;
     QLineEdit* m_name;
     QLineEdit* m_company;
     QLineEdit* m_eMail;

@@ -10,12 +10,11 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/report_mail_hook.h"
 #include "shell/window_command.h"
 
 namespace dravik {
 
-void registerMailCommands(CProjMgmtApp& app)
+void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kMailingOptions, QString(), [] { return !session().project.isEmpty(); },
         [&app] {
@@ -29,8 +28,8 @@ void registerMailCommands(CProjMgmtApp& app)
             dlg.exec();
         } });
     // The maker's forms open without a parent, as their own windows.
-    app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [] {
-                                          mail::CFeedbackDlg dlg;
+    app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [feedback] {
+                                          mail::CFeedbackDlg dlg(feedback);
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kSurvey, QString(), {}, [] {
@@ -41,12 +40,14 @@ void registerMailCommands(CProjMgmtApp& app)
                                           mail::CRecommendDlg dlg;
                                           dlg.exec();
                                       } });
-    setReportMailOpener([&app](const QString& subject, const QString& body) {
-        mail::CSendMailDlg dlg(app.mainFrame());
-        dlg.SetInitialSubject(subject);
-        dlg.SetInitialBody(body);
-        dlg.exec();
-    });
+}
+
+void openReportMail(CProjMgmtApp& app, const QString& subject, const QString& body)
+{
+    mail::CSendMailDlg dlg(app.mainFrame());
+    dlg.SetInitialSubject(subject);
+    dlg.SetInitialBody(body);
+    dlg.exec();
 }
 
 } // namespace dravik

@@ -1,10 +1,18 @@
 #pragma once
 
+#include "mail/feedback_links.h"
+
+#include <QString>
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// The mail dialogs the main frame and other windows open: Mailing Options and the report mail.
-void registerMailCommands(CProjMgmtApp& app);
+// The mail dialogs the main frame opens: Mailing Options and the maker's forms.
+void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback);
+
+// "Send report as mail" with the subject and body filled in, for the windows that mail a prepared
+// text (a task's details, a report of plan changes).
+void openReportMail(CProjMgmtApp& app, const QString& subject, const QString& body);
 
 } // namespace dravik

@@ -4,12 +4,8 @@
 #include "plan/plan_commands.h"
 #include "core/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
-#include "shell/delete_resource_hook.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
-#include "shell/plan_reports_hook.h"
-#include "shell/project_phases_hook.h"
-#include "shell/version_commands_hook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,8 +52,9 @@ void FillPlanToolBar(CMainFrame& frame, QToolBar& bar)
 
 } // namespace
 
-CPlanChildFrame::CPlanChildFrame(QWidget* parent)
+CPlanChildFrame::CPlanChildFrame(PlanLinks links, QWidget* parent)
     : CChildFrame(parent)
+    , m_links(std::move(links))
 {
 }
 
@@ -107,18 +104,19 @@ WindowCommands CPlanChildFrame::windowCommands()
         if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
             plan->CommitPlan();
     };
-    // The HTML reports are written by the data-exchange commands, reached through their hook.
+    // The HTML reports are written by the data-exchange commands.
     const auto report = [this](int id) {
-        return WindowCommand{ id, QString(), [id] { return planReportAvailable(id); },
+        return WindowCommand{ id, QString(), [this, id] { return m_links.mayWriteReportNow(id); },
             [this, id] {
-                runPlanReport(id, [this] {
+                if (!m_links.mayWriteReportNow(id))
+                    return;
+                m_links.writeReport(id, [this] {
                     if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
                         plan->CommitPlan();
                 });
             } };
     };
-    // The version dialogs live in a folder of their own; until it installs them both stay disabled.
-    const auto MayUseVersions = [] { return MayChangePlan() && versionCommandsAvailable(); };
+    const auto MayUseVersions = [this] { return MayChangePlan() && m_links.hasVersionCommands(); };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
@@ -132,15 +130,14 @@ WindowCommands CPlanChildFrame::windowCommands()
             } },
         { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), MayChangePlan,
             viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
-        // Its dialog of the project's resources comes with the resource windows, through their hook.
+        // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
-            [] { return MayChangePlan() && deleteResourceChooserAvailable(); },
+            [this] { return MayChangePlan() && bool(m_links.chooseResourcesToDelete); },
             viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
-        // Its dialog lives with the project information; until that registers, it stays disabled.
-        { cmd::kProjectPhases, QString(), MayChangePlan,
-            projectPhasesAvailable() ? std::function<void()>([] { openProjectPhases(); }) : std::function<void()>() },
+        // Its dialog lives with the project information.
+        { cmd::kProjectPhases, QString(), MayChangePlan, m_links.openProjectPhases },
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan/plan_links.h"
 #include "shell/document_template.h"
 
 namespace dravik {
@@ -12,7 +13,7 @@ class CMainFrame;
 class CPlanChildFrame : public CChildFrame {
     Q_OBJECT
 public:
-    explicit CPlanChildFrame(QWidget* parent = nullptr);
+    explicit CPlanChildFrame(PlanLinks links = {}, QWidget* parent = nullptr);
 
     void onActivate(bool active) override;
     void updateCommandUI(CMainFrame& frame) override;
@@ -20,6 +21,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    PlanLinks m_links;
 };
 
 } // namespace dravik

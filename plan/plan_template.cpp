@@ -5,16 +5,18 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/resources_saved_hook.h"
 #include "shell/view_kind.h"
+
+#include <memory>
 
 namespace dravik {
 
-void registerPlanTemplate(CProjMgmtApp& app)
+void registerPlanTemplate(CProjMgmtApp& app, const PlanLinks& links)
 {
-    app.AddDocTemplate(kViewPlan, CDocTemplate::create<CProjMgmtDoc, CPlanChildFrame, CProjMgmtView>(bar::kPlan));
-    // After a resource save the plan prices its tasks with the new rates once it is next activated.
-    setResourcesSavedHandler([] { g_bResourceRatesStale = true; });
+    app.AddDocTemplate(kViewPlan,
+        std::make_unique<CDocTemplate>(
+            bar::kPlan, [] { return new CProjMgmtDoc; }, [links] { return new CPlanChildFrame(links); },
+            [links] { return new CProjMgmtView(links); }));
 }
 
 } // namespace dravik

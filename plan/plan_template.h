@@ -1,10 +1,13 @@
 #pragma once
 
+#include "plan/plan_links.h"
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// Registers the plan window's document template (resource 145) with the application.
-void registerPlanTemplate(CProjMgmtApp& app);
+// Registers the plan window's document template (resource 145) with the application; every plan
+// window keeps the links.
+void registerPlanTemplate(CProjMgmtApp& app, const PlanLinks& links);
 
 } // namespace dravik

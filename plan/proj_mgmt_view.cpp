@@ -17,12 +17,10 @@
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
-#include "shell/delete_resource_hook.h"
 #include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/view_hints.h"
 #include "shell/plan_loader.h"
-#include "shell/risk_log_step_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -45,8 +43,6 @@
 #include <vector>
 
 namespace dravik {
-
-bool g_bResourceRatesStale = true;
 
 const QString CProjMgmtView::kCaption = QStringLiteral("Plan Tasks");
 const QString CProjMgmtView::kSaveQuestion
@@ -78,11 +74,11 @@ TaskColours MainFrameColours()
 
 } // namespace
 
-CProjMgmtView::CProjMgmtView()
-    : m_grid(new CGridView(this))
+CProjMgmtView::CProjMgmtView(PlanLinks links)
+    : m_links(std::move(links))
+    , m_grid(new CGridView(this))
     , m_model(new CPlanGridModel(taskModel(), this))
 {
-    g_bResourceRatesStale = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -93,6 +89,8 @@ CProjMgmtView::CProjMgmtView()
     SetUpDateEditing();
     CTaskSheetTrigger::Install(m_grid, [this] { return m_resourceRates; });
     connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
+    // After a resource save the plan prices its tasks with the new rates once it is next activated.
+    connect(&openProject(), &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -415,14 +413,16 @@ void CProjMgmtView::OnUpdateCostFromResources()
 void CProjMgmtView::OnDeleteResourceFromProject()
 {
     m_grid->CommitOpenEditor();
-    const DeleteResourceChoice choice = chooseResourcesToDelete();
-    if (!choice.accepted || choice.ids.isEmpty())
+    if (!m_links.chooseResourcesToDelete)
+        return;
+    const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
+    if (!ids || ids->isEmpty())
         return;
     CommitProgressDialog progress;
     const int count = int(g_taskList.Count());
     progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
         QStringLiteral("Updating plan"));
-    const bool changed = CScheduleUpkeep(g_taskList, g_workCalendar).DeleteResources(choice.ids, [&progress](int, int) {
+    const bool changed = CScheduleUpkeep(g_taskList, g_workCalendar).DeleteResources(*ids, [&progress](int, int) {
         progress.Step(1);
     });
     progress.Finish();
@@ -504,9 +504,9 @@ void CProjMgmtView::onActivateView(bool active)
         return;
     if (CMainFrame* frame = mainFrame())
         frame->ShowViewToolBar(bar::kPlan);
-    if (g_bResourceRatesStale) {
+    if (m_resourceRatesStale) {
         m_resourceRates = LoadResourceRates();
-        g_bResourceRatesStale = false;
+        m_resourceRatesStale = false;
     }
 }
 
@@ -524,7 +524,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
     CommitProgressDialog progress;
     CPlanCommit commit;
     commit.SetProgress(&progress);
-    commit.SetRiskLogStep(riskLogStep());
+    commit.SetRiskLogStep(m_links.riskLogStep.get());
     const CPlanCommit::Outcome outcome = commit.Run();
     if (outcome == CPlanCommit::Outcome::Saved && document())
         document()->setModifiedFlag(false);
@@ -567,12 +567,13 @@ void CProjMgmtView::OnSaveAsVersion()
 {
     if (!MayChangePlan())
         return;
-    runSaveAsVersion(SaveAccess());
+    if (m_links.saveAsVersion)
+        m_links.saveAsVersion(SaveAccess());
 }
 
 void CProjMgmtView::OnOpenVersion()
 {
-    if (!MayChangePlan() || !runOpenVersion(SaveAccess()))
+    if (!MayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
         return;
     WaitCursor wait;
     // The server's plan is now the version's: deletions queued against the old one must not reach it.

@@ -3,9 +3,9 @@
 #include "core/resource_text.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
+#include "plan/plan_links.h"
 #include "shell/document_template.h"
 #include "shell/grid_printout.h"
-#include "shell/version_commands_hook.h"
 
 #include <QList>
 
@@ -14,10 +14,6 @@ namespace dravik {
 class CGridView;
 
 class CPlanGridModel;
-
-// Set when the project's resources were saved: the plan view reloads its resource rates the next
-// time it is activated.
-extern bool g_bResourceRatesStale;
 
 // The plan window's view: the outline grid of the plan held in the program's task list, filled when
 // the window opens and whenever the plan is refilled, and the save of the plan to the server.
@@ -30,7 +26,7 @@ public:
     static const QString kCaption;
     static const QString kSaveQuestion;
 
-    CProjMgmtView();
+    explicit CProjMgmtView(PlanLinks links = {});
     ~CProjMgmtView() override;
 
     void onInitialUpdate() override;
@@ -104,9 +100,12 @@ private:
     // Opens the task list after the plan window, when View > Task List asked for it.
     static void HandOverToTaskList();
 
+    PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;
     QList<ResourceRateRecord> m_resourceRates;
+    // The rates are read again when the window is next activated.
+    bool m_resourceRatesStale = true;
     CPlanClipboard m_clipboard;
     int m_rowBeforeRefill = 0;
     int m_columnBeforeRefill = -1;

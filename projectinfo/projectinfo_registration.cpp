@@ -6,7 +6,6 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/project_phases_hook.h"
 #include "shell/window_command.h"
 
 namespace dravik {
@@ -18,10 +17,12 @@ void registerProjectInfo(CProjMgmtApp& app)
             CProjectInfoDlg dlg(app.mainFrame());
             dlg.run();
         } });
-    setProjectPhasesOpener([&app] {
-        CPhasesDlg dlg(app.mainFrame());
-        dlg.run();
-    });
+}
+
+void openProjectPhases(CProjMgmtApp& app)
+{
+    CPhasesDlg dlg(app.mainFrame());
+    dlg.run();
 }
 
 } // namespace dravik

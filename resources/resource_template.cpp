@@ -6,7 +6,6 @@
 #include "resources/resource_frame.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
-#include "shell/delete_resource_hook.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
@@ -17,14 +16,14 @@ void registerResourceTemplate(CProjMgmtApp& app)
 {
     app.AddDocTemplate(
         kViewResourceList, CDocTemplate::create<CResourceDoc, CResourceFrame, CResourceView>(bar::kResourceList));
-    setDeleteResourceChooser([] {
-        CDeleteResourceDlg dlg(GetResourceList(), mainFrame());
-        DeleteResourceChoice choice;
-        choice.accepted = dlg.exec() == QDialog::Accepted;
-        if (choice.accepted)
-            choice.ids = dlg.selectedIds();
-        return choice;
-    });
+}
+
+std::optional<QStringList> chooseResourcesToDelete()
+{
+    CDeleteResourceDlg dlg(GetResourceList(), mainFrame());
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.selectedIds();
 }
 
 } // namespace dravik

@@ -19,7 +19,6 @@
 #include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/resource_list_page.h"
-#include "shell/resources_saved_hook.h"
 #include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
 
@@ -88,7 +87,7 @@ bool CResourceView::Save()
     const ResourceCommit::Outcome outcome
         = m_model->change([&](ResourceBook& book) { return commit.Run(book, context); });
     if (commit.ratesStale())
-        announceResourcesSaved();
+        openProject().announceResourcesSaved();
     const bool saved = outcome == ResourceCommit::Outcome::Saved;
     if (saved)
         if (CDocument* doc = document())

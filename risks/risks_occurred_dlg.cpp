@@ -5,7 +5,6 @@
 #include "risks/contingency_plan_dlg.h"
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
-#include "shell/report_mail_hook.h"
 #include "shell/help_topic.h"
 
 #include <QCloseEvent>
@@ -39,8 +38,9 @@ QLineEdit* Shown(QWidget* parent, const char* id)
 
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
-CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent, bool load)
+CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent, bool load, RiskLinks given)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_links(std::move(given))
 {
     setObjectName(QStringLiteral("339"));
     setWindowTitle(kCaption);
@@ -118,10 +118,10 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     m_updatePlan->setObjectName(QStringLiteral("1252"));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    // The mail form belongs to the mail folder; while it is not registered the button stays disabled.
+    // The mail form belongs to the mail folder; without the link the button stays disabled.
     auto* mail = new QPushButton(QStringLiteral("Send Mail"), this);
     mail->setObjectName(QStringLiteral("1003"));
-    mail->setEnabled(reportMailAvailable());
+    mail->setEnabled(bool(m_links.sendReportMail));
     auto* help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("1004"));
     HelpTopic::bind(help, QStringLiteral("Risk Management"));
@@ -228,7 +228,9 @@ void CRisksOccurredDlg::closeEvent(QCloseEvent* event)
 
 void CRisksOccurredDlg::OnSendMail()
 {
-    openReportMail(QStringLiteral("Risk has happened in project - ") + session().project,
+    if (!m_links.sendReportMail)
+        return;
+    m_links.sendReportMail(QStringLiteral("Risk has happened in project - ") + session().project,
         QStringLiteral("The Following changes occured to the plan.\r\n\r\n") + m_summary->toPlainText()
             + QStringLiteral("\r\n\r\nFrom :") + session().userId);
 }

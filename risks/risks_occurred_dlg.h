@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/plan_changes.h"
+#include "risks/risk_links.h"
 #include "risks/risks_occurred.h"
 
 #include <QDate>
@@ -23,7 +24,8 @@ class CRisksOccurredDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent = nullptr, bool load = true);
+    CRisksOccurredDlg(
+        const PlanCommitChanges& changes, QWidget* parent = nullptr, bool load = true, RiskLinks links = {});
 
     // What Update Plan and Update Risk Database ask; tests answer them.
     std::function<std::optional<QString>(const QString& currentPlan)> askPlanNote;
@@ -51,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    RiskLinks m_links;
     RisksOccurred m_risks;
     QTextEdit* m_summary;
     QListWidget* m_list;

@@ -10,26 +10,21 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/risk_log_step_hook.h"
 #include "shell/window_command.h"
 
 namespace dravik {
 
-namespace {
-
-QString RunRisksOccurred(const PlanCommitChanges& changes)
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const RiskLinks& links)
 {
-    CRisksOccurredDlg dlg(changes, mainFrame());
-    dlg.exec();
-    return dlg.occurredRisks();
+    return std::make_shared<RiskStep>([links](const PlanCommitChanges& changes) {
+        CRisksOccurredDlg dlg(changes, mainFrame(), true, links);
+        dlg.exec();
+        return dlg.occurredRisks();
+    });
 }
-
-} // namespace
 
 void registerRiskCommands(CProjMgmtApp& app)
 {
-    static RiskStep step(RunRisksOccurred);
-    setRiskLogStep(&step);
     app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [] {
                                           CUpdateRiskDbDlg dlg;
                                           dlg.exec();

@@ -14,7 +14,6 @@
 #include "settings/template_sheet.h"
 #include "settings/unlock_project.h"
 #include "settings/warnings_dlg.h"
-#include "shell/smtp_server_hook.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -89,12 +88,6 @@ void registerSettingsCommands(CProjMgmtApp& app)
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, RunConfigureServer });
-    // The feedback form asks for an SMTP server when its mail could not be sent.
-    setSmtpServerConfigurer([] {
-        CConfigServerDlg dlg;
-        dlg.m_bSmtpOnly = true;
-        return dlg.run() == QDialog::Accepted;
-    });
     app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
                                           CChangePasswordDlg dlg;
                                           dlg.exec();
@@ -105,6 +98,13 @@ void registerSettingsCommands(CProjMgmtApp& app)
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app] { RunDeleteProject(app); } });
     app.AddFrameCommand(WindowCommand{ cmd::kUnlockProject, QString(), {}, [] { UnlockProject::run(); } });
+}
+
+bool configureSmtpServer()
+{
+    CConfigServerDlg dlg;
+    dlg.m_bSmtpOnly = true;
+    return dlg.run() == QDialog::Accepted;
 }
 
 } // namespace dravik

@@ -9,4 +9,7 @@ class CProjMgmtApp;
 // takes the resource overload limit from the settings.
 void registerSettingsCommands(CProjMgmtApp& app);
 
+// The server settings dialog in its SMTP-only form; true when the user accepted new settings.
+bool configureSmtpServer();
+
 } // namespace dravik

@@ -3,7 +3,6 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/view_kind.h"
-#include "shell/task_report_hook.h"
 #include "tasklist/task_list_commands.h"
 #include "tasklist/task_list_view.h"
 
@@ -86,10 +85,8 @@ WindowCommands CTaskListFrame::windowCommands()
             return {};
         return [list, member] { (list->*member)(); };
     };
-    // The status change window belongs to task tracking: until that is there, the command stays
-    // disabled on every path.
-    const auto mayModify
-        = [list] { return list && TaskReportHook::available() && list->MayModifySelectedTaskStatus(); };
+    // The status change window belongs to task tracking: without it the command stays disabled.
+    const auto mayModify = [list] { return list && list->hasStatusChange() && list->MayModifySelectedTaskStatus(); };
     return {
         { tlcmd::kModifyTaskStatus, QString(), mayModify, onList(&CTaskListView::OnModifyTaskStatus) },
         { tlcmd::kTaskDetails, QString(), [list] { return list && list->selectedRow() >= 0; },

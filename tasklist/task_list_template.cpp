@@ -7,12 +7,16 @@
 #include "tasklist/task_list_frame.h"
 #include "tasklist/task_list_view.h"
 
+#include <memory>
+
 namespace dravik {
 
-void registerTaskListTemplate(CProjMgmtApp& app)
+void registerTaskListTemplate(CProjMgmtApp& app, const TaskListLinks& links)
 {
-    app.AddDocTemplate(
-        kViewTaskList, CDocTemplate::create<CTaskListDoc, CTaskListFrame, CTaskListView>(bar::kTaskList));
+    app.AddDocTemplate(kViewTaskList,
+        std::make_unique<CDocTemplate>(
+            bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
+            [links] { return new CTaskListView(links); }));
 }
 
 } // namespace dravik

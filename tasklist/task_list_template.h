@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tasklist/task_list_links.h"
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// Registers the task list window's document template (resource 241) with the application.
-void registerTaskListTemplate(CProjMgmtApp& app);
+// Registers the task list window's document template (resource 241) with the application; every
+// task list window keeps the links.
+void registerTaskListTemplate(CProjMgmtApp& app, const TaskListLinks& links);
 
 } // namespace dravik

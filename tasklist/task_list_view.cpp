@@ -8,7 +8,6 @@
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/task_report_hook.h"
 #include "shell/wait_cursor.h"
 #include "tasklist/column_widths_file.h"
 #include "tasklist/list_view_ex.h"
@@ -42,10 +41,11 @@ constexpr int kIconAreaWidth = 14;
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
-CTaskListView::CTaskListView()
+CTaskListView::CTaskListView(TaskListLinks links)
     : m_list(new CListViewEx(this))
     , m_model(new CTaskListModel(taskModel(), this))
     , m_now([] { return QDateTime::currentDateTime(); })
+    , m_links(std::move(links))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -240,19 +240,6 @@ QMenu* CTaskListView::BuildContextMenu()
     return menu;
 }
 
-TaskReportSubject CTaskListView::SubjectOf(const CTaskListItem& row)
-{
-    TaskReportSubject subject;
-    subject.reportNo = row.m_nReportNo;
-    subject.taskId = row.m_strTaskId;
-    subject.name = row.m_strName;
-    subject.owner = row.m_strOwner;
-    subject.statusName = row.m_strStatus;
-    subject.hasAttachments = row.m_bHasAttachments != 0;
-    subject.showDetails = [row] { ShowTaskDetails(row); };
-    return subject;
-}
-
 void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
 {
     const int row = selectedRow();
@@ -262,8 +249,8 @@ void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
     // The row's picture sits at the left of its first column: a double click there opens the attachments.
     const QRect cell = index.isValid() ? m_list->visualRect(m_model->index(index.row(), 0)) : QRect();
     if (index.isValid() && index.row() == row && pos.x() < cell.left() + kIconAreaWidth) {
-        if (item.m_bHasAttachments)
-            TaskReportHook::showAttachments(item.m_nReportNo, item.m_strTaskId);
+        if (item.m_bHasAttachments && m_links.showAttachments)
+            m_links.showAttachments(item.m_nReportNo, item.m_strTaskId);
         return;
     }
     OpenTaskReport(item);
@@ -280,14 +267,15 @@ void CTaskListView::OpenTaskReport(const CTaskListItem& item)
         if (!CServerCall().ReadReportDetails(item.m_nReportNo, report, response, verification, result))
             return;
     }
-    TaskReportHook::openTaskReport(SubjectOf(item), { response, verification });
+    if (m_links.openTaskReport)
+        m_links.openTaskReport(item, response, verification);
 }
 
 void CTaskListView::OnModifyTaskStatus()
 {
     const int row = selectedRow();
-    if (row >= 0 && MayModifySelectedTaskStatus())
-        TaskReportHook::openStatusChange(SubjectOf(m_model->item(row)));
+    if (row >= 0 && MayModifySelectedTaskStatus() && m_links.openStatusChange)
+        m_links.openStatusChange(m_model->item(row));
 }
 
 void CTaskListView::OnTaskDetails()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/document_template.h"
-#include "shell/task_report_hook.h"
 #include "tasklist/task_list_item.h"
+#include "tasklist/task_list_links.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +24,7 @@ class CTaskListView : public CView {
 public:
     static const QString kCaption; // "Task List"
 
-    CTaskListView();
+    explicit CTaskListView(TaskListLinks links = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;
@@ -41,8 +41,6 @@ public:
     // Reads the task's texts and opens its task report; nothing opens when the read fails.
     void OpenTaskReport(const CTaskListItem& item);
     void OnModifyTaskStatus();
-    // The task a task report or status change works on, from its row.
-    static TaskReportSubject SubjectOf(const CTaskListItem& row);
     void OnSetReminder();
     void OnSaveMyTasksHtml();
 
@@ -53,6 +51,8 @@ public:
     // The enabling rules of the row commands, on the selected row.
     bool MayModifySelectedTaskStatus() const;
     bool MaySetSelectedReminder() const;
+    // Whether task tracking's status change is linked in.
+    bool hasStatusChange() const { return bool(m_links.openStatusChange); }
 
     // The context menu as it would show now (its items enabled as the rules say); the caller owns it.
     QMenu* BuildContextMenu();
@@ -81,6 +81,7 @@ private:
     QList<int> m_widths;
     std::function<QDateTime()> m_now;
     bool m_bReloading = false;
+    TaskListLinks m_links;
 };
 
 } // namespace dravik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/task_report_hook.h"
+#include "tracking/task_report_subject.h"
 
 namespace dravik {
 

@@ -5,7 +5,6 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/report_mail_hook.h"
 #include "shell/view_kind.h"
 #include "tracking/attach_sheet.h"
 #include "tracking/detail_text_edit.h"
@@ -24,7 +23,7 @@ namespace dravik {
 
 const QString CTaskReportView::kReportCaption = QStringLiteral("Task Detailed Info : ");
 
-CTaskReportView::CTaskReportView()
+CTaskReportView::CTaskReportView(const TrackingLinks& links)
     : m_pText(new CDetailTextEdit)
 {
     auto* layout = new QVBoxLayout(this);
@@ -32,8 +31,10 @@ CTaskReportView::CTaskReportView()
     layout->setSpacing(0);
     if (const CMainFrame* frame = mainFrame())
         m_pText->setFont(frame->m_logFont);
-    if (reportMailAvailable())
-        m_sendMail = [](const reporttext::MailDraft& draft) { openReportMail(draft.subject, draft.body); };
+    if (links.sendReportMail)
+        m_sendMail = [send = links.sendReportMail](const reporttext::MailDraft& draft) {
+            send(draft.subject, draft.body);
+        };
 }
 
 void CTaskReportView::onInitialUpdate()
@@ -149,7 +150,7 @@ WindowCommands CTaskReportView::commands()
         [this] { m_pText->copy(); } });
     list.append({ cmd::kEditPaste, QString(), [this, comment] { return comment && textFocused() && m_pText->canPaste(); },
         [this] { m_pText->paste(); } });
-    // The mail dialog belongs to the mail folder: while it is not registered Send Mail stays disabled.
+    // The mail dialog belongs to the mail folder: without its link Send Mail stays disabled.
     list.append({ trackcmd::kSendMail, QStringLiteral("Send Mail"), {},
         m_sendMail ? run(&CTaskReportView::OnSendMail) : std::function<void()>() });
     return list;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "shell/document_template.h"
-#include "shell/task_report_hook.h"
+#include "tracking/task_report_subject.h"
+#include "tracking/tracking_links.h"
 #include "shell/window_command.h"
 #include "tracking/report_texts.h"
 
@@ -24,7 +25,7 @@ class CTaskReportView : public CView {
 public:
     static const QString kReportCaption; // "Task Detailed Info : "
 
-    CTaskReportView();
+    explicit CTaskReportView(const TrackingLinks& links = {});
 
     void onInitialUpdate() override;
 
@@ -60,7 +61,7 @@ public:
     bool m_bReviewerResponseEnabled = true;
     QString m_strOwnerResponse;
     QString m_strReviewerResponse;
-    // Sends a report by mail; empty while no mail dialog is registered, and Send Mail stays disabled.
+    // Sends a report by mail; empty without the link to the mail dialog, and Send Mail stays disabled.
     std::function<void(const reporttext::MailDraft&)> m_sendMail;
 
 private:

@@ -2,19 +2,20 @@
 
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/task_report_hook.h"
 #include "shell/view_kind.h"
 #include "tracking/task_report_frame.h"
 #include "tracking/task_report_view.h"
-#include "tracking/tracking_windows.h"
+
+#include <memory>
 
 namespace dravik {
 
-void registerTrackingTemplate(CProjMgmtApp& app)
+void registerTrackingTemplate(CProjMgmtApp& app, const TrackingLinks& links)
 {
-    app.AddDocTemplate(
-        kViewTaskReport, CDocTemplate::create<CReadSupportDoc, CReadSupportFrame, CTaskReportView>(bar::kTaskList));
-    TaskReportHook::install({ OpenTaskReport, OpenStatusChange, ShowTaskAttachments });
+    app.AddDocTemplate(kViewTaskReport,
+        std::make_unique<CDocTemplate>(
+            bar::kTaskList, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
+            [links] { return new CTaskReportView(links); }));
 }
 
 } // namespace dravik

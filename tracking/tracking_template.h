@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tracking/tracking_links.h"
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// Registers the task report template (both window kinds) and opens the way to the tracking
-// windows for the task list and the other windows.
-void registerTrackingTemplate(CProjMgmtApp& app);
+// Registers the task report template (both window kinds); every task report window keeps the links.
+void registerTrackingTemplate(CProjMgmtApp& app, const TrackingLinks& links);
 
 } // namespace dravik

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/task_report_hook.h"
+#include "tracking/task_report_subject.h"
 
 namespace dravik {
 
-// The task tracking windows as the rest of the program opens them (through TaskReportHook).
+// The task tracking windows as the rest of the program opens them.
 
 // Opens the task report of a task with the texts read for it, in place of an open one.
 void OpenTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts);

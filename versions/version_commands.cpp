@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-bool VersionCommands::ReadyToUseServerPlan(const PlanSaveAccess& plan)
+bool VersionCommands::ReadyToUseServerPlan(const UnsavedPlan& plan)
 {
     if (!plan.isModified || !plan.isModified())
         return true;
@@ -18,7 +18,7 @@ bool VersionCommands::ReadyToUseServerPlan(const PlanSaveAccess& plan)
     }
 }
 
-bool VersionCommands::Run(const PlanSaveAccess& plan, const std::function<bool()>& runDialog)
+bool VersionCommands::Run(const UnsavedPlan& plan, const std::function<bool()>& runDialog)
 {
     return ReadyToUseServerPlan(plan) && runDialog && runDialog();
 }

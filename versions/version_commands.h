@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/version_commands_hook.h"
+#include <QString>
 
 #include <functional>
 
@@ -11,10 +11,17 @@ namespace dravik {
 // did not reach the server stops the command), No goes on without them, Cancel stops.
 class VersionCommands {
 public:
-    static bool ReadyToUseServerPlan(const PlanSaveAccess& plan);
+    // What the commands need of the plan window.
+    struct UnsavedPlan {
+        std::function<bool()> isModified;
+        std::function<bool()> commit; // true: every change reached the server
+        QString saveQuestion;
+    };
+
+    static bool ReadyToUseServerPlan(const UnsavedPlan& plan);
 
     // The gate, then the dialog; true when the dialog did its work.
-    static bool Run(const PlanSaveAccess& plan, const std::function<bool()>& runDialog);
+    static bool Run(const UnsavedPlan& plan, const std::function<bool()>& runDialog);
 };
 
 } // namespace dravik

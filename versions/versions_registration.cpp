@@ -4,7 +4,6 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/version_commands_hook.h"
 #include "shell/window_command.h"
 #include "versions/open_version_dlg.h"
 #include "versions/project_add.h"
@@ -47,10 +46,18 @@ bool RunProjectDetailsSheet()
 
 } // namespace
 
+bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan)
+{
+    return VersionCommands::Run(plan, RunSaveVersionDialog);
+}
+
+bool runOpenVersion(const VersionCommands::UnsavedPlan& plan)
+{
+    return VersionCommands::Run(plan, RunOpenVersionDialog);
+}
+
 void registerVersionCommands(CProjMgmtApp& app)
 {
-    setVersionCommands([](const PlanSaveAccess& plan) { return VersionCommands::Run(plan, RunSaveVersionDialog); },
-        [](const PlanSaveAccess& plan) { return VersionCommands::Run(plan, RunOpenVersionDialog); });
     app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [] { return !session().project.isEmpty(); },
         [] {
             SaveCursor cursor;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "versions/version_commands.h"
+
 namespace dravik {
 
 class CProjMgmtApp;
 
-// Installs the plan window's version commands (Save As Version, Open Version) and gives the main
-// frame File > Project Details.
+// Gives the main frame File > Project Details.
 void registerVersionCommands(CProjMgmtApp& app);
+
+// The plan window's Save As Version and Open Version: true when the dialog did its work.
+bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan);
+bool runOpenVersion(const VersionCommands::UnsavedPlan& plan);
 
 } // namespace dravik

@@ -11,7 +11,6 @@
 #include "exchange/plan_export.h"
 #include "platform/workbook/workbook_reader.h"
 #include "shell/command_ids.h"
-#include "shell/plan_reports_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "tests/support/scripted_prompt.h"
@@ -156,7 +155,6 @@ protected:
     ~SaveCommands() override
     {
         SaveFileDialog::SetChooser(previous);
-        setPlanReportHook({});
         g_taskList.Clear();
         Session::reset();
     }
@@ -202,7 +200,8 @@ TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
 {
     const QString page = existing("Demo.htm");
     prompt.answer(PromptAnswer::No);
-    runPlanReport(cmd::kSavePlanHtml, {});
+    ASSERT_TRUE(mayWritePlanReport(cmd::kSavePlanHtml));
+    writePlanReport(app, cmd::kSavePlanHtml, {});
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
     EXPECT_EQ(contents(page), QByteArray("old"));
 }

@@ -144,5 +144,27 @@ TEST_F(MailProgramWaitTest, AMissingOrRefusingMailProgramGivesTheFormsMessages)
     }
 }
 
+// The SMTP settings belong to the settings folder: a feedback form whose mail could not be sent runs
+// the linked dialog, and stays open when the user gives up there.
+TEST_F(MailProgramWaitTest, AFeedbackThatCouldNotBeSentRunsTheLinkedSmtpSettings)
+{
+    FakeMailProgram program(1);
+    int configured = 0;
+    FeedbackLinks links;
+    links.configureSmtpServer = [&configured] {
+        ++configured;
+        return false;
+    };
+    CFeedbackDlg dialog(links);
+    FeedbackDetails d;
+    d.name = d.company = d.eMail = d.postalAddress = d.feedback = QStringLiteral("x");
+    dialog.setDetails(d);
+    dialog.show();
+    QTest::mouseClick(sendButton(dialog), Qt::LeftButton);
+    EXPECT_EQ(configured, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+}
+
 } // namespace
 } // namespace dravik::mail

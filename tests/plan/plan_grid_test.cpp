@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -31,11 +32,9 @@
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"
-#include "shell/project_phases_hook.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
-#include "shell/version_commands_hook.h"
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
@@ -324,12 +323,14 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     EXPECT_EQ(model.rowCount(), rows + 1);
 }
 
-// The plan window opened through its template in an MDI area, as the main frame opens it.
+// The plan window opened through its template in an MDI area, as the main frame opens it, with the
+// links a test gives it before it opens the window.
 class PlanWindowTest : public PlanGridTest {
 protected:
     PlanWindowTest()
-        : templ(dravik::CDocTemplate::create<dravik::CProjMgmtDoc, dravik::CPlanChildFrame, dravik::CProjMgmtView>(
-            dravik::bar::kPlan))
+        : templ(std::make_unique<dravik::CDocTemplate>(
+            dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc; },
+            [this] { return new dravik::CPlanChildFrame(links); }, [this] { return new dravik::CProjMgmtView(links); }))
     {
         area.resize(800, 600);
         CTaskRecord t = Task(1, "Plan", 100011);
@@ -351,6 +352,7 @@ protected:
         return frame.isNull();
     }
 
+    dravik::PlanLinks links;
     QMdiArea area;
     std::unique_ptr<dravik::CDocTemplate> templ;
 };
@@ -447,10 +449,13 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
     EXPECT_FALSE(frame->windowCommands().first().enabled());
 }
 
-// The phases dialog lives in another folder: the command runs it once that folder has registered it.
-TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeThePlan)
+// The phases dialog lives in another folder: the command runs the linked one (without a link it stays
+// disabled, as every command without a handler does).
+TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePlan)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
+    int opened = 0;
+    links.openProjectPhases = [&opened] { ++opened; };
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
@@ -462,30 +467,26 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheRegisteredDialogForThoseWhoMayChangeT
         return dravik::WindowCommand{};
     };
     EXPECT_EQ(phases().id, dravik::cmd::kProjectPhases);
-    EXPECT_FALSE(phases().enabled());
-
-    int opened = 0;
-    dravik::setProjectPhasesOpener([&opened] { ++opened; });
     ASSERT_TRUE(phases().enabled());
     phases().run();
     EXPECT_EQ(opened, 1);
     dravik::session().userRole = 3; // a team member
     EXPECT_FALSE(phases().enabled());
-    dravik::setProjectPhasesOpener({});
 }
 
 // Versions are made from and replace the plan: only those who may change the plan reach them.
 TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
 {
-    dravik::CProjMgmtDoc* doc = Open();
-    ASSERT_NE(doc, nullptr);
-    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     int runs = 0;
     const auto count = [&](const dravik::PlanSaveAccess&) {
         ++runs;
         return false;
     };
-    dravik::setVersionCommands(count, count);
+    links.saveAsVersion = count;
+    links.openVersion = count;
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     struct Case {
         int role;
         bool leadersMayModify;
@@ -511,12 +512,18 @@ TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
         }
         EXPECT_EQ(runs, c.enabled ? 2 : 0);
     }
-    dravik::setVersionCommands({}, {});
 }
 
 TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
+    QString question;
+    bool replaced = false;
+    links.openVersion = [&](const dravik::PlanSaveAccess& plan) {
+        question = plan.saveQuestion;
+        EXPECT_TRUE(plan.isModified());
+        return replaced;
+    };
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
@@ -524,13 +531,6 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Edited here");
     doc->setModifiedFlag(true);
 
-    QString question;
-    bool replaced = false;
-    dravik::setVersionCommands({}, [&](const dravik::PlanSaveAccess& plan) {
-        question = plan.saveQuestion;
-        EXPECT_TRUE(plan.isModified());
-        return replaced;
-    });
     // A dialog that was cancelled leaves everything as it was.
     view->OnOpenVersion();
     EXPECT_EQ(question, dravik::CProjMgmtView::kSaveQuestion);
@@ -542,7 +542,67 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     EXPECT_EQ(Plan(1).m_strName, server.records[100011].name);
     EXPECT_FALSE(doc->isModified());
-    dravik::setVersionCommands({}, {});
+}
+
+// The dialog of the project's resources comes with the resource windows: the command runs the linked
+// one, and only what it chose leaves the tasks.
+TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
+{
+    dravik::session().userRole = dravik::Session::kProjectManager;
+    std::optional<QStringList> chosen;
+    int asked = 0;
+    links.chooseResourcesToDelete = [&] {
+        ++asked;
+        return chosen;
+    };
+    {
+        const dravik::CTaskList::TaskEdit task = dravik::g_taskList.Edit(0);
+        task->m_assignments = { { QStringLiteral("rae"), 100, 0.0, true }, { QStringLiteral("bo"), 50, 0.0, false } };
+        task->m_strOwner = QStringLiteral("rae");
+    }
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
+    ASSERT_NE(frame, nullptr);
+    dravik::WindowCommand command;
+    for (const dravik::WindowCommand& c : frame->windowCommands())
+        if (c.id == dravik::plancmd::kDeleteResourceFromProject)
+            command = c;
+    ASSERT_TRUE(command.enabled());
+
+    command.run(); // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Plan(1).m_assignments.size(), 2u);
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
+
+    chosen = QStringList{ QStringLiteral("rae") };
+    command.run();
+    ASSERT_EQ(Plan(1).m_assignments.size(), 1u);
+    EXPECT_EQ(Plan(1).m_assignments[0].m_strResourceId, QStringLiteral("bo"));
+    EXPECT_TRUE(Plan(1).m_strOwner.isEmpty());
+    EXPECT_TRUE(dravik::openProject().isPlanModified());
+}
+
+// The plan prices its tasks with the rates read when its window was first activated; a resource save
+// anywhere in the program, announced by the open project, has them read again on the next activation.
+TEST_F(PlanWindowTest, AResourceSaveHasTheRatesReadAgainOnTheNextActivation)
+{
+    dravik::CProjMgmtDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
+    server.calls.clear();
+    view->onActivateView(true);
+    const std::vector<std::string> ratesRead = server.calls;
+    ASSERT_FALSE(ratesRead.empty());
+
+    server.calls.clear();
+    view->onActivateView(true);
+    EXPECT_TRUE(server.calls.empty());
+
+    dravik::openProject().announceResourcesSaved();
+    EXPECT_TRUE(server.calls.empty()); // not before the window is activated
+    view->onActivateView(true);
+    EXPECT_EQ(server.calls, ratesRead);
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)

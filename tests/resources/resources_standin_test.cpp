@@ -2,7 +2,7 @@
 // added with two cost periods is saved, gets an account under their name, and is there with both
 // periods when the window is opened again; an untouched list is saved as it was read, and the
 // plan's costs do not change with it; the resource files are exchanged from Options > Data Exchange,
-// asking before a file is replaced. The plan's dialog hook is installed with the window.
+// asking before a file is replaced.
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -23,7 +23,6 @@
 #include "resources/resource_template.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
-#include "shell/delete_resource_hook.h"
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         g_taskList.Clear();
-        setDeleteResourceChooser({});
         Session::reset();
         openProject().reset();
     }
@@ -78,9 +76,7 @@ protected:
 
 TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 {
-    setDeleteResourceChooser({});
     registerResourceTemplate(app);
-    EXPECT_TRUE(deleteResourceChooserAvailable());
 
     CResourceView* view = Open();
     ASSERT_TRUE(view);

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,31 @@ TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)
         SaveFileDialog::SetChooser(previous);
         QFile::remove(c.existing);
     }
+}
+
+// The report mail belongs to the mail folder: the dialog's Send Mail hands the changes to the linked
+// mail form, and without the link the button stays disabled.
+TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
+{
+    session().project = QStringLiteral("Bridge");
+    session().userId = QStringLiteral("ann");
+    const auto mailButton = [](CRisksOccurredDlg& dlg) { return dlg.findChild<QPushButton*>(QStringLiteral("1003")); };
+    {
+        CRisksOccurredDlg unlinked(PlanCommitChanges{}, nullptr, false);
+        ASSERT_NE(mailButton(unlinked), nullptr);
+        EXPECT_FALSE(mailButton(unlinked)->isEnabled());
+    }
+    QStringList mailed;
+    RiskLinks links;
+    links.sendReportMail = [&mailed](const QString& subject, const QString& body) { mailed << subject << body; };
+    CRisksOccurredDlg dlg(PlanCommitChanges{}, nullptr, false, links);
+    dlg.summary()->setPlainText(QStringLiteral("Task Name : Pour"));
+    ASSERT_TRUE(mailButton(dlg)->isEnabled());
+    QTest::mouseClick(mailButton(dlg), Qt::LeftButton);
+    EXPECT_EQ(mailed,
+        (QStringList{ QStringLiteral("Risk has happened in project - Bridge"),
+            QStringLiteral("The Following changes occured to the plan.\r\n\r\nTask Name : Pour\r\n\r\nFrom :ann") }));
+    Session::reset();
 }
 
 TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)

@@ -13,7 +13,6 @@
 #include "risks/risk_step.h"
 #include "risks/risks_occurred_dlg.h"
 #include "shell/plan_loader.h"
-#include "shell/risk_log_step_hook.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 
@@ -46,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        setRiskLogStep(nullptr);
         g_taskList.Clear();
         Session::reset();
         openProject().reset();
@@ -82,9 +80,8 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         return dlg.occurredRisks();
     });
-    setRiskLogStep(&step);
     CPlanCommit commit;
-    commit.SetRiskLogStep(riskLogStep());
+    commit.SetRiskLogStep(&step);
     EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Saved) << commit.Failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();

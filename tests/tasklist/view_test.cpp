@@ -21,7 +21,6 @@
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/task_report_hook.h"
 #include "shell/view_kind.h"
 #include "tasklist/list_view_ex.h"
 #include "tasklist/task_list_frame.h"
@@ -48,9 +47,9 @@ protected:
     }
 
     // The view as it opens with an empty task list: it loads the plan itself.
-    std::unique_ptr<CTaskListView> Open()
+    std::unique_ptr<CTaskListView> Open(dravik::TaskListLinks links = {})
     {
-        auto view = std::make_unique<CTaskListView>();
+        auto view = std::make_unique<CTaskListView>(std::move(links));
         tester = std::make_unique<QAbstractItemModelTester>(
             view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view->onInitialUpdate();
@@ -222,7 +221,7 @@ protected:
     {
         app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
         QDir().mkpath(app.dvkFolder());
-        dravik::registerTaskListTemplate(app);
+        dravik::registerTaskListTemplate(app, {});
         frame = new dravik::CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);
@@ -269,19 +268,18 @@ namespace {
 // The tracking windows' openers, recording what the task list hands them.
 class RecordingOpeners {
 public:
-    RecordingOpeners()
+    dravik::TaskListLinks links()
     {
-        dravik::TaskReportHook::install({
-            [this](const dravik::TaskReportSubject& task, const dravik::TaskReportTexts& texts) {
-                opened << QStringLiteral("report %1 %2|%3").arg(task.taskId, *texts.response, *texts.verification);
+        return {
+            [this](const dravik::CTaskListItem& row, const QString& response, const QString& verification) {
+                opened << QStringLiteral("report %1 %2|%3").arg(row.m_strTaskId, response, verification);
             },
-            [this](const dravik::TaskReportSubject& task) { opened << QStringLiteral("status %1").arg(task.taskId); },
+            [this](const dravik::CTaskListItem& row) { opened << QStringLiteral("status %1").arg(row.m_strTaskId); },
             [this](int reportNo, const QString& taskId) {
                 opened << QStringLiteral("attachments %1 %2").arg(reportNo).arg(taskId);
             },
-        });
+        };
     }
-    ~RecordingOpeners() { dravik::TaskReportHook::install({}); }
     QStringList opened;
 };
 
@@ -290,7 +288,7 @@ TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachme
     RecordingOpeners openers;
     server.texts[100012] = { QStringLiteral("rep"), QStringLiteral("response"), QStringLiteral("checked") };
     server.records[100013].attachments = 'y';
-    auto view = Open();
+    auto view = Open(openers.links());
     const auto doubleClick = [&view](int row, bool onPicture) {
         Focus(*view, row);
         const QModelIndex index = view->model()->index(row, onPicture ? 0 : 1);
@@ -310,10 +308,9 @@ TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachme
 
 TEST_F(TaskListViewTest, ModifyStatusOpensTheStatusChangeOnlyUnderTheRule)
 {
-    auto view = Open();
-    Focus(*view, 0);
-    EXPECT_FALSE(dravik::TaskReportHook::openStatusChange({})); // nothing installed: not available
     RecordingOpeners openers;
+    auto view = Open(openers.links());
+    Focus(*view, 0);
     view->OnModifyTaskStatus(); // another user's task
     Focus(*view, 1);
     view->OnModifyTaskStatus();

@@ -53,7 +53,9 @@ protected:
         previousServer = setTrackingServer(&server);
         app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
         QDir().mkpath(app.dvkFolder());
-        registerTrackingTemplate(app);
+        TrackingLinks links;
+        links.sendReportMail = [this](const QString& subject, const QString& body) { mailed << subject << body; };
+        registerTrackingTemplate(app, links);
         frame = new CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);
@@ -101,7 +103,22 @@ protected:
     CMainFrame* frame = nullptr;
     TaskReportSubject task;
     TrackingServer* previousServer = nullptr;
+    QStringList mailed; // what reached the linked mail form
 };
+
+// The mail form belongs to the mail folder: Send Mail hands it the report as the window drafts it.
+TEST_F(ReportMenus, SendMailHandsTheReportToTheLinkedMailForm)
+{
+    OpenTaskReport(task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    CTaskReportView* report = activeView();
+    ASSERT_TRUE(report);
+    QAction* send = frame->commandAction(trackcmd::kSendMail);
+    ASSERT_TRUE(send);
+    send->trigger();
+    const reporttext::MailDraft draft = report->mailDraft();
+    EXPECT_FALSE(draft.subject.isEmpty());
+    EXPECT_EQ(mailed, (QStringList{ draft.subject, draft.body }));
+}
 
 TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
 {

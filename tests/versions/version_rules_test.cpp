@@ -95,7 +95,7 @@ TEST(VersionCommandGate, AsksThePlansSaveQuestionOnlyForUnsavedEdits)
             prompt.answer(*c.answer);
         int commits = 0;
         int dialogs = 0;
-        PlanSaveAccess plan{ [&] { return c.modified; },
+        VersionCommands::UnsavedPlan plan{ [&] { return c.modified; },
             [&] {
                 ++commits;
                 return c.commitSucceeds;

@@ -112,7 +112,7 @@ protected:
 
         app.setWorkFolder(appDir);
         QDir().mkpath(app.dvkFolder());
-        registerPlanTemplate(app);
+        registerPlanTemplate(app, {});
         registerWizardCommands(app, dialogs);
         frame = new CMainFrame(app);
         ASSERT_TRUE(frame->OnCreate());

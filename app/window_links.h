@@ -1,0 +1,22 @@
+#pragma once
+
+#include "mail/feedback_links.h"
+#include "plan/plan_links.h"
+#include "risks/risk_links.h"
+#include "tasklist/task_list_links.h"
+#include "tracking/tracking_links.h"
+
+namespace dravik {
+
+class CProjMgmtApp;
+
+// What each window family reaches in the others, one link set per family that needs any: every edge
+// between window folders is made here. Only the program knows both sides of an edge; a test hands a
+// family the links it needs itself.
+PlanLinks makePlanLinks(CProjMgmtApp& app);
+TaskListLinks makeTaskListLinks();
+TrackingLinks makeTrackingLinks(CProjMgmtApp& app);
+RiskLinks makeRiskLinks(CProjMgmtApp& app);
+mail::FeedbackLinks makeFeedbackLinks();
+
+} // namespace dravik

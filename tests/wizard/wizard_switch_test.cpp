@@ -23,13 +23,13 @@
 #include "core/session.h"
 #include "core/task_list.h"
 #include "plan/plan_grid_model.h"
+#include "plan/plan_links.h"
 #include "plan/plan_template.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/version_commands_hook.h"
 #include "shell/view_kind.h"
 #include "shell/login_dlg.h"
 #include "tests/standin/standin_fixture.h"
@@ -39,6 +39,7 @@
 #include "wizard/ui_config_file.h"
 #include "versions/open_version_dlg.h"
 #include "versions/save_version_dlg.h"
+#include "versions/version_commands.h"
 #include "versions/versions_registration.h"
 
 namespace dravik::wizard {
@@ -112,7 +113,7 @@ protected:
 
         app.setWorkFolder(appDir);
         QDir().mkpath(app.dvkFolder());
-        registerPlanTemplate(app, {});
+        registerPlanTemplate(app, planLinks);
         registerWizardCommands(app, dialogs);
         frame = new CMainFrame(app);
         ASSERT_TRUE(frame->OnCreate());
@@ -186,6 +187,8 @@ protected:
 
     testsupport::TempDir dir;
     CProjMgmtApp app;
+    // What the plan window reaches in other folders; a fixture fills it in before SetUp registers the plan.
+    PlanLinks planLinks;
     CMainFrame* frame = nullptr;
     CProjMgmtView* view = nullptr;
     WizardDialogs dialogs;
@@ -309,18 +312,17 @@ class OpenVersionSwitch : public WizardSwitchTest {
 protected:
     void SetUp() override
     {
+        const auto unsaved = [](const PlanSaveAccess& plan) {
+            return VersionCommands::UnsavedPlan { plan.isModified, plan.commit, plan.saveQuestion };
+        };
+        planLinks.saveAsVersion = [unsaved](const PlanSaveAccess& plan) { return runSaveAsVersion(unsaved(plan)); };
+        planLinks.openVersion = [unsaved](const PlanSaveAccess& plan) { return runOpenVersion(unsaved(plan)); };
         WizardSwitchTest::SetUp();
-        registerVersionCommands(app);
         CSaveVersionDlg baseline;
         ASSERT_TRUE(baseline.Initialise());
         baseline.OnOK();
         ASSERT_EQ(baseline.result(), QDialog::Accepted);
         answers.boxes.clear();
-    }
-    void TearDown() override
-    {
-        setVersionCommands({}, {});
-        WizardSwitchTest::TearDown();
     }
     // The dialog is looked at and cancelled; true when it showed.
     bool OpenVersion(const std::function<void()>& whileShown)

@@ -271,9 +271,10 @@ const Gesture kGestures[] = {
 };
 
 // The menu items under a menu that the active window carries out.
-void windowItems(const QMenu& menu, const QSet<int>& offered, QList<QAction*>& items)
+void windowItems(QMenu& menu, const QSet<int>& offered, QList<QAction*>& items)
 {
-    emit const_cast<QMenu&>(menu).aboutToShow();
+    // Opening the menu lets the window's enabling run, as a user's click does.
+    emit menu.aboutToShow();
     for (QAction* item : apptest::visibleItems(menu)) {
         if (item->menu())
             windowItems(*item->menu(), offered, items);
@@ -290,7 +291,6 @@ TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
     dravik::CMainFrame& frame = program.frame();
     SilentPrompt silent;
     int dialogs = 0;
-    QSet<QString> gestures;
     for (int view : { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kViewGantt, cmd::kViewGraphs,
              cmd::kViewCostGraphs, cmd::kViewUsageGraphs, cmd::kViewTaskList }) {
         ASSERT_TRUE(program.choose(view)) << view;
@@ -302,11 +302,24 @@ TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
         QList<QAction*> items;
         for (QMenu* menu : program.visibleMenus())
             windowItems(*menu, offered, items);
+        // Tool bar buttons with no menu item of their own.
+        QSet<int> inMenus;
+        for (const QAction* item : items)
+            inMenus.insert(item->data().toInt());
+        for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+            if (bar->isVisible())
+                for (QAction* button : bar->actions()) {
+                    const int id = button->data().toInt();
+                    if (button->isVisible() && offered.contains(id) && !inMenus.contains(id)) {
+                        items.append(button);
+                        inMenus.insert(id);
+                    }
+                }
         for (QAction* item : items) {
             ASSERT_TRUE(program.choose(view));
             if (!item->isEnabled())
                 continue;
-            const std::string at = "window kind " + std::to_string(view) + " > " + shownText(item->text());
+            const std::string at = "view command " + std::to_string(view) + " > " + shownText(item->text());
             DialogChecker checker(at);
             item->trigger();
             apptest::Program::settle();

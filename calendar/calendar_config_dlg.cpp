@@ -188,6 +188,11 @@ void CCalendarConfigDlg::LoadCalendar()
     m_loaded = CalendarStore::Load(text);
     m_editor.Load(HolidayCalendarText::Read(text).lists);
     Refresh();
+    // Days are chosen with the mouse; until one is, the holiday list is what the keyboard works in.
+    if (m_pHolidayCheck->isEnabled())
+        m_pHolidayCheck->setFocus();
+    else
+        m_pList->setFocus();
 }
 
 int CCalendarConfigDlg::exec()

@@ -30,6 +30,8 @@ QWidget* Field(int id, const QString& text, bool multiLine, QWidget* parent)
         field = edit;
     }
     field->setObjectName(QString::number(id));
+    // Nothing here is filled in: the dialog opens on its OK button, and a click still selects a text to copy.
+    field->setFocusPolicy(Qt::ClickFocus);
     // Read-only fields keep the look of ordinary white fields.
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, Qt::white);

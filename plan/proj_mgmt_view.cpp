@@ -454,8 +454,9 @@ void CProjMgmtView::FitColumns()
         if (m_grid->columnWidth(column) < wanted)
             m_grid->setColumnWidth(column, wanted);
     }
-    // What the window has left over goes first to the lists that would be cut (predecessors,
-    // resources, owners; none wider than a quarter of the window), then to the task names.
+    // The lists that would be cut (predecessors, resources, owners) are widened to their longest
+    // text, none wider than a quarter of the window, even where that makes the grid scroll sideways;
+    // what the window has left over then goes to the task names.
     int used = 0;
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
         used += m_grid->columnWidth(column);
@@ -464,14 +465,12 @@ void CProjMgmtView::FitColumns()
     const int widest = m_grid->viewport()->width() / 4;
     for (const int column : { int(CPlanGridModel::kPredecessors), int(CPlanGridModel::kResources),
              int(CPlanGridModel::kOwner) }) {
-        if (room <= 0)
-            break;
         // Runs at every resize: the walk over the rows stops as soon as one text needs the widest.
         int wanted = 0;
         for (int row = 0; row < m_model->rowCount() && wanted < widest; ++row)
             wanted = qMax(wanted, plain.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
         wanted = qMin(wanted, widest);
-        const int more = qMin(room, wanted - m_grid->columnWidth(column));
+        const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);
             room -= more;

@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -104,6 +105,8 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
 {
     setWindowTitle(QStringLiteral("Task Information : %1").arg(values.row));
     setObjectName(QStringLiteral("taskSheet"));
+    // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     if (costs)
         m_resources = std::make_unique<CResourceAssignments>(tasks, *costs, values.taskNo);
     m_links.Load(values.preds);

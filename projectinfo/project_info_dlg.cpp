@@ -75,6 +75,11 @@ bool CProjectInfoDlg::Load()
     m_btnSave->setEnabled(!session().project.isEmpty() && mayEdit);
     // Read-only readers keep the formatting bar and Save As File.
     m_editor->setReadOnly(!mayEdit);
+    // A reader can only keep a copy: the dialog opens on Save As File.
+    if (mayEdit)
+        m_editor->setFocus();
+    else
+        m_btnSaveAs->setFocus();
     return true;
 }
 

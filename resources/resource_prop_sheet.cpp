@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,8 @@ CResourcePropSheet::CResourcePropSheet(
     connect(buttons, &QDialogButtonBox::accepted, this, &CResourcePropSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CResourcePropSheet::OnTabChanged);
+    // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     m_information->FocusField(
         InformationPageRules::Open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role).focus);
     resize(460, 420);

@@ -90,6 +90,8 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(QWidget* parent, bool load)
     if (load)
         m_editor.Load();
     Refill();
+    // The risks are what the user works on; the buttons act on the row chosen there.
+    m_grid->setFocus();
 }
 
 void CUpdateRiskDbDlg::Refill()

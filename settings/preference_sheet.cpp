@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,8 @@ CPropPreferenceSheet::CPropPreferenceSheet(CMainFrame& frame, const QList<Prefer
     , m_tabs(new QTabWidget(this))
 {
     setWindowTitle(QStringLiteral("Preferences"));
+    // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     const Session& s = session();
     const UserRights& rights = openProject().userRights();
     for (PreferencePage page : pages) {

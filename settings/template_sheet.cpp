@@ -17,6 +17,8 @@ CTemplatePps::CTemplatePps(const QString& caption, QWidget* parent)
     , m_page(new CModifyStatusPpg(m_tabs))
 {
     setWindowTitle(caption);
+    // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     m_tabs->addTab(m_page, m_page->windowTitle());
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 20px; min-height: 20px; }"));
 

@@ -53,6 +53,10 @@ CInfoPage::CInfoPage(const CProjectInfo& info, bool mayEdit, QWidget* parent)
     m_id->setReadOnly(true);
     for (QLineEdit* edit : { m_name, m_type, m_status })
         edit->setReadOnly(!mayEdit);
+    // Boxes that are only read open with a click, so the page opens in the first box filled.
+    for (QLineEdit* edit : { m_id, m_name, m_type, m_status })
+        if (edit->isReadOnly())
+            edit->setFocusPolicy(Qt::ClickFocus);
     m_updateScope->setEnabled(mayEdit);
     m_updatePurpose->setEnabled(mayEdit);
     connect(m_updateScope, &QPushButton::clicked, this, &CInfoPage::OnUpdateScope);

@@ -7,6 +7,7 @@
 #include "versions/info_page.h"
 
 #include <QDialogButtonBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,8 @@ CProjectAdd::CProjectAdd(const QString& caption, QWidget* parent, std::optional<
 
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
+    // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
+    m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     m_tabs->addTab(m_info, QStringLiteral("Information"));
     m_tabs->addTab(m_details, QStringLiteral("Details"));
     m_tabs->addTab(m_contract, QStringLiteral("Contract"));

@@ -23,6 +23,8 @@ QPlainTextEdit* CProjectPage::NoteEdit(const char* id)
     auto* edit = new QPlainTextEdit(this);
     edit->setObjectName(QString::fromLatin1(id));
     edit->setReadOnly(true);
+    // Notes grow through their Update button; a click still selects a text to copy.
+    edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 

@@ -2,15 +2,26 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <functional>
 
 namespace apptest {
 
@@ -94,6 +105,148 @@ QStringList cutTexts(const QWidget& root)
         }
     }
     return cut;
+}
+
+QStringList cutCells(const QWidget& root)
+{
+    QStringList cut;
+    for (const QAbstractItemView* view : root.findChildren<QAbstractItemView*>()) {
+        if (!showing(*view, root) || !view->model())
+            continue;
+        const QAbstractItemModel& model = *view->model();
+        const QRect shownArea = view->viewport()->rect();
+        // The option the view paints with, less word wrapping: a cell must show its text on one line.
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.decorationSize = view->iconSize().isValid()
+            ? view->iconSize()
+            : QSize(view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view),
+                view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view));
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = view->textElideMode();
+        option.widget = view;
+        const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                for (int column = 0; column < model.columnCount(parent); ++column) {
+                    const QModelIndex index = model.index(row, column, parent);
+                    const QRect cell = view->visualRect(index);
+                    if (!cell.isValid() || !cell.intersects(shownArea))
+                        continue;
+                    const QString text = index.data(Qt::DisplayRole).toString();
+                    if (text.isEmpty())
+                        continue;
+                    QStyleOptionViewItem itemOption = option;
+                    itemOption.rect = cell;
+                    const int needs = view->itemDelegateForIndex(index)->sizeHint(itemOption, index).width();
+                    if (needs > cell.width())
+                        cut << QStringLiteral("%1 %2 (%3, %4): \"%5\" (needs %6, has %7)")
+                                   .arg(QString::fromLatin1(view->metaObject()->className()), view->objectName())
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(text)
+                                   .arg(needs)
+                                   .arg(cell.width());
+                }
+                if (model.hasChildren(model.index(row, 0, parent)))
+                    walk(model.index(row, 0, parent));
+            }
+        };
+        walk(view->rootIndex());
+    }
+    return cut;
+}
+
+namespace {
+
+// A control the user fills in or chooses with; read-only boxes, labels and push buttons are not.
+bool isField(const QWidget& w)
+{
+    if (!w.isEnabled())
+        return false;
+    // A print preview is worked in: paged, zoomed.
+    if (w.inherits("QPrintPreviewWidget"))
+        return true;
+    if (w.focusPolicy() == Qt::NoFocus)
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(&w))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&w))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(&w))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&w))
+        return !plain->isReadOnly();
+    if (qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractItemView*>(&w))
+        return true;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+        return button->isCheckable() && !qobject_cast<const QPushButton*>(&w);
+    return false;
+}
+
+// Whether a widget sits on a bar of commands.
+bool inToolBar(const QWidget& w)
+{
+    for (const QWidget* up = w.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const QToolBar*>(up) || up->inherits("dravik::RichTextFormatBar"))
+            return true;
+    return false;
+}
+
+// The field a widget belongs to: the line edit of a combo box or spin box is its owner's.
+const QWidget* fieldOf(const QWidget* w)
+{
+    for (const QWidget* up = w; up; up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up)
+            || qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QTextEdit*>(up)
+            || qobject_cast<const QPlainTextEdit*>(up))
+            return up;
+        if (up->isWindow())
+            break;
+    }
+    return w;
+}
+
+} // namespace
+
+QString misplacedFocus(const QWidget& dialog)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != &dialog)
+        focus = dialog.focusWidget();
+    focus = focus ? fieldOf(focus) : nullptr;
+    if (focus && isField(*focus))
+        return {};
+    // Check boxes alone, and the boxes of a tool bar or a text's format bar, are no fields to fill.
+    bool hasField = false;
+    for (const QWidget* w : dialog.findChildren<QWidget*>())
+        if (showing(*w, dialog) && fieldOf(w) == w && isField(*w) && !qobject_cast<const QAbstractButton*>(w)
+            && !inToolBar(*w))
+            hasField = true;
+    if (!hasField && (!focus || qobject_cast<const QPushButton*>(focus)))
+        return {};
+    return focus ? QStringLiteral("focus on %1 %2").arg(QString::fromLatin1(focus->metaObject()->className()),
+                                                      focus->objectName())
+                 : QStringLiteral("no focus");
+}
+
+QStringList unscrollableTexts(const QWidget& root)
+{
+    QStringList stuck;
+    for (const QAbstractScrollArea* area : root.findChildren<QAbstractScrollArea*>()) {
+        const auto* text = qobject_cast<const QTextEdit*>(area);
+        const auto* plain = qobject_cast<const QPlainTextEdit*>(area);
+        if ((!text && !plain) || !showing(*area, root))
+            continue;
+        const bool wraps = text ? text->lineWrapMode() != QTextEdit::NoWrap
+                                : plain->lineWrapMode() != QPlainTextEdit::NoWrap;
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            || (!wraps && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+            stuck << QStringLiteral("%1 %2").arg(QString::fromLatin1(area->metaObject()->className()), area->objectName());
+    }
+    return stuck;
 }
 
 } // namespace apptest

@@ -3,22 +3,35 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSet>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
 #include "core/prompt.h"
+#include "gantt/gantt_chart_pane.h"
+#include "gantt/gantt_doc.h"
+#include "gantt/gantt_view.h"
+#include "plan/plan_grid_model.h"
+#include "resources/resource_grid.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "tests/app/fit_check.h"
+#include "tasklist/list_view_ex.h"
 #include "tests/app/program_fixture.h"
+#include "widgets/grid_view.h"
 
 namespace {
 
@@ -61,7 +74,32 @@ TEST(ProgramFit, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
         EXPECT_LE(toolBars, frame.width()) << at;
         const QStringList cut = apptest::cutTexts(*active);
         EXPECT_TRUE(cut.isEmpty()) << at << "\n" << lines(cut);
+        const QStringList cells = apptest::cutCells(*active);
+        EXPECT_TRUE(cells.isEmpty()) << at << "\n" << lines(cells);
+        const QStringList stuck = apptest::unscrollableTexts(*active);
+        EXPECT_TRUE(stuck.isEmpty()) << at << "\n" << lines(stuck);
     }
+}
+
+// A dialog, modal or not, as it opens: it fits the screen, shows its texts and cells whole, has
+// the focus on the first field the user fills and lets every text box scroll.
+void checkDialog(QWidget& dialog, const std::string& at)
+{
+    const std::string what = at + " > " + dialog.windowTitle().toStdString();
+    EXPECT_TRUE(fitsScreen(dialog)) << what << " is " << dialog.width() << "x" << dialog.height();
+    const QStringList cut = apptest::cutTexts(dialog) + apptest::cutCells(dialog);
+    EXPECT_TRUE(cut.isEmpty()) << what << "\n" << lines(cut);
+    const QString focus = apptest::misplacedFocus(dialog);
+    EXPECT_TRUE(focus.isEmpty()) << what << ": " << focus.toStdString();
+    const QStringList stuck = apptest::unscrollableTexts(dialog);
+    EXPECT_TRUE(stuck.isEmpty()) << what << " cannot scroll\n" << lines(stuck);
+}
+
+bool isSystemDialog(const QWidget& w)
+{
+    return qobject_cast<const QFileDialog*>(&w) || qobject_cast<const QColorDialog*>(&w)
+        || qobject_cast<const QMessageBox*>(&w) || qobject_cast<const QProgressDialog*>(&w)
+        || w.inherits("QAbstractPrintDialog") || w.inherits("QPageSetupDialog");
 }
 
 // Opens the dialogs a menu command shows, one after the other as each appears: each is checked,
@@ -80,19 +118,23 @@ public:
 
     void look()
     {
+        // A popup menu a command opened is closed unchosen.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || seen_.contains(modal))
             return;
+        // The focus is given when the window becomes active; a busy machine may take a while.
+        if (QApplication::activeWindow() != modal && ++waited_ < 50)
+            return;
+        waited_ = 0;
         seen_.insert(modal);
         auto* dialog = qobject_cast<QDialog*>(modal);
-        const bool ours = dialog && !qobject_cast<QFileDialog*>(dialog) && !qobject_cast<QColorDialog*>(dialog)
-            && !qobject_cast<QMessageBox*>(dialog) && !qobject_cast<QProgressDialog*>(dialog);
-        if (ours) {
+        if (dialog && !isSystemDialog(*dialog)) {
             ++checked_;
-            const std::string what = at_ + " > " + modal->windowTitle().toStdString();
-            EXPECT_TRUE(fitsScreen(*modal)) << what << " is " << modal->width() << "x" << modal->height();
-            const QStringList cut = apptest::cutTexts(*modal);
-            EXPECT_TRUE(cut.isEmpty()) << what << "\n" << lines(cut);
+            checkDialog(*modal, at_);
         }
         if (dialog)
             dialog->reject();
@@ -105,7 +147,21 @@ private:
     QTimer timer_;
     QSet<QWidget*> seen_;
     int checked_ = 0;
+    int waited_ = 0;
 };
+
+// A window that is not modal stays after the command that opened it: checked and closed here.
+int closeWindowsLeft(const QWidget& frame, const std::string& at)
+{
+    int checked = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &frame && top->isVisible() && qobject_cast<QDialog*>(top)) {
+            ++checked;
+            checkDialog(*top, at);
+            top->close();
+        }
+    return checked;
+}
 
 TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
 {
@@ -129,18 +185,170 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
         action->trigger();
         QApplication::processEvents();
         dialogs += checker.checked();
-        // A window that is not modal stays after the command: checked and closed here.
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &frame && top->isVisible() && qobject_cast<QDialog*>(top)) {
-                ++dialogs;
-                EXPECT_TRUE(fitsScreen(*top)) << at;
-                const QStringList cut = apptest::cutTexts(*top);
-                EXPECT_TRUE(cut.isEmpty()) << at << " > " << top->windowTitle().toStdString() << "\n" << lines(cut);
-                top->close();
-            }
+        dialogs += closeWindowsLeft(frame, at);
         program.prompt.clear();
     }
     EXPECT_GT(dialogs, 15);
+}
+
+// The silent prompt answers every question a command asks on its way with the choice that changes
+// nothing, so each command only shows its dialog.
+class SilentPrompt {
+public:
+    SilentPrompt()
+        : previous_(dravik::setPrompt(nullptr))
+    {
+    }
+    ~SilentPrompt() { dravik::setPrompt(previous_); }
+    SilentPrompt(const SilentPrompt&) = delete;
+    SilentPrompt& operator=(const SilentPrompt&) = delete;
+
+private:
+    dravik::Prompt* previous_;
+};
+
+void doubleClickCell(QAbstractItemView& view, int row, int column)
+{
+    const QModelIndex index = view.model()->index(row, column);
+    view.scrollTo(index);
+    const QPoint at = view.visualRect(index).center();
+    // The pointer is where the mouse is, and the press the double click follows comes first.
+    QCursor::setPos(view.viewport()->mapToGlobal(at));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+template <typename View>
+View& viewIn(QWidget& window)
+{
+    auto* view = window.findChild<View*>();
+    EXPECT_NE(view, nullptr);
+    return *view;
+}
+
+// What a user does inside a window, beside its menu commands, that opens a dialog.
+struct Gesture {
+    int view;
+    const char* what;
+    std::function<void(QWidget& window)> act;
+};
+
+const Gesture kGestures[] = {
+    { cmd::kViewPlanTasks, "double click on a task",
+        [](QWidget& w) { doubleClickCell(viewIn<dravik::CGridView>(w), 0, dravik::CPlanGridModel::kName); } },
+    { cmd::kViewPlanTasks, "double click on the new task's row",
+        [](QWidget& w) {
+            auto& grid = viewIn<dravik::CGridView>(w);
+            doubleClickCell(grid, grid.model()->rowCount() - 1, dravik::CPlanGridModel::kPredecessors);
+        } },
+    { cmd::kViewPlanTasks, "a letter typed in Task Name",
+        [](QWidget& w) {
+            auto& grid = viewIn<dravik::CGridView>(w);
+            grid.setCurrentIndex(grid.model()->index(1, dravik::CPlanGridModel::kName));
+            QTest::keyClick(&grid, Qt::Key_N, Qt::NoModifier);
+        } },
+    { cmd::kViewResourceList, "double click on a resource",
+        [](QWidget& w) { doubleClickCell(viewIn<dravik::CResourceGrid>(w), 0, 0); } },
+    { cmd::kViewGantt, "click on a task's bar",
+        [](QWidget& w) {
+            auto& gantt = viewIn<dravik::CGanttView>(w);
+            const auto& nodes = gantt.ganttDoc()->model().nodes();
+            ASSERT_FALSE(nodes.empty());
+            dravik::CGanttChartPane& pane = *gantt.chartPane();
+            const QRect bar = nodes.front().bar;
+            pane.horizontalScrollBar()->setValue(bar.left() - 10);
+            pane.verticalScrollBar()->setValue(bar.top() - 10);
+            const QPoint at = bar.topLeft() + QPoint(2, bar.height() / 2)
+                - QPoint(pane.horizontalScrollBar()->value(), pane.verticalScrollBar()->value());
+            QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, at);
+        } },
+    { cmd::kViewTaskList, "double click on a task",
+        [](QWidget& w) {
+            auto& list = viewIn<dravik::CListViewEx>(w);
+            list.setCurrentIndex(list.model()->index(0, 1));
+            doubleClickCell(list, 0, 1);
+        } },
+};
+
+// The menu items under a menu that the active window carries out.
+void windowItems(QMenu& menu, const QSet<int>& offered, QList<QAction*>& items)
+{
+    // Opening the menu lets the window's enabling run, as a user's click does.
+    emit menu.aboutToShow();
+    for (QAction* item : apptest::visibleItems(menu)) {
+        if (item->menu())
+            windowItems(*item->menu(), offered, items);
+        else if (offered.contains(item->data().toInt()))
+            items.append(item);
+    }
+}
+
+// Every dialog a window opens itself, through its own menu items and toolbar buttons and through the
+// clicks, double clicks and keys of its grids and chart.
+TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
+{
+    apptest::Program program;
+    dravik::CMainFrame& frame = program.frame();
+    SilentPrompt silent;
+    int dialogs = 0;
+    for (int view : { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kViewGantt, cmd::kViewGraphs,
+             cmd::kViewCostGraphs, cmd::kViewUsageGraphs, cmd::kViewTaskList }) {
+        ASSERT_TRUE(program.choose(view)) << view;
+        dravik::CChildFrame* active = frame.activeChildFrame();
+        ASSERT_NE(active, nullptr) << view;
+        QSet<int> offered;
+        for (const dravik::WindowCommand& command : active->windowCommands())
+            offered.insert(command.id);
+        QList<QAction*> items;
+        for (QMenu* menu : program.visibleMenus())
+            windowItems(*menu, offered, items);
+        // Tool bar buttons with no menu item of their own.
+        QSet<int> inMenus;
+        for (const QAction* item : items)
+            inMenus.insert(item->data().toInt());
+        for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+            if (bar->isVisible())
+                for (QAction* button : bar->actions()) {
+                    const int id = button->data().toInt();
+                    if (button->isVisible() && offered.contains(id) && !inMenus.contains(id)) {
+                        items.append(button);
+                        inMenus.insert(id);
+                    }
+                }
+        for (QAction* item : items) {
+            ASSERT_TRUE(program.choose(view));
+            if (!item->isEnabled())
+                continue;
+            const std::string at = "view command " + std::to_string(view) + " > " + shownText(item->text());
+            DialogChecker checker(at);
+            item->trigger();
+            apptest::Program::settle();
+            dialogs += checker.checked() + closeWindowsLeft(frame, at);
+        }
+        for (const Gesture& gesture : kGestures) {
+            if (gesture.view != view)
+                continue;
+            ASSERT_TRUE(program.choose(view));
+            dravik::CChildFrame* before = frame.activeChildFrame();
+            const QList<dravik::CChildFrame*> windows = frame.findChildren<dravik::CChildFrame*>();
+            const std::string at = "window kind " + std::to_string(before->viewKind()) + " > " + gesture.what;
+            DialogChecker checker(at);
+            gesture.act(*before);
+            apptest::Program::settle();
+            int opened = checker.checked() + closeWindowsLeft(frame, at);
+            // A gesture may open a window of the program in place of a dialog.
+            for (dravik::CChildFrame* window : frame.findChildren<dravik::CChildFrame*>()) {
+                if (windows.contains(window) || !window->isVisible())
+                    continue;
+                ++opened;
+                const QStringList cut = apptest::cutTexts(*window) + apptest::cutCells(*window);
+                EXPECT_TRUE(cut.isEmpty()) << at << "\n" << lines(cut);
+            }
+            EXPECT_GT(opened, 0) << at << " opened nothing";
+            dialogs += opened;
+        }
+    }
+    EXPECT_GT(dialogs, 10);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -390,17 +391,28 @@ QWidget* CTaskPropSheet::BuildPredecessors()
     m_predGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_predGrid->setColumnWidth(0, 110);
     layout->addWidget(m_predGrid);
-    const auto choices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
+    // Every slot offers the same tasks: one list of numbers and one of names, shared by the slots'
+    // boxes. The boxes take the cells' width, so none measures its thousands of entries.
+    auto* numbers = new QStandardItemModel(page);
+    auto* names = new QStandardItemModel(page);
+    const auto offer = [](QStandardItemModel* list, const QString& text, int taskNo) {
+        auto* item = new QStandardItem(text);
+        item->setData(taskNo, Qt::UserRole);
+        list->appendRow(item);
+    };
+    offer(numbers, kSelectOne, 0);
+    offer(names, kSelectOne, 0);
+    for (const CPredecessorLinks::Choice& choice : CPredecessorLinks::Choices(m_tasks, m_values.taskNo)) {
+        offer(numbers, QString::number(choice.taskNo), choice.taskNo);
+        offer(names, choice.text, choice.taskNo);
+    }
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
         auto* number = new CGridComboEdit;
         auto* name = new CGridComboEdit;
-        number->addItem(kSelectOne, 0);
-        name->addItem(kSelectOne, 0);
-        for (const CPredecessorLinks::Choice& choice : choices) {
-            number->addItem(QString::number(choice.taskNo), choice.taskNo);
-            name->addItem(choice.text, choice.taskNo);
-        }
+        number->setModel(numbers);
+        name->setModel(names);
         for (CGridComboEdit* combo : { number, name }) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             connect(combo, &QComboBox::activated, this, [this, r, combo](int index) {
                 if (!combo->m_bChanged)
                     return;

@@ -225,6 +225,29 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kGeneral));
 }
 
+// The slots' boxes offer one list of tasks between them; each slot still shows its own choice.
+TEST_F(TaskSheetWidget, EachPredecessorSlotKeepsItsOwnChoice)
+{
+    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    tasks.Append(Task(2, QStringLiteral("Pour"), 100012));
+    tasks.Append(Task(3, QStringLiteral("Cure"), 100013));
+    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    TaskSheetValues v = exchange.Open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    const auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
+    const auto box = [grid](int row, int column) { return qobject_cast<QComboBox*>(grid->cellWidget(row, column)); };
+    emit box(0, 0)->activated(box(0, 0)->findData(2));
+    emit box(1, 1)->activated(box(1, 1)->findData(1));
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(box(0, 0)->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(box(0, 1)->currentData().toInt(), 2);
+    EXPECT_EQ(box(1, 0)->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(box(1, 1)->currentData().toInt(), 1);
+    for (int row = 2; row < grid->rowCount(); ++row)
+        EXPECT_EQ(box(row, 0)->currentIndex(), 0) << row;
+    EXPECT_EQ(box(2, 0)->count(), 3) << "the choice and the two other tasks";
+}
+
 TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 {
     tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked

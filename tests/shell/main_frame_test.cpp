@@ -13,6 +13,10 @@
 #include <QToolButton>
 #include <QDir>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/task_list.h"
@@ -281,6 +285,26 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
         EXPECT_EQ(frame->m_crClosedTask, colours[2]) << "restart " << restart;
         frame->LoadProfileSettings(true);
     }
+}
+
+// Quitting writes the profile only when something in it changed: a rewrite is a locked, synced file
+// replacement, which a busy disk makes slow.
+TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
+{
+    frame->LoadProfileSettings(true);
+    const std::filesystem::path file = QSettings().fileName().toStdString();
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    frame->LoadProfileSettings(true);
+    EXPECT_EQ(inode(), first);
+    frame->m_crOpenTask = QColor(0x12, 0x34, 0x56);
+    frame->LoadProfileSettings(true);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/Open Task")).toInt(), 0x563412);
 }
 
 TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)

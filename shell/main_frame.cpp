@@ -152,6 +152,10 @@ bool CMainFrame::OnCreate()
     m_pMdiArea = new QMdiArea(central);
     m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
     m_pMdiArea->setBackground(QColor(128, 128, 128));
+    // Every project window maximises itself when it is shown. The area's own rule would restore
+    // each maximised window to its normal size whenever another one is activated, and maximise it
+    // again when it comes back: two layouts of a hidden window on every switch.
+    m_pMdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 
     createMenus();

@@ -163,7 +163,14 @@ TEST_F(MainFrameTest, AViewCommandDuringTheFirstWindowsOpeningKeepsItsWindowInFr
     QMdiSubWindow* plan = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->isMaximized());
+    // Opening the asked window only takes the plan window's activation away. A plan window restored
+    // and maximised again on the way is active again for a moment, and a maximising show that the
+    // window system delivers late brings it back in front for good.
+    QList<Qt::WindowStates> planStates;
+    QObject::connect(plan, &QMdiSubWindow::windowStateChanged, plan,
+        [&planStates](Qt::WindowStates, Qt::WindowStates now) { planStates.append(now); });
     trigger(cmd::kViewResourceList);
+    EXPECT_EQ(planStates, QList<Qt::WindowStates>{ Qt::WindowMaximized });
     QMdiSubWindow* asked = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(asked, plan);
     EXPECT_TRUE(asked->isMaximized());

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/dispatch_client.h"
 #include "core/server_records.h"
 #include "core/session.h"
@@ -76,8 +78,11 @@ public:
     bool SetOptMail(int mailOption, int& result);
 
     // Server discovery and project settings. DetectServer hands back no more names than the module
-    // delivered.
-    bool DetectServer(QStringList& names, int& count);
+    // delivered. The search blocks for seconds; a window that must go on answering passes a runner,
+    // which gets the search (it touches no window and shows nothing, so it may run on any thread)
+    // and returns once it has run. What the user is told happens afterwards, on the caller's thread.
+    using SearchRunner = std::function<void(const std::function<void()>& search)>;
+    bool DetectServer(QStringList& names, int& count, const SearchRunner& runSearch = {});
     bool CustomizeInterface(const UIConfigRecord& record, int& result);
     bool CheckUICfg(int dateStamp, UIConfigRecord& record, int& result);
     bool GetWarningStruct(WarningSettingsRecord& record, int& result);

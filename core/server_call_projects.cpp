@@ -4,6 +4,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
 #include "core/server_call_internal.h"
@@ -146,25 +149,46 @@ bool CServerCall::SetOptMail(int mailOption, int& result)
     });
 }
 
-bool CServerCall::DetectServer(QStringList& names, int& count)
+bool CServerCall::DetectServer(QStringList& names, int& count, const SearchRunner& runSearch)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
-        com::Variant servers;
-        const int result = c.DetectServer(&servers);
-        count = result;
-        checkLock(result);
-        if (result < 0)
-            return false;
-        // Never more names than the module said it found, nor than the array it delivered holds.
-        names.clear();
-        if (const com::BstrArray* received = servers.bstrs()) {
-            const auto n = std::min<std::size_t>(static_cast<std::size_t>(result), received->size());
-            for (std::size_t i = 0; i < n; ++i)
-                names << DispatchClient::fromBstr((*received)[i]);
+    const int port = session().serverPort;
+    const QString host = session().serverHost;
+    int result = 0;
+    QStringList found;
+    std::optional<ComError> failure;
+    auto search = [&] {
+        try {
+            IOmbrix7 client;
+            client.CreateDispatch();
+            client.SetPort(port);
+            client.SetHost(host);
+            com::Variant servers;
+            result = client.DetectServer(&servers);
+            // Never more names than the module said it found, nor than the array it delivered holds.
+            if (const com::BstrArray* received = servers.bstrs(); received && result > 0) {
+                const auto n = std::min<std::size_t>(static_cast<std::size_t>(result), received->size());
+                for (std::size_t i = 0; i < n; ++i)
+                    found << DispatchClient::fromBstr((*received)[i]);
+            }
+        } catch (const ComError& error) {
+            failure = error;
         }
-        count = static_cast<int>(names.size());
-        return true;
-    });
+    };
+    if (runSearch)
+        runSearch(search);
+    else
+        search();
+    if (failure) {
+        reportComError(*failure);
+        return false;
+    }
+    count = result;
+    checkLock(result);
+    if (result < 0)
+        return false;
+    names = found;
+    count = static_cast<int>(names.size());
+    return true;
 }
 
 bool CServerCall::CustomizeInterface(const UIConfigRecord& record, int& result)

@@ -2,9 +2,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <atomic>
+#include <thread>
 
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -12,8 +16,30 @@
 #include "settings/download_server_dlg.h"
 #include "settings/server_choice.h"
 #include "shell/help_topic.h"
+#include "shell/wait_cursor.h"
 
 namespace dravik {
+
+namespace {
+
+// The network search takes seconds: it runs on a thread of its own while the windows go on
+// painting and their timers firing. Input waits until the search is over, as under any wait cursor.
+void WaitWithEventsFlowing(const std::function<void()>& search)
+{
+    QEventLoop loop;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        search();
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The quit may arrive before the loop runs; the flag covers that.
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+}
+
+} // namespace
 
 CConfigServerDlg::CConfigServerDlg(QWidget* parent)
     : QDialog(parent)
@@ -73,7 +99,11 @@ void CConfigServerDlg::OnInitDialog()
     int count = 0;
     CServerCall call;
     call.m_bQuiet = true;
-    const bool found = call.DetectServer(names, count) && count > 0;
+    bool found = false;
+    {
+        WaitCursor wait;
+        found = call.DetectServer(names, count, WaitWithEventsFlowing) && count > 0;
+    }
     if (!found) {
         names.clear();
         if (showDownloadServer)

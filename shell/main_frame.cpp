@@ -152,6 +152,10 @@ bool CMainFrame::OnCreate()
     m_pMdiArea = new QMdiArea(central);
     m_pMdiArea->setObjectName(QStringLiteral("mdiclient"));
     m_pMdiArea->setBackground(QColor(128, 128, 128));
+    // Every project window maximises itself when it is shown. The area's own rule would restore
+    // each maximised window to its normal size whenever another one is activated, and maximise it
+    // again when it comes back: two layouts of a hidden window on every switch.
+    m_pMdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 
     createMenus();
@@ -486,13 +490,19 @@ void CMainFrame::LoadProfileSettings(bool save)
 {
     QSettings settings;
     if (save) {
-        settings.setValue(QStringLiteral("Font/Name"), m_logFont.family());
-        settings.setValue(QStringLiteral("Font/Size"), -m_logFont.pixelSize());
-        settings.setValue(QStringLiteral("Font/TypeFace"), m_szTypeFace);
-        settings.setValue(QStringLiteral("Font/Weight"), m_nFontWeight);
-        settings.setValue(QStringLiteral("ColorList/New Task"), ToColorRef(m_crNewTask));
-        settings.setValue(QStringLiteral("ColorList/Open Task"), ToColorRef(m_crOpenTask));
-        settings.setValue(QStringLiteral("ColorList/Closed Task"), ToColorRef(m_crClosedTask));
+        // Only what differs is written: a profile rewritten on every quit costs a locked, synced
+        // file rewrite, which a busy disk makes the slowest part of quitting.
+        const auto keep = [&settings](const QString& key, const QVariant& value) {
+            if (!settings.contains(key) || settings.value(key).toString() != value.toString())
+                settings.setValue(key, value);
+        };
+        keep(QStringLiteral("Font/Name"), m_logFont.family());
+        keep(QStringLiteral("Font/Size"), -m_logFont.pixelSize());
+        keep(QStringLiteral("Font/TypeFace"), m_szTypeFace);
+        keep(QStringLiteral("Font/Weight"), m_nFontWeight);
+        keep(QStringLiteral("ColorList/New Task"), ToColorRef(m_crNewTask));
+        keep(QStringLiteral("ColorList/Open Task"), ToColorRef(m_crOpenTask));
+        keep(QStringLiteral("ColorList/Closed Task"), ToColorRef(m_crClosedTask));
         return;
     }
     auto colorref = [&settings](const QString& key, const QColor& current) {

@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/ombrix7_client.h"
 #include "core/open_project.h"
 #include "core/session.h"
@@ -233,6 +237,42 @@ TEST_F(SettingsDialogs, ConfigureServerTakesTheSmtpServerEvenWhenItRefuses)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.server(), QStringLiteral("quorvex"));
     EXPECT_EQ(dlg.port(), 6901);
+}
+
+TEST_F(SettingsDialogs, ConfigureServerGoesOnAnsweringWhileTheNetworkIsSearched)
+{
+    // The search holds on until the window has shown it is still answering (or gives up after 5 s).
+    std::atomic<bool> searching = false;
+    std::atomic<bool> answered = false;
+    module.on(Class::Ombrix7, IOmbrix7::kDetectServer, { 1, [&](std::vector<com::Variant>& args) {
+        searching = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!answered && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        searching = false;
+        args[0].refVariant()->setBstrsKeepingType({ "Quorvex", "", "", "", "" });
+    } });
+    bool firedDuringSearch = false;
+    bool waitCursorShown = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!searching)
+            return;
+        firedDuringSearch = true;
+        waitCursorShown = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        answered = true;
+    });
+    timer.start();
+    CConfigServerDlg dlg;
+    int downloads = 0;
+    dlg.showDownloadServer = [&downloads] { ++downloads; };
+    dlg.OnInitDialog();
+    EXPECT_TRUE(firedDuringSearch) << "the window stood still while the network was searched";
+    EXPECT_TRUE(waitCursorShown);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(downloads, 0);
+    EXPECT_GE(dlg.serverCombo()->findText(QStringLiteral("quorvex")), 0);
 }
 
 TEST_F(SettingsDialogs, UserPasswordsAreShortAndLowerCase)

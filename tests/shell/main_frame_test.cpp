@@ -13,6 +13,10 @@
 #include <QToolButton>
 #include <QDir>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/task_list.h"
@@ -159,7 +163,14 @@ TEST_F(MainFrameTest, AViewCommandDuringTheFirstWindowsOpeningKeepsItsWindowInFr
     QMdiSubWindow* plan = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->isMaximized());
+    // Opening the asked window only takes the plan window's activation away. A plan window restored
+    // and maximised again on the way is active again for a moment, and a maximising show that the
+    // window system delivers late brings it back in front for good.
+    QList<Qt::WindowStates> planStates;
+    QObject::connect(plan, &QMdiSubWindow::windowStateChanged, plan,
+        [&planStates](Qt::WindowStates, Qt::WindowStates now) { planStates.append(now); });
     trigger(cmd::kViewResourceList);
+    EXPECT_EQ(planStates, QList<Qt::WindowStates>{ Qt::WindowMaximized });
     QMdiSubWindow* asked = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(asked, plan);
     EXPECT_TRUE(asked->isMaximized());
@@ -281,6 +292,26 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
         EXPECT_EQ(frame->m_crClosedTask, colours[2]) << "restart " << restart;
         frame->LoadProfileSettings(true);
     }
+}
+
+// Quitting writes the profile only when something in it changed: a rewrite is a locked, synced file
+// replacement, which a busy disk makes slow.
+TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
+{
+    frame->LoadProfileSettings(true);
+    const std::filesystem::path file = QSettings().fileName().toStdString();
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    frame->LoadProfileSettings(true);
+    EXPECT_EQ(inode(), first);
+    frame->m_crOpenTask = QColor(0x12, 0x34, 0x56);
+    frame->LoadProfileSettings(true);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/Open Task")).toInt(), 0x563412);
 }
 
 TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)

@@ -1,0 +1,363 @@
+// The paths a user takes every minute, in the whole program against a quorvex-standin on loopback,
+// on the demo project and on a generated plan of 10,000 tasks: a round of View commands (Task List,
+// Gantt Chart, Resources, Graphs and back to the plan, each timed until its window is active and
+// painted), the task sheet from the first key typed on a task until the sheet is shown, and quitting
+// from the answer to the quit question until the frame and its windows are gone. Each sits beside
+// the server calls the same path makes, made bare in the same run. Most of a server call's work is
+// in the stand-in's process, so the figures are wall-clock time beside this process's CPU time.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/window_families.h"
+#include "bench/plan_seed.h"
+#include "core/open_project.h"
+#include "core/prompt.h"
+#include "core/resource_cost.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
+#include "plan/plan_grid_model.h"
+#include "plan/proj_mgmt_view.h"
+#include "widgets/grid_view.h"
+#include "plan/task_prop_sheet.h"
+#include "shell/command_ids.h"
+#include "shell/document_template.h"
+#include "shell/main_frame.h"
+#include "shell/plan_loader.h"
+#include "shell/proj_mgmt_app.h"
+#include "shell/view_kind.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/temp_admin_account.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kDemo = 0;
+constexpr int kSmallPlan = 10000;
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 800;
+constexpr int kGiveUpMs = 60000;
+
+// Settings, data, registry and the working folder in a folder of the benchmark's own and a private
+// administrator, for the whole run.
+class BenchHome {
+public:
+    static BenchHome& get()
+    {
+        static BenchHome home;
+        return home;
+    }
+    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
+    const testsupport::TempAdminAccount& admin() const { return *admin_; }
+
+private:
+    BenchHome()
+    {
+        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, dir_.file("registry"));
+        ::setenv("DRAVIK_REGISTRY", dir_.file("registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
+        admin_ = std::make_unique<testsupport::TempAdminAccount>();
+        std::filesystem::create_directories(dir_.file("work"));
+    }
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::TempAdminAccount> admin_;
+};
+
+// A stand-in with the demo project (kDemo) or a generated plan of that many tasks, started once per
+// size for the whole run; using one signs the session in to its project.
+class Standin {
+public:
+    static Standin& get(int tasks)
+    {
+        static std::map<int, std::unique_ptr<Standin>> running;
+        std::unique_ptr<Standin>& one = running[tasks];
+        if (!one)
+            one.reset(new Standin(tasks));
+        one->signIn();
+        return *one;
+    }
+
+private:
+    explicit Standin(int tasks)
+        : project_(tasks == kDemo ? QStringLiteral("Demo") : QStringLiteral("Bench"))
+    {
+        BenchHome& home = BenchHome::get();
+        testsupport::StandinProcess::Options options;
+        if (tasks == kDemo) {
+            options.demo = true;
+        } else {
+            options.database = home.file("plan-" + std::to_string(tasks) + ".sqlite");
+            benchseed::writePlan(options.database, { project_.toStdString(), home.admin().userId(), tasks, 9 });
+        }
+        process_ = std::make_unique<testsupport::StandinProcess>(options);
+    }
+
+    void signIn()
+    {
+        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
+        dravik::Session::reset();
+        dravik::openProject().reset();
+        dravik::g_taskList.Clear();
+        dravik::Session& s = dravik::session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = process_->port();
+        s.userId = QString::fromStdString(admin.userId());
+        s.password = QString::fromStdString(admin.password());
+        s.project = project_;
+        int role = 0;
+        dravik::CServerCall().Login(s.project, s.userId, s.password, role);
+        s.userRole = role > 0 ? role : dravik::Session::kAdministrator;
+        dravik::statusTables().fillDefaults();
+    }
+
+    QString project_;
+    std::unique_ptr<testsupport::StandinProcess> process_;
+};
+
+// Runs the events until done() holds; false when it does not within a minute.
+bool RunEventsUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (waited.elapsed() > kGiveUpMs)
+            return false;
+    }
+    // What the switch left to paint.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The program signed in to one stand-in's project with its first window open, as after start-up.
+class Program {
+public:
+    explicit Program(int tasks)
+        : scope_(prompt)
+    {
+        Standin::get(tasks);
+        dravik::registerWindowFamilies(app_);
+        app_.setWorkFolder(QString::fromStdString(BenchHome::get().file("work").string()));
+        frame_ = new dravik::CMainFrame(app_);
+        frame_->OnCreate();
+        app_.setMainFrame(frame_);
+        frame_->setAttribute(Qt::WA_DeleteOnClose);
+        frame_->resize(kWindowWidth, kWindowHeight);
+        frame_->show();
+        QApplication::setActiveWindow(frame_);
+        frame_->OnOpenProjectViews();
+        opened_ = RunEventsUntil([this] { return activeKind() == dravik::kViewPlan; });
+    }
+    ~Program()
+    {
+        if (frame_) {
+            app_.CloseAllDocuments();
+            delete frame_.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dravik::g_taskList.Clear();
+    }
+
+    bool opened() const { return opened_; }
+    dravik::CMainFrame& frame() { return *frame_; }
+    dravik::CProjMgmtApp& app() { return app_; }
+    bool gone() const { return frame_.isNull(); }
+
+    int activeKind() const
+    {
+        const dravik::CChildFrame* active = frame_ ? frame_->activeChildFrame() : nullptr;
+        return active ? active->viewKind() : dravik::kViewNone;
+    }
+
+    // The View command as the menu gives it, until its window is the active one.
+    bool Switch(int commandId, int kind)
+    {
+        frame_->UpdateCommandUI();
+        frame_->commandAction(commandId)->trigger();
+        return RunEventsUntil([this, kind] { return activeKind() == kind; });
+    }
+
+    testsupport::ScriptedPrompt prompt;
+
+private:
+    dravik::PromptScope scope_;
+    dravik::CProjMgmtApp app_;
+    QPointer<dravik::CMainFrame> frame_;
+    bool opened_ = false;
+};
+
+struct Step {
+    const char* name;
+    int command;
+    int kind;
+};
+constexpr Step kRound[] = {
+    { "tasklist", dravik::cmd::kViewTaskList, dravik::kViewTaskList },
+    { "gantt", dravik::cmd::kViewGantt, dravik::kViewGantt },
+    { "resources", dravik::cmd::kViewResourceList, dravik::kViewResourceList },
+    { "graphs", dravik::cmd::kViewGraphs, dravik::kViewGraphs },
+    { "plan", dravik::cmd::kViewPlanTasks, dravik::kViewPlan },
+};
+
+// One round of View commands from the plan: each step's own wall time and CPU time as counters.
+void BM_ViewRound(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    if (!program.opened()) {
+        state.SkipWithError("the plan window did not open");
+        return;
+    }
+    std::map<std::string, double> wallMs;
+    std::map<std::string, double> cpuMs;
+    for (auto _ : state) {
+        for (const Step& step : kRound) {
+            QElapsedTimer wall;
+            wall.start();
+            const double cpu = CpuSeconds();
+            if (!program.Switch(step.command, step.kind)) {
+                state.SkipWithError((std::string("no window after ") + step.name).c_str());
+                return;
+            }
+            wallMs[step.name] += double(wall.nsecsElapsed()) / 1e6;
+            cpuMs[step.name] += (CpuSeconds() - cpu) * 1e3;
+        }
+    }
+    for (const Step& step : kRound) {
+        state.counters[std::string(step.name) + "_ms"] = wallMs[step.name] / double(state.iterations());
+        state.counters[std::string(step.name) + "_cpu_ms"] = cpuMs[step.name] / double(state.iterations());
+    }
+}
+BENCHMARK(BM_ViewRound)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The floor of a round: the plan read from the server as often as the round reads it (the task list,
+// the Gantt chart after it and the plan again), with nothing shown.
+void BM_ViewRoundFloor(benchmark::State& state)
+{
+    Standin::get(int(state.range(0)));
+    for (auto _ : state)
+        for (int i = 0; i < 3; ++i)
+            dravik::PlanLoader().load();
+    dravik::g_taskList.Clear();
+}
+BENCHMARK(BM_ViewRoundFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A key typed on the plan's second task until its sheet is shown; the sheet is then cancelled.
+void BM_TaskSheet(benchmark::State& state)
+{
+    Program program(int(state.range(0)));
+    auto* plan = program.opened()
+        ? qobject_cast<dravik::CProjMgmtView*>(program.frame().activeChildFrame()->view())
+        : nullptr;
+    if (!plan) {
+        state.SkipWithError("the plan window did not open");
+        return;
+    }
+    QAbstractItemView* grid = plan->grid();
+    grid->setCurrentIndex(grid->model()->index(1, dravik::CPlanGridModel::kName));
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        double shownAfter = 0.0;
+        bool seen = false;
+        // The sheet is modal: it is seen and closed from inside its own event loop.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+            if (!sheet || !sheet->isVisible() || seen)
+                return;
+            seen = true;
+            shownAfter = double(wall.nsecsElapsed()) / 1e9;
+            sheet->reject();
+        });
+        watch.start();
+        QTest::keyClick(grid, Qt::Key_W);
+        watch.stop();
+        if (!seen) {
+            state.SkipWithError("no task sheet");
+            return;
+        }
+        state.SetIterationTime(shownAfter);
+    }
+}
+BENCHMARK(BM_TaskSheet)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The floor of the sheet: the resource rates it reads when the plan window has none at hand.
+void BM_TaskSheetFloor(benchmark::State& state)
+{
+    Standin::get(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dravik::ReadResourceRates());
+}
+BENCHMARK(BM_TaskSheetFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Quitting after the plan, the Gantt chart and the resources were opened: from the Yes to the quit
+// question until the frame is gone and the program's last work (the connection settings) is done.
+void BM_Quit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>(int(state.range(0)));
+        if (!program->opened() || !program->Switch(dravik::cmd::kViewGantt, dravik::kViewGantt)
+            || !program->Switch(dravik::cmd::kViewResourceList, dravik::kViewResourceList)) {
+            state.SkipWithError("the windows did not open");
+            return;
+        }
+        program->prompt.answer(dravik::PromptAnswer::Yes);
+        state.ResumeTiming();
+        program->app().OnAppExit();
+        if (!RunEventsUntil([&program] { return program->gone(); })) {
+            state.SkipWithError("the program did not end");
+            return;
+        }
+        program->app().ExitInstance();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Quit)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome::get();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

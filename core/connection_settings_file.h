@@ -19,9 +19,9 @@ struct ConnectionSettings {
 // The connection settings file "dvkconfg.con" in the working folder's "Dvk" folder: a record of
 // the last run's connection, written at exit and never read back by the program. Twelve lines,
 // section and value alternating ("[Port]", "[Host]", "[Project]", "[User]", "[SMTPServer]",
-// "[Password]"), each ended by CR LF as the file has always been on disk. The password is only
-// ever written protected (base64 of the sealed bytes); when it can't be protected its line stays
-// empty. The file is readable and writable by its owner only.
+// "[Password]"), each ended by CR LF: the program never reads it, the site's own tools do, so its
+// bytes stay as they are. The password is only ever written protected (base64 of the sealed
+// bytes); when it can't be protected its line stays empty. The file is readable and writable by its owner only.
 class ConnectionSettingsFile {
 public:
     static const QString kFolderName; // "Dvk"

@@ -51,7 +51,9 @@ std::optional<QString> takeBlock(QString& text, const QString& open, const QStri
     return block;
 }
 
-// Places a phase the way the phase list has always been ordered.
+// Ascending by serial number, the order of the stored text. The placing of equal serials (after
+// the first phase, before a later one of that serial) is part of that order: other installations
+// read and write the same text, and a change would reorder their phases.
 void insertBySerial(QList<PhaseRecord>& phases, const PhaseRecord& phase)
 {
     if (phases.isEmpty()) {

@@ -30,7 +30,9 @@ QString withoutTrailingComma(const QString& list)
     return list.endsWith(u',') ? list.chopped(1) : list;
 }
 
-// Inserts a risk by id the way the database has always been ordered.
+// Ascending by id, the order of the stored database. Risks sharing an id (databases written by
+// hand or by older installations) take the placing every installation gives them: before the
+// first risk of that id, after a later one.
 void insertById(QList<CRiskRecord>& risks, const CRiskRecord& risk)
 {
     if (risks.isEmpty() || risk.id <= risks.first().id) {

@@ -25,8 +25,9 @@ bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_
 // Keeps only the task records (report numbers above 100010), in their order; false, with the
 // array untouched, when it is empty or holds no task record.
 bool FilterTaskRecords(QList<TaskListRecord>& records);
-// Ascending by task number (the number text read as an integer) with the exchange sort the
-// loader has always used, so records with equal numbers end in the same order as ever.
+// Ascending by task number (the number text read as an integer) with an exchange sort, which is not
+// stable: records with equal numbers must end in the order every installation's loader gives
+// them, or two users of one plan would see its rows in different orders.
 void SortTaskRecordsById(QList<TaskListRecord>& records);
 
 } // namespace dravik

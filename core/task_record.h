@@ -11,7 +11,8 @@ namespace dravik {
 // Up to six predecessor tasks of a task, by task number, with their names as last resolved.
 struct TaskPredecessors {
     static constexpr int kSlots = 6;
-    // Names are kept as the fixed 100-byte fields of the original data held them.
+    // Names are bounded by the fixed 100-byte field, with its ending zero, that holds them on the
+    // server.
     static constexpr int kMaxNameLength = 99;
 
     std::array<int, kSlots> taskNo{}; // 0 is an empty slot; slots fill from the first

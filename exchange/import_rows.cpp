@@ -45,6 +45,124 @@ QStringList ReviewStatusNames()
     return names;
 }
 
+// The reading of one sheet's rows: the names the index fields are looked up in, now, and where a
+// failure is told.
+struct RowReader {
+    const workbook::Sheet& sheet;
+    QDateTime now;
+    std::int32_t nowSeconds;
+    QStringList statuses, priorities, reviews;
+    QString* error;
+
+    void Fail(const QString& text) const
+    {
+        if (error)
+            *error = text;
+    }
+
+    // A cell the reader could not make out reads as nothing: taken as it is it would end the rows
+    // silently or import a wrong value.
+    bool AllReadable(int sheetRow, const QList<ImportPair>& pairs) const
+    {
+        for (const ImportPair& pair : pairs) {
+            if (sheet.cell(sheetRow, pair.column).kind == workbook::Cell::Kind::Unreadable) {
+                Fail(QStringLiteral("Row %1 of the sheet could not be read: the cell %2 holds a value the "
+                                    "program can't make out. Nothing was imported.")
+                         .arg(sheetRow)
+                         .arg(workbook::Sheet::cellName(sheetRow, pair.column)));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The name decides first whether the row is data at all: notes below the plan in a date column
+    // must not stop an import whose rows have already ended.
+    bool EndsRows(int sheetRow, const QList<ImportPair>& pairs) const
+    {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const ImportPair& pair) {
+            return pair.field == importfield::kTaskName
+                && LeadingBlanksRemoved(ImportCells::Text(sheet.cell(sheetRow, pair.column))).isEmpty();
+        });
+    }
+
+    bool ReadDate(int sheetRow, int column, std::int32_t& field) const
+    {
+        const workbook::Cell& cell = sheet.cell(sheetRow, column);
+        const std::optional<QDateTime> when = ImportCells::Date(cell, now);
+        if (!when) {
+            Fail(QStringLiteral("The cell %1 should hold a date (yyyy-mm-dd or m/d/yyyy) but reads \"%2\". Nothing "
+                                "was imported.")
+                     .arg(workbook::Sheet::cellName(sheetRow, column), ImportCells::Text(cell)));
+            return false;
+        }
+        field = *when == now ? nowSeconds : std::int32_t(when->toSecsSinceEpoch());
+        return true;
+    }
+
+    // One paired cell into the record of the task numbered taskNumber; false when a date cell holds
+    // no date.
+    bool ReadField(int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const;
+};
+
+bool RowReader::ReadField(
+    int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const
+{
+    using namespace importfield;
+    const QString text = ImportCells::Text(sheet.cell(sheetRow, pair.column));
+    switch (pair.field) {
+    case kTaskName:
+        r.name = LeadingBlanksRemoved(text).left(CImportRows::kMaxNameLength);
+        r.taskNumber = QString::number(taskNumber);
+        return true;
+    case kTaskStatus:
+        r.status = CImportRows::IndexCode(text, statuses, '1');
+        return true;
+    case kPlannedDuration:
+        r.plannedDuration = CImportRows::Duration(text);
+        return true;
+    case kPlannedStart:
+        return ReadDate(sheetRow, pair.column, r.plannedStart);
+    case kPlannedEnd:
+        return ReadDate(sheetRow, pair.column, r.plannedEnd);
+    case kTaskOwner:
+        r.owner = CImportRows::UserId(text);
+        return true;
+    case kPriority:
+        r.priority = CImportRows::IndexCode(text, priorities, '3');
+        return true;
+    case kActualStart:
+        return ReadDate(sheetRow, pair.column, r.actualStart);
+    case kActualEnd:
+        return ReadDate(sheetRow, pair.column, r.actualEnd);
+    case kActualDuration:
+        r.actualDuration = CImportRows::Duration(text);
+        return true;
+    case kReviewStatus:
+        r.reviewStatus = CImportRows::IndexCode(text, reviews, '1');
+        return true;
+    case kReviewer:
+        r.reviewer = CImportRows::UserId(text);
+        return true;
+    case kCost:
+        if (!text.isEmpty())
+            r.cost = text.left(CImportRows::kMaxCostLength);
+        return true;
+    case kMilestone:
+        if (text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            r.milestone = '1';
+        return true;
+    case kPredecessors:
+        predecessors = text.isEmpty() ? QStringLiteral("-1") : text;
+        return true;
+    case kIndentLevel:
+        r.outlineLevel = CImportRows::Level(text);
+        return true;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 TaskListRecord CImportRows::DefaultRecord(const QDateTime& now)
@@ -104,114 +222,20 @@ char CImportRows::Level(const QString& text)
 std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
     const QDateTime& now, int firstTaskNumber, QString* error)
 {
-    using namespace importfield;
-    const QStringList statuses = TaskStatusNames();
-    const QStringList priorities = PriorityNames();
-    const QStringList reviews = ReviewStatusNames();
-    const auto nowSeconds = std::int32_t(now.toSecsSinceEpoch());
-
+    const RowReader reader{ sheet, now, std::int32_t(now.toSecsSinceEpoch()), TaskStatusNames(), PriorityNames(),
+        ReviewStatusNames(), error };
     ImportedRows rows;
     for (int k = 0; k < limit; ++k) {
         const int sheetRow = k + 2;
+        if (!reader.AllReadable(sheetRow, pairs))
+            return std::nullopt;
+        if (reader.EndsRows(sheetRow, pairs))
+            break;
         TaskListRecord r = DefaultRecord(now);
         QString predecessors;
-        // A cell the reader could not make out reads as nothing: taken as it is it would end the
-        // rows silently or import a wrong value.
-        for (const ImportPair& pair : pairs) {
-            if (sheet.cell(sheetRow, pair.column).kind == workbook::Cell::Kind::Unreadable) {
-                if (error)
-                    *error = QStringLiteral("Row %1 of the sheet could not be read: the cell %2 holds a value the "
-                                            "program can't make out. Nothing was imported.")
-                                 .arg(sheetRow)
-                                 .arg(workbook::Sheet::cellName(sheetRow, pair.column));
+        for (const ImportPair& pair : pairs)
+            if (!reader.ReadField(sheetRow, pair, firstTaskNumber + k, r, predecessors))
                 return std::nullopt;
-            }
-        }
-        // The name decides first whether the row is data at all: notes below the plan in a date
-        // column must not stop an import whose rows have already ended.
-        const bool endOfRows = std::any_of(pairs.begin(), pairs.end(), [&](const ImportPair& pair) {
-            return pair.field == kTaskName
-                && LeadingBlanksRemoved(ImportCells::Text(sheet.cell(sheetRow, pair.column))).isEmpty();
-        });
-        if (endOfRows)
-            break;
-        for (const ImportPair& pair : pairs) {
-            const workbook::Cell& cell = sheet.cell(sheetRow, pair.column);
-            const QString text = ImportCells::Text(cell);
-            const auto date = [&](std::int32_t& field) {
-                const std::optional<QDateTime> when = ImportCells::Date(cell, now);
-                if (!when) {
-                    if (error)
-                        *error = QStringLiteral("The cell %1 should hold a date (yyyy-mm-dd or m/d/yyyy) but reads "
-                                                "\"%2\". Nothing was imported.")
-                                     .arg(workbook::Sheet::cellName(sheetRow, pair.column), text);
-                    return false;
-                }
-                field = *when == now ? nowSeconds : std::int32_t(when->toSecsSinceEpoch());
-                return true;
-            };
-            switch (pair.field) {
-            case kTaskName: {
-                const QString name = LeadingBlanksRemoved(text);
-                r.name = name.left(kMaxNameLength);
-                r.taskNumber = QString::number(firstTaskNumber + k);
-                break;
-            }
-            case kTaskStatus:
-                r.status = IndexCode(text, statuses, '1');
-                break;
-            case kPlannedDuration:
-                r.plannedDuration = Duration(text);
-                break;
-            case kPlannedStart:
-                if (!date(r.plannedStart))
-                    return std::nullopt;
-                break;
-            case kPlannedEnd:
-                if (!date(r.plannedEnd))
-                    return std::nullopt;
-                break;
-            case kTaskOwner:
-                r.owner = UserId(text);
-                break;
-            case kPriority:
-                r.priority = IndexCode(text, priorities, '3');
-                break;
-            case kActualStart:
-                if (!date(r.actualStart))
-                    return std::nullopt;
-                break;
-            case kActualEnd:
-                if (!date(r.actualEnd))
-                    return std::nullopt;
-                break;
-            case kActualDuration:
-                r.actualDuration = Duration(text);
-                break;
-            case kReviewStatus:
-                r.reviewStatus = IndexCode(text, reviews, '1');
-                break;
-            case kReviewer:
-                r.reviewer = UserId(text);
-                break;
-            case kCost:
-                if (!text.isEmpty())
-                    r.cost = text.left(kMaxCostLength);
-                break;
-            case kMilestone:
-                if (text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-                    r.milestone = '1';
-                break;
-            case kPredecessors:
-                predecessors = text.isEmpty() ? QStringLiteral("-1") : text;
-                break;
-            case kIndentLevel:
-                r.outlineLevel = Level(text);
-                break;
-            default:
-                break;
-            }
-        }
         rows.records.append(r);
         rows.predecessorTexts.append(predecessors.isEmpty() ? QStringLiteral("-1") : predecessors);
     }

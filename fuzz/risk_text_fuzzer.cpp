@@ -16,7 +16,7 @@ namespace {
 using namespace dravik;
 
 // Risk ids are unique in a database the program writes (risks sharing one change places with every
-// reading, as the reader has always inserted them), and no text holds markup.
+// reading, because the reader puts a risk before the first of its id), and no text holds markup.
 bool representable(const QList<CRiskRecord>& risks)
 {
     QSet<int> ids;

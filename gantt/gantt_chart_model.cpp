@@ -7,6 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace dravik::gantt {
 
@@ -51,6 +53,42 @@ void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const AnchorLis
     const int ownNo = node.taskNo;
     if (std::none_of(successors.begin(), successors.end(), [&](const auto& s) { return s.taskNo == ownNo; }))
         successors.insert(successors.begin(), GanttNode::Successor{ ownNo, self });
+}
+
+// The nodes a node's predecessor slots lead to; a slot naming no task in the chart leads nowhere.
+class Predecessors {
+public:
+    explicit Predecessors(const GanttNode& node)
+    {
+        for (int slot = 0; slot < kPredecessorSlots; ++slot) {
+            const int pred = node.predNode[size_t(slot)];
+            if (node.predNo[size_t(slot)] != 0 && pred >= 0)
+                m_nodes[size_t(m_count++)] = pred;
+        }
+    }
+    const int* begin() const { return m_nodes.data(); }
+    const int* end() const { return m_nodes.data() + m_count; }
+
+private:
+    std::array<int, kPredecessorSlots> m_nodes{};
+    int m_count = 0;
+};
+
+// The deferred rounds of a pass: tries the waiting nodes in order, round after round, until none
+// waits or the cap is reached. A round that settles nothing leaves the same state for every later
+// round (the rest is a cycle or waits on a summary task), so it ends the rounds.
+template <typename TrySettle>
+void SettleDeferred(std::vector<int>& waiting, TrySettle trySettle)
+{
+    for (int round = 0; round < GanttChartModel::kMaxDeferredIterations && !waiting.empty(); ++round) {
+        std::vector<int> still;
+        for (const int i : waiting)
+            if (!trySettle(i))
+                still.push_back(i);
+        if (still.size() == waiting.size())
+            break;
+        waiting.swap(still);
+    }
 }
 
 bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& today)
@@ -254,123 +292,84 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
 
 void GanttChartModel::ComputeCriticalPath()
 {
-    std::vector<GanttNode>& nodes = m_nodes;
-    auto settleForward = [&](GanttNode& node) {
-        int earlyStart = 0;
-        for (int slot = 0; slot < kPredecessorSlots; ++slot) {
-            const int pred = node.predNode[size_t(slot)];
-            if (node.predNo[size_t(slot)] != 0 && pred >= 0)
-                earlyStart = std::max(earlyStart, nodes[size_t(pred)].earlyFinish);
-        }
-        node.earlyStart = earlyStart;
-        node.earlyFinish = earlyStart + node.days;
-        node.forwardDone = true;
-        m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
-    };
+    ForwardPass();
+    BackwardPass();
+}
 
-    // Forward pass: a node whose predecessor is not settled yet waits for the deferred rounds.
-    std::vector<int> deferred; // visited newest first: kept oldest first and walked backwards
-    for (int i = 0; i < int(nodes.size()); ++i) {
-        GanttNode& node = nodes[size_t(i)];
-        if (node.summary)
-            continue;
-        bool ready = true;
-        for (int slot = 0; slot < kPredecessorSlots && node.hasPredecessors; ++slot) {
-            const int number = node.predNo[size_t(slot)];
-            if (number == 0)
-                continue;
-            const int pred = node.predNode[size_t(slot)];
-            if (pred < 0)
-                continue;
-            if (number > node.taskNo || !nodes[size_t(pred)].forwardDone) {
-                ready = false;
-                break;
-            }
-            nodes[size_t(pred)].hasSuccessors = true;
-        }
-        if (ready)
-            settleForward(node);
-        else
-            deferred.push_back(i);
-    }
-    for (int round = 0; round < kMaxDeferredIterations && !deferred.empty(); ++round) {
-        bool progress = false;
-        for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) {
-            const int i = *it;
-            GanttNode& node = nodes[size_t(i)];
-            if (node.forwardDone)
-                continue;
-            bool ready = true;
-            for (int slot = 0; slot < kPredecessorSlots; ++slot) {
-                const int pred = node.predNode[size_t(slot)];
-                if (node.predNo[size_t(slot)] == 0 || pred < 0)
-                    continue;
-                if (nodes[size_t(pred)].forwardDone)
-                    nodes[size_t(pred)].hasSuccessors = true;
-                else
-                    ready = false;
-            }
-            if (ready) {
-                settleForward(node);
-                progress = true;
-            }
-        }
-        std::erase_if(deferred, [&](int i) { return nodes[size_t(i)].forwardDone; });
-        // A round that settles nothing leaves the same state for every later round: the rest is a
-        // cycle or waits on a summary task.
-        if (!progress)
-            break;
-    }
-
-    // Backward pass.
-    auto tryBackward = [&](GanttNode& node) {
-        int lateFinish = node.lateFinish;
-        if (node.hasSuccessors) {
-            for (const GanttNode::Successor& s : node.successors) {
-                if (s.node < 0)
-                    continue;
-                const GanttNode& successor = nodes[size_t(s.node)];
-                if (!successor.backwardDone)
-                    return false;
-                lateFinish = lateFinish == -1 ? successor.lateStart : std::min(lateFinish, successor.lateStart);
-            }
-        } else {
-            lateFinish = m_projectFinish;
-        }
-        node.lateFinish = lateFinish;
-        node.lateStart = lateFinish - node.days;
-        node.backwardDone = true;
-        for (int slot = 0; slot < kPredecessorSlots; ++slot) {
-            const int pred = node.predNode[size_t(slot)];
-            if (node.predNo[size_t(slot)] == 0 || pred < 0 || nodes[size_t(pred)].backwardDone)
-                continue;
-            int& predFinish = nodes[size_t(pred)].lateFinish;
-            predFinish = predFinish == -1 ? node.lateStart : std::min(predFinish, node.lateStart);
-        }
-        // A node the forward pass never settled (it waits on a cycle) has no slack.
-        if (node.forwardDone) {
-            node.slack = node.lateFinish - node.earlyFinish;
-            node.critical = node.slack == 0;
-        }
-        return true;
-    };
+void GanttChartModel::ForwardPass()
+{
     std::vector<int> waiting;
-    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        GanttNode& node = nodes[size_t(i)];
-        if (node.summary)
-            continue;
-        if (!tryBackward(node))
+    for (int i = 0; i < int(m_nodes.size()); ++i)
+        if (!m_nodes[size_t(i)].summary && !SettleForward(m_nodes[size_t(i)]))
             waiting.push_back(i);
+    // The later rounds take the node that waited last first.
+    std::reverse(waiting.begin(), waiting.end());
+    SettleDeferred(waiting, [this](int i) { return SettleForward(m_nodes[size_t(i)]); });
+}
+
+void GanttChartModel::BackwardPass()
+{
+    std::vector<int> waiting;
+    for (int i = int(m_nodes.size()) - 1; i >= 0; --i)
+        if (!m_nodes[size_t(i)].summary && !SettleBackward(m_nodes[size_t(i)]))
+            waiting.push_back(i);
+    SettleDeferred(waiting, [this](int i) { return SettleBackward(m_nodes[size_t(i)]); });
+}
+
+// A node is ready once every predecessor it has in the chart is settled, whatever their task
+// numbers: tasks moved in the plan keep their numbers, and a chain numbered against the list must
+// not wait one round a task.
+bool GanttChartModel::SettleForward(GanttNode& node)
+{
+    int earlyStart = 0;
+    bool ready = true;
+    for (const int i : Predecessors(node)) {
+        GanttNode& pred = m_nodes[size_t(i)];
+        if (!pred.forwardDone) {
+            ready = false;
+            continue;
+        }
+        pred.hasSuccessors = true;
+        earlyStart = std::max(earlyStart, pred.earlyFinish);
     }
-    for (int round = 0; round < kMaxDeferredIterations && !waiting.empty(); ++round) {
-        bool progress = false;
-        for (int i : waiting)
-            if (!nodes[size_t(i)].backwardDone && tryBackward(nodes[size_t(i)]))
-                progress = true;
-        std::erase_if(waiting, [&](int i) { return nodes[size_t(i)].backwardDone; });
-        if (!progress)
-            break;
+    if (!ready)
+        return false;
+    node.earlyStart = earlyStart;
+    node.earlyFinish = earlyStart + node.days;
+    node.forwardDone = true;
+    m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
+    return true;
+}
+
+bool GanttChartModel::SettleBackward(GanttNode& node)
+{
+    int lateFinish = node.lateFinish;
+    if (node.hasSuccessors) {
+        for (const GanttNode::Successor& s : node.successors) {
+            if (s.node < 0)
+                continue;
+            const GanttNode& successor = m_nodes[size_t(s.node)];
+            if (!successor.backwardDone)
+                return false;
+            lateFinish = lateFinish == -1 ? successor.lateStart : std::min(lateFinish, successor.lateStart);
+        }
+    } else {
+        lateFinish = m_projectFinish;
     }
+    node.lateFinish = lateFinish;
+    node.lateStart = lateFinish - node.days;
+    node.backwardDone = true;
+    for (const int i : Predecessors(node)) {
+        GanttNode& pred = m_nodes[size_t(i)];
+        if (!pred.backwardDone)
+            pred.lateFinish = pred.lateFinish == -1 ? node.lateStart : std::min(pred.lateFinish, node.lateStart);
+    }
+    // A node the forward pass never settled (it waits on a cycle) has no slack.
+    if (node.forwardDone) {
+        node.slack = node.lateFinish - node.earlyFinish;
+        node.critical = node.slack == 0;
+    }
+    return true;
 }
 
 void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter)

@@ -79,7 +79,14 @@ public:
     int NodeAt(const QPoint& point) const;
 
 private:
+    // Slack and critical flags, in days from the start of the network: a forward pass for the
+    // early dates and a backward pass for the late ones.
     void ComputeCriticalPath();
+    void ForwardPass();
+    void BackwardPass();
+    // Each settles the node when the nodes it waits on are settled; false when it has to wait.
+    bool SettleForward(GanttNode& node);
+    bool SettleBackward(GanttNode& node);
     void KeepCriticalNodes(const GanttFilter& filter);
 
     int m_scale = kScaleDays;

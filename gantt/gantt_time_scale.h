@@ -22,7 +22,8 @@ struct TimeScaleBox {
 
 // The boxes of the header for the days from start to end (both included) in the scale: weekday
 // letters under weeks (Days), weeks under months (Weeks), months under years (Months). Labels are
-// English whatever the user's locale, as the chart has always shown them.
+// English whatever the user's locale, like every other text of the program, which is not
+// translated: a month name in the user's language would not match the rest of the window.
 QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int scale);
 
 } // namespace dravik::gantt

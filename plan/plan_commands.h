@@ -21,7 +21,4 @@ inline constexpr int kCopyTask = 32833;
 // The Gantt window's scale box, disabled while a plan window is active.
 inline constexpr int kGanttScale = 32835;
 
-// Private messages of the plan window.
-inline constexpr int kRefillPlanGrid = 8028;
-
 } // namespace dravik::plancmd

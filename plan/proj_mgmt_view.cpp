@@ -512,8 +512,9 @@ void CProjMgmtView::onActivateView(bool active)
 void CProjMgmtView::onUpdate(CView* sender, int hint)
 {
     Q_UNUSED(sender);
-    // The other windows over the plan follow the open project by themselves.
-    if (hint == plancmd::kRefillPlanGrid || hint == hint::kDisplaySettingsChanged)
+    // The other windows over the plan follow the open project by themselves, and so does the grid
+    // over the task model when an edit moves successors: only new display settings repaint it here.
+    if (hint == hint::kDisplaySettingsChanged)
         FillPlanGrid();
 }
 

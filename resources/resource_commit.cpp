@@ -8,6 +8,8 @@
 #include "resources/resource_server.h"
 #include "serverapi/wire/result_codes.h"
 
+#include <optional>
+
 namespace dravik {
 
 const QString ResourceCommit::kRemovalQuestion
@@ -81,6 +83,180 @@ private:
     bool m_open = false;
 };
 
+
+struct AccountEntry {
+    QString id;
+    QString name;
+    int status = 0;
+    QString email;
+    bool done = false;
+};
+
+// What the grid holds: its lines from the last row to the first, and the accounts of its people.
+struct GridAccounts {
+    QList<ResourceRow> lines;
+    QStringList savedIds; // the ids of the rows written, the book's saved ids after the run
+    QStringList gridIds; // every id in the grid, written or not
+    QList<AccountEntry> additions, changes;
+};
+
+// Why nothing may be saved, told to the user; nullopt when the save may go on.
+std::optional<QString> RefusalOf(const ResourceBook& book, const ResourceCommit::Context& context)
+{
+    if (!ResourceRules::MayChangeResources(context.project, context.role, context.rights))
+        return QStringLiteral("You are not allowed to change the resources of this project");
+    for (const ResourceRow& row : book.rows) {
+        if (row.id.isEmpty() || row.type.isEmpty())
+            continue;
+        for (int c = 0; c < ResourceRow::kColumnCount; ++c) {
+            if (ResourceRules::HoldsSeparator(row.text(c)))
+                return QStringLiteral("The resource '%1' holds a comma, a '>' or a line break in its details, "
+                                      "which the resource list cannot store; please correct it and save again")
+                    .arg(row.id.simplified());
+        }
+    }
+    return std::nullopt;
+}
+
+GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
+{
+    GridAccounts grid;
+    for (const ResourceRow& row : book.rows) {
+        if (!row.id.isEmpty())
+            grid.gridIds.append(row.id);
+        if (row.id.isEmpty() || row.type.isEmpty())
+            continue;
+        grid.savedIds.append(row.id);
+        grid.lines.prepend(row);
+        const int status = ResourceRules::StatusOfType(row.type);
+        if (status == 0)
+            continue;
+        const AccountEntry entry{ row.id, row.name, status, row.email };
+        if (const UserRecord* user = FindUser(users, row.id)) {
+            if (user->status != status || user->eMail != row.email || user->realName != row.name)
+                grid.changes.prepend(entry);
+        } else {
+            grid.additions.prepend(entry);
+        }
+    }
+    return grid;
+}
+
+// Accounts go only with the rows the user deleted: a stored id no row holds any more, of a person
+// the viewer was shown, and never the user's own.
+QStringList RemovalsOf(const ResourceBook& book, const QList<UserRecord>& users,
+    const ResourceCommit::Context& context, const QStringList& gridIds)
+{
+    QStringList removals;
+    for (const UserRecord& user : users) {
+        if (user.userId.startsWith(u'*') || user.userId.compare(context.userId, Qt::CaseInsensitive) == 0)
+            continue;
+        if (ResourceRules::StatusOfType(ResourceRules::TypeOfStatus(user.status)) == 0
+            || !ResourceRules::ShowsUserStatus(context.role, user.status))
+            continue;
+        if (ContainsCaseBlind(book.savedIds, user.userId) && !ContainsCaseBlind(gridIds, user.userId))
+            removals.prepend(user.userId);
+    }
+    return removals;
+}
+
+// The removals the user agreed to (none when he keeps the accounts); nullopt when he cancels.
+std::optional<QStringList> AskRemovals(QStringList removals)
+{
+    if (removals.isEmpty())
+        return removals;
+    const PromptAnswer answer = prompt().message(QString(),
+        ResourceCommit::kRemovalQuestion.arg(removals.join(u'\n')), PromptButtons::YesNoCancel,
+        PromptIcon::Question, PromptAnswer::No);
+    if (answer == PromptAnswer::Cancel)
+        return std::nullopt;
+    if (answer != PromptAnswer::Yes)
+        removals.clear();
+    return removals;
+}
+
+enum class AccountStep { Save, Modify };
+
+// The one report of an account the server refused; the progress goes first so that the box is
+// not hidden behind it.
+void ReportAccountFailure(Progress& progress, AccountStep step, const QString& id, int result)
+{
+    progress.Finish();
+    const bool modify = step == AccountStep::Modify;
+    if (IsConnectionCode(result))
+        Inform(QStringLiteral("Could not %1 due to error ( %2 ), please check the Quorvex server and try again")
+                   .arg(modify ? QStringLiteral("modify resource details") : QStringLiteral("save resources"),
+                       QString::number(result)));
+    else
+        Inform(QStringLiteral("Could not %1 resource '%2',\n%3")
+                   .arg(modify ? QStringLiteral("modify") : QStringLiteral("save"), id, CServerError::message(result)));
+}
+
+// Adds the new people's accounts; at the first refusal takes back those added and drops every
+// addition from the saved ids.
+bool AddAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid)
+{
+    for (AccountEntry& add : grid.additions) {
+        const QString id = add.id.toLower();
+        const int result = server.AddUser(id, add.name, add.status, add.email, MakeInitialPassword());
+        progress.Step();
+        if (result == kServerOk) {
+            add.done = true;
+            continue;
+        }
+        ReportAccountFailure(progress, AccountStep::Save, id, result);
+        for (const AccountEntry& a : grid.additions) {
+            if (a.done)
+                server.DeleteUser(a.id.toLower());
+            grid.savedIds.removeIf([&a](const QString& s) { return s.compare(a.id, Qt::CaseInsensitive) == 0; });
+        }
+        return false;
+    }
+    return true;
+}
+
+bool RemoveAccounts(ResourceServer& server, Progress& progress, const QStringList& removals)
+{
+    for (const QString& id : removals) {
+        const int result = server.DeleteUser(id);
+        progress.Step();
+        if (result != kServerOk) {
+            ReportAccountFailure(progress, AccountStep::Save, id, result);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Changes the accounts whose details differ; at the first refusal the lines say what the server
+// holds for every change not made, and the texts are still stored.
+void ChangeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users)
+{
+    for (AccountEntry& change : grid.changes) {
+        const int result = server.ModifyUser(change.id, change.name, change.status, change.email);
+        progress.Step();
+        if (result == kServerOk) {
+            change.done = true;
+            continue;
+        }
+        ReportAccountFailure(progress, AccountStep::Modify, change.id, result);
+        for (const AccountEntry& c : grid.changes) {
+            if (c.done)
+                continue;
+            const UserRecord* user = FindUser(users, c.id);
+            if (!user)
+                continue;
+            for (ResourceRow& line : grid.lines) {
+                if (line.id == c.id) {
+                    line.type = ResourceRules::PersonTypeOfStatus(user->status);
+                    line.email = user->eMail;
+                }
+            }
+        }
+        return;
+    }
+}
+
 } // namespace
 
 ResourceCommit::ResourceCommit(ResourceServer& server, ResourceSaveProgress* progress)
@@ -110,21 +286,9 @@ QString ResourceCommit::ResourceText(const QList<ResourceRow>& rowsLastFirst, co
 ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& context)
 {
     m_ratesStale = false;
-    if (!ResourceRules::MayChangeResources(context.project, context.role, context.rights)) {
-        Inform(QStringLiteral("You are not allowed to change the resources of this project"));
+    if (const std::optional<QString> refusal = RefusalOf(book, context)) {
+        Inform(*refusal);
         return Outcome::Refused;
-    }
-    for (const ResourceRow& row : book.rows) {
-        if (row.id.isEmpty() || row.type.isEmpty())
-            continue;
-        for (int c = 0; c < ResourceRow::kColumnCount; ++c) {
-            if (ResourceRules::HoldsSeparator(row.text(c))) {
-                Inform(QStringLiteral("The resource '%1' holds a comma, a '>' or a line break in its details, "
-                                      "which the resource list cannot store; please correct it and save again")
-                           .arg(row.id.simplified()));
-                return Outcome::Refused;
-            }
-        }
     }
 
     QList<UserRecord> users;
@@ -136,134 +300,30 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
         return Outcome::UsersUnread;
     }
 
-    // What the grid holds: its lines from the last row to the first, and the accounts of its people.
-    QList<ResourceRow> lines;
-    QStringList savedIds, personIds, gridIds;
-    QList<AccountEntry> additions, changes;
-    for (const ResourceRow& row : book.rows) {
-        if (!row.id.isEmpty())
-            gridIds.append(row.id);
-        if (row.id.isEmpty() || row.type.isEmpty())
-            continue;
-        savedIds.append(row.id);
-        lines.prepend(row);
-        const int status = ResourceRules::StatusOfType(row.type);
-        if (status == 0)
-            continue;
-        personIds.append(row.id);
-        const AccountEntry entry{ row.id, row.name, status, row.email };
-        if (const UserRecord* user = FindUser(users, row.id)) {
-            if (user->status != status || user->eMail != row.email || user->realName != row.name)
-                changes.prepend(entry);
-        } else {
-            additions.prepend(entry);
-        }
-    }
-
-    // Accounts go only with the rows the user deleted: a stored id no row holds any more, of a person
-    // the viewer was shown, and never the user's own.
-    QStringList removals;
-    for (const UserRecord& user : users) {
-        if (user.userId.startsWith(u'*') || user.userId.compare(context.userId, Qt::CaseInsensitive) == 0)
-            continue;
-        if (ResourceRules::StatusOfType(ResourceRules::TypeOfStatus(user.status)) == 0
-            || !ResourceRules::ShowsUserStatus(context.role, user.status))
-            continue;
-        if (ContainsCaseBlind(book.savedIds, user.userId) && !ContainsCaseBlind(gridIds, user.userId))
-            removals.prepend(user.userId);
-    }
-    if (!removals.isEmpty()) {
-        const PromptAnswer answer = prompt().message(
-            QString(), kRemovalQuestion.arg(removals.join(u'\n')), PromptButtons::YesNoCancel, PromptIcon::Question,
-            PromptAnswer::No);
-        if (answer == PromptAnswer::Cancel)
-            return Outcome::Cancelled;
-        if (answer != PromptAnswer::Yes)
-            removals.clear();
-    }
+    GridAccounts grid = ReadGrid(book, users);
+    const std::optional<QStringList> removals = AskRemovals(RemovalsOf(book, users, context, grid.gridIds));
+    if (!removals)
+        return Outcome::Cancelled;
 
     Progress progress(m_progress);
     progress.Start(int(book.rows.size() + users.size()));
-    progress.Restart(int(lines.size() + removals.size() + changes.size() + additions.size() + 2));
+    progress.Restart(
+        int(grid.lines.size() + removals->size() + grid.changes.size() + grid.additions.size() + 2));
     m_ratesStale = true;
 
     const auto finish = [&](Outcome outcome) {
         progress.Finish();
-        book.savedIds = savedIds;
+        book.savedIds = grid.savedIds;
         return outcome;
     };
-
-    for (AccountEntry& add : additions) {
-        const QString id = add.id.toLower();
-        const int result = m_server.AddUser(id, add.name, add.status, add.email, MakeInitialPassword());
-        progress.Step();
-        if (result == kServerOk) {
-            add.done = true;
-            continue;
-        }
-        progress.Finish();
-        if (IsConnectionCode(result))
-            Inform(QStringLiteral("Could not save resources due to error ( %1 ), please check the Quorvex server "
-                                  "and try again")
-                       .arg(result));
-        else
-            Inform(QStringLiteral("Could not save resource '%1',\n%2").arg(id, CServerError::message(result)));
-        for (const AccountEntry& a : additions) {
-            if (a.done)
-                m_server.DeleteUser(a.id.toLower());
-            savedIds.removeIf([&a](const QString& s) { return s.compare(a.id, Qt::CaseInsensitive) == 0; });
-        }
+    if (!AddAccounts(m_server, progress, grid))
         return finish(Outcome::AdditionFailed);
-    }
-
-    for (const QString& id : removals) {
-        const int result = m_server.DeleteUser(id);
-        progress.Step();
-        if (result == kServerOk)
-            continue;
-        progress.Finish();
-        if (IsConnectionCode(result))
-            Inform(QStringLiteral("Could not save resources due to error ( %1 ), please check the Quorvex server "
-                                  "and try again")
-                       .arg(result));
-        else
-            Inform(QStringLiteral("Could not save resource '%1',\n%2").arg(id, CServerError::message(result)));
+    if (!RemoveAccounts(m_server, progress, *removals))
         return finish(Outcome::RemovalFailed);
-    }
+    ChangeAccounts(m_server, progress, grid, users);
 
-    for (AccountEntry& change : changes) {
-        const int result = m_server.ModifyUser(change.id, change.name, change.status, change.email);
-        progress.Step();
-        if (result == kServerOk) {
-            change.done = true;
-            continue;
-        }
-        progress.Finish();
-        if (IsConnectionCode(result))
-            Inform(QStringLiteral("Could not modify resource details due to error ( %1 ), please check the Quorvex "
-                                  "server and try again")
-                       .arg(result));
-        else
-            Inform(QStringLiteral("Could not modify resource '%1',\n%2").arg(change.id, CServerError::message(result)));
-        // The lines say what the server holds for every change not made.
-        for (const AccountEntry& c : changes) {
-            if (c.done)
-                continue;
-            const UserRecord* user = FindUser(users, c.id);
-            if (!user)
-                continue;
-            for (ResourceRow& line : lines) {
-                if (line.id == c.id) {
-                    line.type = ResourceRules::PersonTypeOfStatus(user->status);
-                    line.email = user->eMail;
-                }
-            }
-        }
-        break;
-    }
-
-    const QString resourceText = ResourceText(lines, book);
-    for (qsizetype i = 0; i < lines.size(); ++i)
+    const QString resourceText = ResourceText(grid.lines, book);
+    for (qsizetype i = 0; i < grid.lines.size(); ++i)
         progress.Step();
     const QString costText = FormatResourceCostText(book.costTables);
     const std::optional<int> written = m_server.WriteResources(resourceText, costText);

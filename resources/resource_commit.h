@@ -49,14 +49,6 @@ public:
     static const QString kRemovalQuestion;
 
 private:
-    struct AccountEntry {
-        QString id;
-        QString name;
-        int status = 0;
-        QString email;
-        bool done = false;
-    };
-
     ResourceServer& m_server;
     ResourceSaveProgress* m_progress;
     bool m_ratesStale = false;

@@ -16,8 +16,9 @@ QString SentenceDate(const QDateTime& time)
     return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(time, 1);
 }
 
-// Joins two sentences as the log has always worded them: the second after "The " when it stands
-// alone, after " and, the " when it follows the first.
+// Joins two sentences of one log line: the second after "The " when it stands alone, after
+// " and, the " when it follows the first, so that lines written by every installation of a
+// project read alike in the one log they share.
 void Join(QString& text, const QString& rest)
 {
     text += text.isEmpty() ? QStringLiteral("The ") : QStringLiteral(" and, the ");

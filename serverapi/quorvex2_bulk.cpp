@@ -77,8 +77,9 @@ com::HRESULT Quorvex2::SetPredecessorList(const com::BSTR& project, const com::B
     if (t.open(reportRequest(command::kSetPredecessorList, project, user_id, password)) && t.sendBlock(netInt(size))
         && t.sendBlock(links)) {
         const std::int32_t result = t.finish();
-        // This member has always answered any negative final result, the usual success code
-        // included, with S_FALSE; callers go by Retval.
+        // Any negative final result, the usual success code included, answers S_FALSE. Both are
+        // success codes, so no caller sees a failure: callers decide by Retval alone, and programs
+        // built against the module may still look at this member's HRESULT, so it stays.
         if (t.hresult() == com::S_OK && result < 0)
             t.end(result, com::S_FALSE);
     }

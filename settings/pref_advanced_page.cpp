@@ -30,7 +30,8 @@ CPropPrefaList::CPropPrefaList(int userRole, const UserRights& rights, QWidget* 
     m_edLimit->setText(QString::number(s.resourceLimit));
     m_chkDefPred->setObjectName(QStringLiteral("1176"));
     m_chkDefPred->setChecked(AdvancedSettings::defaultPredecessor());
-    // Not in use: shown as the program has always shown them, never stored.
+    // Not in use: shown disabled so that the page keeps the controls and places its users know,
+    // never stored.
     auto* warnOpen = new QCheckBox(QStringLiteral("Warn me if plan is open for more than"), this);
     warnOpen->setObjectName(QStringLiteral("1286"));
     warnOpen->setEnabled(false);

@@ -14,7 +14,8 @@ namespace dravik {
 
 namespace {
 
-// The letters the average character width is measured on (the second S is as it has always been).
+// The letters the average character width is measured on. The stray second S stays: column widths
+// of printouts are set in these units, and removing it would narrow every printed column.
 const QString kMeasureText = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ");
 
 int Twips(int pixels, int dpi)

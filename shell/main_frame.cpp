@@ -68,7 +68,7 @@ constexpr ViewCommand kViewCommands[] = {
     { cmd::kViewUsageGraphs, kViewUsage, "resusage" },
 };
 
-// Profile colours are kept as the original's COLORREF, red in the low byte, so that a profile
+// Profile colours are kept with red in the low byte (blue in the third), so that a profile
 // another installation wrote reads the same; QColor's own rgb() has red in the high byte.
 int ToColorRef(const QColor& c)
 {
@@ -786,7 +786,7 @@ void CMainFrame::OnOpenProjectViews()
 
 void CMainFrame::OnAddNewProject()
 {
-    // The new-project wizard registers its command; until it does, this does nothing.
+    // The new-project wizard registers this command; a frame without the wizard (a test's) does nothing.
     RunFrameCommand(cmd::kAddNewProject);
 }
 

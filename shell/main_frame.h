@@ -161,7 +161,7 @@ public:
 public slots:
     // Message 8024: reads the project information and opens the first window of the project.
     void OnOpenProjectViews();
-    // Message 7071: the new-project flow (not built yet: nothing happens).
+    // Message 7071: runs the new-project wizard's command.
     void OnAddNewProject();
     // Options > Login.
     void OnLogin();

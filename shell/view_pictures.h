@@ -9,7 +9,8 @@ namespace dravik {
 // program itself: a small pictogram per kind of window.
 class ViewPictures {
 public:
-    // "task", "tasklist", "resource", "gantt", "calendar", "graph", "costgraph", "resusage";
+    // "task", "tasklist", "resource", "gantt", "calendar", "graph", "costgraph", "resusage", "login",
+    // "about", "preferences";
     // an empty icon for any other name.
     static QIcon icon(const QString& name);
 };

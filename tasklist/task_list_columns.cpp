@@ -6,8 +6,8 @@ namespace dravik {
 
 namespace {
 
-// The leading integer of a text the way the list has always read numbers: blanks skipped, a sign,
-// digits; 0 when there are none.
+// The leading integer of a text, read leniently: blanks skipped, a sign, digits; 0 when there are
+// none. A number cell with a note after its number still sorts by the number.
 long long LeadingInt(const QString& text)
 {
     qsizetype i = 0;

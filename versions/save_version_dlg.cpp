@@ -19,7 +19,7 @@ namespace dravik {
 namespace {
 
 // Refuses the punctuation and spaces a version name may not hold as they are typed; editing keys
-// are not characters and pass as ever.
+// are not characters and pass untouched.
 class VersionNameValidator : public QValidator {
 public:
     using QValidator::QValidator;

@@ -6,6 +6,7 @@
 #include "core/server_call.h"
 #include "core/session.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/fake_desktop.h"
 
 #include "texts_fake_ombrix.h"
 
@@ -20,35 +21,6 @@
 
 namespace dravik {
 namespace {
-
-// Records what logic asked of the desktop and answers from the test's settings.
-class FakeDesktop final : public DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened.append(file);
-        return hasAssociation;
-    }
-    bool openUrl(const QUrl& url) override
-    {
-        urls.append(url.toString());
-        return true;
-    }
-    std::optional<QString> chooseProgram(const QString& caption) override
-    {
-        captions.append(caption);
-        return chosenProgram;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        started.append(program + u'|' + arguments.join(u'|'));
-        return true;
-    }
-
-    bool hasAssociation = true;
-    std::optional<QString> chosenProgram;
-    QStringList opened, urls, captions, started;
-};
 
 QByteArray readAll(const QString& path)
 {
@@ -72,7 +44,6 @@ protected:
         Session::reset();
         dravik::openProject().reset();
         session().project = QStringLiteral("P1");
-        previousDesktop = setDesktopActions(&desktop);
         // Each test its own folder: the folder outlives the program, and tests may run side by side.
         folder.emplace(data.filePath(QStringLiteral("attachments")));
         previousFolder = setAttachmentFolder(&*folder);
@@ -88,7 +59,6 @@ protected:
     }
     void TearDown() override
     {
-        setDesktopActions(previousDesktop);
         setAttachmentFolder(previousFolder);
         Session::reset();
         dravik::openProject().reset();
@@ -98,8 +68,7 @@ protected:
     texts_fake::Registration registration{ state };
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
-    FakeDesktop desktop;
-    DesktopActions* previousDesktop = nullptr;
+    testsupport::FakeDesktop desktop;
     QTemporaryDir data;
     std::optional<AttachmentFolder> folder;
     AttachmentFolder* previousFolder = nullptr;
@@ -121,7 +90,7 @@ TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
 
 TEST_F(AttachmentOpenerTest, WithoutAnAssociationTheUserPicksAProgramOrCancels)
 {
-    desktop.hasAssociation = false;
+    desktop.opensFiles = false;
     EXPECT_FALSE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
     EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
     EXPECT_TRUE(desktop.started.isEmpty());

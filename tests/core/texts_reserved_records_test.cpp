@@ -77,7 +77,7 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
             << "write " << i;
     }
     // One fresh object per call, Port before Host each time.
-    EXPECT_EQ(state.puts.size(), size_t(2 * state.objects));
+    EXPECT_EQ(state.puts.size(), size_t(2 * state.objects.created));
     EXPECT_EQ(state.puts[0], IOmbrix7::kPort);
     EXPECT_EQ(state.puts[1], IOmbrix7::kHost);
     EXPECT_TRUE(openProject().baselineSaved());

@@ -8,6 +8,7 @@
 #include "core/status_tables.h"
 #include "exchange/plan_reports.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/test_tool.h"
 
 #include "exchange_fixture.h"
@@ -20,18 +21,6 @@ namespace {
 
 using exchangetest::Day;
 using exchangetest::Task;
-
-class FakeDesktop final : public DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened.append(file);
-        return true;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-};
 
 class PlanReports : public ::testing::Test {
 protected:
@@ -71,7 +60,6 @@ protected:
         statusTables().clear();
         Session::reset();
         openProject().reset();
-        setDesktopActions(nullptr);
     }
 
     QString Text(PlanReportKind kind) const { return CPlanReports::Page(kind, data).text(); }
@@ -190,8 +178,7 @@ TEST_F(PlanReports, ASavedReportIsOfferedForViewingAndAFailedOneReported)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    FakeDesktop desktop;
-    setDesktopActions(&desktop);
+    testsupport::FakeDesktop desktop;
 
     prompt.answer(PromptAnswer::Yes);
     const QString chosen = exchangetest::PathIn(dir, "report");

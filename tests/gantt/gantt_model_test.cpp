@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include "core/task_list.h"
 #include "tests/gantt/gantt_fixture.h"
 
@@ -222,6 +224,27 @@ TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
     EXPECT_EQ(Node(3).slack, -1);
     EXPECT_EQ(Node(4).slack, 0);
     EXPECT_TRUE(Node(4).critical);
+}
+
+// Tasks renumbered against their order in the list: each waits on the task above it, which bears
+// the next higher number. A task is ready once its predecessors are scheduled, whatever their
+// numbers, so the chain is scheduled whole in one pass; held back by the numbers, it would take one
+// deferred round a task and run past the cap, leaving the last tasks without slack.
+TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferredCap)
+{
+    const int last = GanttChartModel::kMaxDeferredIterations + 2;
+    Add(Task(last, Mar(4), Mar(5)));
+    for (int no = last - 1; no >= 1; --no)
+        Add(Task(no, Mar(4), Mar(5), { no + 1 }));
+    Build();
+    ASSERT_EQ(model.nodes().size(), size_t(last));
+    EXPECT_EQ(model.projectFinish(), last);
+    const GanttNode& end = model.nodes().back();
+    ASSERT_EQ(end.taskNo, 1);
+    EXPECT_EQ(end.earlyStart, last - 1);
+    EXPECT_EQ(end.slack, 0);
+    EXPECT_TRUE(std::all_of(
+        model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
 }
 
 TEST_F(GanttModelTest, SummaryTasksTakeNoPartInTheCriticalPath)

@@ -5,6 +5,9 @@
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/result_codes.h"
 
+#include <algorithm>
+#include <span>
+
 namespace plantest {
 
 namespace {
@@ -89,229 +92,242 @@ std::vector<dravik::TaskListRecord> FakePlanServer::tasks() const
     return out;
 }
 
+namespace {
+
+using Args = std::vector<com::Variant>;
+
+bool Live(const FakePlanServer& s, int n)
+{
+    return s.records.contains(n) && !s.deleted.contains(n);
+}
+
+// A member that changes fields of a live task record.
+template <typename Edit>
+std::int32_t EditLive(FakePlanServer& s, int reportNo, Edit edit)
+{
+    if (!Live(s, reportNo))
+        return kNoRecord;
+    edit(s.records[reportNo]);
+    return ombrix::kServerOk;
+}
+
+std::int32_t ListReports(FakePlanServer& s, int, Args& args)
+{
+    QList<dravik::TaskListRecord> list;
+    for (const auto& [n, r] : s.records)
+        if (!s.deleted.contains(n))
+            list.append(r);
+    args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
+    return static_cast<std::int32_t>(list.size());
+}
+
+std::int32_t ListProjects(FakePlanServer& s, int, Args& args)
+{
+    QList<dravik::ProjectDetailsRecord> list;
+    for (const QString& id : s.projects) {
+        dravik::ProjectDetailsRecord p;
+        p.projectId = id;
+        p.clientType = 'a';
+        list.append(p);
+    }
+    args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
+    return static_cast<std::int32_t>(list.size());
+}
+
+std::int32_t GetPredecessorList(FakePlanServer& s, int, Args& args)
+{
+    args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(s.links));
+    return static_cast<std::int32_t>(s.links.size());
+}
+
+std::int32_t ImportXL(FakePlanServer& s, int, Args& args)
+{
+    const int count = i4(args, 3);
+    QList<dravik::TaskListRecord> list
+        = dravik::decodeRecords<dravik::TaskListRecord>(bytesOf(args.at(7)), std::size_t(count));
+    for (dravik::TaskListRecord& r : list) {
+        r.reportNo = s.nextReportNo++;
+        s.records[r.reportNo] = r;
+    }
+    args.at(7).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
+    return ombrix::kServerOk;
+}
+
+std::int32_t SubmitReport(FakePlanServer& s, int, Args& args)
+{
+    dravik::TaskListRecord r;
+    r.reportNo = s.nextReportNo++;
+    r.name = text(args, 3);
+    r.milestone = static_cast<char>('0' + i2(args, 4));
+    r.flags = static_cast<char>('0' + i2(args, 5));
+    r.taskNumber = text(args, 6);
+    r.outlineLevel = static_cast<char>('0' + i2(args, 7));
+    s.records[r.reportNo] = r;
+    *args.at(9).refI4() = r.reportNo;
+    return ombrix::kServerOk;
+}
+
+std::int32_t RecordDetails(FakePlanServer& s, int reportNo, Args& args)
+{
+    if (!Live(s, reportNo))
+        return kNoRecord;
+    args.at(4).refVariant()->setBytesKeepingType(dravik::encodeRecord(s.records[reportNo]));
+    return ombrix::kServerOk;
+}
+
+std::int32_t ReadReportDetails(FakePlanServer& s, int reportNo, Args& args)
+{
+    if (!s.texts.contains(reportNo))
+        return kNoRecord;
+    for (int i = 0; i < 3; ++i)
+        *args.at(std::size_t(4 + i)).refBstr() = s.texts[reportNo][std::size_t(i)].toStdString();
+    return ombrix::kServerOk;
+}
+
+std::int32_t WriteReportInfo(FakePlanServer& s, int reportNo, Args& args)
+{
+    if (!s.texts.contains(reportNo))
+        return kNoRecord;
+    const int writeIn = i4(args, 7);
+    for (int i = 0; i < 3; ++i)
+        if (writeIn & (1 << i))
+            s.texts[reportNo][std::size_t(i)] = text(args, std::size_t(4 + i));
+    return ombrix::kServerOk;
+}
+
+std::int32_t ModifyRecord(FakePlanServer& s, int reportNo, Args& args)
+{
+    if (s.deleted.contains(reportNo))
+        return ombrix::kDeletedRecord;
+    if (!s.records.contains(reportNo))
+        return kNoRecord;
+    s.records[reportNo] = dravik::decodeRecord<dravik::TaskListRecord>(bytesOf(args.at(4)));
+    return ombrix::kServerOk;
+}
+
+std::int32_t UndelReport(FakePlanServer& s, int reportNo, Args&)
+{
+    if (!s.deleted.contains(reportNo))
+        return kNoRecord;
+    s.deleted.erase(reportNo);
+    return ombrix::kServerOk;
+}
+
+std::int32_t DeleteReport(FakePlanServer& s, int reportNo, Args&)
+{
+    if (!Live(s, reportNo))
+        return kNoRecord;
+    s.deleted.insert(reportNo);
+    return ombrix::kServerOk;
+}
+
+std::int32_t AssignSolver(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.owner = text(args, 4); });
+}
+
+std::int32_t AssignVerifier(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.reviewer = text(args, 4); });
+}
+
+std::int32_t SetReminder(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord&) { s.reminders[reportNo] = i4(args, 4); });
+}
+
+std::int32_t SetActivityPlan(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) {
+        r.plannedStart = i4(args, 4);
+        r.plannedEnd = i4(args, 5);
+        r.plannedDuration = QStringLiteral("D") + text(args, 6);
+    });
+}
+
+std::int32_t ModifyCost(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.cost = text(args, 4); });
+}
+
+std::int32_t ModifyReportStatus(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.status = static_cast<char>('0' + i2(args, 4)); });
+}
+
+std::int32_t ModifyVerifyStatus(FakePlanServer& s, int reportNo, Args& args)
+{
+    return EditLive(
+        s, reportNo, [&](dravik::TaskListRecord& r) { r.reviewStatus = static_cast<char>('0' + i2(args, 4)); });
+}
+
+std::int32_t SetPredecessorList(FakePlanServer& s, int, Args& args)
+{
+    s.links = dravik::decodeRecords<dravik::PredecessorRecord>(bytesOf(args.at(4)), std::size_t(i4(args, 3)));
+    return ombrix::kServerOk;
+}
+
+// The members the fake carries out: the name the log and the failure hook know them by, whether
+// they act on the report number of argument 3, and what they do.
+struct Member {
+    com::DISPID dispid;
+    const char* name;
+    bool onRecord;
+    std::int32_t (*run)(FakePlanServer&, int reportNo, Args&);
+};
+
+const Member kOmbrix7Members[] = {
+    { IOmbrix7::kListReports, "ListReports", false, ListReports },
+    { IOmbrix7::kListProjects, "ListProjects", false, ListProjects },
+    { IOmbrix7::kImportXL, "ImportXL", false, ImportXL },
+    { IOmbrix7::kSubmitReport, "SubmitReport", false, SubmitReport },
+    { IOmbrix7::kRecordDetails, "RecordDetails", true, RecordDetails },
+    { IOmbrix7::kReadReportDetails, "ReadReportDetails", true, ReadReportDetails },
+    { IOmbrix7::kWriteReportInfo, "WriteReportInfo", true, WriteReportInfo },
+    { IOmbrix7::kModifyRecord, "ModifyRecord", true, ModifyRecord },
+    { IOmbrix7::kUndelReport, "UndelReport", true, UndelReport },
+    { IOmbrix7::kDeleteReport, "DeleteReport", true, DeleteReport },
+    { IOmbrix7::kAssignSolver, "AssignSolver", true, AssignSolver },
+    { IOmbrix7::kAssignVerifier, "AssignVerifier", true, AssignVerifier },
+    { IOmbrix7::kSetReminder, "SetReminder", true, SetReminder },
+    { IOmbrix7::kSetActivityPlan, "SetActivityPlan", true, SetActivityPlan },
+    { IOmbrix7::kModifyCost, "ModifyCost", true, ModifyCost },
+    { IOmbrix7::kModifyReportStatus, "ModifyReportStatus", true, ModifyReportStatus },
+    { IOmbrix7::kModifyVerifyStatus, "ModifyVerifyStatus", true, ModifyVerifyStatus },
+    { IOmbrix7::kGetPredecessorList, "GetPredecessorList", false, GetPredecessorList },
+};
+
+const Member kQuorvex2Members[] = {
+    { IQuorvex2::kSetPredecessorList, "SetPredecessorList", false, SetPredecessorList },
+};
+
+// A member the fake does not know is logged by its number; on the main class it finds no record.
+std::int32_t Unknown(FakePlanServer&, int, Args&)
+{
+    return kNoRecord;
+}
+
+std::int32_t Accepted(FakePlanServer&, int, Args&)
+{
+    return ombrix::kServerOk;
+}
+
+} // namespace
+
 std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector<com::Variant>& args)
 {
-    // The member's name and the report number it acts on, for the log and the failure hook.
-    std::string name;
-    int reportNo = -1;
-    if (second) {
-        if (member == IQuorvex2::kSetPredecessorList)
-            name = "SetPredecessorList";
-        else
-            name = "Quorvex2#" + std::to_string(member);
-    } else {
-        switch (member) {
-        case IOmbrix7::kListReports:
-            name = "ListReports";
-            break;
-        case IOmbrix7::kListProjects:
-            name = "ListProjects";
-            break;
-        case IOmbrix7::kImportXL:
-            name = "ImportXL";
-            break;
-        case IOmbrix7::kSubmitReport:
-            name = "SubmitReport";
-            break;
-        case IOmbrix7::kRecordDetails:
-            name = "RecordDetails";
-            break;
-        case IOmbrix7::kReadReportDetails:
-            name = "ReadReportDetails";
-            break;
-        case IOmbrix7::kWriteReportInfo:
-            name = "WriteReportInfo";
-            break;
-        case IOmbrix7::kModifyRecord:
-            name = "ModifyRecord";
-            break;
-        case IOmbrix7::kUndelReport:
-            name = "UndelReport";
-            break;
-        case IOmbrix7::kDeleteReport:
-            name = "DeleteReport";
-            break;
-        case IOmbrix7::kAssignSolver:
-            name = "AssignSolver";
-            break;
-        case IOmbrix7::kAssignVerifier:
-            name = "AssignVerifier";
-            break;
-        case IOmbrix7::kSetReminder:
-            name = "SetReminder";
-            break;
-        case IOmbrix7::kSetActivityPlan:
-            name = "SetActivityPlan";
-            break;
-        case IOmbrix7::kModifyCost:
-            name = "ModifyCost";
-            break;
-        case IOmbrix7::kModifyReportStatus:
-            name = "ModifyReportStatus";
-            break;
-        case IOmbrix7::kModifyVerifyStatus:
-            name = "ModifyVerifyStatus";
-            break;
-        case IOmbrix7::kGetPredecessorList:
-            name = "GetPredecessorList";
-            break;
-        default:
-            name = "Ombrix7#" + std::to_string(member);
-            break;
-        }
-        switch (member) {
-        case IOmbrix7::kRecordDetails:
-        case IOmbrix7::kReadReportDetails:
-        case IOmbrix7::kWriteReportInfo:
-        case IOmbrix7::kModifyRecord:
-        case IOmbrix7::kUndelReport:
-        case IOmbrix7::kDeleteReport:
-        case IOmbrix7::kAssignSolver:
-        case IOmbrix7::kAssignVerifier:
-        case IOmbrix7::kSetReminder:
-        case IOmbrix7::kSetActivityPlan:
-        case IOmbrix7::kModifyCost:
-        case IOmbrix7::kModifyReportStatus:
-        case IOmbrix7::kModifyVerifyStatus:
-            reportNo = i4(args, 3);
-            break;
-        default:
-            break;
-        }
-    }
+    const auto& table = second ? std::span<const Member>(kQuorvex2Members) : std::span<const Member>(kOmbrix7Members);
+    const auto found = std::find_if(table.begin(), table.end(), [&](const Member& m) { return m.dispid == member; });
+    const Member unknown{ member, nullptr, false, second ? Accepted : Unknown };
+    const Member& m = found != table.end() ? *found : unknown;
+    const std::string name = m.name ? std::string(m.name)
+                                    : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
+    const int reportNo = m.onRecord ? i4(args, 3) : -1;
     calls.push_back(reportNo == -1 ? name : name + " " + std::to_string(reportNo));
     if (fail)
         if (const std::optional<int> code = fail(name, reportNo))
             return *code;
-
-    auto live = [&](int n) { return records.contains(n) && !deleted.contains(n); };
-
-    if (second) {
-        if (member == IQuorvex2::kSetPredecessorList) {
-            links = dravik::decodeRecords<dravik::PredecessorRecord>(bytesOf(args.at(4)), std::size_t(i4(args, 3)));
-            return ombrix::kServerOk;
-        }
-        return ombrix::kServerOk;
-    }
-
-    switch (member) {
-    case IOmbrix7::kListReports: {
-        QList<dravik::TaskListRecord> list;
-        for (const auto& [n, r] : records)
-            if (!deleted.contains(n))
-                list.append(r);
-        args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
-        return static_cast<std::int32_t>(list.size());
-    }
-    case IOmbrix7::kListProjects: {
-        QList<dravik::ProjectDetailsRecord> list;
-        for (const QString& id : projects) {
-            dravik::ProjectDetailsRecord p;
-            p.projectId = id;
-            p.clientType = 'a';
-            list.append(p);
-        }
-        args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
-        return static_cast<std::int32_t>(list.size());
-    }
-    case IOmbrix7::kGetPredecessorList:
-        args.at(3).refVariant()->setBytesKeepingType(dravik::encodeRecords(links));
-        return static_cast<std::int32_t>(links.size());
-    case IOmbrix7::kImportXL: {
-        const int count = i4(args, 3);
-        QList<dravik::TaskListRecord> list
-            = dravik::decodeRecords<dravik::TaskListRecord>(bytesOf(args.at(7)), std::size_t(count));
-        for (dravik::TaskListRecord& r : list) {
-            r.reportNo = nextReportNo++;
-            records[r.reportNo] = r;
-        }
-        args.at(7).refVariant()->setBytesKeepingType(dravik::encodeRecords(list));
-        return ombrix::kServerOk;
-    }
-    case IOmbrix7::kSubmitReport: {
-        dravik::TaskListRecord r;
-        r.reportNo = nextReportNo++;
-        r.name = text(args, 3);
-        r.milestone = static_cast<char>('0' + i2(args, 4));
-        r.flags = static_cast<char>('0' + i2(args, 5));
-        r.taskNumber = text(args, 6);
-        r.outlineLevel = static_cast<char>('0' + i2(args, 7));
-        records[r.reportNo] = r;
-        *args.at(9).refI4() = r.reportNo;
-        return ombrix::kServerOk;
-    }
-    case IOmbrix7::kRecordDetails:
-        if (!live(reportNo))
-            return kNoRecord;
-        args.at(4).refVariant()->setBytesKeepingType(dravik::encodeRecord(records[reportNo]));
-        return ombrix::kServerOk;
-    case IOmbrix7::kReadReportDetails:
-        if (!texts.contains(reportNo))
-            return kNoRecord;
-        for (int i = 0; i < 3; ++i)
-            *args.at(std::size_t(4 + i)).refBstr() = texts[reportNo][std::size_t(i)].toStdString();
-        return ombrix::kServerOk;
-    case IOmbrix7::kWriteReportInfo: {
-        if (!texts.contains(reportNo))
-            return kNoRecord;
-        const int writeIn = i4(args, 7);
-        for (int i = 0; i < 3; ++i)
-            if (writeIn & (1 << i))
-                texts[reportNo][std::size_t(i)] = text(args, std::size_t(4 + i));
-        return ombrix::kServerOk;
-    }
-    case IOmbrix7::kModifyRecord:
-        if (deleted.contains(reportNo))
-            return ombrix::kDeletedRecord;
-        if (!records.contains(reportNo))
-            return kNoRecord;
-        records[reportNo] = dravik::decodeRecord<dravik::TaskListRecord>(bytesOf(args.at(4)));
-        return ombrix::kServerOk;
-    case IOmbrix7::kUndelReport:
-        if (!deleted.contains(reportNo))
-            return kNoRecord;
-        deleted.erase(reportNo);
-        return ombrix::kServerOk;
-    case IOmbrix7::kDeleteReport:
-        if (!live(reportNo))
-            return kNoRecord;
-        deleted.insert(reportNo);
-        return ombrix::kServerOk;
-    default:
-        break;
-    }
-
-    if (!live(reportNo))
-        return kNoRecord;
-    dravik::TaskListRecord& r = records[reportNo];
-    switch (member) {
-    case IOmbrix7::kAssignSolver:
-        r.owner = text(args, 4);
-        break;
-    case IOmbrix7::kAssignVerifier:
-        r.reviewer = text(args, 4);
-        break;
-    case IOmbrix7::kSetReminder:
-        reminders[reportNo] = i4(args, 4);
-        break;
-    case IOmbrix7::kSetActivityPlan:
-        r.plannedStart = i4(args, 4);
-        r.plannedEnd = i4(args, 5);
-        r.plannedDuration = QStringLiteral("D") + text(args, 6);
-        break;
-    case IOmbrix7::kModifyCost:
-        r.cost = text(args, 4);
-        break;
-    case IOmbrix7::kModifyReportStatus:
-        r.status = static_cast<char>('0' + i2(args, 4));
-        break;
-    case IOmbrix7::kModifyVerifyStatus:
-        r.reviewStatus = static_cast<char>('0' + i2(args, 4));
-        break;
-    default:
-        break;
-    }
-    return ombrix::kServerOk;
+    return m.run(*this, reportNo, args);
 }
 
 } // namespace plantest

@@ -17,6 +17,7 @@
 #include "resources/resource_loading.h"
 #include "resources/resource_prop_sheet.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/grid_editors.h"
 
@@ -159,25 +160,12 @@ TEST_F(ResourceWidgets, OnlyTheNewestPeriodsEndOpensForEditingWhateverTheTablesO
     }
 }
 
-class OpenedFiles final : public DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened.append(file);
-        return true;
-    }
-    bool openUrl(const QUrl&) override { return true; }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-};
-
 TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOne)
 {
     testsupport::TempDir dir;
     session().installDir = QString::fromStdString(dir.path().string()) + u'/';
     const QString helpFile = session().installDir + QStringLiteral("Project Management.chm");
-    OpenedFiles desktop;
-    DesktopActions* previous = setDesktopActions(&desktop);
+    testsupport::FakeDesktop desktop;
     for (const bool installed : { false, true }) {
         if (installed) {
             QFile f(helpFile);
@@ -195,7 +183,6 @@ TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOn
         grid.setCurrentIndex(model.index(1, 0));
         grid.EditResource();
     }
-    setDesktopActions(previous);
     EXPECT_EQ(desktop.opened, QStringList{ helpFile });
 }
 

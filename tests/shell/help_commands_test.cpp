@@ -11,6 +11,7 @@
 #include "shell/help_commands.h"
 #include "tests/platform/env_guard.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/support/temp_registry.h"
 
 namespace {
@@ -18,39 +19,8 @@ namespace {
 using dravik::HelpCommands;
 using dravik::WebPage;
 
-class RecordingDesktop final : public dravik::DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened.append(file);
-        return hasAssociation;
-    }
-    bool openUrl(const QUrl& url) override
-    {
-        urls.append(url.toString());
-        return true;
-    }
-    std::optional<QString> chooseProgram(const QString& caption) override
-    {
-        captions.append(caption);
-        return chosenProgram;
-    }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        started.append(program + u'|' + arguments.join(u'|'));
-        return true;
-    }
-
-    bool hasAssociation = true;
-    std::optional<QString> chosenProgram;
-    QStringList opened, urls, captions, started;
-};
-
 class HelpCommandsTest : public shelltest::ShellTest {
 protected:
-    HelpCommandsTest() { previous = dravik::setDesktopActions(&desktop); }
-    ~HelpCommandsTest() override { dravik::setDesktopActions(previous); }
-
     QString installDir() const { return QString::fromStdString(dir.path().string()) + u'/'; }
     void install(const QString& name)
     {
@@ -59,8 +29,7 @@ protected:
         f.write("<html></html>");
     }
 
-    RecordingDesktop desktop;
-    dravik::DesktopActions* previous = nullptr;
+    testsupport::FakeDesktop desktop;
 };
 
 TEST_F(HelpCommandsTest, AMissingHelpFileIsReportedAndNothingOpens)
@@ -86,7 +55,7 @@ TEST_F(HelpCommandsTest, TheFaqPageOpensWithItsProgramOrOneTheUserPicks)
     EXPECT_TRUE(desktop.captions.isEmpty());
 
     // No program for the page: "Open with..."; cancelled, nothing is started.
-    desktop.hasAssociation = false;
+    desktop.opensFiles = false;
     HelpCommands::openFaqPage(installDir());
     EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
     EXPECT_TRUE(desktop.started.isEmpty());

@@ -13,6 +13,7 @@
 #include "core/desktop_actions.h"
 #include "core/session.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 
@@ -31,23 +32,8 @@ std::string Printf(const char* format, ...)
     return buffer;
 }
 
-class RecordingDesktop : public dravik::DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-};
-
 class ResourceListPageTest : public shelltest::ShellTest {
 protected:
-    ResourceListPageTest() { previous_ = dravik::setDesktopActions(&desktop); }
-    ~ResourceListPageTest() override { dravik::setDesktopActions(previous_); }
-
     QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
     static QByteArray Read(const QString& path)
     {
@@ -71,11 +57,8 @@ protected:
     }
 
     const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    RecordingDesktop desktop;
+    testsupport::FakeDesktop desktop;
     QStringList proposedNames;
-
-private:
-    dravik::DesktopActions* previous_ = nullptr;
 };
 
 const char* const kResourceRow

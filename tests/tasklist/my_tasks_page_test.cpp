@@ -12,6 +12,7 @@
 #include "core/task_list.h"
 #include "tasklist/my_tasks_page.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fake_desktop.h"
 #include "tests/tasklist/tasklist_fixture.h"
 
 namespace {
@@ -29,23 +30,8 @@ std::string Printf(const char* format, ...)
     return buffer;
 }
 
-class RecordingDesktop : public dravik::DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-};
-
 class MyTasksPageTest : public tasklisttest::TaskListTest {
 protected:
-    MyTasksPageTest() { previous_ = dravik::setDesktopActions(&desktop); }
-    ~MyTasksPageTest() override { dravik::setDesktopActions(previous_); }
-
     QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
     static QByteArray Read(const QString& path)
     {
@@ -54,11 +40,8 @@ protected:
     }
 
     const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    RecordingDesktop desktop;
+    testsupport::FakeDesktop desktop;
     testsupport::TempDir dir;
-
-private:
-    dravik::DesktopActions* previous_ = nullptr;
 };
 
 TEST_F(MyTasksPageTest, NamesOfTheFile)

@@ -1,5 +1,6 @@
 #include "tests/tracking/tracking_fixture.h"
 #include "tests/tracking/widget_app.h"
+#include "tests/support/fake_desktop.h"
 
 #include "core/desktop_actions.h"
 #include "core/session.h"
@@ -215,38 +216,20 @@ TEST_F(ReportWindow, TheAttachmentsDialogRefusesWithItsMessagesAndIgnoresEscape)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-// A desktop that records what it was asked to open.
-class RecordingDesktop final : public DesktopActions {
-public:
-    bool openFile(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-};
-
 TEST_F(ReportWindow, TheSheetOpensOnlyWebAndFileTransferLinks)
 {
     server.addTask(100012, 1);
     server.storeLinkList(100012,
         "<URL>\nhttps://example.org/a\nfile:///etc/passwd\nftp://example.org/b\n"
         "/usr/bin/xterm\nhttp://example.org/c\n<URL_END>\n");
-    RecordingDesktop desktop;
-    DesktopActions* previous = setDesktopActions(&desktop);
+    testsupport::FakeDesktop desktop;
     CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012));
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 5);
     EXPECT_EQ(sheet.tabs()->count(), 1); // links only: the URL page alone
     for (int row = 0; row < 5; ++row)
         sheet.OnOpenUrl(row);
-    setDesktopActions(previous);
-    EXPECT_EQ(desktop.opened,
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(desktop.urls,
         QStringList({ QStringLiteral("https://example.org/a"), QStringLiteral("ftp://example.org/b"),
             QStringLiteral("http://example.org/c") }));
     EXPECT_EQ(prompts.texts().size(), 2);

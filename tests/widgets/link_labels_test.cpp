@@ -2,6 +2,7 @@
 #include "core/desktop_actions.h"
 #include "core/prompt.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/fake_desktop.h"
 #include "widgets/hand_bitmap_button.h"
 #include "widgets/link_label.h"
 
@@ -17,28 +18,13 @@ QApplication& widgetsApp();
 
 namespace {
 
-class FakeDesktop : public DesktopActions {
-public:
-    bool openFile(const QString&) override { return false; }
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return works;
-    }
-    std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
-    QStringList opened;
-    bool works = true;
-};
-
 class LinkLabels : public testing::Test {
 protected:
     void SetUp() override
     {
         widgetsApp();
-        setDesktopActions(&desktop);
     }
-    void TearDown() override { setDesktopActions(nullptr); }
-    FakeDesktop desktop;
+    testsupport::FakeDesktop desktop;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
 };
@@ -52,7 +38,7 @@ TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
     given.SetURL(QStringLiteral("https://example.org/b"));
     given.show();
     QTest::mouseClick(&given, Qt::LeftButton);
-    EXPECT_EQ(desktop.opened, (QStringList{ "https://example.org/a", "https://example.org/b" }));
+    EXPECT_EQ(desktop.urls, (QStringList{ "https://example.org/a", "https://example.org/b" }));
     EXPECT_EQ(given.text(), QStringLiteral("Our web site"));
     EXPECT_EQ(given.toolTip(), QStringLiteral("https://example.org/b"));
     EXPECT_TRUE(given.GetVisited());
@@ -61,7 +47,7 @@ TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
 
 TEST_F(LinkLabels, AFailedOpenSaysSoAndStaysUnvisited)
 {
-    desktop.works = false;
+    desktop.opensUrls = false;
     CLinkLabel label(QStringLiteral("https://example.org"));
     label.show();
     QTest::mouseClick(&label, Qt::LeftButton);
@@ -90,7 +76,7 @@ TEST_F(LinkLabels, TheStaticLabelLeavesTheClickToItsOwner)
     QSignalSpy clicked(&label, &CLinkLabelStatic::clicked);
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(desktop.urls.isEmpty());
     EXPECT_FALSE(label.GetVisited());
 }
 

@@ -15,6 +15,7 @@
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "platform/registry/registry.h"
 #include "shell/main_frame.h"
 
 namespace apptest {
@@ -64,6 +65,9 @@ Program::Program(const std::string& adminAs)
     , scope_(prompt)
 {
     app();
+    // The walk over every dialog opens Configure Server, whose search must only ask this machine.
+    registry::Registry::setString(
+        registry::Root::CurrentUser, "Software\\Velmora\\VelmoraOmbrix", "DiscoveryAddress", "127.0.0.1");
     dravik::Session::reset();
     dravik::openProject().reset();
     dravik::g_taskList.Clear();

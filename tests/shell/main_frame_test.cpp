@@ -262,9 +262,7 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 {
     // Red alone, and colours whose red and blue differ, so that a swap of the two shows.
     const QColor colours[] = { QColor(255, 0, 0), QColor(0x12, 0x34, 0x56), QColor(0xC0, 0x80, 0x01) };
-    frame->m_crNewTask = colours[0];
-    frame->m_crOpenTask = colours[1];
-    frame->m_crClosedTask = colours[2];
+    frame->setTaskColours(colours[0], colours[1], colours[2]);
     frame->LoadProfileSettings(true);
     // The profile keeps each colour with red in its low byte.
     QSettings settings;
@@ -274,11 +272,12 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 
     // A restart: the frame starts from other colours and reads the profile, twice over.
     for (int restart = 0; restart < 2; ++restart) {
-        frame->m_crNewTask = frame->m_crOpenTask = frame->m_crClosedTask = QColor(1, 2, 3);
+        frame->setTaskColours(QColor(1, 2, 3), QColor(1, 2, 3), QColor(1, 2, 3));
         frame->LoadProfileSettings(false);
-        EXPECT_EQ(frame->m_crNewTask, colours[0]) << "restart " << restart;
-        EXPECT_EQ(frame->m_crOpenTask, colours[1]) << "restart " << restart;
-        EXPECT_EQ(frame->m_crClosedTask, colours[2]) << "restart " << restart;
+        const dravik::DisplaySettings display = frame->displaySettings();
+        EXPECT_EQ(display.newTask, colours[0]) << "restart " << restart;
+        EXPECT_EQ(display.openTask, colours[1]) << "restart " << restart;
+        EXPECT_EQ(display.closedTask, colours[2]) << "restart " << restart;
         frame->LoadProfileSettings(true);
     }
 }

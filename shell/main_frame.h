@@ -150,12 +150,13 @@ public:
     // first; the closing plan window opens it when this says so.
     bool TakeOpenTaskListAfterPlan();
 
-    // Drop-down lists of the chart toolbars, filled and read by the chart views.
-    QComboBox* m_cbGanttScale = nullptr;
-    QComboBox* m_cbGanttResource = nullptr;
-    QComboBox* m_cbTaskFilter = nullptr;
-    QComboBox* m_cbUsageChoice = nullptr;
-    QComboBox* m_cbGraphKind = nullptr;
+    // Drop-down lists of the chart toolbars, filled and read by the chart views; the frame makes
+    // them, the views only choose what they list.
+    QComboBox* ganttScaleBox() const { return m_cbGanttScale; }
+    QComboBox* ganttResourceBox() const { return m_cbGanttResource; }
+    QComboBox* taskFilterBox() const { return m_cbTaskFilter; }
+    QComboBox* usageChoiceBox() const { return m_cbUsageChoice; }
+    QComboBox* graphKindBox() const { return m_cbGraphKind; }
 
 public slots:
     // Message 8024: reads the project information and opens the first window of the project.
@@ -212,6 +213,12 @@ private:
     QString m_szTypeFace;
     QFont m_logFont;
     int m_nFontWeight = DisplaySettings().fontWeight;
+
+    QComboBox* m_cbGanttScale = nullptr;
+    QComboBox* m_cbGanttResource = nullptr;
+    QComboBox* m_cbTaskFilter = nullptr;
+    QComboBox* m_cbUsageChoice = nullptr;
+    QComboBox* m_cbGraphKind = nullptr;
 };
 
 // The application's main frame; null before start-up created it.

@@ -113,10 +113,10 @@ TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
     for (int id :
         { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
         EXPECT_FALSE(shown(id)) << id;
-    EXPECT_EQ(frame->m_cbGanttScale->currentText(), QStringLiteral("Days"));
-    EXPECT_EQ(frame->m_cbTaskFilter->count(), 26);
-    EXPECT_EQ(frame->m_cbTaskFilter->currentText(), QStringLiteral("All Tasks"));
-    EXPECT_EQ(frame->m_cbGraphKind->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
+    EXPECT_EQ(frame->ganttScaleBox()->currentText(), QStringLiteral("Days"));
+    EXPECT_EQ(frame->taskFilterBox()->count(), 26);
+    EXPECT_EQ(frame->taskFilterBox()->currentText(), QStringLiteral("All Tasks"));
+    EXPECT_EQ(frame->graphKindBox()->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
     EXPECT_TRUE(frame->sideBar()->isVisible());
     EXPECT_EQ(frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
     frame->SetLoginLine(QStringLiteral("admin logged in : prj"));

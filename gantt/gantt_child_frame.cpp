@@ -71,7 +71,7 @@ WindowCommands CGanttChildFrame::windowCommands()
 
 void CGanttChildFrame::updateCommandUI(CMainFrame& frame)
 {
-    for (QComboBox* box : { frame.m_cbGanttScale, frame.m_cbGanttResource, frame.m_cbTaskFilter })
+    for (QComboBox* box : { frame.ganttScaleBox(), frame.ganttResourceBox(), frame.taskFilterBox() })
         if (box)
             box->setEnabled(true);
 }

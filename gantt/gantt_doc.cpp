@@ -51,7 +51,7 @@ bool CGanttDoc::onNewDocument()
     m_filter.scale = scale;
     if (CMainFrame* frame = mainFrame()) {
         m_fillingBoxes = true;
-        if (QComboBox* box = frame->m_cbGanttScale) {
+        if (QComboBox* box = frame->ganttScaleBox()) {
             const int found = box->findText(scale == gantt::kScaleWeeks ? QStringLiteral("Weeks")
                     : scale == gantt::kScaleMonths                      ? QStringLiteral("Months")
                                                                         : QStringLiteral("Days"));
@@ -62,7 +62,7 @@ bool CGanttDoc::onNewDocument()
                     OnScaleChange();
             });
         }
-        for (QComboBox* box : { frame->m_cbGanttResource, frame->m_cbTaskFilter })
+        for (QComboBox* box : { frame->ganttResourceBox(), frame->taskFilterBox() })
             if (box)
                 connect(box, &QComboBox::currentIndexChanged, this, [this] {
                     if (!m_fillingBoxes)
@@ -104,7 +104,7 @@ bool CGanttDoc::IsActive() const
 void CGanttDoc::RefillMemberBox()
 {
     CMainFrame* frame = mainFrame();
-    QComboBox* box = frame ? frame->m_cbGanttResource : nullptr;
+    QComboBox* box = frame ? frame->ganttResourceBox() : nullptr;
     if (!box)
         return;
     const QString remembered = SelectedText(box);
@@ -132,15 +132,15 @@ bool CGanttDoc::ReadToolBar()
     CMainFrame* frame = mainFrame();
     if (!frame)
         return true; // no toolbar: the chart keeps its own choices
-    const QComboBox* boxes[] = { frame->m_cbGanttScale, frame->m_cbGanttResource, frame->m_cbTaskFilter };
+    const QComboBox* boxes[] = { frame->ganttScaleBox(), frame->ganttResourceBox(), frame->taskFilterBox() };
     for (const QComboBox* box : boxes)
         if (!box || box->currentIndex() < 0)
             return false;
-    if (const int scale = gantt::ScaleFromText(SelectedText(frame->m_cbGanttScale)))
+    if (const int scale = gantt::ScaleFromText(SelectedText(frame->ganttScaleBox())))
         m_filter.scale = scale;
-    const QString member = SelectedText(frame->m_cbGanttResource);
+    const QString member = SelectedText(frame->ganttResourceBox());
     m_filter.member = member == kAllMembers ? QString() : member;
-    m_filter.category = gantt::CategoryFromText(SelectedText(frame->m_cbTaskFilter));
+    m_filter.category = gantt::CategoryFromText(SelectedText(frame->taskFilterBox()));
     return true;
 }
 

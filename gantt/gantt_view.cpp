@@ -138,8 +138,10 @@ void CGanttView::onUpdate(CView*, int)
         return;
     QSettings settings;
     m_chart->setPalette(gantt::GanttPalette::FromSettings(settings));
-    if (CMainFrame* frame = mainFrame())
-        m_gridModel->setTaskColours(frame->m_crNewTask, frame->m_crOpenTask, frame->m_crClosedTask);
+    if (CMainFrame* frame = mainFrame()) {
+        const DisplaySettings display = frame->displaySettings();
+        m_gridModel->setTaskColours(display.newTask, display.openTask, display.closedTask);
+    }
 
     const gantt::GanttChartModel& model = doc->model();
     QList<int> rows;

@@ -132,7 +132,7 @@ CGraphForm::CGraphForm(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     if (CMainFrame* frame = mainFrame())
-        setCombo(frame->m_cbGraphKind);
+        setCombo(frame->graphKindBox());
 }
 
 void CGraphForm::setCombo(QComboBox* combo)

@@ -21,9 +21,9 @@ void CGraphFrame::showEvent(QShowEvent* event)
 
 void CGraphFrame::updateCommandUI(CMainFrame& frame)
 {
-    if (frame.m_cbGraphKind)
-        frame.m_cbGraphKind->setEnabled(true);
-    for (QComboBox* box : { frame.m_cbGanttScale, frame.m_cbGanttResource, frame.m_cbTaskFilter })
+    if (frame.graphKindBox())
+        frame.graphKindBox()->setEnabled(true);
+    for (QComboBox* box : { frame.ganttScaleBox(), frame.ganttResourceBox(), frame.taskFilterBox() })
         if (box)
             box->setEnabled(false);
 }

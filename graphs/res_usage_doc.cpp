@@ -20,7 +20,7 @@ ResUsageDoc::ResUsageDoc()
 bool ResUsageDoc::onNewDocument()
 {
     if (CMainFrame* frame = mainFrame(); frame && !m_combo)
-        setCombo(frame->m_cbUsageChoice);
+        setCombo(frame->usageChoiceBox());
     if (g_taskList.IsEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;

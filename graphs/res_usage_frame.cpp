@@ -43,8 +43,8 @@ void CResusgFrame::onActivate(bool active)
 
 void CResusgFrame::updateCommandUI(CMainFrame& frame)
 {
-    if (frame.m_cbUsageChoice)
-        frame.m_cbUsageChoice->setEnabled(true);
+    if (frame.usageChoiceBox())
+        frame.usageChoiceBox()->setEnabled(true);
 }
 
 Scale CResusgFrame::menuScale() const

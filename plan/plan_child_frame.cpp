@@ -158,8 +158,8 @@ WindowCommands CPlanChildFrame::windowCommands()
 
 void CPlanChildFrame::updateCommandUI(CMainFrame& frame)
 {
-    if (frame.m_cbGanttScale)
-        frame.m_cbGanttScale->setEnabled(false);
+    if (frame.ganttScaleBox())
+        frame.ganttScaleBox()->setEnabled(false);
 }
 
 } // namespace dravik

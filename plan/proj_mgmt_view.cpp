@@ -65,9 +65,10 @@ TaskColours MainFrameColours()
 {
     TaskColours colours;
     if (const CMainFrame* frame = mainFrame()) {
-        colours.newTask = frame->m_crNewTask;
-        colours.openTask = frame->m_crOpenTask;
-        colours.closedTask = frame->m_crClosedTask;
+        const DisplaySettings display = frame->displaySettings();
+        colours.newTask = display.newTask;
+        colours.openTask = display.openTask;
+        colours.closedTask = display.closedTask;
     }
     return colours;
 }
@@ -589,9 +590,8 @@ void CProjMgmtView::OnOpenVersion()
 void CProjMgmtView::HandOverToTaskList()
 {
     CMainFrame* frame = mainFrame();
-    if (!frame || !frame->m_bOpenTaskListAfterPlan)
+    if (!frame || !frame->TakeOpenTaskListAfterPlan())
         return;
-    frame->m_bOpenTaskListAfterPlan = false;
     // After the plan window has gone.
     QMetaObject::invokeMethod(
         frame,

@@ -32,11 +32,13 @@ CPropPreferenceSheet::CPropPreferenceSheet(CMainFrame& frame, const QList<Prefer
         QWidget* widget = nullptr;
         switch (page) {
         case PreferencePage::TaskList:
-            widget = m_taskList = new CPropPreftlist(frame.m_viewOptions, frame.m_logFont, m_tabs);
+            widget = m_taskList = new CPropPreftlist(frame.viewOptions(), frame.displaySettings().font, m_tabs);
             break;
-        case PreferencePage::Colors:
-            widget = m_colors = new CPropPrefcList(frame.m_crNewTask, frame.m_crOpenTask, frame.m_crClosedTask, m_tabs);
+        case PreferencePage::Colors: {
+            const DisplaySettings display = frame.displaySettings();
+            widget = m_colors = new CPropPrefcList(display.newTask, display.openTask, display.closedTask, m_tabs);
             break;
+        }
         case PreferencePage::Privileges:
             widget = m_privileges = new CPropPrefsList(rights, m_tabs);
             break;
@@ -85,14 +87,13 @@ void CPropPreferenceSheet::OnOK()
         return;
     bool display = false;
     if (m_taskList && m_shown.contains(m_taskList)) {
-        m_frame.m_viewOptions = m_taskList->options();
-        m_frame.m_logFont = m_taskList->font();
+        m_frame.setViewOptions(m_taskList->options());
+        m_frame.setTaskListFont(m_taskList->font());
         display = true;
     }
     if (m_colors && m_shown.contains(m_colors)) {
-        m_frame.m_crNewTask = m_colors->colour(CPropPrefcList::kNewTask);
-        m_frame.m_crOpenTask = m_colors->colour(CPropPrefcList::kOpenTask);
-        m_frame.m_crClosedTask = m_colors->colour(CPropPrefcList::kClosedTask);
+        m_frame.setTaskColours(m_colors->colour(CPropPrefcList::kNewTask), m_colors->colour(CPropPrefcList::kOpenTask),
+            m_colors->colour(CPropPrefcList::kClosedTask));
         m_colors->StoreChartColours();
         display = true;
     }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -517,6 +518,23 @@ void CMainFrame::LoadProfileSettings(bool save)
     m_crNewTask = colorref(QStringLiteral("ColorList/New Task"), m_crNewTask);
     m_crOpenTask = colorref(QStringLiteral("ColorList/Open Task"), m_crOpenTask);
     m_crClosedTask = colorref(QStringLiteral("ColorList/Closed Task"), m_crClosedTask);
+}
+
+DisplaySettings CMainFrame::displaySettings() const
+{
+    return { m_crNewTask, m_crOpenTask, m_crClosedTask, m_szTypeFace, m_logFont, m_nFontWeight };
+}
+
+void CMainFrame::setTaskColours(const QColor& newTask, const QColor& openTask, const QColor& closedTask)
+{
+    m_crNewTask = newTask;
+    m_crOpenTask = openTask;
+    m_crClosedTask = closedTask;
+}
+
+bool CMainFrame::TakeOpenTaskListAfterPlan()
+{
+    return std::exchange(m_bOpenTaskListAfterPlan, false);
 }
 
 void CMainFrame::ApplyDisplaySettings()

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/server_records.h"
+#include "shell/display_settings.h"
 #include "shell/view_options.h"
 
 class QAction;
@@ -78,7 +79,8 @@ public:
     void SetLoginLine(const QString& text);
 
     // View options of the task list, per project in "<project>set.cfg".
-    ViewOptions m_viewOptions;
+    const ViewOptions& viewOptions() const { return m_viewOptions; }
+    void setViewOptions(const ViewOptions& options) { m_viewOptions = options; }
     void LoadViewOptions();
     void SaveViewOptions();
     // The view options of the project now logged in, the defaults where it has none.
@@ -87,6 +89,12 @@ public:
     static const QString kNoProjectMessage;
     // Font and task colours in the profile; save false reads, true writes.
     void LoadProfileSettings(bool save);
+
+    // Task display colours and the task-list font.
+    DisplaySettings displaySettings() const;
+    // Takes the colours and font only; the typeface name and weight stay as the profile gave them.
+    void setTaskColours(const QColor& newTask, const QColor& openTask, const QColor& closedTask);
+    void setTaskListFont(const QFont& font) { m_logFont = font; }
 
     // After the Preferences changed the task colours or the task-list font: the open views paint
     // with them from now on.
@@ -138,25 +146,17 @@ public:
     // Neither the quit question nor the settings.
     bool OnQueryEndSession(const std::function<bool()>& allowsInteraction);
 
-    // Set by View > Task List when the plan window has to close first; the plan window clears it
-    // and opens the task list when it goes.
-    bool m_bOpenTaskListAfterPlan = false;
-    bool m_bPlanViewClosing = false;
+    // True once: View > Task List asked for the task list while the plan window had to close
+    // first; the closing plan window opens it when this says so.
+    bool TakeOpenTaskListAfterPlan();
 
-    // Task display colours and the task-list font.
-    QColor m_crNewTask = QColor(255, 0, 0);
-    QColor m_crOpenTask = QColor(0, 0x66, 0);
-    QColor m_crClosedTask = QColor(0, 0, 0);
-    QString m_szTypeFace;
-    QFont m_logFont;
-    int m_nFontWeight = 300;
-
-    // Drop-down lists of the chart toolbars, filled and read by the chart views.
-    QComboBox* m_cbGanttScale = nullptr;
-    QComboBox* m_cbGanttResource = nullptr;
-    QComboBox* m_cbTaskFilter = nullptr;
-    QComboBox* m_cbUsageChoice = nullptr;
-    QComboBox* m_cbGraphKind = nullptr;
+    // Drop-down lists of the chart toolbars, filled and read by the chart views; the frame makes
+    // them, the views only choose what they list.
+    QComboBox* ganttScaleBox() const { return m_cbGanttScale; }
+    QComboBox* ganttResourceBox() const { return m_cbGanttResource; }
+    QComboBox* taskFilterBox() const { return m_cbTaskFilter; }
+    QComboBox* usageChoiceBox() const { return m_cbUsageChoice; }
+    QComboBox* graphKindBox() const { return m_cbGraphKind; }
 
 public slots:
     // Message 8024: reads the project information and opens the first window of the project.
@@ -201,6 +201,24 @@ private:
     QMenu* m_pHelpMenu = nullptr;
     QMenu* m_pViewMenu = nullptr;
     bool m_bClosingConfirmed = false;
+
+    ViewOptions m_viewOptions;
+    // Set by View > Task List when the plan window has to close first.
+    bool m_bOpenTaskListAfterPlan = false;
+    bool m_bPlanViewClosing = false;
+
+    QColor m_crNewTask = DisplaySettings().newTask;
+    QColor m_crOpenTask = DisplaySettings().openTask;
+    QColor m_crClosedTask = DisplaySettings().closedTask;
+    QString m_szTypeFace;
+    QFont m_logFont;
+    int m_nFontWeight = DisplaySettings().fontWeight;
+
+    QComboBox* m_cbGanttScale = nullptr;
+    QComboBox* m_cbGanttResource = nullptr;
+    QComboBox* m_cbTaskFilter = nullptr;
+    QComboBox* m_cbUsageChoice = nullptr;
+    QComboBox* m_cbGraphKind = nullptr;
 };
 
 // The application's main frame; null before start-up created it.

@@ -126,7 +126,7 @@ void CTaskListView::LoadColumnWidths()
 {
     TaskListViewOptions options{};
     if (const CMainFrame* frame = mainFrame())
-        options = frame->m_viewOptions.shown;
+        options = frame->viewOptions().shown;
     else
         options = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
     options[0] = options[1] = true;
@@ -159,8 +159,9 @@ void CTaskListView::ApplyColumnWidths()
 void CTaskListView::FillList(const QString& selectId)
 {
     if (const CMainFrame* frame = mainFrame()) {
-        m_list->setColours({ frame->m_crNewTask, frame->m_crOpenTask, frame->m_crClosedTask });
-        m_list->setFont(frame->m_logFont);
+        const DisplaySettings display = frame->displaySettings();
+        m_list->setColours({ display.newTask, display.openTask, display.closedTask });
+        m_list->setFont(display.font);
     }
     m_list->setUpdatesEnabled(false);
     m_model->Fill();

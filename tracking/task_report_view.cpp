@@ -30,7 +30,7 @@ CTaskReportView::CTaskReportView(const TrackingLinks& links)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (const CMainFrame* frame = mainFrame())
-        m_pText->setFont(frame->m_logFont);
+        m_pText->setFont(frame->displaySettings().font);
     if (links.sendReportMail)
         m_sendMail = [send = links.sendReportMail](const reporttext::MailDraft& draft) {
             send(draft.subject, draft.body);

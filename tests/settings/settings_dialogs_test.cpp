@@ -81,12 +81,12 @@ TEST_F(SettingsDialogs, ThePreferencesSheetShowsThePagesItIsGivenInOrder)
 
 TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
 {
-    const QColor before = frame->m_crNewTask;
+    const QColor before = frame->displaySettings().newTask;
     CPropPreferenceSheet sheet(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
     sheet.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     sheet.colorsPage()->setColour(1286, QColor(1, 2, 3));
     sheet.OnOK();
-    EXPECT_EQ(frame->m_crNewTask, before) << "Colors was never shown";
+    EXPECT_EQ(frame->displaySettings().newTask, before) << "Colors was never shown";
 
     CPropPreferenceSheet again(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
     again.tabs()->setCurrentIndex(1);
@@ -94,7 +94,7 @@ TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
     again.colorsPage()->setColour(1286, QColor(1, 2, 3));
     again.OnOK();
     EXPECT_EQ(again.result(), QDialog::Accepted);
-    EXPECT_EQ(frame->m_crNewTask, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(frame->displaySettings().newTask, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/milestone Color")).toInt(), 0x030201);
 }
 

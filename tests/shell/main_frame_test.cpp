@@ -117,10 +117,10 @@ TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
     for (int id :
         { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
         EXPECT_FALSE(shown(id)) << id;
-    EXPECT_EQ(frame->m_cbGanttScale->currentText(), QStringLiteral("Days"));
-    EXPECT_EQ(frame->m_cbTaskFilter->count(), 26);
-    EXPECT_EQ(frame->m_cbTaskFilter->currentText(), QStringLiteral("All Tasks"));
-    EXPECT_EQ(frame->m_cbGraphKind->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
+    EXPECT_EQ(frame->ganttScaleBox()->currentText(), QStringLiteral("Days"));
+    EXPECT_EQ(frame->taskFilterBox()->count(), 26);
+    EXPECT_EQ(frame->taskFilterBox()->currentText(), QStringLiteral("All Tasks"));
+    EXPECT_EQ(frame->graphKindBox()->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
     EXPECT_TRUE(frame->sideBar()->isVisible());
     EXPECT_EQ(frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
     frame->SetLoginLine(QStringLiteral("admin logged in : prj"));
@@ -273,9 +273,7 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 {
     // Red alone, and colours whose red and blue differ, so that a swap of the two shows.
     const QColor colours[] = { QColor(255, 0, 0), QColor(0x12, 0x34, 0x56), QColor(0xC0, 0x80, 0x01) };
-    frame->m_crNewTask = colours[0];
-    frame->m_crOpenTask = colours[1];
-    frame->m_crClosedTask = colours[2];
+    frame->setTaskColours(colours[0], colours[1], colours[2]);
     frame->LoadProfileSettings(true);
     // The profile keeps each colour with red in its low byte.
     QSettings settings;
@@ -285,11 +283,12 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 
     // A restart: the frame starts from other colours and reads the profile, twice over.
     for (int restart = 0; restart < 2; ++restart) {
-        frame->m_crNewTask = frame->m_crOpenTask = frame->m_crClosedTask = QColor(1, 2, 3);
+        frame->setTaskColours(QColor(1, 2, 3), QColor(1, 2, 3), QColor(1, 2, 3));
         frame->LoadProfileSettings(false);
-        EXPECT_EQ(frame->m_crNewTask, colours[0]) << "restart " << restart;
-        EXPECT_EQ(frame->m_crOpenTask, colours[1]) << "restart " << restart;
-        EXPECT_EQ(frame->m_crClosedTask, colours[2]) << "restart " << restart;
+        const dravik::DisplaySettings display = frame->displaySettings();
+        EXPECT_EQ(display.newTask, colours[0]) << "restart " << restart;
+        EXPECT_EQ(display.openTask, colours[1]) << "restart " << restart;
+        EXPECT_EQ(display.closedTask, colours[2]) << "restart " << restart;
         frame->LoadProfileSettings(true);
     }
 }

@@ -1,10 +1,10 @@
-#include "core/open_project.h"
 #include "core/attachment_folder.h"
 #include "core/attachment_opener.h"
 #include "core/desktop_actions.h"
 #include "core/gzip_file.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include "texts_fake_ombrix.h"
@@ -69,8 +69,6 @@ class AttachmentOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session::reset();
-        dravik::openProject().reset();
         session().project = QStringLiteral("P1");
         previousDesktop = setDesktopActions(&desktop);
         // Each test its own folder: the folder outlives the program, and tests may run side by side.
@@ -90,8 +88,6 @@ protected:
     {
         setDesktopActions(previousDesktop);
         setAttachmentFolder(previousFolder);
-        Session::reset();
-        dravik::openProject().reset();
     }
 
     texts_fake::State state;
@@ -103,6 +99,7 @@ protected:
     QTemporaryDir data;
     std::optional<AttachmentFolder> folder;
     AttachmentFolder* previousFolder = nullptr;
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)

@@ -14,6 +14,7 @@
 #include "shell/plan_reports_hook.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/test_tool.h"
 
@@ -157,8 +158,6 @@ protected:
     {
         SaveFileDialog::SetChooser(previous);
         setPlanReportHook({});
-        g_taskList.Clear();
-        Session::reset();
     }
     QString existing(const char* name)
     {
@@ -179,6 +178,7 @@ protected:
     QStringList offered;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)

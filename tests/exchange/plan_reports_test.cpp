@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "exchange/plan_reports.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/test_tool.h"
 
@@ -69,8 +70,6 @@ protected:
     ~PlanReports() override
     {
         statusTables().clear();
-        Session::reset();
-        openProject().reset();
         setDesktopActions(nullptr);
     }
 
@@ -79,6 +78,7 @@ protected:
     CTaskList tasks;
     PlanReportData data;
     testsupport::TempDir dir;
+    testsupport::ProgramStateGuard programState;
 };
 
 const QString kBanner = QStringLiteral(

@@ -56,10 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        g_taskList.Clear();
         setDeleteResourceChooser({});
-        Session::reset();
-        openProject().reset();
     }
     // Opens the resource window the way the main frame does.
     CResourceView* Open()

@@ -47,9 +47,6 @@ protected:
     void TearDown() override
     {
         setRiskLogStep(nullptr);
-        g_taskList.Clear();
-        Session::reset();
-        openProject().reset();
     }
 
     testsupport::ScriptedPrompt prompt;

@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test sanitize fuzz clean
+.PHONY: deps configure build run test sanitize fuzz lint clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,12 @@ sanitize: deps
 fuzz: deps
 	@scripts/install-check-deps fuzz
 	@JOBS=$(JOBS) scripts/run-fuzz
+
+# The names of the tree's own sources against its conventions (.clang-tidy), with the ordinary build's
+# compile commands; out of `make test` like the checking builds.
+lint: build
+	@scripts/install-check-deps lint
+	@JOBS=$(JOBS) scripts/run-lint $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -56,37 +56,37 @@ void COpenProject::reset()
     emit projectInfoChanged();
 }
 
-void COpenProject::TasksAboutToBeInserted(qsizetype first, qsizetype last)
+void COpenProject::onTasksAboutToBeInserted(qsizetype first, qsizetype last)
 {
     emit tasksAboutToBeInserted(int(first), int(last));
 }
 
-void COpenProject::TasksInserted(qsizetype first, qsizetype last)
+void COpenProject::onTasksInserted(qsizetype first, qsizetype last)
 {
     emit tasksInserted(int(first), int(last));
 }
 
-void COpenProject::TasksAboutToBeRemoved(qsizetype first, qsizetype last)
+void COpenProject::onTasksAboutToBeRemoved(qsizetype first, qsizetype last)
 {
     emit tasksAboutToBeRemoved(int(first), int(last));
 }
 
-void COpenProject::TasksRemoved(qsizetype first, qsizetype last)
+void COpenProject::onTasksRemoved(qsizetype first, qsizetype last)
 {
     emit tasksRemoved(int(first), int(last));
 }
 
-void COpenProject::TaskChanged(qsizetype pos)
+void COpenProject::onTaskChanged(qsizetype pos)
 {
     emit tasksChanged(int(pos), int(pos));
 }
 
-void COpenProject::ListAboutToBeReset()
+void COpenProject::onListAboutToBeReset()
 {
     emit planAboutToBeReloaded();
 }
 
-void COpenProject::ListReset()
+void COpenProject::onListReset()
 {
     emit planReloaded();
 }

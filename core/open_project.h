@@ -68,13 +68,13 @@ signals:
 private:
     COpenProject();
 
-    void TasksAboutToBeInserted(qsizetype first, qsizetype last) override;
-    void TasksInserted(qsizetype first, qsizetype last) override;
-    void TasksAboutToBeRemoved(qsizetype first, qsizetype last) override;
-    void TasksRemoved(qsizetype first, qsizetype last) override;
-    void TaskChanged(qsizetype pos) override;
-    void ListAboutToBeReset() override;
-    void ListReset() override;
+    void onTasksAboutToBeInserted(qsizetype first, qsizetype last) override;
+    void onTasksInserted(qsizetype first, qsizetype last) override;
+    void onTasksAboutToBeRemoved(qsizetype first, qsizetype last) override;
+    void onTasksRemoved(qsizetype first, qsizetype last) override;
+    void onTaskChanged(qsizetype pos) override;
+    void onListAboutToBeReset() override;
+    void onListReset() override;
 
     CTaskList m_tasks;
     CWorkCalendar m_calendar;

@@ -29,13 +29,13 @@ CTaskList::ResetScope::ResetScope(CTaskList& list)
     : m_list(list)
 {
     if (m_list.m_resetDepth++ == 0 && m_list.m_observer)
-        m_list.m_observer->ListAboutToBeReset();
+        m_list.m_observer->onListAboutToBeReset();
 }
 
 CTaskList::ResetScope::~ResetScope()
 {
     if (--m_list.m_resetDepth == 0 && m_list.m_observer)
-        m_list.m_observer->ListReset();
+        m_list.m_observer->onListReset();
 }
 
 CTaskList::TaskEdit CTaskList::Edit(qsizetype pos)
@@ -55,7 +55,7 @@ void CTaskList::EndEdit(qsizetype pos)
         && (size_t(pos) >= m_indexedKeys.size() || m_indexedKeys[size_t(pos)] != Keys(task.m_nTaskNo, task.m_nRow)))
         m_stale = true;
     if (Announcing())
-        m_observer->TaskChanged(pos);
+        m_observer->onTaskChanged(pos);
 }
 
 void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
@@ -83,14 +83,14 @@ void CTaskList::Insert(qsizetype pos, CTaskRecord task)
     pos = std::clamp<qsizetype>(pos, 0, Count());
     const bool announce = Announcing();
     if (announce)
-        m_observer->TasksAboutToBeInserted(pos, pos);
+        m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
     if (pos == Count() - 1 && !m_stale)
         IndexAt(pos);
     else
         m_stale = true; // every later position moved
     if (announce)
-        m_observer->TasksInserted(pos, pos);
+        m_observer->onTasksInserted(pos, pos);
 }
 
 void CTaskList::RemoveAt(qsizetype pos)
@@ -99,11 +99,11 @@ void CTaskList::RemoveAt(qsizetype pos)
         return;
     const bool announce = Announcing();
     if (announce)
-        m_observer->TasksAboutToBeRemoved(pos, pos);
+        m_observer->onTasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
     m_stale = true;
     if (announce)
-        m_observer->TasksRemoved(pos, pos);
+        m_observer->onTasksRemoved(pos, pos);
 }
 
 void CTaskList::Clear()

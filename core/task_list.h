@@ -15,13 +15,13 @@ namespace dravik {
 class TaskListObserver {
 public:
     virtual ~TaskListObserver() = default;
-    virtual void TasksAboutToBeInserted(qsizetype first, qsizetype last) = 0;
-    virtual void TasksInserted(qsizetype first, qsizetype last) = 0;
-    virtual void TasksAboutToBeRemoved(qsizetype first, qsizetype last) = 0;
-    virtual void TasksRemoved(qsizetype first, qsizetype last) = 0;
-    virtual void TaskChanged(qsizetype pos) = 0;
-    virtual void ListAboutToBeReset() = 0;
-    virtual void ListReset() = 0;
+    virtual void onTasksAboutToBeInserted(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksInserted(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksAboutToBeRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void onTaskChanged(qsizetype pos) = 0;
+    virtual void onListAboutToBeReset() = 0;
+    virtual void onListReset() = 0;
 };
 
 // The tasks of the open plan in plan-grid row order, owned by value, with an index from task number

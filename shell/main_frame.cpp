@@ -283,7 +283,7 @@ void CMainFrame::createMenus()
         { cmd::kLanguageSupport, WebPage::LanguageSupport },
     };
     for (const auto& [id, page] : pages)
-        connect(commandAction(id), &QAction::triggered, this, [page] { HelpCommands::openWebPage(page); });
+        connect(commandAction(id), &QAction::triggered, this, [page = page] { HelpCommands::openWebPage(page); });
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);

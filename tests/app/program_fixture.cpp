@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "app/window_families.h"
-#include "core/open_project.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_list.h"
@@ -68,9 +67,6 @@ Program::Program(const std::string& adminAs)
     // The walk over every dialog opens Configure Server, whose search must only ask this machine.
     registry::Registry::setString(
         registry::Root::CurrentUser, "Software\\Velmora\\VelmoraOmbrix", "DiscoveryAddress", "127.0.0.1");
-    dravik::Session::reset();
-    dravik::openProject().reset();
-    dravik::g_taskList.Clear();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = standin_.port();
@@ -98,9 +94,6 @@ Program::~Program()
     app_.CloseAllDocuments();
     QApplication::processEvents();
     delete frame_;
-    dravik::g_taskList.Clear();
-    dravik::Session::reset();
-    dravik::openProject().reset();
 }
 
 void Program::settle()

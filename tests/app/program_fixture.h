@@ -9,6 +9,7 @@
 
 #include "core/prompt.h"
 #include "shell/proj_mgmt_app.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
@@ -55,6 +56,7 @@ private:
     dravik::PromptScope scope_;
     dravik::CProjMgmtApp app_;
     dravik::CMainFrame* frame_ = nullptr;
+    testsupport::ProgramStateGuard programState_;
 };
 
 // The visible items of a menu, separators left out.

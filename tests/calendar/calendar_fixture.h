@@ -7,6 +7,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/texts_fake_ombrix.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,12 @@ class CalendarFixture : public ::testing::Test {
 protected:
     CalendarFixture()
     {
-        dravik::Session::reset();
-        dravik::openProject().reset();
         dravik::session().serverHost = QStringLiteral("127.0.0.1");
         dravik::session().serverPort = 6900;
         dravik::session().project = QStringLiteral("P1");
         dravik::session().userId = QStringLiteral("ann");
         dravik::session().password = QStringLiteral("pw");
         dravik::session().userRole = dravik::Session::kProjectManager;
-    }
-    ~CalendarFixture() override
-    {
-        dravik::Session::reset();
-        dravik::openProject().reset();
     }
 
     std::string& stored() { return state.records[kCalendarRecord][0]; }
@@ -42,6 +36,7 @@ protected:
     texts_fake::Registration registration{ state };
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 } // namespace calendartest

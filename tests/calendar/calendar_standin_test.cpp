@@ -25,11 +25,6 @@ protected:
         DemoProjectTest::SetUp();
         LogInToDemo(Session::kAdministrator);
     }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
-    }
     QString Stored() const
     {
         QString rep, res, ver;

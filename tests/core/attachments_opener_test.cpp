@@ -1,10 +1,10 @@
-#include "core/open_project.h"
 #include "core/attachment_folder.h"
 #include "core/attachment_opener.h"
 #include "core/desktop_actions.h"
 #include "core/gzip_file.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"
 
@@ -41,8 +41,6 @@ class AttachmentOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session::reset();
-        dravik::openProject().reset();
         session().project = QStringLiteral("P1");
         // Each test its own folder: the folder outlives the program, and tests may run side by side.
         folder.emplace(data.filePath(QStringLiteral("attachments")));
@@ -60,8 +58,6 @@ protected:
     void TearDown() override
     {
         setAttachmentFolder(previousFolder);
-        Session::reset();
-        dravik::openProject().reset();
     }
 
     texts_fake::State state;
@@ -72,6 +68,7 @@ protected:
     QTemporaryDir data;
     std::optional<AttachmentFolder> folder;
     AttachmentFolder* previousFolder = nullptr;
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)

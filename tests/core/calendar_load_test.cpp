@@ -1,5 +1,4 @@
 // Loading the working calendar from the project's calendar record, against fake module classes.
-#include "core/open_project.h"
 #include "core/work_calendar.h"
 
 #include "core/ombrix7_client.h"
@@ -7,6 +6,7 @@
 #include "core/server_error.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +38,16 @@ protected:
     WorkCalendarLoad()
         : m_scope(m_prompt)
     {
-        Session::reset();
-        dravik::openProject().reset();
         session().project = QStringLiteral("prj"); // the locked-project message asks about it
         session().userId = QStringLiteral("usr");
     }
-    ~WorkCalendarLoad() override { Session::reset(); }
 
     FakeModule m_module;
     testsupport::ScriptedPrompt m_prompt;
 
 private:
     PromptScope m_scope;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_P(WorkCalendarLoad, ReadsTheCalendarRecord)

@@ -1,4 +1,5 @@
 #include "core/work_calendar.h"
+#include "tests/support/program_state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -217,11 +218,11 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
 
 TEST(WorkCalendar, ProgramWideCalendarResets)
 {
+    testsupport::ProgramStateGuard programState;
     g_workCalendar.LoadFromText(QString::fromLatin1(kWeekends));
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4)));
     g_workCalendar.LoadFromText(QStringLiteral("not a calendar"));
     EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4))); // a reload replaces everything
-    g_workCalendar.Clear();
 }
 
 } // namespace

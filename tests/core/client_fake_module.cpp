@@ -56,7 +56,7 @@ FakeModule::FakeModule()
         clsid.data1 = 0x0FA4E000u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x00, tag++ };
         classes_.push_back(std::make_unique<FakeDispatchClass>(progId, clsid, counts_,
-            [this, cls](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+            [this, cls = cls](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
                 com::Variant* result) { return invoke(cls, object, member, flags, args, result); }));
     }
 }

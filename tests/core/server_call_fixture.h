@@ -15,6 +15,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 // Readable texts in failure messages (internal linkage: each test file has its own).
@@ -39,8 +40,6 @@ protected:
             savedTz_ = tz;
         setenv("TZ", "UTC", 1);
         tzset();
-        dravik::Session::reset();
-        dravik::openProject().reset();
         dravik::Session& s = dravik::session();
         s.serverHost = QStringLiteral("127.0.0.1");
         s.serverPort = 6900;
@@ -51,8 +50,6 @@ protected:
 
     ~ServerCallTest() override
     {
-        dravik::Session::reset();
-        dravik::openProject().reset();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else
@@ -75,6 +72,7 @@ protected:
 private:
     dravik::PromptScope scope_;
     std::optional<std::string> savedTz_;
+    ProgramStateGuard programState_;
 };
 
 } // namespace testsupport

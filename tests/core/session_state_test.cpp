@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include "core/open_project.h"
 #include "core/session.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -46,6 +48,27 @@ TEST(SessionState, IsOneProgramWideObjectThatResetEmpties)
     dravik::openProject().reset();
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(session().serverPort, 0);
+}
+
+// A test that stops at a failed assertion between changing the program-wide state and undoing it
+// leaves nothing behind for the tests after it: its fixture's guard undoes the change.
+void changeTheStateAndStop()
+{
+    testsupport::ProgramStateGuard guard;
+    session().project = QStringLiteral("prj");
+    session().resourceLimit = 7;
+    dravik::openProject().taskList().Append(dravik::CTaskRecord{});
+    dravik::openProject().setPlanModified(true);
+    FAIL() << "stopped half-way";
+}
+
+TEST(ProgramStateGuard, PutsTheStateBackWhenATestStopsHalfWay)
+{
+    EXPECT_FATAL_FAILURE(changeTheStateAndStop(), "stopped half-way");
+    EXPECT_TRUE(session().project.isEmpty());
+    EXPECT_EQ(session().resourceLimit, 2);
+    EXPECT_EQ(dravik::openProject().taskList().Count(), 0);
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
 }
 
 // Points the administrator-account setting at a file of the test's own.

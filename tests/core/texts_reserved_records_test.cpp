@@ -8,6 +8,7 @@
 #include "core/task_list.h"
 #include "core/user_rights_record.h"
 #include "core/user_rights_text.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include "texts_fake_ombrix.h"
@@ -23,21 +24,11 @@ class ReservedRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session::reset();
-        dravik::openProject().reset();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = 6900;
         session().project = QStringLiteral("P1");
         session().userId = QStringLiteral("ann");
         session().password = QStringLiteral("pw");
-        g_projectInfo = CProjectInfo();
-        g_taskList.Clear();
-    }
-    void TearDown() override
-    {
-        Session::reset();
-        dravik::openProject().reset();
-        g_projectInfo = CProjectInfo();
     }
 
     std::string& text(int record, int field) { return state.records[record][static_cast<size_t>(field)]; }
@@ -47,6 +38,7 @@ protected:
     texts_fake::Registration registration{ state };
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)

@@ -27,11 +27,6 @@ protected:
         DemoProjectTest::SetUp();
         LogInToDemo(Session::kAdministrator);
     }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
-    }
 
     static CImportMapping AutoMapped(const workbook::Sheet& sheet)
     {

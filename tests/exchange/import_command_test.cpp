@@ -8,6 +8,7 @@
 #include "shell/document_template.h"
 
 #include "exchange_fixture.h"
+#include "tests/support/program_state_guard.h"
 
 #include <QMdiArea>
 
@@ -76,6 +77,7 @@ TEST_F(ImportCommand, WithoutAPlanWindowOrAWorkbook)
 
 TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
 {
+    testsupport::ProgramStateGuard programState;
     struct Case {
         const char* project;
         int role;
@@ -97,8 +99,6 @@ TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
         EXPECT_EQ(ExchangeRights::MayExportPlan(), c.exportPlan) << c.role << c.project;
         EXPECT_EQ(ExchangeRights::MayImportPlan(), c.importPlan) << c.role << c.project;
     }
-    Session::reset();
-    openProject().reset();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/test_tool.h"
 
@@ -155,8 +156,6 @@ protected:
     ~SaveCommands() override
     {
         SaveFileDialog::SetChooser(previous);
-        g_taskList.Clear();
-        Session::reset();
     }
     QString existing(const char* name)
     {
@@ -177,6 +176,7 @@ protected:
     QStringList offered;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)

@@ -2,12 +2,12 @@
 // project holds afterwards, when everything works and when a call fails.
 #include <gtest/gtest.h>
 
-#include "core/open_project.h"
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "exchange/import_mapping.h"
 #include "exchange/plan_import.h"
 #include "tests/plan/fake_plan_server.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace dravik {
@@ -49,8 +49,6 @@ protected:
     ~PlanImport() override
     {
         statusTables().clear();
-        Session::reset();
-        openProject().reset();
     }
 
     CPlanImport::Next Run() { return CPlanImport::Run(sheet, mapping.pairs(), 999); }
@@ -60,6 +58,7 @@ protected:
     CImportMapping mapping;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(PlanImport, NewTasksFollowTheHighestNumberAndTheOldLinksStay)

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "exchange/plan_reports.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/test_tool.h"
@@ -58,8 +59,6 @@ protected:
     ~PlanReports() override
     {
         statusTables().clear();
-        Session::reset();
-        openProject().reset();
     }
 
     QString Text(PlanReportKind kind) const { return CPlanReports::Page(kind, data).text(); }
@@ -67,6 +66,7 @@ protected:
     CTaskList tasks;
     PlanReportData data;
     testsupport::TempDir dir;
+    testsupport::ProgramStateGuard programState;
 };
 
 const QString kBanner = QStringLiteral(

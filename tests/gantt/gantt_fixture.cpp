@@ -29,16 +29,12 @@ GanttTest::GanttTest(const char* zone)
     oldTz_ = qgetenv("TZ");
     setenv("TZ", zone, 1);
     tzset();
-    dravik::openProject().reset();
     dravik::statusTables().fillDefaults();
-    dravik::g_taskList.Clear();
 }
 
 GanttTest::~GanttTest()
 {
-    dravik::g_taskList.Clear();
     dravik::statusTables().clear();
-    dravik::openProject().reset();
     if (hadTz_)
         setenv("TZ", oldTz_.constData(), 1);
     else

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/task_record.h"
+#include "tests/support/program_state_guard.h"
 
 namespace gantttest {
 
@@ -32,6 +33,7 @@ protected:
 private:
     bool hadTz_ = false;
     QByteArray oldTz_;
+    testsupport::ProgramStateGuard programState_;
 };
 
 } // namespace gantttest

@@ -19,6 +19,7 @@
 #include "graphs_fixture.h"
 #include "shell/document_template.h"
 #include "shell/view_kind.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,7 @@ class GraphWindows : public ::testing::Test, private WithApp {
 protected:
     GraphWindows()
     {
-        openProject().reset();
         statusTables().fillDefaults();
-        g_taskList.Clear();
         CTaskRecord t;
         t.m_nTaskNo = t.m_nRow = 1;
         g_taskList.Append(t);
@@ -106,10 +105,7 @@ protected:
         for (CDocTemplate* t : { costTemplate.get(), usageTemplate.get(), graphTemplate.get() })
             if (t)
                 t->closeAllDocuments();
-        setResourceLimit(2);
-        g_taskList.Clear();
         statusTables().clear();
-        openProject().reset();
     }
 
     ResUsageDoc* OpenUsage(const QString& choice)
@@ -173,6 +169,7 @@ protected:
     std::unique_ptr<CDocTemplate> costTemplate, usageTemplate, graphTemplate;
     CResourceUsageView* usageView = nullptr;
     CCostGraphView* costView = nullptr;
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(GraphWindows, UsageOverTheLimitIsRedOnlyWhileTheLimitIsBelowIt)

@@ -14,6 +14,7 @@
 #include "platform/registry/registry.h"
 #include "shell/maker_contact.h"
 #include "tests/mail/fake_mail_program.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/temp_registry.h"
@@ -36,10 +37,10 @@ FeedbackDetails complete()
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { Session::reset(); }
     testsupport::TempRegistry registry;
     testsupport::ScriptedPrompt answers;
     PromptScope scope{ answers };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(FeedbackTest, SenderGetsThePlaceholderWithoutAnAtAfterTheFirstCharacter)
@@ -158,7 +159,7 @@ TEST_F(FeedbackTest, NoInstallerRecordSaysSo)
 
 TEST(SystemSummary, CarriesTheProjectAndMachineUnderTheirLabels)
 {
-    Session::reset();
+    testsupport::ProgramStateGuard programState;
     session().project = QStringLiteral("Demo");
     QString text;
     AppendSystemSummary(text);

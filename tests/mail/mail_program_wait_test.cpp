@@ -20,6 +20,7 @@
 #include "tests/mail/fake_mail_program.h"
 #include "tests/mail/mail_test_app.h"
 #include "tests/mail/responsiveness_probe.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_registry.h"
 
@@ -41,7 +42,6 @@ protected:
     void SetUp() override
     {
         mailtest::App();
-        Session::reset();
     }
     void TearDown() override
     {
@@ -80,6 +80,7 @@ protected:
     PromptScope scope{ answers };
     std::optional<mailtest::ResponsivenessProbe> probe;
     qint64 waited = 0;
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(MailProgramWaitTest, SurveyWithAMailProgramThatStaysOpenIsHandedOverOnce)

@@ -14,6 +14,7 @@
 #include "mail/smtp_delivery.h"
 #include "shell/maker_contact.h"
 #include "tests/mail/mail_test_app.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/temp_registry.h"
@@ -30,7 +31,6 @@ protected:
     void SetUp() override
     {
         mailtest::App();
-        Session::reset();
         QString python;
         if (const auto missing = testsupport::missingPythonModule(QStringLiteral("aiosmtpd"), &python))
             GTEST_SKIP() << missing->toStdString() << ": nothing to check the mail against";
@@ -74,6 +74,7 @@ protected:
     QProcess m_server;
     QString m_out;
     int m_port = 0;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(SecondReaderTest, AFeedbackMailArrivesAsItWasTyped)

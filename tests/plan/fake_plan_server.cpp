@@ -53,7 +53,7 @@ FakePlanServer::FakePlanServer()
         clsid.data1 = 0x0FA4E100u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x12, tag++ };
         classes_.push_back(std::make_unique<testsupport::FakeDispatchClass>(progId, clsid, counts_,
-            [this, second](
+            [this, second = second](
                 int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 if (flags != com::DISPATCH_METHOD)
                     return com::S_OK; // Port and Host

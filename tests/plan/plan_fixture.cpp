@@ -19,8 +19,6 @@ PlanTest::PlanTest()
         savedTz_ = tz;
     setenv("TZ", "UTC", 1);
     tzset();
-    dravik::Session::reset();
-    dravik::openProject().reset();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = 6900;
@@ -29,16 +27,11 @@ PlanTest::PlanTest()
     s.password = QStringLiteral("pw");
     s.userRole = dravik::Session::kProjectManager;
     dravik::statusTables().fillDefaults();
-    dravik::g_taskList.Clear();
-    dravik::g_projectInfo = dravik::CProjectInfo{};
 }
 
 PlanTest::~PlanTest()
 {
-    dravik::g_taskList.Clear();
     dravik::statusTables().clear();
-    dravik::Session::reset();
-    dravik::openProject().reset();
     if (savedTz_)
         setenv("TZ", savedTz_->c_str(), 1);
     else

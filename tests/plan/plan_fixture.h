@@ -12,6 +12,7 @@
 #include "core/prompt.h"
 #include "core/task_record.h"
 #include "tests/plan/fake_plan_server.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace plantest {
@@ -40,6 +41,7 @@ protected:
 private:
     dravik::PromptScope scope_;
     std::optional<std::string> savedTz_;
+    testsupport::ProgramStateGuard programState_;
 };
 
 } // namespace plantest

@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ protected:
     OutlineTest()
     {
         calendar.LoadFromText(QString::fromLatin1(kWeekends));
-        openProject().reset();
     }
-    ~OutlineTest() override { openProject().reset(); }
 
     // Tasks numbered from 1 at the given levels, a working day each from Monday 2 March.
     void Plan(const std::vector<int>& levels)
@@ -64,6 +63,7 @@ protected:
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
     CPlanOutline outline{ tasks, calendar, {} };
+    testsupport::ProgramStateGuard programState;
 };
 
 struct IndentCase {

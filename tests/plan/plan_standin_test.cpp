@@ -45,10 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        g_taskList.Clear();
         dravik::statusTables().clear();
-        dravik::Session::reset();
-        dravik::openProject().reset();
     }
     void Load()
     {

@@ -98,10 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        g_taskList.Clear();
         dravik::statusTables().clear();
-        dravik::Session::reset();
-        dravik::openProject().reset();
     }
     static const dravik::CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
 

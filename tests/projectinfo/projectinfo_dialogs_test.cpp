@@ -12,6 +12,7 @@
 #include "projectinfo/project_info_dlg.h"
 #include "shell/save_file_dialog.h"
 #include "tests/core/texts_fake_ombrix.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/rtf_edit_ctrl.h"
@@ -39,19 +40,12 @@ protected:
     void SetUp() override
     {
         projectinfotest::App();
-        Session::reset();
-        openProject().reset();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = 6900;
         session().project = QStringLiteral("Bridge");
         session().userId = QStringLiteral("ann");
         session().password = QStringLiteral("pw");
         session().userRole = Session::kProjectManager;
-    }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
     }
     void StorePhases(const QList<PhaseRecord>& phases, const std::string& notes = "")
     {
@@ -79,6 +73,7 @@ protected:
     texts_fake::Registration registration{ state };
     ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)

@@ -30,11 +30,6 @@ protected:
         DemoProjectTest::SetUp();
         LogInToDemo(Session::kProjectManager);
     }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
-    }
     // Types a text into the box and makes it bold, red and centred.
     static void Format(RichTextFormatBar& bar, const QString& text)
     {

@@ -53,12 +53,6 @@ protected:
         LogInToDemo(Session::kAdministrator);
         GetProjectInfo();
     }
-    void TearDown() override
-    {
-        g_taskList.Clear();
-        Session::reset();
-        openProject().reset();
-    }
     // Opens the resource window the way the main frame does.
     CResourceView* Open()
     {

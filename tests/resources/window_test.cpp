@@ -16,6 +16,7 @@
 #include "resources/resource_grid_model.h"
 #include "resources/resource_loading.h"
 #include "resources/resource_prop_sheet.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/temp_dir.h"
@@ -46,8 +47,6 @@ class ResourceWidgets : public ::testing::Test, private restest::WithApp {
 protected:
     ResourceWidgets()
     {
-        Session::reset();
-        openProject().reset();
         session().project = QStringLiteral("P1");
         session().userRole = Session::kAdministrator;
         g_projectInfo.start = QDate(2026, 3, 1).startOfDay();
@@ -59,17 +58,13 @@ protected:
                               "<o,lathe,Lathe,Machine,4 u/d,12.500 /u,n,n,>\n<RE-SOURCE_END>\n"),
             {}));
     }
-    ~ResourceWidgets() override
-    {
-        Session::reset();
-        openProject().reset();
-    }
 
     ResourceGridModel model;
     QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
     CResourceGrid grid;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(ResourceWidgets, ATypedKeyOnAnEmptyRowStartsANewResource)

@@ -10,6 +10,7 @@
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
 #include "shell/save_file_dialog.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,6 +55,7 @@ protected:
 
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
@@ -185,7 +187,6 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
     ASSERT_TRUE(RiskFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })));
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
     EXPECT_EQ(dlg.list()->count(), 0);
-    session().appDir.clear();
 }
 
 TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)

@@ -43,12 +43,6 @@ protected:
         strike.name = QStringLiteral("Strike");
         ASSERT_EQ(SaveRiskDatabase({ rain, strike }), kServerOk);
     }
-    void TearDown() override
-    {
-        g_taskList.Clear();
-        Session::reset();
-        openProject().reset();
-    }
 
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };

@@ -33,11 +33,6 @@ protected:
         DemoProjectTest::SetUp();
         LogInToDemo(Session::kAdministrator);
     }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
-    }
     QString dvk() const { return QString::fromStdString(folder.path().string()); }
     bool logIn(const QString& project, const QString& userId, const QString& password)
     {

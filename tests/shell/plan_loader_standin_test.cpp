@@ -6,6 +6,7 @@
 #include "core/task_list.h"
 #include "shell/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/standin_process.h"
 
 namespace {
@@ -41,9 +42,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     testsupport::StandinProcess standin(testsupport::StandinProcess::Options{ true });
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope scope(prompt);
-    dravik::Session::reset();
-    dravik::openProject().reset();
-    dravik::g_taskList.Clear();
+    testsupport::ProgramStateGuard programState;
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = standin.port();
@@ -74,9 +73,6 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     EXPECT_TRUE(anyLinks);
     EXPECT_TRUE(anyAssignments);
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
-    dravik::g_taskList.Clear();
-    dravik::Session::reset();
-    dravik::openProject().reset();
 }
 
 } // namespace

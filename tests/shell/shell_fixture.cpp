@@ -1,4 +1,3 @@
-#include "core/open_project.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QCoreApplication>
@@ -7,10 +6,7 @@
 #include <ctime>
 
 #include "core/ombrix7_client.h"
-#include "core/project_info_record.h"
 #include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
 #include "serverapi/wire/result_codes.h"
 
 namespace shelltest {
@@ -41,8 +37,6 @@ ShellTest::ShellTest()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
     QSettings().clear();
 
-    dravik::Session::reset();
-    dravik::openProject().reset();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = 6900;
@@ -50,9 +44,6 @@ ShellTest::ShellTest()
     s.userId = QStringLiteral("usr");
     s.password = QStringLiteral("pw");
     s.userRole = dravik::Session::kAdministrator;
-    dravik::g_taskList.Clear();
-    dravik::g_projectInfo = dravik::CProjectInfo();
-    dravik::g_workCalendar.Clear();
 
     module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
         { ombrix::kServerOk, [this](std::vector<com::Variant>& args) {
@@ -64,11 +55,6 @@ ShellTest::ShellTest()
 
 ShellTest::~ShellTest()
 {
-    dravik::Session::reset();
-    dravik::openProject().reset();
-    dravik::g_taskList.Clear();
-    dravik::g_projectInfo = dravik::CProjectInfo();
-    dravik::g_workCalendar.Clear();
     dravik::statusTables().clear();
     if (savedTz_)
         setenv("TZ", savedTz_->c_str(), 1);

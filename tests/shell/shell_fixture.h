@@ -17,6 +17,7 @@
 #include "core/server_records.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
@@ -67,6 +68,7 @@ private:
     dravik::PromptScope scope_;
     std::optional<std::string> savedTz_;
     std::map<int, std::array<std::string, 3>> reserved_;
+    testsupport::ProgramStateGuard programState_;
 };
 
 // A task record of the server as the plan loader reads it.

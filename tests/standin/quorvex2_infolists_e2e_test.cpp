@@ -145,7 +145,8 @@ TEST_F(Quorvex2InfoLists, NextStatusValuesFollowTheRecordsStatus)
     ombrix::TaskListRecord r = *recordDetails(kProject, task);
     r.status = '0' + 15; // "Awaiting Data"
     r.reviewStatus = '1'; // "Under Review"
-    com::Variant record(com::ByteArray(ombrix::TaskListRecord::kSize));
+    const com::ByteArray empty(ombrix::TaskListRecord::kSize);
+    com::Variant record(empty);
     ombrix::wire::encodeInto(r, *record.bytes(), ombrix::wire::IntOrder::Host);
     ASSERT_EQ(ombrix()->ModifyRecord(kProject, adminId(), adminPassword(), task, record), kOk);
 

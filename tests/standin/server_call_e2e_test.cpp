@@ -12,6 +12,7 @@
 #include "core/server_records.h"
 #include "core/session.h"
 #include "standin_fixture.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace {
@@ -24,16 +25,15 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        session().reset();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = standin->port();
         session().userId = adminId();
         session().password = adminPassword();
     }
-    void TearDown() override { session().reset(); }
 
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(ServerCallEndToEnd, TheAdministratorLogsInAndListsTheProjects)

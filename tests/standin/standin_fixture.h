@@ -14,6 +14,7 @@
 #include "core/quorvex2_client.h"
 #include "serverapi/wire/predecessor_record.h"
 #include "serverapi/wire/task_list_record.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_registry.h"
@@ -63,11 +64,15 @@ protected:
 };
 
 // A stand-in holding its demo project, and the program's session logged in to it by the administrator
-// with the given user type, as the windows' tests against a real server start.
+// with the given user type, as the windows' tests against a real server start. The session and the
+// open project go back to their state at program load when the test ends.
 class DemoProjectTest : public StandinTest {
 protected:
     testsupport::StandinProcess::Options standinOptions() const override;
     void LogInToDemo(int userType);
+
+private:
+    testsupport::ProgramStateGuard programState_;
 };
 
 } // namespace standintest

@@ -10,7 +10,6 @@ namespace trackingtest {
 
 TrackingTest::TrackingTest()
 {
-    dravik::Session::reset();
     dravik::session().userId = QStringLiteral("ann");
     dravik::session().project = QStringLiteral("prj");
     dravik::session().userRole = dravik::Session::kProjectManager;
@@ -22,7 +21,6 @@ TrackingTest::TrackingTest()
 TrackingTest::~TrackingTest()
 {
     dravik::setAttachmentFolder(previousFolder_);
-    dravik::Session::reset();
 }
 
 qsizetype TrackingTest::addTask(int level, int status)

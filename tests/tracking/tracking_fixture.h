@@ -3,6 +3,7 @@
 #include "core/attachment_folder.h"
 #include "core/prompt.h"
 #include "core/task_list.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tracking/recording_server.h"
@@ -34,6 +35,7 @@ protected:
 
 private:
     dravik::AttachmentFolder* previousFolder_ = nullptr;
+    testsupport::ProgramStateGuard programState_;
 };
 
 } // namespace trackingtest

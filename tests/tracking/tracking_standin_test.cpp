@@ -44,10 +44,7 @@ protected:
     void TearDown() override
     {
         setAttachmentFolder(previousFolder);
-        g_taskList.Clear();
         statusTables().clear();
-        Session::reset();
-        openProject().reset();
     }
 
     QString localFile(const char* name, const QByteArray& content)

@@ -10,6 +10,7 @@
 #include "versions/project_details_command.h"
 #include "versions/update_info_dlg.h"
 #include "versions_fixture.h"
+#include "tests/support/program_state_guard.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,23 +27,14 @@ protected:
     void SetUp() override
     {
         versionstest::App();
-        Session::reset();
-        openProject().reset();
         session().project = QStringLiteral("P1");
         session().userRole = Session::kProjectManager;
-        g_projectInfo = CProjectInfo{};
         g_projectInfo.id = QStringLiteral("P1");
         g_projectInfo.name = QStringLiteral("Bridge");
         g_projectInfo.scope = QStringLiteral("Span the river");
         g_projectInfo.customer = QStringLiteral("Town");
         g_projectInfo.start = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
         g_projectInfo.end = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
-    }
-    void TearDown() override
-    {
-        Session::reset();
-        openProject().reset();
-        g_projectInfo = CProjectInfo{};
     }
 
     static ProjectDetailsRecord Tracker(const char* id, char locked = 'n')
@@ -57,6 +49,7 @@ protected:
 
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 TEST_F(ProjectSheet, PagesAreReadOnlyForAllButManagersAndEntitledLeaders)

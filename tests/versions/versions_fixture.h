@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 
 #include "versions_app.h"
@@ -25,8 +26,6 @@ protected:
         createProject(QStringLiteral("Ver"));
         for (const char* name : { "Design", "Build", "Test" })
             tasks.append(submitTask(QStringLiteral("Ver"), QString::fromLatin1(name)));
-        dravik::Session::reset();
-        dravik::openProject().reset();
         dravik::Session& s = dravik::session();
         s.serverHost = QStringLiteral("127.0.0.1");
         s.serverPort = standin->port();
@@ -35,12 +34,6 @@ protected:
         s.password = adminPassword();
         s.userRole = dravik::Session::kProjectManager;
         dravik::statusTables().fillDefaults();
-    }
-    void TearDown() override
-    {
-        dravik::Session::reset();
-        dravik::openProject().reset();
-        dravik::g_projectInfo = dravik::CProjectInfo{};
     }
 
     // One of the three texts of a reserved record as the server keeps it.
@@ -61,6 +54,7 @@ protected:
     QList<int> tasks;
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope promptScope{ prompt };
+    testsupport::ProgramStateGuard programState;
 };
 
 } // namespace versionstest

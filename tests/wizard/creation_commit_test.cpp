@@ -8,6 +8,7 @@
 #include "serverapi/wire/dispids.h"
 #include "serverapi/wire/result_codes.h"
 #include "tests/support/fake_dispatch_class.h"
+#include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/temp_registry.h"
@@ -54,7 +55,7 @@ TEST(ProjectCreationCommit, ASecondRunResumesAtTheRefusedPlaceholder)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(5192, 'c'));
     f.close();
-    Session::reset();
+    testsupport::ProgramStateGuard programState;
     session().serverHost = QStringLiteral("127.0.0.1");
     session().serverPort = 1;
     testsupport::ScriptedPrompt answers;

@@ -144,9 +144,6 @@ protected:
         app.CloseAllDocuments();
         app.setMainFrame(nullptr);
         delete frame;
-        g_taskList.Clear();
-        Session::reset();
-        openProject().reset();
     }
 
     // File > Add a New Project, the wizard filled and finished as a user would.

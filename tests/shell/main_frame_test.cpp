@@ -22,6 +22,7 @@
 #include "core/task_list.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
+#include "shell/display_settings.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
@@ -307,7 +308,8 @@ TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
     ASSERT_NE(first, ino_t(0));
     frame->LoadProfileSettings(true);
     EXPECT_EQ(inode(), first);
-    frame->m_crOpenTask = QColor(0x12, 0x34, 0x56);
+    const dravik::DisplaySettings display = frame->displaySettings();
+    frame->setTaskColours(display.newTask, QColor(0x12, 0x34, 0x56), display.closedTask);
     frame->LoadProfileSettings(true);
     EXPECT_NE(inode(), first);
     EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/Open Task")).toInt(), 0x563412);

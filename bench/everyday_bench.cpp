@@ -47,6 +47,7 @@
 #include "shell/view_kind.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/standin_process.h"
+#include "bench/bench_home.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,31 +59,7 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
 constexpr int kGiveUpMs = 60000;
 
-// Settings, data, registry and the working folder in a folder of the benchmark's own and a private
-// administrator, for the whole run.
-class BenchHome {
-public:
-    static BenchHome& get()
-    {
-        static BenchHome home;
-        return home;
-    }
-    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
-    const testsupport::TempAdminAccount& admin() const { return *admin_; }
-
-private:
-    BenchHome()
-    {
-        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, dir_.file("registry"));
-        ::setenv("DRAVIK_REGISTRY", dir_.file("registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
-        admin_ = std::make_unique<testsupport::TempAdminAccount>();
-        std::filesystem::create_directories(dir_.file("work"));
-    }
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
-};
+using benchhome::BenchHome;
 
 // A stand-in with the demo project (kDemo) or a generated plan of that many tasks, started once per
 // size for the whole run; using one signs the session in to its project.

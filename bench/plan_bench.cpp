@@ -49,6 +49,7 @@
 #include "serverapi/wire/task_list_record.h"
 #include "shell/plan_loader.h"
 #include "tests/support/standin_process.h"
+#include "bench/bench_home.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
 
@@ -64,33 +65,7 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
 const QString kProject = QStringLiteral("Bench");
 
-// Settings, data and registry in a folder of the benchmark's own and a private administrator, for the
-// whole run.
-class BenchHome {
-public:
-    static BenchHome& get()
-    {
-        static BenchHome home;
-        return home;
-    }
-
-    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
-    const testsupport::TempAdminAccount& admin() const { return *admin_; }
-
-private:
-    BenchHome()
-    {
-        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, dir_.file("registry"));
-        ::setenv("DRAVIK_REGISTRY", dir_.file("registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
-        admin_ = std::make_unique<testsupport::TempAdminAccount>();
-        dravik::statusTables().fillDefaults();
-    }
-
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
-};
+using benchhome::BenchHome;
 
 // A stand-in on port 0 holding one plan of the given size (summaries over nine tasks each, a chain of
 // predecessors, an owner per task), written once per size for the whole run. Using one points the

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/temp_admin_account.h"
+#include "tests/support/temp_dir.h"
+
+namespace benchhome {
+
+// Settings, data, the registry (a copy of the build's) and a working folder in a folder of the
+// benchmark's own, and a private administrator, for the whole run: a benchmark never reads or writes
+// the user's own configuration.
+class BenchHome {
+public:
+    static BenchHome& get();
+
+    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
+    const testsupport::TempAdminAccount& admin() const { return *admin_; }
+
+private:
+    BenchHome();
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::TempAdminAccount> admin_;
+};
+
+} // namespace benchhome

@@ -174,6 +174,17 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // A cancelled switch: still on Demo, in the same plan window, with the unsaved edit and the queued
+    // deletion, and nothing of them on the server.
+    void ExpectDemoAsItWas(const std::vector<std::string>& demoBefore)
+    {
+        EXPECT_EQ(session().project, QStringLiteral("Demo"));
+        EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
+        EXPECT_TRUE(openProject().isPlanModified());
+        EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
+        EXPECT_EQ(openProject().deletedReports().size(), 1);
+        EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+    }
     bool HasReport(const QString& project, int reportNo) const
     {
         for (const auto& r : listReports(project))
@@ -226,12 +237,7 @@ TEST_F(WizardSwitchTest, CancelAtTheSaveQuestionChangesNothing)
     AddProjectRocket();
 
     ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    EXPECT_EQ(session().project, QStringLiteral("Demo"));
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
-    EXPECT_TRUE(openProject().isPlanModified());
-    EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
-    EXPECT_EQ(openProject().deletedReports().size(), 1);
-    EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+    ExpectDemoAsItWas(demoBefore);
     EXPECT_EQ(Names(QStringLiteral("rocket")), (std::vector<std::string>{ "Build", "Plan", "Test" }));
 }
 
@@ -295,12 +301,7 @@ TEST_F(OptionsLoginSwitch, CancelAtTheSaveQuestionChangesNothing)
     LogInToOther();
 
     ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    EXPECT_EQ(session().project, QStringLiteral("Demo"));
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
-    EXPECT_TRUE(openProject().isPlanModified());
-    EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
-    EXPECT_EQ(openProject().deletedReports().size(), 1);
-    EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+    ExpectDemoAsItWas(demoBefore);
     EXPECT_EQ(Names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
 }
 
@@ -369,11 +370,7 @@ TEST_F(OpenVersionSwitch, CancelAtTheSaveQuestionChangesNothing)
     EXPECT_FALSE(OpenVersion([] {}));
 
     ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
-    EXPECT_TRUE(openProject().isPlanModified());
-    EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
-    EXPECT_EQ(openProject().deletedReports().size(), 1);
-    EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+    ExpectDemoAsItWas(demoBefore);
 }
 
 } // namespace

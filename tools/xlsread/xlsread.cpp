@@ -19,6 +19,14 @@
 #include <new>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit stops the process's threads with clone, which the filter forbids.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+#endif
+
 namespace {
 
 void Write(const QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include "exchange/import_command.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
+#include "exchange/workbook_reading.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
@@ -39,14 +40,19 @@ void ExportPlan(CProjMgmtApp& app)
 
 void ImportPlan(CProjMgmtApp& app)
 {
+    if (CWorkbookReading::Busy())
+        return;
     CImportCommand::Hooks hooks;
     hooks.chooseWorkbook = [&app] {
         return QFileDialog::getOpenFileName(app.mainFrame(), QString(), QString(),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
     hooks.runDialog = [&app](const QString& path) {
+        // The program's windows answer while the workbook is read: the plan imported into must
+        // still be the one open when the command began.
+        const QString project = session().project;
         CImportXLDlg dlg(path, app.mainFrame());
-        if (dlg.LoadWorkbook()) {
+        if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan()) {
             dlg.OnInitDialog();
             dlg.exec();
         }
@@ -93,7 +99,8 @@ void registerExchangeCommands(CProjMgmtApp& app)
     app.AddFrameCommand(WindowCommand{
         cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&app] { ExportPlan(app); } });
     app.AddFrameCommand(
-        WindowCommand{ cmd::kImportFromExcel, QString(), ExchangeRights::MayImportPlan, [&app] { ImportPlan(app); } });
+        WindowCommand{ cmd::kImportFromExcel, QString(),
+            [] { return ExchangeRights::MayImportPlan() && !CWorkbookReading::Busy(); }, [&app] { ImportPlan(app); } });
 }
 
 } // namespace dravik

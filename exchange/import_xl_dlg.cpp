@@ -2,7 +2,8 @@
 
 #include "core/prompt.h"
 #include "exchange/plan_import.h"
-#include "platform/workbook/workbook_reader.h"
+#include "exchange/workbook_reading.h"
+#include "platform/workbook/xls_child.h"
 #include "shell/help_topic.h"
 #include "shell/wait_cursor.h"
 
@@ -31,6 +32,7 @@ QString ControlName(int id)
 CImportXLDlg::CImportXLDlg(const QString& workbookPath, QWidget* parent)
     : QDialog(parent)
     , m_strPath(workbookPath)
+    , m_strXlsReader(workbook::XlsReaderProgram())
 {
     setWindowTitle(QStringLiteral("Import from XL"));
 
@@ -87,11 +89,10 @@ bool CImportXLDlg::LoadWorkbook()
     limits.maxRows = CPlanImport::kMaxRecords + 1;
     limits.maxColumns = CImportMapping::kMaxColumns;
     QString error;
-    std::optional<workbook::Sheet> sheet;
-    {
-        WaitCursor wait;
-        sheet = workbook::ReadFirstSheet(m_strPath, &error, limits);
-    }
+    CWorkbookReading reading(parentWidget());
+    std::optional<workbook::Sheet> sheet = reading.Read(m_strPath, limits, m_strXlsReader, &error);
+    if (reading.cancelled())
+        return false;
     if (!sheet) {
         showMessage(QStringLiteral("The workbook %1 could not be read: %2.").arg(m_strPath, error), PromptIcon::Error);
         return false;

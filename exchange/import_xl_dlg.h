@@ -27,8 +27,11 @@ public:
 
     CImportXLDlg(const QString& workbookPath, QWidget* parent = nullptr);
 
-    // Reads the workbook; a file that can't be read is reported and the dialog must not be shown.
+    // Reads the workbook in the background (CWorkbookReading); a file that can't be read is
+    // reported, and the dialog must not be shown then nor after Cancel while it was read.
     bool LoadWorkbook();
+    // The .xls reader program; the one beside the program unless set.
+    void SetXlsReader(const QString& program) { m_strXlsReader = program; }
     // Offers the headings and the fields and pairs the known headings.
     void OnInitDialog();
 
@@ -47,6 +50,7 @@ private:
     void RefillPairs();
 
     QString m_strPath;
+    QString m_strXlsReader;
     workbook::Sheet m_sheet;
     CImportMapping m_mapping;
     QListWidget* m_pColumns = nullptr;

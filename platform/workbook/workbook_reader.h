@@ -18,6 +18,13 @@ struct ReadLimits {
     int maxXmlDepth = 64;
 };
 
+enum class WorkbookKind { Xlsx, Xls };
+
+// The kind of workbook a file is, told by its first bytes, not by its name: an .xlsx package (a
+// ZIP) or an .xls compound file. Nullopt with a reason when it is neither, too large or can't be
+// opened.
+std::optional<WorkbookKind> WorkbookKindOf(const QString& path, QString* error, const ReadLimits& limits);
+
 // The first worksheet of a workbook, as typed cells. The kind of file is told by its first bytes,
 // not by its name: an .xlsx package (a ZIP) or an .xls compound file. Nullopt with a reason in
 // error when the file can't be read.

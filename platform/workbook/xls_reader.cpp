@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <new>
+
 namespace dravik::workbook {
 
 namespace {
@@ -37,7 +39,7 @@ Cell DateCell(const char* text)
 
 } // namespace
 
-std::optional<Sheet> ReadXls(const QString& path, QString* error, const ReadLimits& limits)
+std::optional<Sheet> ReadXls(const QString& path, const QByteArray& contents, QString* error, const ReadLimits& limits)
 {
     const auto fail = [error](const QString& reason) -> std::optional<Sheet> {
         if (error)
@@ -45,7 +47,10 @@ std::optional<Sheet> ReadXls(const QString& path, QString* error, const ReadLimi
         return std::nullopt;
     };
     XlsHandle xls;
-    if (freexl_open(QFile::encodeName(path).constData(), &xls.m_handle) != FREEXL_OK)
+    const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.m_handle);
+    if (opened == FREEXL_INSUFFICIENT_MEMORY)
+        throw std::bad_alloc();
+    if (opened != FREEXL_OK)
         return fail(QStringLiteral("the file is not a workbook the program can read"));
     if (freexl_select_active_worksheet(xls.m_handle, 0) != FREEXL_OK)
         return fail(QStringLiteral("the workbook has no worksheet"));
@@ -89,10 +94,7 @@ std::optional<Sheet> ReadXls(const QString& path, QString* error, const ReadLimi
     }
     // The library leaves formulas empty and reads booleans as numbers: those cells come from the
     // file's own records.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    ReadXlsFormulaCells(file.read(limits.maxFileBytes), limits, sheet);
+    ReadXlsFormulaCells(contents.left(limits.maxFileBytes), limits, sheet);
     return sheet;
 }
 

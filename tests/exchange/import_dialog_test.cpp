@@ -4,15 +4,21 @@
 #include "core/session.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_import.h"
+#include "exchange/workbook_reading.h"
 #include "platform/workbook/workbook_writer.h"
 #include "tests/support/scripted_prompt.h"
 
 #include "exchange_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace dravik {
 namespace {
@@ -104,16 +110,91 @@ TEST_F(ImportDialog, AFileThatIsNoWorkbookIsReportedAndTheDialogNotShown)
 }
 
 // Files that crashed the program, exhausted its memory or held it for seconds inside the .xls
-// library: each is now reported, and the program goes on to the next.
+// library: each is now reported by its name, a file that asked for more than a reader may take
+// apart from one that broke the reader, and the program goes on to the next.
 TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
 {
-    for (const char* name : { "double-free.xls", "memory-runaway.xls", "cpu-loop.xls" }) {
-        CImportXLDlg dlg(QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(name));
-        EXPECT_FALSE(dlg.LoadWorkbook()) << name;
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        { "double-free.xls", "it made the reader of .xls files fail." },
+        { "memory-runaway.xls", "it took too long or too much memory to read (more than 512 MB of memory)." },
+        // Its reason, or a limit where the library's millions of seeks cost more than here.
+        { "cpu-loop.xls", "" },
+    };
+    for (const auto& c : cases) {
+        const QString path = QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(c.file);
+        CImportXLDlg dlg(path);
+        EXPECT_FALSE(dlg.LoadWorkbook()) << c.file;
+        ASSERT_FALSE(prompt.texts().isEmpty()) << c.file;
+        const QString text = prompt.texts().last();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The workbook %1 could not be read: %2").arg(path, c.reason)))
+            << text.toStdString();
     }
-    ASSERT_EQ(prompt.texts().size(), 3);
-    for (const QString& text : prompt.texts())
-        EXPECT_TRUE(text.contains(QLatin1String("could not be read: "))) << text.toStdString();
+    EXPECT_EQ(prompt.texts().size(), 3);
+}
+
+// Processes whose command line holds text: the reader programs still at work on a file.
+int ProcessesWith(const QString& text)
+{
+    int found = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toLocal8Bit()))
+            ++found;
+    }
+    return found;
+}
+
+// A reader that never ends (the test's own, which sleeps): the window's events go on being served
+// while it runs, the reading window shows with Cancel, and Cancel ends the reader at once with
+// nothing reported and nothing read.
+TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
+{
+    const QString sleeping = exchangetest::PathIn(dir, "sleep.xls");
+    QFile f(sleeping);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
+    f.close();
+    CImportXLDlg dlg(sleeping);
+    dlg.SetXlsReader(QStringLiteral(MISBEHAVING_READER));
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    bool readerRan = false;
+    bool windowShown = false;
+    QElapsedTimer sinceCancel;
+    QTimer::singleShot(1500, [&] {
+        readerRan = ProcessesWith(sleeping) == 1;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* reading = qobject_cast<CWorkbookReading*>(w);
+            if (!reading || !reading->isVisible())
+                continue;
+            windowShown = true;
+            sinceCancel.start();
+            QTest::mouseClick(reading->cancelButton(), Qt::LeftButton);
+        }
+    });
+    sinceTick.start();
+    tick.start(20);
+    EXPECT_FALSE(dlg.LoadWorkbook());
+    tick.stop();
+
+    EXPECT_TRUE(readerRan);
+    ASSERT_TRUE(windowShown);
+    EXPECT_LT(sinceCancel.elapsed(), 1000);
+    EXPECT_EQ(ProcessesWith(sleeping), 0);
+    EXPECT_GT(ticks, 40);
+    EXPECT_LT(longestGap, 100);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_FALSE(CWorkbookReading::Busy());
 }
 
 } // namespace

@@ -1,12 +1,31 @@
 // dravik-xlsread <file> <rows> <columns>: writes the first worksheet's cells within the rows and
 // columns to standard output in the form platform/workbook/xls_cell_stream.h gives. Exits 0 when
-// the file was read, 1 when it was not (the reason in the answer), 2 on wrong arguments.
+// the file was read, 1 when it was not (the reason in the answer), 2 on wrong arguments, 3 when it
+// ran out of the memory it may use (platform/workbook/xls_child.h). Once the file is open it
+// reads under a seccomp filter (confinement.h): what the library does with a crafted file stays
+// within reading it.
 #include "platform/workbook/xls_cell_stream.h"
+#include "platform/workbook/xls_child.h"
 #include "platform/workbook/xls_reader.h"
+#include "tools/xlsread/confinement.h"
+#include "tools/xlsread/held_file.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check at exit stops the process's threads with clone, which the filter forbids.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+#endif
 
 namespace {
 
@@ -22,26 +41,44 @@ int Bounded(const char* text, int low, int high)
     return ok && n >= low && n <= high ? n : -1;
 }
 
-} // namespace
+// The file's bytes up to the cap, from the descriptor the library is handed afterwards.
+bool ReadAll(int fd, qint64 cap, QByteArray& bytes)
+{
+    constexpr qint64 kChunk = 1 << 16;
+    while (bytes.size() <= cap) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + kChunk);
+        const ssize_t got = ::pread(fd, bytes.data() + at, size_t(kChunk), off_t(at));
+        if (got < 0)
+            return false;
+        bytes.resize(at + got);
+        if (got == 0)
+            break;
+    }
+    return true;
+}
 
-int main(int argc, char** argv)
+int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
 {
     using namespace dravik::workbook;
-    if (argc != 4)
-        return 2;
-    ReadLimits limits;
-    limits.maxRows = Bounded(argv[2], 1, 65536);
-    limits.maxColumns = Bounded(argv[3], 1, 256);
-    if (limits.maxRows < 0 || limits.maxColumns < 0)
-        return 2;
-
-    Write(XlsCellStream::header());
-    QString error;
-    const std::optional<Sheet> sheet = ReadXls(QString::fromLocal8Bit(argv[1]), &error, limits);
-    if (!sheet) {
-        Write(XlsCellStream::failure(error));
+    using dravik::xlsread::Confinement;
+    const QString path = QString::fromLocal8Bit(pathArgument);
+    const auto fail = [](const QString& reason) {
+        Write(XlsCellStream::failure(reason));
         return 1;
-    }
+    };
+    const int fd = ::open(pathArgument, O_RDONLY | O_CLOEXEC);
+    QByteArray contents;
+    if (fd < 0 || !ReadAll(fd, limits.maxFileBytes, contents) || !dravik::xlsread::HeldFile::Hold(pathArgument, fd))
+        return fail(QStringLiteral("the file can't be opened"));
+    Confinement::Prepare();
+    if (!Confinement::Enter())
+        return fail(QStringLiteral("the reader could not be confined"));
+
+    QString error;
+    const std::optional<Sheet> sheet = ReadXls(path, contents, &error, limits);
+    if (!sheet)
+        return fail(error);
     qint64 cells = 0;
     for (int row = 1; row <= sheet->rowCount(); ++row) {
         for (int column = 1; column <= sheet->columnCount(); ++column) {
@@ -54,4 +91,26 @@ int main(int argc, char** argv)
     }
     Write(XlsCellStream::end(cells));
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace dravik::workbook;
+    if (argc != 4)
+        return xlsexit::kWrongArguments;
+    ReadLimits limits;
+    limits.maxRows = Bounded(argv[2], 1, 65536);
+    limits.maxColumns = Bounded(argv[3], 1, 256);
+    if (limits.maxRows < 0 || limits.maxColumns < 0)
+        return xlsexit::kWrongArguments;
+
+    Write(XlsCellStream::header());
+    try {
+        return Read(argv[1], limits);
+    } catch (const std::bad_alloc&) {
+        // Nothing more is written: the caller tells the user which limit held.
+        return xlsexit::kOutOfMemory;
+    }
 }

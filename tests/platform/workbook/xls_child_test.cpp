@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <csignal>
+
 namespace dravik::workbook {
 namespace {
 
@@ -30,22 +32,77 @@ TEST(XlsChild, TheReaderIsFoundBesideTheProgram)
     EXPECT_TRUE(QFile::exists(XlsReaderProgram())) << XlsReaderProgram().toStdString();
 }
 
+constexpr char kCostly[] = "it took too long or too much memory to read";
+constexpr char kBroke[] = "it made the reader of .xls files fail";
+
 // Each of these crashed, exhausted the memory of or held the whole program in the library itself.
+// A file that asked for more than a reader may take and a file that broke the reader are told
+// apart.
 TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 {
     const ChildLimits limits;
-    for (const char* name : { "double-free.xls", "memory-runaway.xls", "cpu-loop.xls" }) {
+    const struct {
+        const char* file;
+        XlsChildEnd end;
+        const char* reason;
+    } cases[] = {
+        { "double-free.xls", XlsChildEnd::Failed, kBroke },
+        { "memory-runaway.xls", XlsChildEnd::Costly, "(more than 512 MB of memory)" },
+        // Millions of seeks before its reason: 1.5 s where a system call is cheap, past the limits
+        // where it is dear.
+        { "cpu-loop.xls", XlsChildEnd::Unreadable, "" },
+    };
+    for (const auto& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
+            continue; // no address-space limit under the address sanitizer
+#endif
         QElapsedTimer timer;
         timer.start();
-        QString error;
-        EXPECT_FALSE(ReadFirstSheet(Fixture(name), &error)) << name;
-        EXPECT_FALSE(error.isEmpty()) << name;
+        XlsChild child(XlsReaderProgram(), Fixture(c.file), ReadLimits{});
+        child.start();
+        child.waitForEnd();
+        if (c.end == XlsChildEnd::Unreadable && child.end() == XlsChildEnd::Costly) {
+            EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
+        } else {
+            EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
+            EXPECT_TRUE(child.error().contains(QLatin1String(c.reason))) << c.file << ": " << child.error().toStdString();
+        }
+        EXPECT_FALSE(child.error().isEmpty()) << c.file;
+        EXPECT_FALSE(child.sheet()) << c.file;
         // At worst the wall-time limit ends it, and the stopping takes a moment.
-        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds + 3000) << name << ": " << error.toStdString();
+        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds + 3000) << c.file;
     }
 }
 
-TEST(XlsChild, AReaderIsStoppedAtEachLimit)
+// Once its file is open the reader may read it, use memory and answer, nothing more: each other
+// call ends it.
+TEST(XlsChild, TheReaderIsKilledByItsFilterForACallItMayNotMake)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's runtime must come first in a program, before a preloaded library";
+#endif
+    qputenv("LD_PRELOAD", FORBIDDEN_CALLS);
+    for (const char* call : { "open", "socket", "fork", "exec", "write" }) {
+        qputenv("DRAVIK_FORBIDDEN_CALL", call);
+        XlsChild child(XlsReaderProgram(), Fixture("plan-formulas.xls"), ReadLimits{});
+        child.start();
+        child.waitForEnd();
+        EXPECT_EQ(child.killedBy(), SIGSYS) << call << ": " << child.error().toStdString();
+        EXPECT_EQ(child.end(), XlsChildEnd::Failed) << call;
+        EXPECT_EQ(child.error(), kBroke) << call;
+    }
+    // The preloaded library on its own lets the reader go on: only the call is refused.
+    qputenv("DRAVIK_FORBIDDEN_CALL", "none");
+    XlsChild child(XlsReaderProgram(), Fixture("plan-formulas.xls"), ReadLimits{});
+    child.start();
+    child.waitForEnd();
+    EXPECT_TRUE(child.error().contains(QLatin1String("code 42"))) << child.error().toStdString();
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("DRAVIK_FORBIDDEN_CALL");
+}
+
+TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
 {
     testsupport::TempDir dir;
     ChildLimits tight;
@@ -63,16 +120,17 @@ TEST(XlsChild, AReaderIsStoppedAtEachLimit)
     struct Case {
         const char* file;
         ChildLimits limits;
+        XlsChildEnd end;
         const char* reason;
         qint64 withinMs;
     };
     const Case cases[] = {
-        { "allocate.xls", memoryOnly, "code 3", 20000 },
-        { "loop.xls", cpuOnly, "stop", 5000 },
-        { "sleep.xls", tight, "longer than 3 seconds", 5000 },
-        { "flood.xls", tight, "more than 1048576 bytes", 3000 },
-        { "crash.xls", tight, "stop", 3000 },
-        { "garbage.xls", tight, "answer the program can't read", 3000 },
+        { "allocate.xls", memoryOnly, XlsChildEnd::Costly, "(more than 128 MB of memory)", 20000 },
+        { "loop.xls", cpuOnly, XlsChildEnd::Costly, "(more than 1 seconds of processor time)", 5000 },
+        { "sleep.xls", tight, XlsChildEnd::Costly, "(more than 3 seconds)", 5000 },
+        { "flood.xls", tight, XlsChildEnd::Costly, "(cells of more than 1048576 bytes)", 3000 },
+        { "crash.xls", tight, XlsChildEnd::Failed, kBroke, 3000 },
+        { "garbage.xls", tight, XlsChildEnd::Failed, "answer the program can't read", 3000 },
     };
     for (const Case& c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,11 +139,15 @@ TEST(XlsChild, AReaderIsStoppedAtEachLimit)
 #endif
         QElapsedTimer timer;
         timer.start();
-        QString error;
         const QString file = QString::fromStdString(dir.file(c.file).string());
-        EXPECT_FALSE(ReadXlsInChild(QStringLiteral(MISBEHAVING_READER), file, &error, ReadLimits{}, c.limits))
-            << c.file;
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.file << ": " << error.toStdString();
+        XlsChild child(QStringLiteral(MISBEHAVING_READER), file, ReadLimits{}, c.limits);
+        child.start();
+        child.waitForEnd();
+        EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
+        EXPECT_TRUE(child.error().contains(QLatin1String(c.reason))) << c.file << ": " << child.error().toStdString();
+        if (c.end == XlsChildEnd::Costly) {
+            EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
+        }
         EXPECT_LT(timer.elapsed(), c.withinMs) << c.file;
     }
     QString error;

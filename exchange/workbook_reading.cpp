@@ -1,0 +1,94 @@
+#include "exchange/workbook_reading.h"
+
+#include "platform/workbook/xls_child.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dravik {
+
+namespace {
+
+int g_reads = 0;
+
+// Counts a read for Busy() over its scope.
+class ReadScope {
+public:
+    ReadScope() { ++g_reads; }
+    ~ReadScope() { --g_reads; }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+
+} // namespace
+
+CWorkbookReading::CWorkbookReading(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Import from XL"));
+    setModal(false);
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("reading"));
+    auto* bar = new QProgressBar(this);
+    bar->setRange(0, 0); // no measure of progress: only that it goes on
+    bar->setTextVisible(false);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+    // Cancel, Escape and the window's close button all reject.
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &QWidget::show);
+}
+
+bool CWorkbookReading::Busy()
+{
+    return g_reads > 0;
+}
+
+std::optional<workbook::Sheet> CWorkbookReading::Read(
+    const QString& path, const workbook::ReadLimits& limits, const QString& xlsReader, QString* error)
+{
+    m_cancelled = false;
+    const std::optional<workbook::WorkbookKind> kind = workbook::WorkbookKindOf(path, error, limits);
+    if (!kind)
+        return std::nullopt;
+    if (*kind == workbook::WorkbookKind::Xlsx)
+        return workbook::ReadFirstSheet(path, error, limits);
+
+    const ReadScope scope;
+    findChild<QLabel*>(QStringLiteral("reading"))
+        ->setText(QStringLiteral("Reading %1...").arg(QDir::toNativeSeparators(path)));
+    workbook::XlsChild child(xlsReader, path, limits);
+    QEventLoop loop;
+    connect(&child, &workbook::XlsChild::ended, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection cancel = connect(this, &QDialog::rejected, &child, &workbook::XlsChild::cancel);
+    m_showTimer.start(kShowAfterMs);
+    child.start();
+    if (child.end() == workbook::XlsChildEnd::Running)
+        loop.exec();
+    // The loop also ends when the program quits: the reader goes with it.
+    if (child.end() == workbook::XlsChildEnd::Running)
+        child.cancel();
+    disconnect(cancel);
+    m_showTimer.stop();
+    hide();
+    if (child.end() == workbook::XlsChildEnd::Cancelled) {
+        m_cancelled = true;
+        return std::nullopt;
+    }
+    if (child.end() != workbook::XlsChildEnd::Read && error)
+        *error = child.error();
+    return child.sheet();
+}
+
+} // namespace dravik

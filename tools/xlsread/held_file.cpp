@@ -1,0 +1,38 @@
+#include "tools/xlsread/held_file.h"
+
+#include <unistd.h>
+
+extern "C" FILE* __real_fopen(const char* path, const char* mode);
+extern "C" FILE* __wrap_fopen(const char* path, const char* mode);
+
+namespace dravik::xlsread {
+
+namespace {
+
+FILE* g_stream = nullptr;
+std::string g_path;
+
+} // namespace
+
+bool HeldFile::Hold(const std::string& path, int fd)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    g_stream = ::fdopen(fd, "rb");
+    g_path = path;
+    return g_stream != nullptr;
+}
+
+} // namespace dravik::xlsread
+
+// Once, for the path held; the library closes the stream itself.
+extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
+{
+    using namespace dravik::xlsread;
+    if (g_stream && path && g_path == path) {
+        FILE* stream = g_stream;
+        g_stream = nullptr;
+        return stream;
+    }
+    return __real_fopen(path, mode);
+}

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QList>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
@@ -25,9 +26,7 @@ void leaveRunning(QProcess* process)
     });
 }
 
-} // namespace
-
-DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs)
+QProcess* helperProcess(const QString& helper, const QStringList& arguments)
 {
     auto* process = new QProcess;
     process->setProgram(helper);
@@ -36,6 +35,42 @@ DesktopHandOver HandToDesktop(const QString& helper, const QStringList& argument
     // A program left running may talk for as long as it runs: nothing of that is kept.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    return process;
+}
+
+} // namespace
+
+void HandToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
+    std::function<void(const DesktopHandOver&)> answered)
+{
+    QProcess* process = helperProcess(helper, arguments);
+    // The helper is kept (never deleted, so never killed) until it has ended.
+    stillRunning().append(process);
+    const QPointer<const QObject> listener(context);
+    const bool bound = context != nullptr;
+    const auto answer = [process, listener, bound, answered = std::move(answered)](const DesktopHandOver& handOver) {
+        stillRunning().removeOne(process);
+        process->deleteLater();
+        if ((listener || !bound) && answered)
+            answered(handOver);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, answer] {
+        DesktopHandOver handOver;
+        handOver.state = DesktopHandOver::State::Exited;
+        handOver.normalExit = process->exitStatus() == QProcess::NormalExit;
+        handOver.exitCode = process->exitCode();
+        answer(handOver);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [answer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            answer(DesktopHandOver{});
+    });
+    process->start();
+}
+
+DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs)
+{
+    QProcess* process = helperProcess(helper, arguments);
     // Even the start is waited for with the events flowing: on a busy machine it is not instant.
     process->start();
     if (QCoreApplication::instance()) {

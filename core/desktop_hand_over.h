@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 namespace dravik {
 
 // What a desktop helper (xdg-open, xdg-email) said of handing something to a program of the user's.
@@ -21,6 +25,13 @@ struct DesktopHandOver {
 // window stays responsive. The helpers start the user's program and some stay until it closes, so
 // one still running by then is left to end on its own, never killed.
 DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs);
+
+// Runs a desktop helper and returns at once; answered gets its verdict when it has ended, however long
+// the user's program keeps it (NotStarted when it could not run, else Exited). The helper is never
+// ended by us, not even when the program quits. answered is dropped when a context given is
+// destroyed first.
+void HandToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
+    std::function<void(const DesktopHandOver&)> answered);
 
 // Helpers left running by HandToDesktop that have not ended yet.
 int DesktopHelpersStillRunning();

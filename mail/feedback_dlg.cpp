@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,6 +46,7 @@ CFeedbackDlg::CFeedbackDlg(FeedbackLinks links, QWidget* parent)
     m_name->setMaxLength(kMaxNameLength);
     m_company->setMaxLength(kMaxCompanyLength);
     m_eMail->setMaxLength(kMaxEMailLength);
+    m_eMail->setObjectName(QStringLiteral("eMail"));
     limitText(m_address, kMaxPostalAddressLength);
     m_address->setTabChangesFocus(true);
     m_address->setMaximumHeight(70);
@@ -65,6 +68,7 @@ CFeedbackDlg::CFeedbackDlg(FeedbackLinks links, QWidget* parent)
     layout->addWidget(user);
     layout->addWidget(feedback, 1);
     layout->addWidget(m_dontAsk);
+    layout->addWidget(waitNote());
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CFeedbackDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CFeedbackDlg::reject);
@@ -98,17 +102,24 @@ void CFeedbackDlg::accept()
 {
     if (isSending())
         return;
-    const FeedbackOutcome outcome = sendWithWait([this] {
-        return SendFeedback(details(), [this] { return m_links.configureSmtpServer && m_links.configureSmtpServer(); });
+    startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
+        const QPointer<CFeedbackDlg> self(this);
+        SendFeedback(
+            details(), [self] { return self && self->m_links.configureSmtpServer && self->m_links.configureSmtpServer(); },
+            watch, [self, finish](FeedbackOutcome outcome) {
+                if (self && outcome == FeedbackOutcome::UnsendableAddress)
+                    self->m_eMail->setFocus();
+                finish(outcome == FeedbackOutcome::Sent);
+            });
     });
-    if (outcome == FeedbackOutcome::Sent)
-        QDialog::accept();
 }
 
 void CFeedbackDlg::reject()
 {
-    if (isSending())
+    if (isSending()) {
+        CMailFormDlg::reject();
         return;
+    }
     StoreDontAskAgain(m_dontAsk->isChecked());
     CMailFormDlg::reject();
 }

@@ -3,6 +3,8 @@
 
 #include <QSettings>
 
+#include <memory>
+
 #include "core/prompt.h"
 #include "core/session.h"
 #include "mail/mail_message.h"
@@ -89,60 +91,135 @@ QString FeedbackBodyStart(const FeedbackDetails& d)
     return body;
 }
 
-FeedbackOutcome SendFeedback(
-    FeedbackDetails d, const std::function<bool()>& configureSmtp, const FeedbackTransport& transport)
+QString CharactersOutsideAscii(const QString& address)
 {
-    const auto smtp = transport.sendSmtp ? transport.sendSmtp : std::function<bool(CMailMessage&)>(smtpSend);
-    const QString contact = MakerContact::load().eMail;
-    const auto desktop = [&](const QString& subject, const QString& body) {
-        if (transport.sendDesktop)
-            return transport.sendDesktop(subject, body, contact) == kMapiHandedOver;
-        return SendMapiMail(subject, body, { contact }) == kMapiHandedOver;
-    };
-    for (;;) {
-        StoreDontAskAgain(d.dontAskAgain);
-        d.name = TrimLeadingBlanks(d.name);
-        d.company = TrimLeadingBlanks(d.company);
-        d.feedback = TrimLeadingBlanks(d.feedback);
-        d.postalAddress = TrimLeadingBlanks(d.postalAddress);
-        d.eMail = TrimLeadingBlanks(d.eMail);
-        if (d.name.isEmpty() || d.company.isEmpty() || d.feedback.isEmpty() || d.eMail.isEmpty()
-            || d.postalAddress.isEmpty()) {
-            showMessage(QStringLiteral("Please give us all the information required"), PromptIcon::Information);
-            return FeedbackOutcome::MissingInformation;
-        }
-        StoreUserInfo(d);
-        CMailMessage message;
-        message.m_sFrom = FeedbackSenderAddress(d.eMail);
-        message.m_sSubject = FeedbackSubject();
-        QString body = FeedbackBodyStart(d);
-        AppendSystemSummary(body);
-        AppendInstallerUserInfo(body);
-        message.m_sBody = body;
-        message.AddRecipients(contact);
+    QString found;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        if (address[i].unicode() < 0x80)
+            continue;
+        // A character beyond the first plane is one pair of UTF-16 units.
+        const qsizetype n = address[i].isHighSurrogate() && i + 1 < address.size() ? 2 : 1;
+        const QString c = address.mid(i, n);
+        if (!found.contains(c))
+            found += c;
+        i += n - 1;
+    }
+    return found;
+}
 
-        bool sent = false;
-        if (!TrimLeadingBlanks(session().smtpServer).isEmpty()) {
-            sent = smtp(message) || desktop(message.m_sSubject, body);
-            if (!sent) {
-                showMessage(QStringLiteral("The Feedback could not be sent..."), PromptIcon::Information);
-                sent = desktop(message.m_sSubject, body);
-            }
-        } else {
-            sent = desktop(message.m_sSubject, body);
+namespace {
+
+// One press of Send, from the check of the texts to the outcome, across the wait for the mail program.
+struct FeedbackRun {
+    FeedbackDetails details;
+    std::function<bool()> configureSmtp;
+    MailProgramWatch watch;
+    std::function<void(FeedbackOutcome)> finished;
+    FeedbackTransport transport;
+    QString contact = MakerContact::load().eMail;
+
+    void desktop(const QString& subject, const QString& body, std::function<void(bool sent)> then) const
+    {
+        const auto taken = [then = std::move(then)](int result) { then(result == kMapiHandedOver); };
+        if (!transport.sendDesktop) {
+            SendMapiMailWatched(watch, subject, body, { contact }, taken);
+            return;
         }
+        if (watch.waiting)
+            watch.waiting();
+        transport.sendDesktop(subject, body, contact, [answered = watch.answered, taken](int result) {
+            if (answered)
+                answered(result == kMapiHandedOver);
+            taken(result);
+        });
+    }
+};
+
+void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
+{
+    FeedbackDetails& d = run->details;
+    StoreDontAskAgain(d.dontAskAgain);
+    d.name = TrimLeadingBlanks(d.name);
+    d.company = TrimLeadingBlanks(d.company);
+    d.feedback = TrimLeadingBlanks(d.feedback);
+    d.postalAddress = TrimLeadingBlanks(d.postalAddress);
+    d.eMail = TrimLeadingBlanks(d.eMail);
+    if (d.name.isEmpty() || d.company.isEmpty() || d.feedback.isEmpty() || d.eMail.isEmpty()
+        || d.postalAddress.isEmpty()) {
+        showMessage(QStringLiteral("Please give us all the information required"), PromptIcon::Information);
+        run->finished(FeedbackOutcome::MissingInformation);
+        return;
+    }
+    // The SMTP dialogue carries only ASCII addresses: any other character would go out as bytes the
+    // receiving server cannot read, and no other way of sending makes the address valid.
+    if (const QString outside = CharactersOutsideAscii(d.eMail); !outside.isEmpty()) {
+        showMessage(QStringLiteral("The e-mail address \"%1\" cannot be sent: a mail server takes an address only "
+                                   "in plain letters (a-z), digits and signs, without \"%2\".\nPlease change the "
+                                   "address.")
+                        .arg(d.eMail, outside),
+            PromptIcon::Information);
+        run->finished(FeedbackOutcome::UnsendableAddress);
+        return;
+    }
+    StoreUserInfo(d);
+    CMailMessage message;
+    message.m_sFrom = FeedbackSenderAddress(d.eMail);
+    message.m_sSubject = FeedbackSubject();
+    QString body = FeedbackBodyStart(d);
+    AppendSystemSummary(body);
+    AppendInstallerUserInfo(body);
+    message.m_sBody = body;
+    message.AddRecipients(run->contact);
+
+    const auto done = [run](bool sent) {
         if (sent) {
-            showMessage(QStringLiteral("Your Feedback has been sent to - '") + contact + QLatin1Char('\''),
+            showMessage(QStringLiteral("Your Feedback has been sent to - '") + run->contact + QLatin1Char('\''),
                 PromptIcon::Information);
-            return FeedbackOutcome::Sent;
+            run->finished(FeedbackOutcome::Sent);
+            return;
         }
         showMessage(QStringLiteral("The Feedback could not be sent, Please configure the SMTP server or MAPI enable "
                                    "your default mail client"),
             PromptIcon::Information);
         // Cancelling the server settings is the user's way to stop trying.
-        if (!configureSmtp || !configureSmtp())
-            return FeedbackOutcome::GaveUp;
+        if (!run->configureSmtp || !run->configureSmtp()) {
+            run->finished(FeedbackOutcome::GaveUp);
+            return;
+        }
+        attemptFeedback(run);
+    };
+    const QString subject = message.m_sSubject;
+    if (TrimLeadingBlanks(session().smtpServer).isEmpty()) {
+        run->desktop(subject, body, done);
+        return;
     }
+    const auto smtp = run->transport.sendSmtp ? run->transport.sendSmtp : std::function<bool(CMailMessage&)>(smtpSend);
+    if (smtp(message)) {
+        done(true);
+        return;
+    }
+    run->desktop(subject, body, [run, subject, body, done](bool sent) {
+        if (sent) {
+            done(true);
+            return;
+        }
+        showMessage(QStringLiteral("The Feedback could not be sent..."), PromptIcon::Information);
+        run->desktop(subject, body, done);
+    });
+}
+
+} // namespace
+
+void SendFeedback(FeedbackDetails details, std::function<bool()> configureSmtp, const MailProgramWatch& watch,
+    std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport)
+{
+    auto run = std::make_shared<FeedbackRun>();
+    run->details = std::move(details);
+    run->configureSmtp = std::move(configureSmtp);
+    run->watch = watch;
+    run->finished = std::move(finished);
+    run->transport = std::move(transport);
+    attemptFeedback(run);
 }
 
 } // namespace dravik::mail

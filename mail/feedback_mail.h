@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "mail/mapi_mail.h"
+
 namespace dravik::mail {
 
 class CMailMessage;
@@ -35,20 +37,28 @@ QString FeedbackSubject();
 // The body before the system summary and installer information are added.
 QString FeedbackBodyStart(const FeedbackDetails& details);
 
+// A sender address a mail server can take over the SMTP dialogue we speak: plain ASCII. Returns the
+// characters that are not, each once, in their order; empty when the address is fine.
+QString CharactersOutsideAscii(const QString& address);
+
 // Send on the feedback form: SMTP when a server is set, the desktop mail program otherwise or after
 // SMTP failed, and on failure the SMTP server settings, then again. configureSmtp runs the SMTP
 // server dialog and says whether the user accepted it; a cancelled dialog ends the retries.
+// Returns at once when the mail program has the message; finished gets the outcome when it is known.
 enum class FeedbackOutcome {
     Sent,
     MissingInformation,
+    UnsendableAddress,
     GaveUp
 };
 struct FeedbackTransport {
     std::function<bool(CMailMessage&)> sendSmtp; // none: the session's SMTP server on port 25
-    std::function<int(const QString& subject, const QString& body, const QString& to)>
-        sendDesktop; // none: SendMapiMail
+    // none: SendMapiMail; answered gets its result
+    std::function<void(const QString& subject, const QString& body, const QString& to,
+        std::function<void(int result)> answered)>
+        sendDesktop;
 };
-FeedbackOutcome SendFeedback(
-    FeedbackDetails details, const std::function<bool()>& configureSmtp, const FeedbackTransport& transport = {});
+void SendFeedback(FeedbackDetails details, std::function<bool()> configureSmtp, const MailProgramWatch& watch,
+    std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport = {});
 
 } // namespace dravik::mail

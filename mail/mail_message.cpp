@@ -80,8 +80,10 @@ void CMailMessage::FormatMessage()
 
 bool CMailMessage::IsSafeAddress(const QString& address)
 {
+    // Outside ASCII a character would go out as bytes that a server spoken to with HELO cannot read.
     for (QChar c : address)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('<') || c == QLatin1Char('>'))
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('<') || c == QLatin1Char('>')
+            || c.unicode() >= 0x80)
             return false;
     return true;
 }

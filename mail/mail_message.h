@@ -50,7 +50,8 @@ public:
     // The body as it travels: UTF-8 in quoted-printable form, every line within 76 characters.
     QByteArray TransferBody() const;
 
-    // An address that could change the shape of a header or an SMTP command is refused before sending.
+    // An address that could change the shape of a header or an SMTP command, or that is not plain
+    // ASCII, is refused before sending.
     static bool IsSafeAddress(const QString& address);
 
 protected:

@@ -1,5 +1,7 @@
 #include "mail/mail_registration.h"
 
+#include <memory>
+
 #include "core/session.h"
 #include "mail/feedback_dlg.h"
 #include "mail/mail_customize_dlg.h"
@@ -29,16 +31,13 @@ void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback
         } });
     // The maker's forms open without a parent, as their own windows.
     app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [feedback] {
-                                          mail::CFeedbackDlg dlg(feedback);
-                                          dlg.exec();
+                                          mail::CMailFormDlg::run(std::make_unique<mail::CFeedbackDlg>(feedback));
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kSurvey, QString(), {}, [] {
-                                          mail::CSurveyDlg dlg;
-                                          dlg.exec();
+                                          mail::CMailFormDlg::run(std::make_unique<mail::CSurveyDlg>());
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kRecommend, QString(), {}, [] {
-                                          mail::CRecommendDlg dlg;
-                                          dlg.exec();
+                                          mail::CMailFormDlg::run(std::make_unique<mail::CRecommendDlg>());
                                       } });
 }
 

@@ -18,14 +18,8 @@ QString encode(const QString& text, const QByteArray& keep = QByteArray())
 
 int resultOf(const DesktopHandOver& handOver)
 {
-    switch (handOver.state) {
-    case DesktopHandOver::State::NotStarted:
+    if (handOver.state != DesktopHandOver::State::Exited)
         return kMapiNotAvailable;
-    case DesktopHandOver::State::StillRunning:
-        return kMapiHandedOver;
-    case DesktopHandOver::State::Exited:
-        break;
-    }
     if (!handOver.normalExit)
         return kMapiFailed;
     if (handOver.exitCode == 0)
@@ -49,14 +43,28 @@ int MailProgramsStillOpen()
     return DesktopHelpersStillRunning();
 }
 
-int SendMapiMail(const QString& subject, const QString& text, const QStringList& recipients,
-    const QString& attachmentPath, const QString& program)
+void SendMapiMail(const QString& subject, const QString& text, const QStringList& recipients, const QObject* context,
+    std::function<void(int result)> answered, const QString& attachmentPath, const QString& program)
 {
     QStringList args;
     if (!attachmentPath.isEmpty())
         args << QStringLiteral("--attach") << attachmentPath;
     args << MailtoUri(recipients, subject, text);
-    return resultOf(HandToDesktop(program, args, kMailProgramAnswerMs));
+    HandToDesktopAndListen(program, args, context,
+        [answered = std::move(answered)](const DesktopHandOver& handOver) { answered(resultOf(handOver)); });
+}
+
+void SendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, const QString& text,
+    const QStringList& recipients, std::function<void(int result)> then)
+{
+    if (watch.waiting)
+        watch.waiting();
+    SendMapiMail(subject, text, recipients, watch.context,
+        [answered = watch.answered, then = std::move(then)](int result) {
+            if (answered)
+                answered(result == kMapiHandedOver);
+            then(result);
+        });
 }
 
 } // namespace dravik::mail

@@ -36,6 +36,7 @@ CRecommendDlg::CRecommendDlg(QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Your Message :"), this));
     layout->addWidget(m_message, 1);
     layout->addWidget(m_description, 1);
+    layout->addWidget(waitNote());
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CRecommendDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRecommendDlg::reject);
@@ -51,10 +52,10 @@ void CRecommendDlg::accept()
 {
     if (isSending())
         return;
-    if (sendWithWait([this] {
-            return SendRecommendation(m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText());
-        }))
-        QDialog::accept();
+    startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
+        SendRecommendation(
+            m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText(), watch, std::move(finish));
+    });
 }
 
 } // namespace dravik::mail

@@ -32,33 +32,42 @@ QStringList RecommendRecipients(const QString& list)
     // part of one.
     static const QRegularExpression kSeparators(QStringLiteral("[,\\r\\n]"));
     QStringList recipients;
-    for (const QString& piece : list.split(kSeparators))
+    for (const QString& piece : list.split(kSeparators)) {
+        if (recipients.size() == kMaxMailProgramRecipients)
+            break;
         if (!piece.isEmpty())
             recipients << piece;
+    }
     return recipients;
 }
 
-bool SendRecommendation(const QString& addressList, const QString& subject, const QString& message)
+void SendRecommendation(const QString& addressList, const QString& subject, const QString& message,
+    const MailProgramWatch& watch, std::function<void(bool sent)> finished)
 {
     const QString list = TrimLeadingSpace(addressList);
     if (list.isEmpty()) {
         showMessage(
             QStringLiteral("You have to enter the persons mail ID to recommend this product"), PromptIcon::Information);
-        return false;
+        finished(false);
+        return;
     }
     QString s = TrimLeadingSpace(subject);
     if (s.isEmpty())
         s = RecommendDefaultSubject();
     const QString m = TrimLeadingSpace(message);
     const QString description = RecommendProductDescription();
-    if (SendMapiMail(s, m + QLatin1Char('\n') + description, RecommendRecipients(list)) == kMapiHandedOver) {
-        showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);
-        return true;
-    }
-    int status = 0;
-    CServerCall().SendMailRequest(RecommendMailRequest({ list }, s, m, description), status);
-    showMessage(MailStatusMessage(status), PromptIcon::Information);
-    return status == kServerOk;
+    SendMapiMailWatched(watch, s, m + QLatin1Char('\n') + description, RecommendRecipients(list),
+        [list, s, m, description, finished = std::move(finished)](int result) {
+            if (result == kMapiHandedOver) {
+                showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);
+                finished(true);
+                return;
+            }
+            int status = 0;
+            CServerCall().SendMailRequest(RecommendMailRequest({ list }, s, m, description), status);
+            showMessage(MailStatusMessage(status), PromptIcon::Information);
+            finished(status == kServerOk);
+        });
 }
 
 } // namespace dravik::mail

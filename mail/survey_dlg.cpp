@@ -71,6 +71,7 @@ CSurveyDlg::CSurveyDlg(QWidget* parent)
     buttons->addButton(QDialogButtonBox::Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
+    layout->addWidget(waitNote());
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSurveyDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSurveyDlg::reject);
@@ -93,8 +94,9 @@ void CSurveyDlg::accept()
 {
     if (isSending())
         return;
-    if (sendWithWait([this] { return SendSurvey(answers()); }))
-        QDialog::accept();
+    startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
+        SendSurvey(answers(), watch, std::move(finish));
+    });
 }
 
 } // namespace dravik::mail

@@ -86,17 +86,21 @@ QString SurveyBody(const SurveyAnswers& a)
     return body;
 }
 
-bool SendSurvey(const SurveyAnswers& answers)
+void SendSurvey(const SurveyAnswers& answers, const MailProgramWatch& watch, std::function<void(bool sent)> finished)
 {
     QString body = SurveyBody(answers);
     AppendSystemSummary(body);
-    if (SendMapiMail(SurveySubject(), body, { MakerContact::load().eMail }) == kMapiHandedOver) {
-        showMessage(QStringLiteral("The Survey mail has been sent"), PromptIcon::Information);
-        return true;
-    }
-    showMessage(
-        QStringLiteral("The survey could not be sent...Try Configuring your MAPI client"), PromptIcon::Information);
-    return false;
+    SendMapiMailWatched(
+        watch, SurveySubject(), body, { MakerContact::load().eMail }, [finished = std::move(finished)](int result) {
+            if (result == kMapiHandedOver) {
+                showMessage(QStringLiteral("The Survey mail has been sent"), PromptIcon::Information);
+                finished(true);
+                return;
+            }
+            showMessage(QStringLiteral("The survey could not be sent...Try Configuring your MAPI client"),
+                PromptIcon::Information);
+            finished(false);
+        });
 }
 
 } // namespace dravik::mail

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+
+#include "mail/mapi_mail.h"
 
 namespace dravik::mail {
 
@@ -25,7 +28,8 @@ QString SurveySubject();
 // The mail body before the system summary is added.
 QString SurveyBody(const SurveyAnswers& answers);
 
-// Sends through the desktop mail program and tells the user; true when the form may close.
-bool SendSurvey(const SurveyAnswers& answers);
+// Sends through the desktop mail program and tells the user once it answered; finished gets true when
+// the form may close.
+void SendSurvey(const SurveyAnswers& answers, const MailProgramWatch& watch, std::function<void(bool sent)> finished);
 
 } // namespace dravik::mail

@@ -165,7 +165,9 @@ QString RichTextToHtml(const RichDocument& document)
             }
         }
 
-        const int points = format.heightTwips / 20;
+        // A size outside the size box would be written as a number that reads back as another size
+        // (2 points as SIZE = "2", which is 10): it keeps the nearest size the editor offers.
+        const int points = std::clamp(format.heightTwips / 20, kMinPoints, kMaxPoints);
         if (lastFace.isEmpty()) {
             lastFace = format.face;
             lastPoints = points;

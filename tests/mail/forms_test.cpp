@@ -14,6 +14,7 @@
 #include "platform/registry/registry.h"
 #include "shell/maker_contact.h"
 #include "tests/mail/fake_mail_program.h"
+#include "tests/mail/form_sends.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +24,9 @@ namespace dravik::mail {
 namespace {
 
 using mailtest::FakeMailProgram;
+using mailtest::Feedback;
+using mailtest::Recommend;
+using mailtest::Survey;
 
 FeedbackDetails complete()
 {
@@ -67,8 +71,12 @@ TEST_F(FeedbackTest, MissingInformationSendsNothingAndStoresOnlyTheFlag)
     d.company = QStringLiteral("   ");
     d.dontAskAgain = true;
     int sends = 0;
-    FeedbackTransport t{ [&](CMailMessage&) { return ++sends, true; }, [&](auto&&...) { return ++sends, 1; } };
-    EXPECT_EQ(SendFeedback(d, {}, t), FeedbackOutcome::MissingInformation);
+    FeedbackTransport t{ [&](CMailMessage&) { return ++sends, true; },
+        [&](const QString&, const QString&, const QString&, std::function<void(int)> answered) {
+            ++sends;
+            answered(kMapiHandedOver);
+        } };
+    EXPECT_EQ(Feedback(d, {}, t), FeedbackOutcome::MissingInformation);
     EXPECT_EQ(sends, 0);
     EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("Please give us all the information required") });
     EXPECT_EQ(LoadFeedbackDetails().dontAskAgain, true);
@@ -85,11 +93,11 @@ TEST_F(FeedbackTest, SmtpFirstThenTheDesktopProgram)
                             sent = m;
                             return false;
                         },
-        [&](const QString&, const QString&, const QString& to) {
+        [&](const QString&, const QString&, const QString& to, std::function<void(int)> answered) {
             order << QStringLiteral("desktop ") + to;
-            return order.size() == 2 ? int(kMapiFailed) : int(kMapiHandedOver);
+            answered(order.size() == 2 ? int(kMapiFailed) : int(kMapiHandedOver));
         } };
-    EXPECT_EQ(SendFeedback(complete(), {}, t), FeedbackOutcome::Sent);
+    EXPECT_EQ(Feedback(complete(), {}, t), FeedbackOutcome::Sent);
     const QString contact = MakerContact::load().eMail;
     EXPECT_EQ(order, (QStringList{ QStringLiteral("smtp"), "desktop " + contact, "desktop " + contact }));
     EXPECT_EQ(answers.texts(),
@@ -105,7 +113,7 @@ TEST_F(FeedbackTest, NothingSendsThenServerSettingsThenACancelStopsRetrying)
 {
     FakeMailProgram noMailTool(3);
     int configured = 0;
-    EXPECT_EQ(SendFeedback(complete(), [&] { return ++configured < 2; }), FeedbackOutcome::GaveUp);
+    EXPECT_EQ(Feedback(complete(), [&] { return ++configured < 2; }), FeedbackOutcome::GaveUp);
     EXPECT_EQ(configured, 2) << "accepted once (tried again), then cancelled";
     EXPECT_EQ(answers.texts().count(QStringLiteral("The Feedback could not be sent, Please configure the SMTP server "
                                                    "or MAPI enable your default mail client")),
@@ -200,7 +208,7 @@ TEST(SurveyMail, WithoutAMailProgramTheFormStaysOpen)
     FakeMailProgram noMailTool(3);
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_FALSE(SendSurvey(SurveyAnswers{}));
+    EXPECT_EQ(Survey(SurveyAnswers{}), false);
     EXPECT_EQ(answers.texts(),
         QStringList{ QStringLiteral("The survey could not be sent...Try Configuring your MAPI client") });
 }
@@ -224,30 +232,37 @@ TEST(RecommendMail, AddressesOnLinesOfTheirOwnReachTheMailProgramApart)
     FakeMailProgram program(0);
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_TRUE(SendRecommendation(QStringLiteral("a@x.org\nb@y.org"), QString(), QStringLiteral("Look")));
+    EXPECT_EQ(Recommend(QStringLiteral("a@x.org\nb@y.org"), QString(), QStringLiteral("Look")), true);
     EXPECT_TRUE(program.args().value(0).startsWith("mailto:a@x.org,b@y.org?subject="));
 }
 
-TEST(RecommendMail, EveryAddressReachesTheMailProgram)
+TEST(RecommendMail, TheMailProgramGetsTheFirstEighteenAddresses)
 {
-    FakeMailProgram program(0);
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope(answers);
-    QStringList twenty;
-    for (int i = 0; i < 20; ++i)
-        twenty << QStringLiteral("p%1@x.org").arg(i);
-    EXPECT_TRUE(SendRecommendation(twenty.join(QLatin1Char(',')), QStringLiteral("   "), QStringLiteral("Look")));
-    const QByteArray uri = program.args().value(0);
-    EXPECT_TRUE(uri.startsWith("mailto:p0@x.org,"));
-    EXPECT_TRUE(uri.contains(",p19@x.org?subject=A%20Must%20See%20Product%20-%20Quorvex&body=Look%0A"));
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail(s) has been sent") });
+    struct Case {
+        int addresses;
+        int reached;
+    };
+    for (const Case c : { Case{ 17, 17 }, Case{ 18, 18 }, Case{ 19, 18 }, Case{ 20, 18 } }) {
+        FakeMailProgram program(0);
+        testsupport::ScriptedPrompt answers;
+        PromptScope scope(answers);
+        QStringList list;
+        for (int i = 0; i < c.addresses; ++i)
+            list << QStringLiteral("p%1@x.org").arg(i);
+        // Empty pieces are no addresses and do not count.
+        EXPECT_EQ(Recommend(list.join(QStringLiteral(",,")) + u',', QStringLiteral("   "), QStringLiteral("Look")), true);
+        EXPECT_TRUE(program.args().value(0).startsWith("mailto:" + list.mid(0, c.reached).join(u',').toLatin1()
+            + "?subject=A%20Must%20See%20Product%20-%20Quorvex&body=Look%0A"))
+            << c.addresses;
+        EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail(s) has been sent") });
+    }
 }
 
 TEST(RecommendMail, BlankListIsRefused)
 {
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_FALSE(SendRecommendation(QStringLiteral(" \n "), QString(), QString()));
+    EXPECT_EQ(Recommend(QStringLiteral(" \n "), QString(), QString()), false);
     EXPECT_EQ(answers.texts(),
         QStringList{ QStringLiteral("You have to enter the persons mail ID to recommend this product") });
 }

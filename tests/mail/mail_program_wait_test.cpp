@@ -1,23 +1,30 @@
-// The forms hand a mail to the desktop's mail program without freezing the window, also when the
-// mail program stays open in the foreground; the result is what xdg-email says of the hand-over.
+// The forms hand a mail to the desktop's mail program without waiting for it: the window answers all
+// the while, the form says that the mail program has the message and may be left, and only the mail
+// program's answer, whenever it comes, decides what the form says and does.
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
-#include <QElapsedTimer>
-
-#include <optional>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include "core/session.h"
 #include "mail/feedback_dlg.h"
 #include "mail/feedback_mail.h"
 #include "mail/mapi_mail.h"
+#include "mail/recommend_dlg.h"
 #include "mail/survey_dlg.h"
 #include "mail/survey_mail.h"
 #include "shell/maker_contact.h"
 #include "tests/mail/fake_mail_program.h"
+#include "tests/mail/form_sends.h"
 #include "tests/mail/mail_test_app.h"
 #include "tests/mail/responsiveness_probe.h"
 #include "tests/support/program_state_guard.h"
@@ -37,6 +44,20 @@ QPushButton* sendButton(QDialog& dialog)
     return nullptr;
 }
 
+FeedbackDetails someDetails()
+{
+    FeedbackDetails d;
+    d.name = QStringLiteral("Ann");
+    d.company = QStringLiteral("Acme");
+    d.eMail = QStringLiteral("ann@acme.org");
+    d.postalAddress = QStringLiteral("1 Road");
+    d.feedback = QStringLiteral("Works well.");
+    return d;
+}
+
+const QString kFeedbackFailed = QStringLiteral(
+    "The Feedback could not be sent, Please configure the SMTP server or MAPI enable your default mail client");
+
 class MailProgramWaitTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,28 +70,30 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return MailProgramsStillOpen() == 0; }, 20000));
     }
 
-    // Clicks Send and, while the mail program is open, measures how soon the window answers a
-    // timer, clicks Send again and tries to close the form; true when the form closed as sent.
-    bool clickSendAndWatch(QDialog& dialog, const FakeMailProgram& program)
+    // Clicks Send as the user does and waits until the form says that the mail program has the message.
+    void clickSend(QDialog& dialog)
     {
         dialog.show();
         QPushButton* send = sendButton(dialog);
-        EXPECT_TRUE(send);
-        // Between the mail program's start and the end of its hand-over.
-        probe.emplace([&program] { return program.runs() > 0 && MailProgramsStillOpen() == 0; });
-        QTimer::singleShot(500, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-        QTimer::singleShot(800, [&dialog] { dialog.reject(); });
-        QElapsedTimer clock;
-        clock.start();
+        ASSERT_TRUE(send);
+        probe.emplace([] { return MailProgramsStillOpen() > 0; });
         QTest::mouseClick(send, Qt::LeftButton);
-        probe->stop();
-        waited = clock.elapsed();
-        return dialog.result() == QDialog::Accepted && !dialog.isVisible();
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return waitNote(dialog)->isVisible(); }, 5000));
+    }
+    static QLabel* waitNote(QDialog& dialog)
+    {
+        return dialog.findChild<QLabel*>(QStringLiteral("mailProgramWaitNote"));
+    }
+    // Waits until the form has heard the mail program's answer and what follows it is done.
+    static bool answered(CMailFormDlg& dialog)
+    {
+        return QTest::qWaitFor([&dialog] { return !dialog.isSending(); }, 10000);
     }
 
-    void expectResponsive() const
+    // At least minAnswers ticks of 10 ms answered while the mail program had the message.
+    void expectResponsive(int minAnswers) const
     {
-        EXPECT_GT(probe->answers(), 100) << "the window answered all through the hand-over";
+        EXPECT_GT(probe->answers(), minAnswers) << "the window answered all through the hand-over";
         EXPECT_LE(probe->lateShare(), 0.02) << "answers later than " << probe->kAnswerMs << " ms";
         EXPECT_LT(probe->longest(), 500);
     }
@@ -79,39 +102,102 @@ protected:
     testsupport::ScriptedPrompt answers;
     PromptScope scope{ answers };
     std::optional<mailtest::ResponsivenessProbe> probe;
-    qint64 waited = 0;
     testsupport::ProgramStateGuard programState;
 };
 
-TEST_F(MailProgramWaitTest, SurveyWithAMailProgramThatStaysOpenIsHandedOverOnce)
+// A mail program that fails well after the form started waiting (as xdg-email does on a machine with
+// no mail program, after seconds): nothing was called sent, and the failure path finds the texts.
+TEST_F(MailProgramWaitTest, AFeedbackWhoseMailProgramFailsLateKeepsItsTextForTheFailurePath)
 {
-    FakeMailProgram program(0, 10);
-    CSurveyDlg dialog;
-    EXPECT_TRUE(clickSendAndWatch(dialog, program));
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The Survey mail has been sent") });
-    EXPECT_EQ(program.runs(), 1) << "a mail handed over is never offered again";
-    EXPECT_LT(waited, 9000) << "the form does not wait for the mail program to close";
-    expectResponsive();
-    EXPECT_EQ(MailProgramsStillOpen(), 1) << "the mail program stays open";
+    FakeMailProgram program(3, FakeMailProgram::UntilReleased{});
+    int configured = 0;
+    FeedbackLinks links;
+    links.configureSmtpServer = [&configured] { return ++configured, false; };
+    CFeedbackDlg dialog(links);
+    dialog.setDetails(someDetails());
+    clickSend(dialog);
+    QTest::qWait(3300);
+    EXPECT_EQ(answers.texts(), QStringList()) << "nothing is said before the mail program answers";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isWaitingForMailProgram());
+    program.release();
+    ASSERT_TRUE(answered(dialog));
+    probe->stop();
+    EXPECT_EQ(answers.texts(), QStringList{ kFeedbackFailed });
+    EXPECT_EQ(configured, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(waitNote(dialog)->isVisible());
+    EXPECT_EQ(dialog.details().feedback, someDetails().feedback);
+    EXPECT_EQ(dialog.details().eMail, someDetails().eMail);
+    EXPECT_EQ(program.runs(), 1);
+    expectResponsive(200);
+    dialog.reject();
 }
 
-TEST_F(MailProgramWaitTest, FeedbackWithAMailProgramThatStaysOpenIsSentWithoutASecondAttempt)
+// A mail program that stays open: the form says it waits and may be left; only the program's answer
+// decides, and a form left comes back with its texts when the message was not taken.
+TEST_F(MailProgramWaitTest, AFormLeftWhileTheMailProgramIsOpenWaitsForItsAnswer)
 {
-    FakeMailProgram program(0, 10);
-    CFeedbackDlg dialog;
-    FeedbackDetails d;
-    d.name = QStringLiteral("Ann");
-    d.company = QStringLiteral("Acme");
-    d.eMail = QStringLiteral("ann@acme.org");
-    d.postalAddress = QStringLiteral("1 Road");
-    d.feedback = QStringLiteral("Works well.");
-    dialog.setDetails(d);
-    EXPECT_TRUE(clickSendAndWatch(dialog, program));
-    // A failure would have said so and gone on to the SMTP server settings.
-    EXPECT_EQ(answers.texts(),
-        QStringList{ QStringLiteral("Your Feedback has been sent to - '") + MakerContact::load().eMail + u'\'' });
-    EXPECT_EQ(program.runs(), 1);
-    expectResponsive();
+    struct Case {
+        const char* name;
+        int exitCode;
+        QString said;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        { "taken", 0, QStringLiteral("The Survey mail has been sent"), false },
+        { "not taken", 1, QStringLiteral("The survey could not be sent...Try Configuring your MAPI client"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        FakeMailProgram program(c.exitCode, FakeMailProgram::UntilReleased{});
+        CSurveyDlg dialog;
+        auto* other = dialog.findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(other);
+        other->setPlainText(QStringLiteral("my details"));
+        clickSend(dialog);
+        QTest::qWait(300);
+        EXPECT_EQ(answers.texts(), QStringList());
+        // The user leaves the form: Escape, as the Cancel button or the window's close would.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.isSending());
+        QTest::qWait(300);
+        EXPECT_EQ(answers.texts(), QStringList()) << "nothing is called sent before the mail program answers";
+        program.release();
+        ASSERT_TRUE(answered(dialog));
+        probe->stop();
+        EXPECT_EQ(answers.texts(), QStringList{ c.said });
+        EXPECT_EQ(dialog.isVisible(), c.comesBack);
+        EXPECT_EQ(dialog.result(), c.comesBack ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(other->toPlainText(), QStringLiteral("my details"));
+        EXPECT_EQ(program.runs(), 1);
+        expectResponsive(30);
+        dialog.reject();
+    }
+}
+
+// Run as the menu command runs it: a form left while the mail program has the message outlives the
+// command and ends itself once the answer has been told.
+TEST_F(MailProgramWaitTest, ARecommendFormLeftEndsItselfOnceTheMailWasTaken)
+{
+    FakeMailProgram program(0, FakeMailProgram::UntilReleased{});
+    QPointer<CRecommendDlg> form = new CRecommendDlg;
+    form->setAddresses(QStringLiteral("a@x.org"));
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(form);
+        QTest::mouseClick(sendButton(*form), Qt::LeftButton);
+        QTest::qWaitFor([&] { return form->isWaitingForMailProgram(); }, 5000);
+        form->reject();
+    });
+    CMailFormDlg::run(std::unique_ptr<CMailFormDlg>(form.data()));
+    ASSERT_TRUE(form) << "left, not ended";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(answers.texts(), QStringList());
+    program.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000));
+    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail(s) has been sent") });
 }
 
 TEST_F(MailProgramWaitTest, AMissingOrRefusingMailProgramGivesTheFormsMessages)
@@ -130,17 +216,15 @@ TEST_F(MailProgramWaitTest, AMissingOrRefusingMailProgramGivesTheFormsMessages)
         else
             program.emplace(c.exitCode);
         answers.clear();
-        EXPECT_FALSE(SendSurvey(SurveyAnswers{}));
+        EXPECT_EQ(mailtest::Survey(SurveyAnswers{}), false);
         EXPECT_EQ(answers.texts(),
             QStringList{ QStringLiteral("The survey could not be sent...Try Configuring your MAPI client") });
         answers.clear();
         FeedbackDetails d;
         d.name = d.company = d.eMail = d.postalAddress = d.feedback = QStringLiteral("x");
         int configured = 0;
-        EXPECT_EQ(SendFeedback(d, [&] { return ++configured, false; }), FeedbackOutcome::GaveUp);
-        EXPECT_EQ(answers.texts(),
-            QStringList{ QStringLiteral("The Feedback could not be sent, Please configure the SMTP server or MAPI "
-                                        "enable your default mail client") });
+        EXPECT_EQ(mailtest::Feedback(d, [&] { return ++configured, false; }), FeedbackOutcome::GaveUp);
+        EXPECT_EQ(answers.texts(), QStringList{ kFeedbackFailed });
         EXPECT_EQ(configured, 1);
     }
 }
@@ -162,8 +246,32 @@ TEST_F(MailProgramWaitTest, AFeedbackThatCouldNotBeSentRunsTheLinkedSmtpSettings
     dialog.setDetails(d);
     dialog.show();
     QTest::mouseClick(sendButton(dialog), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&configured] { return configured > 0; }, 10000));
     EXPECT_EQ(configured, 1);
     EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+}
+
+// A sender address outside ASCII is refused where it is typed: the form stays open with every text
+// and the address field has the focus; nothing is handed to the mail program.
+TEST_F(MailProgramWaitTest, AnAddressOutsideAsciiIsRefusedInTheOpenForm)
+{
+    FakeMailProgram program(0);
+    CFeedbackDlg dialog;
+    FeedbackDetails d = someDetails();
+    d.eMail = QStringLiteral("jürgen@example.test");
+    dialog.setDetails(d);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTest::mouseClick(sendButton(dialog), Qt::LeftButton);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("The e-mail address \"jürgen@example.test\"")));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isSending());
+    EXPECT_EQ(dialog.details().eMail, d.eMail);
+    EXPECT_EQ(dialog.details().feedback, d.feedback);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog.findChild<QLineEdit*>(QStringLiteral("eMail"))));
+    EXPECT_EQ(program.runs(), 0);
     dialog.reject();
 }
 

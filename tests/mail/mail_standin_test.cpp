@@ -13,6 +13,7 @@
 #include "mail/recommend_mail.h"
 #include "mail/user_address_dlg.h"
 #include "tests/mail/fake_mail_program.h"
+#include "tests/mail/form_sends.h"
 #include "tests/mail/mail_test_app.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -77,10 +78,24 @@ TEST_F(MailStandinTest, ReportMailReachesTheSpoolByteForByte)
 TEST_F(MailStandinTest, RecommendFallsBackToTheServerWithTheListAsTyped)
 {
     mailtest::FakeMailProgram noMailTool(3);
-    EXPECT_TRUE(
-        SendRecommendation(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")));
+    EXPECT_EQ(mailtest::Recommend(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")),
+        true);
     EXPECT_EQ(spooledMail(), "to:a@x.org,,b@y.org,\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
     EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail has been sent") });
+}
+
+// The mail program takes at most 18 addresses; the server's request, when it is needed, all of them.
+TEST_F(MailStandinTest, RecommendToTwentyFallsBackWithAllTwenty)
+{
+    mailtest::FakeMailProgram refusing(1);
+    QStringList twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty << QStringLiteral("p%1@x.org").arg(i);
+    EXPECT_EQ(mailtest::Recommend(twenty.join(u','), QStringLiteral("Hi"), QStringLiteral("Try it")), true);
+    EXPECT_EQ(refusing.args().value(0).left(refusing.args().value(0).indexOf('?')),
+        "mailto:" + twenty.mid(0, 18).join(u',').toLatin1());
+    EXPECT_EQ(spooledMail(),
+        "to:" + twenty.join(u',').toLatin1() + "\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
 }
 
 TEST_F(MailStandinTest, UserAddressesListsTheProjectsUsers)

@@ -13,6 +13,8 @@
 #include "mail/mail_message.h"
 #include "mail/smtp_delivery.h"
 #include "shell/maker_contact.h"
+#include "tests/mail/fake_mail_program.h"
+#include "tests/mail/form_sends.h"
 #include "tests/mail/mail_test_app.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -95,7 +97,7 @@ TEST_F(SecondReaderTest, AFeedbackMailArrivesAsItWasTyped)
         return ok;
     };
     session().smtpServer = QStringLiteral("127.0.0.1");
-    ASSERT_EQ(SendFeedback(d, {}, transport), FeedbackOutcome::Sent);
+    ASSERT_EQ(mailtest::Feedback(d, {}, transport), FeedbackOutcome::Sent);
     EXPECT_EQ(answers.texts(),
         QStringList{ QStringLiteral("Your Feedback has been sent to - '") + MakerContact::load().eMail + u'\'' });
 
@@ -154,6 +156,45 @@ TEST_F(SecondReaderTest, ASubjectAndADisplayNameOutsideAsciiArriveDecoded)
         EXPECT_EQ(mail[u"defects"].toArray().size(), 0);
         EXPECT_LE(mail[u"longest_line"].toInt(), 76);
     }
+}
+
+// An address outside ASCII would go out as bytes the server cannot read over HELO: the form refuses it
+// with a message naming the characters, and tries no other way (the mail program would say "sent").
+TEST_F(SecondReaderTest, ASenderAddressOutsideAsciiIsRefusedNotSentAnotherWay)
+{
+    mailtest::FakeMailProgram program(0);
+    FeedbackDetails d;
+    d.name = d.company = d.postalAddress = d.feedback = QStringLiteral("x");
+    int smtpTries = 0;
+    FeedbackTransport transport;
+    transport.sendSmtp = [&](CMailMessage& m) {
+        ++smtpTries;
+        return DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port).sent;
+    };
+    session().smtpServer = QStringLiteral("127.0.0.1");
+    for (const QString& address : { QStringLiteral("jürgen@example.test"), QStringLiteral("ann@例え.jp"),
+             QStringLiteral("  ℬob") }) {
+        SCOPED_TRACE(address.toStdString());
+        answers.clear();
+        d.eMail = address;
+        EXPECT_EQ(mailtest::Feedback(d, {}, transport), FeedbackOutcome::UnsendableAddress);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().first().contains(u'"' + address.trimmed() + u'"')) << answers.texts().first().toStdString();
+        EXPECT_TRUE(answers.texts().first().contains(CharactersOutsideAscii(address)));
+    }
+    EXPECT_EQ(CharactersOutsideAscii(QStringLiteral("ann@例え例.jp")), QStringLiteral("例え"));
+    EXPECT_EQ(smtpTries, 0);
+    EXPECT_EQ(program.runs(), 0);
+
+    // Below the form the connection refuses such an address too, before any command.
+    CMailMessage m;
+    m.m_sFrom = QStringLiteral("jürgen@example.test");
+    m.AddRecipient(QStringLiteral("them@example.org"), QString());
+    m.m_sBody = QStringLiteral("x");
+    const SmtpDeliveryResult result = DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.error, QStringLiteral("Invalid address"));
+    EXPECT_TRUE(received().isEmpty());
 }
 
 } // namespace

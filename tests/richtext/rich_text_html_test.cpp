@@ -88,6 +88,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlBothWays,
         BothWays{ "empty", RichDocument{}, QString() }),
     [](const testing::TestParamInfo<BothWays>& info) { return std::string(info.param.name); });
 
+// A run's size as the mail HTML keeps it: what the run had, within the editor's size box (8 to 36
+// points), so that no size is written as a number that reads back as another size.
+TEST(HtmlBothWays, ARunKeepsItsSizeWithinTheSizeBox)
+{
+    struct Case {
+        int twips;
+        const char* tag; // how the font tag starts
+        int pointsBack;
+    };
+    const Case cases[] = {
+        { 40, "<FONT SIZE = \"1\"  FACE", 8 }, // a run of \fs4: 2 points
+        { 100, "<FONT SIZE = \"1\"  FACE", 8 },
+        { 140, "<FONT SIZE = \"1\"  FACE", 8 },
+        { 0, "<FONT SIZE = \"1\"  FACE", 8 },
+        { 160, "<FONT SIZE = \"1\"  FACE", 8 },
+        { 180, "<FONT SIZE = \"9\" FACE", 9 },
+        { 230, "<FONT SIZE = \"11\" FACE", 11 },
+        { 720, "<FONT SIZE = \"7\"  FACE", 36 },
+        { 800, "<FONT SIZE = \"7\"  FACE", 36 },
+        { 2000, "<FONT SIZE = \"7\"  FACE", 36 },
+    };
+    for (const Case& c : cases) {
+        RichCharFormat format;
+        format.heightTwips = c.twips;
+        const QString html = RichTextToHtml(Doc({ { L, { { "a", format } } } }));
+        EXPECT_TRUE(html.startsWith(QLatin1String(c.tag))) << c.twips << ": " << html.toStdString();
+        const RichDocument read = HtmlToRichText(html, Arial10());
+        ASSERT_FALSE(read.paragraphs.isEmpty());
+        ASSERT_FALSE(read.paragraphs.first().runs.isEmpty());
+        EXPECT_EQ(read.paragraphs.first().runs.first().format.heightTwips, c.pointsBack * 20) << c.twips;
+    }
+}
+
 struct Reading {
     const char* name;
     QString html;

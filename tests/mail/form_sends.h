@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "mail/feedback_mail.h"
+#include "mail/recommend_mail.h"
+#include "mail/survey_mail.h"
+#include "tests/mail/outcome_of.h"
+
+namespace mailtest {
+
+// The forms' sends without a form, each with its outcome once it is known (nullopt when it never came).
+inline std::optional<dravik::mail::FeedbackOutcome> Feedback(const dravik::mail::FeedbackDetails& d,
+    std::function<bool()> configure = {}, dravik::mail::FeedbackTransport transport = {})
+{
+    using dravik::mail::FeedbackOutcome;
+    return OutcomeOf<FeedbackOutcome>([&](std::function<void(FeedbackOutcome)> finished) {
+        dravik::mail::SendFeedback(d, configure, dravik::mail::MailProgramWatch{}, std::move(finished), transport);
+    });
+}
+
+inline std::optional<bool> Survey(const dravik::mail::SurveyAnswers& a)
+{
+    return OutcomeOf<bool>([&](std::function<void(bool)> finished) {
+        dravik::mail::SendSurvey(a, dravik::mail::MailProgramWatch{}, std::move(finished));
+    });
+}
+
+inline std::optional<bool> Recommend(const QString& list, const QString& subject, const QString& message)
+{
+    return OutcomeOf<bool>([&](std::function<void(bool)> finished) {
+        dravik::mail::SendRecommendation(list, subject, message, dravik::mail::MailProgramWatch{}, std::move(finished));
+    });
+}
+
+} // namespace mailtest

@@ -22,18 +22,20 @@ namespace dravik {
 
 void registerWindowFamilies(CProjMgmtApp& app)
 {
-    registerPlanTemplate(app, makePlanLinks(app));
-    registerGanttTemplate(app);
-    registerCalendarCommands(app);
-    registerTaskListTemplate(app, makeTaskListLinks());
-    registerMailCommands(app, makeFeedbackLinks());
-    wizard::registerWizardCommands(app, makeWizardDialogs());
-    registerTrackingTemplate(app, makeTrackingLinks(app));
-    registerGraphsTemplates(app);
-    registerProjectInfo(app);
-    registerExchangeCommands(app);
-    registerSettingsCommands(app);
-    registerResourceTemplate(app);
+    // Every family reaches the main frame, its toolbar choices and status line through this context.
+    WindowContext& context = app.windowContext();
+    registerPlanTemplate(app, context, makePlanLinks(app));
+    registerGanttTemplate(app, context);
+    registerCalendarCommands(app, context);
+    registerTaskListTemplate(app, context, makeTaskListLinks(app));
+    registerMailCommands(app, context, makeFeedbackLinks());
+    wizard::registerWizardCommands(app, context, makeWizardDialogs());
+    registerTrackingTemplate(app, context, makeTrackingLinks(app));
+    registerGraphsTemplates(app, context, makeGraphLinks(app));
+    registerProjectInfo(app, context);
+    registerExchangeCommands(app, context, makeExchangeLinks(app));
+    registerSettingsCommands(app, context);
+    registerResourceTemplate(app, context);
     registerVersionCommands(app);
     registerRiskCommands(app);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/exchange_links.h"
+#include "graphs/graph_links.h"
 #include "mail/feedback_links.h"
 #include "plan/plan_links.h"
 #include "risks/risk_links.h"
@@ -14,9 +16,11 @@ class CProjMgmtApp;
 // between window folders is made here. Only the program knows both sides of an edge; a test hands a
 // family the links it needs itself.
 PlanLinks makePlanLinks(CProjMgmtApp& app);
-TaskListLinks makeTaskListLinks();
+TaskListLinks makeTaskListLinks(CProjMgmtApp& app);
 TrackingLinks makeTrackingLinks(CProjMgmtApp& app);
 RiskLinks makeRiskLinks(CProjMgmtApp& app);
+GraphLinks makeGraphLinks(CProjMgmtApp& app);
+ExchangeLinks makeExchangeLinks(CProjMgmtApp& app);
 mail::FeedbackLinks makeFeedbackLinks();
 
 } // namespace dravik

@@ -7,10 +7,10 @@
 #include "core/open_project.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
@@ -32,13 +32,13 @@ void RunEditor()
     dlg.exec();
 }
 
-CalendarExchange::Hooks ExchangeHooks(CProjMgmtApp& app)
+CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
 {
     CalendarExchange::Hooks hooks;
-    hooks.chooseExportPath = [&app](const QString& defaultName) {
+    hooks.chooseExportPath = [&context](const QString& defaultName) {
         // The name is used as typed: a calendar file gets no extension of its own.
         return SaveFileDialog::Ask(
-            app.mainFrame(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
+            context.dialogParent(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
     };
     hooks.runImportDialog = [] {
         CImportCalendarDlg dlg;
@@ -50,14 +50,14 @@ CalendarExchange::Hooks ExchangeHooks(CProjMgmtApp& app)
 
 } // namespace
 
-void registerCalendarCommands(CProjMgmtApp& app)
+void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
         app.AddFrameCommand(WindowCommand{ id, QString(), MayChangePlan, RunEditor });
     app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
-        [&app] { CalendarExchange::Export(ExchangeHooks(app)); } });
+        [&context] { CalendarExchange::Export(ExchangeHooks(context)); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,
-        [&app] { CalendarExchange::Import(ExchangeHooks(app)); } });
+        [&context] { CalendarExchange::Import(ExchangeHooks(context)); } });
 }
 
 } // namespace dravik

@@ -9,12 +9,11 @@
 #include "exchange/workbook_reading.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 #include <QFileDialog>
 
@@ -22,9 +21,9 @@ namespace dravik {
 
 namespace {
 
-void ExportPlan(CProjMgmtApp& app)
+void ExportPlan(const WindowContext& context)
 {
-    const QString path = SaveFileDialog::Ask(app.mainFrame(), QString(), session().project + QStringLiteral(".xlsx"),
+    const QString path = SaveFileDialog::Ask(context.dialogParent(), QString(), session().project + QStringLiteral(".xlsx"),
         QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
@@ -38,30 +37,31 @@ void ExportPlan(CProjMgmtApp& app)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 
-void ImportPlan(CProjMgmtApp& app)
+void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
 {
     if (CWorkbookReading::Busy())
         return;
     CImportCommand::Hooks hooks;
-    hooks.chooseWorkbook = [&app] {
-        return QFileDialog::getOpenFileName(app.mainFrame(), QString(), QString(),
+    hooks.closePlanWindow = links.closePlanWindow;
+    hooks.chooseWorkbook = [&context] {
+        return QFileDialog::getOpenFileName(context.dialogParent(), QString(), QString(),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
-    hooks.runDialog = [&app](const QString& path) {
+    hooks.runDialog = [&context](const QString& path) {
         // The program's windows answer while the workbook is read: the plan imported into must
         // still be the one open when the command began.
         const QString project = session().project;
-        CImportXLDlg dlg(path, app.mainFrame());
+        CImportXLDlg dlg(path, context.dialogParent());
         if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan()) {
             dlg.OnInitDialog();
             dlg.exec();
         }
     };
-    hooks.openPlan = [&app] {
-        if (CMainFrame* frame = app.mainFrame())
-            frame->OnViewPlanTasks();
+    hooks.openPlan = [&links] {
+        if (links.openPlanWindow)
+            links.openPlanWindow();
     };
-    CImportCommand::Run(app.docTemplate(kViewPlan), hooks);
+    CImportCommand::Run(hooks);
 }
 
 PlanReportKind KindOf(int command)
@@ -80,27 +80,27 @@ bool mayWritePlanReport(int command)
     return CPlanReports::MayWrite(KindOf(command));
 }
 
-void writePlanReport(CProjMgmtApp& app, int command, const std::function<void()>& commitPlan)
+void writePlanReport(QWidget* parent, int command, const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = KindOf(command);
     PlanReportData data = PlanReportData::FromOpenProject();
     if (!CPlanReports::Prepare(kind, data, commitPlan))
         return;
     const QString path
-        = SaveFileDialog::Ask(app.mainFrame(), QString(), CPlanReports::DefaultFileName(kind, data.projectId),
+        = SaveFileDialog::Ask(parent, QString(), CPlanReports::DefaultFileName(kind, data.projectId),
             QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     if (path.isEmpty())
         return;
     CPlanReports::Save(kind, path, data);
 }
 
-void registerExchangeCommands(CProjMgmtApp& app)
+void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
 {
     app.AddFrameCommand(WindowCommand{
-        cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&app] { ExportPlan(app); } });
-    app.AddFrameCommand(
-        WindowCommand{ cmd::kImportFromExcel, QString(),
-            [] { return ExchangeRights::MayImportPlan() && !CWorkbookReading::Busy(); }, [&app] { ImportPlan(app); } });
+        cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&context] { ExportPlan(context); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
+        [] { return ExchangeRights::MayImportPlan() && !CWorkbookReading::Busy(); },
+        [&context, links] { ImportPlan(context, links); } });
 }
 
 } // namespace dravik

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "exchange/exchange_links.h"
+
 #include <functional>
+
+class QWidget;
 
 namespace dravik {
 
 class CProjMgmtApp;
+class WindowContext;
 
 // Gives the main frame the plan's export to and import from workbooks.
-void registerExchangeCommands(CProjMgmtApp& app);
+void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links);
 
 // The plan window's HTML reports, one for each of its Save as HTML commands: whether the report of
 // the command may be written now, and the writing (commitPlan saves the plan first when the user
 // asks for it).
 bool mayWritePlanReport(int command);
-void writePlanReport(CProjMgmtApp& app, int command, const std::function<void()>& commitPlan);
+void writePlanReport(QWidget* parent, int command, const std::function<void()>& commitPlan);
 
 } // namespace dravik

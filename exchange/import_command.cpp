@@ -22,9 +22,9 @@ bool CImportCommand::CloseFirstWindow(CDocTemplate* docTemplate)
     return true;
 }
 
-void CImportCommand::Run(CDocTemplate* planTemplate, const Hooks& hooks)
+void CImportCommand::Run(const Hooks& hooks)
 {
-    if (!CloseFirstWindow(planTemplate))
+    if (hooks.closePlanWindow && !hooks.closePlanWindow())
         return;
     const QString path = hooks.chooseWorkbook();
     if (path.isEmpty())

@@ -15,12 +15,13 @@ class CDocTemplate;
 class CImportCommand {
 public:
     struct Hooks {
+        std::function<bool()> closePlanWindow; // false: the user kept it open
         std::function<QString()> chooseWorkbook; // empty: cancelled
         std::function<void(const QString& path)> runDialog;
         std::function<void()> openPlan;
     };
 
-    static void Run(CDocTemplate* planTemplate, const Hooks& hooks);
+    static void Run(const Hooks& hooks);
 
     // Closes the first window of the template now, after the document's own question; false when
     // the user kept it open. True when there was none.

@@ -4,7 +4,8 @@
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
+#include "shell/window_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,7 +36,7 @@ void CGanttChildFrame::showEvent(QShowEvent* event)
 void CGanttChildFrame::onActivate(bool active)
 {
     if (active) {
-        if (CMainFrame* frame = mainFrame()) {
+        if (WindowServices* frame = frameServices()) {
             QToolBar* bar = frame->toolBar(bar::kGantt);
             QAction* refresh = frame->windowCommandAction(ganttcmd::kRefresh, QStringLiteral("Re&fresh"));
             if (bar && refresh && !bar->actions().contains(refresh)) {
@@ -69,9 +70,9 @@ WindowCommands CGanttChildFrame::windowCommands()
     };
 }
 
-void CGanttChildFrame::updateCommandUI(CMainFrame& frame)
+void CGanttChildFrame::updateCommandUI(CToolBarChoices& choices)
 {
-    for (QComboBox* box : { frame.ganttScaleBox(), frame.ganttResourceBox(), frame.taskFilterBox() })
+    for (QComboBox* box : { choices.ganttScaleBox(), choices.ganttResourceBox(), choices.taskFilterBox() })
         if (box)
             box->setEnabled(true);
 }

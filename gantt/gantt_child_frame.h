@@ -13,7 +13,7 @@ public:
     ~CGanttChildFrame() override;
 
     void onActivate(bool active) override;
-    void updateCommandUI(CMainFrame& frame) override;
+    void updateCommandUI(CToolBarChoices& choices) override;
     WindowCommands windowCommands() override;
 
 protected:

@@ -2,8 +2,10 @@
 
 #include "core/open_project.h"
 #include "core/resource_record.h"
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -49,25 +51,24 @@ bool CGanttDoc::onNewDocument()
     if (scale != gantt::kScaleWeeks && scale != gantt::kScaleMonths)
         scale = gantt::kScaleDays;
     m_filter.scale = scale;
-    if (CMainFrame* frame = mainFrame()) {
+    if (WindowContext* c = context()) {
+        CToolBarChoices& choices = c->choices();
         m_fillingBoxes = true;
-        if (QComboBox* box = frame->ganttScaleBox()) {
+        if (QComboBox* box = choices.ganttScaleBox()) {
             const int found = box->findText(scale == gantt::kScaleWeeks ? QStringLiteral("Weeks")
                     : scale == gantt::kScaleMonths                      ? QStringLiteral("Months")
                                                                         : QStringLiteral("Days"));
             if (found >= 0)
                 box->setCurrentIndex(found);
-            connect(box, &QComboBox::currentIndexChanged, this, [this] {
-                if (!m_fillingBoxes)
-                    OnScaleChange();
-            });
         }
-        for (QComboBox* box : { frame->ganttResourceBox(), frame->taskFilterBox() })
-            if (box)
-                connect(box, &QComboBox::currentIndexChanged, this, [this] {
-                    if (!m_fillingBoxes)
-                        OnFilterChange();
-                });
+        connect(&choices, &CToolBarChoices::changed, this, [this](CToolBarChoices::Box which) {
+            if (m_fillingBoxes)
+                return;
+            if (which == CToolBarChoices::Box::GanttScale)
+                OnScaleChange();
+            else if (which == CToolBarChoices::Box::GanttResource || which == CToolBarChoices::Box::TaskFilter)
+                OnFilterChange();
+        });
         m_fillingBoxes = false;
     }
     RefillMemberBox();
@@ -103,8 +104,8 @@ bool CGanttDoc::IsActive() const
 
 void CGanttDoc::RefillMemberBox()
 {
-    CMainFrame* frame = mainFrame();
-    QComboBox* box = frame ? frame->ganttResourceBox() : nullptr;
+    WindowContext* c = context();
+    QComboBox* box = c ? c->choices().ganttResourceBox() : nullptr;
     if (!box)
         return;
     const QString remembered = SelectedText(box);
@@ -129,18 +130,19 @@ void CGanttDoc::RefillMemberBox()
 
 bool CGanttDoc::ReadToolBar()
 {
-    CMainFrame* frame = mainFrame();
-    if (!frame)
+    WindowContext* c = context();
+    if (!c || !c->services())
         return true; // no toolbar: the chart keeps its own choices
-    const QComboBox* boxes[] = { frame->ganttScaleBox(), frame->ganttResourceBox(), frame->taskFilterBox() };
+    const CToolBarChoices& choices = c->choices();
+    const QComboBox* boxes[] = { choices.ganttScaleBox(), choices.ganttResourceBox(), choices.taskFilterBox() };
     for (const QComboBox* box : boxes)
         if (!box || box->currentIndex() < 0)
             return false;
-    if (const int scale = gantt::ScaleFromText(SelectedText(frame->ganttScaleBox())))
+    if (const int scale = gantt::ScaleFromText(SelectedText(choices.ganttScaleBox())))
         m_filter.scale = scale;
-    const QString member = SelectedText(frame->ganttResourceBox());
+    const QString member = SelectedText(choices.ganttResourceBox());
     m_filter.member = member == kAllMembers ? QString() : member;
-    m_filter.category = gantt::CategoryFromText(SelectedText(frame->taskFilterBox()));
+    m_filter.category = gantt::CategoryFromText(SelectedText(choices.taskFilterBox()));
     return true;
 }
 
@@ -148,7 +150,7 @@ void CGanttDoc::EnsureTasksLoaded()
 {
     if (!g_taskList.IsEmpty())
         return;
-    if (CMainFrame* frame = mainFrame()) {
+    if (WindowServices* frame = frameServices()) {
         WaitCursor wait;
         frame->LoadProjectPlan();
     }

@@ -9,9 +9,11 @@
 
 namespace dravik {
 
-void registerGanttTemplate(CProjMgmtApp& app)
+void registerGanttTemplate(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddDocTemplate(kViewGantt, CDocTemplate::create<CGanttDoc, CGanttChildFrame, CGanttView>(bar::kGantt));
+    auto gantt = CDocTemplate::create<CGanttDoc, CGanttChildFrame, CGanttView>(bar::kGantt);
+    gantt->setContext(&context);
+    app.AddDocTemplate(kViewGantt, std::move(gantt));
 }
 
 } // namespace dravik

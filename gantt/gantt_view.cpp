@@ -13,8 +13,8 @@
 #include "gantt/gantt_task_details.h"
 #include "core/session.h"
 #include "core/work_calendar.h"
-#include "shell/main_frame.h"
 #include "shell/print_loop.h"
+#include "shell/window_services.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -138,7 +138,7 @@ void CGanttView::onUpdate(CView*, int)
         return;
     QSettings settings;
     m_chart->setPalette(gantt::GanttPalette::FromSettings(settings));
-    if (CMainFrame* frame = mainFrame()) {
+    if (WindowServices* frame = frameServices()) {
         const DisplaySettings display = frame->displaySettings();
         m_gridModel->setTaskColours(display.newTask, display.openTask, display.closedTask);
     }
@@ -194,7 +194,7 @@ void CGanttView::OnFilePrintPreview()
 {
     if (CGanttDoc* doc = ganttDoc()) {
         CGanttPrintJob job = PrintJobOf(*doc);
-        FilePrintPreview(this, job, mainFrame());
+        FilePrintPreview(this, job, frameServices());
     }
 }
 

@@ -3,7 +3,7 @@
 #include "graphs/cost_graph_doc.h"
 #include "graphs/graph_commands.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 
 #include <QShowEvent>
 
@@ -27,7 +27,7 @@ void CCostGraphFrame::showEvent(QShowEvent* event)
 void CCostGraphFrame::onActivate(bool active)
 {
     if (active)
-        if (CMainFrame* frame = mainFrame())
+        if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kCostGraphs))
                 graphs::FillGraphToolBar(*frame, *bar, graphcmd::kToggleType, true);
     CChildFrame::onActivate(active);

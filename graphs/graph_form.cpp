@@ -4,10 +4,9 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
-#include "shell/main_frame.h"
-#include "shell/proj_mgmt_app.h"
-#include "shell/view_kind.h"
+#include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -109,14 +108,10 @@ QChart* MakeChart(const CGraphData& g)
 
 } // namespace
 
-CGraphForm::CGraphForm(QWidget* parent)
+CGraphForm::CGraphForm(GraphLinks links, QWidget* parent)
     : CView(parent)
     , m_now([] { return QDateTime::currentDateTime(); })
-    , m_planOpen([] {
-        CMainFrame* frame = mainFrame();
-        CDocTemplate* plan = frame ? frame->app().docTemplate(kViewPlan) : nullptr;
-        return plan && plan->findView();
-    })
+    , m_planOpen(links.isPlanWindowOpen ? std::move(links.isPlanWindowOpen) : [] { return false; })
     , m_build(
           [this](const QString& name) { return graphs::BuildProjectGraph(name, g_taskList, statusTables(), m_now()); })
 {
@@ -131,8 +126,6 @@ CGraphForm::CGraphForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    if (CMainFrame* frame = mainFrame())
-        setCombo(frame->graphKindBox());
 }
 
 void CGraphForm::setCombo(QComboBox* combo)
@@ -146,6 +139,8 @@ void CGraphForm::setCombo(QComboBox* combo)
 
 void CGraphForm::onInitialUpdate()
 {
+    if (WindowContext* c = context(); c && !m_combo)
+        setCombo(c->choices().graphKindBox());
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(QStringLiteral("Project Graph - %1").arg(session().project));
     BuildGraph(graphs::ProjectGraphNames().first());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/graph_links.h"
 #include "graphs/project_graphs.h"
 #include "shell/document_template.h"
 
@@ -19,7 +20,7 @@ namespace dravik {
 class CGraphForm : public CView {
     Q_OBJECT
 public:
-    explicit CGraphForm(QWidget* parent = nullptr);
+    explicit CGraphForm(GraphLinks links = {}, QWidget* parent = nullptr);
 
     QChartView* chartView() const { return m_chartView; }
 

@@ -1,6 +1,6 @@
 #include "graphs/graph_frame.h"
 
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
 
 #include <QComboBox>
 #include <QShowEvent>
@@ -19,11 +19,11 @@ void CGraphFrame::showEvent(QShowEvent* event)
         showMaximized();
 }
 
-void CGraphFrame::updateCommandUI(CMainFrame& frame)
+void CGraphFrame::updateCommandUI(CToolBarChoices& choices)
 {
-    if (frame.graphKindBox())
-        frame.graphKindBox()->setEnabled(true);
-    for (QComboBox* box : { frame.ganttScaleBox(), frame.ganttResourceBox(), frame.taskFilterBox() })
+    if (choices.graphKindBox())
+        choices.graphKindBox()->setEnabled(true);
+    for (QComboBox* box : { choices.ganttScaleBox(), choices.ganttResourceBox(), choices.taskFilterBox() })
         if (box)
             box->setEnabled(false);
 }

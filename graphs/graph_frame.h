@@ -11,7 +11,7 @@ class CGraphFrame : public CChildFrame {
 public:
     explicit CGraphFrame(QWidget* parent = nullptr);
 
-    void updateCommandUI(CMainFrame& frame) override;
+    void updateCommandUI(CToolBarChoices& choices) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "graphs/graph_commands.h"
 #include "shell/document_template.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,13 +13,12 @@ namespace dravik::graphs {
 
 namespace {
 
-GraphMenuState* ActiveMenuState()
+GraphMenuState* ActiveMenuState(const WindowServices& frame)
 {
-    CMainFrame* frame = mainFrame();
-    return frame ? dynamic_cast<GraphMenuState*>(frame->activeChildFrame()) : nullptr;
+    return dynamic_cast<GraphMenuState*>(frame.activeChildFrame());
 }
 
-QToolButton* MenuButton(CMainFrame& frame, QToolBar& bar, int id, const QString& text, const QString& tip,
+QToolButton* MenuButton(WindowServices& frame, QToolBar& bar, int id, const QString& text, const QString& tip,
     const QList<std::pair<int, const char*>>& items, bool clickToggles, std::function<int(GraphMenuState&)> current)
 {
     auto* menu = new QMenu(text, &bar);
@@ -30,7 +29,7 @@ QToolButton* MenuButton(CMainFrame& frame, QToolBar& bar, int id, const QString&
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, current = std::move(current), &frame] {
         frame.UpdateCommandUI();
-        GraphMenuState* state = ActiveMenuState();
+        GraphMenuState* state = ActiveMenuState(frame);
         const int checked = state ? current(*state) : 0;
         for (QAction* action : menu->actions())
             action->setChecked(action->data().toInt() == checked);
@@ -70,7 +69,7 @@ int ScaleCommand(Scale scale)
 
 } // namespace
 
-bool FillGraphToolBar(CMainFrame& frame, QToolBar& bar, int typeButtonId, bool clickToggles)
+bool FillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bool clickToggles)
 {
     if (bar.findChild<QToolButton*>(QString::number(graphcmd::kToggleScale)))
         return false;

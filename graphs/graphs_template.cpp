@@ -15,12 +15,19 @@
 
 namespace dravik {
 
-void registerGraphsTemplates(CProjMgmtApp& app)
+void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, const GraphLinks& links)
 {
-    app.AddDocTemplate(
-        kViewCostGraphs, CDocTemplate::create<CCostGraphDoc, CCostGraphFrame, CCostGraphView>(bar::kCostGraphs));
-    app.AddDocTemplate(kViewUsage, CDocTemplate::create<ResUsageDoc, CResusgFrame, CResourceUsageView>(bar::kUsage));
-    app.AddDocTemplate(kViewGraphs, CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(bar::kGraphs));
+    auto cost = CDocTemplate::create<CCostGraphDoc, CCostGraphFrame, CCostGraphView>(bar::kCostGraphs);
+    cost->setContext(&context);
+    app.AddDocTemplate(kViewCostGraphs, std::move(cost));
+    auto usage = CDocTemplate::create<ResUsageDoc, CResusgFrame, CResourceUsageView>(bar::kUsage);
+    usage->setContext(&context);
+    app.AddDocTemplate(kViewUsage, std::move(usage));
+    auto graphs = std::make_unique<CDocTemplate>(
+        bar::kGraphs, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
+        [links] { return new CGraphForm(links); });
+    graphs->setContext(&context);
+    app.AddDocTemplate(kViewGraphs, std::move(graphs));
 }
 
 } // namespace dravik

@@ -4,8 +4,9 @@
 #include "core/resource_record.h"
 #include "core/task_list.h"
 #include "graphs/daily_cost_series.h"
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
 
 #include <QComboBox>
 
@@ -19,8 +20,8 @@ ResUsageDoc::ResUsageDoc()
 
 bool ResUsageDoc::onNewDocument()
 {
-    if (CMainFrame* frame = mainFrame(); frame && !m_combo)
-        setCombo(frame->usageChoiceBox());
+    if (WindowContext* c = context(); c && !m_combo)
+        setCombo(c->choices().usageChoiceBox());
     if (g_taskList.IsEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;

@@ -4,7 +4,8 @@
 #include "graphs/res_usage_doc.h"
 #include "graphs/res_usage_view.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
+#include "shell/window_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +32,7 @@ void CResusgFrame::showEvent(QShowEvent* event)
 void CResusgFrame::onActivate(bool active)
 {
     if (active) {
-        if (CMainFrame* frame = mainFrame())
+        if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kUsage))
                 if (graphs::FillGraphToolBar(*frame, *bar, graphcmd::kUsageType, false))
                     bar->addAction(frame->windowCommandAction(graphcmd::kUsageSpare, QStringLiteral("Usage")));
@@ -41,10 +42,10 @@ void CResusgFrame::onActivate(bool active)
     CChildFrame::onActivate(active);
 }
 
-void CResusgFrame::updateCommandUI(CMainFrame& frame)
+void CResusgFrame::updateCommandUI(CToolBarChoices& choices)
 {
-    if (frame.usageChoiceBox())
-        frame.usageChoiceBox()->setEnabled(true);
+    if (choices.usageChoiceBox())
+        choices.usageChoiceBox()->setEnabled(true);
 }
 
 Scale CResusgFrame::menuScale() const

@@ -13,7 +13,7 @@ public:
     explicit CResusgFrame(QWidget* parent = nullptr);
 
     void onActivate(bool active) override;
-    void updateCommandUI(CMainFrame& frame) override;
+    void updateCommandUI(CToolBarChoices& choices) override;
     WindowCommands windowCommands() override;
 
     graphs::Scale menuScale() const override;

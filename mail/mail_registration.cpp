@@ -10,17 +10,17 @@
 #include "mail/send_mail_dlg.h"
 #include "mail/survey_dlg.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
-void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback)
+void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail::FeedbackLinks& feedback)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kMailingOptions, QString(), [] { return !session().project.isEmpty(); },
-        [&app] {
-            mail::CMailingOptionsDlg dlg(session().userRole, app.mainFrame());
+        [&context] {
+            mail::CMailingOptionsDlg dlg(session().userRole, context.dialogParent());
             dlg.exec();
         } });
     // Like the maker's forms, the customization opens without a parent.
@@ -41,9 +41,9 @@ void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback
                                       } });
 }
 
-void openReportMail(CProjMgmtApp& app, const QString& subject, const QString& body)
+void openReportMail(QWidget* parent, const QString& subject, const QString& body)
 {
-    mail::CSendMailDlg dlg(app.mainFrame());
+    mail::CSendMailDlg dlg(parent);
     dlg.SetInitialSubject(subject);
     dlg.SetInitialBody(body);
     dlg.exec();

@@ -4,15 +4,18 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace dravik {
 
 class CProjMgmtApp;
+class WindowContext;
 
 // The mail dialogs the main frame opens: Mailing Options and the maker's forms.
-void registerMailCommands(CProjMgmtApp& app, const mail::FeedbackLinks& feedback);
+void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail::FeedbackLinks& feedback);
 
 // "Send report as mail" with the subject and body filled in, for the windows that mail a prepared
 // text (a task's details, a report of plan changes).
-void openReportMail(CProjMgmtApp& app, const QString& subject, const QString& body);
+void openReportMail(QWidget* parent, const QString& subject, const QString& body);
 
 } // namespace dravik

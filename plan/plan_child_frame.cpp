@@ -5,7 +5,8 @@
 #include "core/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/toolbar_choices.h"
+#include "shell/window_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +19,7 @@ namespace dravik {
 namespace {
 
 // The plan toolbar carries the outline and row commands, in this order.
-void FillPlanToolBar(CMainFrame& frame, QToolBar& bar)
+void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -68,7 +69,7 @@ void CPlanChildFrame::showEvent(QShowEvent* event)
 void CPlanChildFrame::onActivate(bool active)
 {
     if (active) {
-        if (CMainFrame* frame = mainFrame())
+        if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kPlan))
                 FillPlanToolBar(*frame, *bar);
     }
@@ -156,10 +157,10 @@ WindowCommands CPlanChildFrame::windowCommands()
     };
 }
 
-void CPlanChildFrame::updateCommandUI(CMainFrame& frame)
+void CPlanChildFrame::updateCommandUI(CToolBarChoices& choices)
 {
-    if (frame.ganttScaleBox())
-        frame.ganttScaleBox()->setEnabled(false);
+    if (choices.ganttScaleBox())
+        choices.ganttScaleBox()->setEnabled(false);
 }
 
 } // namespace dravik

@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-class CMainFrame;
+class CToolBarChoices;
 
 // The plan window's frame: always shown maximised, it fills the plan toolbar the first time it is
 // needed, and while it is active it offers the plan's commands (File > Save and Commit for those who
@@ -16,7 +16,7 @@ public:
     explicit CPlanChildFrame(PlanLinks links = {}, QWidget* parent = nullptr);
 
     void onActivate(bool active) override;
-    void updateCommandUI(CMainFrame& frame) override;
+    void updateCommandUI(CToolBarChoices& choices) override;
     WindowCommands windowCommands() override;
 
 protected:

@@ -38,6 +38,9 @@ struct PlanLinks {
     std::function<bool(const PlanSaveAccess&)> openVersion;
     // The risks-occurred dialog and the risk log, run by a commit once a baseline exists.
     std::shared_ptr<RiskLogStep> riskLogStep;
+    // Run as the plan window goes: when View > Task List had to close the plan window first, the task
+    // list opens (or comes to the front) once the plan window has gone.
+    std::function<void()> handOverToTaskList;
 
     bool mayWriteReportNow(int command) const { return writeReport && (!mayWriteReport || mayWriteReport(command)); }
     bool hasVersionCommands() const { return saveAsVersion && openVersion; }

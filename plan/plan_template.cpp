@@ -11,12 +11,13 @@
 
 namespace dravik {
 
-void registerPlanTemplate(CProjMgmtApp& app, const PlanLinks& links)
+void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanLinks& links)
 {
-    app.AddDocTemplate(kViewPlan,
-        std::make_unique<CDocTemplate>(
-            bar::kPlan, [] { return new CProjMgmtDoc; }, [links] { return new CPlanChildFrame(links); },
-            [links] { return new CProjMgmtView(links); }));
+    auto plan = std::make_unique<CDocTemplate>(
+        bar::kPlan, [] { return new CProjMgmtDoc; }, [links] { return new CPlanChildFrame(links); },
+        [links] { return new CProjMgmtView(links); });
+    plan->setContext(&context);
+    app.AddDocTemplate(kViewPlan, std::move(plan));
 }
 
 } // namespace dravik

@@ -17,24 +17,20 @@
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/view_hints.h"
 #include "shell/plan_loader.h"
-#include "shell/proj_mgmt_app.h"
-#include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_services.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
-#include <QMetaObject>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -61,10 +57,10 @@ QFont GridFont()
     return font;
 }
 
-TaskColours MainFrameColours()
+TaskColours MainFrameColours(const WindowServices* frame)
 {
     TaskColours colours;
-    if (const CMainFrame* frame = mainFrame()) {
+    if (frame) {
         const DisplaySettings display = frame->displaySettings();
         colours.newTask = display.newTask;
         colours.openTask = display.openTask;
@@ -149,7 +145,7 @@ void CProjMgmtView::SetUpDateEditing()
 
 void CProjMgmtView::ShowContextMenu(const QPoint& at)
 {
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = frameServices();
     const QModelIndex index = m_grid->indexAt(at);
     if (!frame || !index.isValid())
         return;
@@ -197,7 +193,7 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->setFont(font);
     m_grid->horizontalHeader()->setFont(font);
     m_model->SetFont(font);
-    m_model->SetColours(MainFrameColours());
+    m_model->SetColours(MainFrameColours(frameServices()));
     m_grid->SetRowHeightTwips(kRowHeightTwips);
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
@@ -367,7 +363,7 @@ void CProjMgmtView::OnFilePrintPreview()
     // the user sees come back as they were.
     const QList<int> widths = m_grid->ColumnWidths();
     m_bPreviewing = true;
-    FilePrintPreview(this, job, mainFrame());
+    FilePrintPreview(this, job, frameServices());
     m_bPreviewing = false;
     m_grid->RestoreColumnWidths(widths);
 }
@@ -492,7 +488,7 @@ void CProjMgmtView::FillPlanGrid()
 {
     const QList<int> widths = m_grid->ColumnWidths();
     m_grid->setUpdatesEnabled(false);
-    m_model->SetColours(MainFrameColours());
+    m_model->SetColours(MainFrameColours(frameServices()));
     m_model->Fill();
     m_grid->RestoreColumnWidths(widths);
     m_grid->setUpdatesEnabled(true);
@@ -502,7 +498,7 @@ void CProjMgmtView::onActivateView(bool active)
 {
     if (!active)
         return;
-    if (CMainFrame* frame = mainFrame())
+    if (WindowServices* frame = frameServices())
         frame->ShowViewToolBar(bar::kPlan);
     if (m_resourceRatesStale) {
         m_resourceRates = LoadResourceRates();
@@ -589,27 +585,8 @@ void CProjMgmtView::OnOpenVersion()
 
 void CProjMgmtView::HandOverToTaskList()
 {
-    CMainFrame* frame = mainFrame();
-    if (!frame || !frame->TakeOpenTaskListAfterPlan())
-        return;
-    // After the plan window has gone.
-    QMetaObject::invokeMethod(
-        frame,
-        [frame] {
-            CProjMgmtApp& app = frame->app();
-            app.m_nViewKind = kViewNone;
-            CDocTemplate* list = app.docTemplate(kViewTaskList);
-            if (!list)
-                return;
-            WaitCursor wait;
-            if (CView* view = list->findView()) {
-                if (CChildFrame* child = view->parentFrame())
-                    frame->mdiArea()->setActiveSubWindow(child);
-                return;
-            }
-            list->openDocument(frame->mdiArea(), kViewTaskList);
-        },
-        Qt::QueuedConnection);
+    if (m_links.handOverToTaskList)
+        m_links.handOverToTaskList();
 }
 
 } // namespace dravik

@@ -98,7 +98,7 @@ private:
     // Titles and status names whole; the room left over goes to the task names.
     void FitColumns();
     // Opens the task list after the plan window, when View > Task List asked for it.
-    static void HandOverToTaskList();
+    void HandOverToTaskList();
 
     PlanLinks m_links;
     CGridView* m_grid;

@@ -4,24 +4,24 @@
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
-void registerProjectInfo(CProjMgmtApp& app)
+void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [] { return !session().project.isEmpty(); },
-        [&app] {
-            CProjectInfoDlg dlg(app.mainFrame());
+        [&context] {
+            CProjectInfoDlg dlg(context.dialogParent());
             dlg.run();
         } });
 }
 
-void openProjectPhases(CProjMgmtApp& app)
+void openProjectPhases(QWidget* parent)
 {
-    CPhasesDlg dlg(app.mainFrame());
+    CPhasesDlg dlg(parent);
     dlg.run();
 }
 

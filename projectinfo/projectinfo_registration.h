@@ -1,13 +1,16 @@
 #pragma once
 
+class QWidget;
+
 namespace dravik {
 
 class CProjMgmtApp;
+class WindowContext;
 
 // Gives the main frame its Project Information command.
-void registerProjectInfo(CProjMgmtApp& app);
+void registerProjectInfo(CProjMgmtApp& app, WindowContext& context);
 
 // The plan window's Project Phases dialog.
-void openProjectPhases(CProjMgmtApp& app);
+void openProjectPhases(QWidget* parent);
 
 } // namespace dravik

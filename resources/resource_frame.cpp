@@ -6,7 +6,7 @@
 #include "resources/resource_rules.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 #include "shell/view_kind.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@ namespace {
 
 const QString kResourcesMenu = QStringLiteral("resourcesMenu");
 
-void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
+void FillResourceToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -30,13 +30,13 @@ void FillResourceToolBar(CMainFrame& frame, QToolBar& bar)
 }
 
 // The "Resources" menu of the menu bar, shown only while the resource list is active.
-QMenu* ResourcesMenu(CMainFrame& frame)
+QMenu* ResourcesMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kResourcesMenu))
         return menu;
     auto* menu = new QMenu(QStringLiteral("Re&sources"), frame.menuBar());
     menu->setObjectName(kResourcesMenu);
-    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewResourceList);
+    menu->setProperty(WindowServices::kMenuOwnerProperty, kViewResourceList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(rescmd::kCommit, QStringLiteral("&Commit")));
@@ -65,7 +65,7 @@ CResourceView* CResourceFrame::resourceView() const
 void CResourceFrame::onActivate(bool active)
 {
     // The frame shows the menu only while a window of its kind is active.
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = frameServices();
     if (frame && active) {
         if (QToolBar* bar = frame->toolBar(bar::kResourceList))
             FillResourceToolBar(*frame, *bar);

@@ -6,21 +6,21 @@
 #include "resources/resource_frame.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 
 namespace dravik {
 
-void registerResourceTemplate(CProjMgmtApp& app)
+void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddDocTemplate(
-        kViewResourceList, CDocTemplate::create<CResourceDoc, CResourceFrame, CResourceView>(bar::kResourceList));
+    auto resources = CDocTemplate::create<CResourceDoc, CResourceFrame, CResourceView>(bar::kResourceList);
+    resources->setContext(&context);
+    app.AddDocTemplate(kViewResourceList, std::move(resources));
 }
 
-std::optional<QStringList> chooseResourcesToDelete()
+std::optional<QStringList> chooseResourcesToDelete(QWidget* parent)
 {
-    CDeleteResourceDlg dlg(GetResourceList(), mainFrame());
+    CDeleteResourceDlg dlg(GetResourceList(), parent);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.selectedIds();

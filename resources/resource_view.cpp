@@ -16,11 +16,11 @@
 #include "resources/server_resource_access.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
-#include "shell/main_frame.h"
 #include "shell/print_loop.h"
 #include "shell/resource_list_page.h"
 #include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_services.h"
 
 #include <QFont>
 #include <QVBoxLayout>
@@ -64,7 +64,7 @@ void CResourceView::onInitialUpdate()
 void CResourceView::onActivateView(bool active)
 {
     if (active)
-        if (CMainFrame* frame = mainFrame())
+        if (WindowServices* frame = frameServices())
             frame->ShowViewToolBar(bar::kResourceList);
 }
 
@@ -169,7 +169,7 @@ void CResourceView::OnFilePrintPreview()
 {
     m_grid->CommitOpenEditor();
     CGridPrintJob job(GridPrintSource::FromView(*m_grid), session().project);
-    FilePrintPreview(this, job, mainFrame());
+    FilePrintPreview(this, job, frameServices());
 }
 
 void CResourceView::OnSaveAsHtml()

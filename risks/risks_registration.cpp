@@ -8,16 +8,16 @@
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const RiskLinks& links)
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links)
 {
-    return std::make_shared<RiskStep>([links](const PlanCommitChanges& changes) {
-        CRisksOccurredDlg dlg(changes, mainFrame(), true, links);
+    return std::make_shared<RiskStep>([&context, links](const PlanCommitChanges& changes) {
+        CRisksOccurredDlg dlg(changes, context.dialogParent(), true, links);
         dlg.exec();
         return dlg.occurredRisks();
     });

@@ -8,11 +8,12 @@ namespace dravik {
 
 class CProjMgmtApp;
 class RiskLogStep;
+class WindowContext;
 
 // Gives the main frame Risk > Update Risk Database and Risk > View Risk Log.
 void registerRiskCommands(CProjMgmtApp& app);
 
 // The plan commit's risk step: the risks-occurred dialog and the risk log.
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const RiskLinks& links);
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links);
 
 } // namespace dravik

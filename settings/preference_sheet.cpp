@@ -14,11 +14,11 @@
 #include "settings/pref_task_list_page.h"
 #include "settings/privileges_store.h"
 #include "shell/help_topic.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 
 namespace dravik {
 
-CPropPreferenceSheet::CPropPreferenceSheet(CMainFrame& frame, const QList<PreferencePage>& pages, QWidget* parent)
+CPropPreferenceSheet::CPropPreferenceSheet(WindowServices& frame, const QList<PreferencePage>& pages, QWidget* parent)
     : QDialog(parent)
     , m_frame(frame)
     , m_tabs(new QTabWidget(this))

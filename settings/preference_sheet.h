@@ -11,7 +11,7 @@ class QTabWidget;
 
 namespace dravik {
 
-class CMainFrame;
+class WindowServices;
 class CPropPrefaList;
 class CPropPrefcList;
 class CPropPreftlist;
@@ -23,7 +23,7 @@ class CPropPrefsList;
 class CPropPreferenceSheet : public QDialog {
     Q_OBJECT
 public:
-    CPropPreferenceSheet(CMainFrame& frame, const QList<PreferencePage>& pages, QWidget* parent = nullptr);
+    CPropPreferenceSheet(WindowServices& frame, const QList<PreferencePage>& pages, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* okButton() const { return m_ok; }
@@ -38,7 +38,7 @@ public:
 private:
     void onTabChanging(int index);
 
-    CMainFrame& m_frame;
+    WindowServices& m_frame;
     QTabWidget* m_tabs;
     QPushButton* m_ok = nullptr;
     CPropPreftlist* m_taskList = nullptr;

@@ -15,25 +15,26 @@
 #include "settings/unlock_project.h"
 #include "settings/warnings_dlg.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 
 namespace dravik {
 
 namespace {
 
-void RunPreferences(const QList<PreferencePage>& pages)
+void RunPreferences(const WindowContext& context, const QList<PreferencePage>& pages)
 {
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = context.services();
     if (!frame)
         return;
     CPropPreferenceSheet sheet(*frame, pages);
     sheet.exec();
 }
 
-void RunTemplates(CProjMgmtApp& app)
+void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
 {
     std::optional<TemplateEdit::Templates> read;
     {
@@ -42,7 +43,7 @@ void RunTemplates(CProjMgmtApp& app)
     }
     if (!read)
         return;
-    CTemplatePps sheet(QStringLiteral("Templates"), app.mainFrame());
+    CTemplatePps sheet(QStringLiteral("Templates"), context.dialogParent());
     sheet.page().m_strText = read->response;
     if (sheet.exec() != QDialog::Accepted)
         return;
@@ -60,28 +61,27 @@ void RunConfigureServer()
     s.serverPort = dlg.port();
 }
 
-void RunDeleteProject(CProjMgmtApp& app)
+void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
-    CDeleteProjectDlg dlg([&app] {
+    CDeleteProjectDlg dlg([&app, &context] {
         app.CloseAllDocuments();
-        if (CMainFrame* frame = app.mainFrame())
-            frame->SetLoginLine(QStringLiteral("       "));
+        context.status().setLoginLine(QStringLiteral("       "));
     });
     dlg.run();
 }
 
 } // namespace
 
-void registerSettingsCommands(CProjMgmtApp& app)
+void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
 {
     session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
     app.AddFrameCommand(WindowCommand{ cmd::kPreferences, QString(), {},
-        [] { RunPreferences(PreferencePages::forMenu(session().userRole, openProject().userRights())); } });
+        [&context] { RunPreferences(context, PreferencePages::forMenu(session().userRole, openProject().userRights())); } });
     app.AddFrameCommand(WindowCommand{
-        cmd::kSideBarPreferences, QString(), {}, [] { RunPreferences(PreferencePages::forSideBar()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app] { RunTemplates(app); } });
+        cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });
     app.AddFrameCommand(WindowCommand{ cmd::kSetWarnings, QString(), {}, [] {
                                           CWarningsDlg dlg;
                                           dlg.Load();
@@ -96,7 +96,7 @@ void registerSettingsCommands(CProjMgmtApp& app)
                                           CChangeUserPasswordDlg dlg;
                                           dlg.run();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app] { RunDeleteProject(app); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app, &context] { RunDeleteProject(app, context); } });
     app.AddFrameCommand(WindowCommand{ cmd::kUnlockProject, QString(), {}, [] { UnlockProject::run(); } });
 }
 

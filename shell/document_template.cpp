@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
+#include "shell/window_context.h"
+
 namespace dravik {
 
 // ---- CDocument ----
@@ -16,6 +18,17 @@ CDocument::~CDocument()
 {
     if (m_pTemplate)
         m_pTemplate->removeDocument(this);
+}
+
+WindowContext* CDocument::context() const
+{
+    return m_pTemplate ? m_pTemplate->context() : nullptr;
+}
+
+WindowServices* CDocument::frameServices() const
+{
+    WindowContext* c = context();
+    return c ? c->services() : nullptr;
 }
 
 void CDocument::setModifiedFlag(bool modified)
@@ -102,6 +115,16 @@ CChildFrame* CView::parentFrame() const
     return nullptr;
 }
 
+WindowContext* CView::context() const
+{
+    return m_pDocument ? m_pDocument->context() : nullptr;
+}
+
+WindowServices* CView::frameServices() const
+{
+    return m_pDocument ? m_pDocument->frameServices() : nullptr;
+}
+
 // ---- CChildFrame ----
 
 CChildFrame::CChildFrame(QWidget* parent)
@@ -113,6 +136,18 @@ CChildFrame::CChildFrame(QWidget* parent)
 CView* CChildFrame::view() const
 {
     return qobject_cast<CView*>(widget());
+}
+
+WindowContext* CChildFrame::context() const
+{
+    CDocument* doc = document();
+    return doc ? doc->context() : nullptr;
+}
+
+WindowServices* CChildFrame::frameServices() const
+{
+    CDocument* doc = document();
+    return doc ? doc->frameServices() : nullptr;
 }
 
 CDocument* CChildFrame::document() const

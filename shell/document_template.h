@@ -18,8 +18,10 @@ namespace dravik {
 
 class CChildFrame;
 class CDocTemplate;
-class CMainFrame;
+class CToolBarChoices;
 class CView;
+class WindowContext;
+class WindowServices;
 
 // The data behind one MDI window (or several). A document lives as long as it has a view: when its
 // last view goes, it deletes itself.
@@ -31,6 +33,10 @@ public:
 
     CDocTemplate* docTemplate() const { return m_pTemplate; }
     const QList<CView*>& views() const { return m_views; }
+    // The context the document's window family was handed; null when its template has none.
+    WindowContext* context() const;
+    // The main frame's services out of that context; null without a frame.
+    WindowServices* frameServices() const;
 
     bool isModified() const { return m_bModified; }
     void setModifiedFlag(bool modified = true);
@@ -79,6 +85,9 @@ public:
     CDocument* document() const { return m_pDocument; }
     // The MDI child window that holds the view.
     CChildFrame* parentFrame() const;
+    // The document's context and the frame's services in it; null when there are none.
+    WindowContext* context() const;
+    WindowServices* frameServices() const;
 
     // Runs once the view is bound to its document, before its window is first shown.
     virtual void onInitialUpdate() { }
@@ -109,14 +118,17 @@ public:
     int toolBarId() const { return m_nToolBarId; }
     CView* view() const;
     CDocument* document() const;
+    // The document's context and the frame's services in it; null when there are none.
+    WindowContext* context() const;
+    WindowServices* frameServices() const;
 
     // Asked before the window closes; false keeps it open. The base asks the document.
     virtual bool canClose();
     // Runs when the window becomes (or stops being) the active MDI child; the base tells its view.
     virtual void onActivate(bool active);
     // While the window is active, after the main frame has set its own enabling: the window enables
-    // (and connects) the commands it handles itself, such as File > Save or Print.
-    virtual void updateCommandUI(CMainFrame& frame) { Q_UNUSED(frame); }
+    // the toolbar choices it reads and disables those it does not.
+    virtual void updateCommandUI(CToolBarChoices& choices) { Q_UNUSED(choices); }
     // The commands this window handles (or will handle) while it is active; the frame's own commands
     // of the same id give way to them.
     virtual WindowCommands windowCommands() { return {}; }
@@ -152,6 +164,11 @@ public:
     // The resource number: menu, toolbar and icon of the windows it opens.
     int resourceId() const { return m_nResourceId; }
 
+    // What the program handed the window family when it registered the template; its documents,
+    // frames and views reach the main frame and the open project through it.
+    WindowContext* context() const { return m_pContext; }
+    void setContext(WindowContext* context) { m_pContext = context; }
+
     // Opens a new document with one frame and view in the area and shows the window; nullptr when
     // the document refused (onNewDocument) or no area was given. viewKind is what the new frame
     // remembers.
@@ -182,6 +199,7 @@ private:
     void removeDocument(CDocument* doc);
 
     int m_nResourceId;
+    WindowContext* m_pContext = nullptr;
     DocumentFactory m_newDocument;
     FrameFactory m_newFrame;
     ViewFactory m_newView;

@@ -31,8 +31,8 @@
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
 #include "shell/help_commands.h"
+#include "shell/frame_host.h"
 #include "shell/plan_loader.h"
-#include "shell/proj_mgmt_app.h"
 #include "shell/side_bar.h"
 #include "shell/view_hints.h"
 #include "shell/view_kind.h"
@@ -40,6 +40,7 @@
 #include "shell/view_rules.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
@@ -47,8 +48,6 @@ const QString CMainFrame::kTitle = QStringLiteral("Quorvex - Tembrel");
 const QString CMainFrame::kActiveTitle = QStringLiteral("Quorvex - Tembrel (Nolvas Edition) 3.0");
 
 namespace {
-
-CMainFrame* g_pMainFrame = nullptr;
 
 // The side bar starts shown; only its own button and View > Show Side Bar change it.
 bool g_bSideBarShown = true;
@@ -116,16 +115,12 @@ bool ShowMenuWhenFilled(QMenu* menu)
 
 } // namespace
 
-CMainFrame* mainFrame()
-{
-    return g_pMainFrame;
-}
-
-CMainFrame::CMainFrame(CProjMgmtApp& app, QWidget* parent)
+CMainFrame::CMainFrame(FrameHost& app, QWidget* parent)
     : QMainWindow(parent)
     , m_app(app)
+    , m_context(app.windowContext())
 {
-    g_pMainFrame = this;
+    m_context.setServices(this);
     setObjectName(QStringLiteral("128"));
     setWindowTitle(kTitle);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -138,10 +133,9 @@ CMainFrame::~CMainFrame()
 {
     // The task list belongs to the project this frame showed.
     g_taskList.Clear();
-    if (m_app.mainFrame() == this)
-        m_app.setMainFrame(nullptr);
-    if (g_pMainFrame == this)
-        g_pMainFrame = nullptr;
+    m_app.frameGone(this);
+    if (m_context.services() == this)
+        m_context.setServices(nullptr);
 }
 
 bool CMainFrame::OnCreate()
@@ -364,6 +358,12 @@ void CMainFrame::createToolBars()
             QStringLiteral("Total Tasks Vs Completion Time"), QStringLiteral("Users Vs Completion Time"),
             QStringLiteral("Tasks Vs Actual Completion") });
     m_cbUsageChoice = combo(usage, cmd::kUsageChoice, 200, {});
+    CToolBarChoices& choices = m_context.choices();
+    choices.attach(CToolBarChoices::Box::GanttScale, m_cbGanttScale);
+    choices.attach(CToolBarChoices::Box::GanttResource, m_cbGanttResource);
+    choices.attach(CToolBarChoices::Box::TaskFilter, m_cbTaskFilter);
+    choices.attach(CToolBarChoices::Box::GraphKind, m_cbGraphKind);
+    choices.attach(CToolBarChoices::Box::UsageChoice, m_cbUsageChoice);
 }
 
 void CMainFrame::createStatusBar()
@@ -375,6 +375,7 @@ void CMainFrame::createStatusBar()
     m_pLoginPane->setFixedWidth(270);
     m_pLoginPane->setFrameShape(QFrame::StyledPanel);
     bar->addPermanentWidget(m_pLoginPane);
+    connect(&m_context.status(), &CStatusText::loginLineChanged, this, &CMainFrame::SetLoginLine);
     bar->showMessage(QStringLiteral("Ready"));
 }
 
@@ -482,7 +483,7 @@ void CMainFrame::UpdateCommandUI()
             ShowMenuWhenFilled(top->menu());
     }
     if (active)
-        active->updateCommandUI(*this);
+        active->updateCommandUI(m_context.choices());
 }
 
 // ---- settings ----
@@ -530,6 +531,16 @@ void CMainFrame::setTaskColours(const QColor& newTask, const QColor& openTask, c
     m_crNewTask = newTask;
     m_crOpenTask = openTask;
     m_crClosedTask = closedTask;
+}
+
+QWidget* CMainFrame::sideBarWidget() const
+{
+    return m_pSideBar;
+}
+
+QString CMainFrame::dvkFolder() const
+{
+    return m_app.dvkFolder();
 }
 
 bool CMainFrame::TakeOpenTaskListAfterPlan()
@@ -636,12 +647,12 @@ void CMainFrame::ActivateOrOpen(int viewKind, const std::function<bool()>& befor
         return;
     }
     WaitCursor wait;
-    m_app.m_nViewKind = viewKind;
+    m_app.setOpeningViewKind(viewKind);
     if (CView* view = tmpl->findView())
         ActivateView(view);
     else if (!beforeOpen || beforeOpen())
         tmpl->openDocument(m_pMdiArea, viewKind);
-    m_app.m_nViewKind = 0;
+    m_app.setOpeningViewKind(0);
     UpdateCommandUI();
 }
 
@@ -754,9 +765,9 @@ void CMainFrame::UpdatePlanDates()
 
 void CMainFrame::CloseTaskReportDoc()
 {
-    if (m_app.m_pTaskReportDoc)
-        m_app.m_pTaskReportDoc->onCloseDocument();
-    m_app.m_pTaskReportDoc = nullptr;
+    if (CDocument* doc = m_app.taskReportDoc())
+        doc->onCloseDocument();
+    m_app.setTaskReportDoc(nullptr);
 }
 
 CDocument* CMainFrame::OpenTaskReportDoc()
@@ -765,17 +776,17 @@ CDocument* CMainFrame::OpenTaskReportDoc()
     CDocTemplate* tmpl = m_app.docTemplate(kViewTaskReport);
     if (!tmpl)
         return nullptr;
-    m_app.m_nViewKind = kViewTaskReport;
-    m_app.m_pTaskReportDoc = tmpl->openDocument(m_pMdiArea, kViewTaskReport);
-    m_app.m_nViewKind = 0;
-    return m_app.m_pTaskReportDoc;
+    m_app.setOpeningViewKind(kViewTaskReport);
+    m_app.setTaskReportDoc(tmpl->openDocument(m_pMdiArea, kViewTaskReport));
+    m_app.setOpeningViewKind(0);
+    return m_app.taskReportDoc();
 }
 
 void CMainFrame::CloseStatusChangeDoc()
 {
-    if (m_app.m_pStatusChangeDoc)
-        m_app.m_pStatusChangeDoc->onCloseDocument();
-    m_app.m_pStatusChangeDoc = nullptr;
+    if (CDocument* doc = m_app.statusChangeDoc())
+        doc->onCloseDocument();
+    m_app.setStatusChangeDoc(nullptr);
 }
 
 CDocument* CMainFrame::OpenStatusChangeDoc()
@@ -785,10 +796,10 @@ CDocument* CMainFrame::OpenStatusChangeDoc()
     CDocTemplate* tmpl = m_app.docTemplate(kViewTaskReport);
     if (!tmpl)
         return nullptr;
-    m_app.m_nViewKind = kViewGantt;
-    m_app.m_pStatusChangeDoc = tmpl->openDocument(m_pMdiArea, kViewGantt);
-    m_app.m_nViewKind = 0;
-    return m_app.m_pStatusChangeDoc;
+    m_app.setOpeningViewKind(kViewGantt);
+    m_app.setStatusChangeDoc(tmpl->openDocument(m_pMdiArea, kViewGantt));
+    m_app.setOpeningViewKind(0);
+    return m_app.statusChangeDoc();
 }
 
 void CMainFrame::OnOpenProjectViews()

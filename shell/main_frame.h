@@ -12,6 +12,7 @@
 #include "core/server_records.h"
 #include "shell/display_settings.h"
 #include "shell/view_options.h"
+#include "shell/window_services.h"
 
 class QAction;
 class QComboBox;
@@ -27,60 +28,58 @@ class CChildFrame;
 class CDocTemplate;
 class CDocument;
 class CMainDialogBar;
-class CProjMgmtApp;
 class CView;
+class FrameHost;
+class WindowContext;
 
 // The program's main window: the MDI area, the eight toolbars (the main one always shown, of the
 // others only the one that fits the active window), the status bar, the side bar of view buttons,
 // the View commands and the plan loader.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public WindowServices {
     Q_OBJECT
 public:
     static const QString kTitle; // "Quorvex - Tembrel"
     static const QString kActiveTitle; // "Quorvex - Tembrel (Nolvas Edition) 3.0"
 
-    explicit CMainFrame(CProjMgmtApp& app, QWidget* parent = nullptr);
+    explicit CMainFrame(FrameHost& app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Creation: bars, lists and side bar, profile settings, the session project's view options.
     bool OnCreate();
 
     QMdiArea* mdiArea() const { return m_pMdiArea; }
-    CProjMgmtApp& app() const { return m_app; }
 
     // The toolbar of a resource (128 main, 145 plan, 237 graphs, 241 task list, 243 resource list,
     // 245 Gantt, 250 usage, 280 cost graphs); null for an unknown one.
-    QToolBar* toolBar(int resourceId) const;
+    QToolBar* toolBar(int resourceId) const override;
     // Shows the toolbar of one kind of window and hides the other window toolbars (the main toolbar
     // stays); 0 hides them all.
-    void ShowViewToolBar(int resourceId);
+    void ShowViewToolBar(int resourceId) override;
 
     // The action behind a command id (menus, toolbars and side bar share it); null when none.
     QAction* commandAction(int id) const;
     // The action of a window's command, made on first use; choosing it runs the active window's
     // handler. Window toolbars and menus place these.
-    QAction* windowCommandAction(int id, const QString& text);
+    QAction* windowCommandAction(int id, const QString& text) override;
     // A menu of the menu bar by its path as the command table names it ("&File", "&File/Save as
     // &HTML"); windows put their own items into these instead of making menus of the same name.
-    QMenu* menu(const QString& path) const;
-    // The property by which a menu a window adds to the menu bar names the kind of that window; the
-    // frame shows such a menu only while a window of that kind is active.
-    static constexpr const char* kMenuOwnerProperty = "viewKind";
+    QMenu* menu(const QString& path) const override;
+    QMenuBar* menuBar() const override { return QMainWindow::menuBar(); }
     // Runs the active window's command of that id, when it has one and may run it now.
     void DispatchWindowCommand(int id);
     // Re-evaluates which commands are enabled (the update handlers).
-    void UpdateCommandUI();
+    void UpdateCommandUI() override;
 
     // The active MDI child window, when it is one of the program's frames.
-    CChildFrame* activeChildFrame() const;
+    CChildFrame* activeChildFrame() const override;
 
     // Status bar pane 1 (the login line).
     QLabel* loginPane() const { return m_pLoginPane; }
     void SetLoginLine(const QString& text);
 
     // View options of the task list, per project in "<project>set.cfg".
-    const ViewOptions& viewOptions() const { return m_viewOptions; }
-    void setViewOptions(const ViewOptions& options) { m_viewOptions = options; }
+    const ViewOptions& viewOptions() const override { return m_viewOptions; }
+    void setViewOptions(const ViewOptions& options) override { m_viewOptions = options; }
     void LoadViewOptions();
     void SaveViewOptions();
     // The view options of the project now logged in, the defaults where it has none.
@@ -91,17 +90,17 @@ public:
     void LoadProfileSettings(bool save);
 
     // Task display colours and the task-list font.
-    DisplaySettings displaySettings() const;
+    DisplaySettings displaySettings() const override;
     // Takes the colours and font only; the typeface name and weight stay as the profile gave them.
-    void setTaskColours(const QColor& newTask, const QColor& openTask, const QColor& closedTask);
-    void setTaskListFont(const QFont& font) { m_logFont = font; }
+    void setTaskColours(const QColor& newTask, const QColor& openTask, const QColor& closedTask) override;
+    void setTaskListFont(const QFont& font) override { m_logFont = font; }
 
     // After the Preferences changed the task colours or the task-list font: the open views paint
     // with them from now on.
-    void ApplyDisplaySettings();
+    void ApplyDisplaySettings() override;
 
     // Replaces the global task list by the session project's plan on the server (with messages).
-    void LoadProjectPlan();
+    void LoadProjectPlan() override;
 
     // View commands and the services around them.
     void OnViewPlanTasks();
@@ -121,19 +120,20 @@ public:
 
     // The two task-report windows of task tracking, both from the task-report template: each
     // opening closes the window of its kind first; the application keeps the open document.
-    void CloseTaskReportDoc();
-    CDocument* OpenTaskReportDoc();
-    void CloseStatusChangeDoc();
-    CDocument* OpenStatusChangeDoc();
+    void CloseTaskReportDoc() override;
+    CDocument* OpenTaskReportDoc() override;
+    void CloseStatusChangeDoc() override;
+    CDocument* OpenStatusChangeDoc() override;
 
     // Side bar.
     void OnHideSideBar();
     void OnShowSideBar();
     CMainDialogBar* sideBar() const { return m_pSideBar; }
+    QWidget* sideBarWidget() const override;
 
     // Closes every window of the current project after asking to save the plan; false when the
     // user cancelled, and then nothing was closed.
-    bool CloseProjectWindows();
+    bool CloseProjectWindows() override;
 
     // Forgets what the frame cached of the previous project; the login calls it.
     bool ResetCachedLists();
@@ -148,10 +148,13 @@ public:
 
     // True once: View > Task List asked for the task list while the plan window had to close
     // first; the closing plan window opens it when this says so.
-    bool TakeOpenTaskListAfterPlan();
+    bool TakeOpenTaskListAfterPlan() override;
+
+    QWidget* dialogParent() override { return this; }
+    QString dvkFolder() const override;
 
     // Drop-down lists of the chart toolbars, filled and read by the chart views; the frame makes
-    // them, the views only choose what they list.
+    // them and hands them to the windows' toolbar choices, the views only choose what they list.
     QComboBox* ganttScaleBox() const { return m_cbGanttScale; }
     QComboBox* ganttResourceBox() const { return m_cbGanttResource; }
     QComboBox* taskFilterBox() const { return m_cbTaskFilter; }
@@ -189,7 +192,8 @@ private:
     void ActivateView(CView* view);
     bool LoadPlanWhenEmpty();
 
-    CProjMgmtApp& m_app;
+    FrameHost& m_app;
+    WindowContext& m_context;
     QMdiArea* m_pMdiArea = nullptr;
     CMainDialogBar* m_pSideBar = nullptr;
     QLabel* m_pLoginPane = nullptr;
@@ -220,8 +224,5 @@ private:
     QComboBox* m_cbUsageChoice = nullptr;
     QComboBox* m_cbGraphKind = nullptr;
 };
-
-// The application's main frame; null before start-up created it.
-CMainFrame* mainFrame();
 
 } // namespace dravik

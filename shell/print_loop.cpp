@@ -1,7 +1,6 @@
 #include "shell/print_loop.h"
 
-#include "shell/main_frame.h"
-#include "shell/side_bar.h"
+#include "shell/window_services.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -73,7 +72,7 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     return RunPrintLoop(job, printer, info);
 }
 
-void FilePrintPreview(QWidget* parent, CPrintJob& job, CMainFrame* frame)
+void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
 {
     QPrinter printer(QPrinter::HighResolution);
     CPrintInfo info;
@@ -81,7 +80,7 @@ void FilePrintPreview(QWidget* parent, CPrintJob& job, CMainFrame* frame)
     info.preview = true;
     if (!job.OnPreparePrinting(info))
         return;
-    QWidget* sideBar = frame ? frame->sideBar() : nullptr;
+    QWidget* sideBar = frame ? frame->sideBarWidget() : nullptr;
     const bool sideBarShown = sideBar && sideBar->isVisible();
     if (sideBar)
         sideBar->hide();

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace dravik {
 
-class CMainFrame;
+class WindowServices;
 
 // The one print loop of the program: begin, one print call per page, end, on any paged device (the
 // printer, a PDF writer). info.printer is left as the caller set it. False when the device could not
@@ -22,6 +22,6 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName);
 
 // File > Print Preview: the loop drawn into the preview dialog; the main frame's side bar is hidden
 // while the preview is open.
-void FilePrintPreview(QWidget* parent, CPrintJob& job, CMainFrame* frame);
+void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame);
 
 } // namespace dravik

@@ -33,6 +33,7 @@ CProjMgmtApp* g_pApp = nullptr;
 }
 
 CProjMgmtApp::CProjMgmtApp()
+    : m_context(openProject())
 {
     g_pApp = this;
 }
@@ -116,6 +117,12 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
     if (m_bShowTips)
         ShowTipAtStartup();
     return true;
+}
+
+void CProjMgmtApp::frameGone(CMainFrame* frame)
+{
+    if (m_pMainFrame == frame)
+        m_pMainFrame = nullptr;
 }
 
 void CProjMgmtApp::ExitInstance()

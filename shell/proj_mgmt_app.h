@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "shell/document_template.h"
+#include "shell/frame_host.h"
 #include "shell/login_process.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 
 namespace dravik {
 
@@ -18,10 +20,10 @@ class CMainFrame;
 
 // The one application object: start-up, the document templates, the kind of window being opened,
 // the working folder and the application-wide commands (About, Tip of the Day, Exit).
-class CProjMgmtApp {
+class CProjMgmtApp : public FrameHost {
 public:
     CProjMgmtApp();
-    ~CProjMgmtApp();
+    ~CProjMgmtApp() override;
     CProjMgmtApp(const CProjMgmtApp&) = delete;
     CProjMgmtApp& operator=(const CProjMgmtApp&) = delete;
 
@@ -37,39 +39,43 @@ public:
     // Registers the template of a kind of window (in the order start-up registers them). A kind
     // whose template is not registered has its View command disabled.
     void AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate);
-    CDocTemplate* docTemplate(int viewKind) const;
+    CDocTemplate* docTemplate(int viewKind) const override;
     // Every registered template, in registration order.
-    QList<CDocTemplate*> docTemplates() const;
+    QList<CDocTemplate*> docTemplates() const override;
 
     // Main-frame commands whose dialogs live in a window folder: the folder registers them at
     // start-up, and until it does the frame keeps the command disabled.
     void AddFrameCommand(const WindowCommand& command);
-    const WindowCommand* frameCommand(int id) const;
+    const WindowCommand* frameCommand(int id) const override;
 
     // Whether an open document, or the plan, holds changes not yet saved.
-    bool AnyModified() const;
+    bool AnyModified() const override;
     // Asks every open document to save its changes (false when the user cancelled), then closes them.
-    bool SaveAllModified();
-    void CloseAllDocuments();
+    bool SaveAllModified() override;
+    void CloseAllDocuments() override;
 
     // The two task-report documents are forgotten at every login.
     void ResetReportDocs();
 
     CMainFrame* mainFrame() const { return m_pMainFrame; }
     void setMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
+    void frameGone(CMainFrame* frame) override;
+
+    // What every window family is handed at registration; the main frame fills in its part.
+    WindowContext& windowContext() override { return m_context; }
 
     // The working folder (ends with a separator) and its "Dvk" folder of per-user files.
     QString workFolder() const { return m_szWorkFolder; }
     void setWorkFolder(const QString& folder);
-    QString dvkFolder() const;
+    QString dvkFolder() const override;
 
     // Application commands.
-    void OnAppAbout();
-    void OnTipOfTheDay();
-    void OnAppExit();
+    void OnAppAbout() override;
+    void OnTipOfTheDay() override;
+    void OnAppExit() override;
 
     // Runs the login dialog over the main frame; true after a successful login.
-    bool RunLoginDialog();
+    bool RunLoginDialog() override;
     // What the login does to the windows: closes the project's documents, writes the status line,
     // forgets the cached documents and lists.
     LoginProcess::Hooks loginHooks();
@@ -92,9 +98,16 @@ public:
     QPointer<CDocument> m_pStatusChangeDoc;
     QPointer<CDocument> m_pTaskReportDoc;
 
+    void setOpeningViewKind(int viewKind) override { m_nViewKind = viewKind; }
+    CDocument* taskReportDoc() const override { return m_pTaskReportDoc; }
+    void setTaskReportDoc(CDocument* doc) override { m_pTaskReportDoc = doc; }
+    CDocument* statusChangeDoc() const override { return m_pStatusChangeDoc; }
+    void setStatusChangeDoc(CDocument* doc) override { m_pStatusChangeDoc = doc; }
+
 private:
     QString m_szWorkFolder;
     CMainFrame* m_pMainFrame = nullptr;
+    WindowContext m_context;
     std::vector<std::pair<int, std::unique_ptr<CDocTemplate>>> m_templates;
     QList<WindowCommand> m_frameCommands;
 };

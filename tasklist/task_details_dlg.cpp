@@ -1,7 +1,5 @@
 #include "tasklist/task_details_dlg.h"
 
-#include "shell/main_frame.h"
-
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,9 +97,9 @@ QLabel* CTaskDetailsDlg::field(int id) const
     return findChild<QLabel*>(QString::number(id));
 }
 
-void ShowTaskDetails(CTaskListItem task)
+void ShowTaskDetails(CTaskListItem task, QWidget* parent)
 {
-    CTaskDetailsDlg dialog(task, mainFrame());
+    CTaskDetailsDlg dialog(task, parent);
     dialog.exec();
 }
 

@@ -28,6 +28,6 @@ private:
 };
 
 // Shows the dialog modally over the main window with a copy of the task.
-void ShowTaskDetails(CTaskListItem task);
+void ShowTaskDetails(CTaskListItem task, QWidget* parent);
 
 } // namespace dravik

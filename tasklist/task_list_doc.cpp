@@ -1,6 +1,6 @@
 #include "tasklist/task_list_doc.h"
 
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 
 namespace dravik {
 
@@ -8,7 +8,7 @@ CTaskListDoc::CTaskListDoc() = default;
 
 CTaskListDoc::~CTaskListDoc()
 {
-    if (CMainFrame* frame = mainFrame()) {
+    if (WindowServices* frame = frameServices()) {
         frame->CloseTaskReportDoc();
         frame->CloseStatusChangeDoc();
     }

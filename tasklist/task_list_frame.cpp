@@ -1,7 +1,7 @@
 #include "tasklist/task_list_frame.h"
 
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 #include "shell/view_kind.h"
 #include "tasklist/task_list_commands.h"
 #include "tasklist/task_list_view.h"
@@ -18,7 +18,7 @@ namespace {
 
 const QString kTaskListMenu = QStringLiteral("taskListMenu");
 
-void FillTaskListToolBar(CMainFrame& frame, QToolBar& bar)
+void FillTaskListToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -28,13 +28,13 @@ void FillTaskListToolBar(CMainFrame& frame, QToolBar& bar)
 
 // The "Task List" menu of the menu bar; the frame shows it, and My Tasks in File > Save as HTML,
 // only while the task list is active.
-QMenu* TaskListMenu(CMainFrame& frame)
+QMenu* TaskListMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskListMenu))
         return menu;
     auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
     menu->setObjectName(kTaskListMenu);
-    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewTaskList);
+    menu->setProperty(WindowServices::kMenuOwnerProperty, kViewTaskList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("&Modify status")));
@@ -68,7 +68,7 @@ CTaskListView* CTaskListFrame::taskListView() const
 
 void CTaskListFrame::onActivate(bool active)
 {
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = frameServices();
     if (frame && active) {
         if (QToolBar* bar = frame->toolBar(bar::kTaskList))
             FillTaskListToolBar(*frame, *bar);

@@ -11,12 +11,13 @@
 
 namespace dravik {
 
-void registerTaskListTemplate(CProjMgmtApp& app, const TaskListLinks& links)
+void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, const TaskListLinks& links)
 {
-    app.AddDocTemplate(kViewTaskList,
-        std::make_unique<CDocTemplate>(
-            bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
-            [links] { return new CTaskListView(links); }));
+    auto list = std::make_unique<CDocTemplate>(
+        bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
+        [links] { return new CTaskListView(links); });
+    list->setContext(&context);
+    app.AddDocTemplate(kViewTaskList, std::move(list));
 }
 
 } // namespace dravik

@@ -4,11 +4,11 @@
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_model.h"
-#include "shell/main_frame.h"
 #include "shell/plan_loader.h"
-#include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 #include "tasklist/column_widths_file.h"
 #include "tasklist/list_view_ex.h"
 #include "tasklist/my_tasks_page.h"
@@ -66,7 +66,10 @@ CTaskListView::CTaskListView(TaskListLinks links)
         reminder = dialog.choice().Time();
         return true;
     };
-    m_showDetails = [](const CTaskListItem& row) { ShowTaskDetails(row); };
+    m_showDetails = [this](const CTaskListItem& row) {
+        const WindowContext* c = context();
+        ShowTaskDetails(row, c ? c->dialogParent() : nullptr);
+    };
 
     // A tree view's header takes no clicks of its own accord; the list sorts on them.
     m_list->header()->setSectionsClickable(true);
@@ -86,8 +89,8 @@ CTaskListView::CTaskListView(TaskListLinks links)
         if (!m_bReloading)
             RefreshList();
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [] {
-        if (CMainFrame* frame = mainFrame())
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (WindowServices* frame = frameServices())
             frame->UpdateCommandUI();
     });
 }
@@ -116,16 +119,16 @@ void CTaskListView::onInitialUpdate()
 
 QString CTaskListView::WidthsPath() const
 {
-    const CMainFrame* frame = mainFrame();
+    const WindowServices* frame = frameServices();
     if (!frame)
         return QString();
-    return frame->app().dvkFolder() + QLatin1Char('/') + ColumnWidthsFile::kFileName;
+    return frame->dvkFolder() + QLatin1Char('/') + ColumnWidthsFile::kFileName;
 }
 
 void CTaskListView::LoadColumnWidths()
 {
     TaskListViewOptions options{};
-    if (const CMainFrame* frame = mainFrame())
+    if (const WindowServices* frame = frameServices())
         options = frame->viewOptions().shown;
     else
         options = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
@@ -158,7 +161,7 @@ void CTaskListView::ApplyColumnWidths()
 
 void CTaskListView::FillList(const QString& selectId)
 {
-    if (const CMainFrame* frame = mainFrame()) {
+    if (const WindowServices* frame = frameServices()) {
         const DisplaySettings display = frame->displaySettings();
         m_list->setColours({ display.newTask, display.openTask, display.closedTask });
         m_list->setFont(display.font);
@@ -195,7 +198,7 @@ void CTaskListView::OnRefresh()
     LoadColumnWidths();
     const QString focused = focusedTaskId();
     m_bReloading = true;
-    if (CMainFrame* frame = mainFrame())
+    if (WindowServices* frame = frameServices())
         frame->LoadProjectPlan();
     else
         PlanLoader().load();

@@ -5,8 +5,8 @@
 #include "core/task_list.h"
 #include "shell/document_template.h"
 #include "shell/help_topic.h"
-#include "shell/main_frame.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_services.h"
 #include "tracking/attachment_choice.h"
 #include "tracking/attachments_dlg.h"
 #include "tracking/status_commit.h"
@@ -168,8 +168,9 @@ bool CModifyStatus::OnOK()
         if (CDocument* doc = frame->document())
             doc->setModifiedFlag(false);
     // The task list follows the changed tasks by itself.
-    if (CMainFrame* frame = mainFrame())
-        frame->CloseTaskReportDoc();
+    if (CChildFrame* child = frameOf(this))
+        if (WindowServices* frame = child->frameServices())
+            frame->CloseTaskReportDoc();
     if (m_close)
         m_close();
     return true;

@@ -2,7 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
-#include "shell/main_frame.h"
+#include "shell/window_services.h"
 #include "shell/view_kind.h"
 #include "tracking/task_report_view.h"
 #include "tracking/tracking_commands.h"
@@ -18,17 +18,17 @@ namespace {
 const QString kTaskReportMenu = QStringLiteral("taskReportMenu");
 
 // The task list's menu as these windows carry it, made once and shown only while one is active.
-QMenu* TaskReportMenu(CMainFrame& frame)
+QMenu* TaskReportMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskReportMenu))
         return menu;
     auto* menu = new QMenu(QStringLiteral("&Task List"), frame.menuBar());
     menu->setObjectName(kTaskReportMenu);
-    menu->setProperty(CMainFrame::kMenuOwnerProperty, kViewTaskReport);
+    menu->setProperty(WindowServices::kMenuOwnerProperty, kViewTaskReport);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("&Modify status")));
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, &CMainFrame::UpdateCommandUI);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame] { frame.UpdateCommandUI(); });
     return menu;
 }
 
@@ -55,7 +55,7 @@ WindowCommands CReadSupportFrame::windowCommands()
 void CReadSupportFrame::onActivate(bool active)
 {
     // The frame shows the menu only while a window of its kind is active.
-    if (CMainFrame* frame = mainFrame(); frame && active)
+    if (WindowServices* frame = frameServices(); frame && active)
         TaskReportMenu(*frame);
     CChildFrame::onActivate(active);
 }

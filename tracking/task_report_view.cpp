@@ -3,9 +3,9 @@
 #include "core/session.h"
 #include "core/status_change_rule.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
-#include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 #include "tracking/attach_sheet.h"
 #include "tracking/detail_text_edit.h"
 #include "tracking/modify_status_form.h"
@@ -29,8 +29,6 @@ CTaskReportView::CTaskReportView(const TrackingLinks& links)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (const CMainFrame* frame = mainFrame())
-        m_pText->setFont(frame->displaySettings().font);
     if (links.sendReportMail)
         m_sendMail = [send = links.sendReportMail](const reporttext::MailDraft& draft) {
             send(draft.subject, draft.body);
@@ -39,6 +37,8 @@ CTaskReportView::CTaskReportView(const TrackingLinks& links)
 
 void CTaskReportView::onInitialUpdate()
 {
+    if (const WindowServices* services = frameServices())
+        m_pText->setFont(services->displaySettings().font);
     CChildFrame* frame = parentFrame();
     m_nWindowKind = frame ? frame->viewKind() : kViewTaskReport;
     if (m_sendMail)
@@ -81,8 +81,8 @@ void CTaskReportView::buildTaskReport()
 void CTaskReportView::buildStatusChange()
 {
     QString templatePath;
-    if (const CMainFrame* frame = mainFrame())
-        templatePath = frame->app().dvkFolder() + u'/' + QLatin1String(reporttext::kResponseTemplateFile);
+    if (const WindowServices* frame = frameServices())
+        templatePath = frame->dvkFolder() + u'/' + QLatin1String(reporttext::kResponseTemplateFile);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_pForm = new CModifyStatus(
         currentTaskReport().task, [this] { return text(); }, splitter);
@@ -162,7 +162,7 @@ void CTaskReportView::runCommand(int id)
         if (command.id == id && command.enabled())
             command.run();
     updateBar();
-    if (CMainFrame* frame = mainFrame())
+    if (WindowServices* frame = frameServices())
         frame->UpdateCommandUI();
 }
 
@@ -179,7 +179,8 @@ void CTaskReportView::updateBar()
 
 void CTaskReportView::OnReadAttachments()
 {
-    ShowTaskAttachments(m_task.reportNo, m_task.taskId);
+    const WindowContext* c = context();
+    ShowTaskAttachments(c ? c->dialogParent() : nullptr, m_task.reportNo, m_task.taskId);
 }
 
 void CTaskReportView::OnOwnerResponse()
@@ -198,8 +199,8 @@ void CTaskReportView::OnReviewerResponse()
 
 void CTaskReportView::OnModifyStatus()
 {
-    if (mayModifyStatus())
-        OpenStatusChange(m_task);
+    if (WindowContext* c = context(); c && mayModifyStatus())
+        OpenStatusChange(*c, m_task);
 }
 
 void CTaskReportView::OnTaskDetails()

@@ -10,12 +10,13 @@
 
 namespace dravik {
 
-void registerTrackingTemplate(CProjMgmtApp& app, const TrackingLinks& links)
+void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, const TrackingLinks& links)
 {
-    app.AddDocTemplate(kViewTaskReport,
-        std::make_unique<CDocTemplate>(
-            bar::kTaskList, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
-            [links] { return new CTaskReportView(links); }));
+    auto reports = std::make_unique<CDocTemplate>(
+        bar::kTaskList, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
+        [links] { return new CTaskReportView(links); });
+    reports->setContext(&context);
+    app.AddDocTemplate(kViewTaskReport, std::move(reports));
 }
 
 } // namespace dravik

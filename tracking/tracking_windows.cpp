@@ -2,8 +2,9 @@
 
 #include "core/session.h"
 #include "core/status_change_rule.h"
-#include "shell/main_frame.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 #include "tracking/attach_sheet.h"
 #include "tracking/task_report_context.h"
 #include "tracking/tracking_server.h"
@@ -11,18 +12,18 @@
 
 namespace dravik {
 
-void OpenTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts)
+void OpenTaskReport(WindowContext& context, const TaskReportSubject& task, const TaskReportTexts& texts)
 {
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = context.services();
     if (!frame)
         return;
     currentTaskReport() = { task, texts };
     frame->OpenTaskReportDoc();
 }
 
-void OpenStatusChange(const TaskReportSubject& task)
+void OpenStatusChange(WindowContext& context, const TaskReportSubject& task)
 {
-    CMainFrame* frame = mainFrame();
+    WindowServices* frame = context.services();
     const Session& s = session();
     if (!frame || !MayModifyTaskStatus(s.userRole, s.userId, task.owner))
         return;
@@ -30,7 +31,7 @@ void OpenStatusChange(const TaskReportSubject& task)
     frame->OpenStatusChangeDoc();
 }
 
-void ShowTaskAttachments(int reportNo, const QString& taskId)
+void ShowTaskAttachments(QWidget* parent, int reportNo, const QString& taskId)
 {
     std::optional<QList<AttachmentRecord>> records;
     {
@@ -39,7 +40,7 @@ void ShowTaskAttachments(int reportNo, const QString& taskId)
     }
     if (!records || (!CAttachSheet::HasFiles(*records) && !UrlListStore::listInUse(*records)))
         return;
-    CAttachSheet sheet(taskId, reportNo, *records, mainFrame());
+    CAttachSheet sheet(taskId, reportNo, *records, parent);
     sheet.exec();
 }
 

@@ -2,15 +2,19 @@
 
 #include "tracking/task_report_subject.h"
 
+class QWidget;
+
 namespace dravik {
+
+class WindowContext;
 
 // The task tracking windows as the rest of the program opens them.
 
 // Opens the task report of a task with the texts read for it, in place of an open one.
-void OpenTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts);
+void OpenTaskReport(WindowContext& context, const TaskReportSubject& task, const TaskReportTexts& texts);
 // Opens the status change of a task in place of an open one, when the user may change its status.
-void OpenStatusChange(const TaskReportSubject& task);
+void OpenStatusChange(WindowContext& context, const TaskReportSubject& task);
 // Reads a task's attachments and shows the pages that have something; nothing without either.
-void ShowTaskAttachments(int reportNo, const QString& taskId);
+void ShowTaskAttachments(QWidget* parent, int reportNo, const QString& taskId);
 
 } // namespace dravik

@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
 #include "versions/open_version_dlg.h"
@@ -19,15 +18,15 @@ namespace dravik {
 
 namespace {
 
-bool RunSaveVersionDialog()
+bool RunSaveVersionDialog(QWidget* parent)
 {
-    CSaveVersionDlg dlg(mainFrame());
+    CSaveVersionDlg dlg(parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
-bool RunOpenVersionDialog()
+bool RunOpenVersionDialog(QWidget* parent)
 {
-    COpenVersionDlg dlg(mainFrame());
+    COpenVersionDlg dlg(parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -46,14 +45,14 @@ bool RunProjectDetailsSheet()
 
 } // namespace
 
-bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan)
+bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent)
 {
-    return VersionCommands::Run(plan, RunSaveVersionDialog);
+    return VersionCommands::Run(plan, [parent] { return RunSaveVersionDialog(parent); });
 }
 
-bool runOpenVersion(const VersionCommands::UnsavedPlan& plan)
+bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent)
 {
-    return VersionCommands::Run(plan, RunOpenVersionDialog);
+    return VersionCommands::Run(plan, [parent] { return RunOpenVersionDialog(parent); });
 }
 
 void registerVersionCommands(CProjMgmtApp& app)

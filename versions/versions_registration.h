@@ -2,6 +2,8 @@
 
 #include "versions/version_commands.h"
 
+class QWidget;
+
 namespace dravik {
 
 class CProjMgmtApp;
@@ -10,7 +12,7 @@ class CProjMgmtApp;
 void registerVersionCommands(CProjMgmtApp& app);
 
 // The plan window's Save As Version and Open Version: true when the dialog did its work.
-bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan);
-bool runOpenVersion(const VersionCommands::UnsavedPlan& plan);
+bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent);
+bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent);
 
 } // namespace dravik

@@ -7,9 +7,10 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
-#include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 #include "wizard/ui_config_file.h"
 
 namespace dravik::wizard {
@@ -29,7 +30,7 @@ CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget
     AddPage(&m_risks);
 }
 
-void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
+void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs)
 {
     if (!QFile::exists(session().appDir + UIConfigFileName())) {
         showMessage(QStringLiteral("Could not find configurations file, make sure the application is installed "
@@ -40,7 +41,7 @@ void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
     }
     QString projectId;
     {
-        CNewProjectWizardDlg wizard(dialogs, app.mainFrame());
+        CNewProjectWizardDlg wizard(dialogs, context.dialogParent());
         if (wizard.exec() != CWizardHostDlg::kFinished)
             return;
         projectId = wizard.infoPage().projectId();
@@ -54,7 +55,7 @@ void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
         return;
     // The old project's windows go first, each with its own save question: what they save must reach
     // the old project, and a Cancel there leaves everything as it was.
-    if (CMainFrame* frame = app.mainFrame(); frame && !frame->CloseProjectWindows())
+    if (WindowServices* frame = context.services(); frame && !frame->CloseProjectWindows())
         return;
     Session& s = session();
     const QString oldProject = s.project;
@@ -70,11 +71,11 @@ void RunNewProject(CProjMgmtApp& app, const WizardDialogs& dialogs)
     s.autoLogin = oldAutoLogin;
 }
 
-void registerWizardCommands(CProjMgmtApp& app, WizardDialogs dialogs)
+void registerWizardCommands(CProjMgmtApp& app, WindowContext& context, WizardDialogs dialogs)
 {
     app.AddFrameCommand(
         WindowCommand{ cmd::kAddNewProject, QString(), [] { return session().userRole == Session::kAdministrator; },
-            [&app, dialogs] { RunNewProject(app, dialogs); } });
+            [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } });
 }
 
 } // namespace dravik::wizard

@@ -157,7 +157,7 @@ TEST_F(CalendarDialogTest, TheFrameCommandsFollowTheUsersRole)
 {
     CProjMgmtApp app;
     EXPECT_EQ(app.frameCommand(cmd::kCalendar), nullptr);
-    registerCalendarCommands(app);
+    registerCalendarCommands(app, app.windowContext());
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar })
         ASSERT_NE(app.frameCommand(id), nullptr) << id;
     const WindowCommand& calendar = *app.frameCommand(cmd::kCalendar);
@@ -191,7 +191,7 @@ TEST_F(CalendarDialogTest, ExportCalendarAsksBeforeReplacingAFile)
         f.write("old");
     }
     CProjMgmtApp app;
-    registerCalendarCommands(app);
+    registerCalendarCommands(app, app.windowContext());
     int asked = 0;
     const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });

@@ -39,6 +39,7 @@ protected:
         };
         hooks.runDialog = [](const QString& path) { g_calls.append(QStringLiteral("dialog ") + path); };
         hooks.openPlan = [] { g_calls.append(QStringLiteral("open plan")); };
+        hooks.closePlanWindow = [this] { return CImportCommand::CloseFirstWindow(plan.get()); };
         plan->openDocument(&area, 1);
     }
 
@@ -51,7 +52,7 @@ protected:
 TEST_F(ImportCommand, ThePlanWindowClosesBeforeAWorkbookIsAskedFor)
 {
     g_keepOpen = false;
-    CImportCommand::Run(plan.get(), hooks);
+    CImportCommand::Run(hooks);
     EXPECT_EQ(g_calls, QStringList({ "save?", "choose", "dialog /tmp/plan.xlsx", "open plan" }));
     EXPECT_EQ(plan->findView(), nullptr);
 }
@@ -59,19 +60,21 @@ TEST_F(ImportCommand, ThePlanWindowClosesBeforeAWorkbookIsAskedFor)
 TEST_F(ImportCommand, CancelInThePlansSaveQuestionEndsTheCommand)
 {
     g_keepOpen = true;
-    CImportCommand::Run(plan.get(), hooks);
+    CImportCommand::Run(hooks);
     EXPECT_EQ(g_calls, QStringList{ "save?" });
     EXPECT_NE(plan->findView(), nullptr);
 }
 
 TEST_F(ImportCommand, WithoutAPlanWindowOrAWorkbook)
 {
-    CImportCommand::Run(nullptr, hooks);
+    hooks.closePlanWindow = [] { return CImportCommand::CloseFirstWindow(nullptr); };
+    CImportCommand::Run(hooks);
     EXPECT_EQ(g_calls, QStringList({ "choose", "dialog /tmp/plan.xlsx", "open plan" }));
     g_calls.clear();
     g_keepOpen = false;
     hooks.chooseWorkbook = [] { return QString(); };
-    CImportCommand::Run(plan.get(), hooks);
+    hooks.closePlanWindow = [this] { return CImportCommand::CloseFirstWindow(plan.get()); };
+    CImportCommand::Run(hooks);
     EXPECT_EQ(g_calls, QStringList{ "save?" });
 }
 

@@ -146,7 +146,7 @@ protected:
         session().project = QStringLiteral("Demo");
         session().userRole = Session::kProjectManager;
         g_taskList.Append(Task(1, QStringLiteral("Design")));
-        registerExchangeCommands(app);
+        registerExchangeCommands(app, app.windowContext(), {});
         previous
             = SaveFileDialog::SetChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
                   offered.append(proposed);
@@ -201,7 +201,7 @@ TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
     const QString page = existing("Demo.htm");
     prompt.answer(PromptAnswer::No);
     ASSERT_TRUE(mayWritePlanReport(cmd::kSavePlanHtml));
-    writePlanReport(app, cmd::kSavePlanHtml, {});
+    writePlanReport(nullptr, cmd::kSavePlanHtml, {});
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
     EXPECT_EQ(contents(page), QByteArray("old"));
 }

@@ -51,7 +51,7 @@ protected:
     {
         plantest::app();
         app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        dravik::registerPlanTemplate(app, {});
+        dravik::registerPlanTemplate(app, app.windowContext(), {});
         frame = new dravik::CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1200, 800);

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 {
-    registerResourceTemplate(app);
+    registerResourceTemplate(app, app.windowContext());
 
     CResourceView* view = Open();
     ASSERT_TRUE(view);
@@ -154,7 +154,7 @@ QStringList UpdatedProjectCost()
 
 TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysTheSame)
 {
-    registerResourceTemplate(app);
+    registerResourceTemplate(app, app.windowContext());
     const QStringList costsBefore = UpdatedProjectCost();
     const std::optional<ReservedTexts> demo = ReservedRecordIo::read(kResourceRecord);
     ASSERT_TRUE(demo);
@@ -192,7 +192,7 @@ QMenu* MenuAt(QMenuBar* bar, const QStringList& path)
 
 TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskingBeforeAFileIsReplaced)
 {
-    registerResourceTemplate(app);
+    registerResourceTemplate(app, app.windowContext());
     CMainFrame frame(app);
     ASSERT_TRUE(frame.OnCreate());
     frame.OnViewResourceList();

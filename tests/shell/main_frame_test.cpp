@@ -28,6 +28,8 @@
 #include "shell/side_bar.h"
 #include "shell/view_kind.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
+#include "shell/window_services.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -126,6 +128,39 @@ TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
     EXPECT_EQ(frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
     frame->SetLoginLine(QStringLiteral("admin logged in : prj"));
     EXPECT_EQ(frame->loginPane()->text(), QStringLiteral("admin logged in : prj"));
+}
+
+// The windows see the frame only through the context they were handed: its toolbar boxes, whose
+// changes the choices announce, its login line and its services, all gone with the frame.
+TEST_F(MainFrameTest, HandsItsBoxesStatusLineAndServicesToTheWindowsContext)
+{
+    using Box = dravik::CToolBarChoices::Box;
+    dravik::WindowContext& context = app.windowContext();
+    app.setMainFrame(frame);
+    ASSERT_EQ(context.services(), static_cast<dravik::WindowServices*>(frame));
+    EXPECT_EQ(context.dialogParent(), frame);
+    dravik::CToolBarChoices& choices = context.choices();
+    EXPECT_EQ(choices.ganttScaleBox(), frame->ganttScaleBox());
+    EXPECT_EQ(choices.ganttResourceBox(), frame->ganttResourceBox());
+    EXPECT_EQ(choices.taskFilterBox(), frame->taskFilterBox());
+    EXPECT_EQ(choices.usageChoiceBox(), frame->usageChoiceBox());
+    EXPECT_EQ(choices.graphKindBox(), frame->graphKindBox());
+
+    QList<Box> announced;
+    QObject::connect(&choices, &dravik::CToolBarChoices::changed, frame, [&announced](Box b) { announced << b; });
+    frame->ganttScaleBox()->setCurrentIndex(2);
+    frame->taskFilterBox()->setCurrentIndex(1);
+    EXPECT_EQ(announced, (QList<Box>{ Box::GanttScale, Box::TaskFilter }));
+
+    context.status().setLoginLine(QStringLiteral("       "));
+    EXPECT_EQ(frame->loginPane()->text(), QStringLiteral("       "));
+
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(context.services(), nullptr);
+    EXPECT_EQ(context.dialogParent(), nullptr);
+    EXPECT_EQ(choices.ganttScaleBox(), nullptr);
+    EXPECT_EQ(app.mainFrame(), nullptr);
 }
 
 TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)

@@ -221,7 +221,7 @@ protected:
     {
         app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
         QDir().mkpath(app.dvkFolder());
-        dravik::registerTaskListTemplate(app, {});
+        dravik::registerTaskListTemplate(app, app.windowContext(), {});
         frame = new dravik::CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);

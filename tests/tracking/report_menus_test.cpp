@@ -55,7 +55,7 @@ protected:
         QDir().mkpath(app.dvkFolder());
         TrackingLinks links;
         links.sendReportMail = [this](const QString& subject, const QString& body) { mailed << subject << body; };
-        registerTrackingTemplate(app, links);
+        registerTrackingTemplate(app, app.windowContext(), links);
         frame = new CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);
@@ -109,7 +109,7 @@ protected:
 // The mail form belongs to the mail folder: Send Mail hands it the report as the window drafts it.
 TEST_F(ReportMenus, SendMailHandsTheReportToTheLinkedMailForm)
 {
-    OpenTaskReport(task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
     CTaskReportView* report = activeView();
     ASSERT_TRUE(report);
     QAction* send = frame->commandAction(trackcmd::kSendMail);
@@ -123,7 +123,7 @@ TEST_F(ReportMenus, SendMailHandsTheReportToTheLinkedMailForm)
 TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    OpenTaskReport(task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
     CTaskReportView* report = activeView();
     ASSERT_TRUE(report);
     CDetailTextEdit* text = report->textEdit();
@@ -147,7 +147,7 @@ TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
     frame->commandAction(cmd::kEditCopy)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the response\n\n"));
 
-    OpenStatusChange(task);
+    OpenStatusChange(app.windowContext(), task);
     CTaskReportView* change = activeView();
     ASSERT_TRUE(change && change->form());
     CDetailTextEdit* comment = change->textEdit();
@@ -177,7 +177,7 @@ TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
 
 TEST_F(ReportMenus, TheTaskListMenuOfTheReportOpensTheStatusChange)
 {
-    OpenTaskReport(task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
     QMenu* list = menu(QStringLiteral("&Task List"));
     ASSERT_TRUE(list) << "the task list's menu shows while the task report is active";
     QAction* modify = nullptr;
@@ -220,7 +220,7 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.clear();
-        OpenStatusChange(task);
+        OpenStatusChange(app.windowContext(), task);
         CTaskReportView* change = activeView();
         ASSERT_TRUE(change && change->form());
         QPointer<QMdiSubWindow> window = change->parentFrame();
@@ -244,7 +244,7 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
 
 TEST_F(ReportMenus, ACommittedCommentClosesWithoutAQuestion)
 {
-    OpenStatusChange(task);
+    OpenStatusChange(app.windowContext(), task);
     CTaskReportView* change = activeView();
     ASSERT_TRUE(change && change->form());
     QPointer<QMdiSubWindow> window = change->parentFrame();

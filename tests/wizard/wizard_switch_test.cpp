@@ -113,8 +113,8 @@ protected:
 
         app.setWorkFolder(appDir);
         QDir().mkpath(app.dvkFolder());
-        registerPlanTemplate(app, planLinks);
-        registerWizardCommands(app, dialogs);
+        registerPlanTemplate(app, app.windowContext(), planLinks);
+        registerWizardCommands(app, app.windowContext(), dialogs);
         frame = new CMainFrame(app);
         ASSERT_TRUE(frame->OnCreate());
         app.setMainFrame(frame);
@@ -313,8 +313,12 @@ protected:
         const auto unsaved = [](const PlanSaveAccess& plan) {
             return VersionCommands::UnsavedPlan { plan.isModified, plan.commit, plan.saveQuestion };
         };
-        planLinks.saveAsVersion = [unsaved](const PlanSaveAccess& plan) { return runSaveAsVersion(unsaved(plan)); };
-        planLinks.openVersion = [unsaved](const PlanSaveAccess& plan) { return runOpenVersion(unsaved(plan)); };
+        planLinks.saveAsVersion = [this, unsaved](const PlanSaveAccess& plan) {
+            return runSaveAsVersion(unsaved(plan), app.windowContext().dialogParent());
+        };
+        planLinks.openVersion = [this, unsaved](const PlanSaveAccess& plan) {
+            return runOpenVersion(unsaved(plan), app.windowContext().dialogParent());
+        };
         WizardSwitchTest::SetUp();
         CSaveVersionDlg baseline;
         ASSERT_TRUE(baseline.Initialise());

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/status_text.h"
+#include "shell/toolbar_choices.h"
+
+class QWidget;
+
+namespace dravik {
+
+class COpenProject;
+class WindowServices;
+
+// What a window family is handed when the program registers it: the toolbar choices, the status bar
+// text, the main frame's window services and the open project. The services come and go with the
+// main frame; until it is up (and in a test without one) they are null.
+class WindowContext {
+public:
+    explicit WindowContext(COpenProject& project);
+    WindowContext(const WindowContext&) = delete;
+    WindowContext& operator=(const WindowContext&) = delete;
+
+    CToolBarChoices& choices() { return m_choices; }
+    CStatusText& status() { return m_status; }
+    COpenProject& project() const { return m_project; }
+    WindowServices* services() const { return m_services; }
+    // The window dialogs open over; null without a main frame.
+    QWidget* dialogParent() const;
+
+    // The main frame, when it is up; null when it goes.
+    void setServices(WindowServices* services) { m_services = services; }
+
+private:
+    COpenProject& m_project;
+    CToolBarChoices m_choices;
+    CStatusText m_status;
+    WindowServices* m_services = nullptr;
+};
+
+} // namespace dravik

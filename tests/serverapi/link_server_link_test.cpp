@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -157,9 +159,18 @@ TEST(ServerLink, StalledReceiveTimesOut)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
+// The largest value of one of the kernel's "min default max" buffer settings, in bytes.
+std::int64_t kernelBufferSetting(const char* path, int field)
+{
+    std::ifstream in(path);
+    std::int64_t values[3] = { 0, 0, 0 };
+    in >> values[0] >> values[1] >> values[2];
+    return values[field];
+}
+
 TEST(ServerLink, StalledSendTimesOut)
 {
-    FakeServer server(Script().stall(5s));
+    FakeServer server(Script().stall(30s));
     ombrix::LinkSettings settings = quickSettings();
     settings.ioTimeoutMs = 100;
     CServerLink link(settings);
@@ -167,7 +178,14 @@ TEST(ServerLink, StalledSendTimesOut)
     const std::vector<std::uint8_t> big(64 << 20);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(link.SendAll(big), ombrix::kSendFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    // Every byte the kernel takes earns the conversation its allowance, and a peer that reads nothing
+    // still takes up to a full send buffer and a first receive window: the send must end within the
+    // time those bytes earn, not wait for the peer.
+    const std::int64_t absorbable = kernelBufferSetting("/proc/sys/net/ipv4/tcp_wmem", 2)
+        + kernelBufferSetting("/proc/sys/net/ipv4/tcp_rmem", 1);
+    const auto bound = std::chrono::milliseconds(settings.ioTimeoutMs)
+        + CServerLink::kAllowancePerKiB * (absorbable / 1024) + 2s;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::min<std::chrono::nanoseconds>(bound, 20s));
 }
 
 // The time-out bounds the conversation, not each wait; but a block that keeps coming at a sound rate

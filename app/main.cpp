@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     dravik::registerWindowFamilies(app);
     QStringList words = QCoreApplication::arguments();
     words.removeFirst();
-    int code = 0;
+    int code = dravik::CProjMgmtApp::kStartUpFailed;
     if (app.InitInstance(words))
         code = QApplication::exec();
     app.ExitInstance();

@@ -20,9 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace dravik {
 
@@ -122,10 +125,16 @@ void CCalendarConfigDlg::build()
     m_pList->setRootIsDecorated(false);
     m_pList->setColumnCount(2);
     m_pList->setHeaderLabels({ QStringLiteral("Holiday Type"), QStringLiteral("Date") });
-    // The longest type, "monthly-Wednesday", and a date show whole.
+    // The longest type, "monthly-Wednesday", and the longest dates (every week of a month, a day of
+    // September) show whole.
     const QFontMetrics listText(m_pList->font());
     m_pList->setColumnWidth(0, qMax(100, listText.horizontalAdvance(QStringLiteral("monthly-Wednesday")) + 16));
-    m_pList->setColumnWidth(1, qMax(120, listText.horizontalAdvance(QStringLiteral("Wednesday, 30/09/2026")) + 16));
+    m_pList->setColumnWidth(1,
+        std::max({ 120, listText.horizontalAdvance(QStringLiteral("1,2,3,4,5,6,weeks")) + 16,
+            listText.horizontalAdvance(QStringLiteral("September, 30, 2026")) + 16 }));
+    // Both columns show side by side, beside the scroll bar a long list brings.
+    m_pList->setMinimumWidth(m_pList->columnWidth(0) + m_pList->columnWidth(1) + 2 * m_pList->frameWidth()
+        + m_pList->verticalScrollBar()->sizeHint().width());
     listLayout->addWidget(m_pList);
     panelLayout->addWidget(m_pDate);
     panelLayout->addWidget(m_pHolidayCheck);

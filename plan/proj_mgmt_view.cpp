@@ -84,6 +84,11 @@ CProjMgmtView::CProjMgmtView(PlanLinks links)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();
+    // A click on a summary's picture collapses or expands it.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == CPlanGridModel::kPicture)
+            OnPictureClick();
+    });
     CTaskSheetTrigger::Install(m_grid, [this] { return m_resourceRates; });
     connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
@@ -141,6 +146,25 @@ void CProjMgmtView::SetUpDateEditing()
             m_grid->edit(index);
     });
     connect(dates, &CGridDateDelegate::editorDoubleClicked, m_grid, &CGridView::CommitOpenEditor);
+}
+
+void CProjMgmtView::OnPictureClick()
+{
+    // Only a click that left the user on the picture column alone: a drag across columns is a
+    // selection, not a click on the picture (and one across rows is refused by the commands).
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || current.column() != CPlanGridModel::kPicture)
+        return;
+    for (const QModelIndex& index : m_grid->selectionModel()->selectedIndexes())
+        if (index.column() != CPlanGridModel::kPicture)
+            return;
+    const CTaskRecord* task = m_model->TaskAtRow(current.row() + 1);
+    if (!task || !task->m_bSummary)
+        return;
+    if (m_model->IsCollapsed(current.row() + 1))
+        OnExpand();
+    else
+        OnCollapse();
 }
 
 void CProjMgmtView::ShowContextMenu(const QPoint& at)
@@ -257,6 +281,9 @@ void CProjMgmtView::ShowSubtree(bool shown)
         return;
     m_model->SetCollapsed(first, !shown);
     ShowCollapsedRows();
+    // The user goes on from the summary's name, off the picture he may have clicked.
+    m_grid->selectionModel()->setCurrentIndex(
+        m_model->index(first - 1, CPlanGridModel::kName), QItemSelectionModel::ClearAndSelect);
 }
 
 void CProjMgmtView::ShowCollapsedRows()
@@ -451,9 +478,10 @@ void CProjMgmtView::FitColumns()
         if (m_grid->columnWidth(column) < wanted)
             m_grid->setColumnWidth(column, wanted);
     }
-    // The lists that would be cut (predecessors, resources, owners) are widened to their longest
-    // text, none wider than a quarter of the window, even where that makes the grid scroll sideways;
-    // what the window has left over then goes to the task names.
+    // The lists that would be cut (predecessors, resources, owners) and the costs (bold on a
+    // summary, whose cost adds up its sub-tasks') are widened to their longest text, none wider than
+    // a quarter of the window, even where that makes the grid scroll sideways; what the window has
+    // left over then goes to the task names.
     int used = 0;
     for (int column = 0; column < CPlanGridModel::kColumnCount; ++column)
         used += m_grid->columnWidth(column);
@@ -461,11 +489,12 @@ void CProjMgmtView::FitColumns()
     const QFontMetrics plain(m_grid->font());
     const int widest = m_grid->viewport()->width() / 4;
     for (const int column : { int(CPlanGridModel::kPredecessors), int(CPlanGridModel::kResources),
-             int(CPlanGridModel::kOwner) }) {
+             int(CPlanGridModel::kOwner), int(CPlanGridModel::kCost) }) {
+        const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
         // Runs at every resize: the walk over the rows stops as soon as one text needs the widest.
         int wanted = 0;
         for (int row = 0; row < m_model->rowCount() && wanted < widest; ++row)
-            wanted = qMax(wanted, plain.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
+            wanted = qMax(wanted, text.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
         wanted = qMin(wanted, widest);
         const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {

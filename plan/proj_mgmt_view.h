@@ -55,6 +55,9 @@ public:
     void OnOutdent();
     void OnCollapse();
     void OnExpand();
+    // A click on the picture of a summary row: Expand when it shows the collapsed picture, else
+    // Collapse.
+    void OnPictureClick();
     void OnInsertTask();
     void OnDeleteTask();
     void OnEditCut();

@@ -92,6 +92,9 @@ void CImportResourceDlg::OnImportAll()
 {
     if (!m_importAll->isChecked())
         return;
+    // While the items are ticked one by one, the rest are still unticked: the list must not take
+    // that for the user unticking one.
+    const QSignalBlocker quiet(m_list);
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setCheckState(Qt::Checked);
 }

@@ -57,7 +57,7 @@ CImportRiskDlg::CImportRiskDlg(QWidget* parent)
 
 void CImportRiskDlg::OnOpenFile()
 {
-    // The program ships no risk file of its own: one is offered only when someone has put it there.
+    // The program's own risk database comes first; where it was removed, its folder is offered.
     const QDir templates(QDir(session().appDir).filePath(QStringLiteral("templates")));
     const QString offered = templates.filePath(QStringLiteral("default.rsk"));
     const QString suggested = QFileInfo::exists(offered) ? offered

@@ -114,6 +114,9 @@ public:
     explicit CChildFrame(QWidget* parent = nullptr);
 
     int viewKind() const { return m_nViewKind; }
+    // The kind whose menus show while this window is active (see CMainFrame::kMenuOwnerProperty):
+    // its own, unless it carries another kind's menus.
+    virtual int menuKind() const { return m_nViewKind; }
     // The toolbar resource shown while this window is active (the template's resource).
     int toolBarId() const { return m_nToolBarId; }
     CView* view() const;

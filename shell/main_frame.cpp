@@ -151,6 +151,9 @@ bool CMainFrame::OnCreate()
     // each maximised window to its normal size whenever another one is activated, and maximise it
     // again when it comes back: two layouts of a hidden window on every switch.
     m_pMdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes gives the front back to the one the user was in before it, not to the
+    // oldest window.
+    m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 
     createMenus();
@@ -477,7 +480,7 @@ void CMainFrame::UpdateCommandUI()
         // A menu a window made (its kind in "viewKind") goes with that window: other windows may
         // offer commands of the same ids.
         const QVariant owner = top->menu()->property(kMenuOwnerProperty);
-        if (owner.isValid() && (!active || active->viewKind() != owner.toInt()))
+        if (owner.isValid() && (!active || active->menuKind() != owner.toInt()))
             top->setVisible(false);
         else
             ShowMenuWhenFilled(top->menu());

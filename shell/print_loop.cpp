@@ -72,6 +72,11 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     return RunPrintLoop(job, printer, info);
 }
 
+namespace {
+// What a window manager's title bar and borders take around a window, at most.
+const QSize kWindowFrameRoom(16, 40);
+} // namespace
+
 void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -87,10 +92,11 @@ void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
         [&job, &info](QPrinter* target) { RunPrintLoop(job, *target, info); });
-    // As large as it was made to be, but never past a small screen's edge.
+    // As large as it was made to be, but never past a small screen's edge: the size given is the
+    // window's inside, and its title bar and frame need room too.
     QSize size(1000, 800);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
+        size = size.boundedTo(screen->availableGeometry().size() - kWindowFrameRoom);
     preview.resize(size);
     preview.exec();
     if (sideBar && sideBarShown)

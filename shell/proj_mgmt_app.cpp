@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/work_calendar.h"
 #include "platform/com/com.h"
+#include "platform/registry/registry.h"
 #include "shell/about_dlg.h"
 #include "shell/command_line.h"
 #include "shell/first_sign_in.h"
@@ -27,6 +28,10 @@ namespace dravik {
 const QString CProjMgmtApp::kModuleProgId = QStringLiteral("Velmora.Ombrix.1");
 const QString CProjMgmtApp::kMissingModule = QStringLiteral(
     "A required Dll 'VelmoraOmbrix.dll' is missing or not registered.\nPlease reinstall the application");
+
+const QString CProjMgmtApp::kUnreadableRegistry = QStringLiteral(
+    "The registry file %1 could not be read: %2.\nIt was left as it is, and without it the server "
+    "module cannot be found.\nPlease mend or remove the file, then start the application again.");
 
 namespace {
 CProjMgmtApp* g_pApp = nullptr;
@@ -54,7 +59,14 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
     // Without the server API module the program can reach nothing.
     com::CLSID clsid{};
     if (com::Failed(com::CLSIDFromProgID(kModuleProgId.toStdString(), &clsid))) {
-        showMessage(kMissingModule, PromptIcon::Error);
+        // A registry file that can't be read hides the module's registration: the user must learn
+        // of the file, not be sent to reinstall.
+        if (const std::optional<std::string> why = registry::Registry::unreadableBecause())
+            showMessage(kUnreadableRegistry.arg(QString::fromStdString(registry::registryFile().string()),
+                            QString::fromStdString(*why)),
+                PromptIcon::Error);
+        else
+            showMessage(kMissingModule, PromptIcon::Error);
         return false;
     }
 

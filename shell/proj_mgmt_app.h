@@ -30,9 +30,11 @@ public:
     // The application object of this run; null before one is constructed.
     static CProjMgmtApp* instance();
 
-    // Start-up: false ends the program without a main window. arguments are the command line's
-    // words after the program name, as the system passed them.
+    // Start-up: false ends the program without a main window, with kStartUpFailed as its exit
+    // status. arguments are the command line's words after the program name, as the system passed
+    // them.
     bool InitInstance(const QStringList& arguments);
+    static constexpr int kStartUpFailed = 1;
     // Exit clean-up: the connection settings file, the working calendar.
     void ExitInstance();
 
@@ -84,6 +86,8 @@ public:
 
     static const QString kModuleProgId; // "Velmora.Ombrix.1"
     static const QString kMissingModule;
+    // The registry file that could not be read: %1 its path, %2 what is wrong with it.
+    static const QString kUnreadableRegistry;
 
     // Pauses of start-up: the splash screen's showing and the wait before the main frame shows.
     // Tests set them to 0; showSplash and showTips let them leave those windows out.

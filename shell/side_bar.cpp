@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,15 +26,27 @@ CMainDialogBar::CMainDialogBar(const std::function<QAction*(int)>& commandAction
     layout->setContentsMargins(4, 6, 4, 6);
     layout->setSpacing(2);
 
-    // The small button at the top hides the bar.
+    // Across the top: a blank push button with no command behind it, so it stays disabled, and at
+    // its right end the small button that hides the bar.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    auto* blank = new QPushButton(this);
+    blank->setObjectName(QString::number(kBlankButtonId));
+    blank->setEnabled(false);
+    blank->setFixedHeight(14);
+    blank->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(blank, 1);
     auto* hide = new QToolButton(this);
     hide->setObjectName(QString::number(cmd::kHideSideBar));
     hide->setAutoRaise(true);
     hide->setText(QStringLiteral("x"));
     hide->setToolTip(QStringLiteral("Hide"));
+    hide->setFixedHeight(14);
     if (QAction* a = commandAction(cmd::kHideSideBar))
         connect(hide, &QToolButton::clicked, a, &QAction::trigger);
-    layout->addWidget(hide, 0, Qt::AlignRight);
+    top->addWidget(hide);
+    layout->addLayout(top);
+    m_buttons.insert(kBlankButtonId, blank);
     m_buttons.insert(cmd::kHideSideBar, hide);
 
     addButton(cmd::kViewPlanTasks, QStringLiteral("Plan Tasks"), QStringLiteral("task"), commandAction);
@@ -44,7 +57,12 @@ CMainDialogBar::CMainDialogBar(const std::function<QAction*(int)>& commandAction
     addButton(cmd::kViewGraphs, QStringLiteral("Graphs"), QStringLiteral("graph"), commandAction);
     addButton(cmd::kViewCostGraphs, QStringLiteral("Cost Graph"), QStringLiteral("costgraph"), commandAction);
     addButton(cmd::kViewUsageGraphs, QStringLiteral("Usage Graph"), QStringLiteral("resusage"), commandAction);
-    addButton(cmd::kSideBarPreferences, QStringLiteral("Preferences"), QStringLiteral("preferences"), commandAction);
+    // The Preferences button and its label are made with the bar but kept hidden and disabled: the
+    // preferences are reached through the Options menu.
+    addButton(cmd::kSideBarPreferences, QStringLiteral("Preferences"), QStringLiteral("preferences"), nullptr);
+    m_buttons.value(cmd::kSideBarPreferences)->hide();
+    m_labels.value(cmd::kSideBarPreferences)->setEnabled(false);
+    m_labels.value(cmd::kSideBarPreferences)->hide();
     layout->addStretch(1);
 }
 
@@ -57,7 +75,7 @@ void CMainDialogBar::addButton(
     button->setIconSize(QSize(36, 30));
     button->setAutoRaise(false);
     button->setToolTip(label.trimmed());
-    if (QAction* a = commandAction(id)) {
+    if (QAction* a = commandAction ? commandAction(id) : nullptr) {
         // Enabled with the command; clicked, it runs the command as the menu item does.
         button->setEnabled(a->isEnabled());
         connect(a, &QAction::changed, button, [button, a] { button->setEnabled(a->isEnabled()); });
@@ -72,6 +90,7 @@ void CMainDialogBar::addButton(
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
     m_buttons.insert(id, button);
+    m_labels.insert(id, text);
 }
 
 } // namespace dravik

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <functional>
 #include <QWidget>
 
+class QAbstractButton;
 class QAction;
+class QLabel;
 class QToolButton;
 
 namespace dravik {
@@ -16,17 +19,22 @@ class CMainDialogBar : public QWidget {
 public:
     static constexpr int kControlId = 103;
     static constexpr int kDialogId = 102;
+    // The blank push button across the top of the bar.
+    static constexpr int kBlankButtonId = 1202;
 
     // commandAction gives the action of a command id (null leaves that button without one).
     CMainDialogBar(const std::function<QAction*(int)>& commandAction, QWidget* parent = nullptr);
 
-    QToolButton* button(int id) const { return m_buttons.value(id); }
+    QAbstractButton* button(int id) const { return m_buttons.value(id); }
+    // The label under a picture button.
+    QLabel* label(int id) const { return m_labels.value(id); }
 
 private:
     void addButton(
         int id, const QString& label, const QString& pictureName, const std::function<QAction*(int)>& commandAction);
 
-    QHash<int, QToolButton*> m_buttons;
+    QHash<int, QAbstractButton*> m_buttons;
+    QHash<int, QLabel*> m_labels;
 };
 
 } // namespace dravik

@@ -60,6 +60,11 @@ void CReadSupportFrame::onActivate(bool active)
     CChildFrame::onActivate(active);
 }
 
+int CReadSupportFrame::menuKind() const
+{
+    return kViewTaskReport;
+}
+
 QString CReadSupportDoc::Title()
 {
     return QStringLiteral("Tembrel - %1").arg(session().project);

@@ -17,6 +17,9 @@ public:
     CTaskReportView* reportView() const;
     WindowCommands windowCommands() override;
     void onActivate(bool active) override;
+    // The status change window shares its number with the Gantt chart but carries the task report's
+    // menus.
+    int menuKind() const override;
 };
 
 // A task report window's document holds nothing: the window stores nothing anywhere. A comment

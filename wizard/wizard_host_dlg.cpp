@@ -23,6 +23,20 @@ CWizardPage::CWizardPage(int dialogId, QWidget* parent)
     setPalette(p);
 }
 
+namespace {
+
+// The user starts a page in its first field, not on the row of buttons under it.
+void FocusFirstField(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+} // namespace
+
 CWizardHostDlg::CWizardHostDlg(QWidget* parent)
     : QDialog(parent)
     , m_stack(new QStackedWidget(this))
@@ -53,7 +67,10 @@ CWizardHostDlg::CWizardHostDlg(QWidget* parent)
     m_help->setEnabled(QFileInfo::exists(HelpTopic::helpFile()));
     connect(m_cancel, &QPushButton::clicked, this, &CWizardHostDlg::reject);
     connect(m_finish, &QPushButton::clicked, this, &CWizardHostDlg::OnFinish);
-    m_flow.onShowPage = [this](int index) { m_stack->setCurrentWidget(m_pages[index]); };
+    m_flow.onShowPage = [this](int index) {
+        m_stack->setCurrentWidget(m_pages[index]);
+        FocusFirstField(m_pages[index]);
+    };
     resize(680, 470);
 }
 

@@ -48,8 +48,9 @@ QTreeWidget* reportList(QWidget* parent, const QList<std::pair<const char*, int>
     for (const auto& c : columns)
         headings << QString::fromLatin1(c.first);
     list->setHeaderLabels(headings);
+    // The designed width, or the heading's whole width where that is more.
     for (int i = 0; i < columns.size(); ++i)
-        list->setColumnWidth(i, columns[i].second * 3 / 2);
+        list->setColumnWidth(i, qMax(columns[i].second * 3 / 2, list->header()->sectionSizeHint(i)));
     return list;
 }
 

@@ -136,6 +136,11 @@ Status Registry::setInt(Root root, std::string_view keyPath, std::string_view va
     return apply(setValueChange(root, std::string(keyPath), std::string(valueName), value));
 }
 
+std::optional<std::string> Registry::unreadableBecause()
+{
+    return FileStore::refusedBecause(registryFile());
+}
+
 std::optional<std::string> Registry::getString(Root root, std::string_view keyPath, std::string_view valueName)
 {
     return getValue<std::string>(root, keyPath, valueName);

@@ -43,6 +43,10 @@ enum class Status {
 // The empty key path names the root itself.
 class Registry {
 public:
+    // Why the registry file can't be read or understood ("line 3: a value without '='"), so that
+    // the user can be told; nullopt while it reads (a file that doesn't exist yet reads as empty).
+    static std::optional<std::string> unreadableBecause();
+
     static Status createKey(Root root, std::string_view keyPath);
     static bool keyExists(Root root, std::string_view keyPath);
     // Removes the key with all its subkeys and values; NotFound when it doesn't exist.

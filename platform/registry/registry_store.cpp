@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -76,20 +77,38 @@ bool readAll(int fd, std::string& out, off_t limit)
     return true;
 }
 
+// The last file that could not be read, and why, for whoever reports it to the user.
+struct Refusal {
+    std::mutex mutex;
+    std::filesystem::path file;
+    Stamp stamp;
+    std::string why;
+};
+
+Refusal& refusal()
+{
+    static Refusal r;
+    return r;
+}
+
 // The file that could not be read is named once on standard error (the registry is read on every
 // server call, and a message per call would bury everything else), and again once it changes.
 void tellOnce(const std::filesystem::path& file, const Stamp& stamp, const std::string& why)
 {
-    static std::mutex mutex;
-    static std::filesystem::path lastFile;
-    static Stamp lastStamp;
-    std::lock_guard lock(mutex);
-    if (lastFile == file && lastStamp == stamp)
+    Refusal& r = refusal();
+    std::lock_guard lock(r.mutex);
+    if (r.file == file && r.stamp == stamp && r.why == why)
         return;
-    lastFile = file;
-    lastStamp = stamp;
+    r.file = file;
+    r.stamp = stamp;
+    r.why = why;
     std::fprintf(stderr, "dravik: the registry file %s was not read (%s); its keys are not used and it is left as it is\n",
         file.c_str(), why.c_str());
+}
+
+std::string systemError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
 }
 
 void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared_ptr<const Tree> tree)
@@ -123,8 +142,12 @@ bool replaceFile(const std::filesystem::path& file, std::string_view text)
 std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
 {
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? emptyTree() : nullptr;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return emptyTree();
+        tellOnce(file, Stamp{}, systemError("it cannot be looked at"));
+        return nullptr;
+    }
     {
         Cache& c = cache();
         std::lock_guard lock(c.mutex);
@@ -132,18 +155,24 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
             return c.tree;
     }
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT ? emptyTree() : nullptr;
-    // The stamp of the file actually read, in case it was replaced since the stat above.
-    if (::fstat(fd.get(), &st) != 0)
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return emptyTree();
+        tellOnce(file, stampOf(st), systemError("it cannot be opened"));
         return nullptr;
+    }
+    // The stamp of the file actually read, in case it was replaced since the stat above.
+    if (::fstat(fd.get(), &st) != 0) {
+        tellOnce(file, Stamp{}, systemError("it cannot be looked at"));
+        return nullptr;
+    }
     std::string text;
     std::string error;
     std::optional<Tree> parsed;
     if (st.st_size > maxFileSize)
         error = "it is larger than 16 MB";
     else if (!readAll(fd.get(), text, maxFileSize))
-        return nullptr;
+        error = systemError("it cannot be read");
     else if (text.size() > maxFileSize)
         error = "it is larger than 16 MB";
     else
@@ -155,6 +184,15 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
     auto tree = std::make_shared<const Tree>(std::move(*parsed));
     remember(file, stampOf(st), tree);
     return tree;
+}
+
+std::optional<std::string> FileStore::refusedBecause(const std::filesystem::path& file)
+{
+    if (read(file))
+        return std::nullopt;
+    Refusal& r = refusal();
+    std::lock_guard lock(r.mutex);
+    return r.file == file ? r.why : std::string("it cannot be read");
 }
 
 Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change)

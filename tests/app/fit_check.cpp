@@ -75,9 +75,12 @@ QStringList cutTexts(const QWidget& root)
         int needs = 0;
         if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button))
             needs = button->sizeHint().width();
-        else if (qobject_cast<const QPushButton*>(button))
-            needs = button->fontMetrics().horizontalAdvance(shown(button->text())) + 6
-                + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        else if (qobject_cast<const QPushButton*>(button)) {
+            // A text of several lines needs its widest line.
+            for (const QString& line : shown(button->text()).split(u'\n'))
+                needs = qMax(needs, button->fontMetrics().horizontalAdvance(line));
+            needs += 6 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        }
         else
             continue;
         if (needs > button->width())

@@ -11,13 +11,18 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSet>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
 
+#include "calendar/calendar_store.h"
+#include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
 #include "gantt/gantt_chart_pane.h"
 #include "gantt/gantt_doc.h"
@@ -32,6 +37,7 @@
 #include "tasklist/list_view_ex.h"
 #include "tests/app/program_fixture.h"
 #include "widgets/grid_view.h"
+#include "wizard/wizard_host_dlg.h"
 
 namespace {
 
@@ -51,6 +57,13 @@ std::string shownText(QString text)
 bool fitsScreen(const QWidget& window)
 {
     const QSize size = window.size();
+    return size.width() <= apptest::kSmallScreen.width() && size.height() <= apptest::kSmallScreen.height();
+}
+
+// A window the program places itself: on a real screen a title bar and borders come around it.
+bool fitsScreenWithItsFrame(const QWidget& window)
+{
+    const QSize size = window.size() + QSize(8, 30);
     return size.width() <= apptest::kSmallScreen.width() && size.height() <= apptest::kSmallScreen.height();
 }
 
@@ -86,7 +99,7 @@ TEST(ProgramFit, EveryWindowFitsASmallScreenAndShowsItsTextsWhole)
 void checkDialog(QWidget& dialog, const std::string& at)
 {
     const std::string what = at + " > " + dialog.windowTitle().toStdString();
-    EXPECT_TRUE(fitsScreen(dialog)) << what << " is " << dialog.width() << "x" << dialog.height();
+    EXPECT_TRUE(fitsScreenWithItsFrame(dialog)) << what << " is " << dialog.width() << "x" << dialog.height();
     const QStringList cut = apptest::cutTexts(dialog) + apptest::cutCells(dialog);
     EXPECT_TRUE(cut.isEmpty()) << what << "\n" << lines(cut);
     const QString focus = apptest::misplacedFocus(dialog);
@@ -115,6 +128,8 @@ public:
         timer_.start();
     }
     int checked() const { return checked_; }
+    int wizardPages() const { return wizardPages_; }
+    int previews() const { return previews_; }
 
     void look()
     {
@@ -135,6 +150,9 @@ public:
         if (dialog && !isSystemDialog(*dialog)) {
             ++checked_;
             checkDialog(*modal, at_);
+            checkWizardPages(*dialog);
+            if (dialog->inherits("QPrintPreviewDialog"))
+                ++previews_;
         }
         if (dialog)
             dialog->reject();
@@ -143,11 +161,33 @@ public:
     }
 
 private:
+    // The wizard's later pages, each shown in turn as Next would show it: they fit and show their
+    // texts and column titles whole.
+    void checkWizardPages(QDialog& dialog)
+    {
+        auto* wizard = qobject_cast<dravik::wizard::CWizardHostDlg*>(&dialog);
+        auto* pages = wizard ? wizard->findChild<QStackedWidget*>() : nullptr;
+        if (!pages)
+            return;
+        for (int page = 1; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            const std::string what = at_ + " > page " + std::to_string(page + 1);
+            EXPECT_TRUE(fitsScreenWithItsFrame(dialog)) << what << " is " << dialog.width() << "x" << dialog.height();
+            const QStringList cut = apptest::cutTexts(dialog) + apptest::cutCells(dialog);
+            EXPECT_TRUE(cut.isEmpty()) << what << "\n" << lines(cut);
+            ++wizardPages_;
+        }
+        pages->setCurrentIndex(0);
+    }
+
     std::string at_;
     QTimer timer_;
     QSet<QWidget*> seen_;
     int checked_ = 0;
     int waited_ = 0;
+    int wizardPages_ = 0;
+    int previews_ = 0;
 };
 
 // A window that is not modal stays after the command that opened it: checked and closed here.
@@ -172,6 +212,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
         if (entry.id != 0 && entry.route == dravik::FrameRoute::Folder && entry.id != cmd::kUnlockProject)
             commands.append(entry.id);
     int dialogs = 0;
+    int wizardPages = 0;
     for (int id : commands) {
         frame.UpdateCommandUI();
         QAction* action = frame.commandAction(id);
@@ -185,10 +226,41 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
         action->trigger();
         QApplication::processEvents();
         dialogs += checker.checked();
+        wizardPages += checker.wizardPages();
         dialogs += closeWindowsLeft(frame, at);
         program.prompt.clear();
     }
     EXPECT_GT(dialogs, 15);
+    EXPECT_EQ(wizardPages, 4) << "the new-project wizard's pages after the first";
+}
+
+// The calendar dialog with the longest texts of its holiday list (a weekday of every week, a date in
+// September) shows them whole, without scrolling sideways.
+TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
+{
+    apptest::Program program;
+    dravik::HolidayLists holidays;
+    holidays.monthly.append({ 4, { 1, 1, 1, 1, 1, 1 }, QString() });
+    holidays.dated.append({ 30, 9, 2026, QString() });
+    holidays.yearly.append({ 9, 30, QString() });
+    ASSERT_EQ(dravik::CalendarStore::Save(
+                  dravik::HolidayCalendarText::Write(holidays), dravik::CalendarStore::LoadOutcome::Loaded),
+        dravik::CalendarStore::SaveOutcome::Saved);
+    int rows = -1;
+    bool sideways = true;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (auto* list = dialog ? dialog->findChild<QTreeWidget*>() : nullptr) {
+            rows = list->topLevelItemCount();
+            sideways = list->header()->length() > list->viewport()->width();
+        }
+    });
+    DialogChecker checker("Calendar");
+    ASSERT_TRUE(program.choose(cmd::kCalendar));
+    apptest::Program::settle();
+    EXPECT_EQ(checker.checked(), 1);
+    EXPECT_EQ(rows, 3);
+    EXPECT_FALSE(sideways);
 }
 
 // The silent prompt answers every question a command asks on its way with the choice that changes
@@ -291,6 +363,7 @@ TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
     dravik::CMainFrame& frame = program.frame();
     SilentPrompt silent;
     int dialogs = 0;
+    int previews = 0;
     for (int view : { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kViewGantt, cmd::kViewGraphs,
              cmd::kViewCostGraphs, cmd::kViewUsageGraphs, cmd::kViewTaskList }) {
         ASSERT_TRUE(program.choose(view)) << view;
@@ -324,6 +397,7 @@ TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
             item->trigger();
             apptest::Program::settle();
             dialogs += checker.checked() + closeWindowsLeft(frame, at);
+            previews += checker.previews();
         }
         for (const Gesture& gesture : kGestures) {
             if (gesture.view != view)
@@ -349,6 +423,7 @@ TEST(ProgramFit, EveryDialogOfTheWindowsFitsASmallScreenAndOpensInItsFirstField)
         }
     }
     EXPECT_GT(dialogs, 10);
+    EXPECT_GT(previews, 0) << "the windows' print previews";
 }
 
 } // namespace

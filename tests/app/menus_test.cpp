@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 #include <functional>
 
@@ -12,6 +16,8 @@
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/view_kind.h"
+#include "tasklist/list_view_ex.h"
+#include "tasklist/task_list_commands.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
@@ -103,6 +109,59 @@ TEST(ProgramMenus, EachWindowShowsItsOwnMenusAndItemsOnly)
         EXPECT_EQ(html->menuAction()->isVisible(), !pagesOffered.isEmpty()) << at;
     }
     EXPECT_EQ(visited.size(), 7) << "every kind of window the View menu opens";
+}
+
+bool showsMenu(const apptest::Program& program, const QString& title)
+{
+    for (const QMenu* menu : program.visibleMenus())
+        if (menu->title() == title)
+            return true;
+    return false;
+}
+
+// Task List > Modify status, then Cancel: the task list the user came from comes back in front with
+// its menu, and while the status change is open the menu bar carries the task list's menu.
+TEST(ProgramMenus, ACancelledStatusChangeGivesBackTheTaskListWithItsMenu)
+{
+    apptest::Program program;
+    dravik::CMainFrame& frame = program.frame();
+    for (int view : { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kViewGantt, cmd::kViewTaskList })
+        ASSERT_TRUE(program.choose(view)) << view;
+    dravik::CChildFrame* list = frame.activeChildFrame();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->viewKind(), dravik::kViewTaskList);
+    auto* rows = list->findChild<dravik::CListViewEx*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->model()->rowCount(), 0);
+    const QModelIndex first = rows->model()->index(0, 1);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(first).center());
+
+    QAction* modify = nullptr;
+    for (QMenu* menu : program.visibleMenus())
+        if (menu->title() == QStringLiteral("&Task List")) {
+            emit menu->aboutToShow();
+            for (QAction* item : apptest::visibleItems(*menu))
+                if (item->data().toInt() == dravik::tlcmd::kModifyTaskStatus)
+                    modify = item;
+        }
+    ASSERT_NE(modify, nullptr);
+    ASSERT_TRUE(modify->isEnabled());
+    modify->trigger();
+    apptest::Program::settle();
+    dravik::CChildFrame* change = frame.activeChildFrame();
+    ASSERT_NE(change, list);
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(showsMenu(program, QStringLiteral("&Task List"))) << "while the status change is open";
+
+    auto* cancel = change->findChild<QPushButton*>(QStringLiteral("button2"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    apptest::Program::settle();
+    EXPECT_EQ(frame.activeChildFrame(), list);
+    QList<QMdiSubWindow*> stacking = frame.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(stacking.isEmpty());
+    EXPECT_EQ(stacking.last(), list) << "in front";
+    EXPECT_TRUE(showsMenu(program, QStringLiteral("&Task List")));
 }
 
 // Every menu and submenu of every window: each item has a mnemonic, and no two items of one menu

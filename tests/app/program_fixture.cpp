@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/task_list.h"
 #include "platform/registry/registry.h"
+#include "shell/install_dir.h"
 #include "shell/main_frame.h"
 
 namespace apptest {
@@ -73,6 +74,8 @@ Program::Program(const std::string& adminAs)
     s.userId = QString::fromStdString(admin_.userId());
     s.password = QString::fromStdString(admin_.password());
     s.project = QStringLiteral("Demo");
+    // The program's own files (templates, configuration) where start-up finds them.
+    s.appDir = dravik::InstallDir::locate();
     int role = 0;
     EXPECT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role)) << role;
     s.userRole = role;

@@ -202,6 +202,29 @@ TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
     EXPECT_EQ(view.grid()->rowHeight(0), 21);
 }
 
+// A summary's cost, in bold, shows whole in the cost column of a large window.
+TEST_F(PlanGridTest, ASummarysCostShowsWhole)
+{
+    CTaskRecord summary = Task(1, "Build", 100011);
+    summary.m_bSummary = true;
+    summary.m_strCost = QStringLiteral("10560.000");
+    CTaskRecord walls = Task(2, "Walls", 100012, "ann");
+    walls.m_nLevel = 1;
+    walls.m_strCost = QStringLiteral("10560.000");
+    for (const CTaskRecord& t : { summary, walls })
+        g_taskList.Append(t);
+    dravik::CProjMgmtView view;
+    view.resize(1600, 1000);
+    view.show();
+    view.onInitialUpdate();
+    view.InitPlanGrid();
+    QCoreApplication::processEvents();
+    const QModelIndex cost = view.model()->index(0, CPlanGridModel::kCost);
+    ASSERT_EQ(cost.data().toString(), QStringLiteral("10560.000"));
+    ASSERT_TRUE(cost.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_GE(view.grid()->columnWidth(CPlanGridModel::kCost), view.grid()->sizeHintForIndex(cost).width());
+}
+
 TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
 {
     CTaskRecord summary = Task(1, "Build", 100011);

@@ -261,6 +261,37 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
     EXPECT_FALSE(view->model()->IsCollapsed(1));
 }
 
+// A click on a summary's picture collapses it, a second click expands it; a click on the picture
+// column of a plain task, or with several rows selected, changes nothing.
+TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
+{
+    const auto picture = [&](int row) {
+        return view->model()->index(row - 1, CPlanGridModel::kPicture).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    ASSERT_EQ(picture(1), dravik::PlanPictures::expanded().toImage());
+    Click(1, CPlanGridModel::kPicture);
+    for (int row = 2; row <= 4; ++row)
+        EXPECT_TRUE(Hidden(row)) << row;
+    EXPECT_FALSE(Hidden(5));
+    EXPECT_EQ(picture(1), dravik::PlanPictures::collapsed().toImage());
+    EXPECT_EQ(view->grid()->currentIndex().column(), int(CPlanGridModel::kName));
+    EXPECT_FALSE(dravik::openProject().isPlanModified());
+
+    Click(1, CPlanGridModel::kPicture);
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_FALSE(Hidden(row)) << row;
+    EXPECT_EQ(picture(1), dravik::PlanPictures::expanded().toImage());
+
+    Click(5, CPlanGridModel::kPicture);
+    EXPECT_FALSE(Hidden(6));
+    const QModelIndex summary = view->model()->index(0, CPlanGridModel::kPicture);
+    Click(3, CPlanGridModel::kPicture);
+    QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        view->grid()->visualRect(summary).center());
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_FALSE(Hidden(row)) << row;
+}
+
 // A name typed at full speed into an empty row: the first key opens the task sheet, and the keys
 // that reach the grid while the sheet is on its way follow it into the name, in order.
 TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)

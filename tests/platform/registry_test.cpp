@@ -148,6 +148,14 @@ TEST(Registry, FileThatCannotBeUnderstoodIsNeverOverwritten)
     EXPECT_FALSE(Registry::getString(Root::ClassesRoot, "A", ""));
     EXPECT_EQ(Registry::setString(Root::ClassesRoot, "B", "", "x"), Status::IoError);
     EXPECT_EQ(readText(reg.file()), broken);
+    // Why, for the user to be told.
+    EXPECT_EQ(Registry::unreadableBecause(), "line 3: a value name that is not a quoted text");
+    writeText(reg.file(), "[HKEY_CLASSES_ROOT\\A]\n@=\"ok\"\n");
+    EXPECT_EQ(Registry::unreadableBecause(), std::nullopt);
+    std::filesystem::remove(reg.file());
+    EXPECT_EQ(Registry::unreadableBecause(), std::nullopt) << "a registry not written yet reads as empty";
+    std::filesystem::create_directory(reg.file());
+    EXPECT_NE(Registry::unreadableBecause(), std::nullopt) << "a folder in its place";
 }
 
 // The file's text stays byte for byte what it always was: keys sorted under their parent, each

@@ -299,6 +299,34 @@ TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
     EXPECT_EQ(dlg.chosenIds(), QStringList{ "tm" });
 }
 
+// Ticking "Import All Resources" ticks every resource of the list and stays ticked; unticking one
+// resource clears it again.
+TEST_F(ResourceWidgets, ImportAllResourcesTicksEveryResourceAndStaysTicked)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("r.prs").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
+               "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
+    file.close();
+
+    CImportResourceDlg dlg(Session::kProjectLeader);
+    dlg.show();
+    dlg.OpenFile(path);
+    ASSERT_EQ(dlg.list()->count(), 3);
+    QCheckBox* all = dlg.importAllBox();
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
+    EXPECT_TRUE(all->isChecked());
+    for (int i = 0; i < dlg.list()->count(); ++i)
+        EXPECT_EQ(dlg.list()->item(i)->checkState(), Qt::Checked) << i;
+
+    dlg.list()->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(all->isChecked());
+    dlg.accept();
+    EXPECT_EQ(dlg.chosenIds(), (QStringList{ "ann", "cy" }));
+}
+
 TEST_F(ResourceWidgets, TheNewManagerDialogTrimsTheIdAndRefusesFaults)
 {
     CNewManagerDlg dlg;

@@ -1,10 +1,12 @@
 // The risk dialogs on the offscreen platform, without a server: what the grids and lists show and
 // what the buttons do.
 #include "core/prompt.h"
+#include "core/risk_text.h"
 #include "core/save_file_name.h"
 #include "core/session.h"
 #include "risks/add_risk_dlg.h"
 #include "risks/import_risk_dlg.h"
+#include "risks/risk_choices.h"
 #include "risks/risk_file.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risks_occurred_dlg.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -157,18 +160,22 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
     EXPECT_EQ(dlg.result().first().name, dlg.list()->item(1)->text().section(u'-', 1).section(u',', 0, 0));
 }
 
-// What the file dialog opened by "Open File" offers: its folder and the name in its name box.
-std::pair<QString, QString> OfferedByOpenFile(CImportRiskDlg& dlg)
+// What the file dialog opened by "Open File" offers: its folder and the name in its name box. With
+// take, the user then opens what is offered.
+std::pair<QString, QString> OfferedByOpenFile(CImportRiskDlg& dlg, bool take = false)
 {
     std::pair<QString, QString> offered;
-    QTimer::singleShot(0, [&offered] {
+    QTimer::singleShot(0, [&offered, take] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!files)
             return;
         offered.first = files->directory().absolutePath();
         if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             offered.second = name->text();
-        files->reject();
+        if (take)
+            QTest::keyClick(files, Qt::Key_Return);
+        else
+            files->reject();
     });
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("1003")), Qt::LeftButton);
     return offered;
@@ -187,6 +194,32 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
     ASSERT_TRUE(RiskFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })));
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
     EXPECT_EQ(dlg.list()->count(), 0);
+}
+
+// The program's own risk database lies in its templates folder: Open File offers it, and Import All
+// Risks brings in every risk it holds, each with its contingency plan.
+TEST_F(RiskDialogs, TheShippedRiskDatabaseIsOfferedAndImportsWhole)
+{
+    session().appDir = QStringLiteral(RISKS_PROGRAM_DIR);
+    CImportRiskDlg dlg;
+    dlg.show();
+    EXPECT_EQ(OfferedByOpenFile(dlg, true),
+        std::make_pair(QDir(session().appDir).filePath(QStringLiteral("templates")), QStringLiteral("default.rsk")));
+    ASSERT_EQ(dlg.list()->count(), 12);
+    QCheckBox* all = dlg.importAll();
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
+    EXPECT_TRUE(all->isChecked());
+    QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->buttons().constFirst(), Qt::LeftButton);
+    ASSERT_EQ(dlg.result().size(), 12);
+    const std::optional<QString> shipped = RiskFile::read(QStringLiteral(RISKS_PROGRAM_DIR "templates/default.rsk"));
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(dlg.result(), ParseRiskDatabase(*shipped));
+    for (const CRiskRecord& risk : dlg.result()) {
+        EXPECT_FALSE(risk.contingencyPlan.trimmed().isEmpty()) << risk.name.toStdString();
+        EXPECT_TRUE(RiskChoices::kTypes.contains(risk.type)) << risk.name.toStdString();
+        EXPECT_TRUE(RiskChoices::kLevels.contains(risk.probability)) << risk.name.toStdString();
+        EXPECT_TRUE(RiskChoices::kLevels.contains(risk.impact)) << risk.name.toStdString();
+    }
 }
 
 TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)

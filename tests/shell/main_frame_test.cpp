@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -359,6 +360,32 @@ TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)
     frame->commandAction(cmd::kShowSideBar)->trigger();
     EXPECT_TRUE(frame->sideBar()->isVisible());
     EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+}
+
+// Across the top of the side bar a blank button that does nothing; the Preferences button and its
+// label are there but neither seen nor usable, whatever the commands allow.
+TEST_F(MainFrameTest, TheSideBarKeepsItsBlankButtonDisabledAndItsPreferencesHidden)
+{
+    const dravik::CMainDialogBar* bar = frame->sideBar();
+    const auto* blank = qobject_cast<const QPushButton*>(bar->button(dravik::CMainDialogBar::kBlankButtonId));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->isVisible());
+    EXPECT_FALSE(blank->isEnabled());
+    EXPECT_TRUE(blank->text().isEmpty());
+
+    frame->commandAction(cmd::kSideBarPreferences)->setEnabled(true);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    const QAbstractButton* preferences = bar->button(cmd::kSideBarPreferences);
+    const QLabel* label = bar->label(cmd::kSideBarPreferences);
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Preferences"));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{ preferences, label }) {
+        EXPECT_TRUE(w->isHidden()) << w->metaObject()->className();
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    }
+    EXPECT_TRUE(bar->label(cmd::kViewUsageGraphs)->isVisible());
 }
 
 TEST_F(MainFrameTest, AFolderCommandWaitsForItsRegistrationAndItsRule)

@@ -139,7 +139,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             ResourceBook book = ResourceLoading::FromServer(session().userRole);
             for (ResourceRow& row : book.rows)
-                if (row.type == u"Machine" || row.type == u"Material" || row.type == u"Others") {
+                if (!row.id.isEmpty() && !row.type.isEmpty() && row.id != session().userId) {
                     row.name = kTyped;
                     break;
                 }

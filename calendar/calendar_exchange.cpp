@@ -1,7 +1,7 @@
 #include "calendar/calendar_exchange.h"
 
-#include "calendar/calendar_file.h"
 #include "calendar/calendar_store.h"
+#include "core/ansi_text_file.h"
 #include "core/holiday_calendar_text.h"
 #include "core/ombrix7_client.h"
 #include "core/prompt.h"
@@ -57,7 +57,7 @@ void CalendarExchange::Export(const Hooks& hooks)
     const QString path
         = hooks.chooseExportPath ? hooks.chooseExportPath(session().project + QStringLiteral(".cal")) : QString();
     if (!path.isEmpty())
-        CalendarFile::Write(path, *text);
+        AnsiTextFile::write(path, *text);
 }
 
 void CalendarExchange::Import(const Hooks& hooks)

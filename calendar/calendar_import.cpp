@@ -1,6 +1,6 @@
 #include "calendar/calendar_import.h"
 
-#include "calendar/calendar_file.h"
+#include "core/ansi_text_file.h"
 #include "calendar/calendar_store.h"
 #include "calendar/holiday_names.h"
 #include "core/holiday_calendar_text.h"
@@ -80,7 +80,7 @@ bool CalendarImport::OpenFile(const QString& path)
     m_preview = {};
     if (path.isEmpty())
         return false;
-    const std::optional<QString> fileText = CalendarFile::Read(path);
+    const std::optional<QString> fileText = AnsiTextFile::read(path);
     if (!fileText) {
         showMessage(QStringLiteral("Could not open and read the file"), PromptIcon::Information);
         return false;

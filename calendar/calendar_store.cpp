@@ -1,5 +1,8 @@
 #include "calendar/calendar_store.h"
 
+#include "core/code_page_check.h"
+#include "core/date_helpers.h"
+#include "core/holiday_calendar_text.h"
 #include "core/ombrix7_client.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
@@ -14,6 +17,30 @@ namespace dravik {
 const QString CalendarStore::kOverwriteQuestion
     = QStringLiteral("The stored calendar could not be read, so the holidays shown here may not be all of it.\n"
                      "Do you want to overwrite the stored calendar with them?");
+
+namespace {
+
+// Names the characters of the holidays' comments that the server can't store, each by its holiday;
+// false when the user goes back to edit them.
+bool ConfirmStorableTexts(const QString& text)
+{
+    CodePageCheck check;
+    const HolidayLists lists = HolidayCalendarText::Read(text).lists;
+    const QString comment = QStringLiteral(", Comment");
+    for (const YearlyHoliday& h : lists.yearly)
+        check.add(QStringLiteral("Holiday every %1 %2").arg(MonthName(h.month)).arg(h.day) + comment, h.comment);
+    for (const MonthlyHoliday& h : lists.monthly)
+        check.add(QStringLiteral("Holiday on %1s").arg(WeekdayName(h.weekday)) + comment, h.comment);
+    for (const DateHoliday& h : lists.dated)
+        check.add(QStringLiteral("Holiday %1 %2, %3").arg(MonthName(h.month)).arg(h.day).arg(h.year) + comment,
+            h.comment);
+    // Whatever the lists did not take in is still stored.
+    if (check.isEmpty())
+        check.add(QStringLiteral("Calendar"), text);
+    return check.confirm();
+}
+
+} // namespace
 
 bool CalendarStore::ReadRecord(QString& text, int& result)
 {
@@ -50,6 +77,8 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
         && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning,
                PromptAnswer::No)
             != PromptAnswer::Yes)
+        return SaveOutcome::Declined;
+    if (!ConfirmStorableTexts(text))
         return SaveOutcome::Declined;
 
     const std::optional<int> result

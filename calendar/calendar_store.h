@@ -15,7 +15,8 @@ public:
     };
     enum class SaveOutcome {
         Saved,
-        Declined, // the user would not overwrite a calendar that could not be read
+        Declined, // the user would not overwrite a calendar that could not be read, or went back to
+                  // edit characters the server can't store
         Failed
     };
 

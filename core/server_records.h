@@ -145,7 +145,8 @@ struct UIConfigRecord {
 static_assert(ombrix::wire::layoutIsSound<UIConfigRecord>());
 
 // Texts between the program and the wire's code page; a character without a Windows-1252 form
-// becomes '?'.
+// becomes '?'. Whatever stores a text the user typed asks first (CodePageCheck), so that this
+// replacement is never silent.
 QString fromAnsi(const std::string& ansi);
 std::string toAnsi(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "exchange/plan_import.h"
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/tagged_text.h"
@@ -11,6 +12,22 @@ namespace {
 
 // Records up to this number are the project's reserved records, never tasks.
 constexpr int kLastReservedRecord = 100010;
+
+// Names, by the sheet's row, the characters of the new tasks that the server can't store, before
+// anything is sent; false when the user goes back to the sheet.
+bool ConfirmStorableTexts(const QList<TaskListRecord>& records)
+{
+    const QStringList& fields = CImportMapping::FieldNames();
+    CodePageCheck check(QStringLiteral("import"));
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const TaskListRecord& r = records[k];
+        const QString row = QStringLiteral("Row %1, ").arg(k + 2); // the data start at the sheet's row 2
+        check.add(row + fields[importfield::kTaskName], r.name);
+        check.add(row + fields[importfield::kTaskOwner], r.owner);
+        check.add(row + fields[importfield::kReviewer], r.reviewer);
+    }
+    return check.confirm();
+}
 
 } // namespace
 
@@ -59,6 +76,8 @@ CPlanImport::Next CPlanImport::Run(
         showMessage(error, PromptIcon::Information);
         return Next::StayOpen;
     }
+    if (!ConfirmStorableTexts(rows->records))
+        return Next::StayOpen;
     int highest = 0;
     if (!HighestTaskNumber(highest)) {
         showMessage(kTasksUnreadable, PromptIcon::Information);

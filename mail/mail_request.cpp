@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include "core/code_page_check.h"
 #include "core/server_call.h"
 #include "mail/mail_message.h"
 
@@ -88,6 +89,12 @@ ReportMailOutcome SendReportMail(const QString& to, const QString& subject, cons
         return { false, QStringLiteral("To list has to contain an address") };
     if (b.isEmpty())
         return { false, QStringLiteral("There is no body for the mail") };
+    CodePageCheck check(QStringLiteral("send"));
+    check.add(QStringLiteral("To"), t);
+    check.add(QStringLiteral("Subject"), s);
+    check.add(QStringLiteral("Body"), b);
+    if (!check.confirm())
+        return { false, QString() }; // back to the form, which keeps the texts
     int status = 0;
     CServerCall call;
     // A call that could not be made leaves the status at 0: "due to some reason".

@@ -40,7 +40,7 @@ QString JoinChosenAddresses(const QStringList& selectedAddresses);
 // whether the dialog may close.
 struct ReportMailOutcome {
     bool sent = false;
-    QString message; // empty when nothing is to be shown (the send was not attempted by a call failure)
+    QString message; // empty when nothing is to be shown (the user went back to edit the texts)
 };
 // Removes the leading white space of the three texts, checks them and sends through the server.
 ReportMailOutcome SendReportMail(const QString& to, const QString& subject, const QString& body);

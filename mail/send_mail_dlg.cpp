@@ -87,7 +87,8 @@ void CSendMailDlg::accept()
     QString body = m_body->toPlainText();
     body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const ReportMailOutcome outcome = SendReportMail(to(), m_subject->text(), body);
-    showMessage(outcome.message, PromptIcon::Information);
+    if (!outcome.message.isEmpty())
+        showMessage(outcome.message, PromptIcon::Information);
     if (outcome.sent)
         QDialog::accept();
 }

@@ -1,6 +1,7 @@
 #include "plan/plan_commit.h"
 
 #include "core/assignment_record.h"
+#include "core/code_page_check.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -131,6 +132,8 @@ CPlanCommit::Outcome CPlanCommit::Run()
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
+    if (!ConfirmStorableTexts())
+        return Outcome::Declined;
     if (!ReadServerPlan())
         return Outcome::Stopped;
     m_baseline = openProject().baselineSaved();
@@ -188,6 +191,18 @@ CPlanCommit::Outcome CPlanCommit::Run()
         return Outcome::Incomplete;
     }
     return Outcome::Saved;
+}
+
+bool CPlanCommit::ConfirmStorableTexts() const
+{
+    CodePageCheck check;
+    for (const CTaskRecord& task : m_list) {
+        const QString where = Describe(task) + QStringLiteral(", ");
+        check.add(where + QStringLiteral("Task Name"), task.m_strName);
+        check.add(where + QStringLiteral("Owner"), task.m_strOwner);
+        check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
+    }
+    return check.confirm();
 }
 
 bool CPlanCommit::ReadServerPlan()

@@ -33,6 +33,7 @@ public:
         Incomplete, // ran to its end, but some calls failed (the user has been told which)
         Stopped, // the server plan could not be read, or memory ran out: nothing was written
         Refused, // the user may not change the plan
+        Declined, // the user went back to edit texts the server can't store: nothing was written
     };
 
     // Change bits of a task against its server record.
@@ -71,6 +72,8 @@ public:
     void SetServerRecords(QList<TaskListRecord> records);
 
 private:
+    // Names the characters of the tasks' texts the server can't store; false when the user goes back.
+    bool ConfirmStorableTexts() const;
     bool ReadServerPlan();
     void ComputeTotals(int& newTaskCount);
     bool CreateNewTasks(int newTaskCount);

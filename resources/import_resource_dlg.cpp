@@ -1,5 +1,6 @@
 #include "resources/import_resource_dlg.h"
 
+#include "core/ansi_text_file.h"
 #include "core/prompt.h"
 #include "resources/resource_file.h"
 
@@ -61,7 +62,7 @@ void CImportResourceDlg::OnOpenFile()
 
 void CImportResourceDlg::OpenFile(const QString& path)
 {
-    const std::optional<QString> text = ResourceFile::ReadFile(path);
+    const std::optional<QString> text = AnsiTextFile::read(path);
     if (!text) {
         showMessage(QStringLiteral("Could not open the file '%1'").arg(path), PromptIcon::Information);
         return;

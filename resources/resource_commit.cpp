@@ -1,5 +1,6 @@
 #include "resources/resource_commit.h"
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/resource_text.h"
 #include "core/server_error.h"
@@ -116,6 +117,25 @@ std::optional<QString> RefusalOf(const ResourceBook& book, const ResourceCommit:
         }
     }
     return std::nullopt;
+}
+
+// The column titles the grid shows, for naming where a text is.
+const QString kColumnTitles[ResourceRow::kColumnCount] = { QStringLiteral("Resource ID"),
+    QStringLiteral("Resource Name"), QStringLiteral("Type"), QStringLiteral("Availability"), QStringLiteral("Cost"),
+    QStringLiteral("Mail Address") };
+
+// Names the characters of the rows to be written that the server can't store; false when the user
+// goes back to edit them.
+bool ConfirmStorableTexts(const ResourceBook& book)
+{
+    CodePageCheck check;
+    for (const ResourceRow& row : book.rows) {
+        if (row.id.isEmpty() || row.type.isEmpty())
+            continue;
+        for (int c = 0; c < ResourceRow::kColumnCount; ++c)
+            check.add(QStringLiteral("Resource '%1', %2").arg(row.id.simplified(), kColumnTitles[c]), row.text(c));
+    }
+    return check.confirm();
 }
 
 GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
@@ -290,6 +310,8 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
         Inform(*refusal);
         return Outcome::Refused;
     }
+    if (!ConfirmStorableTexts(book))
+        return Outcome::Cancelled;
 
     QList<UserRecord> users;
     const int count = m_server.ListUsers(users);

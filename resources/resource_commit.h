@@ -22,7 +22,7 @@ public:
         Saved, // the texts are stored
         Refused, // not allowed, or a text the stored list can't hold; nothing was done
         UsersUnread, // the server's users could not be listed; nothing was done
-        Cancelled, // the user kept the accounts; nothing was done
+        Cancelled, // the user kept the accounts, or went back to edit texts; nothing was done
         AdditionFailed, // the additions were taken back; nothing else was done
         RemovalFailed, // the additions stand, the changes and texts were not made
         NotWritten, // the accounts were brought in step, the texts were not stored

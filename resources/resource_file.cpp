@@ -4,11 +4,6 @@
 #include "core/session.h"
 #include "core/tagged_text.h"
 
-#include "serverapi/wire/windows1252.h"
-
-#include <QFile>
-#include <QSaveFile>
-
 namespace dravik {
 
 const QString ResourceFile::kFilter = QStringLiteral("Tembrel resource Files(*.prs) (*.prs)");
@@ -34,33 +29,6 @@ const QString kCostTag = QStringLiteral("<RESOURCE_COST>");
 QString ResourceFile::Text(const QString& resourceText, const QString& costText)
 {
     return resourceText + QStringLiteral("\n\n") + costText;
-}
-
-bool ResourceFile::Write(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The file is 8-bit text, as the server keeps the record.
-    const QByteArray utf8 = text.toUtf8();
-    const std::string bytes = ombrix::utf8ToAnsi(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        return false;
-    return file.commit();
-}
-
-std::optional<QString> ResourceFile::ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return QString::fromStdString(ombrix::ansiToUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 ResourceFile::Contents ResourceFile::Read(const QString& text, int viewerRole)

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace dravik {
 
 // Resource files (".prs"): the stored resource text of record 100002, an empty line and its cost
@@ -18,10 +16,6 @@ public:
 
     // The text an export writes.
     static QString Text(const QString& resourceText, const QString& costText);
-    // Writes the file whole or not at all; false (with nothing left half written) on failure.
-    static bool Write(const QString& path, const QString& text);
-    // The whole file up to its first NUL byte; nullopt when it can't be read.
-    static std::optional<QString> ReadFile(const QString& path);
 
     // What the import dialog reads from a file.
     struct Contents {

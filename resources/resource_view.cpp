@@ -1,5 +1,6 @@
 #include "resources/resource_view.h"
 
+#include "core/ansi_text_file.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
@@ -154,8 +155,7 @@ void CResourceView::OnExportResources()
     const QString path = m_askExportPath(session().project + QStringLiteral(".prs"));
     if (path.isEmpty())
         return;
-    if (!ResourceFile::Write(path, ResourceFile::Text(rep, res)))
-        showMessage(QStringLiteral("Could not write the resource file '%1'").arg(path), PromptIcon::Information);
+    AnsiTextFile::write(path, ResourceFile::Text(rep, res));
 }
 
 void CResourceView::OnFilePrint()

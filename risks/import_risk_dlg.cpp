@@ -1,5 +1,6 @@
 #include "risks/import_risk_dlg.h"
 
+#include "core/ansi_text_file.h"
 #include "core/session.h"
 #include "risks/risk_file.h"
 
@@ -72,7 +73,7 @@ void CImportRiskDlg::OnOpenFile()
 bool CImportRiskDlg::OpenPath(const QString& path)
 {
     // An unreadable file is passed over without a word, as the choice can simply be made again.
-    const std::optional<QString> text = RiskFile::read(path);
+    const std::optional<QString> text = AnsiTextFile::read(path);
     if (!text || !m_entries.Load(*text))
         return false;
     const QSignalBlocker quiet(m_list);

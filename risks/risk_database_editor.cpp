@@ -1,5 +1,6 @@
 #include "risks/risk_database_editor.h"
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/risk_record.h"
 #include "core/server_call.h"
@@ -81,8 +82,24 @@ void RiskDatabaseEditor::Import(const QList<CRiskRecord>& imported)
     }
 }
 
+bool RiskDatabaseEditor::ConfirmStorable(const QList<CRiskRecord>& risks)
+{
+    CodePageCheck check;
+    for (const CRiskRecord& r : risks) {
+        const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
+        check.add(where + QStringLiteral("Name"), r.name);
+        check.add(where + QStringLiteral("Type"), r.type);
+        check.add(where + QStringLiteral("Probability"), r.probability);
+        check.add(where + QStringLiteral("Impact"), r.impact);
+        check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
+    }
+    return check.confirm();
+}
+
 bool RiskDatabaseEditor::Save()
 {
+    if (!ConfirmStorable(m_risks))
+        return false;
     const int result = SaveRiskDatabase(m_risks);
     if (result == kServerOk) {
         showMessage(kUpdated, PromptIcon::Information);

@@ -38,8 +38,13 @@ public:
     // Imported risks take the next ids in their order, as not occurred with no occurrences.
     void Import(const QList<CRiskRecord>& imported);
 
-    // Writes the list; true when stored (the user is told either way).
+    // Writes the list; true when stored (the user is told either way, and may go back to edit
+    // characters the server can't store).
     bool Save();
+
+    // Names the characters of the risks' texts that the server can't store; false when the user
+    // goes back to edit them.
+    static bool ConfirmStorable(const QList<CRiskRecord>& risks);
 
 private:
     QList<CRiskRecord> m_risks;

@@ -1,13 +1,11 @@
 #include "risks/risk_file.h"
 
+#include "core/ansi_text_file.h"
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
 #include "core/risk_text.h"
 #include "core/server_call.h"
 #include "core/session.h"
-#include "serverapi/wire/windows1252.h"
-
-#include <QFile>
 
 namespace dravik {
 
@@ -17,28 +15,6 @@ const QString RiskFile::kNoConnection
     = QStringLiteral("Could not established connection with Quorvex Server.\nPlease check help for trouble shooting.");
 const QString RiskFile::kExportFailed
     = QStringLiteral("Could not export risk database, server returned error number %1");
-
-std::optional<QString> RiskFile::read(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    return QString::fromStdString(ombrix::ansiToUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
-}
-
-bool RiskFile::write(const QString& path, const QString& text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray utf8 = text.toUtf8();
-    const std::string bytes = ombrix::utf8ToAnsi(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-    return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
 
 void RiskFile::Export(const std::function<QString(const QString& defaultName)>& choosePath)
 {
@@ -58,7 +34,7 @@ void RiskFile::Export(const std::function<QString(const QString& defaultName)>& 
     const QString path = choosePath ? choosePath(session().project + QStringLiteral(".rsk")) : QString();
     if (path.isEmpty())
         return;
-    write(path, texts->rep);
+    AnsiTextFile::write(path, texts->rep);
 }
 
 } // namespace dravik

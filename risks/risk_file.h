@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace dravik {
 
@@ -15,10 +14,6 @@ public:
     static const QString kNoRisksToExport;
     static const QString kNoConnection;
     static const QString kExportFailed; // %1: the server's code
-
-    // The text up to its first zero byte; nullopt when the file can't be read.
-    static std::optional<QString> read(const QString& path);
-    static bool write(const QString& path, const QString& text);
 
     // Export of the database stored on the server (not of unsaved edits): the stored text, exactly
     // as read, into the file the user chooses. choosePath gets the default name and gives the path,

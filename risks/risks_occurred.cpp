@@ -5,6 +5,7 @@
 #include "core/risk_record.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
+#include "risks/risk_database_editor.h"
 
 namespace dravik {
 
@@ -87,6 +88,8 @@ bool RisksOccurred::Finish(const QList<int>& checkedRows)
         ++stored->occurrences;
     }
     if (m_planUpdated || found) {
+        if (!RiskDatabaseEditor::ConfirmStorable(updated))
+            return false;
         const int result = SaveRiskDatabase(updated);
         if (result != kServerOk) {
             QString text;

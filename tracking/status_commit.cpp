@@ -1,6 +1,7 @@
 #include "tracking/status_commit.h"
 
 #include "core/attachment_folder.h"
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/status_change_rule.h"
@@ -19,6 +20,18 @@ namespace {
 QStringList usedSlots(const QStringList& files)
 {
     return files.mid(0, StatusCommit::kMaxFiles);
+}
+
+// Names the characters of what the change stores that the server can't; false when the user goes back.
+bool ConfirmStorableTexts(const StatusChange& change)
+{
+    CodePageCheck check;
+    check.add(QStringLiteral("Status comment"), change.comment);
+    for (const QString& file : usedSlots(change.files))
+        check.add(QStringLiteral("Attachment \"%1\"").arg(file), file);
+    for (const QString& link : change.links)
+        check.add(QStringLiteral("Link \"%1\"").arg(link), link);
+    return check.confirm();
 }
 
 } // namespace
@@ -73,6 +86,8 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
         showMessage(QStringLiteral("Please fill in the details"), PromptIcon::Information);
         return Outcome::Refused;
     }
+    if (!ConfirmStorableTexts(change))
+        return Outcome::Refused;
     if (!m_server.modifyReportStatus(change.reportNo, DetailText(change.comment, change.files),
             short(change.newStatus + 1), QString::fromLatin1(kRelease)))
         return Outcome::Refused;

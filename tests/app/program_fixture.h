@@ -46,6 +46,7 @@ public:
     static void settle();
     // The visible menus of the menu bar.
     QList<QMenu*> visibleMenus() const;
+    const testsupport::StandinProcess& standin() const { return standin_; }
 
     testsupport::ScriptedPrompt prompt;
 

@@ -1,6 +1,6 @@
 #include "calendar/calendar_exchange.h"
-#include "calendar/calendar_file.h"
 #include "calendar/calendar_import.h"
+#include "core/ansi_text_file.h"
 #include "core/work_calendar.h"
 #include "tests/support/temp_dir.h"
 
@@ -105,7 +105,7 @@ class RefusedFiles : public CalendarFilesTest, public testing::WithParamInterfac
 TEST_P(RefusedFiles, AreNotStoredAndKeepTheLastAcceptedFile)
 {
     const QString good = Dir() + QStringLiteral("/good.cal");
-    ASSERT_TRUE(CalendarFile::Write(good, QString::fromUtf8(kCalendar)));
+    ASSERT_EQ(AnsiTextFile::write(good, QString::fromUtf8(kCalendar)), AnsiTextFile::WriteOutcome::Written);
     const QString bad = WriteFile(QStringLiteral("bad.cal"), GetParam().bytes);
     CalendarImport import;
     ASSERT_TRUE(import.OpenFile(good));

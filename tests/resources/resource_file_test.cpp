@@ -1,5 +1,6 @@
 // Resource files: what an export writes, what the import dialog offers to each viewer, and how the
 // chosen resources come into the grid.
+#include "core/ansi_text_file.h"
 #include "core/session.h"
 #include "resources/resource_file.h"
 #include "resources/resource_loading.h"
@@ -23,8 +24,8 @@ TEST(ResourceFile, AnExportReadsBackAsItWasStored)
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("P1.prs").string());
     const QString text = ResourceFile::Text(kResources, kCosts);
-    ASSERT_TRUE(ResourceFile::Write(path, text));
-    const std::optional<QString> back = ResourceFile::ReadFile(path);
+    ASSERT_EQ(AnsiTextFile::write(path, text), AnsiTextFile::WriteOutcome::Written);
+    const std::optional<QString> back = AnsiTextFile::read(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, kResources + "\n\n" + kCosts);
 
@@ -46,11 +47,6 @@ TEST(ResourceFile, AnExportReadsBackAsItWasStored)
     EXPECT_TRUE(book.records[book.recordIndex("tm")].costVaries);
     EXPECT_FALSE(book.records[book.recordIndex("lathe")].costVaries); // no table in the file
     EXPECT_TRUE(book.savedIds.isEmpty());
-}
-
-TEST(ResourceFile, AWriteThatFailsSaysSo)
-{
-    EXPECT_FALSE(ResourceFile::Write(QStringLiteral("/nonexistent-folder/x.prs"), kResources));
 }
 
 TEST(ResourceFile, EachViewerIsOfferedWhatItMayImport)

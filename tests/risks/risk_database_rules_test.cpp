@@ -1,4 +1,5 @@
 // The risk database as the dialog edits it, and the risks a risk file offers for import.
+#include "core/ansi_text_file.h"
 #include "core/prompt.h"
 #include "risks/risk_database_editor.h"
 #include "risks/risk_file.h"
@@ -138,14 +139,14 @@ TEST_F(RiskRules, RiskFilesKeepTheServersBytes)
     const QString path = QString::fromStdString(dir.file("p.rsk").string());
     const QString text = QStringLiteral("<RISK_DB>\n<RISK>\n<1,Caf\u00e9,Others,Low,High,n,0>\n<plan>a\r\nb<endplan>\n"
                                         "<ENDRISK>\n<ENDRISK_DB>\n");
-    ASSERT_TRUE(RiskFile::write(path, text));
+    ASSERT_EQ(AnsiTextFile::write(path, text), AnsiTextFile::WriteOutcome::Written);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.size(), text.size());
     EXPECT_EQ(bytes.indexOf("Caf\xe9,"), 20);
-    EXPECT_EQ(RiskFile::read(path), text);
-    EXPECT_EQ(RiskFile::read(QString::fromStdString(dir.file("missing.rsk").string())), std::nullopt);
+    EXPECT_EQ(AnsiTextFile::read(path), text);
+    EXPECT_EQ(AnsiTextFile::read(QString::fromStdString(dir.file("missing.rsk").string())), std::nullopt);
 }
 
 } // namespace

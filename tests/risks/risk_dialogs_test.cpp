@@ -1,5 +1,6 @@
 // The risk dialogs on the offscreen platform, without a server: what the grids and lists show and
 // what the buttons do.
+#include "core/ansi_text_file.h"
 #include "core/prompt.h"
 #include "core/risk_text.h"
 #include "core/save_file_name.h"
@@ -143,7 +144,8 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
 {
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("two.rsk").string());
-    ASSERT_TRUE(RiskFile::write(path, FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike") })));
+    ASSERT_EQ(AnsiTextFile::write(path, FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike") })),
+        AnsiTextFile::WriteOutcome::Written);
     CImportRiskDlg dlg;
     EXPECT_FALSE(dlg.importAll()->isEnabled());
     ASSERT_TRUE(dlg.OpenPath(path));
@@ -191,7 +193,8 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(appDir, QString()));
     ASSERT_TRUE(QDir().mkpath(templates));
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QString()));
-    ASSERT_TRUE(RiskFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })));
+    ASSERT_EQ(AnsiTextFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })),
+        AnsiTextFile::WriteOutcome::Written);
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
     EXPECT_EQ(dlg.list()->count(), 0);
 }

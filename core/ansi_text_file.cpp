@@ -1,0 +1,47 @@
+#include "core/ansi_text_file.h"
+
+#include "core/code_page_check.h"
+#include "core/prompt.h"
+#include "core/server_records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace dravik {
+
+std::optional<QString> AnsiTextFile::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return fromAnsi(bytes.toStdString());
+}
+
+AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QString& text)
+{
+    CodePageCheck check(QStringLiteral("export"));
+    check.add(QStringLiteral("File \"%1\"").arg(QFileInfo(path).fileName()), text);
+    if (!check.confirm())
+        return WriteOutcome::Declined;
+
+    // Written beside the old file and put in its place only when whole, so an export that fails
+    // half-way (a full disk, a lost share) never leaves a broken file where a good one was.
+    QSaveFile file(path);
+    const std::string bytes = toAnsi(text);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
+        && file.commit())
+        return WriteOutcome::Written;
+    showMessage(QStringLiteral("Could not write the file '%1'\n%2").arg(QDir::toNativeSeparators(path), file.errorString()),
+        PromptIcon::Warning);
+    return WriteOutcome::Failed;
+}
+
+} // namespace dravik

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dravik {
+
+// The server and the exchange files keep texts in Windows-1252, and the conversion to it (toAnsi)
+// turns every other character into '?'. Whatever stores what a user typed asks here first, so that
+// no character is replaced without the user's word.
+
+// The characters of a text that Windows-1252 has no form for, each once, in the order they first
+// occur (a character beyond the basic plane is one entry of two code units).
+QStringList unstorableCharacters(const QString& text);
+
+// Collects the texts about to be stored with the places the user typed them, and asks before the
+// store goes on.
+class CodePageCheck {
+public:
+    static const QString kCaption;
+
+    // action: what the user asked for, as the question names it ("save", "import", "export", "send").
+    explicit CodePageCheck(QString action = QStringLiteral("save"));
+
+    // One text about to be stored; where names it for the user (the field, the task or the row). A
+    // text of several lines names the line of each finding too.
+    void add(const QString& where, const QString& text);
+
+    bool isEmpty() const { return m_places.isEmpty(); }
+    // "where: characters", one per finding, in the order added.
+    QStringList places() const;
+    QString message() const;
+
+    // True when the store may go on: nothing was found, or the user chose to store the texts with
+    // those characters replaced by '?'. Going back to edit is the default answer.
+    bool confirm() const;
+
+private:
+    struct Place {
+        QString where;
+        QStringList characters;
+    };
+    QString m_action;
+    QList<Place> m_places;
+};
+
+} // namespace dravik

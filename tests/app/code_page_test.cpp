@@ -1,0 +1,274 @@
+// Text the server cannot store is never replaced without a word: every path that stores what a user
+// typed names the characters and where they are, goes back by default, and stores them as '?' only
+// when the user says so. Against the stand-in's demo project, read back as the next load reads it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "calendar/calendar_store.h"
+#include "core/ansi_text_file.h"
+#include "core/attachment_folder.h"
+#include "core/code_page_check.h"
+#include "core/open_project.h"
+#include "core/reserved_record_io.h"
+#include "core/risk_record.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "exchange/plan_import.h"
+#include "mail/mail_request.h"
+#include "plan/plan_commit.h"
+#include "resources/resource_commit.h"
+#include "resources/resource_loading.h"
+#include "resources/server_resource_access.h"
+#include "risks/risk_database_editor.h"
+#include "shell/message_box_prompt.h"
+#include "shell/plan_loader.h"
+#include "tests/app/program_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tracking/status_commit.h"
+#include "tracking/tracking_server.h"
+
+namespace {
+
+using namespace dravik;
+
+const QString kTyped = QStringLiteral("Install \u6F22\u5B57 \u0141\u00F3d\u017A \u20AC");
+const QString kStored = QStringLiteral("Install ?? ?\u00F3d? \u20AC");
+const QString kNamed = QStringLiteral("\u6F22 \u5B57 \u0141 \u017A");
+
+// The first task of the plan that is not a summary.
+qsizetype FirstTask()
+{
+    for (qsizetype i = 0; i < g_taskList.Count(); ++i)
+        if (!g_taskList.At(i).m_bSummary)
+            return i;
+    return -1;
+}
+
+QString ServerName(int reportNo)
+{
+    QList<TaskListRecord> records;
+    int count = 0;
+    CServerCall().ListReports(records, count);
+    for (const TaskListRecord& r : records)
+        if (r.reportNo == reportNo)
+            return r.name;
+    return QString();
+}
+
+QString AllNames()
+{
+    QList<TaskListRecord> records;
+    int count = 0;
+    CServerCall().ListReports(records, count);
+    QStringList names;
+    for (const TaskListRecord& r : records)
+        names << r.name;
+    return names.join(u'|');
+}
+
+QString ReservedText(int record)
+{
+    const auto texts = ReservedRecordIo::read(record);
+    return texts ? texts->rep + texts->res + texts->ver : QString();
+}
+
+QString TaskTexts(int reportNo)
+{
+    QString rep, res, ver;
+    int result = 0;
+    CServerCall().ReadReportDetails(reportNo, rep, res, ver, result);
+    return rep + res + ver;
+}
+
+QString SpooledMail(const std::filesystem::path& spool)
+{
+    QString all;
+    if (!std::filesystem::exists(spool))
+        return all;
+    for (const auto& entry : std::filesystem::directory_iterator(spool)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        all += fromAnsi(bytes.str());
+    }
+    return all;
+}
+
+// One path that stores a typed text: how it stores kTyped, what the store holds now, and the place
+// the question must name.
+struct StorePath {
+    const char* name;
+    std::function<void(apptest::Program&, const testsupport::TempDir&)> store;
+    std::function<QString(apptest::Program&, const testsupport::TempDir&)> stored;
+    QString place;
+};
+
+void PrintTo(const StorePath& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+QString ExportPath(const testsupport::TempDir& dir)
+{
+    return QString::fromStdString(dir.file("Demo.rsk").string());
+}
+
+const StorePath kPaths[] = {
+    { "Task",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            {
+                CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
+                task->m_strName = kTyped;
+            }
+            CPlanCommit().Run();
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ServerName(g_taskList.At(FirstTask()).m_nReportNo); },
+        QStringLiteral(", Task Name: ") },
+    { "Resource",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            ResourceBook book = ResourceLoading::FromServer(session().userRole);
+            for (ResourceRow& row : book.rows)
+                if (!row.id.isEmpty() && !row.type.isEmpty() && row.id != session().userId) {
+                    row.name = kTyped;
+                    break;
+                }
+            ServerResourceAccess server;
+            ResourceCommit(server).Run(book,
+                { session().project, session().userId, session().userRole, openProject().userRights() });
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kResourceRecord); },
+        QStringLiteral(", Resource Name: ") },
+    { "Risk",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            QList<CRiskRecord> risks = GetRiskDatabase();
+            CRiskRecord risk;
+            risk.id = int(risks.size()) + 1;
+            risk.name = QStringLiteral("Strike");
+            risk.type = QStringLiteral("Others");
+            risk.probability = QStringLiteral("Low");
+            risk.impact = QStringLiteral("High");
+            risk.contingencyPlan = QStringLiteral("Call\n") + kTyped;
+            RiskDatabaseEditor editor(risks);
+            editor.Add(risk);
+            editor.Save();
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
+        QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
+    { "Calendar",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
+                    + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
+                CalendarStore::LoadOutcome::Loaded);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
+        QStringLiteral("Holiday every December 25, Comment: ") },
+    { "Comment",
+        [](apptest::Program&, const testsupport::TempDir& dir) {
+            const CTaskRecord& task = g_taskList.At(FirstTask());
+            ServerCallTracking server;
+            AttachmentFolder folder(QString::fromStdString(dir.path().string()));
+            StatusChange change;
+            change.reportNo = task.m_nReportNo;
+            change.owner = session().userId;
+            change.oldStatus = task.m_nStatus;
+            change.newStatus = task.m_nStatus == 1 ? 2 : 1;
+            change.comment = kTyped;
+            StatusCommit(server, g_taskList, folder).run(change);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo); },
+        QStringLiteral("Status comment: ") },
+    { "Import",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            workbook::Sheet sheet;
+            sheet.setCell(1, 1, workbook::Cell::ofText(QStringLiteral("Task_Name")));
+            sheet.setCell(2, 1, workbook::Cell::ofText(QStringLiteral("Plain")));
+            sheet.setCell(3, 1, workbook::Cell::ofText(kTyped));
+            CPlanImport::Run(sheet, { ImportPair{ 1, importfield::kTaskName, QStringLiteral("Task_Name") } }, 2);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return AllNames(); },
+        QStringLiteral("Row 3, Task Name: ") },
+    { "ExportFile",
+        [](apptest::Program&, const testsupport::TempDir& dir) { AnsiTextFile::write(ExportPath(dir), kTyped); },
+        [](apptest::Program&, const testsupport::TempDir& dir) {
+            return AnsiTextFile::read(ExportPath(dir)).value_or(QString());
+        },
+        QStringLiteral("File \"Demo.rsk\": ") },
+    { "ServerMail",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            mail::SendReportMail(QStringLiteral("ann@example.com"), QStringLiteral("Status"), kTyped);
+        },
+        [](apptest::Program& program, const testsupport::TempDir&) {
+            return SpooledMail(program.standin().spoolDir());
+        },
+        QStringLiteral("Body: ") },
+};
+
+class StoredText : public testing::TestWithParam<StorePath> { };
+
+TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
+{
+    const StorePath& path = GetParam();
+    apptest::Program program;
+    testsupport::TempDir dir;
+    PlanLoader().load();
+    ASSERT_GE(FirstTask(), 0);
+    program.prompt.clear();
+
+    // Going back (the default) stores nothing.
+    program.prompt.answer(PromptAnswer::No);
+    path.store(program, dir);
+    ASSERT_EQ(program.prompt.messages().size(), 1u) << program.prompt.texts().join('|').toStdString();
+    const auto& asked = program.prompt.messages().front();
+    EXPECT_EQ(asked.caption, CodePageCheck::kCaption);
+    EXPECT_EQ(asked.defaultAnswer, PromptAnswer::No);
+    EXPECT_TRUE(asked.text.contains(path.place + kNamed)) << asked.text.toStdString();
+    const QString untouched = path.stored(program, dir);
+    EXPECT_FALSE(untouched.contains(QStringLiteral("Install ?")) || untouched.contains(kTyped))
+        << untouched.toStdString();
+
+    // Storing with the replacements: the next read gives what the server keeps.
+    program.prompt.clear();
+    program.prompt.answer(PromptAnswer::Yes);
+    path.store(program, dir);
+    ASSERT_GE(program.prompt.messages().size(), 1u);
+    EXPECT_EQ(program.prompt.messages().front().caption, CodePageCheck::kCaption);
+    EXPECT_TRUE(path.stored(program, dir).contains(kStored)) << path.stored(program, dir).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StoredText, testing::ValuesIn(kPaths),
+    [](const testing::TestParamInfo<StorePath>& info) { return std::string(info.param.name); });
+
+// The real box the program shows: Enter goes back to edit.
+TEST(CodePageQuestion, TheRealBoxGoesBackByDefault)
+{
+    apptest::app();
+    MessageBoxPrompt boxes;
+    PromptScope scope(boxes);
+    CodePageCheck check;
+    check.add(QStringLiteral("Task 1 \"x\", Task Name"), kTyped);
+    QString shownText;
+    QString defaultText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(check.confirm());
+    EXPECT_TRUE(shownText.contains(QStringLiteral("Task 1 \"x\", Task Name: ") + kNamed)) << shownText.toStdString();
+    EXPECT_EQ(defaultText.remove(u'&'), QStringLiteral("No"));
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "core/resource_cost.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "plan/task_name_edit.h"
 #include "plan/task_sheet_exchange.h"
 #include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
@@ -30,7 +31,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dravik {
@@ -176,7 +176,7 @@ QWidget* CTaskPropSheet::BuildGeneral()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    m_name = new QLineEdit(page);
+    m_name = new CTaskNameEdit(page);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setMaxLength(89);
     m_duration = new QLineEdit(page);
@@ -534,22 +534,10 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
         m_typedKeys->SetTarget(nullptr);
         return;
     }
+    // The name has the focus when the window system hands the sheet the keyboard; the keys typed
+    // until then follow the name's first letter.
     m_name->setFocus();
-    m_name->deselect();
-    m_name->end(false);
     m_typedKeys->SetTarget(m_name);
-    // When the window manager hands the sheet the keyboard, the name must not come back selected:
-    // the next key would replace it.
-    auto* keepCursor = new QObject(this);
-    connect(qApp, &QApplication::focusChanged, keepCursor, [this, keepCursor](QWidget*, QWidget* now) {
-        if (now != m_name)
-            return;
-        QTimer::singleShot(0, m_name, [name = m_name] {
-            name->deselect();
-            name->end(false);
-        });
-        keepCursor->deleteLater();
-    });
 }
 
 bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)

@@ -45,8 +45,8 @@ public:
     QWidget* page(TaskSheetValues::Page page) const;
 
     void accept() override;
-    // Keys typed in the grid while the sheet was on its way: when it shows on the General page they
-    // go to the name, after the letter that opened it, in the order they were typed.
+    // Keys typed while the sheet is on its way: when it shows on the General page they go to the
+    // name once the sheet has the keyboard, in the order they were typed; otherwise they are dropped.
     void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
 
 protected:

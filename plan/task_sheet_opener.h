@@ -14,10 +14,9 @@ namespace dravik {
 // Opens the task sheet for a plan-grid row (row and column as the grid numbers them, the first task
 // row being 1) and carries what the user confirms into the plan. rates is the plan view's resource
 // list; when it is empty the list is read again, and when it can't be read the sheet leaves the
-// task's resources alone. Keys typed while the sheet is on its way are kept in typedKeys (when given)
-// and reach the sheet's name. True when the plan changed.
-class CTypeAhead;
+// task's resources alone. When the sheet was opened by a typed key, the keys typed after it while the
+// sheet is on its way reach the sheet's name. True when the plan changed.
 bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> typed,
-    const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys = nullptr);
+    const QList<ResourceRateRecord>& rates);
 
 } // namespace dravik

@@ -3,7 +3,6 @@
 #include "plan/plan_grid_model.h"
 #include "core/plan_rights.h"
 #include "plan/task_sheet_opener.h"
-#include "plan/type_ahead.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
@@ -40,11 +39,7 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
     if (modelRow < 0 || m_bOpen || !MayChangePlan())
         return;
     m_bOpen = true;
-    CTypeAhead typedKeys;
-    if (typed)
-        m_typedKeys = &typedKeys;
-    OpenTaskSheet(m_grid->window(), modelRow + 1, column, typed, m_rates(), m_typedKeys);
-    m_typedKeys = nullptr;
+    OpenTaskSheet(m_grid->window(), modelRow + 1, column, typed, m_rates());
     m_bOpen = false;
 }
 
@@ -58,11 +53,6 @@ bool CTaskSheetTrigger::eventFilter(QObject* watched, QEvent* event)
     if (!current.isValid() || text.size() != 1 || !text.front().isPrint()
         || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    // The rest of a name typed at full speed reaches the grid before the sheet has the keyboard.
-    if (m_typedKeys) {
-        m_typedKeys->Add(*key);
-        return true;
-    }
     if (current.column() != CPlanGridModel::kName && current.column() != CPlanGridModel::kPredecessors)
         return false;
     Open(current.row(), current.column(), text.front());

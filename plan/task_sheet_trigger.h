@@ -12,7 +12,6 @@
 namespace dravik {
 
 class CGridView;
-class CTypeAhead;
 
 // Opens the task sheet from the plan grid: a double click on a cell or in a cell editor (the edit
 // committed first), or a key typed in the Task Name or Predecessors column, which becomes the first
@@ -34,7 +33,6 @@ private:
 
     CGridView* m_grid;
     bool m_bOpen = false; // a second double click reaching the grid while the sheet runs
-    CTypeAhead* m_typedKeys = nullptr; // while a sheet opened by a typed key is on its way or open
     RatesSource m_rates;
 };
 

@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <ostream>
@@ -43,6 +44,26 @@ namespace {
 
 using dravik::CPlanGridModel;
 using dravik::g_taskList;
+
+// Sees every event the application delivers while it lives, before its receiver does.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen)
+        : m_seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
 
 // A summary "Phase" with three sub-tasks, then two plain tasks.
 class PlanFrameTest : public plantest::PlanTest {
@@ -293,7 +314,8 @@ TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
 }
 
 // A name typed at full speed into an empty row: the first key opens the task sheet, and the keys
-// that reach the grid while the sheet is on its way follow it into the name, in order.
+// that reach the grid while the sheet is on its way follow it into the name, in order, by the time
+// the sheet has the keyboard.
 TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
 {
     Click(8);
@@ -305,7 +327,7 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
-        if (!sheet || !sheet->isVisible())
+        if (!sheet || !sheet->isActiveWindow())
             return;
         poll.stop();
         auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("name"));
@@ -332,6 +354,75 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     EXPECT_EQ(cursor, typed.size());
     ASSERT_GE(g_taskList.IndexOfRow(8), 0);
     EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(8)).m_strName, typed);
+}
+
+// Keys typed at full speed into the Task Name cell, as the window system queues them for whichever
+// window has the keyboard: the first ones before the sheet exists, the next ones while it is being shown
+// (its window not yet handed the keyboard, the plan behind it blocked), the last ones with Enter once
+// it is active. Every key after the first reaches the name, in order: on an empty row after the first
+// letter, on a task after its name, which nothing selects or replaces.
+TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
+{
+    struct Case {
+        const char* what;
+        int row;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "an empty row", 8, "Documentation of the API" },
+        { "a task with a name", 5, "Paintocumentation of the API" },
+    };
+    const auto queueTyped = [](const QString& text) {
+        for (const QChar ch : text) {
+            const bool enter = ch == QLatin1Char('\n');
+            const int key = enter ? int(Qt::Key_Return) : ch.toUpper().unicode();
+            const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            const QString typed = enter ? QStringLiteral("\r") : QString(ch);
+            for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    QGuiApplication::focusWindow(), type, key, shift, typed);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        Click(c.row);
+        ASSERT_EQ(QApplication::focusWidget(), view->grid());
+        bool shown = false;
+        bool active = false;
+        bool closed = false;
+        EventWatch watch([&](QObject* watched, QEvent* event) {
+            if (!qobject_cast<dravik::CTaskPropSheet*>(watched))
+                return;
+            if (event->type() == QEvent::Show && !shown) {
+                shown = true;
+                queueTyped(QStringLiteral("mentation of"));
+            } else if (event->type() == QEvent::WindowActivate && !active) {
+                active = true;
+                queueTyped(QStringLiteral(" the API\n"));
+            } else if (event->type() == QEvent::Hide) {
+                closed = true;
+            }
+        });
+        queueTyped(QStringLiteral("Docu"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!closed && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the sheet is still open, its name "
+                          << sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text().toStdString();
+            sheet->reject();
+            continue;
+        }
+        ASSERT_TRUE(shown && active) << "the sheet never showed or never had the keyboard";
+        ASSERT_GE(g_taskList.IndexOfRow(c.row), 0);
+        EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(c.row)).m_strName.toStdString(), c.expected);
+        EXPECT_EQ(view->model()->data(view->model()->index(c.row - 1, CPlanGridModel::kName)).toString().trimmed().toStdString(),
+            c.expected);
+    }
 }
 
 // The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as

@@ -15,6 +15,7 @@ public:
     static const QString kOccurredCannotBeRemoved; // %1: the name
     static const QString kUpdated;
     static const QString kUpdateFailed; // %1: the server's text
+    static const QString kCannotStore; // %1: the risk's id, %2: its name, %3: what it holds
 
     RiskDatabaseEditor() = default;
     explicit RiskDatabaseEditor(QList<CRiskRecord> risks);
@@ -38,7 +39,8 @@ public:
     // Imported risks take the next ids in their order, as not occurred with no occurrences.
     void Import(const QList<CRiskRecord>& imported);
 
-    // Writes the list; true when stored (the user is told either way).
+    // Writes the list; true when stored (the user is told either way). A risk the database text can't
+    // carry (an imported one) is named and nothing is written.
     bool Save();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "calendar/calendar_editor.h"
 #include "calendar/holiday_book.h"
+#include "core/holiday_calendar_text.h"
+#include "core/prompt.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -42,7 +44,13 @@ void CHolidayCommentDlg::showEvent(QShowEvent* event)
 
 void CHolidayCommentDlg::accept()
 {
-    m_strComment = m_pEdit->text().left(HolidayBook::kCommentLimit);
+    const QString comment = m_pEdit->text().left(HolidayBook::kCommentLimit);
+    if (const auto fault = HolidayCalendarText::CommentFault(comment)) {
+        showMessage(fault->message(), PromptIcon::Information);
+        m_pEdit->setFocus();
+        return;
+    }
+    m_strComment = comment;
     QDialog::accept();
 }
 

@@ -130,6 +130,11 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
     return reading;
 }
 
+std::optional<TextFault> HolidayCalendarText::CommentFault(const QString& comment)
+{
+    return TaggedText::findReserved(QStringLiteral("holiday comment"), comment, { QStringLiteral("\n"), QStringLiteral("\r") });
+}
+
 QString HolidayCalendarText::Write(const HolidayLists& lists)
 {
     const QChar comma(u',');

@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+
+#include "core/tagged_text.h"
 
 namespace dravik {
 
@@ -67,6 +70,8 @@ public:
 
     // All three blocks, in their fixed order, even when empty.
     static QString Write(const HolidayLists& lists);
+    // A comment runs to the end of its line: a line break in it is the one thing the text can't carry.
+    static std::optional<TextFault> CommentFault(const QString& comment);
 };
 
 } // namespace dravik

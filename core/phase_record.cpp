@@ -2,11 +2,18 @@
 
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
 bool SavePhaseDatabase(const QList<PhaseRecord>& phases, const QString& notes, int& result)
 {
+    // A value holding the text's tags would come back cut; the phase dialogs refuse it as typed.
+    for (const PhaseRecord& phase : phases)
+        if (PhaseFault(phase)) {
+            result = ombrix::kLocalFailure;
+            return false;
+        }
     const auto written = ReservedRecordIo::write(kPhaseRecord, FormatPhaseDatabase(phases), notes, QStringLiteral(" "),
         ReservedRecordIo::kRep | ReservedRecordIo::kRes);
     if (!written)

@@ -70,7 +70,42 @@ void insertBySerial(QList<PhaseRecord>& phases, const PhaseRecord& phase)
     phases.insert(i, phase);
 }
 
+const QStringList& Tags()
+{
+    static const QStringList tags = [] {
+        QStringList t{ QStringLiteral("<PHASE_DB>"), QStringLiteral("<ENDPHASE_DB>"), QStringLiteral("<PHASE>"),
+            QStringLiteral("<ENDPHASE>"), QStringLiteral("<DOC>"), QStringLiteral("<ENDDOC>") };
+        for (const char* element : { "s_no_phase_db", "phase_name_phase_db", "reviewer_name_phase_db",
+                 "doc_name_phase_db", "review_type_phase_db", "task_id_phase_db" })
+            t << u'<' + QLatin1String(element) + u'>' << QStringLiteral("</") + QLatin1String(element) + u'>';
+        return t;
+    }();
+    return tags;
+}
+
 } // namespace
+
+std::optional<TextFault> PhaseDocumentFault(const PhaseDocument& document)
+{
+    const std::pair<const char*, const QString*> fields[] = { { "document name", &document.name },
+        { "review type", &document.reviewType }, { "task IDs", &document.taskIds } };
+    for (const auto& [field, value] : fields)
+        if (auto found = TaggedText::findReserved(QString::fromLatin1(field), *value, Tags()))
+            return found;
+    return std::nullopt;
+}
+
+std::optional<TextFault> PhaseFault(const PhaseRecord& phase)
+{
+    if (auto found = TaggedText::findReserved(QStringLiteral("phase name"), phase.name, Tags()))
+        return found;
+    if (auto found = TaggedText::findReserved(QStringLiteral("reviewer"), phase.reviewer, Tags()))
+        return found;
+    for (const PhaseDocument& d : phase.documents)
+        if (auto found = PhaseDocumentFault(d))
+            return found;
+    return std::nullopt;
+}
 
 QString FormatPhaseDatabase(const QList<PhaseRecord>& phases)
 {

@@ -4,6 +4,9 @@
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_list_queries.h"
+#include "serverapi/wire/result_codes.h"
+
+#include <optional>
 
 namespace dravik {
 
@@ -57,8 +60,12 @@ void GetProjectInfo()
 
 bool SaveProjectInfo(int* result)
 {
-    const auto written = ReservedRecordIo::write(
-        kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller, kFiller, ReservedRecordIo::kRep);
+    // A value holding a block's tag would come back cut; the sheet refuses it as typed, and nothing
+    // else may store it.
+    const auto written = ProjectInfoText::fault(g_projectInfo)
+        ? std::optional<int>(ombrix::kLocalFailure)
+        : ReservedRecordIo::write(
+            kProjectInfoRecord, ProjectInfoText::format(g_projectInfo), kFiller, kFiller, ReservedRecordIo::kRep);
     if (written == kProjectLocked)
         CServerCall().ShowProjectLockedMessage();
     bool saved = written == kServerOk;

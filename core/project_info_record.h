@@ -19,7 +19,8 @@ void GetProjectInfo();
 // are silent) and, whatever that gave, sends a changed status to the project list. True only when
 // the text was stored and a status that had to be sent was taken; result, when given, gets the
 // server's code of the first step that failed (0 when none came back). The modified flag is the
-// callers' to clear, and only after a success.
+// callers' to clear, and only after a success. A value holding a block's tag (ProjectInfoText::fault)
+// is not sent: kLocalFailure.
 bool SaveProjectInfo(int* result = nullptr);
 
 // The project-information document; empty when it can't be read. result gets the read's code.

@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
+#include "core/tagged_text.h"
+
 namespace dravik {
 
 // The project's descriptive information (record 100004), held program-wide.
@@ -39,6 +43,10 @@ public:
     static constexpr int kWizardBlockCount = 15;
 
     static QString format(const CProjectInfo& info, int blockCount = kBlockCount);
+    // The first text field that holds one of the blocks' tags ("<[NAME]>", "<[NAME_END]>", ...): a
+    // value is cut at its end tag, so the format can't carry them. Nothing when every value reads
+    // back as it is.
+    static std::optional<TextFault> fault(const CProjectInfo& info);
 
     // Whether the text starts with the header line exactly.
     static bool hasHeader(const QString& text);

@@ -3,6 +3,7 @@
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/session.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -20,6 +21,10 @@ QList<CRiskRecord> GetRiskDatabase()
 
 int SaveRiskDatabase(const QList<CRiskRecord>& risks)
 {
+    // A risk the text can't carry would be stored cut or shifted; the editors refuse it where it
+    // is typed, and nothing else may store it.
+    if (RiskDatabaseFault(risks))
+        return ombrix::kLocalFailure;
     return ReservedRecordIo::write(kRiskRecord, FormatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
         .value_or(0);
 }

@@ -13,7 +13,8 @@ namespace dravik {
 
 // The risks sorted by id; empty when the record can't be read.
 QList<CRiskRecord> GetRiskDatabase();
-// Writes the risks in list order; the server's code, or 0 when no client object could be had.
+// Writes the risks in list order; the server's code, 0 when no client object could be had, or
+// kLocalFailure, with nothing sent, when a risk holds what the text can't carry (RiskFault).
 int SaveRiskDatabase(const QList<CRiskRecord>& risks);
 
 // The log's events, oldest first; empty when the record can't be read.

@@ -100,6 +100,30 @@ void parseChangeFromFront(const QString& body, RiskLogTaskChange& change)
 
 } // namespace
 
+std::optional<TextFault> RiskFault(const CRiskRecord& risk)
+{
+    const QStringList lineFields{ QStringLiteral(","), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral(">") };
+    const std::pair<const char*, const QString*> fields[] = { { "risk name", &risk.name },
+        { "risk type", &risk.type }, { "probability", &risk.probability }, { "impact", &risk.impact } };
+    for (const auto& [field, value] : fields)
+        if (auto fault = TaggedText::findReserved(QString::fromLatin1(field), *value, lineFields))
+            return fault;
+    return ContingencyPlanFault(risk.contingencyPlan);
+}
+
+std::optional<TextFault> ContingencyPlanFault(const QString& plan)
+{
+    return TaggedText::findReserved(QStringLiteral("contingency plan"), plan, { kRiskEnd, kPlanEnd });
+}
+
+std::optional<RiskListFault> RiskDatabaseFault(const QList<CRiskRecord>& risks)
+{
+    for (qsizetype i = 0; i < risks.size(); ++i)
+        if (auto fault = RiskFault(risks[i]))
+            return RiskListFault{ i, *fault };
+    return std::nullopt;
+}
+
 QString FormatRiskDatabase(const QList<CRiskRecord>& risks)
 {
     QString text = kDbOpen + u'\n';

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "core/tagged_text.h"
+
 namespace dravik {
 
 // One risk of the risk database (record 100005, rep).
@@ -64,6 +66,20 @@ struct RiskLogEvent {
 
     bool operator==(const RiskLogEvent&) const = default;
 };
+
+// What of a risk the risk database text can't carry: a comma, line break or ">" in the name, type,
+// probability or impact (the risk line is cut at commas, and the names of occurred risks go into the
+// risk log's list that ends at ">"); "<ENDRISK>" in the contingency plan, or "<endplan>" ending one
+// of its lines. Nothing when the risk reads back as it is.
+std::optional<TextFault> RiskFault(const CRiskRecord& risk);
+// The part of that rule a contingency plan (or a note added to one) must keep.
+std::optional<TextFault> ContingencyPlanFault(const QString& plan);
+// The first risk of a list that can't be written (its position) and why.
+struct RiskListFault {
+    qsizetype index = 0;
+    TextFault fault;
+};
+std::optional<RiskListFault> RiskDatabaseFault(const QList<CRiskRecord>& risks);
 
 // The risk database text: "<RISK_DB>", per risk "<RISK>", the risk line, "<plan>...<endplan>",
 // "<ENDRISK>"; "<ENDRISK_DB>". Tags are compared exactly.

@@ -56,6 +56,30 @@ QDateTime TaggedText::fromSeconds(QStringView text)
     return QDateTime::fromSecsSinceEpoch(toLong(text));
 }
 
+QString TextFault::message() const
+{
+    QString what;
+    if (piece == u",")
+        what = QStringLiteral("a comma");
+    else if (piece == u"\n" || piece == u"\r")
+        what = QStringLiteral("a line break");
+    else if (piece == u"'")
+        what = QStringLiteral("a single quote (')");
+    else if (piece.size() > 1 && piece.endsWith(u'\n'))
+        what = QStringLiteral("the text \"%1\" at the end of a line").arg(piece.chopped(1));
+    else
+        what = QStringLiteral("the text \"%1\"").arg(piece);
+    return QStringLiteral("The %1 cannot contain %2.").arg(field, what);
+}
+
+std::optional<TextFault> TaggedText::findReserved(const QString& field, const QString& value, const QStringList& pieces)
+{
+    for (const QString& piece : pieces)
+        if (value.contains(piece))
+            return TextFault{ field, piece };
+    return std::nullopt;
+}
+
 QString TaggedText::itemBody(const QString& line)
 {
     if (line.size() < 2)

@@ -4,9 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace dravik {
+
+// A value the user typed that its tagged text cannot carry so that every reader, ours and the
+// installations' older ones, reads it back as typed: the field, as the user knows it, and the
+// separator or tag it holds.
+struct TextFault {
+    QString field;
+    QString piece;
+
+    // "The risk name cannot contain a comma."
+    QString message() const;
+
+    bool operator==(const TextFault&) const = default;
+};
 
 // The lexical conventions every tagged text of the reserved records shares: lines end with a
 // single "\n", numbers are read the way the C library's decimal conversions read them, money has
@@ -34,6 +48,10 @@ public:
     static QString flag(bool set) { return set ? QStringLiteral("y") : QStringLiteral("n"); }
     // Only exactly "y" sets a flag.
     static bool isFlag(QStringView text) { return text == u"y"; }
+
+    // The first of pieces (compared exactly) that value holds, as a fault of field. Nothing escapes a
+    // separator in these texts, so a value holding one has to be refused before it is written.
+    static std::optional<TextFault> findReserved(const QString& field, const QString& value, const QStringList& pieces);
 
     // An item line without its enclosing first and last character ("<...>").
     static QString itemBody(const QString& line);

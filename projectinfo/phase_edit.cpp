@@ -34,7 +34,10 @@ std::optional<QString> PhaseEdit::addDocument(const QString& name, const QString
         return kDocumentNameEmpty;
     if (documentNames().contains(trimmed.toLower()))
         return kDocumentNameTaken;
-    m_phase.documents.append(PhaseDocument{ trimmed, reviewType, QString() });
+    const PhaseDocument document{ trimmed, reviewType, QString() };
+    if (const auto fault = PhaseDocumentFault(document))
+        return fault->message();
+    m_phase.documents.append(document);
     return std::nullopt;
 }
 
@@ -45,7 +48,10 @@ std::optional<QString> PhaseEdit::modifyDocument(int row, const QString& name, c
         return kDocumentNameEmpty;
     if (row < 0 || row >= m_phase.documents.size())
         return std::nullopt;
-    m_phase.documents[row] = PhaseDocument{ trimmed, reviewType, QString() };
+    const PhaseDocument document{ trimmed, reviewType, QString() };
+    if (const auto fault = PhaseDocumentFault(document))
+        return fault->message();
+    m_phase.documents[row] = document;
     return std::nullopt;
 }
 
@@ -69,8 +75,12 @@ std::optional<QString> PhaseEdit::setNameAndReviewers(const QString& name, const
         return kNameEmpty;
     if (m_takenNames.contains(trimmed.toLower()))
         return kNameTaken;
-    m_phase.name = trimmed;
-    m_phase.reviewer = reviewers;
+    PhaseRecord named = m_phase;
+    named.name = trimmed;
+    named.reviewer = reviewers;
+    if (const auto fault = PhaseFault(named))
+        return fault->message();
+    m_phase = named;
     return std::nullopt;
 }
 

@@ -92,11 +92,22 @@ void CAddRiskDlg::OnOK()
         m_plan->setFocus();
         return;
     }
-    m_risk.name = name;
-    m_risk.contingencyPlan = plan;
-    m_risk.type = m_type->currentText();
-    m_risk.probability = m_probability->currentText();
-    m_risk.impact = m_impact->currentText();
+    CRiskRecord entered = m_risk;
+    entered.name = name;
+    entered.contingencyPlan = plan;
+    entered.type = m_type->currentText();
+    entered.probability = m_probability->currentText();
+    entered.impact = m_impact->currentText();
+    // The risk database can't carry its own separators: the user edits the text, which stays as typed.
+    if (const auto fault = RiskFault(entered)) {
+        showMessage(fault->message(), PromptIcon::Information);
+        if (fault->field == u"contingency plan")
+            m_plan->setFocus();
+        else
+            m_name->setFocus();
+        return;
+    }
+    m_risk = entered;
     accept();
 }
 

@@ -22,7 +22,8 @@ public:
     // The risk's id and texts; empty texts show the defaults.
     explicit CAddRiskDlg(const CRiskRecord& risk, QWidget* parent = nullptr);
 
-    // "Add": a name is needed; an empty plan is asked about.
+    // "Add": a name is needed; an empty plan is asked about; a text the risk database can't carry is
+    // refused with the dialog left open as typed.
     void OnOK();
     // The values after OK, with the given id.
     CRiskRecord risk() const { return m_risk; }

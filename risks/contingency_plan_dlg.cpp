@@ -1,5 +1,8 @@
 #include "risks/contingency_plan_dlg.h"
 
+#include "core/prompt.h"
+#include "core/risk_text.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,8 +33,19 @@ CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* pa
     QPushButton* update = buttons->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
     update->setDefault(true);
     layout->addWidget(buttons);
-    connect(update, &QPushButton::clicked, this, &QDialog::accept);
+    connect(update, &QPushButton::clicked, this, &CContingencyPlanDlg::OnUpdate);
     m_new->setFocus();
+}
+
+void CContingencyPlanDlg::OnUpdate()
+{
+    // The note joins the stored plan: what the risk database can't carry is refused here, as typed.
+    if (const auto fault = ContingencyPlanFault(newPlan())) {
+        showMessage(fault->message(), PromptIcon::Information);
+        m_new->setFocus();
+        return;
+    }
+    accept();
 }
 
 QString CContingencyPlanDlg::newPlan() const

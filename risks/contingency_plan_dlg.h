@@ -14,6 +14,8 @@ public:
 
     explicit CContingencyPlanDlg(const QString& currentPlan, QWidget* parent = nullptr);
 
+    // "Update": a note the risk database can't carry is refused and the dialog stays open.
+    void OnUpdate();
     // The note, with "\r\n" line ends.
     QString newPlan() const;
     QPlainTextEdit* newPlanEdit() const { return m_new; }

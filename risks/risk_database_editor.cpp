@@ -14,6 +14,8 @@ const QString RiskDatabaseEditor::kOccurredCannotBeRemoved = QStringLiteral(
     "The risk '%1' cannot be deleted, because it has occured.\nA risk that has occured cannot be deleted.");
 const QString RiskDatabaseEditor::kUpdated = QStringLiteral("The risk database has been updated");
 const QString RiskDatabaseEditor::kUpdateFailed = QStringLiteral("Could not update risk database.%1");
+const QString RiskDatabaseEditor::kCannotStore
+    = QStringLiteral("Could not update risk database.\nRisk %1, '%2': %3\nEdit the risk and update again.");
 
 RiskDatabaseEditor::RiskDatabaseEditor(QList<CRiskRecord> risks)
     : m_risks(std::move(risks))
@@ -98,6 +100,11 @@ bool RiskDatabaseEditor::ConfirmStorable(const QList<CRiskRecord>& risks)
 
 bool RiskDatabaseEditor::Save()
 {
+    if (const auto bad = RiskDatabaseFault(m_risks)) {
+        const CRiskRecord& risk = m_risks[bad->index];
+        showMessage(kCannotStore.arg(risk.id).arg(risk.name, bad->fault.message()), PromptIcon::Information);
+        return false;
+    }
     if (!ConfirmStorable(m_risks))
         return false;
     const int result = SaveRiskDatabase(m_risks);

@@ -15,6 +15,7 @@ public:
     static const QString kOccurredCannotBeRemoved; // %1: the name
     static const QString kUpdated;
     static const QString kUpdateFailed; // %1: the server's text
+    static const QString kCannotStore; // %1: the risk's id, %2: its name, %3: what it holds
 
     RiskDatabaseEditor() = default;
     explicit RiskDatabaseEditor(QList<CRiskRecord> risks);
@@ -39,7 +40,8 @@ public:
     void Import(const QList<CRiskRecord>& imported);
 
     // Writes the list; true when stored (the user is told either way, and may go back to edit
-    // characters the server can't store).
+    // characters the server can't store). A risk the database text can't carry (an imported one) is
+    // named and nothing is written.
     bool Save();
 
     // Names the characters of the risks' texts that the server can't store; false when the user

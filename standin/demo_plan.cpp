@@ -253,32 +253,61 @@ DemoPlan buildDemoPlan(std::time_t now)
         t.owner.clear();
     }
 
+    // Resources whose rate changes get a raise a month into the plan (their cost text below).
+    const std::time_t raise = addDays(plan.start, 30);
+    const auto rateOn = [&](const Resource& r, std::time_t day) {
+        return ombrix::numbers::leadingReal(ombrix::numbers::money(r.varies && day >= raise ? r.rate * 1.05 : r.rate));
+    };
+    const auto covers = [](const DemoTask& t, std::time_t day) { return !t.summary && t.start <= day && day <= t.end; };
+    // The program's cost rules, so that confirming a task unchanged leaves its cost as stored: a
+    // person costs each working day's rate divided among the tasks he works on that day; the shared
+    // test rig costs one day's rate, the task's first day, divided among the tasks using it then.
+    const auto personCost = [&](const DemoTask& t) {
+        const Resource& r = resourceOf(t.owner);
+        double cost = 0.0;
+        for (std::time_t day = t.start; day <= t.end; day = addDays(day, 1)) {
+            if (!calendar.isWorking(day))
+                continue;
+            int users = 0;
+            for (const auto& [row, other] : byRow)
+                users += covers(other, day) && other.owner == t.owner ? 1 : 0;
+            cost += rateOn(r, day) / std::max(users, 1);
+        }
+        return cost;
+    };
+    const auto rigCost = [&](const DemoTask& t) {
+        int users = 0;
+        for (const int row : kRigRows)
+            users += covers(byRow.at(row), t.start) ? 1 : 0;
+        return rateOn(resourceOf(kRig), t.start) / std::max(users, 1);
+    };
+
     // Status by the calendar: done before today, half done across it, new after it.
-    std::map<std::string, double> rigCost;
     std::string assignments = "<RES>\n";
     for (auto& [row, t] : byRow) {
         t.status = t.end < todayMidnight ? 'C' : t.start <= todayMidnight ? '8' : '1';
-        double cost = 0.0;
-        if (!t.summary) {
-            cost = resourceOf(t.owner).rate * t.days;
-            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1,"
-                + ombrix::numbers::money(cost) + ",y\n";
-            if (std::find(std::begin(kRigRows), std::end(kRigRows), t.row) != std::end(kRigRows)) {
-                const double rig = resourceOf(kRig).rate * t.days;
-                assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1,"
-                    + ombrix::numbers::money(rig) + ",n\n";
-                cost += rig;
-            }
+        plan.end = std::max(plan.end, t.end);
+        if (t.summary)
+            continue;
+        double cost = personCost(t);
+        assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1,"
+            + ombrix::numbers::money(cost) + ",y\n";
+        if (std::find(std::begin(kRigRows), std::end(kRigRows), t.row) != std::end(kRigRows)) {
+            const double rig = rigCost(t);
+            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1,"
+                + ombrix::numbers::money(rig) + ",n\n";
+            cost += rig;
         }
         t.cost = ombrix::numbers::money(cost);
-        plan.end = std::max(plan.end, t.end);
     }
-    for (auto& [row, t] : byRow) {
+    // A summary's cost is its children's, deepest summaries first.
+    for (auto it = byRow.rbegin(); it != byRow.rend(); ++it) {
+        DemoTask& t = it->second;
         if (!t.summary)
             continue;
         double sum = 0.0;
         for (auto child = std::next(byRow.find(t.row)); child != byRow.end() && child->second.level > t.level; ++child)
-            if (!child->second.summary)
+            if (child->second.level == t.level + 1)
                 sum += ombrix::numbers::leadingReal(child->second.cost);
         t.cost = ombrix::numbers::money(sum);
     }
@@ -305,7 +334,6 @@ DemoPlan buildDemoPlan(std::time_t now)
 
     // Resources whose rate changes: the first rate for the plan's first month, a raise after it.
     // Blocks and periods stand as the program writes them: newest period first.
-    const std::time_t raise = addDays(plan.start, 30);
     plan.costText = "<RESOURCE_COST>\n";
     for (const Resource& r : kResources) {
         if (!r.varies)

@@ -1,6 +1,8 @@
 #include "versions/project_add.h"
 
 #include "core/project_info_record.h"
+#include "core/project_info_text.h"
+#include "core/prompt.h"
 #include "core/server_call.h"
 #include "versions/contract_page.h"
 #include "versions/details_page.h"
@@ -73,6 +75,16 @@ void CProjectAdd::setAskNote(const CProjectPage::AskNote& ask)
 
 void CProjectAdd::OnOK()
 {
+    // What the project-information text can't carry is refused before anything is stored; the pages
+    // keep what was typed.
+    CProjectInfo candidate = g_projectInfo;
+    for (int index : m_shown)
+        if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
+            page->Store(candidate);
+    if (const auto fault = ProjectInfoText::fault(candidate)) {
+        showMessage(fault->message(), PromptIcon::Information);
+        return;
+    }
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))

@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "core/date_helpers.h"
+#include "core/project_info_text.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/session.h"
@@ -155,7 +156,14 @@ bool CProjectInfoPage::Refuse(const QString& message)
 int CProjectInfoPage::OnWizardNext()
 {
     const QString problem = ProjectIdProblem(m_id->text(), m_existing);
-    return problem.isEmpty() ? 0 : (Refuse(problem), -1);
+    if (!problem.isEmpty())
+        return Refuse(problem), -1;
+    // The project-information text can't carry its own tags; the page keeps what was typed.
+    if (const auto fault = ProjectInfoText::fault(info())) {
+        showMessage(fault->message(), PromptIcon::Information);
+        return -1;
+    }
+    return 0;
 }
 
 bool CProjectInfoPage::OnWizardFinish()

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace dravik {
 namespace {
 
@@ -74,6 +76,25 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
     EXPECT_EQ(state.puts[1], IOmbrix7::kHost);
     EXPECT_TRUE(openProject().baselineSaved());
     EXPECT_TRUE(prompt.messages().empty());
+}
+
+// A value the text can't carry never reaches the server, whichever writer is asked to store it.
+TEST_F(ReservedRecordsTest, WritersSendNothingThatWouldNotReadBack)
+{
+    CRiskRecord risk;
+    risk.id = 1;
+    risk.name = QStringLiteral("Flood");
+    risk.contingencyPlan = QStringLiteral("Sandbags\r\n<ENDRISK>\r\nPumps");
+    EXPECT_EQ(SaveRiskDatabase({ risk }), ombrix::kLocalFailure);
+    int result = 0;
+    EXPECT_FALSE(SavePhaseDatabase({ PhaseRecord{ 1, QStringLiteral("Build <ENDPHASE>"), QString(), {} } },
+        QStringLiteral("notes"), result));
+    EXPECT_EQ(result, ombrix::kLocalFailure);
+    g_projectInfo.name = QStringLiteral("Shop<[NAME_END]>");
+    EXPECT_FALSE(SaveProjectInfo(&result));
+    EXPECT_EQ(result, ombrix::kLocalFailure);
+    EXPECT_TRUE(std::none_of(state.writes.begin(), state.writes.end(),
+        [](const Write& w) { return w.reportNo >= 100004 && w.reportNo <= 100006; }));
 }
 
 TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)

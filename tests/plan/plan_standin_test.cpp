@@ -9,7 +9,13 @@
 #include <QPalette>
 #include <QTableView>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "core/open_project.h"
+#include "core/resource_cost.h"
+#include "core/work_calendar.h"
 #include "core/date_helpers.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -19,6 +25,7 @@
 #include "plan/plan_commit.h"
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
+#include "plan/task_sheet_exchange.h"
 #include "shell/plan_loader.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
@@ -155,6 +162,39 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
 
     // Saved again without a change, nothing is left to do.
     EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+}
+
+// A task's cost and each of its assignments' amounts, as one text to compare.
+std::string CostsOf(const CTaskRecord& t)
+{
+    std::string costs = t.m_strCost.toStdString();
+    for (const auto& a : t.m_assignments)
+        costs += " " + a.m_strResourceId.toStdString() + "=" + QString::number(a.m_dCost, 'f', 3).toStdString();
+    return costs;
+}
+
+// A new user who opens a task's sheet and confirms it unchanged must find every cost as it was:
+// the demo's stored costs are what the plan's own cost rules give from its rates and calendar.
+TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const auto rates = dravik::ReadResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    std::map<int, std::string> stored;
+    for (const CTaskRecord& t : g_taskList)
+        stored[t.m_nTaskNo] = CostsOf(t);
+    for (int row = 1; row <= 40; ++row) {
+        SCOPED_TRACE(row);
+        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar);
+        const dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
+        ASSERT_TRUE(exchange.Apply(values, rates));
+        for (const CTaskRecord& t : g_taskList)
+            EXPECT_EQ(CostsOf(t), stored[t.m_nTaskNo]) << "task " << t.m_nTaskNo << " " << t.m_strName.toStdString();
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
 } // namespace

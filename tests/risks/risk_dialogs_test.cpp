@@ -214,7 +214,7 @@ TEST_F(RiskDialogs, TheShippedRiskDatabaseIsOfferedAndImportsWhole)
     EXPECT_TRUE(all->isChecked());
     QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->buttons().constFirst(), Qt::LeftButton);
     ASSERT_EQ(dlg.result().size(), 12);
-    const std::optional<QString> shipped = RiskFile::read(QStringLiteral(RISKS_PROGRAM_DIR "templates/default.rsk"));
+    const std::optional<QString> shipped = AnsiTextFile::read(QStringLiteral(RISKS_PROGRAM_DIR "templates/default.rsk"));
     ASSERT_TRUE(shipped);
     EXPECT_EQ(dlg.result(), ParseRiskDatabase(*shipped));
     for (const CRiskRecord& risk : dlg.result()) {

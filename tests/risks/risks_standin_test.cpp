@@ -11,14 +11,20 @@
 #include "plan/plan_commit.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"
+#include "risks/add_risk_dlg.h"
 #include "risks/risks_occurred_dlg.h"
+#include "risks/update_risk_db_dlg.h"
 #include "shell/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 
 #include "risks_app.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -111,6 +117,56 @@ TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRet
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.occurredRisks(), QStringLiteral("Rain"));
     EXPECT_EQ(GetRiskDatabase().first().occurrences, 1);
+}
+
+// Update Risk Database > Add Risk with a plan holding the risk end tag: the plan would be stored cut
+// and read back empty, so Add refuses it and keeps the dialog open with the text; the edited plan is
+// stored and reads back as typed.
+TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyped)
+{
+    CUpdateRiskDbDlg dlg(nullptr, true);
+    const QString refused = QStringLiteral("Sandbags\n<ENDRISK>\nPumps");
+    bool stayedOpen = false;
+    QString kept;
+    QStringList told;
+    QTimer::singleShot(0, [&] {
+        auto* add = qobject_cast<CAddRiskDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(add, nullptr);
+        auto* addButton = [add] {
+            for (QPushButton* b : add->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Add"))
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        }();
+        ASSERT_NE(addButton, nullptr);
+        add->nameEdit()->setText(QStringLiteral("Flood"));
+        add->planEdit()->setPlainText(refused);
+        addButton->click();
+        stayedOpen = add->isVisible() && add->result() != QDialog::Accepted;
+        kept = add->planEdit()->toPlainText();
+        told = prompt.texts();
+        add->planEdit()->setPlainText(QStringLiteral("Sandbags\nEnd of the risk: pumps"));
+        addButton->click();
+        if (add->isVisible())
+            add->reject();
+    });
+    dlg.findChild<QPushButton*>(QStringLiteral("1258"))->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, refused);
+    EXPECT_EQ(told, QStringList{ QStringLiteral("The contingency plan cannot contain the text \"<ENDRISK>\".") });
+
+    QPushButton* update = nullptr;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Update"))
+            update = b;
+    ASSERT_NE(update, nullptr);
+    update->click();
+    EXPECT_EQ(prompt.texts().last(), RiskDatabaseEditor::kUpdated);
+
+    const QList<CRiskRecord> risks = GetRiskDatabase();
+    ASSERT_EQ(risks.size(), 3);
+    EXPECT_EQ(risks[2].name, QStringLiteral("Flood"));
+    EXPECT_EQ(risks[2].contingencyPlan, QStringLiteral("Sandbags\r\nEnd of the risk: pumps"));
 }
 
 } // namespace

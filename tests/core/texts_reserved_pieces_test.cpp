@@ -1,0 +1,164 @@
+// What a user types into the tagged texts: a value holding its text's separators or tags is refused
+// by the text's rule (and by its writer); any other value is written and read back as it was.
+#include "core/holiday_calendar_text.h"
+#include "core/phase_text.h"
+#include "core/project_info_text.h"
+#include "core/risk_text.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace dravik {
+namespace {
+
+struct Case {
+    const char* what;
+    // Puts the value into a record, checks it by the text's rule and, when it passes, writes and
+    // reads the record back; returns the fault and the value read back.
+    std::function<std::pair<std::optional<TextFault>, QString>(const QString&)> write;
+    QString value;
+    std::optional<TextFault> fault; // nullopt: it must read back the same
+};
+
+std::pair<std::optional<TextFault>, QString> RiskField(QString CRiskRecord::*field, const QString& value)
+{
+    CRiskRecord risk{ 3, QStringLiteral("Rain"), QStringLiteral("Schedule"), QStringLiteral("Low"),
+        QStringLiteral("High"), QStringLiteral("Cover the site"), false, 0 };
+    risk.*field = value;
+    const auto fault = RiskFault(risk);
+    if (fault)
+        return { fault, QString() };
+    const QList<CRiskRecord> back = ParseRiskDatabase(FormatRiskDatabase({ risk, risk }));
+    return { fault, back.size() == 2 && back[0] == back[1] ? back[0].*field : QStringLiteral("<lost>") };
+}
+
+std::pair<std::optional<TextFault>, QString> InfoField(QString CProjectInfo::*field, const QString& value)
+{
+    CProjectInfo info = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
+    info.start = QDateTime::fromSecsSinceEpoch(1700000000);
+    info.end = QDateTime::fromSecsSinceEpoch(1710000000);
+    info.*field = value;
+    const auto fault = ProjectInfoText::fault(info);
+    if (fault)
+        return { fault, QString() };
+    CProjectInfo back = info;
+    back.*field = QString();
+    ProjectInfoText::parse(ProjectInfoText::format(info), QStringLiteral("P1"), back);
+    return { fault, back == info ? back.*field : QStringLiteral("<lost>") };
+}
+
+std::pair<std::optional<TextFault>, QString> PhaseField(QString PhaseRecord::*field, const QString& value)
+{
+    PhaseRecord phase{ 1, QStringLiteral("Design"), QStringLiteral("ann"),
+        { PhaseDocument{ QStringLiteral("Spec"), QStringLiteral("Peer"), QString() } } };
+    phase.*field = value;
+    const auto fault = PhaseFault(phase);
+    if (fault)
+        return { fault, QString() };
+    const QList<PhaseRecord> back = ParsePhaseDatabase(FormatPhaseDatabase({ phase, phase }));
+    return { fault, back.size() == 2 && back[0] == phase ? back[0].*field : QStringLiteral("<lost>") };
+}
+
+std::pair<std::optional<TextFault>, QString> DocumentField(QString PhaseDocument::*field, const QString& value)
+{
+    PhaseDocument document{ QStringLiteral("Spec"), QStringLiteral("Peer"), QStringLiteral("4") };
+    document.*field = value;
+    const auto fault = PhaseDocumentFault(document);
+    if (fault)
+        return { fault, QString() };
+    const PhaseRecord phase{ 1, QStringLiteral("Design"), QString(), { document, document } };
+    const QList<PhaseRecord> back = ParsePhaseDatabase(FormatPhaseDatabase({ phase }));
+    return { fault, back.size() == 1 && back[0] == phase ? back[0].documents[0].*field : QStringLiteral("<lost>") };
+}
+
+std::pair<std::optional<TextFault>, QString> HolidayComment(const QString& value)
+{
+    const auto fault = HolidayCalendarText::CommentFault(value);
+    if (fault)
+        return { fault, QString() };
+    HolidayLists lists;
+    lists.yearly = { YearlyHoliday{ 12, 26, value }, YearlyHoliday{ 1, 1, QStringLiteral("New Year") } };
+    lists.dated = { DateHoliday{ 5, 6, 2026, value } };
+    const HolidayLists back = HolidayCalendarText::Read(HolidayCalendarText::Write(lists)).lists;
+    return { fault, back == lists ? back.yearly[0].comment : QStringLiteral("<lost>") };
+}
+
+TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
+{
+    using namespace std::placeholders;
+    const auto risk = [](QString CRiskRecord::*f) { return std::bind(RiskField, f, _1); };
+    const auto info = [](QString CProjectInfo::*f) { return std::bind(InfoField, f, _1); };
+    const auto phase = [](QString PhaseRecord::*f) { return std::bind(PhaseField, f, _1); };
+    const auto doc = [](QString PhaseDocument::*f) { return std::bind(DocumentField, f, _1); };
+    const auto fault = [](const char* field, const char* piece) {
+        return std::optional<TextFault>(TextFault{ QString::fromLatin1(field), QString::fromLatin1(piece) });
+    };
+    const Case cases[] = {
+        { "risk plan holding the risk end tag", risk(&CRiskRecord::contingencyPlan),
+            QStringLiteral("Sandbags\r\n<ENDRISK>\r\nPumps"), fault("contingency plan", "<ENDRISK>") },
+        { "risk plan holding the plan end tag at a line end", risk(&CRiskRecord::contingencyPlan),
+            QStringLiteral("Call\n<endplan>\nthen wait"), fault("contingency plan", "<endplan>\n") },
+        { "risk plan naming the plan end tag within a line", risk(&CRiskRecord::contingencyPlan),
+            QStringLiteral("Write <endplan> in the log\r\nand <plan> too"), std::nullopt },
+        { "risk name with a comma", risk(&CRiskRecord::name), QStringLiteral("Rain, heavy"),
+            fault("risk name", ",") },
+        { "risk name with a closing bracket", risk(&CRiskRecord::name), QStringLiteral("Rain > 20 mm"),
+            fault("risk name", ">") },
+        { "risk type with a comma", risk(&CRiskRecord::type), QStringLiteral("Scope, wide"),
+            fault("risk type", ",") },
+        { "risk impact with a line break", risk(&CRiskRecord::impact), QStringLiteral("High\nVery"),
+            fault("impact", "\n") },
+        { "risk name with brackets and quotes", risk(&CRiskRecord::name), QStringLiteral("<Rain> 'heavy'"),
+            fault("risk name", ">") },
+        { "risk name of plain text", risk(&CRiskRecord::name), QStringLiteral("Rain; heavy 'storm' <3"),
+            std::nullopt },
+        { "project name holding its end tag", info(&CProjectInfo::name), QStringLiteral("Shop <[NAME_END]> two"),
+            fault("project name", "<[NAME_END]>") },
+        { "scope holding another block's tag", info(&CProjectInfo::scope), QStringLiteral("See <[PURPOSE]>"),
+            fault("scope", "<[PURPOSE]>") },
+        { "premise on several lines", info(&CProjectInfo::assumptions),
+            QStringLiteral("Staff, rooms\nand <tags> in <[ brackets ]>"), std::nullopt },
+        { "phase name holding the phase end tag", phase(&PhaseRecord::name), QStringLiteral("Build\n<ENDPHASE>\n"),
+            fault("phase name", "<ENDPHASE>") },
+        { "reviewer holding an element tag", phase(&PhaseRecord::reviewer),
+            QStringLiteral("ann</reviewer_name_phase_db>"), fault("reviewer", "</reviewer_name_phase_db>") },
+        { "reviewers on several lines", phase(&PhaseRecord::reviewer), QStringLiteral("ann, bob\n<carl>"),
+            std::nullopt },
+        { "document name holding the document end tag", doc(&PhaseDocument::name), QStringLiteral("Spec<ENDDOC>"),
+            fault("document name", "<ENDDOC>") },
+        { "review type holding its closing tag", doc(&PhaseDocument::reviewType),
+            QStringLiteral("Peer</review_type_phase_db>"), fault("review type", "</review_type_phase_db>") },
+        { "review type of plain text", doc(&PhaseDocument::reviewType), QStringLiteral("Peer, <formal>"),
+            std::nullopt },
+        { "holiday comment with a line break", HolidayComment, QStringLiteral("Boxing\nDay"),
+            fault("holiday comment", "\n") },
+        { "holiday comment with commas and brackets", HolidayComment, QStringLiteral("Boxing Day, <observed>"),
+            std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [found, back] = c.write(c.value);
+        EXPECT_EQ(found, c.fault);
+        if (!c.fault)
+            EXPECT_EQ(back, c.value);
+    }
+}
+
+TEST(ReservedPieces, TheMessageNamesTheFieldAndWhatItHolds)
+{
+    EXPECT_EQ((TextFault{ QStringLiteral("risk name"), QStringLiteral(",") }).message(),
+        QStringLiteral("The risk name cannot contain a comma."));
+    EXPECT_EQ((TextFault{ QStringLiteral("contingency plan"), QStringLiteral("<ENDRISK>") }).message(),
+        QStringLiteral("The contingency plan cannot contain the text \"<ENDRISK>\"."));
+    EXPECT_EQ((TextFault{ QStringLiteral("contingency plan"), QStringLiteral("<endplan>\n") }).message(),
+        QStringLiteral("The contingency plan cannot contain the text \"<endplan>\" at the end of a line."));
+    EXPECT_EQ((TextFault{ QStringLiteral("holiday comment"), QStringLiteral("\n") }).message(),
+        QStringLiteral("The holiday comment cannot contain a line break."));
+}
+
+} // namespace
+} // namespace dravik

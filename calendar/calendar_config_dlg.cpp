@@ -142,7 +142,9 @@ void CCalendarConfigDlg::build()
     panelLayout->addWidget(m_pWeeklyCheck);
     panelLayout->addWidget(m_pComment);
     panelLayout->addWidget(listBox, 1);
-    panel->setMinimumWidth(250);
+    // A floor only: a fixed minimum would stand in for the layout's own, and a dialog squeezed to it
+    // (a small screen) would cut the holiday list off at the panel's edge.
+    panel->setMinimumWidth(std::max(250, panel->minimumSizeHint().width()));
 
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = Button(this, calendar_id::kOkButton, QStringLiteral("Ok"));

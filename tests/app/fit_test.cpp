@@ -235,7 +235,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
 }
 
 // The calendar dialog with the longest texts of its holiday list (a weekday of every week, a date in
-// September) shows them whole, without scrolling sideways.
+// September) shows them whole, without scrolling sideways, and no box around the list cuts it off.
 TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
 {
     apptest::Program program;
@@ -248,11 +248,18 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;
     bool sideways = true;
+    QStringList cutOff;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (auto* list = dialog ? dialog->findChild<QTreeWidget*>() : nullptr) {
             rows = list->topLevelItemCount();
             sideways = list->header()->length() > list->viewport()->width();
+            for (QWidget* w = list; w != dialog; w = w->parentWidget())
+                if (!w->parentWidget()->rect().contains(w->geometry()))
+                    cutOff << QStringLiteral("%1 %2 (%3 wide in %4)")
+                                  .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                                  .arg(w->geometry().right() + 1)
+                                  .arg(w->parentWidget()->width());
         }
     });
     DialogChecker checker("Calendar");
@@ -261,6 +268,7 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     EXPECT_EQ(checker.checked(), 1);
     EXPECT_EQ(rows, 3);
     EXPECT_FALSE(sideways);
+    EXPECT_TRUE(cutOff.isEmpty()) << lines(cutOff);
 }
 
 // The silent prompt answers every question a command asks on its way with the choice that changes

@@ -24,10 +24,15 @@ QString SelectedText(const QComboBox* box)
 } // namespace
 
 CGanttDoc::CGanttDoc()
-    : m_resources([] { return GetResourceList(); })
+    : CGanttDoc(openProject())
+{
+}
+
+CGanttDoc::CGanttDoc(COpenProject& project)
+    : m_project(project)
+    , m_resources([] { return GetResourceList(); })
     , m_today([] { return QDate::currentDate(); })
 {
-    COpenProject& project = openProject();
     connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::MarkStale);
     connect(&project, &COpenProject::tasksInserted, this, &CGanttDoc::MarkStale);
     connect(&project, &COpenProject::tasksRemoved, this, &CGanttDoc::MarkStale);
@@ -72,7 +77,7 @@ bool CGanttDoc::onNewDocument()
     }
     RefillMemberBox();
     EnsureTasksLoaded();
-    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
     m_stale = true;
     return true;
 }
@@ -146,7 +151,7 @@ bool CGanttDoc::ReadToolBar()
 
 void CGanttDoc::EnsureTasksLoaded()
 {
-    if (!g_taskList.IsEmpty())
+    if (!m_project.taskList().IsEmpty())
         return;
     if (CMainFrame* frame = mainFrame()) {
         WaitCursor wait;
@@ -156,7 +161,7 @@ void CGanttDoc::EnsureTasksLoaded()
 
 void CGanttDoc::BuildNodes()
 {
-    m_model.BuildNodes(g_taskList, m_filter, m_today());
+    m_model.BuildNodes(m_project.taskList(), m_filter, m_today());
     m_stale = false;
     ++m_builds;
 }
@@ -165,7 +170,7 @@ void CGanttDoc::OnScaleChange()
 {
     if (!ReadToolBar())
         return;
-    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
     BuildNodes();
     updateAllViews(nullptr);
 }

@@ -13,6 +13,8 @@ class QComboBox;
 
 namespace dravik {
 
+class COpenProject;
+
 // The Gantt window's document: the chart model of the open plan for the scale, member and category
 // chosen on the Gantt toolbar. It follows the open project: a change of the plan marks the chart out
 // of date, and the chart is rebuilt at once while its window is active, else when it next becomes
@@ -20,6 +22,9 @@ namespace dravik {
 class CGanttDoc : public CDocument {
     Q_OBJECT
 public:
+    // The chart of that project's plan.
+    explicit CGanttDoc(COpenProject& project);
+    // The chart of the open project's plan.
     CGanttDoc();
     ~CGanttDoc() override;
 
@@ -58,6 +63,7 @@ private:
     void EnsureTasksLoaded();
     void BuildNodes();
 
+    COpenProject& m_project;
     gantt::GanttChartModel m_model;
     gantt::GanttFilter m_filter;
     bool m_stale = true;

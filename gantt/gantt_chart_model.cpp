@@ -17,39 +17,65 @@ namespace {
 const char* const kFixedCategories[]
     = { "All Tasks", "Complete Tasks", "Incomplete Tasks", "Lagging Tasks", "Summary Tasks", "Critical Tasks" };
 
-// The first anchor of each task number, in the order anchors were laid; later anchors of the same
-// number (a duplicate number, a re-laid pending node) never replace the first.
-struct AnchorList {
-    struct Anchor {
-        QPoint point;
-        int node = -1;
-    };
-    QHash<int, Anchor> first;
+// The first node laid for each task number, in the order nodes are laid; a later node of the same
+// number (a duplicate number) never replaces the first. Task numbers of a plan run from 1 without
+// many gaps, so they index a table; any other numbering falls back to a hash.
+class FirstNodeOfTaskNo {
+public:
+    FirstNodeOfTaskNo(const CTaskList& list)
+    {
+        int highest = 0;
+        bool negative = false;
+        for (const CTaskRecord& task : list) {
+            highest = std::max(highest, task.m_nTaskNo);
+            negative = negative || task.m_nTaskNo < 0;
+        }
+        m_dense = !negative && qsizetype(highest) <= 4 * list.Count() + 64;
+        if (m_dense)
+            m_table.assign(size_t(highest) + 1, -1);
+    }
 
-    void Add(int taskNo, const QPoint& point, int node)
+    void Add(int taskNo, int node)
     {
-        if (!first.contains(taskNo))
-            first.insert(taskNo, Anchor{ point, node });
+        if (!m_dense) {
+            if (!m_hash.contains(taskNo))
+                m_hash.insert(taskNo, node);
+        } else if (m_table[size_t(taskNo)] < 0) {
+            m_table[size_t(taskNo)] = node;
+        }
     }
-    const Anchor* Find(int taskNo) const
+    // -1 when no node of that number was laid yet.
+    int Find(int taskNo) const
     {
-        auto it = first.constFind(taskNo);
-        return it == first.cend() ? nullptr : &*it;
+        if (!m_dense)
+            return m_hash.value(taskNo, -1);
+        return taskNo >= 0 && size_t(taskNo) < m_table.size() ? m_table[size_t(taskNo)] : -1;
     }
+
+private:
+    bool m_dense = false;
+    std::vector<int> m_table;
+    QHash<int, int> m_hash;
 };
 
-void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const AnchorList& anchors)
+// Where a link from that node starts: the right end of its bar, at its row's centre.
+QPoint AnchorOf(const GanttNode& node)
+{
+    return QPoint(node.bar.left() + node.bar.width(), node.centre());
+}
+
+void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
 {
     GanttNode& node = nodes[size_t(self)];
-    const AnchorList::Anchor* found = anchors.Find(node.predNo[size_t(slot)]);
-    if (!found) {
+    const int found = anchors.Find(node.predNo[size_t(slot)]);
+    if (found < 0) {
         node.linkDrawn[size_t(slot)] = false;
         return;
     }
     node.linkDrawn[size_t(slot)] = true;
-    node.anchor[size_t(slot)] = found->point;
-    node.predNode[size_t(slot)] = found->node;
-    auto& successors = nodes[size_t(found->node)].successors;
+    node.anchor[size_t(slot)] = AnchorOf(nodes[size_t(found)]);
+    node.predNode[size_t(slot)] = found;
+    auto& successors = nodes[size_t(found)].successors;
     const int ownNo = node.taskNo;
     if (std::none_of(successors.begin(), successors.end(), [&](const auto& s) { return s.taskNo == ownNo; }))
         successors.insert(successors.begin(), GanttNode::Successor{ ownNo, self });
@@ -73,23 +99,6 @@ private:
     std::array<int, kPredecessorSlots> m_nodes{};
     int m_count = 0;
 };
-
-// The deferred rounds of a pass: tries the waiting nodes in order, round after round, until none
-// waits or the cap is reached. A round that settles nothing leaves the same state for every later
-// round (the rest is a cycle or waits on a summary task), so it ends the rounds.
-template <typename TrySettle>
-void SettleDeferred(std::vector<int>& waiting, TrySettle trySettle)
-{
-    for (int round = 0; round < GanttChartModel::kMaxDeferredIterations && !waiting.empty(); ++round) {
-        std::vector<int> still;
-        for (const int i : waiting)
-            if (!trySettle(i))
-                still.push_back(i);
-        if (still.size() == waiting.size())
-            break;
-        waiting.swap(still);
-    }
-}
 
 bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& today)
 {
@@ -220,7 +229,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     m_projectFinish = 0;
     const int pixels = PixelsPerDay(filter.scale);
 
-    AnchorList anchors;
+    FirstNodeOfTaskNo anchors(list);
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < list.Count(); ++pos) {
         const CTaskRecord& task = list.At(pos);
@@ -271,8 +280,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         }
         if (waits)
             pending.push_back(self);
-        const GanttNode& laid = m_nodes[size_t(self)];
-        anchors.Add(laid.taskNo, QPoint(laid.bar.left() + laid.bar.width(), centre), self);
+        anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
     // A predecessor later in the list is known only once the whole list is laid out.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
@@ -280,8 +288,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             if (m_nodes[size_t(self)].predNo[size_t(slot)] != 0)
                 LinkSlot(m_nodes, self, slot, anchors);
-        const GanttNode& node = m_nodes[size_t(self)];
-        anchors.Add(node.taskNo, QPoint(node.bar.left() + node.bar.width(), node.centre()), self);
+        anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
 
     if (filter.computesCriticalPath())
@@ -290,86 +297,122 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         KeepCriticalNodes(filter);
 }
 
+// The network is walked on compact arrays, not on the nodes: a node carries its texts and drawing,
+// and a pass that hopped between nodes of a large plan would wait on memory at every link. Each pass
+// settles a node once every node it waits on has settled (a count per node, a queue of the ready
+// ones), so each link is looked at once a pass, whatever the order of the list or of the numbers.
+// Summary tasks never settle; neither does anything that waits on one or on a cycle.
 void GanttChartModel::ComputeCriticalPath()
 {
-    ForwardPass();
-    BackwardPass();
-}
-
-void GanttChartModel::ForwardPass()
-{
-    std::vector<int> waiting;
-    for (int i = 0; i < int(m_nodes.size()); ++i)
-        if (!m_nodes[size_t(i)].summary && !SettleForward(m_nodes[size_t(i)]))
-            waiting.push_back(i);
-    // The later rounds take the node that waited last first.
-    std::reverse(waiting.begin(), waiting.end());
-    SettleDeferred(waiting, [this](int i) { return SettleForward(m_nodes[size_t(i)]); });
-}
-
-void GanttChartModel::BackwardPass()
-{
-    std::vector<int> waiting;
-    for (int i = int(m_nodes.size()) - 1; i >= 0; --i)
-        if (!m_nodes[size_t(i)].summary && !SettleBackward(m_nodes[size_t(i)]))
-            waiting.push_back(i);
-    SettleDeferred(waiting, [this](int i) { return SettleBackward(m_nodes[size_t(i)]); });
-}
-
-// A node is ready once every predecessor it has in the chart is settled, whatever their task
-// numbers: tasks moved in the plan keep their numbers, and a chain numbered against the list must
-// not wait one round a task.
-bool GanttChartModel::SettleForward(GanttNode& node)
-{
-    int earlyStart = 0;
-    bool ready = true;
-    for (const int i : Predecessors(node)) {
-        GanttNode& pred = m_nodes[size_t(i)];
-        if (!pred.forwardDone) {
-            ready = false;
-            continue;
+    const int count = int(m_nodes.size());
+    const size_t n = m_nodes.size();
+    // One walk over the nodes takes what the passes need: each node's predecessors (once per slot),
+    // its length and whether it is a summary. The links are then also grouped by predecessor.
+    std::vector<int> firstPred(n + 1, 0);
+    std::vector<int> predOf;
+    predOf.reserve(n * 2);
+    std::vector<int> days(n);
+    std::vector<char> summary(n);
+    std::vector<int> firstSuccessor(n + 1, 0);
+    for (int i = 0; i < count; ++i) {
+        const GanttNode& node = m_nodes[size_t(i)];
+        for (const int pred : Predecessors(node)) {
+            predOf.push_back(pred);
+            ++firstSuccessor[size_t(pred) + 1];
         }
-        pred.hasSuccessors = true;
-        earlyStart = std::max(earlyStart, pred.earlyFinish);
+        firstPred[size_t(i) + 1] = int(predOf.size());
+        days[size_t(i)] = node.days;
+        summary[size_t(i)] = node.summary;
     }
-    if (!ready)
-        return false;
-    node.earlyStart = earlyStart;
-    node.earlyFinish = earlyStart + node.days;
-    node.forwardDone = true;
-    m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
-    return true;
-}
+    for (int i = 0; i < count; ++i)
+        firstSuccessor[size_t(i) + 1] += firstSuccessor[size_t(i)];
+    std::vector<int> successorOf(predOf.size());
+    std::vector<int> waitsForward(n, 0);
+    {
+        std::vector<int> fill(firstSuccessor.begin(), firstSuccessor.end() - 1);
+        for (int i = 0; i < count; ++i) {
+            for (int k = firstPred[size_t(i)]; k < firstPred[size_t(i) + 1]; ++k)
+                successorOf[size_t(fill[size_t(predOf[size_t(k)])]++)] = i;
+            waitsForward[size_t(i)] = firstPred[size_t(i) + 1] - firstPred[size_t(i)];
+        }
+    }
 
-bool GanttChartModel::SettleBackward(GanttNode& node)
-{
-    int lateFinish = node.lateFinish;
-    if (node.hasSuccessors) {
-        for (const GanttNode::Successor& s : node.successors) {
-            if (s.node < 0)
+    // Forward: the early dates. A predecessor has successors when a task that is not a summary
+    // waits on it and it settled.
+    std::vector<int> earlyFinish(n, -1);
+    std::vector<int> ready;
+    ready.reserve(n);
+    for (int i = 0; i < count; ++i)
+        if (!summary[size_t(i)] && waitsForward[size_t(i)] == 0)
+            ready.push_back(i);
+    std::vector<int> earlyStart(n, 0);
+    for (size_t next = 0; next < ready.size(); ++next) {
+        const int i = ready[next];
+        earlyFinish[size_t(i)] = earlyStart[size_t(i)] + days[size_t(i)];
+        m_projectFinish = std::max(m_projectFinish, earlyFinish[size_t(i)]);
+        for (int k = firstSuccessor[size_t(i)]; k < firstSuccessor[size_t(i) + 1]; ++k) {
+            const int s = successorOf[size_t(k)];
+            earlyStart[size_t(s)] = std::max(earlyStart[size_t(s)], earlyFinish[size_t(i)]);
+            if (--waitsForward[size_t(s)] == 0 && !summary[size_t(s)])
+                ready.push_back(s);
+        }
+    }
+    std::vector<char> hasSuccessors(n, 0);
+    for (int i = 0; i < count; ++i)
+        if (earlyFinish[size_t(i)] >= 0)
+            for (int k = firstSuccessor[size_t(i)]; k < firstSuccessor[size_t(i) + 1]; ++k)
+                hasSuccessors[size_t(i)] = hasSuccessors[size_t(i)] || !summary[size_t(successorOf[size_t(k)])];
+
+    // Backward: the late dates. A task with successors waits on every one of them; one without
+    // finishes with the project.
+    std::vector<int> waitsBackward(n, 0);
+    ready.clear();
+    for (int i = 0; i < count; ++i) {
+        if (hasSuccessors[size_t(i)])
+            waitsBackward[size_t(i)] = firstSuccessor[size_t(i) + 1] - firstSuccessor[size_t(i)];
+        if (!summary[size_t(i)] && waitsBackward[size_t(i)] == 0)
+            ready.push_back(i);
+    }
+    std::vector<int> lateFinish(n, -1);
+    std::vector<int> lateStart(n, -1);
+    for (size_t next = 0; next < ready.size(); ++next) {
+        const int i = ready[next];
+        if (!hasSuccessors[size_t(i)])
+            lateFinish[size_t(i)] = m_projectFinish;
+        lateStart[size_t(i)] = lateFinish[size_t(i)] - days[size_t(i)];
+        for (int k = firstPred[size_t(i)]; k < firstPred[size_t(i) + 1]; ++k) {
+            const int pred = predOf[size_t(k)];
+            // A task without successors finishes with the project whatever its links say.
+            if (!hasSuccessors[size_t(pred)] && !summary[size_t(pred)])
                 continue;
-            const GanttNode& successor = m_nodes[size_t(s.node)];
-            if (!successor.backwardDone)
-                return false;
-            lateFinish = lateFinish == -1 ? successor.lateStart : std::min(lateFinish, successor.lateStart);
+            int& finish = lateFinish[size_t(pred)];
+            finish = finish == -1 ? lateStart[size_t(i)] : std::min(finish, lateStart[size_t(i)]);
+            if (hasSuccessors[size_t(pred)] && --waitsBackward[size_t(pred)] == 0 && !summary[size_t(pred)])
+                ready.push_back(pred);
         }
-    } else {
-        lateFinish = m_projectFinish;
     }
-    node.lateFinish = lateFinish;
-    node.lateStart = lateFinish - node.days;
-    node.backwardDone = true;
-    for (const int i : Predecessors(node)) {
-        GanttNode& pred = m_nodes[size_t(i)];
-        if (!pred.backwardDone)
-            pred.lateFinish = pred.lateFinish == -1 ? node.lateStart : std::min(pred.lateFinish, node.lateStart);
+    std::vector<char> backwardDone(n, 0);
+    for (const int i : ready)
+        backwardDone[size_t(i)] = 1;
+
+    for (int i = 0; i < count; ++i) {
+        GanttNode& node = m_nodes[size_t(i)];
+        node.hasSuccessors = hasSuccessors[size_t(i)];
+        node.forwardDone = earlyFinish[size_t(i)] >= 0;
+        if (node.forwardDone) {
+            node.earlyStart = earlyStart[size_t(i)];
+            node.earlyFinish = earlyFinish[size_t(i)];
+        }
+        node.lateFinish = lateFinish[size_t(i)];
+        node.backwardDone = backwardDone[size_t(i)];
+        if (node.backwardDone)
+            node.lateStart = lateStart[size_t(i)];
+        // A node the forward pass never settled (it waits on a cycle) has no slack.
+        if (node.backwardDone && node.forwardDone) {
+            node.slack = node.lateFinish - node.earlyFinish;
+            node.critical = node.slack == 0;
+        }
     }
-    // A node the forward pass never settled (it waits on a cycle) has no slack.
-    if (node.forwardDone) {
-        node.slack = node.lateFinish - node.earlyFinish;
-        node.critical = node.slack == 0;
-    }
-    return true;
 }
 
 void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter)

@@ -55,10 +55,6 @@ struct GanttFilter {
 // of the list. Days are whole calendar days counted on QDate, so a daylight-saving change moves no bar.
 class GanttChartModel {
 public:
-    // Longest run of the deferred passes of the critical path (cycles and links to summary tasks
-    // never settle).
-    static constexpr int kMaxDeferredIterations = 10000;
-
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
     // to Saturday; width and height for the scale.
     void ComputeExtent(const CTaskList& list, int scale, const QDate& today);
@@ -80,13 +76,8 @@ public:
 
 private:
     // Slack and critical flags, in days from the start of the network: a forward pass for the
-    // early dates and a backward pass for the late ones.
+    // early dates and a backward pass for the late ones, each linear in nodes plus links.
     void ComputeCriticalPath();
-    void ForwardPass();
-    void BackwardPass();
-    // Each settles the node when the nodes it waits on are settled; false when it has to wait.
-    bool SettleForward(GanttNode& node);
-    bool SettleBackward(GanttNode& node);
     void KeepCriticalNodes(const GanttFilter& filter);
 
     int m_scale = kScaleDays;

@@ -228,11 +228,11 @@ TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
 
 // Tasks renumbered against their order in the list: each waits on the task above it, which bears
 // the next higher number. A task is ready once its predecessors are scheduled, whatever their
-// numbers, so the chain is scheduled whole in one pass; held back by the numbers, it would take one
-// deferred round a task and run past the cap, leaving the last tasks without slack.
+// numbers, so a chain of more than ten thousand tasks is scheduled whole; held back by the numbers, it
+// would take one round of the list a task.
 TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferredCap)
 {
-    const int last = GanttChartModel::kMaxDeferredIterations + 2;
+    const int last = 10002;
     Add(Task(last, Mar(4), Mar(5)));
     for (int no = last - 1; no >= 1; --no)
         Add(Task(no, Mar(4), Mar(5), { no + 1 }));

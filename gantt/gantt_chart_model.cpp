@@ -19,41 +19,39 @@ const char* const kFixedCategories[]
 
 // The first node laid for each task number, in the order nodes are laid; a later node of the same
 // number (a duplicate number) never replaces the first. Task numbers of a plan run from 1 without
-// many gaps, so they index a table; any other numbering falls back to a hash.
+// many gaps, so they index a table that grows with the highest number seen; a number far beyond the
+// count of tasks, or below zero, goes to a hash instead.
 class FirstNodeOfTaskNo {
 public:
-    FirstNodeOfTaskNo(const CTaskList& list)
+    explicit FirstNodeOfTaskNo(qsizetype taskCount)
+        : m_tableLimit(4 * taskCount + 64)
     {
-        int highest = 0;
-        bool negative = false;
-        for (const CTaskRecord& task : list) {
-            highest = std::max(highest, task.m_nTaskNo);
-            negative = negative || task.m_nTaskNo < 0;
-        }
-        m_dense = !negative && qsizetype(highest) <= 4 * list.Count() + 64;
-        if (m_dense)
-            m_table.assign(size_t(highest) + 1, -1);
     }
 
     void Add(int taskNo, int node)
     {
-        if (!m_dense) {
+        if (!InTable(taskNo)) {
             if (!m_hash.contains(taskNo))
                 m_hash.insert(taskNo, node);
-        } else if (m_table[size_t(taskNo)] < 0) {
-            m_table[size_t(taskNo)] = node;
+            return;
         }
+        if (size_t(taskNo) >= m_table.size())
+            m_table.resize(std::max(size_t(taskNo) + 1, 2 * m_table.size()), -1);
+        if (m_table[size_t(taskNo)] < 0)
+            m_table[size_t(taskNo)] = node;
     }
     // -1 when no node of that number was laid yet.
     int Find(int taskNo) const
     {
-        if (!m_dense)
+        if (!InTable(taskNo))
             return m_hash.value(taskNo, -1);
-        return taskNo >= 0 && size_t(taskNo) < m_table.size() ? m_table[size_t(taskNo)] : -1;
+        return size_t(taskNo) < m_table.size() ? m_table[size_t(taskNo)] : -1;
     }
 
 private:
-    bool m_dense = false;
+    bool InTable(int taskNo) const { return taskNo >= 0 && qsizetype(taskNo) <= m_tableLimit; }
+
+    qsizetype m_tableLimit;
     std::vector<int> m_table;
     QHash<int, int> m_hash;
 };
@@ -75,10 +73,6 @@ void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNode
     node.linkDrawn[size_t(slot)] = true;
     node.anchor[size_t(slot)] = AnchorOf(nodes[size_t(found)]);
     node.predNode[size_t(slot)] = found;
-    auto& successors = nodes[size_t(found)].successors;
-    const int ownNo = node.taskNo;
-    if (std::none_of(successors.begin(), successors.end(), [&](const auto& s) { return s.taskNo == ownNo; }))
-        successors.insert(successors.begin(), GanttNode::Successor{ ownNo, self });
 }
 
 // The nodes a node's predecessor slots lead to; a slot naming no task in the chart leads nowhere.
@@ -128,18 +122,6 @@ bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& toda
     default:
         return task.m_nStatus == filter.category - kFirstStatusCategory;
     }
-}
-
-QString ResourcesText(const CTaskRecord& task)
-{
-    QStringList entries;
-    for (const TaskResourceAssignment& a : task.m_assignments) {
-        QString entry = a.m_strResourceId + QStringLiteral(" - ") + QString::number(a.m_dCost, 'f', 3);
-        if (a.m_bOwner)
-            entry += QStringLiteral(" (Task Owner)");
-        entries.append(entry);
-    }
-    return entries.join(QStringLiteral(",\r\n"));
 }
 
 } // namespace
@@ -222,6 +204,33 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
     }
 }
 
+// What the critical path needs of the chart, gathered while the nodes are laid so that the passes never
+// go back to the nodes: per node its length and whether it is a summary, in one small record with the
+// figures the passes settle, and the links, once per predecessor slot that leads to a node of the chart.
+struct GanttChartModel::Network {
+    struct Node {
+        int days = 0;
+        int earlyStart = 0;
+        int earlyFinish = -1; // -1 while the forward pass has not settled it
+        int lateFinish = -1;
+        int waits = 0; // links not settled yet in the current pass
+        bool summary = false;
+        bool hasSuccessors = false;
+        bool backwardDone = false;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> linkFrom; // the predecessor's node
+    std::vector<int> linkTo; // the waiting node
+
+    void AddLinksOf(const GanttNode& node, int self)
+    {
+        for (const int pred : Predecessors(node)) {
+            linkFrom.push_back(pred);
+            linkTo.push_back(self);
+        }
+    }
+};
+
 void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today)
 {
     m_nodes.clear();
@@ -229,7 +238,11 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     m_projectFinish = 0;
     const int pixels = PixelsPerDay(filter.scale);
 
-    FirstNodeOfTaskNo anchors(list);
+    const bool critical = filter.computesCriticalPath();
+    Network network;
+    if (critical)
+        network.nodes.reserve(size_t(list.Count()));
+    FirstNodeOfTaskNo anchors(list.Count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < list.Count(); ++pos) {
         const CTaskRecord& task = list.At(pos);
@@ -239,14 +252,8 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         GanttNode& node = m_nodes.emplace_back();
         node.listPos = pos;
         node.taskNo = task.m_nTaskNo;
-        node.name = task.m_strName;
-        node.owner = task.m_strOwner;
         node.status = task.m_nStatus;
-        node.statusName = StatusName(task.m_nStatus);
         node.progress = ProgressOfStatus(task.m_nStatus);
-        node.resources = ResourcesText(task);
-        node.cost = task.m_strCost;
-        node.duration = task.m_strPlannedDays;
         node.start = task.m_tPlannedStart.date();
         node.end = task.m_tPlannedEnd.date();
         node.level = task.m_nLevel;
@@ -263,7 +270,6 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         bool waits = false;
         for (int slot = 0; slot < kPredecessorSlots; ++slot) {
             node.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
-            node.predName[size_t(slot)] = task.m_preds.name[size_t(slot)];
             if (node.predNo[size_t(slot)] != 0)
                 node.hasPredecessors = true;
         }
@@ -280,6 +286,13 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         }
         if (waits)
             pending.push_back(self);
+        else if (critical)
+            network.AddLinksOf(m_nodes[size_t(self)], self);
+        if (critical) {
+            Network::Node& settled = network.nodes.emplace_back();
+            settled.days = m_nodes[size_t(self)].days;
+            settled.summary = m_nodes[size_t(self)].summary;
+        }
         anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
     // A predecessor later in the list is known only once the whole list is laid out.
@@ -288,13 +301,15 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             if (m_nodes[size_t(self)].predNo[size_t(slot)] != 0)
                 LinkSlot(m_nodes, self, slot, anchors);
+        if (critical)
+            network.AddLinksOf(m_nodes[size_t(self)], self);
         anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
 
-    if (filter.computesCriticalPath())
-        ComputeCriticalPath();
+    if (critical)
+        ComputeCriticalPath(network);
     if (filter.category == kCriticalTasks)
-        KeepCriticalNodes(filter);
+        KeepCriticalNodes(filter, list);
 }
 
 // The network is walked on compact arrays, not on the nodes: a node carries its texts and drawing,
@@ -302,111 +317,99 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
 // settles a node once every node it waits on has settled (a count per node, a queue of the ready
 // ones), so each link is looked at once a pass, whatever the order of the list or of the numbers.
 // Summary tasks never settle; neither does anything that waits on one or on a cycle.
-void GanttChartModel::ComputeCriticalPath()
+void GanttChartModel::ComputeCriticalPath(Network& network)
 {
-    const int count = int(m_nodes.size());
-    const size_t n = m_nodes.size();
-    // One walk over the nodes takes what the passes need: each node's predecessors (once per slot),
-    // its length and whether it is a summary. The links are then also grouped by predecessor.
+    std::vector<Network::Node>& nodes = network.nodes;
+    const size_t n = nodes.size();
+    const size_t links = network.linkTo.size();
+    // The links grouped by the node that waits (its predecessors) and by the predecessor (its
+    // successors), each by counting.
     std::vector<int> firstPred(n + 1, 0);
-    std::vector<int> predOf;
-    predOf.reserve(n * 2);
-    std::vector<int> days(n);
-    std::vector<char> summary(n);
     std::vector<int> firstSuccessor(n + 1, 0);
-    for (int i = 0; i < count; ++i) {
-        const GanttNode& node = m_nodes[size_t(i)];
-        for (const int pred : Predecessors(node)) {
-            predOf.push_back(pred);
-            ++firstSuccessor[size_t(pred) + 1];
-        }
-        firstPred[size_t(i) + 1] = int(predOf.size());
-        days[size_t(i)] = node.days;
-        summary[size_t(i)] = node.summary;
+    for (size_t k = 0; k < links; ++k) {
+        ++firstPred[size_t(network.linkTo[k]) + 1];
+        ++firstSuccessor[size_t(network.linkFrom[k]) + 1];
     }
-    for (int i = 0; i < count; ++i)
-        firstSuccessor[size_t(i) + 1] += firstSuccessor[size_t(i)];
-    std::vector<int> successorOf(predOf.size());
-    std::vector<int> waitsForward(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        firstPred[i + 1] += firstPred[i];
+        firstSuccessor[i + 1] += firstSuccessor[i];
+    }
+    std::vector<int> predOf(links);
+    std::vector<int> successorOf(links);
     {
-        std::vector<int> fill(firstSuccessor.begin(), firstSuccessor.end() - 1);
-        for (int i = 0; i < count; ++i) {
-            for (int k = firstPred[size_t(i)]; k < firstPred[size_t(i) + 1]; ++k)
-                successorOf[size_t(fill[size_t(predOf[size_t(k)])]++)] = i;
-            waitsForward[size_t(i)] = firstPred[size_t(i) + 1] - firstPred[size_t(i)];
+        std::vector<int> nextPred(firstPred.begin(), firstPred.end() - 1);
+        std::vector<int> nextSuccessor(firstSuccessor.begin(), firstSuccessor.end() - 1);
+        for (size_t k = 0; k < links; ++k) {
+            const int from = network.linkFrom[k];
+            const int to = network.linkTo[k];
+            predOf[size_t(nextPred[size_t(to)]++)] = from;
+            successorOf[size_t(nextSuccessor[size_t(from)]++)] = to;
         }
     }
 
     // Forward: the early dates. A predecessor has successors when a task that is not a summary
     // waits on it and it settled.
-    std::vector<int> earlyFinish(n, -1);
     std::vector<int> ready;
     ready.reserve(n);
-    for (int i = 0; i < count; ++i)
-        if (!summary[size_t(i)] && waitsForward[size_t(i)] == 0)
-            ready.push_back(i);
-    std::vector<int> earlyStart(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        nodes[i].waits = firstPred[i + 1] - firstPred[i];
+        if (!nodes[i].summary && nodes[i].waits == 0)
+            ready.push_back(int(i));
+    }
     for (size_t next = 0; next < ready.size(); ++next) {
-        const int i = ready[next];
-        earlyFinish[size_t(i)] = earlyStart[size_t(i)] + days[size_t(i)];
-        m_projectFinish = std::max(m_projectFinish, earlyFinish[size_t(i)]);
-        for (int k = firstSuccessor[size_t(i)]; k < firstSuccessor[size_t(i) + 1]; ++k) {
-            const int s = successorOf[size_t(k)];
-            earlyStart[size_t(s)] = std::max(earlyStart[size_t(s)], earlyFinish[size_t(i)]);
-            if (--waitsForward[size_t(s)] == 0 && !summary[size_t(s)])
-                ready.push_back(s);
+        const size_t i = size_t(ready[next]);
+        Network::Node& node = nodes[i];
+        node.earlyFinish = node.earlyStart + node.days;
+        m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
+        for (int k = firstSuccessor[i]; k < firstSuccessor[i + 1]; ++k) {
+            Network::Node& successor = nodes[size_t(successorOf[size_t(k)])];
+            successor.earlyStart = std::max(successor.earlyStart, node.earlyFinish);
+            node.hasSuccessors = node.hasSuccessors || !successor.summary;
+            if (--successor.waits == 0 && !successor.summary)
+                ready.push_back(successorOf[size_t(k)]);
         }
     }
-    std::vector<char> hasSuccessors(n, 0);
-    for (int i = 0; i < count; ++i)
-        if (earlyFinish[size_t(i)] >= 0)
-            for (int k = firstSuccessor[size_t(i)]; k < firstSuccessor[size_t(i) + 1]; ++k)
-                hasSuccessors[size_t(i)] = hasSuccessors[size_t(i)] || !summary[size_t(successorOf[size_t(k)])];
 
     // Backward: the late dates. A task with successors waits on every one of them; one without
     // finishes with the project.
-    std::vector<int> waitsBackward(n, 0);
     ready.clear();
-    for (int i = 0; i < count; ++i) {
-        if (hasSuccessors[size_t(i)])
-            waitsBackward[size_t(i)] = firstSuccessor[size_t(i) + 1] - firstSuccessor[size_t(i)];
-        if (!summary[size_t(i)] && waitsBackward[size_t(i)] == 0)
-            ready.push_back(i);
+    for (size_t i = 0; i < n; ++i) {
+        Network::Node& node = nodes[i];
+        node.waits = node.hasSuccessors ? firstSuccessor[i + 1] - firstSuccessor[i] : 0;
+        if (!node.summary && node.waits == 0)
+            ready.push_back(int(i));
     }
-    std::vector<int> lateFinish(n, -1);
-    std::vector<int> lateStart(n, -1);
     for (size_t next = 0; next < ready.size(); ++next) {
-        const int i = ready[next];
-        if (!hasSuccessors[size_t(i)])
-            lateFinish[size_t(i)] = m_projectFinish;
-        lateStart[size_t(i)] = lateFinish[size_t(i)] - days[size_t(i)];
-        for (int k = firstPred[size_t(i)]; k < firstPred[size_t(i) + 1]; ++k) {
-            const int pred = predOf[size_t(k)];
+        const size_t i = size_t(ready[next]);
+        Network::Node& node = nodes[i];
+        node.backwardDone = true;
+        if (!node.hasSuccessors)
+            node.lateFinish = m_projectFinish;
+        const int lateStart = node.lateFinish - node.days;
+        for (int k = firstPred[i]; k < firstPred[i + 1]; ++k) {
+            Network::Node& pred = nodes[size_t(predOf[size_t(k)])];
             // A task without successors finishes with the project whatever its links say.
-            if (!hasSuccessors[size_t(pred)] && !summary[size_t(pred)])
+            if (!pred.hasSuccessors && !pred.summary)
                 continue;
-            int& finish = lateFinish[size_t(pred)];
-            finish = finish == -1 ? lateStart[size_t(i)] : std::min(finish, lateStart[size_t(i)]);
-            if (hasSuccessors[size_t(pred)] && --waitsBackward[size_t(pred)] == 0 && !summary[size_t(pred)])
-                ready.push_back(pred);
+            pred.lateFinish = pred.lateFinish == -1 ? lateStart : std::min(pred.lateFinish, lateStart);
+            if (pred.hasSuccessors && --pred.waits == 0 && !pred.summary)
+                ready.push_back(predOf[size_t(k)]);
         }
     }
-    std::vector<char> backwardDone(n, 0);
-    for (const int i : ready)
-        backwardDone[size_t(i)] = 1;
 
-    for (int i = 0; i < count; ++i) {
-        GanttNode& node = m_nodes[size_t(i)];
-        node.hasSuccessors = hasSuccessors[size_t(i)];
-        node.forwardDone = earlyFinish[size_t(i)] >= 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Network::Node& settled = nodes[i];
+        GanttNode& node = m_nodes[i];
+        node.hasSuccessors = settled.hasSuccessors;
+        node.forwardDone = settled.earlyFinish >= 0;
         if (node.forwardDone) {
-            node.earlyStart = earlyStart[size_t(i)];
-            node.earlyFinish = earlyFinish[size_t(i)];
+            node.earlyStart = settled.earlyStart;
+            node.earlyFinish = settled.earlyFinish;
         }
-        node.lateFinish = lateFinish[size_t(i)];
-        node.backwardDone = backwardDone[size_t(i)];
+        node.lateFinish = settled.lateFinish;
+        node.backwardDone = settled.backwardDone;
         if (node.backwardDone)
-            node.lateStart = lateStart[size_t(i)];
+            node.lateStart = settled.lateFinish - settled.days;
         // A node the forward pass never settled (it waits on a cycle) has no slack.
         if (node.backwardDone && node.forwardDone) {
             node.slack = node.lateFinish - node.earlyFinish;
@@ -415,19 +418,18 @@ void GanttChartModel::ComputeCriticalPath()
     }
 }
 
-void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter)
+void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list)
 {
     std::vector<GanttNode> kept;
     for (GanttNode& node : m_nodes) {
         if (!node.critical)
             continue;
-        if (filter.memberOn() && node.owner.compare(filter.member, Qt::CaseInsensitive) != 0)
+        if (filter.memberOn()
+            && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
         copy.linkDrawn.fill(false);
         copy.predNode.fill(-1);
-        for (GanttNode::Successor& s : copy.successors)
-            s.node = -1;
         const int top = 5 + kRowHeight * int(kept.size());
         copy.bar = QRect(copy.bar.left(), top, copy.bar.width(), 10);
         kept.push_back(std::move(copy));

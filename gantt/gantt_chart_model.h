@@ -77,8 +77,9 @@ public:
 private:
     // Slack and critical flags, in days from the start of the network: a forward pass for the
     // early dates and a backward pass for the late ones, each linear in nodes plus links.
-    void ComputeCriticalPath();
-    void KeepCriticalNodes(const GanttFilter& filter);
+    struct Network;
+    void ComputeCriticalPath(Network& network);
+    void KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list);
 
     int m_scale = kScaleDays;
     QDate m_start;

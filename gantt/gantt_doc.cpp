@@ -159,6 +159,11 @@ void CGanttDoc::EnsureTasksLoaded()
     }
 }
 
+const CTaskList& CGanttDoc::taskList() const
+{
+    return m_project.taskList();
+}
+
 void CGanttDoc::BuildNodes()
 {
     m_model.BuildNodes(m_project.taskList(), m_filter, m_today());

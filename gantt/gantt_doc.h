@@ -31,6 +31,8 @@ public:
     bool onNewDocument() override;
 
     const gantt::GanttChartModel& model() const { return m_model; }
+    // The list the chart is built from: the texts of its nodes are read there.
+    const CTaskList& taskList() const;
     gantt::GanttFilter filter() const { return m_filter; }
     bool isStale() const { return m_stale; }
     // How often the nodes were built since the document opened.

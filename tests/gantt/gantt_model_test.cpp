@@ -127,8 +127,7 @@ TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
     EXPECT_EQ(first.predNode[0], 1);
     const GanttNode& second = model.nodes().at(1);
     EXPECT_EQ(first.anchor[0], QPoint(second.bar.left() + second.bar.width(), 30));
-    ASSERT_EQ(second.successors.size(), 1u);
-    EXPECT_EQ(second.successors[0].taskNo, 1);
+    EXPECT_TRUE(second.hasSuccessors);
     // And the critical path runs through it.
     EXPECT_EQ(first.earlyStart, 2);
     EXPECT_EQ(first.slack, 0);
@@ -297,18 +296,16 @@ TEST_F(GanttModelTest, FiltersByMemberAndCategory)
     }
 }
 
-TEST_F(GanttModelTest, ResourcesTextAndProgress)
+TEST_F(GanttModelTest, StatusAndProgress)
 {
     dravik::CTaskRecord t = Task(1, Mar(4), Mar(6));
     t.m_nStatus = 3;
-    t.m_assignments.push_back({ QStringLiteral("ann"), 1, 2.5, true });
-    t.m_assignments.push_back({ QStringLiteral("bob"), 1, 0.125, false });
     Add(t);
     Build();
     const GanttNode& n = model.nodes().at(0);
-    EXPECT_EQ(n.resources, QStringLiteral("ann - 2.500 (Task Owner),\r\nbob - 0.125"));
+    EXPECT_EQ(n.status, 3);
     EXPECT_FLOAT_EQ(n.progress, 0.15f);
-    EXPECT_EQ(n.statusName, QStringLiteral("20% Complete"));
+    EXPECT_EQ(n.listPos, 0);
 }
 
 // Days are calendar days: the 23-hour day at the start of summer time shortens nothing.

@@ -236,6 +236,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     m_nodes.clear();
     m_nodes.reserve(size_t(list.Count()));
     m_projectFinish = 0;
+    m_criticalPathSteps = 0;
     const int pixels = PixelsPerDay(filter.scale);
 
     const bool critical = filter.computesCriticalPath();
@@ -359,6 +360,7 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
     for (size_t next = 0; next < ready.size(); ++next) {
         const size_t i = size_t(ready[next]);
         Network::Node& node = nodes[i];
+        m_criticalPathSteps += 1 + firstSuccessor[i + 1] - firstSuccessor[i];
         node.earlyFinish = node.earlyStart + node.days;
         m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
         for (int k = firstSuccessor[i]; k < firstSuccessor[i + 1]; ++k) {
@@ -382,6 +384,7 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
     for (size_t next = 0; next < ready.size(); ++next) {
         const size_t i = size_t(ready[next]);
         Network::Node& node = nodes[i];
+        m_criticalPathSteps += 1 + firstPred[i + 1] - firstPred[i];
         node.backwardDone = true;
         if (!node.hasSuccessors)
             node.lateFinish = m_projectFinish;

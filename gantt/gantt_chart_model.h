@@ -70,6 +70,9 @@ public:
     int height() const { return m_height; }
     const std::vector<GanttNode>& nodes() const { return m_nodes; }
     int projectFinish() const { return m_projectFinish; }
+    // The nodes the last critical path settled plus the links it looked at, over both passes: twice
+    // nodes plus links when every node settles, whatever the order of the list.
+    qsizetype criticalPathSteps() const { return m_criticalPathSteps; }
 
     // Index of the first node whose bar holds the point (left and top inclusive); -1 when none.
     int NodeAt(const QPoint& point) const;
@@ -89,6 +92,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_projectFinish = 0;
+    qsizetype m_criticalPathSteps = 0;
     std::vector<GanttNode> m_nodes;
 };
 

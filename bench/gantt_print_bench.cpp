@@ -17,14 +17,14 @@ namespace g = dravik::gantt;
 const QDate kFirst(2025, 1, 6);
 constexpr int kSpanDays = 730;
 
-std::vector<g::GanttNode> Nodes(int count)
+std::vector<g::GanttPrintNode> Nodes(int count)
 {
     // Links of every reach: the tasks just before, a few lines up and a few page rows up.
     const int reach[g::kPredecessorSlots] = { 1, 2, 3, 7, 30, 100 };
-    std::vector<g::GanttNode> nodes;
+    std::vector<g::GanttPrintNode> nodes;
     nodes.reserve(size_t(count));
     for (int no = 1; no <= count; ++no) {
-        g::GanttNode n;
+        g::GanttPrintNode n;
         n.taskNo = no;
         n.name = QStringLiteral("Task %1").arg(no);
         const int first = int((qint64(no) * 7919) % (kSpanDays - 20));
@@ -52,7 +52,7 @@ g::GanttPrintMetrics LetterLandscape()
 
 void BM_GanttPrintLayout(benchmark::State& state)
 {
-    const std::vector<g::GanttNode> nodes = Nodes(int(state.range(0)));
+    const std::vector<g::GanttPrintNode> nodes = Nodes(int(state.range(0)));
     const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
     const g::GanttPrintMetrics metrics = LetterLandscape();
     int pages = 0;
@@ -68,12 +68,12 @@ BENCHMARK(BM_GanttPrintLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BaselinePlaceEveryBar(benchmark::State& state)
 {
-    const std::vector<g::GanttNode> nodes = Nodes(int(state.range(0)));
+    const std::vector<g::GanttPrintNode> nodes = Nodes(int(state.range(0)));
     const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
     const g::GanttPrintMetrics metrics = LetterLandscape();
     for (auto _ : state) {
         qint64 sum = 0;
-        for (const g::GanttNode& n : nodes) {
+        for (const g::GanttPrintNode& n : nodes) {
             const int left = metrics.left + metrics.dayWidth * int(span.first.daysTo(n.start));
             const int right = metrics.left + metrics.dayWidth * int(span.first.daysTo(n.end) + 1);
             sum += left + right;

@@ -47,6 +47,11 @@ const CTaskRecord& CTaskModel::taskAt(int row) const
     return m_project.taskList().At(row);
 }
 
+CTaskList::TaskEdit CTaskModel::editTask(int row)
+{
+    return m_project.taskList().Edit(row);
+}
+
 QString CTaskModel::predecessorText(const TaskPredecessors& preds)
 {
     QString text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/task_list.h"
 #include "core/task_record.h"
 
 #include <QAbstractItemModel>
@@ -49,6 +50,9 @@ public:
     static bool isLateAt(const CTaskRecord& task, const QDateTime& now);
 
     const CTaskRecord& taskAt(int row) const;
+    // A change to the task of that row, made through the open project's list so that every model
+    // over it hears of it.
+    CTaskList::TaskEdit editTask(int row);
 
     // The predecessors as the grids show them: " 3, 7"; empty without any.
     static QString predecessorText(const TaskPredecessors& preds);

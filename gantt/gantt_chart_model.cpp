@@ -17,42 +17,62 @@ namespace {
 const char* const kFixedCategories[]
     = { "All Tasks", "Complete Tasks", "Incomplete Tasks", "Lagging Tasks", "Summary Tasks", "Critical Tasks" };
 
-// The first anchor of each task number, in the order anchors were laid; later anchors of the same
-// number (a duplicate number, a re-laid pending node) never replace the first.
-struct AnchorList {
-    struct Anchor {
-        QPoint point;
-        int node = -1;
-    };
-    QHash<int, Anchor> first;
+// The first node laid for each task number, in the order nodes are laid; a later node of the same
+// number (a duplicate number) never replaces the first. Task numbers of a plan run from 1 without
+// many gaps, so they index a table that grows with the highest number seen; a number far beyond the
+// count of tasks, or below zero, goes to a hash instead.
+class FirstNodeOfTaskNo {
+public:
+    explicit FirstNodeOfTaskNo(qsizetype taskCount)
+        : m_tableLimit(4 * taskCount + 64)
+    {
+    }
 
-    void Add(int taskNo, const QPoint& point, int node)
+    void Add(int taskNo, int node)
     {
-        if (!first.contains(taskNo))
-            first.insert(taskNo, Anchor{ point, node });
+        if (!InTable(taskNo)) {
+            if (!m_hash.contains(taskNo))
+                m_hash.insert(taskNo, node);
+            return;
+        }
+        if (size_t(taskNo) >= m_table.size())
+            m_table.resize(std::max(size_t(taskNo) + 1, 2 * m_table.size()), -1);
+        if (m_table[size_t(taskNo)] < 0)
+            m_table[size_t(taskNo)] = node;
     }
-    const Anchor* Find(int taskNo) const
+    // -1 when no node of that number was laid yet.
+    int Find(int taskNo) const
     {
-        auto it = first.constFind(taskNo);
-        return it == first.cend() ? nullptr : &*it;
+        if (!InTable(taskNo))
+            return m_hash.value(taskNo, -1);
+        return size_t(taskNo) < m_table.size() ? m_table[size_t(taskNo)] : -1;
     }
+
+private:
+    bool InTable(int taskNo) const { return taskNo >= 0 && qsizetype(taskNo) <= m_tableLimit; }
+
+    qsizetype m_tableLimit;
+    std::vector<int> m_table;
+    QHash<int, int> m_hash;
 };
 
-void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const AnchorList& anchors)
+// Where a link from that node starts: the right end of its bar, at its row's centre.
+QPoint AnchorOf(const GanttNode& node)
+{
+    return QPoint(node.bar.left() + node.bar.width(), node.centre());
+}
+
+void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
 {
     GanttNode& node = nodes[size_t(self)];
-    const AnchorList::Anchor* found = anchors.Find(node.predNo[size_t(slot)]);
-    if (!found) {
+    const int found = anchors.Find(node.predNo[size_t(slot)]);
+    if (found < 0) {
         node.linkDrawn[size_t(slot)] = false;
         return;
     }
     node.linkDrawn[size_t(slot)] = true;
-    node.anchor[size_t(slot)] = found->point;
-    node.predNode[size_t(slot)] = found->node;
-    auto& successors = nodes[size_t(found->node)].successors;
-    const int ownNo = node.taskNo;
-    if (std::none_of(successors.begin(), successors.end(), [&](const auto& s) { return s.taskNo == ownNo; }))
-        successors.insert(successors.begin(), GanttNode::Successor{ ownNo, self });
+    node.anchor[size_t(slot)] = AnchorOf(nodes[size_t(found)]);
+    node.predNode[size_t(slot)] = found;
 }
 
 // The nodes a node's predecessor slots lead to; a slot naming no task in the chart leads nowhere.
@@ -73,23 +93,6 @@ private:
     std::array<int, kPredecessorSlots> m_nodes{};
     int m_count = 0;
 };
-
-// The deferred rounds of a pass: tries the waiting nodes in order, round after round, until none
-// waits or the cap is reached. A round that settles nothing leaves the same state for every later
-// round (the rest is a cycle or waits on a summary task), so it ends the rounds.
-template <typename TrySettle>
-void SettleDeferred(std::vector<int>& waiting, TrySettle trySettle)
-{
-    for (int round = 0; round < GanttChartModel::kMaxDeferredIterations && !waiting.empty(); ++round) {
-        std::vector<int> still;
-        for (const int i : waiting)
-            if (!trySettle(i))
-                still.push_back(i);
-        if (still.size() == waiting.size())
-            break;
-        waiting.swap(still);
-    }
-}
 
 bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& today)
 {
@@ -119,18 +122,6 @@ bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& toda
     default:
         return task.m_nStatus == filter.category - kFirstStatusCategory;
     }
-}
-
-QString ResourcesText(const CTaskRecord& task)
-{
-    QStringList entries;
-    for (const TaskResourceAssignment& a : task.m_assignments) {
-        QString entry = a.m_strResourceId + QStringLiteral(" - ") + QString::number(a.m_dCost, 'f', 3);
-        if (a.m_bOwner)
-            entry += QStringLiteral(" (Task Owner)");
-        entries.append(entry);
-    }
-    return entries.join(QStringLiteral(",\r\n"));
 }
 
 } // namespace
@@ -213,14 +204,46 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
     }
 }
 
+// What the critical path needs of the chart, gathered while the nodes are laid so that the passes never
+// go back to the nodes: per node its length and whether it is a summary, in one small record with the
+// figures the passes settle, and the links, once per predecessor slot that leads to a node of the chart.
+struct GanttChartModel::Network {
+    struct Node {
+        int days = 0;
+        int earlyStart = 0;
+        int earlyFinish = -1; // -1 while the forward pass has not settled it
+        int lateFinish = -1;
+        int waits = 0; // links not settled yet in the current pass
+        bool summary = false;
+        bool hasSuccessors = false;
+        bool backwardDone = false;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> linkFrom; // the predecessor's node
+    std::vector<int> linkTo; // the waiting node
+
+    void AddLinksOf(const GanttNode& node, int self)
+    {
+        for (const int pred : Predecessors(node)) {
+            linkFrom.push_back(pred);
+            linkTo.push_back(self);
+        }
+    }
+};
+
 void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today)
 {
     m_nodes.clear();
     m_nodes.reserve(size_t(list.Count()));
     m_projectFinish = 0;
+    m_criticalPathSteps = 0;
     const int pixels = PixelsPerDay(filter.scale);
 
-    AnchorList anchors;
+    const bool critical = filter.computesCriticalPath();
+    Network network;
+    if (critical)
+        network.nodes.reserve(size_t(list.Count()));
+    FirstNodeOfTaskNo anchors(list.Count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < list.Count(); ++pos) {
         const CTaskRecord& task = list.At(pos);
@@ -230,14 +253,8 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         GanttNode& node = m_nodes.emplace_back();
         node.listPos = pos;
         node.taskNo = task.m_nTaskNo;
-        node.name = task.m_strName;
-        node.owner = task.m_strOwner;
         node.status = task.m_nStatus;
-        node.statusName = StatusName(task.m_nStatus);
         node.progress = ProgressOfStatus(task.m_nStatus);
-        node.resources = ResourcesText(task);
-        node.cost = task.m_strCost;
-        node.duration = task.m_strPlannedDays;
         node.start = task.m_tPlannedStart.date();
         node.end = task.m_tPlannedEnd.date();
         node.level = task.m_nLevel;
@@ -254,7 +271,6 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         bool waits = false;
         for (int slot = 0; slot < kPredecessorSlots; ++slot) {
             node.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
-            node.predName[size_t(slot)] = task.m_preds.name[size_t(slot)];
             if (node.predNo[size_t(slot)] != 0)
                 node.hasPredecessors = true;
         }
@@ -271,8 +287,14 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         }
         if (waits)
             pending.push_back(self);
-        const GanttNode& laid = m_nodes[size_t(self)];
-        anchors.Add(laid.taskNo, QPoint(laid.bar.left() + laid.bar.width(), centre), self);
+        else if (critical)
+            network.AddLinksOf(m_nodes[size_t(self)], self);
+        if (critical) {
+            Network::Node& settled = network.nodes.emplace_back();
+            settled.days = m_nodes[size_t(self)].days;
+            settled.summary = m_nodes[size_t(self)].summary;
+        }
+        anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
     // A predecessor later in the list is known only once the whole list is laid out.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
@@ -280,111 +302,137 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             if (m_nodes[size_t(self)].predNo[size_t(slot)] != 0)
                 LinkSlot(m_nodes, self, slot, anchors);
-        const GanttNode& node = m_nodes[size_t(self)];
-        anchors.Add(node.taskNo, QPoint(node.bar.left() + node.bar.width(), node.centre()), self);
+        if (critical)
+            network.AddLinksOf(m_nodes[size_t(self)], self);
+        anchors.Add(m_nodes[size_t(self)].taskNo, self);
     }
 
-    if (filter.computesCriticalPath())
-        ComputeCriticalPath();
+    if (critical)
+        ComputeCriticalPath(network);
     if (filter.category == kCriticalTasks)
-        KeepCriticalNodes(filter);
+        KeepCriticalNodes(filter, list);
 }
 
-void GanttChartModel::ComputeCriticalPath()
+// The network is walked on compact arrays, not on the nodes: a node carries its texts and drawing,
+// and a pass that hopped between nodes of a large plan would wait on memory at every link. Each pass
+// settles a node once every node it waits on has settled (a count per node, a queue of the ready
+// ones), so each link is looked at once a pass, whatever the order of the list or of the numbers.
+// Summary tasks never settle; neither does anything that waits on one or on a cycle.
+void GanttChartModel::ComputeCriticalPath(Network& network)
 {
-    ForwardPass();
-    BackwardPass();
-}
-
-void GanttChartModel::ForwardPass()
-{
-    std::vector<int> waiting;
-    for (int i = 0; i < int(m_nodes.size()); ++i)
-        if (!m_nodes[size_t(i)].summary && !SettleForward(m_nodes[size_t(i)]))
-            waiting.push_back(i);
-    // The later rounds take the node that waited last first.
-    std::reverse(waiting.begin(), waiting.end());
-    SettleDeferred(waiting, [this](int i) { return SettleForward(m_nodes[size_t(i)]); });
-}
-
-void GanttChartModel::BackwardPass()
-{
-    std::vector<int> waiting;
-    for (int i = int(m_nodes.size()) - 1; i >= 0; --i)
-        if (!m_nodes[size_t(i)].summary && !SettleBackward(m_nodes[size_t(i)]))
-            waiting.push_back(i);
-    SettleDeferred(waiting, [this](int i) { return SettleBackward(m_nodes[size_t(i)]); });
-}
-
-// A node is ready once every predecessor it has in the chart is settled, whatever their task
-// numbers: tasks moved in the plan keep their numbers, and a chain numbered against the list must
-// not wait one round a task.
-bool GanttChartModel::SettleForward(GanttNode& node)
-{
-    int earlyStart = 0;
-    bool ready = true;
-    for (const int i : Predecessors(node)) {
-        GanttNode& pred = m_nodes[size_t(i)];
-        if (!pred.forwardDone) {
-            ready = false;
-            continue;
-        }
-        pred.hasSuccessors = true;
-        earlyStart = std::max(earlyStart, pred.earlyFinish);
+    std::vector<Network::Node>& nodes = network.nodes;
+    const size_t n = nodes.size();
+    const size_t links = network.linkTo.size();
+    // The links grouped by the node that waits (its predecessors) and by the predecessor (its
+    // successors), each by counting.
+    std::vector<int> firstPred(n + 1, 0);
+    std::vector<int> firstSuccessor(n + 1, 0);
+    for (size_t k = 0; k < links; ++k) {
+        ++firstPred[size_t(network.linkTo[k]) + 1];
+        ++firstSuccessor[size_t(network.linkFrom[k]) + 1];
     }
-    if (!ready)
-        return false;
-    node.earlyStart = earlyStart;
-    node.earlyFinish = earlyStart + node.days;
-    node.forwardDone = true;
-    m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
-    return true;
-}
+    for (size_t i = 0; i < n; ++i) {
+        firstPred[i + 1] += firstPred[i];
+        firstSuccessor[i + 1] += firstSuccessor[i];
+    }
+    std::vector<int> predOf(links);
+    std::vector<int> successorOf(links);
+    {
+        std::vector<int> nextPred(firstPred.begin(), firstPred.end() - 1);
+        std::vector<int> nextSuccessor(firstSuccessor.begin(), firstSuccessor.end() - 1);
+        for (size_t k = 0; k < links; ++k) {
+            const int from = network.linkFrom[k];
+            const int to = network.linkTo[k];
+            predOf[size_t(nextPred[size_t(to)]++)] = from;
+            successorOf[size_t(nextSuccessor[size_t(from)]++)] = to;
+        }
+    }
 
-bool GanttChartModel::SettleBackward(GanttNode& node)
-{
-    int lateFinish = node.lateFinish;
-    if (node.hasSuccessors) {
-        for (const GanttNode::Successor& s : node.successors) {
-            if (s.node < 0)
+    // Forward: the early dates. A predecessor has successors when a task that is not a summary
+    // waits on it and it settled.
+    std::vector<int> ready;
+    ready.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        nodes[i].waits = firstPred[i + 1] - firstPred[i];
+        if (!nodes[i].summary && nodes[i].waits == 0)
+            ready.push_back(int(i));
+    }
+    for (size_t next = 0; next < ready.size(); ++next) {
+        const size_t i = size_t(ready[next]);
+        Network::Node& node = nodes[i];
+        m_criticalPathSteps += 1 + firstSuccessor[i + 1] - firstSuccessor[i];
+        node.earlyFinish = node.earlyStart + node.days;
+        m_projectFinish = std::max(m_projectFinish, node.earlyFinish);
+        for (int k = firstSuccessor[i]; k < firstSuccessor[i + 1]; ++k) {
+            Network::Node& successor = nodes[size_t(successorOf[size_t(k)])];
+            successor.earlyStart = std::max(successor.earlyStart, node.earlyFinish);
+            node.hasSuccessors = node.hasSuccessors || !successor.summary;
+            if (--successor.waits == 0 && !successor.summary)
+                ready.push_back(successorOf[size_t(k)]);
+        }
+    }
+
+    // Backward: the late dates. A task with successors waits on every one of them; one without
+    // finishes with the project.
+    ready.clear();
+    for (size_t i = 0; i < n; ++i) {
+        Network::Node& node = nodes[i];
+        node.waits = node.hasSuccessors ? firstSuccessor[i + 1] - firstSuccessor[i] : 0;
+        if (!node.summary && node.waits == 0)
+            ready.push_back(int(i));
+    }
+    for (size_t next = 0; next < ready.size(); ++next) {
+        const size_t i = size_t(ready[next]);
+        Network::Node& node = nodes[i];
+        m_criticalPathSteps += 1 + firstPred[i + 1] - firstPred[i];
+        node.backwardDone = true;
+        if (!node.hasSuccessors)
+            node.lateFinish = m_projectFinish;
+        const int lateStart = node.lateFinish - node.days;
+        for (int k = firstPred[i]; k < firstPred[i + 1]; ++k) {
+            Network::Node& pred = nodes[size_t(predOf[size_t(k)])];
+            // A task without successors finishes with the project whatever its links say.
+            if (!pred.hasSuccessors && !pred.summary)
                 continue;
-            const GanttNode& successor = m_nodes[size_t(s.node)];
-            if (!successor.backwardDone)
-                return false;
-            lateFinish = lateFinish == -1 ? successor.lateStart : std::min(lateFinish, successor.lateStart);
+            pred.lateFinish = pred.lateFinish == -1 ? lateStart : std::min(pred.lateFinish, lateStart);
+            if (pred.hasSuccessors && --pred.waits == 0 && !pred.summary)
+                ready.push_back(predOf[size_t(k)]);
         }
-    } else {
-        lateFinish = m_projectFinish;
     }
-    node.lateFinish = lateFinish;
-    node.lateStart = lateFinish - node.days;
-    node.backwardDone = true;
-    for (const int i : Predecessors(node)) {
-        GanttNode& pred = m_nodes[size_t(i)];
-        if (!pred.backwardDone)
-            pred.lateFinish = pred.lateFinish == -1 ? node.lateStart : std::min(pred.lateFinish, node.lateStart);
+
+    for (size_t i = 0; i < n; ++i) {
+        const Network::Node& settled = nodes[i];
+        GanttNode& node = m_nodes[i];
+        node.hasSuccessors = settled.hasSuccessors;
+        node.forwardDone = settled.earlyFinish >= 0;
+        if (node.forwardDone) {
+            node.earlyStart = settled.earlyStart;
+            node.earlyFinish = settled.earlyFinish;
+        }
+        node.lateFinish = settled.lateFinish;
+        node.backwardDone = settled.backwardDone;
+        if (node.backwardDone)
+            node.lateStart = settled.lateFinish - settled.days;
+        // A node the forward pass never settled (it waits on a cycle) has no slack.
+        if (node.backwardDone && node.forwardDone) {
+            node.slack = node.lateFinish - node.earlyFinish;
+            node.critical = node.slack == 0;
+        }
     }
-    // A node the forward pass never settled (it waits on a cycle) has no slack.
-    if (node.forwardDone) {
-        node.slack = node.lateFinish - node.earlyFinish;
-        node.critical = node.slack == 0;
-    }
-    return true;
 }
 
-void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter)
+void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list)
 {
     std::vector<GanttNode> kept;
     for (GanttNode& node : m_nodes) {
         if (!node.critical)
             continue;
-        if (filter.memberOn() && node.owner.compare(filter.member, Qt::CaseInsensitive) != 0)
+        if (filter.memberOn()
+            && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
         copy.linkDrawn.fill(false);
         copy.predNode.fill(-1);
-        for (GanttNode::Successor& s : copy.successors)
-            s.node = -1;
         const int top = 5 + kRowHeight * int(kept.size());
         copy.bar = QRect(copy.bar.left(), top, copy.bar.width(), 10);
         kept.push_back(std::move(copy));

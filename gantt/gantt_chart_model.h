@@ -55,10 +55,6 @@ struct GanttFilter {
 // of the list. Days are whole calendar days counted on QDate, so a daylight-saving change moves no bar.
 class GanttChartModel {
 public:
-    // Longest run of the deferred passes of the critical path (cycles and links to summary tasks
-    // never settle).
-    static constexpr int kMaxDeferredIterations = 10000;
-
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
     // to Saturday; width and height for the scale.
     void ComputeExtent(const CTaskList& list, int scale, const QDate& today);
@@ -74,20 +70,19 @@ public:
     int height() const { return m_height; }
     const std::vector<GanttNode>& nodes() const { return m_nodes; }
     int projectFinish() const { return m_projectFinish; }
+    // The nodes the last critical path settled plus the links it looked at, over both passes: twice
+    // nodes plus links when every node settles, whatever the order of the list.
+    qsizetype criticalPathSteps() const { return m_criticalPathSteps; }
 
     // Index of the first node whose bar holds the point (left and top inclusive); -1 when none.
     int NodeAt(const QPoint& point) const;
 
 private:
     // Slack and critical flags, in days from the start of the network: a forward pass for the
-    // early dates and a backward pass for the late ones.
-    void ComputeCriticalPath();
-    void ForwardPass();
-    void BackwardPass();
-    // Each settles the node when the nodes it waits on are settled; false when it has to wait.
-    bool SettleForward(GanttNode& node);
-    bool SettleBackward(GanttNode& node);
-    void KeepCriticalNodes(const GanttFilter& filter);
+    // early dates and a backward pass for the late ones, each linear in nodes plus links.
+    struct Network;
+    void ComputeCriticalPath(Network& network);
+    void KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list);
 
     int m_scale = kScaleDays;
     QDate m_start;
@@ -97,6 +92,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_projectFinish = 0;
+    qsizetype m_criticalPathSteps = 0;
     std::vector<GanttNode> m_nodes;
 };
 

@@ -26,10 +26,15 @@ QString SelectedText(const QComboBox* box)
 } // namespace
 
 CGanttDoc::CGanttDoc()
-    : m_resources([] { return GetResourceList(); })
+    : CGanttDoc(openProject())
+{
+}
+
+CGanttDoc::CGanttDoc(COpenProject& project)
+    : m_project(project)
+    , m_resources([] { return GetResourceList(); })
     , m_today([] { return QDate::currentDate(); })
 {
-    COpenProject& project = openProject();
     connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::MarkStale);
     connect(&project, &COpenProject::tasksInserted, this, &CGanttDoc::MarkStale);
     connect(&project, &COpenProject::tasksRemoved, this, &CGanttDoc::MarkStale);
@@ -73,7 +78,7 @@ bool CGanttDoc::onNewDocument()
     }
     RefillMemberBox();
     EnsureTasksLoaded();
-    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
     m_stale = true;
     return true;
 }
@@ -148,7 +153,7 @@ bool CGanttDoc::ReadToolBar()
 
 void CGanttDoc::EnsureTasksLoaded()
 {
-    if (!g_taskList.IsEmpty())
+    if (!m_project.taskList().IsEmpty())
         return;
     if (WindowServices* frame = frameServices()) {
         WaitCursor wait;
@@ -156,9 +161,14 @@ void CGanttDoc::EnsureTasksLoaded()
     }
 }
 
+const CTaskList& CGanttDoc::taskList() const
+{
+    return m_project.taskList();
+}
+
 void CGanttDoc::BuildNodes()
 {
-    m_model.BuildNodes(g_taskList, m_filter, m_today());
+    m_model.BuildNodes(m_project.taskList(), m_filter, m_today());
     m_stale = false;
     ++m_builds;
 }
@@ -167,7 +177,7 @@ void CGanttDoc::OnScaleChange()
 {
     if (!ReadToolBar())
         return;
-    m_model.ComputeExtent(g_taskList, m_filter.scale, m_today());
+    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
     BuildNodes();
     updateAllViews(nullptr);
 }

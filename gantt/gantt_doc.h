@@ -13,6 +13,8 @@ class QComboBox;
 
 namespace dravik {
 
+class COpenProject;
+
 // The Gantt window's document: the chart model of the open plan for the scale, member and category
 // chosen on the Gantt toolbar. It follows the open project: a change of the plan marks the chart out
 // of date, and the chart is rebuilt at once while its window is active, else when it next becomes
@@ -20,12 +22,17 @@ namespace dravik {
 class CGanttDoc : public CDocument {
     Q_OBJECT
 public:
+    // The chart of that project's plan.
+    explicit CGanttDoc(COpenProject& project);
+    // The chart of the open project's plan.
     CGanttDoc();
     ~CGanttDoc() override;
 
     bool onNewDocument() override;
 
     const gantt::GanttChartModel& model() const { return m_model; }
+    // The list the chart is built from: the texts of its nodes are read there.
+    const CTaskList& taskList() const;
     gantt::GanttFilter filter() const { return m_filter; }
     bool isStale() const { return m_stale; }
     // How often the nodes were built since the document opened.
@@ -58,6 +65,7 @@ private:
     void EnsureTasksLoaded();
     void BuildNodes();
 
+    COpenProject& m_project;
     gantt::GanttChartModel m_model;
     gantt::GanttFilter m_filter;
     bool m_stale = true;

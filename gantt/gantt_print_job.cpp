@@ -1,6 +1,8 @@
 #include "gantt/gantt_print_job.h"
 
 #include "core/prompt.h"
+#include "core/status_tables.h"
+#include "core/task_list.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_print_options.h"
 
@@ -19,12 +21,22 @@ constexpr int kFontPoints = 8;
 
 const QString CGanttPrintJob::kNoTasks = QStringLiteral("There are no task to be printed");
 
-CGanttPrintJob::CGanttPrintJob(const gantt::GanttChartModel& chart, const CWorkCalendar& calendar,
-    const gantt::GanttPalette& palette, QString project, QDate today)
-    : m_nodes(chart.nodes())
-    , m_scale(chart.scale())
+CGanttPrintJob::CGanttPrintJob(const gantt::GanttChartModel& chart, const CTaskList& list,
+    const CWorkCalendar& calendar, const gantt::GanttPalette& palette, QString project, QDate today)
+    : m_scale(chart.scale())
     , m_calendar(calendar)
 {
+    m_nodes.reserve(chart.nodes().size());
+    for (const gantt::GanttNode& node : chart.nodes()) {
+        gantt::GanttPrintNode& printed = m_nodes.emplace_back();
+        static_cast<gantt::GanttNode&>(printed) = node;
+        printed.statusName = StatusName(node.status);
+        if (node.listPos >= 0 && node.listPos < list.Count()) {
+            const CTaskRecord& task = list.At(node.listPos);
+            printed.name = task.m_strName;
+            printed.owner = task.m_strOwner;
+        }
+    }
     m_style.palette = palette;
     m_style.scale = m_scale;
     m_style.project = std::move(project);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gantt/gantt_node.h"
+#include "gantt/gantt_print_node.h"
 #include "gantt/gantt_palette.h"
 #include "gantt/gantt_print_layout.h"
 #include "gantt/gantt_print_page.h"
@@ -14,6 +14,7 @@
 
 namespace dravik {
 
+class CTaskList;
 class CWorkCalendar;
 
 namespace gantt {
@@ -27,7 +28,8 @@ class CGanttPrintJob : public CPrintJob {
 public:
     static const QString kNoTasks; // "There are no task to be printed"
 
-    CGanttPrintJob(const gantt::GanttChartModel& chart, const CWorkCalendar& calendar,
+    // The chart's texts come from the list it was built from.
+    CGanttPrintJob(const gantt::GanttChartModel& chart, const CTaskList& list, const CWorkCalendar& calendar,
         const gantt::GanttPalette& palette, QString project, QDate today);
 
     bool OnPreparePrinting(CPrintInfo& info) override;
@@ -43,7 +45,7 @@ public:
     const gantt::GanttPrintLayout* layout() const { return m_layout ? &*m_layout : nullptr; }
 
 private:
-    std::vector<gantt::GanttNode> m_nodes;
+    std::vector<gantt::GanttPrintNode> m_nodes;
     int m_scale;
     const CWorkCalendar& m_calendar;
     gantt::GanttPrintStyle m_style;

@@ -21,10 +21,10 @@ quint64 PageKey(int row, int column)
 
 } // namespace
 
-GanttPrintSpan GanttPrintSpan::Of(const std::vector<GanttNode>& nodes)
+GanttPrintSpan GanttPrintSpan::Of(const std::vector<GanttPrintNode>& nodes)
 {
     GanttPrintSpan span;
-    for (const GanttNode& node : nodes) {
+    for (const GanttPrintNode& node : nodes) {
         ++span.taskCount;
         if (node.start.isValid() && (!span.first.isValid() || node.start < span.first))
             span.first = node.start;
@@ -52,7 +52,7 @@ int GanttPrintMetrics::DayWidth(int w, int scale)
     return int(std::ceil(w * factor));
 }
 
-GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttNode>& nodes, const QDate& from, const QDate& to,
+GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
     const PrintColumns& columns, int longestName, const GanttPrintMetrics& metrics)
 {
     GanttPrintLayout layout;
@@ -157,7 +157,7 @@ void GanttPrintLayout::LayOutColumns(int longestName, const PrintColumns& column
         m_columnPages.push_back(page);
 }
 
-GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttNode& node, int row, int y) const
+GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttPrintNode& node, int row, int y) const
 {
     Placement p;
     p.row = row;

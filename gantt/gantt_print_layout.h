@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gantt/gantt_node.h"
+#include "gantt/gantt_print_node.h"
 
 #include <QDate>
 #include <QHash>
@@ -34,7 +34,7 @@ struct GanttPrintSpan {
     int longestName = 0;
     int taskCount = 0;
 
-    static GanttPrintSpan Of(const std::vector<GanttNode>& nodes);
+    static GanttPrintSpan Of(const std::vector<GanttPrintNode>& nodes);
 };
 
 // What the user chose to print.
@@ -104,7 +104,7 @@ struct GanttPrintPiece {
 class GanttPrintLayout {
 public:
     // Lays out the nodes (all of them, in order) for the days from..to and the chosen columns.
-    static GanttPrintLayout Build(const std::vector<GanttNode>& nodes, const QDate& from, const QDate& to,
+    static GanttPrintLayout Build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
         const PrintColumns& columns, int longestName, const GanttPrintMetrics& metrics);
 
     const GanttPrintMetrics& metrics() const { return m_metrics; }
@@ -135,7 +135,7 @@ private:
 
     void LayOutRows(int taskCount);
     void LayOutColumns(int longestName, const PrintColumns& columns);
-    Placement Place(const GanttNode& node, int row, int y) const;
+    Placement Place(const GanttPrintNode& node, int row, int y) const;
     void Route(const Placement& p, const Placement& s);
     void Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
 

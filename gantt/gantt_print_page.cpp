@@ -45,7 +45,7 @@ QDate WeekStart(const QDate& day)
 
 } // namespace
 
-GanttPrintPage::GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttNode>& nodes,
+GanttPrintPage::GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes,
     const CWorkCalendar& calendar, const GanttPrintStyle& style)
     : m_layout(layout)
     , m_nodes(nodes)
@@ -172,7 +172,7 @@ void GanttPrintPage::DrawTimeline(QPainter& painter, const GanttPrintColumnPage&
 }
 
 void GanttPrintPage::DrawTask(
-    QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const
+    QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
     painter.setFont(node.summary ? m_style.bold : m_style.text);
@@ -203,7 +203,7 @@ void GanttPrintPage::DrawTask(
         DrawBar(painter, columns, node, y);
 }
 
-void GanttPrintPage::DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const
+void GanttPrintPage::DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
     const int d = m.dayWidth, w = m.w, h = m.h;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gantt/gantt_chart_model.h"
-#include "gantt/gantt_node.h"
+#include "gantt/gantt_print_node.h"
 #include "gantt/gantt_palette.h"
 #include "gantt/gantt_print_layout.h"
 
@@ -38,7 +38,7 @@ struct GanttPrintStyle {
 // already in the layout's logical units.
 class GanttPrintPage {
 public:
-    GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttNode>& nodes, const CWorkCalendar& calendar,
+    GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes, const CWorkCalendar& calendar,
         const GanttPrintStyle& style);
 
     void Draw(QPainter& painter, int page) const;
@@ -50,14 +50,14 @@ private:
     void DrawHeaderTexts(QPainter& painter, int page) const;
     void DrawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
     void DrawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
-    void DrawTask(QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const;
-    void DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttNode& node, int y) const;
+    void DrawTask(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
+    void DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
     void DrawLegend(QPainter& painter) const;
     void DrawConnectors(QPainter& painter, int row, int column) const;
     void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
 
     const GanttPrintLayout& m_layout;
-    const std::vector<GanttNode>& m_nodes;
+    const std::vector<GanttPrintNode>& m_nodes;
     const CWorkCalendar& m_calendar;
     const GanttPrintStyle& m_style;
 };

@@ -1,9 +1,12 @@
 #include "gantt/gantt_task_details.h"
-#include "core/text_trim.h"
 
+#include "core/status_tables.h"
+#include "core/task_record.h"
+#include "core/text_trim.h"
 #include "gantt/gantt_node.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace dravik::gantt {
 
@@ -14,16 +17,29 @@ QString LongDate(const QDate& date)
     return QLocale::c().toString(date, QStringLiteral("dddd, dd MMMM yyyy"));
 }
 
+// "id - amount" per assignment, one per line.
+QString ResourcesText(const CTaskRecord& task)
+{
+    QStringList entries;
+    for (const TaskResourceAssignment& a : task.m_assignments) {
+        QString entry = a.m_strResourceId + QStringLiteral(" - ") + QString::number(a.m_dCost, 'f', 3);
+        if (a.m_bOwner)
+            entry += QStringLiteral(" (Task Owner)");
+        entries.append(entry);
+    }
+    return entries.join(QStringLiteral(",\r\n"));
+}
+
 } // namespace
 
-GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const QDate& today)
+GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today)
 {
     GanttTaskDetails d;
     d.id = node.milestone ? QStringLiteral("%1 (Milestone)").arg(node.taskNo) : QString::number(node.taskNo);
-    d.name = node.name;
-    d.status = node.statusName;
-    d.cost = node.cost;
-    d.duration = node.duration + QStringLiteral(" Days");
+    d.name = task.m_strName;
+    d.status = StatusName(node.status);
+    d.cost = task.m_strCost;
+    d.duration = task.m_strPlannedDays + QStringLiteral(" Days");
     d.start = LongDate(node.start);
     d.end = LongDate(node.end);
 
@@ -33,7 +49,7 @@ GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const QDate& 
             if (node.predNo[size_t(slot)] != 0)
                 preds += QStringLiteral("Task %1 - (%2),")
                              .arg(node.predNo[size_t(slot)])
-                             .arg(node.predName[size_t(slot)]);
+                             .arg(task.m_preds.name[size_t(slot)]);
         if (preds.endsWith(QLatin1Char(',')))
             preds.chop(1);
     }
@@ -41,10 +57,10 @@ GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const QDate& 
     if (d.predecessors.isEmpty())
         d.predecessors = QStringLiteral("This task does not have any predecessors");
 
-    d.resources = TrimLeadingSpace(node.resources);
+    d.resources = TrimLeadingSpace(ResourcesText(task));
     if (d.resources.isEmpty())
         d.resources = QStringLiteral("No resources are assigned for this task");
-    d.owner = TrimLeadingSpace(node.owner);
+    d.owner = TrimLeadingSpace(task.m_strOwner);
     if (d.owner.isEmpty())
         d.owner = QStringLiteral("Owner not assigned");
 

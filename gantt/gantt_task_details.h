@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+namespace dravik {
+struct CTaskRecord;
+}
+
 namespace dravik::gantt {
 
 struct GanttNode;
@@ -22,8 +26,8 @@ struct GanttTaskDetails {
     QString resources;
     QString progress;
 
-    // today decides whether an open task is overdue.
-    static GanttTaskDetails FromNode(const GanttNode& node, const QDate& today);
+    // The node's figures with the texts of its task; today decides whether an open task is overdue.
+    static GanttTaskDetails FromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today);
 };
 
 } // namespace dravik::gantt

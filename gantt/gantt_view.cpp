@@ -1,6 +1,7 @@
 #include "gantt/gantt_view.h"
 
 #include "core/open_project.h"
+#include "core/task_list.h"
 #include "core/task_model.h"
 #include "gantt/gantt_chart_pane.h"
 #include "gantt/gantt_chart_painter.h"
@@ -176,8 +177,7 @@ namespace {
 CGanttPrintJob PrintJobOf(const CGanttDoc& doc)
 {
     QSettings settings;
-    return CGanttPrintJob(
-        doc.model(), g_workCalendar, gantt::GanttPalette::FromSettings(settings), session().project, doc.today());
+    return CGanttPrintJob(doc.model(), doc.taskList(), g_workCalendar, gantt::GanttPalette::FromSettings(settings), session().project, doc.today());
 }
 
 } // namespace
@@ -203,7 +203,11 @@ void CGanttView::ShowTaskDetails(int node)
     CGanttDoc* doc = ganttDoc();
     if (!doc || node < 0 || node >= int(doc->model().nodes().size()))
         return;
-    CGanttTaskDetailsDlg dlg(gantt::GanttTaskDetails::FromNode(doc->model().nodes()[size_t(node)], doc->today()), this);
+    const gantt::GanttNode& shown = doc->model().nodes()[size_t(node)];
+    const CTaskList& list = doc->taskList();
+    if (shown.listPos < 0 || shown.listPos >= list.Count())
+        return;
+    CGanttTaskDetailsDlg dlg(gantt::GanttTaskDetails::FromNode(shown, list.At(shown.listPos), doc->today()), this);
     dlg.exec();
 }
 

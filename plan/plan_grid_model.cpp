@@ -2,7 +2,6 @@
 #include "core/text_trim.h"
 
 #include "core/date_helpers.h"
-#include "core/open_project.h"
 #include "core/status_tables.h"
 #include "plan/plan_pictures.h"
 #include "widgets/grid_date_delegate.h"
@@ -117,7 +116,7 @@ void CPlanGridModel::Fill()
         const CTaskRecord& task = m_tasks.taskAt(pos);
         const QString name = TrimLeadingSpace(task.m_strName);
         if (name.size() != task.m_strName.size())
-            openProject().taskList().Edit(pos)->m_strName = name;
+            m_tasks.editTask(pos)->m_strName = name;
         if (name.isEmpty())
             continue;
         const int row = task.m_nTaskNo;
@@ -158,7 +157,7 @@ void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
         m_collapsedReports.remove(task->m_nReportNo);
     // The grid's own state: no row changes shape.
     m_filling = true;
-    openProject().taskList().Edit(pos)->m_bCollapsed = collapsed;
+    m_tasks.editTask(int(pos))->m_bCollapsed = collapsed;
     m_filling = false;
     emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
 }

@@ -115,6 +115,17 @@ CProjMgmtView::CProjMgmtView(PlanLinks links)
         if (m_rowBeforeRefill > 0)
             SetCurrentRow(m_rowBeforeRefill, m_columnBeforeRefill);
     });
+    // Any change of the grid's texts has the list columns measured again at the next fit.
+    const auto remeasure = [this] {
+        for (LongestTextScan& scan : m_listScans)
+            scan.Reset();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, remeasure);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, remeasure);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, remeasure);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, remeasure);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, remeasure);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
@@ -218,6 +229,8 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->horizontalHeader()->setFont(font);
     m_model->SetFont(font);
     m_model->SetColours(MainFrameColours(frameServices()));
+    for (LongestTextScan& scan : m_listScans)
+        scan.Reset(); // measured in the grid's font
     m_grid->SetRowHeightTwips(kRowHeightTwips);
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
@@ -488,14 +501,15 @@ void CProjMgmtView::FitColumns()
     int room = m_grid->viewport()->width() - used;
     const QFontMetrics plain(m_grid->font());
     const int widest = m_grid->viewport()->width() / 4;
-    for (const int column : { int(CPlanGridModel::kPredecessors), int(CPlanGridModel::kResources),
-             int(CPlanGridModel::kOwner), int(CPlanGridModel::kCost) }) {
+    const int lists[] = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner,
+        CPlanGridModel::kCost };
+    for (size_t list = 0; list < m_listScans.size(); ++list) {
+        // Runs at every resize: each text is measured once until the grid's texts change.
+        const int column = lists[list];
         const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
-        // Runs at every resize: the walk over the rows stops as soon as one text needs the widest.
-        int wanted = 0;
-        for (int row = 0; row < m_model->rowCount() && wanted < widest; ++row)
-            wanted = qMax(wanted, text.horizontalAdvance(m_model->index(row, column).data().toString()) + 12);
-        wanted = qMin(wanted, widest);
+        const int wanted = m_listScans[list].Widest(m_model->rowCount(), widest, [&](int row) {
+            return text.horizontalAdvance(m_model->index(row, column).data().toString()) + 12;
+        });
         const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);

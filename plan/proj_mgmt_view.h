@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource_text.h"
+#include "plan/longest_text_scan.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_links.h"
@@ -8,6 +9,8 @@
 #include "shell/grid_printout.h"
 
 #include <QList>
+
+#include <array>
 
 namespace dravik {
 
@@ -113,6 +116,8 @@ private:
     int m_rowBeforeRefill = 0;
     int m_columnBeforeRefill = -1;
     bool m_bPreviewing = false;
+    // The predecessors', resources', owners' and costs' columns: their texts measured once per change.
+    std::array<LongestTextScan, 4> m_listScans;
 };
 
 } // namespace dravik

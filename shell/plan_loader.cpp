@@ -154,8 +154,15 @@ qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
 
 } // namespace
 
-PlanLoader::PlanLoader(CTaskList& list)
+PlanLoader::PlanLoader()
+    : PlanLoader(openProject().taskList(), openProject().deletedReports(), session().userRole)
+{
+}
+
+PlanLoader::PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole)
     : m_list(list)
+    , m_deletedReports(deletedReports)
+    , m_userRole(userRole)
 {
 }
 
@@ -311,11 +318,11 @@ void PlanLoader::load()
     }
 
     // In place: a copy of a large plan's records would add to the opening's peak memory.
-    CTaskListHelper::RemoveDuplicateTaskRecords(records, openProject().deletedReports());
+    CTaskListHelper::RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
     // anything, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
-    buildTaskList(records, links, session().userRole);
+    buildTaskList(records, links, m_userRole);
     if (!m_list.IsEmpty())
         attachAssignments(GetResourceAssignments());
 }

@@ -24,7 +24,11 @@ public:
     // A project of this program holds at least its ten reserved records.
     static constexpr int kReservedRecordCount = 10;
 
-    explicit PlanLoader(CTaskList& list = g_taskList);
+    // The open project's list and deleted reports, for the signed-in user's role.
+    PlanLoader();
+    // Fills list; the report numbers of duplicate task records are added to deletedReports (they go
+    // to the server as deletions at the next save); userRole picks the reminder each task shows.
+    PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole);
 
     // The whole load, with the server calls and the user's messages.
     void load();
@@ -49,6 +53,8 @@ public:
 
 private:
     CTaskList& m_list;
+    QList<int>& m_deletedReports;
+    int m_userRole;
 };
 
 } // namespace dravik

@@ -1,5 +1,6 @@
 #include "gantt/gantt_task_details.h"
 
+#include "core/task_record.h"
 #include "gantt/gantt_node.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,32 @@ GanttNode Node()
 {
     GanttNode n;
     n.taskNo = 12;
-    n.name = QStringLiteral("Build");
-    n.statusName = QStringLiteral("Started");
     n.status = 1;
     n.start = QDate(2024, 3, 4);
     n.end = QDate(2024, 3, 12);
-    n.duration = QStringLiteral("7");
-    n.cost = QStringLiteral("12.500");
     return n;
+}
+
+// The texts of the node's task.
+dravik::CTaskRecord Task()
+{
+    dravik::CTaskRecord t;
+    t.m_nTaskNo = 12;
+    t.m_strName = QStringLiteral("Build");
+    t.m_strPlannedDays = QStringLiteral("7");
+    t.m_strCost = QStringLiteral("12.500");
+    return t;
 }
 
 TEST(GanttTaskDetails, FieldsOfAnOrdinaryTask)
 {
     GanttNode n = Node();
     n.slack = 5;
-    n.owner = QStringLiteral("  ann");
-    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, kToday);
+    dravik::CTaskRecord t = Task();
+    t.m_strOwner = QStringLiteral("  ann");
+    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, t, kToday);
     EXPECT_EQ(d.id, QStringLiteral("12"));
+    EXPECT_EQ(d.name, QStringLiteral("Build"));
     EXPECT_EQ(d.start, QStringLiteral("Monday, 04 March 2024"));
     EXPECT_EQ(d.end, QStringLiteral("Tuesday, 12 March 2024"));
     EXPECT_EQ(d.duration, QStringLiteral("7 Days"));
@@ -49,11 +59,21 @@ TEST(GanttTaskDetails, MilestoneOwnerlessWithPredecessors)
     n.milestone = true;
     n.hasPredecessors = true;
     n.predNo = { 3, 0, 5, 0, 0, 0 };
-    n.predName = { QStringLiteral("Design"), QString(), QStringLiteral("Build"), QString(), QString(), QString() };
-    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, kToday);
+    dravik::CTaskRecord t = Task();
+    t.m_preds.name = { QStringLiteral("Design"), QString(), QStringLiteral("Build"), QString(), QString(), QString() };
+    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, t, kToday);
     EXPECT_EQ(d.id, QStringLiteral("12 (Milestone)"));
     EXPECT_EQ(d.predecessors, QStringLiteral("Task 3 - (Design),Task 5 - (Build)"));
     EXPECT_EQ(d.owner, QStringLiteral("Owner not assigned"));
+}
+
+TEST(GanttTaskDetails, ResourcesOnePerLine)
+{
+    dravik::CTaskRecord t = Task();
+    t.m_assignments.push_back({ QStringLiteral("ann"), 1, 2.5, true });
+    t.m_assignments.push_back({ QStringLiteral("bob"), 1, 0.125, false });
+    EXPECT_EQ(GanttTaskDetails::FromNode(Node(), t, kToday).resources,
+        QStringLiteral("ann - 2.500 (Task Owner),\r\nbob - 0.125"));
 }
 
 struct SlackCase {
@@ -75,7 +95,7 @@ TEST(GanttTaskDetails, SlackSentence)
         GanttNode n = Node();
         n.summary = c.summary;
         n.slack = c.slack;
-        EXPECT_EQ(GanttTaskDetails::FromNode(n, kToday).slack, QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(GanttTaskDetails::FromNode(n, Task(), kToday).slack, QString::fromLatin1(c.text)) << c.text;
     }
 }
 
@@ -99,7 +119,7 @@ TEST(GanttTaskDetails, ProgressSentence)
         GanttNode n = Node();
         n.status = c.status;
         n.end = c.end;
-        EXPECT_EQ(GanttTaskDetails::FromNode(n, kToday).progress, QString::fromLatin1(c.text))
+        EXPECT_EQ(GanttTaskDetails::FromNode(n, Task(), kToday).progress, QString::fromLatin1(c.text))
             << c.status << " " << c.end.toString(Qt::ISODate).toStdString();
     }
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/task_list.h"
 #include "tests/gantt/gantt_fixture.h"
@@ -127,8 +129,7 @@ TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
     EXPECT_EQ(first.predNode[0], 1);
     const GanttNode& second = model.nodes().at(1);
     EXPECT_EQ(first.anchor[0], QPoint(second.bar.left() + second.bar.width(), 30));
-    ASSERT_EQ(second.successors.size(), 1u);
-    EXPECT_EQ(second.successors[0].taskNo, 1);
+    EXPECT_TRUE(second.hasSuccessors);
     // And the critical path runs through it.
     EXPECT_EQ(first.earlyStart, 2);
     EXPECT_EQ(first.slack, 0);
@@ -228,11 +229,11 @@ TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
 
 // Tasks renumbered against their order in the list: each waits on the task above it, which bears
 // the next higher number. A task is ready once its predecessors are scheduled, whatever their
-// numbers, so the chain is scheduled whole in one pass; held back by the numbers, it would take one
-// deferred round a task and run past the cap, leaving the last tasks without slack.
+// numbers, so a chain of more than ten thousand tasks is scheduled whole; held back by the numbers, it
+// would take one round of the list a task.
 TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferredCap)
 {
-    const int last = GanttChartModel::kMaxDeferredIterations + 2;
+    const int last = 10002;
     Add(Task(last, Mar(4), Mar(5)));
     for (int no = last - 1; no >= 1; --no)
         Add(Task(no, Mar(4), Mar(5), { no + 1 }));
@@ -245,6 +246,58 @@ TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferr
     EXPECT_EQ(end.slack, 0);
     EXPECT_TRUE(std::all_of(
         model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
+}
+
+// The critical path's work grows with the plan, not faster: each pass settles each node once and looks
+// at each link once, whether the numbers run with the list, against it, or jump about.
+struct WorkCase {
+    const char* order;
+    int tasks;
+    bool reversed; // the list holds the highest number first
+    int stride; // list position p holds task number 1 + (p * stride) % tasks
+};
+
+TEST_F(GanttModelTest, TheCriticalPathLooksAtEachLinkOncePerPass)
+{
+    const WorkCase cases[] = {
+        { "with the list", 1000, false, 1 },
+        { "with the list", 10000, false, 1 },
+        { "against the list", 10000, true, 1 },
+        { "scattered", 10000, false, 7919 }, // a prime: every number once
+    };
+    for (const WorkCase& c : cases) {
+        g_taskList.Clear();
+        qsizetype listed = 0;
+        for (int p = 0; p < c.tasks; ++p) {
+            const int at = c.reversed ? c.tasks - 1 - p : p;
+            const int no = 1 + int((qint64(at) * c.stride) % c.tasks);
+            // Chains of a hundred, every third task also waiting on its twin in the chain before; in
+            // a list held against the numbers, the chains run down the numbers.
+            const int step = c.reversed ? 1 : -1;
+            const int inChain = c.reversed ? 99 - (no - 1) % 100 : (no - 1) % 100;
+            std::vector<int> preds;
+            if (inChain > 0)
+                preds.push_back(no + step);
+            if (no % 3 == 0 && no + 100 * step >= 1 && no + 100 * step <= c.tasks)
+                preds.push_back(no + 100 * step);
+            dravik::CTaskRecord t = Task(no, Mar(4), Mar(4).addDays(1 + no % 3));
+            for (size_t slot = 0; slot < preds.size(); ++slot)
+                t.m_preds.taskNo[slot] = preds[slot];
+            listed += qsizetype(preds.size());
+            Add(t);
+        }
+        Build();
+        // A lower number met later in the list is not linked; the links are those the chart drew.
+        qsizetype links = 0;
+        for (const GanttNode& n : model.nodes())
+            links += std::count_if(n.predNode.begin(), n.predNode.end(), [](int pred) { return pred >= 0; });
+        if (c.stride == 1)
+            EXPECT_EQ(links, listed);
+        SCOPED_TRACE(std::string(c.order) + ", " + std::to_string(c.tasks) + " tasks");
+        ASSERT_TRUE(std::all_of(
+            model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.slack >= 0; }));
+        EXPECT_EQ(model.criticalPathSteps(), 2 * (qsizetype(c.tasks) + links));
+    }
 }
 
 TEST_F(GanttModelTest, SummaryTasksTakeNoPartInTheCriticalPath)
@@ -297,18 +350,16 @@ TEST_F(GanttModelTest, FiltersByMemberAndCategory)
     }
 }
 
-TEST_F(GanttModelTest, ResourcesTextAndProgress)
+TEST_F(GanttModelTest, StatusAndProgress)
 {
     dravik::CTaskRecord t = Task(1, Mar(4), Mar(6));
     t.m_nStatus = 3;
-    t.m_assignments.push_back({ QStringLiteral("ann"), 1, 2.5, true });
-    t.m_assignments.push_back({ QStringLiteral("bob"), 1, 0.125, false });
     Add(t);
     Build();
     const GanttNode& n = model.nodes().at(0);
-    EXPECT_EQ(n.resources, QStringLiteral("ann - 2.500 (Task Owner),\r\nbob - 0.125"));
+    EXPECT_EQ(n.status, 3);
     EXPECT_FLOAT_EQ(n.progress, 0.15f);
-    EXPECT_EQ(n.statusName, QStringLiteral("20% Complete"));
+    EXPECT_EQ(n.listPos, 0);
 }
 
 // Days are calendar days: the 23-hour day at the start of summer time shortens nothing.

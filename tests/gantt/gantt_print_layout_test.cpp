@@ -40,11 +40,11 @@ struct T {
     std::initializer_list<int> preds = {};
 };
 
-std::vector<g::GanttNode> Nodes(std::initializer_list<T> tasks)
+std::vector<g::GanttPrintNode> Nodes(std::initializer_list<T> tasks)
 {
-    std::vector<g::GanttNode> nodes;
+    std::vector<g::GanttPrintNode> nodes;
     for (const T& t : tasks) {
-        g::GanttNode n;
+        g::GanttPrintNode n;
         n.taskNo = t.no;
         n.name = QStringLiteral("Task %1").arg(t.no);
         n.start = kFrom.addDays(t.first);
@@ -58,9 +58,9 @@ std::vector<g::GanttNode> Nodes(std::initializer_list<T> tasks)
 }
 
 // Tasks that fill lines without links.
-std::vector<g::GanttNode> WithFillers(std::vector<g::GanttNode> nodes, size_t at, int count)
+std::vector<g::GanttPrintNode> WithFillers(std::vector<g::GanttPrintNode> nodes, size_t at, int count)
 {
-    std::vector<g::GanttNode> fillers = Nodes({ { 0, 0, 0 } });
+    std::vector<g::GanttPrintNode> fillers = Nodes({ { 0, 0, 0 } });
     for (int i = 0; i < count; ++i) {
         fillers[0].taskNo = 100 + i;
         nodes.insert(nodes.begin() + qsizetype(at), fillers[0]);
@@ -112,7 +112,7 @@ TEST(GanttPrintLayout, ColumnsThenDaysAcrossColumnPages)
 
 TEST(GanttPrintLayout, PageRowsTakeEveryTaskAndPagesGoRowByRow)
 {
-    std::vector<g::GanttNode> nodes = WithFillers({}, 0, 25);
+    std::vector<g::GanttPrintNode> nodes = WithFillers({}, 0, 25);
     const GanttPrintLayout layout = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
     ASSERT_EQ(layout.rows().size(), 3u);
     EXPECT_EQ(layout.rows()[0].tasks.size(), 10u);
@@ -174,7 +174,7 @@ GanttPrintPiece Line(std::initializer_list<QPoint> points, bool arrow = false)
 
 struct ConnectorCase {
     const char* name;
-    std::vector<g::GanttNode> nodes;
+    std::vector<g::GanttPrintNode> nodes;
     Pieces pieces;
 };
 

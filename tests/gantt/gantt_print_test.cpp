@@ -34,12 +34,12 @@ struct PrintedChart {
     PrintedChart()
     {
         gantttest::app();
-        g::GanttNode summary = Node(1, 0, 40);
+        g::GanttPrintNode summary = Node(1, 0, 40);
         summary.summary = true;
-        g::GanttNode backwards = Node(2, 3, 2); // ends the day before it starts
-        g::GanttNode partly = Node(3, 30, 39);
+        g::GanttPrintNode backwards = Node(2, 3, 2); // ends the day before it starts
+        g::GanttPrintNode partly = Node(3, 30, 39);
         partly.progress = 0.4f;
-        g::GanttNode milestone = Node(12, 10, 10);
+        g::GanttPrintNode milestone = Node(12, 10, 10);
         milestone.milestone = true;
         nodes = { summary, backwards, partly, milestone };
         metrics.w = 10;
@@ -62,9 +62,9 @@ struct PrintedChart {
         style.today = QDate(2024, 3, 4);
     }
 
-    static g::GanttNode Node(int no, int first, int last)
+    static g::GanttPrintNode Node(int no, int first, int last)
     {
-        g::GanttNode n;
+        g::GanttPrintNode n;
         n.taskNo = no;
         n.name = QStringLiteral("Task %1").arg(no);
         n.start = kSunday.addDays(first);
@@ -93,7 +93,7 @@ struct PrintedChart {
         return texts;
     }
 
-    std::vector<g::GanttNode> nodes;
+    std::vector<g::GanttPrintNode> nodes;
     g::GanttPrintMetrics metrics;
     g::GanttPrintLayout layout;
     dravik::CWorkCalendar calendar;
@@ -190,7 +190,7 @@ TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
     dravik::PromptScope scope(prompt);
     g::GanttChartModel empty;
     dravik::CWorkCalendar calendar;
-    dravik::CGanttPrintJob job(empty, calendar, {}, QStringLiteral("PRJ-7"), QDate(2024, 3, 4));
+    dravik::CGanttPrintJob job(empty, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), QDate(2024, 3, 4));
     dravik::CPrintInfo info;
     EXPECT_FALSE(job.OnPreparePrinting(info));
     EXPECT_EQ(prompt.texts(), QStringList{ dravik::CGanttPrintJob::kNoTasks });
@@ -205,7 +205,7 @@ TEST_F(GanttPrintJobTest, APdfHasColumnPagesTimesPageRowsPages)
     chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
     chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
     dravik::CWorkCalendar calendar;
-    dravik::CGanttPrintJob job(chart, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
+    dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
     dravik::CPrintInfo info;
     ASSERT_TRUE(job.OnPreparePrinting(info));
     EXPECT_EQ(job.choice().from, Mar(3));

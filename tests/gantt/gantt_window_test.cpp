@@ -97,22 +97,22 @@ TEST_F(GanttWindowTest, ActivationBuildsTheChartOnceUntilThePlanChanges)
     EXPECT_EQ(doc->buildCount(), 1);
 
     // An edit while the chart is active rebuilds it once, after the burst of changes.
-    g_taskList.Edit(4)->m_strName = QStringLiteral("Renamed");
-    g_taskList.Edit(5)->m_strName = QStringLiteral("Renamed too");
+    g_taskList.Edit(4)->m_nStatus = 7;
+    g_taskList.Edit(5)->m_nStatus = 8;
     EXPECT_TRUE(doc->isStale());
     QCoreApplication::processEvents();
     EXPECT_EQ(doc->buildCount(), 2);
-    EXPECT_EQ(doc->model().nodes().at(4).name, QStringLiteral("Renamed"));
+    EXPECT_EQ(doc->model().nodes().at(4).status, 7);
 
     // An edit while another window is active waits for the chart's next activation.
     area->setActiveSubWindow(nullptr);
     frame->onActivate(false);
-    g_taskList.Edit(6)->m_strName = QStringLiteral("Later");
+    g_taskList.Edit(6)->m_nStatus = 9;
     QCoreApplication::processEvents();
     EXPECT_EQ(doc->buildCount(), 2);
     Activate();
     EXPECT_EQ(doc->buildCount(), 3);
-    EXPECT_EQ(doc->model().nodes().at(6).name, QStringLiteral("Later"));
+    EXPECT_EQ(doc->model().nodes().at(6).status, 9);
 }
 
 TEST_F(GanttWindowTest, RefreshIsF5Alone)

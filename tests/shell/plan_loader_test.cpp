@@ -8,6 +8,7 @@
 #include "core/ombrix7_client.h"
 #include "core/quorvex2_client.h"
 #include "core/server_error.h"
+#include "core/session.h"
 #include "core/task_list.h"
 #include "shell/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
@@ -257,6 +258,31 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
     EXPECT_TRUE(prompt.messages().empty()) << shown().front();
+}
+
+// A loader handed its own list, deleted reports and role reads and writes those alone: the open
+// project and the session are left as they were.
+TEST_F(PlanLoad, ALoaderUsesTheListDeletionsAndRoleItWasGiven)
+{
+    QList<TaskListRecord> records = shelltest::reservedRecords();
+    records << taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One"))
+            << taskRecord(100012, QStringLiteral("1"), '1', QStringLiteral("One again"));
+    const qint32 remindAt = 1767225600;
+    for (qsizetype i = 10; i < records.size(); ++i)
+        records[i].reminderTimes[4] = remindAt; // the project manager's slot
+    serve(records);
+    dravik::openProject().deletedReports() = { 7 };
+    dravik::session().userRole = dravik::Session::kAdministrator;
+
+    dravik::CTaskList list;
+    QList<int> deleted;
+    PlanLoader(list, deleted, dravik::Session::kProjectManager).load();
+
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.At(0).m_tReminder, QDateTime::fromSecsSinceEpoch(remindAt));
+    EXPECT_EQ(deleted.size(), 1);
+    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_EQ(dravik::openProject().deletedReports(), QList<int>{ 7 });
 }
 
 TEST_F(PlanLoad, TheQuietPredecessorReadStillLoadsThePlan)

@@ -1,6 +1,6 @@
 #include "plan/task_prop_sheet.h"
 
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 #include "core/resource_cost.h"
 #include "core/session.h"
@@ -8,13 +8,11 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
-#include "shell/help_topic.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -122,12 +120,7 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced();
     m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
 
-    auto* buttons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Each page has a help topic of its own; the button names the shown page's.
-    QPushButton* help = buttons->button(QDialogButtonBox::Help);
     const auto keyword = [this] {
         const QWidget* page = m_tabs->currentWidget();
         if (page == m_pages[TaskSheetValues::kResources])
@@ -138,7 +131,8 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
             return QStringLiteral("Advanced Task Options");
         return QStringLiteral("General Task Information");
     };
-    HelpTopic::bind(help, keyword());
+    auto* buttons = new DialogButtons(this, { .helpTopic = keyword() });
+    QPushButton* help = buttons->helpButton();
     connect(m_tabs, &QTabWidget::currentChanged, help, [help, keyword] { help->setToolTip(keyword()); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

@@ -1,6 +1,6 @@
 #include "risks/contingency_plan_dlg.h"
 
-#include <QDialogButtonBox>
+#include "shell/dialog_buttons.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,11 +26,7 @@ CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* pa
     m_new = new QPlainTextEdit(this);
     m_new->setObjectName(QStringLiteral("1144"));
     layout->addWidget(m_new);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* update = buttons->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
-    update->setDefault(true);
-    layout->addWidget(buttons);
-    connect(update, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Update"), .cancel = {} }));
     m_new->setFocus();
 }
 

@@ -5,7 +5,8 @@
 #include "risks/contingency_plan_dlg.h"
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
+#include "widgets/dialog_controls.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -23,18 +24,6 @@
 #include <QVBoxLayout>
 
 namespace dravik {
-
-namespace {
-
-QLineEdit* Shown(QWidget* parent, const char* id)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-} // namespace
 
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
@@ -70,8 +59,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     changesRow->addStretch();
     layout->addLayout(changesRow);
 
-    m_summary = new QTextEdit(this);
-    m_summary->setObjectName(QStringLiteral("1257"));
+    m_summary = withId(new QTextEdit(this), 1257);
     m_summary->setReadOnly(true);
     m_summary->setPlainText(RisksOccurredSummary::text(changes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     // The headings stand out, bold and underlined.
@@ -90,19 +78,17 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     auto* table = new QGroupBox(QStringLiteral("Risks in risk table"), this);
     auto* tableLayout = new QVBoxLayout(table);
     tableLayout->addWidget(new QLabel(QStringLiteral("( Check a risk to denote that the risk has occured )"), table));
-    m_list = new QListWidget(table);
-    m_list->setObjectName(QStringLiteral("1251"));
+    m_list = withId(new QListWidget(table), 1251);
     tableLayout->addWidget(m_list);
     risksRow->addWidget(table, 1);
 
     auto* chosen = new QGroupBox(QStringLiteral("Currently choosen risk"), this);
     auto* chosenForm = new QFormLayout(chosen);
     chosenForm->addRow(new QLabel(QStringLiteral("( Choose a risk in the table to view the plan )"), chosen));
-    m_id = Shown(chosen, "1244");
-    m_name = Shown(chosen, "1245");
-    m_type = Shown(chosen, "1125");
-    m_plan = new QPlainTextEdit(chosen);
-    m_plan->setObjectName(QStringLiteral("1247"));
+    m_id = readOnlyEdit(chosen, 1244);
+    m_name = readOnlyEdit(chosen, 1245);
+    m_type = readOnlyEdit(chosen, 1125);
+    m_plan = withId(new QPlainTextEdit(chosen), 1247);
     m_plan->setReadOnly(true);
     chosenForm->addRow(QStringLiteral("Risk ID"), m_id);
     chosenForm->addRow(QStringLiteral("Name"), m_name);
@@ -111,23 +97,15 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     risksRow->addWidget(chosen, 1);
     layout->addLayout(risksRow, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* updateDb = new QPushButton(QStringLiteral("Update Risk Database"), this);
-    updateDb->setObjectName(QStringLiteral("1253"));
-    m_updatePlan = new QPushButton(QStringLiteral("Update Plan"), this);
-    m_updatePlan->setObjectName(QStringLiteral("1252"));
+    auto* updateDb = withId(new QPushButton(QStringLiteral("Update Risk Database"), this), 1253);
+    m_updatePlan = withId(new QPushButton(QStringLiteral("Update Plan"), this), 1252);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     // The mail form belongs to the mail folder; without the link the button stays disabled.
-    auto* mail = new QPushButton(QStringLiteral("Send Mail"), this);
-    mail->setObjectName(QStringLiteral("1003"));
+    auto* mail = withId(new QPushButton(QStringLiteral("Send Mail"), this), 1003);
     mail->setEnabled(bool(m_links.sendReportMail));
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("1004"));
-    HelpTopic::bind(help, QStringLiteral("Risk Management"));
-    for (QPushButton* b : { updateDb, m_updatePlan, ok, mail, help })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    QPushButton* help = helpButton(this, QStringLiteral("Risk Management"), 1004);
+    layout->addLayout(widgetRow({ updateDb, m_updatePlan, ok, mail, help }));
     resize(760, 620);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &CRisksOccurredDlg::OnSelChangeRisk);

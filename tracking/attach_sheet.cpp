@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/url_list_text.h"
+#include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 #include "tracking/attachment_rows.h"
 #include "tracking/status_commit.h"
@@ -96,14 +97,9 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
     else
         url->hide();
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
-    layout->addLayout(buttons);
+    layout->addWidget(new DialogButtons(this, { .accept = {} }));
     resize(520, 320);
 
     m_askSavePath = [this](const QString& proposed) {

@@ -25,6 +25,24 @@
 
 namespace dravik {
 
+namespace {
+
+// The headings of the summary stand out, bold and underlined.
+void EmphasiseHeadings(QTextDocument* summary)
+{
+    for (const QString& heading : RisksOccurredSummary::kHeadings) {
+        QTextCursor found = summary->find(heading, 0, QTextDocument::FindCaseSensitively);
+        if (found.isNull())
+            continue;
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        format.setFontUnderline(true);
+        found.mergeCharFormat(format);
+    }
+}
+
+} // namespace
+
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
 CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent, bool load, RiskLinks given)
@@ -47,11 +65,10 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     auto* layout = new QVBoxLayout(this);
     auto* changesRow = new QHBoxLayout;
     changesRow->addWidget(new QLabel(QStringLiteral("Plan Changes"), this));
-    const std::pair<const char*, const char*> links[]
-        = { { "1254", "Schedule" }, { "1255", "Scope" }, { "1256", "Resources" } };
+    const std::pair<int, const char*> links[] = { { 1254, "Schedule" }, { 1255, "Scope" }, { 1256, "Resources" } };
     for (const auto& [id, text] : links) {
-        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this);
-        link->setObjectName(QString::fromLatin1(id));
+        auto* link
+            = withId(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this), id);
         const QString heading = QString::fromLatin1(text) + QStringLiteral(" :-");
         connect(link, &QLabel::linkActivated, this, [this, heading] { ScrollToSection(heading); });
         changesRow->addWidget(link);
@@ -62,16 +79,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     m_summary = withId(new QTextEdit(this), 1257);
     m_summary->setReadOnly(true);
     m_summary->setPlainText(RisksOccurredSummary::text(changes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    // The headings stand out, bold and underlined.
-    for (const QString& heading : RisksOccurredSummary::kHeadings) {
-        QTextCursor found = m_summary->document()->find(heading, 0, QTextDocument::FindCaseSensitively);
-        if (found.isNull())
-            continue;
-        QTextCharFormat format;
-        format.setFontWeight(QFont::Bold);
-        format.setFontUnderline(true);
-        found.mergeCharFormat(format);
-    }
+    EmphasiseHeadings(m_summary->document());
     layout->addWidget(m_summary, 1);
 
     auto* risksRow = new QHBoxLayout;
@@ -85,15 +93,11 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     auto* chosen = new QGroupBox(QStringLiteral("Currently choosen risk"), this);
     auto* chosenForm = new QFormLayout(chosen);
     chosenForm->addRow(new QLabel(QStringLiteral("( Choose a risk in the table to view the plan )"), chosen));
-    m_id = readOnlyEdit(chosen, 1244);
-    m_name = readOnlyEdit(chosen, 1245);
-    m_type = readOnlyEdit(chosen, 1125);
-    m_plan = withId(new QPlainTextEdit(chosen), 1247);
+    chosenForm->addRow(QStringLiteral("Risk ID"), m_id = readOnlyEdit(chosen, 1244));
+    chosenForm->addRow(QStringLiteral("Name"), m_name = readOnlyEdit(chosen, 1245));
+    chosenForm->addRow(QStringLiteral("Type"), m_type = readOnlyEdit(chosen, 1125));
+    chosenForm->addRow(QStringLiteral("Current plan"), m_plan = withId(new QPlainTextEdit(chosen), 1247));
     m_plan->setReadOnly(true);
-    chosenForm->addRow(QStringLiteral("Risk ID"), m_id);
-    chosenForm->addRow(QStringLiteral("Name"), m_name);
-    chosenForm->addRow(QStringLiteral("Type"), m_type);
-    chosenForm->addRow(QStringLiteral("Current plan"), m_plan);
     risksRow->addWidget(chosen, 1);
     layout->addLayout(risksRow, 1);
 

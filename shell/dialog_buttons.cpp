@@ -1,6 +1,7 @@
 #include "shell/dialog_buttons.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPushButton>
 
 #include "shell/help_topic.h"
@@ -9,9 +10,12 @@ namespace dravik {
 
 namespace {
 
+// A standard button under the dialog's own text. Some platforms give standard buttons pictures;
+// the dialogs' buttons are text alone, as their own buttons are.
 QPushButton* named(QPushButton* button, const QString& text, int id)
 {
     button->setText(text);
+    button->setIcon(QIcon());
     button->setObjectName(QString::number(id));
     return button;
 }

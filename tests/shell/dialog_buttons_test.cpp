@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,6 +64,34 @@ TEST_F(DialogButtonsTest, EachRowHoldsTheDialogsTextsUnderTheStandardIds)
         for (const ButtonRow::Action& a : c.row.actions)
             EXPECT_EQ(box.action(a.id)->text(), a.text) << c.what;
     }
+}
+
+// A platform that gives the standard buttons pictures.
+class PicturedButtons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* answer) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+TEST_F(DialogButtonsTest, TheButtonsAreTextAloneWhereThePlatformGivesPictures)
+{
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new PicturedButtons(before));
+    {
+        QDialog dialog;
+        DialogButtons box(&dialog, { .helpTopic = "Preferences" });
+        QDialogButtonBox plain(QDialogButtonBox::Ok, &dialog);
+        EXPECT_FALSE(plain.button(QDialogButtonBox::Ok)->icon().isNull()) << "the platform gives pictures";
+        for (const QAbstractButton* b : box.buttons())
+            EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+    }
+    QApplication::setStyle(before);
 }
 
 TEST_F(DialogButtonsTest, AcceptRunsTheDialogsHandlerAndCancelRejects)

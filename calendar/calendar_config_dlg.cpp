@@ -4,7 +4,9 @@
 #include "calendar/holiday_comment_prompt.h"
 #include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
+#include "shell/dialog_buttons.h"
 #include "shell/help_topic.h"
+#include "widgets/dialog_controls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace dravik {
 
@@ -34,14 +37,6 @@ namespace {
 QString Hex(unsigned rgb)
 {
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
-}
-
-QPushButton* Button(QWidget* parent, int id, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -58,11 +53,20 @@ CCalendarConfigDlg::CCalendarConfigDlg(QWidget* parent, const QDate& today)
 
 void CCalendarConfigDlg::build()
 {
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildMonth());
+    top->addWidget(buildHolidayPanel());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buildButtons());
+}
+
+QGroupBox* CCalendarConfigDlg::buildMonth()
+{
     auto* gridBox = new QGroupBox(this);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
-    m_pCaption = new QLabel(gridBox);
-    m_pCaption->setObjectName(QString::number(calendar_id::kMonthCaption));
+    m_pCaption = withId(new QLabel(gridBox), calendar_id::kMonthCaption);
     m_pCaption->setAlignment(Qt::AlignCenter);
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setBold(true);
@@ -72,8 +76,7 @@ void CCalendarConfigDlg::build()
     // A day with both markers, "28 (w)(y)", shows whole.
     const int cellWidth = qMax(56, fontMetrics().horizontalAdvance(QStringLiteral("28 (w)(y)")) + 8);
     for (int w = 0; w < 7; ++w) {
-        auto* header = new QLabel(QString::fromLatin1(kDays[w]), gridBox);
-        header->setObjectName(QString::number(calendar_id::kHeaders[w]));
+        auto* header = withId(new QLabel(QString::fromLatin1(kDays[w]), gridBox), calendar_id::kHeaders[w]);
         header->setAlignment(Qt::AlignCenter);
         header->setFixedSize(cellWidth, 22);
         header->setStyleSheet(QStringLiteral("background:%1; color:white;").arg(Hex(MonthGrid::kHeaderRgb)));
@@ -82,8 +85,7 @@ void CCalendarConfigDlg::build()
         grid->addWidget(header, 1, w);
     }
     for (int k = 0; k < MonthGrid::kCells; ++k) {
-        auto* cell = new QLabel(gridBox);
-        cell->setObjectName(QString::number(calendar_id::kFirstDayCell + k));
+        auto* cell = withId(new QLabel(gridBox), calendar_id::kFirstDayCell + k);
         cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cell->setFixedSize(cellWidth, 24);
         cell->installEventFilter(this);
@@ -91,37 +93,50 @@ void CCalendarConfigDlg::build()
         grid->addWidget(cell, 2 + k / 7, k % 7);
     }
     auto* nav = new QHBoxLayout;
-    QPushButton* prevYear = Button(gridBox, calendar_id::kPreviousYear, QStringLiteral("<<"));
-    QPushButton* prev = Button(gridBox, calendar_id::kPrevious, QStringLiteral("<"));
-    QPushButton* todayButton = Button(gridBox, calendar_id::kToday, QStringLiteral("Today"));
-    QPushButton* next = Button(gridBox, calendar_id::kNext, QStringLiteral(">"));
-    QPushButton* nextYear = Button(gridBox, calendar_id::kNextYear, QStringLiteral(">>"));
-    for (QPushButton* b : { prevYear, prev, todayButton, next, nextYear })
+    const std::tuple<const char*, int, void (CalendarEditor::*)()> steps[] = {
+        { "<<", calendar_id::kPreviousYear, &CalendarEditor::PreviousYear },
+        { "<", calendar_id::kPrevious, &CalendarEditor::PreviousMonth },
+        { "Today", calendar_id::kToday, &CalendarEditor::Today },
+        { ">", calendar_id::kNext, &CalendarEditor::NextMonth },
+        { ">>", calendar_id::kNextYear, &CalendarEditor::NextYear },
+    };
+    for (const auto& [text, id, step] : steps) {
+        QPushButton* b = idButton(gridBox, QString::fromLatin1(text), id);
+        connect(b, &QPushButton::clicked, this, [this, step = step] {
+            (m_editor.*step)();
+            Refresh();
+        });
         nav->addWidget(b);
+    }
     auto* gridColumn = new QVBoxLayout(gridBox);
     gridColumn->addLayout(grid);
     gridColumn->addLayout(nav);
     gridColumn->addStretch(1);
+    return gridBox;
+}
 
+QGroupBox* CCalendarConfigDlg::buildHolidayPanel()
+{
     auto* panel = new QGroupBox(QStringLiteral("Holiday Setting"), this);
     auto* panelLayout = new QVBoxLayout(panel);
-    m_pDate = new QLineEdit(panel);
-    m_pDate->setObjectName(QString::number(calendar_id::kDateText));
-    m_pDate->setReadOnly(true);
-    m_pHolidayCheck = new QCheckBox(QStringLiteral("Holiday"), panel);
-    m_pHolidayCheck->setObjectName(QString::number(calendar_id::kHolidayCheck));
-    m_pYearlyCheck = new QCheckBox(QStringLiteral("Holiday that occurs yearly"), panel);
-    m_pYearlyCheck->setObjectName(QString::number(calendar_id::kYearlyCheck));
-    m_pWeeklyCheck = new QCheckBox(QStringLiteral("Holiday that occurs weekly"), panel);
-    m_pWeeklyCheck->setObjectName(QString::number(calendar_id::kWeeklyCheck));
-    m_pComment = new QPlainTextEdit(panel);
-    m_pComment->setObjectName(QString::number(calendar_id::kComment));
+    m_pDate = readOnlyEdit(panel, calendar_id::kDateText);
+    const auto check = [this, panel](const char* text, int id, void (CalendarEditor::*mark)(bool)) {
+        auto* box = withId(new QCheckBox(QString::fromLatin1(text), panel), id);
+        connect(box, &QCheckBox::clicked, this, [this, mark](bool on) {
+            (m_editor.*mark)(on);
+            Refresh();
+        });
+        return box;
+    };
+    m_pHolidayCheck = check("Holiday", calendar_id::kHolidayCheck, &CalendarEditor::CheckHoliday);
+    m_pYearlyCheck = check("Holiday that occurs yearly", calendar_id::kYearlyCheck, &CalendarEditor::CheckYearly);
+    m_pWeeklyCheck = check("Holiday that occurs weekly", calendar_id::kWeeklyCheck, &CalendarEditor::CheckWeekly);
+    m_pComment = withId(new QPlainTextEdit(panel), calendar_id::kComment);
     m_pComment->setReadOnly(true);
     m_pComment->setFixedHeight(40);
     auto* listBox = new QGroupBox(QStringLiteral("Holiday List"), panel);
     auto* listLayout = new QVBoxLayout(listBox);
-    m_pList = new QTreeWidget(listBox);
-    m_pList->setObjectName(QString::number(calendar_id::kHolidayList));
+    m_pList = withId(new QTreeWidget(listBox), calendar_id::kHolidayList);
     m_pList->setRootIsDecorated(false);
     m_pList->setColumnCount(2);
     m_pList->setHeaderLabels({ QStringLiteral("Holiday Type"), QStringLiteral("Date") });
@@ -136,61 +151,30 @@ void CCalendarConfigDlg::build()
     m_pList->setMinimumWidth(m_pList->columnWidth(0) + m_pList->columnWidth(1) + 2 * m_pList->frameWidth()
         + m_pList->verticalScrollBar()->sizeHint().width());
     listLayout->addWidget(m_pList);
-    panelLayout->addWidget(m_pDate);
-    panelLayout->addWidget(m_pHolidayCheck);
-    panelLayout->addWidget(m_pYearlyCheck);
-    panelLayout->addWidget(m_pWeeklyCheck);
-    panelLayout->addWidget(m_pComment);
+    for (QWidget* w :
+        std::initializer_list<QWidget*>{ m_pDate, m_pHolidayCheck, m_pYearlyCheck, m_pWeeklyCheck, m_pComment })
+        panelLayout->addWidget(w);
     panelLayout->addWidget(listBox, 1);
     // A floor only: a fixed minimum would stand in for the layout's own, and a dialog squeezed to it
     // (a small screen) would cut the holiday list off at the panel's edge.
     panel->setMinimumWidth(std::max(250, panel->minimumSizeHint().width()));
+    return panel;
+}
 
-    auto* buttons = new QHBoxLayout;
-    QPushButton* ok = Button(this, calendar_id::kOkButton, QStringLiteral("Ok"));
-    QPushButton* cancel = Button(this, 2, QStringLiteral("Cancel"));
-    QPushButton* reset = Button(this, calendar_id::kReset, QStringLiteral("Reset"));
-    QPushButton* apply = Button(this, 1, QStringLiteral("Apply"));
+QHBoxLayout* CCalendarConfigDlg::buildButtons()
+{
+    QPushButton* ok = idButton(this, QStringLiteral("Ok"), calendar_id::kOkButton);
+    QPushButton* cancel = idButton(this, QStringLiteral("Cancel"), button_id::kCancel);
+    QPushButton* reset = idButton(this, QStringLiteral("Reset"), calendar_id::kReset);
+    QPushButton* apply = idButton(this, QStringLiteral("Apply"), button_id::kOk);
     apply->setDefault(true);
-    m_pHelp = Button(this, calendar_id::kHelp, QStringLiteral("Help"));
-    for (QPushButton* b : { ok, cancel, reset, apply, m_pHelp })
-        buttons->addWidget(b);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(gridBox);
-    top->addWidget(panel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-
-    auto navigate = [this](void (CalendarEditor::*step)()) {
-        return [this, step] {
-            (m_editor.*step)();
-            Refresh();
-        };
-    };
-    connect(prevYear, &QPushButton::clicked, this, navigate(&CalendarEditor::PreviousYear));
-    connect(prev, &QPushButton::clicked, this, navigate(&CalendarEditor::PreviousMonth));
-    connect(todayButton, &QPushButton::clicked, this, navigate(&CalendarEditor::Today));
-    connect(next, &QPushButton::clicked, this, navigate(&CalendarEditor::NextMonth));
-    connect(nextYear, &QPushButton::clicked, this, navigate(&CalendarEditor::NextYear));
-    connect(m_pHolidayCheck, &QCheckBox::clicked, this, [this](bool on) {
-        m_editor.CheckHoliday(on);
-        Refresh();
-    });
-    connect(m_pYearlyCheck, &QCheckBox::clicked, this, [this](bool on) {
-        m_editor.CheckYearly(on);
-        Refresh();
-    });
-    connect(m_pWeeklyCheck, &QCheckBox::clicked, this, [this](bool on) {
-        m_editor.CheckWeekly(on);
-        Refresh();
-    });
+    m_pHelp = idButton(this, QStringLiteral("Help"), calendar_id::kHelp);
+    HelpTopic::bind(m_pHelp, QStringLiteral("Configuring calendar"));
     connect(ok, &QPushButton::clicked, this, &CCalendarConfigDlg::OnOkButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(reset, &QPushButton::clicked, this, &CCalendarConfigDlg::OnReset);
     connect(apply, &QPushButton::clicked, this, &CCalendarConfigDlg::OnApply);
-    HelpTopic::bind(m_pHelp, QStringLiteral("Configuring calendar"));
+    return widgetRow({ ok, cancel, reset, apply, m_pHelp });
 }
 
 void CCalendarConfigDlg::LoadCalendar()

@@ -9,6 +9,8 @@
 #include "calendar/calendar_store.h"
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -61,6 +63,9 @@ protected:
 
 private:
     void build();
+    QGroupBox* buildMonth();
+    QGroupBox* buildHolidayPanel();
+    QHBoxLayout* buildButtons();
     bool Save();
     void OnHelp();
     int cellIndexOf(QObject* object) const;

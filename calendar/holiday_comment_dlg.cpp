@@ -4,8 +4,8 @@
 #include "calendar/holiday_book.h"
 #include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,9 +25,7 @@ CHolidayCommentDlg::CHolidayCommentDlg(QWidget* parent)
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(QStringLiteral("1121"));
     m_pEdit->setMaxLength(HolidayBook::kCommentLimit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new DialogButtons(this, {});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPrompt);
     layout->addWidget(m_pEdit);

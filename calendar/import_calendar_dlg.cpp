@@ -1,8 +1,8 @@
 #include "calendar/import_calendar_dlg.h"
 
 #include "calendar/calendar_ids.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,11 +29,7 @@ CImportCalendarDlg::CImportCalendarDlg(QWidget* parent)
     auto* open = new QPushButton(QStringLiteral("Open File"), this);
     open->setObjectName(QStringLiteral("1003"));
     open->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CImportCalendarDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new DialogButtons(this, { .accept = QStringLiteral("Import") });
     connect(open, &QPushButton::clicked, this, &CImportCalendarDlg::OnOpenFile);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_pPath, 1);

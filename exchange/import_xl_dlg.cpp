@@ -4,11 +4,10 @@
 #include "exchange/plan_import.h"
 #include "exchange/workbook_reading.h"
 #include "platform/workbook/xls_child.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -65,9 +64,8 @@ CImportXLDlg::CImportXLDlg(const QString& workbookPath, QWidget* parent)
     middle->addWidget(recordsLabel);
     middle->addWidget(m_pRecords);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(ControlName(kHelpButton));
+    auto* buttons = new DialogButtons(
+        this, { .helpTopic = QStringLiteral("Importing Plan From Excel"), .helpId = kHelpButton }, [this] { OnOK(); });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(columnsGroup, 0, 0);
@@ -77,9 +75,6 @@ CImportXLDlg::CImportXLDlg(const QString& workbookPath, QWidget* parent)
 
     connect(map, &QPushButton::clicked, this, &CImportXLDlg::OnMap);
     connect(m_pPairs, &QListWidget::itemDoubleClicked, this, &CImportXLDlg::OnPairDblClk);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CImportXLDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    HelpTopic::bind(help, QStringLiteral("Importing Plan From Excel"));
 }
 
 bool CImportXLDlg::LoadWorkbook()

@@ -1,8 +1,8 @@
 #include "exchange/workbook_reading.h"
 
 #include "platform/workbook/xls_child.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -37,15 +37,14 @@ CWorkbookReading::CWorkbookReading(QWidget* parent)
     auto* bar = new QProgressBar(this);
     bar->setRange(0, 0); // no measure of progress: only that it goes on
     bar->setTextVisible(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    // Cancel, Escape and the window's close button all reject.
+    auto* buttons = new DialogButtons(this, { .accept = {} });
+    m_cancel = buttons->cancelButton();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(bar);
     layout->addWidget(buttons);
     setMinimumWidth(360);
-    // Cancel, Escape and the window's close button all reject.
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_showTimer.setSingleShot(true);
     connect(&m_showTimer, &QTimer::timeout, this, &QWidget::show);
 }

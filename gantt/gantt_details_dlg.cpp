@@ -1,6 +1,6 @@
 #include "gantt/gantt_details_dlg.h"
 
-#include <QDialogButtonBox>
+#include "shell/dialog_buttons.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,10 +74,8 @@ CGanttTaskDetailsDlg::CGanttTaskDetailsDlg(const gantt::GanttTaskDetails& d, QWi
     grid->addWidget(resources, 1, 1);
     grid->addWidget(Field(1219, d.progress, true, outer), 2, 0, 1, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    auto* buttons = new DialogButtons(this, { .cancel = {} });
     buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outer);

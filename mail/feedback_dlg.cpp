@@ -1,7 +1,6 @@
 #include "mail/feedback_dlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "mail/feedback_mail.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik::mail {
 
@@ -60,18 +59,14 @@ CFeedbackDlg::CFeedbackDlg(FeedbackLinks links, QWidget* parent)
     auto* feedback = new QGroupBox(QStringLiteral("User Feedback"), this);
     auto* feedbackLayout = new QVBoxLayout(feedback);
     feedbackLayout->addWidget(m_feedback);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    HelpTopic::bind(buttons->addButton(QDialogButtonBox::Help), QStringLiteral("Feedback"));
+    auto* buttons
+        = new DialogButtons(this, { .accept = QStringLiteral("Send"), .helpTopic = QStringLiteral("Feedback") });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(user);
     layout->addWidget(feedback, 1);
     layout->addWidget(m_dontAsk);
     layout->addWidget(waitNote());
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CFeedbackDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CFeedbackDlg::reject);
     setDetails(LoadFeedbackDetails());
     resize(440, 520);
 }

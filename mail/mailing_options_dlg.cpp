@@ -1,12 +1,11 @@
 #include "mail/mailing_options_dlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik::mail {
 
@@ -24,16 +23,12 @@ CMailingOptionsDlg::CMailingOptionsDlg(int userType, QWidget* parent)
     }
     // The new-task choice is the server's to offer; the box stays hidden but keeps its value.
     m_boxes[0]->setVisible(false);
-    auto* buttons = new QDialogButtonBox(this);
-    m_set = buttons->addButton(QStringLiteral("Set"), QDialogButtonBox::AcceptRole);
-    m_set->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    HelpTopic::bind(buttons->addButton(QDialogButtonBox::Help), QStringLiteral("Mailing options"));
+    auto* buttons
+        = new DialogButtons(this, { .accept = QStringLiteral("Set"), .helpTopic = QStringLiteral("Mailing options") });
+    m_set = buttons->acceptButton();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CMailingOptionsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CMailingOptionsDlg::reject);
 
     m_form.Load(userType);
     const MailingOptionBoxes& b = m_form.boxes();

@@ -1,6 +1,5 @@
 #include "mail/recommend_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "mail/recommend_mail.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik::mail {
 
@@ -28,9 +28,7 @@ CRecommendDlg::CRecommendDlg(QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("Send to Email ID's :\n(Separated by commas)"), this), m_addresses);
     form->addRow(QStringLiteral("Subject :"), m_subject);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    auto* buttons = new DialogButtons(this, { .accept = QStringLiteral("Send") });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("Your Message :"), this));
@@ -38,8 +36,6 @@ CRecommendDlg::CRecommendDlg(QWidget* parent)
     layout->addWidget(m_description, 1);
     layout->addWidget(waitNote());
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CRecommendDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CRecommendDlg::reject);
     resize(460, 480);
 }
 

@@ -1,6 +1,5 @@
 #include "mail/send_mail_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,7 +12,7 @@
 #include "core/prompt.h"
 #include "mail/mail_request.h"
 #include "mail/user_address_dlg.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik::mail {
 
@@ -37,19 +36,13 @@ CSendMailDlg::CSendMailDlg(QWidget* parent)
     auto* bodyBox = new QGroupBox(QStringLiteral("Mail Body"), this);
     auto* bodyLayout = new QVBoxLayout(bodyBox);
     bodyLayout->addWidget(m_body);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* send = buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
-    send->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    HelpTopic::bind(help, QStringLiteral("Sending mail"));
+    auto* buttons
+        = new DialogButtons(this, { .accept = QStringLiteral("Send"), .helpTopic = QStringLiteral("Sending mail") });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addWidget(bodyBox, 1);
     layout->addWidget(buttons);
     connect(address, &QPushButton::clicked, this, &CSendMailDlg::OnAddress);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSendMailDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSendMailDlg::reject);
     resize(460, 420);
 }
 

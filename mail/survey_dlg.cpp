@@ -1,7 +1,7 @@
 #include "mail/survey_dlg.h"
 
+#include "shell/dialog_buttons.h"
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,15 +66,11 @@ CSurveyDlg::CSurveyDlg(QWidget* parent)
     scroll->setWidgetResizable(true);
     // The focus goes through to the first answer, not to the frame around the questions.
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    auto* buttons = new DialogButtons(this, { .accept = QStringLiteral("Send") });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(waitNote());
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSurveyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSurveyDlg::reject);
     resize(620, 600);
 }
 

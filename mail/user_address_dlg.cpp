@@ -1,6 +1,5 @@
 #include "mail/user_address_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -8,6 +7,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "mail/mail_request.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik::mail {
 
@@ -21,12 +21,10 @@ CUserAddressDlg::CUserAddressDlg(QWidget* parent)
     m_list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Address") });
     m_list->setColumnWidth(0, 100);
     m_list->setColumnWidth(1, 150);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new DialogButtons(this, {});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CUserAddressDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CUserAddressDlg::reject);
     resize(320, 300);
 }
 

@@ -1,6 +1,6 @@
 #include "plan/task_prop_sheet.h"
 
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 #include "core/resource_cost.h"
 #include "core/session.h"
@@ -9,13 +9,11 @@
 #include "plan/task_sheet_exchange.h"
 #include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
-#include "shell/help_topic.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,6 +54,20 @@ QTableWidgetItem* ReadOnly(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+// The task's resources as they came, where nothing can be priced or checked: nothing in them can be changed.
+void ShowAsTheyAre(QTableWidget* grid, const std::vector<TaskResourceAssignment>& assignments)
+{
+    grid->setRowCount(int(assignments.size()));
+    for (int r = 0; r < int(assignments.size()); ++r) {
+        const TaskResourceAssignment& a = assignments[size_t(r)];
+        grid->setItem(r, 0, ReadOnly(a.m_bOwner ? kOwnerMark : QString()));
+        grid->setItem(r, 1, ReadOnly(a.m_strResourceId));
+        grid->setItem(r, 2, ReadOnly(QString::number(a.m_nUnits)));
+        grid->setItem(r, 3, ReadOnly(QString::number(a.m_dCost, 'f', 3)));
+    }
+    grid->setEnabled(false);
 }
 
 // Sets a cell's text in place: the cell being edited may be the one whose change is being handled.
@@ -122,12 +134,7 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced();
     m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
 
-    auto* buttons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Each page has a help topic of its own; the button names the shown page's.
-    QPushButton* help = buttons->button(QDialogButtonBox::Help);
     const auto keyword = [this] {
         const QWidget* page = m_tabs->currentWidget();
         if (page == m_pages[TaskSheetValues::kResources])
@@ -138,7 +145,8 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
             return QStringLiteral("Advanced Task Options");
         return QStringLiteral("General Task Information");
     };
-    HelpTopic::bind(help, keyword());
+    auto* buttons = new DialogButtons(this, { .helpTopic = keyword() });
+    QPushButton* help = buttons->helpButton();
     connect(m_tabs, &QTabWidget::currentChanged, help, [help, keyword] { help->setToolTip(keyword()); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -236,24 +244,18 @@ QWidget* CTaskPropSheet::BuildGeneral()
         if (!m_bFilling)
             m_values.milestone = on;
     });
-    connect(m_duration, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_bFilling)
-            return;
-        m_general.DurationTyped(text);
-        ShowGeneral();
-    });
-    connect(m_start, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (m_bFilling)
-            return;
-        m_general.StartChosen(date);
-        ShowGeneral();
-    });
-    connect(m_end, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (m_bFilling)
-            return;
-        m_general.EndChosen(date);
-        ShowGeneral();
-    });
+    // The duration and the two dates each move the others.
+    const auto retime = [this](auto* field, auto changed, auto rule) {
+        connect(field, changed, this, [this, rule](const auto& value) {
+            if (m_bFilling)
+                return;
+            (m_general.*rule)(value);
+            ShowGeneral();
+        });
+    };
+    retime(m_duration, &QLineEdit::textChanged, &CGeneralPageRules::DurationTyped);
+    retime(m_start, &QDateEdit::dateChanged, &CGeneralPageRules::StartChosen);
+    retime(m_end, &QDateEdit::dateChanged, &CGeneralPageRules::EndChosen);
     return page;
 }
 
@@ -309,15 +311,7 @@ QWidget* CTaskPropSheet::BuildResources()
         note->setObjectName(QStringLiteral("ratesNote"));
         note->setWordWrap(true);
         layout->addWidget(note);
-        m_resourceGrid->setRowCount(int(m_values.assignments.size()));
-        for (int r = 0; r < int(m_values.assignments.size()); ++r) {
-            const TaskResourceAssignment& a = m_values.assignments[size_t(r)];
-            m_resourceGrid->setItem(r, 0, ReadOnly(a.m_bOwner ? kOwnerMark : QString()));
-            m_resourceGrid->setItem(r, 1, ReadOnly(a.m_strResourceId));
-            m_resourceGrid->setItem(r, 2, ReadOnly(QString::number(a.m_nUnits)));
-            m_resourceGrid->setItem(r, 3, ReadOnly(QString::number(a.m_dCost, 'f', 3)));
-        }
-        m_resourceGrid->setEnabled(false);
+        ShowAsTheyAre(m_resourceGrid, m_values.assignments);
     }
     auto* costRow = new QFormLayout;
     m_cost = new QLineEdit(m_values.cost, page);

@@ -2,6 +2,8 @@
 
 #include "core/prompt.h"
 #include "projectinfo/doc_properties_dlg.h"
+#include "shell/dialog_buttons.h"
+#include "widgets/dialog_controls.h"
 #include "widgets/grid_format.h"
 
 #include <QFont>
@@ -34,16 +36,13 @@ CAddPhaseDlg::CAddPhaseDlg(bool addMode, PhaseEdit edit, QWidget* parent)
     setWindowTitle(QStringLiteral("Tembrel - Add Phase"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_edName->setObjectName(QStringLiteral("1296"));
-    m_edName->setText(m_edit.phase().name);
+    withId(m_edName, 1296)->setText(m_edit.phase().name);
     m_edName->setReadOnly(!m_addMode);
-    m_edReviewers->setObjectName(QStringLiteral("1145"));
-    m_edReviewers->setPlainText(m_edit.phase().reviewer);
+    withId(m_edReviewers, 1145)->setPlainText(m_edit.phase().reviewer);
     m_edReviewers->setTabChangesFocus(true);
     m_edReviewers->setFixedHeight(m_edReviewers->fontMetrics().lineSpacing() * 3 + 10);
 
-    m_grid->setObjectName(QStringLiteral("1001"));
-    m_grid->setColumnCount(2);
+    withId(m_grid, 1001)->setColumnCount(2);
     m_grid->setHorizontalHeaderLabels({ QStringLiteral("Document Name"), QStringLiteral("Review Type") });
     QFont bold = m_grid->horizontalHeader()->font();
     bold.setBold(true);
@@ -62,18 +61,12 @@ CAddPhaseDlg::CAddPhaseDlg(bool addMode, PhaseEdit edit, QWidget* parent)
             OnAddDocument();
     });
 
-    const auto button = [this](const QString& text, int id) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::number(id));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* add = button(QStringLiteral("Add Document"), 10);
-    QPushButton* modify = button(QStringLiteral("Modify"), 1005);
-    QPushButton* remove = button(QStringLiteral("Delete"), 11);
-    QPushButton* set = button(QStringLiteral("set"), 1);
+    QPushButton* add = idButton(this, QStringLiteral("Add Document"), 10);
+    QPushButton* modify = idButton(this, QStringLiteral("Modify"), 1005);
+    QPushButton* remove = idButton(this, QStringLiteral("Delete"), 11);
+    QPushButton* set = idButton(this, QStringLiteral("set"), button_id::kOk);
     set->setDefault(true);
-    QPushButton* cancel = button(QStringLiteral("Cancel"), 2);
+    QPushButton* cancel = idButton(this, QStringLiteral("Cancel"), button_id::kCancel);
     connect(add, &QPushButton::clicked, this, &CAddPhaseDlg::OnAddDocument);
     connect(modify, &QPushButton::clicked, this, &CAddPhaseDlg::OnModifyDocument);
     connect(remove, &QPushButton::clicked, this, &CAddPhaseDlg::OnDeleteDocument);
@@ -85,20 +78,11 @@ CAddPhaseDlg::CAddPhaseDlg(bool addMode, PhaseEdit edit, QWidget* parent)
     fields->addWidget(m_edName, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Reviewers"), this), 1, 0, Qt::AlignTop);
     fields->addWidget(m_edReviewers, 1, 1);
-    auto* gridButtons = new QHBoxLayout;
-    gridButtons->addWidget(add);
-    gridButtons->addWidget(modify);
-    gridButtons->addWidget(remove);
-    gridButtons->addStretch(1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(set);
-    bottom->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(gridButtons);
+    layout->addLayout(widgetRow({ add, modify, remove, nullptr }));
     layout->addWidget(m_grid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(widgetRow({ nullptr, set, cancel }));
     resize(520, 380);
     fillGrid();
 }

@@ -1,9 +1,9 @@
 #include "projectinfo/doc_properties_dlg.h"
 
 #include "core/prompt.h"
+#include "shell/dialog_buttons.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +38,7 @@ CDocPropertiesDlg::CDocPropertiesDlg(bool addMode, Check check, QWidget* parent)
     m_cbReviewType->setCurrentIndex(-1);
     m_cbReviewType->lineEdit()->setMaxLength(kMaxReviewType);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDocPropertiesDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new DialogButtons(this, {}, [this] { OnOK(); });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Docement Name"), this), 0, 0, Qt::AlignTop);

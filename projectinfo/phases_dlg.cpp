@@ -5,12 +5,13 @@
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/phases_page.h"
+#include "shell/dialog_buttons.h"
 #include "shell/save_file_dialog.h"
+#include "widgets/dialog_controls.h"
 #include "widgets/grid_format.h"
 #include "widgets/rich_text_format_bar.h"
 #include "widgets/rtf_edit_ctrl.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -65,19 +66,13 @@ CPhasesDlg::CPhasesDlg(QWidget* parent)
             OnAddPhase();
     });
 
-    const auto button = [this](const QString& text, int id) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::number(id));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* add = button(QStringLiteral("Add Phase"), 10);
-    QPushButton* modify = button(QStringLiteral("Modify"), 1005);
-    QPushButton* remove = button(QStringLiteral("Delete"), 11);
-    QPushButton* save = button(QStringLiteral("Save"), 1);
+    QPushButton* add = idButton(this, QStringLiteral("Add Phase"), 10);
+    QPushButton* modify = idButton(this, QStringLiteral("Modify"), 1005);
+    QPushButton* remove = idButton(this, QStringLiteral("Delete"), 11);
+    QPushButton* save = idButton(this, QStringLiteral("Save"), button_id::kOk);
     save->setDefault(true);
-    QPushButton* saveAs = button(QStringLiteral("Save As"), 9);
-    QPushButton* close = button(QStringLiteral("Close"), 2);
+    QPushButton* saveAs = idButton(this, QStringLiteral("Save As"), 9);
+    QPushButton* close = idButton(this, QStringLiteral("Close"), button_id::kCancel);
     connect(add, &QPushButton::clicked, this, &CPhasesDlg::OnAddPhase);
     connect(modify, &QPushButton::clicked, this, &CPhasesDlg::OnModifyPhase);
     connect(remove, &QPushButton::clicked, this, &CPhasesDlg::OnDeletePhase);
@@ -85,22 +80,12 @@ CPhasesDlg::CPhasesDlg(QWidget* parent)
     connect(saveAs, &QPushButton::clicked, this, &CPhasesDlg::OnSaveAs);
     connect(close, &QPushButton::clicked, this, &CPhasesDlg::reject);
 
-    auto* gridButtons = new QHBoxLayout;
-    gridButtons->addWidget(add);
-    gridButtons->addWidget(modify);
-    gridButtons->addWidget(remove);
-    gridButtons->addStretch(1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(save);
-    bottom->addWidget(saveAs);
-    bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(gridButtons);
+    layout->addLayout(widgetRow({ add, modify, remove, nullptr }));
     layout->addWidget(m_grid, 3);
     layout->addWidget(m_bar);
     layout->addWidget(m_editor, 2);
-    layout->addLayout(bottom);
+    layout->addLayout(widgetRow({ nullptr, save, saveAs, close }));
     resize(720, 560);
 }
 

@@ -6,11 +6,12 @@
 #include "core/session.h"
 #include "projectinfo/project_info_rights.h"
 #include "serverapi/wire/result_codes.h"
+#include "shell/dialog_buttons.h"
+#include "widgets/dialog_controls.h"
 #include "widgets/rich_text_format_bar.h"
 #include "widgets/rtf_edit_ctrl.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -37,26 +38,17 @@ CProjectInfoDlg::CProjectInfoDlg(QWidget* parent)
             QStringLiteral("Document (*.doc);;All Files (*.*)"), nullptr, QFileDialog::DontUseNativeDialog);
     };
 
-    m_btnSave->setObjectName(QStringLiteral("1"));
-    m_btnSave->setDefault(true);
-    m_btnSaveAs->setObjectName(QStringLiteral("1292"));
-    m_btnSaveAs->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    withId(m_btnSave, button_id::kOk)->setDefault(true);
+    withId(m_btnSaveAs, 1292)->setAutoDefault(false);
+    QPushButton* cancel = idButton(this, QStringLiteral("Cancel"), button_id::kCancel);
     connect(m_btnSave, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveInformation);
     connect(m_btnSaveAs, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveAsFile);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(m_btnSave);
-    bottom->addWidget(m_btnSaveAs);
-    bottom->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     layout->addWidget(m_editor, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(widgetRow({ nullptr, m_btnSave, m_btnSaveAs, cancel }));
     resize(640, 460);
 }
 

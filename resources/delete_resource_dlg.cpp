@@ -1,9 +1,9 @@
 #include "resources/delete_resource_dlg.h"
 
 #include "core/prompt.h"
+#include "shell/dialog_buttons.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -26,14 +26,12 @@ CDeleteResourceDlg::CDeleteResourceDlg(const QList<CResourceRecord>& resources, 
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new DialogButtons(this, {});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select the resources to be deleted."), this));
     layout->addWidget(m_selectAll);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDeleteResourceDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_selectAll, &QCheckBox::clicked, this, &CDeleteResourceDlg::OnSelectAll);
     connect(m_list, &QListWidget::itemChanged, this, &CDeleteResourceDlg::OnListSelChange);
 }

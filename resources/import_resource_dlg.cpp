@@ -3,9 +3,9 @@
 #include "core/ansi_text_file.h"
 #include "core/prompt.h"
 #include "resources/resource_file.h"
+#include "shell/dialog_buttons.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -37,9 +37,7 @@ CImportResourceDlg::CImportResourceDlg(int viewerRole, QWidget* parent)
     auto* inGroup = new QVBoxLayout(group);
     inGroup->addWidget(m_importAll);
     inGroup->addWidget(m_list);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    auto* buttons = new DialogButtons(this, { .accept = QStringLiteral("Import") });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(open, 0, Qt::AlignLeft);
     layout->addWidget(m_path);
@@ -48,8 +46,6 @@ CImportResourceDlg::CImportResourceDlg(int viewerRole, QWidget* parent)
     connect(open, &QPushButton::clicked, this, &CImportResourceDlg::OnOpenFile);
     connect(m_importAll, &QCheckBox::clicked, this, &CImportResourceDlg::OnImportAll);
     connect(m_list, &QListWidget::itemChanged, this, &CImportResourceDlg::OnListChange);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CImportResourceDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CImportResourceDlg::OnOpenFile()

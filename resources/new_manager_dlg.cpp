@@ -4,8 +4,8 @@
 #include "core/tagged_text.h"
 #include "resources/information_page_rules.h"
 #include "resources/new_manager_rules.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,12 +40,10 @@ CNewManagerDlg::CNewManagerDlg(QWidget* parent)
     cost->addWidget(new QLabel(QStringLiteral("/ Per Day"), this));
     form->addRow(QStringLiteral("Cost :"), cost);
     form->addRow(QStringLiteral("e-mail :"), m_email);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new DialogButtons(this, {});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewManagerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_id->installEventFilter(this);
     m_cost->installEventFilter(this);
 }

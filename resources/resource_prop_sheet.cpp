@@ -2,9 +2,8 @@
 
 #include "resources/cost_page.h"
 #include "resources/information_page.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,14 +27,10 @@ CResourcePropSheet::CResourcePropSheet(
     m_tabs->addTab(m_costHolder, QStringLiteral("Cost"));
     new QVBoxLayout(m_costHolder);
     m_costHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* buttons
-        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    HelpTopic::bind(buttons->button(QDialogButtonBox::Help), QStringLiteral("Adding a resource"));
+    auto* buttons = new DialogButtons(this, { .helpTopic = QStringLiteral("Adding a resource") });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CResourcePropSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CResourcePropSheet::OnTabChanged);
     // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
     m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);

@@ -2,9 +2,9 @@
 
 #include "core/prompt.h"
 #include "risks/risk_choices.h"
+#include "shell/dialog_buttons.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,13 +67,7 @@ CAddRiskDlg::CAddRiskDlg(const CRiskRecord& risk, QWidget* parent)
     form->addRow(QStringLiteral("Impact of Risk"), m_impact);
     form->addRow(QStringLiteral("Contingency plan"), m_plan);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* add = buttons->addButton(QStringLiteral("Add"), QDialogButtonBox::AcceptRole);
-    add->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    connect(add, &QPushButton::clicked, this, &CAddRiskDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Add") }, [this] { OnOK(); }));
     m_name->setFocus();
 }
 

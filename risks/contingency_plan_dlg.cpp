@@ -2,8 +2,8 @@
 
 #include "core/prompt.h"
 #include "core/risk_text.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,11 +29,8 @@ CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* pa
     m_new = new QPlainTextEdit(this);
     m_new->setObjectName(QStringLiteral("1144"));
     layout->addWidget(m_new);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* update = buttons->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
-    update->setDefault(true);
-    layout->addWidget(buttons);
-    connect(update, &QPushButton::clicked, this, &CContingencyPlanDlg::OnUpdate);
+    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Update"), .cancel = {} },
+        [this] { OnUpdate(); }));
     m_new->setFocus();
 }
 

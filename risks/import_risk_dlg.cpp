@@ -3,9 +3,9 @@
 #include "core/ansi_text_file.h"
 #include "core/session.h"
 #include "risks/risk_file.h"
+#include "shell/dialog_buttons.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,17 +43,11 @@ CImportRiskDlg::CImportRiskDlg(QWidget* parent)
     m_all->setObjectName(QStringLiteral("1176"));
     m_all->setEnabled(false);
     layout->addWidget(m_all);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
-    import->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
+    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Import") }, [this] { OnImport(); }));
 
     connect(open, &QPushButton::clicked, this, &CImportRiskDlg::OnOpenFile);
     connect(m_all, &QCheckBox::clicked, this, &CImportRiskDlg::OnImportAll);
     connect(m_list, &QListWidget::itemChanged, this, &CImportRiskDlg::OnItemChanged);
-    connect(import, &QPushButton::clicked, this, &CImportRiskDlg::OnImport);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CImportRiskDlg::OnOpenFile()

@@ -2,10 +2,9 @@
 
 #include "core/risk_record.h"
 #include "risks/risk_log_page.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/save_file_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +21,7 @@ namespace dravik {
 namespace {
 
 constexpr int kColumnPixels = 2000 / 15;
+constexpr int kSaveAsId = 1292;
 
 QTableWidgetItem* Cell(const QString& text)
 {
@@ -73,20 +73,16 @@ CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
     m_total->setMaximumWidth(80);
     bottom->addWidget(m_total);
     bottom->addStretch();
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
-    ok->setDefault(true);
-    QPushButton* saveAs = box->addButton(QStringLiteral("Save As"), QDialogButtonBox::ActionRole);
-    saveAs->setObjectName(QStringLiteral("1292"));
-    QPushButton* help = box->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Risk Management"));
+    auto* box = new DialogButtons(this,
+        { .actions = { { QStringLiteral("Save As"), kSaveAsId } },
+            .cancel = {},
+            .helpTopic = QStringLiteral("Risk Management"),
+            .helpId = 1003 });
     bottom->addWidget(box);
     layout->addLayout(bottom);
     resize(860, 520);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(saveAs, &QPushButton::clicked, this, [this] { RiskLogPage::Write(askSavePath); });
+    connect(box->action(kSaveAsId), &QPushButton::clicked, this, [this] { RiskLogPage::Write(askSavePath); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         const QString text = DetailsAt(row, column);
         if (!text.isEmpty())
@@ -166,9 +162,7 @@ CRiskLogTextDlg::CRiskLogTextDlg(const QString& text, QWidget* parent)
     edit->setReadOnly(true);
     edit->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     layout->addWidget(edit);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    layout->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(new DialogButtons(this, { .cancel = {} }));
     resize(420, 260);
 }
 

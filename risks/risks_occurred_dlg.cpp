@@ -5,7 +5,8 @@
 #include "risks/contingency_plan_dlg.h"
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
+#include "widgets/dialog_controls.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -26,12 +27,18 @@ namespace dravik {
 
 namespace {
 
-QLineEdit* Shown(QWidget* parent, const char* id)
+// The headings of the summary stand out, bold and underlined.
+void EmphasiseHeadings(QTextDocument* summary)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setReadOnly(true);
-    return edit;
+    for (const QString& heading : RisksOccurredSummary::kHeadings) {
+        QTextCursor found = summary->find(heading, 0, QTextDocument::FindCaseSensitively);
+        if (found.isNull())
+            continue;
+        QTextCharFormat format;
+        format.setFontWeight(QFont::Bold);
+        format.setFontUnderline(true);
+        found.mergeCharFormat(format);
+    }
 }
 
 } // namespace
@@ -58,11 +65,10 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     auto* layout = new QVBoxLayout(this);
     auto* changesRow = new QHBoxLayout;
     changesRow->addWidget(new QLabel(QStringLiteral("Plan Changes"), this));
-    const std::pair<const char*, const char*> links[]
-        = { { "1254", "Schedule" }, { "1255", "Scope" }, { "1256", "Resources" } };
+    const std::pair<int, const char*> links[] = { { 1254, "Schedule" }, { 1255, "Scope" }, { 1256, "Resources" } };
     for (const auto& [id, text] : links) {
-        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this);
-        link->setObjectName(QString::fromLatin1(id));
+        auto* link
+            = withId(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromLatin1(text)), this), id);
         const QString heading = QString::fromLatin1(text) + QStringLiteral(" :-");
         connect(link, &QLabel::linkActivated, this, [this, heading] { ScrollToSection(heading); });
         changesRow->addWidget(link);
@@ -70,64 +76,40 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
     changesRow->addStretch();
     layout->addLayout(changesRow);
 
-    m_summary = new QTextEdit(this);
-    m_summary->setObjectName(QStringLiteral("1257"));
+    m_summary = withId(new QTextEdit(this), 1257);
     m_summary->setReadOnly(true);
     m_summary->setPlainText(RisksOccurredSummary::text(changes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    // The headings stand out, bold and underlined.
-    for (const QString& heading : RisksOccurredSummary::kHeadings) {
-        QTextCursor found = m_summary->document()->find(heading, 0, QTextDocument::FindCaseSensitively);
-        if (found.isNull())
-            continue;
-        QTextCharFormat format;
-        format.setFontWeight(QFont::Bold);
-        format.setFontUnderline(true);
-        found.mergeCharFormat(format);
-    }
+    EmphasiseHeadings(m_summary->document());
     layout->addWidget(m_summary, 1);
 
     auto* risksRow = new QHBoxLayout;
     auto* table = new QGroupBox(QStringLiteral("Risks in risk table"), this);
     auto* tableLayout = new QVBoxLayout(table);
     tableLayout->addWidget(new QLabel(QStringLiteral("( Check a risk to denote that the risk has occured )"), table));
-    m_list = new QListWidget(table);
-    m_list->setObjectName(QStringLiteral("1251"));
+    m_list = withId(new QListWidget(table), 1251);
     tableLayout->addWidget(m_list);
     risksRow->addWidget(table, 1);
 
     auto* chosen = new QGroupBox(QStringLiteral("Currently choosen risk"), this);
     auto* chosenForm = new QFormLayout(chosen);
     chosenForm->addRow(new QLabel(QStringLiteral("( Choose a risk in the table to view the plan )"), chosen));
-    m_id = Shown(chosen, "1244");
-    m_name = Shown(chosen, "1245");
-    m_type = Shown(chosen, "1125");
-    m_plan = new QPlainTextEdit(chosen);
-    m_plan->setObjectName(QStringLiteral("1247"));
+    chosenForm->addRow(QStringLiteral("Risk ID"), m_id = readOnlyEdit(chosen, 1244));
+    chosenForm->addRow(QStringLiteral("Name"), m_name = readOnlyEdit(chosen, 1245));
+    chosenForm->addRow(QStringLiteral("Type"), m_type = readOnlyEdit(chosen, 1125));
+    chosenForm->addRow(QStringLiteral("Current plan"), m_plan = withId(new QPlainTextEdit(chosen), 1247));
     m_plan->setReadOnly(true);
-    chosenForm->addRow(QStringLiteral("Risk ID"), m_id);
-    chosenForm->addRow(QStringLiteral("Name"), m_name);
-    chosenForm->addRow(QStringLiteral("Type"), m_type);
-    chosenForm->addRow(QStringLiteral("Current plan"), m_plan);
     risksRow->addWidget(chosen, 1);
     layout->addLayout(risksRow, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* updateDb = new QPushButton(QStringLiteral("Update Risk Database"), this);
-    updateDb->setObjectName(QStringLiteral("1253"));
-    m_updatePlan = new QPushButton(QStringLiteral("Update Plan"), this);
-    m_updatePlan->setObjectName(QStringLiteral("1252"));
+    auto* updateDb = withId(new QPushButton(QStringLiteral("Update Risk Database"), this), 1253);
+    m_updatePlan = withId(new QPushButton(QStringLiteral("Update Plan"), this), 1252);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     // The mail form belongs to the mail folder; without the link the button stays disabled.
-    auto* mail = new QPushButton(QStringLiteral("Send Mail"), this);
-    mail->setObjectName(QStringLiteral("1003"));
+    auto* mail = withId(new QPushButton(QStringLiteral("Send Mail"), this), 1003);
     mail->setEnabled(bool(m_links.sendReportMail));
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("1004"));
-    HelpTopic::bind(help, QStringLiteral("Risk Management"));
-    for (QPushButton* b : { updateDb, m_updatePlan, ok, mail, help })
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    QPushButton* help = helpButton(this, QStringLiteral("Risk Management"), 1004);
+    layout->addLayout(widgetRow({ updateDb, m_updatePlan, ok, mail, help }));
     resize(760, 620);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &CRisksOccurredDlg::OnSelChangeRisk);

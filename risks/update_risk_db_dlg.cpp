@@ -3,10 +3,9 @@
 #include "risks/add_risk_dlg.h"
 #include "risks/import_risk_dlg.h"
 #include "risks/risk_file.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/save_file_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -69,22 +68,15 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(QWidget* parent, bool load)
     for (int c = 0; c < 6; ++c)
         m_grid->setColumnWidth(c, kColumnTwips[c] / 15);
     layout->addWidget(m_grid);
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* update = box->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
-    update->setDefault(true);
-    box->addButton(QDialogButtonBox::Cancel);
-    QPushButton* help = box->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Risk Management"));
-    layout->addWidget(box);
+    layout->addWidget(new DialogButtons(this,
+        { .accept = QStringLiteral("Update"), .helpTopic = QStringLiteral("Risk Management"), .helpId = 1003 },
+        [this] { OnUpdate(); }));
     resize(900, 420);
 
     connect(made[0], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnAddRisk);
     connect(made[1], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnRemoveRisk);
     connect(made[2], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnImportRisk);
     connect(made[3], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnExportRisk);
-    connect(update, &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnUpdate);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnEditRow(row); });
 
     if (load)

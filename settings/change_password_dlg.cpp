@@ -1,6 +1,5 @@
 #include "settings/change_password_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +7,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "settings/password_change.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik {
 
@@ -38,18 +37,9 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
     form->addRow(QStringLiteral("Old Password"), m_edOld);
     form->addRow(QStringLiteral("New Password"), m_edNew);
     form->addRow(QStringLiteral("Confirm New Password"), m_edConfirm);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Changing password"));
-    connect(ok, &QPushButton::clicked, this, &CChangePasswordDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(new DialogButtons(this,
+        { .accept = QStringLiteral("Ok"), .helpTopic = QStringLiteral("Changing password"), .helpId = 1003 },
+        [this] { OnOK(); }));
 }
 
 void CChangePasswordDlg::OnOK()

@@ -1,7 +1,6 @@
 #include "settings/change_user_password_dlg.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +8,7 @@
 #include "core/prompt.h"
 #include "core/resource_record.h"
 #include "settings/password_change.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik {
 
@@ -49,18 +48,12 @@ CChangeUserPasswordDlg::CChangeUserPasswordDlg(QWidget* parent)
     form->addRow(QStringLiteral("User ID:"), m_cbUser);
     form->addRow(QStringLiteral("New Password:"), m_edNew);
     form->addRow(QStringLiteral("Confirm Password:"), m_edConfirm);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* change = buttons->addButton(QStringLiteral("Change"), QDialogButtonBox::AcceptRole);
-    change->setObjectName(QStringLiteral("1"));
-    change->setDefault(true);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Changing password"));
-    connect(change, &QPushButton::clicked, this, &CChangeUserPasswordDlg::OnChange);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(new DialogButtons(this,
+        { .accept = QStringLiteral("Change"),
+            .cancel = QStringLiteral("Close"),
+            .helpTopic = QStringLiteral("Changing password"),
+            .helpId = 1003 },
+        [this] { OnChange(); }));
 }
 
 bool CChangeUserPasswordDlg::OnInitDialog()

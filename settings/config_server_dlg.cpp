@@ -1,7 +1,6 @@
 #include "settings/config_server_dlg.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -15,7 +14,7 @@
 #include "core/session.h"
 #include "settings/download_server_dlg.h"
 #include "settings/server_choice.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 
 namespace dravik {
@@ -67,18 +66,8 @@ CConfigServerDlg::CConfigServerDlg(QWidget* parent)
     form->addRow(QStringLiteral("Server :"), m_cbServer);
     form->addRow(QStringLiteral("Port No :"), m_edPort);
     form->addRow(QStringLiteral("SMTP server:"), m_edSmtp);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Configure Server"));
-    connect(ok, &QPushButton::clicked, this, &CConfigServerDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(new DialogButtons(
+        this, { .helpTopic = QStringLiteral("Configure Server"), .helpId = 1003 }, [this] { OnOK(); }));
 }
 
 void CConfigServerDlg::OnInitDialog()

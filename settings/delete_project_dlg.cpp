@@ -1,6 +1,5 @@
 #include "settings/delete_project_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "settings/project_deletion.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 
 namespace dravik {
@@ -36,13 +35,8 @@ CDeleteProjectDlg::CDeleteProjectDlg(std::function<void()> closeProjectWindows, 
     remove->setObjectName(QStringLiteral("1299"));
     connect(remove, &QPushButton::clicked, this, &CDeleteProjectDlg::OnDeleteProject);
     auto* hint = new QLabel(QStringLiteral("(Select the projects you want to delete)"), this);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1002"));
-    HelpTopic::bind(help, QStringLiteral("Delete a project"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons
+        = new DialogButtons(this, { .cancel = {}, .helpTopic = QStringLiteral("Delete a project"), .helpId = 1002 });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);

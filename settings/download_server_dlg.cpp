@@ -1,12 +1,12 @@
 #include "settings/download_server_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/desktop_actions.h"
+#include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"
 
 namespace dravik {
@@ -30,8 +30,7 @@ CDownloadServerDlg::CDownloadServerDlg(QWidget* parent)
                         .arg(address.toHtmlEscaped()));
     m_link->setCursor(Qt::PointingHandCursor);
     connect(m_link, &QLabel::linkActivated, this, [address] { desktopActions().openUrl(QUrl(address)); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = new DialogButtons(this, { .cancel = {} });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message);
     layout->addWidget(m_link);

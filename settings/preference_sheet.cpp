@@ -1,6 +1,5 @@
 #include "settings/preference_sheet.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -13,6 +12,7 @@
 #include "settings/pref_privileges_page.h"
 #include "settings/pref_task_list_page.h"
 #include "settings/privileges_store.h"
+#include "shell/dialog_buttons.h"
 #include "shell/help_topic.h"
 #include "shell/window_services.h"
 
@@ -52,17 +52,8 @@ CPropPreferenceSheet::CPropPreferenceSheet(WindowServices& frame, const QList<Pr
         m_shown.insert(m_tabs->widget(0));
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropPreferenceSheet::onTabChanging);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("1"));
-    m_ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("9"));
-    HelpTopic::bind(help, QStringLiteral("Preferences"));
-    connect(m_ok, &QPushButton::clicked, this, &CPropPreferenceSheet::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new DialogButtons(this, { .helpTopic = QStringLiteral("Preferences") }, [this] { OnOK(); });
+    m_ok = buttons->acceptButton();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

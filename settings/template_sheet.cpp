@@ -1,13 +1,12 @@
 #include "settings/template_sheet.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "settings/modify_status_page.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik {
 
@@ -22,20 +21,12 @@ CTemplatePps::CTemplatePps(const QString& caption, QWidget* parent)
     m_tabs->addTab(m_page, m_page->windowTitle());
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 20px; min-height: 20px; }"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("1"));
-    m_ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("9"));
-    HelpTopic::bind(help, QStringLiteral("Modifying Templates"));
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_page->updateData(true);
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new DialogButtons(
+        this, { .accept = QStringLiteral("Apply"), .helpTopic = QStringLiteral("Modifying Templates") }, [this] {
+            m_page->updateData(true);
+            accept();
+        });
+    m_ok = buttons->acceptButton();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

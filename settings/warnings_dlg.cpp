@@ -1,7 +1,6 @@
 #include "settings/warnings_dlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/prompt.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 namespace dravik {
 
@@ -71,18 +70,9 @@ CWarningsDlg::CWarningsDlg(QWidget* parent)
     layout->addWidget(group(
         this, QStringLiteral("Warning 3"), { m_chk3 }, new QLabel(QStringLiteral("on the planned end date"), this)));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Set Warnings"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Set warnings"));
-    connect(ok, &QPushButton::clicked, this, &CWarningsDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(new DialogButtons(this,
+        { .accept = QStringLiteral("Set Warnings"), .helpTopic = QStringLiteral("Set warnings"), .helpId = 1003 },
+        [this] { OnOK(); }));
 
     connect(m_chk1, &QCheckBox::toggled, this, &CWarningsDlg::updateEdits);
     connect(m_chk2, &QCheckBox::toggled, this, &CWarningsDlg::updateEdits);

@@ -1,12 +1,12 @@
 #include "shell/about_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"
 #include "shell/program_pictures.h"
 #include "widgets/link_label.h"
@@ -58,8 +58,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     grid->addWidget(m_lnkWeb, 4, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = new DialogButtons(this, { .cancel = {} });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(banner);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,7 @@
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/session.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"
 #include "shell/project_choice.h"
 #include "serverapi/wire/result_codes.h"
@@ -67,17 +66,8 @@ CLoginDlg::CLoginDlg(const QString& dvkFolder, LoginProcess::Hooks hooks, QWidge
     m_btnLogo->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c3c7c;"));
     connect(m_btnLogo, &QPushButton::clicked, this, &CLoginDlg::onLogo);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1002"));
-    connect(ok, &QPushButton::clicked, this, &CLoginDlg::onOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    HelpTopic::bind(help, QStringLiteral("Login to a project"));
+    auto* buttons = new DialogButtons(
+        this, { .helpTopic = QStringLiteral("Login to a project"), .helpId = 1002 }, [this] { onOk(); }, Qt::Vertical);
 
     auto* grid = new QGridLayout(this);
     auto* projectLabel = new QLabel(QStringLiteral("Project"), this);

@@ -1,12 +1,11 @@
 #include "tasklist/reminder_dlg.h"
 
 #include "core/prompt.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,12 +40,7 @@ CReminderDlg::CReminderDlg(const ReminderChoice& initial, int taskNumber, QWidge
     grid->addWidget(m_hour, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("hrs"), this), 1, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1129"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &CReminderDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    HelpTopic::bind(help, QStringLiteral("Setting reminder"));
+    auto* buttons = new DialogButtons(this, { .helpTopic = QStringLiteral("Setting reminder"), .helpId = 1129 });
     connect(m_on, &QCheckBox::toggled, this, &CReminderDlg::EnableReminderControls);
 
     auto* layout = new QVBoxLayout(this);

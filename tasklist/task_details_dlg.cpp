@@ -1,6 +1,7 @@
 #include "tasklist/task_details_dlg.h"
 
-#include <QDialogButtonBox>
+#include "shell/dialog_buttons.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,8 +85,7 @@ CTaskDetailsDlg::CTaskDetailsDlg(const CTaskListItem& task, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Predecessors: "), this), 4, 0);
     grid->addWidget(ValueField(1107, t.predecessors, this), 4, 1, 1, 3);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = new DialogButtons(this, { .cancel = {} });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

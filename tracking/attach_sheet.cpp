@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/url_list_text.h"
+#include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 #include "tracking/attachment_rows.h"
 #include "tracking/status_commit.h"
@@ -14,15 +15,15 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace dravik {
 
@@ -45,6 +46,17 @@ QIcon iconOf(const QWidget* widget, int index)
     static const QStyle::StandardPixmap kPictures[] = { QStyle::SP_FileIcon, QStyle::SP_DriveNetIcon,
         QStyle::SP_DesktopIcon, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon };
     return widget->style()->standardIcon(kPictures[index]);
+}
+
+// The menu of the row under the mouse; none where no row is.
+void PopUpRowMenu(QWidget* owner, QTreeWidget* list, const QPoint& pos, const std::function<void(QMenu&, int)>& fill)
+{
+    QTreeWidgetItem* item = list->itemAt(pos);
+    if (!item)
+        return;
+    QMenu menu(owner);
+    fill(menu, list->indexOfTopLevelItem(item));
+    menu.exec(list->viewport()->mapToGlobal(pos));
 }
 
 } // namespace
@@ -96,14 +108,9 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
     else
         url->hide();
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
-    layout->addLayout(buttons);
+    layout->addWidget(new DialogButtons(this, { .accept = {} }));
     resize(520, 320);
 
     m_askSavePath = [this](const QString& proposed) {
@@ -116,28 +123,20 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
     connect(m_pLinks, &QTreeWidget::itemDoubleClicked, this,
         [this, rowOf](QTreeWidgetItem* item) { OnOpenUrl(rowOf(m_pLinks, item)); });
     connect(m_pFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QTreeWidgetItem* item = m_pFiles->itemAt(pos);
-        if (!item)
-            return;
-        const int row = m_pFiles->indexOfTopLevelItem(item);
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Download"), this, [this, row] { OnDownload(row); });
-        menu.addAction(QStringLiteral("Open"), this, [this, row] { OnOpen(row); });
-        menu.addAction(QStringLiteral("Delete"), this, [this, row] { OnDelete(row); })
-            ->setEnabled(attachrow::MayDelete(session().userRole));
-        menu.exec(m_pFiles->viewport()->mapToGlobal(pos));
+        PopUpRowMenu(this, m_pFiles, pos, [this](QMenu& menu, int row) {
+            menu.addAction(QStringLiteral("Download"), this, [this, row] { OnDownload(row); });
+            menu.addAction(QStringLiteral("Open"), this, [this, row] { OnOpen(row); });
+            menu.addAction(QStringLiteral("Delete"), this, [this, row] { OnDelete(row); })
+                ->setEnabled(attachrow::MayDelete(session().userRole));
+        });
     });
     connect(m_pLinks, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QTreeWidgetItem* item = m_pLinks->itemAt(pos);
-        if (!item)
-            return;
-        const int row = m_pLinks->indexOfTopLevelItem(item);
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Open URL"), this, [this, row] { OnOpenUrl(row); });
-        menu.addAction(QStringLiteral("Copy to clipboard"), this, [this, row] { OnCopyUrl(row); });
-        menu.addAction(QStringLiteral("Delete URL"), this, [this, row] { OnDeleteUrl(row); })
-            ->setEnabled(attachrow::MayDelete(session().userRole));
-        menu.exec(m_pLinks->viewport()->mapToGlobal(pos));
+        PopUpRowMenu(this, m_pLinks, pos, [this](QMenu& menu, int row) {
+            menu.addAction(QStringLiteral("Open URL"), this, [this, row] { OnOpenUrl(row); });
+            menu.addAction(QStringLiteral("Copy to clipboard"), this, [this, row] { OnCopyUrl(row); });
+            menu.addAction(QStringLiteral("Delete URL"), this, [this, row] { OnDeleteUrl(row); })
+                ->setEnabled(attachrow::MayDelete(session().userRole));
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 #include "tracking/attachments_dlg.h"
 
 #include "core/prompt.h"
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "tracking/attachment_choice.h"
 
 #include <QFileDialog>
@@ -29,9 +29,8 @@ CAttachmentsDlg::CAttachmentsDlg(AttachmentChoice& choice, QWidget* parent)
     auto* addUrl = new QPushButton(QStringLiteral("Add URL"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    QPushButton* help = helpButton(this, QStringLiteral("Attaching File's and URL's"), 0);
     ok->setDefault(true);
-    HelpTopic::bind(help, QStringLiteral("Attaching File's and URL's"));
     m_pList->setObjectName(QStringLiteral("list1143"));
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -143,16 +142,10 @@ CAddUrlDlg::CAddUrlDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Add URL"));
     m_pEdit->setMaxLength(256);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Location of the URL"), this));
     layout->addWidget(m_pEdit);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    layout->addLayout(row);
+    layout->addWidget(new DialogButtons(this, { .cancel = {} }));
     resize(420, 100);
 }
 

@@ -3,6 +3,7 @@
 #include "core/attachment_folder.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
+#include "shell/dialog_buttons.h"
 #include "shell/document_template.h"
 #include "shell/help_topic.h"
 #include "shell/wait_cursor.h"
@@ -54,13 +55,12 @@ CModifyStatus::CModifyStatus(const TaskReportSubject& task, std::function<QStrin
     auto* attach = new QPushButton(QStringLiteral("Attach"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    QPushButton* help = helpButton(this, QStringLiteral("Modifying status"), 0);
     ok->setDefault(true);
     attach->setObjectName(QStringLiteral("button1060"));
     m_pStatusButton->setObjectName(QStringLiteral("button1052"));
     ok->setObjectName(QStringLiteral("button1"));
     cancel->setObjectName(QStringLiteral("button2"));
-    HelpTopic::bind(help, QStringLiteral("Modifying status"));
 
     auto* grid = new QGridLayout(this);
     auto* caption = new QLabel(QStringLiteral("Task Name:"), this);

@@ -1,10 +1,10 @@
 #include "versions/open_version_dlg.h"
 
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "versions/save_version_dlg.h"
+#include "widgets/dialog_controls.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,13 +14,7 @@ namespace dravik {
 
 namespace {
 
-QLineEdit* ReadOnlyEdit(QWidget* parent, const char* id)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setReadOnly(true);
-    return edit;
-}
+constexpr int kDeleteId = 3;
 
 } // namespace
 
@@ -42,31 +36,24 @@ COpenVersionDlg::COpenVersionDlg(QWidget* parent)
     auto* form = new QFormLayout;
     m_versions = new QComboBox(this);
     m_versions->setObjectName(QStringLiteral("1071"));
-    m_description = ReadOnlyEdit(this, "1072");
-    m_createdOn = ReadOnlyEdit(this, "1073");
-    m_lastSaved = ReadOnlyEdit(this, "1074");
+    m_description = readOnlyEdit(this, 1072);
+    m_createdOn = readOnlyEdit(this, 1073);
+    m_lastSaved = readOnlyEdit(this, 1074);
     form->addRow(QStringLiteral("Version:"), m_versions);
     form->addRow(QStringLiteral("Description:"), m_description);
     form->addRow(QStringLiteral("Created on:"), m_createdOn);
     form->addRow(QStringLiteral("Last Saved:"), m_lastSaved);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* open = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::AcceptRole);
-    open->setObjectName(QStringLiteral("1"));
-    open->setDefault(true);
-    QPushButton* remove = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::ActionRole);
-    remove->setObjectName(QStringLiteral("3"));
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("2"));
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Opening a baseline or saved version"));
+    auto* buttons = new DialogButtons(this,
+        { .accept = QStringLiteral("Open"),
+            .actions = { { QStringLiteral("Delete"), kDeleteId } },
+            .helpTopic = QStringLiteral("Opening a baseline or saved version"),
+            .helpId = 1003 },
+        [this] { OnOpen(); });
     layout->addWidget(buttons);
 
-    connect(open, &QPushButton::clicked, this, &COpenVersionDlg::OnOpen);
-    connect(remove, &QPushButton::clicked, this, &COpenVersionDlg::OnDelete);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons->action(kDeleteId), &QPushButton::clicked, this, &COpenVersionDlg::OnDelete);
     connect(m_versions, &QComboBox::currentTextChanged, this, &COpenVersionDlg::ShowChosenVersion);
 }
 

@@ -4,11 +4,11 @@
 #include "core/project_info_text.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
+#include "shell/dialog_buttons.h"
 #include "versions/contract_page.h"
 #include "versions/details_page.h"
 #include "versions/info_page.h"
 
-#include <QDialogButtonBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,13 +50,10 @@ CProjectAdd::CProjectAdd(const QString& caption, QWidget* parent, std::optional<
     m_tabs->addTab(m_details, QStringLiteral("Details"));
     m_tabs->addTab(m_contract, QStringLiteral("Contract"));
     layout->addWidget(m_tabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
+    layout->addWidget(new DialogButtons(this, {}, [this] { OnOK(); }));
 
     m_shown.insert(0);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { m_shown.insert(index); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &CProjectAdd::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CProjectAdd::setClock(const std::function<QDate()>& today)

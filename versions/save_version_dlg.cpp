@@ -1,11 +1,11 @@
 #include "versions/save_version_dlg.h"
 
-#include "shell/help_topic.h"
+#include "shell/dialog_buttons.h"
 #include "versions/version_name_check.h"
+#include "widgets/dialog_controls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -31,14 +31,6 @@ public:
         return Acceptable;
     }
 };
-
-QLineEdit* ReadOnlyEdit(QWidget* parent, const char* id)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setReadOnly(true);
-    return edit;
-}
 
 } // namespace
 
@@ -82,23 +74,18 @@ CSaveVersionDlg::CSaveVersionDlg(QWidget* parent)
     m_versions = new QComboBox(updateBox);
     m_versions->setObjectName(QStringLiteral("1211"));
     m_versions->setInsertPolicy(QComboBox::InsertAlphabetically);
-    m_shownDescription = ReadOnlyEdit(updateBox, "1208");
-    m_createdOn = ReadOnlyEdit(updateBox, "1209");
-    m_lastSaved = ReadOnlyEdit(updateBox, "1210");
+    m_shownDescription = readOnlyEdit(updateBox, 1208);
+    m_createdOn = readOnlyEdit(updateBox, 1209);
+    m_lastSaved = readOnlyEdit(updateBox, 1210);
     updateForm->addRow(QStringLiteral("Version:"), m_versions);
     updateForm->addRow(QStringLiteral("Description:"), m_shownDescription);
     updateForm->addRow(QStringLiteral("Created on:"), m_createdOn);
     updateForm->addRow(QStringLiteral("Last Saved:"), m_lastSaved);
     layout->addWidget(updateBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("1003"));
-    HelpTopic::bind(help, QStringLiteral("Saving as baseline or version"));
-    layout->addWidget(buttons);
+    layout->addWidget(new DialogButtons(
+        this, { .helpTopic = QStringLiteral("Saving as baseline or version"), .helpId = 1003 }, [this] { OnOK(); }));
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSaveVersionDlg::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_kinds, &QButtonGroup::idClicked, this, &CSaveVersionDlg::ChooseKind);
     connect(m_versions, &QComboBox::currentTextChanged, this, &CSaveVersionDlg::ShowChosenVersion);
 }

@@ -1,8 +1,8 @@
 #include "versions/update_info_dlg.h"
 
 #include "core/prompt.h"
+#include "shell/dialog_buttons.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,12 +30,8 @@ CUpdateInfoDlg::CUpdateInfoDlg(const QString& current, int limit, QWidget* paren
     m_new = new QPlainTextEdit(this);
     m_new->setObjectName(QStringLiteral("1144"));
     layout->addWidget(m_new);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* update = buttons->addButton(QStringLiteral("Update"), QDialogButtonBox::AcceptRole);
-    update->setObjectName(QStringLiteral("1"));
-    update->setDefault(true);
-    layout->addWidget(buttons);
-    connect(update, &QPushButton::clicked, this, &CUpdateInfoDlg::OnUpdate);
+    layout->addWidget(
+        new DialogButtons(this, { .accept = QStringLiteral("Update"), .cancel = {} }, [this] { OnUpdate(); }));
     m_new->setFocus();
 }
 

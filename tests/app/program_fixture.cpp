@@ -4,10 +4,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSaveFile>
 #include <QTest>
 
 #include "app/window_families.h"
@@ -27,10 +27,15 @@ QString smallScreenPlatform()
 {
     const QString file = QStringLiteral(DRAVIK_TEST_HOME "/offscreen-1024x768.json");
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile config(file);
-    if (config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Every test program of this folder writes the file as it starts, while others, run in parallel, are
+    // reading it: a file truncated under a reader makes Qt abort on an empty configuration, so it is
+    // replaced whole.
+    QSaveFile config(file);
+    if (config.open(QIODevice::WriteOnly)) {
         config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768,
             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.commit();
+    }
     return QStringLiteral("offscreen:configfile=") + file;
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <vector>
 
@@ -55,6 +56,10 @@ private:
     std::vector<int> m_table;
     QHash<int, int> m_hash;
 };
+
+// How many nodes ahead a walk that writes every node asks for the one it will write: a large plan's
+// nodes are no longer in the cache when the next walk comes to them.
+constexpr size_t kNodesAhead = 12;
 
 // Where a link from that node starts: the right end of its bar, at its row's centre.
 QPoint AnchorOf(const GanttNode& node)
@@ -209,8 +214,17 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
 void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
 {
     m_rows.resize(size_t(list.Count()));
+    // The records lie far apart in memory, and one waited for at a time the walk would spend most of
+    // its time waiting: ask for a record some way ahead while this one is read.
+    constexpr qsizetype kAhead = 16;
+    const CTaskRecord* const records = list.Count() > 0 ? &list.At(0) : nullptr;
     for (qsizetype pos = 0; pos < list.Count(); ++pos) {
-        const CTaskRecord& task = list.At(pos);
+        const CTaskRecord& task = records[pos];
+        if (pos + kAhead < list.Count()) {
+            const char* ahead = reinterpret_cast<const char*>(records + pos + kAhead);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(CTaskRecord, m_preds) + sizeof(TaskPredecessors::taskNo) - 1);
+        }
         Row& row = m_rows[size_t(pos)];
         row.taskNo = task.m_nTaskNo;
         row.status = task.m_nStatus;
@@ -284,6 +298,9 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
             continue;
         const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
+        // Within the room reserved above, so the slot ahead is the list's own memory.
+        if (size_t(self) + kNodesAhead < m_nodes.capacity())
+            __builtin_prefetch(m_nodes.data() + self + kNodesAhead, 1);
         GanttNode& node = m_nodes.emplace_back();
         node.listPos = pos;
         node.taskNo = task.taskNo;
@@ -436,6 +453,8 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
 
     for (size_t i = 0; i < n; ++i) {
         const Network::Node& settled = nodes[i];
+        if (i + kNodesAhead < n)
+            __builtin_prefetch(m_nodes.data() + i + kNodesAhead, 1);
         GanttNode& node = m_nodes[i];
         node.hasSuccessors = settled.hasSuccessors;
         node.forwardDone = settled.earlyFinish >= 0;

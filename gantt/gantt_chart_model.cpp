@@ -7,8 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace dravik::gantt {
@@ -298,7 +298,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
             continue;
         const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
-        // Within the room reserved above, so the slot ahead is the list's own memory.
+        // Within the room reserved above, so the slot ahead is the nodes' own memory.
         if (size_t(self) + kNodesAhead < m_nodes.capacity())
             __builtin_prefetch(m_nodes.data() + self + kNodesAhead, 1);
         GanttNode& node = m_nodes.emplace_back();

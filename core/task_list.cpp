@@ -1,8 +1,26 @@
 #include "core/task_list.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace dravik {
+
+namespace {
+
+// One sequence for every list, so that a list made where another one was never repeats its revision.
+std::atomic<quint64> g_lastRevision{ 0 };
+
+} // namespace
+
+CTaskList::CTaskList()
+{
+    Touch();
+}
+
+void CTaskList::Touch()
+{
+    m_revision = ++g_lastRevision;
+}
 
 CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
     : m_list(&list)
@@ -10,6 +28,7 @@ CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
     , m_task(&list.m_tasks.at(size_t(pos)))
 {
     list.m_openEdits.push_back(pos);
+    list.Touch();
 }
 
 CTaskList::TaskEdit::TaskEdit(TaskEdit&& other) noexcept
@@ -48,6 +67,7 @@ void CTaskList::EndEdit(qsizetype pos)
     const auto open = std::find(m_openEdits.begin(), m_openEdits.end(), pos);
     if (open != m_openEdits.end())
         m_openEdits.erase(open);
+    Touch();
     // Compared with what the index holds rather than with the keys at the start of the edit: a look-up
     // made while the handle lived may have indexed keys the handle changed again afterwards.
     const CTaskRecord& task = m_tasks.at(size_t(pos));
@@ -85,6 +105,7 @@ void CTaskList::Insert(qsizetype pos, CTaskRecord task)
     if (announce)
         m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
+    Touch();
     if (pos == Count() - 1 && !m_stale)
         IndexAt(pos);
     else
@@ -101,6 +122,7 @@ void CTaskList::RemoveAt(qsizetype pos)
     if (announce)
         m_observer->onTasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
+    Touch();
     m_stale = true;
     if (announce)
         m_observer->onTasksRemoved(pos, pos);
@@ -110,6 +132,7 @@ void CTaskList::Clear()
 {
     ResetScope reset(*this);
     m_tasks.clear();
+    Touch();
     m_indexedKeys.clear();
     m_firstByTaskNo.clear();
     m_firstByRow.clear();

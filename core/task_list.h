@@ -64,7 +64,7 @@ public:
         CTaskList& m_list;
     };
 
-    CTaskList() = default;
+    CTaskList();
     CTaskList(const CTaskList&) = delete;
     CTaskList& operator=(const CTaskList&) = delete;
 
@@ -93,6 +93,11 @@ public:
 
     void SetObserver(TaskListObserver* observer) { m_observer = observer; }
 
+    // Changes whenever a task may have changed, and no two lists ever share one, so a reader can keep
+    // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
+    // can change at any moment then.
+    quint64 Revision() const { return m_openEdits.empty() ? m_revision : 0; }
+
 private:
     using Keys = std::pair<int, int>; // task number, row
 
@@ -100,6 +105,7 @@ private:
     void EnsureIndex() const;
     void IndexAt(qsizetype pos) const;
     bool Announcing() const { return m_observer && m_resetDepth == 0; }
+    void Touch();
 
     std::vector<CTaskRecord> m_tasks;
     mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
@@ -111,6 +117,7 @@ private:
     std::vector<qsizetype> m_openEdits;
     TaskListObserver* m_observer = nullptr;
     int m_resetDepth = 0;
+    quint64 m_revision = 0;
 };
 
 // The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,

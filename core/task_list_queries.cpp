@@ -29,25 +29,42 @@ int TaskIdFromReportNo(int reportNo, const CTaskList& list)
     return 0;
 }
 
+void PlannedSpan::Add(const CTaskRecord& task)
+{
+    if (task.m_tPlannedStart.isValid() && (!m_earliest.isValid() || task.m_tPlannedStart < m_earliest))
+        m_earliest = task.m_tPlannedStart;
+    if (task.m_tPlannedEnd.isValid() && (!m_latest.isValid() || task.m_tPlannedEnd > m_latest))
+        m_latest = task.m_tPlannedEnd;
+}
+
+bool PlannedSpan::Get(QDateTime& start, QDateTime& end) const
+{
+    if (!m_earliest.isValid() && !m_latest.isValid())
+        return false;
+    start = m_earliest.isValid() ? m_earliest : m_latest;
+    end = m_latest.isValid() ? m_latest : m_earliest;
+    return true;
+}
+
 bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 {
-    QDateTime earliest, latest;
-    for (const CTaskRecord& task : list) {
-        if (task.m_tPlannedStart.isValid() && (!earliest.isValid() || task.m_tPlannedStart < earliest))
-            earliest = task.m_tPlannedStart;
-        if (task.m_tPlannedEnd.isValid() && (!latest.isValid() || task.m_tPlannedEnd > latest))
-            latest = task.m_tPlannedEnd;
-    }
-    if (!earliest.isValid() && !latest.isValid())
-        return false;
-    start = earliest.isValid() ? earliest : latest;
-    end = latest.isValid() ? latest : earliest;
-    return true;
+    PlannedSpan span;
+    for (const CTaskRecord& task : list)
+        span.Add(task);
+    return span.Get(start, end);
 }
 
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 {
-    if (!GetPlannedSpan(start, end, list)) {
+    PlannedSpan span;
+    for (const CTaskRecord& task : list)
+        span.Add(task);
+    return GetProjectSpan(start, end, span);
+}
+
+bool GetProjectSpan(QDateTime& start, QDateTime& end, const PlannedSpan& span)
+{
+    if (!span.Get(start, end)) {
         start = QDateTime::currentDateTime();
         end = start.addDays(10);
     }

@@ -15,9 +15,24 @@ namespace dravik {
 bool FindTaskById(int row, qsizetype& pos, const CTaskList& list = g_taskList);
 // The task number of the first task with that report number; 0 when none has it.
 int TaskIdFromReportNo(int reportNo, const CTaskList& list = g_taskList);
+// The earliest planned start and the latest planned end of tasks given one by one, for a reader
+// that walks the list for more than the span.
+class PlannedSpan {
+public:
+    void Add(const CTaskRecord& task);
+    // False, with start and end untouched, when no task given carried a date; a missing end is
+    // the start, and the reverse.
+    bool Get(QDateTime& start, QDateTime& end) const;
+
+private:
+    QDateTime m_earliest;
+    QDateTime m_latest;
+};
+
 // The earliest planned start and the latest planned end of the plan (summary tasks included,
 // unset dates left out); with no dated task, now and ten days from now. Always true.
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
+bool GetProjectSpan(QDateTime& start, QDateTime& end, const PlannedSpan& span);
 // The same span, but false, with start and end untouched, when no task carries a date: the
 // project's own dates are then the only ones there are.
 bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);

@@ -38,8 +38,18 @@ struct TaskResourceAssignment {
 //
 // A null date-time is an unset date (0 in the server's record).
 struct CTaskRecord {
+    // First and side by side, what the chart and the other whole-plan walks read of every task: a
+    // large plan's records do not fit in the cache, and fields spread over the record would each
+    // cost their own trip to memory.
     int m_nReportNo = 0; // server report number; -1 for a task not yet stored
     int m_nTaskNo = 0; // the "Task Id" the user sees
+    int m_nStatus = 0; // index into the task status table
+    int m_nLevel = 0; // outline level, 0 = top
+    bool m_bMilestone = false;
+    bool m_bSummary = false; // the next task of the list lies deeper
+    QDateTime m_tPlannedStart; // local midnight
+    QDateTime m_tPlannedEnd; // local midnight
+    TaskPredecessors m_preds;
     QDateTime m_tServerDate1; // kept by the server, written back unchanged
     QString m_strOwner; // empty for a summary task
     QString m_strLoadedOwner; // as last loaded, to notice a change of owner
@@ -47,30 +57,23 @@ struct CTaskRecord {
     QString m_strReviewer;
     QString m_strLoadedReviewer;
     QDateTime m_tServerDate3;
-    bool m_bMilestone = false;
     int m_nPriority = 0; // index into the priority names, 0 "Highest" .. 8 "Lowest"
-    int m_nStatus = 0; // index into the task status table
-    int m_nLevel = 0; // outline level, 0 = top
     int m_nReviewStatus = 0; // index into the review status names
     QString m_strName;
     bool m_bServerFlag = false; // not read back from the server: a task starts with it clear
     QString m_strCost; // planned cost, "%.3f"
     QDateTime m_tReminder; // the logged-in user's reminder
-    QDateTime m_tPlannedStart; // local midnight
     QDateTime m_tLoadedStart; // planned start exactly as last loaded
     QDateTime m_tLoadedEnd; // planned end exactly as last loaded
     QString m_strLoadedDays; // planned duration text as last loaded
-    QDateTime m_tPlannedEnd; // local midnight
     QString m_strPlannedDays; // planned duration in working days, as text
     QDateTime m_tActualStart;
     QDateTime m_tActualEnd;
     QString m_strActualDuration;
     int m_nRow = 0; // plan-grid row; equals the task number after loading
-    bool m_bSummary = false; // the next task of the list lies deeper
     bool m_bHasAttachments = false;
     bool m_bCollapsed = false; // the plan grid hides its sub-tasks; never sent to the server
     QString m_strLastSaver;
-    TaskPredecessors m_preds;
     // In the order of the assignment text's lines.
     std::vector<TaskResourceAssignment> m_assignments;
 

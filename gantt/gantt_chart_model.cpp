@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace dravik::gantt {
@@ -55,6 +56,10 @@ private:
     std::vector<int> m_table;
     QHash<int, int> m_hash;
 };
+
+// How many nodes ahead a walk that writes every node asks for the one it will write: a large plan's
+// nodes are no longer in the cache when the next walk comes to them.
+constexpr size_t kNodesAhead = 12;
 
 // Where a link from that node starts: the right end of its bar, at its row's centre.
 QPoint AnchorOf(const GanttNode& node)
@@ -180,9 +185,11 @@ float ProgressOfStatus(int status)
 
 void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDate& today)
 {
+    PlannedSpan span;
+    GatherRows(list, &span);
     QDateTime first;
     QDateTime last;
-    GetProjectSpan(first, last, list);
+    GetProjectSpan(first, last, span);
     QDate start = first.isValid() ? first.date() : today;
     QDate end = last.isValid() ? last.date() : today.addDays(10);
 
@@ -202,6 +209,43 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
         m_width = (m_spanDays + 1) * PixelsPerDay(scale);
         m_height = (m_taskCount + 1) * kRowHeight;
     }
+}
+
+void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
+{
+    m_rows.resize(size_t(list.Count()));
+    // The records lie far apart in memory, and one waited for at a time the walk would spend most of
+    // its time waiting: ask for a record some way ahead while this one is read.
+    constexpr qsizetype kAhead = 16;
+    const CTaskRecord* const records = list.Count() > 0 ? &list.At(0) : nullptr;
+    for (qsizetype pos = 0; pos < list.Count(); ++pos) {
+        const CTaskRecord& task = records[pos];
+        if (pos + kAhead < list.Count()) {
+            const char* ahead = reinterpret_cast<const char*>(records + pos + kAhead);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + offsetof(CTaskRecord, m_preds) + sizeof(TaskPredecessors::taskNo) - 1);
+        }
+        Row& row = m_rows[size_t(pos)];
+        row.taskNo = task.m_nTaskNo;
+        row.status = task.m_nStatus;
+        row.level = task.m_nLevel;
+        row.milestone = task.m_bMilestone;
+        row.summary = task.m_bSummary;
+        row.start = task.m_tPlannedStart.date();
+        row.end = task.m_tPlannedEnd.date();
+        for (int slot = 0; slot < kPredecessorSlots; ++slot)
+            row.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
+        if (span)
+            span->Add(task);
+    }
+    m_rowsList = &list;
+    m_rowsRevision = list.Revision();
+}
+
+bool GanttChartModel::RowsCurrent(const CTaskList& list) const
+{
+    return m_rowsList == &list && m_rowsRevision != 0 && list.Revision() == m_rowsRevision
+        && qsizetype(m_rows.size()) == list.Count();
 }
 
 // What the critical path needs of the chart, gathered while the nodes are laid so that the passes never
@@ -243,23 +287,30 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     Network network;
     if (critical)
         network.nodes.reserve(size_t(list.Count()));
+    if (!RowsCurrent(list))
+        GatherRows(list, nullptr);
+    // Only a filter that leaves tasks out goes back to the list, for what the rows do not hold.
+    const bool everyTask = filter.category == kCriticalTasks || (filter.category == kAllTasks && !filter.memberOn());
     FirstNodeOfTaskNo anchors(list.Count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
-    for (qsizetype pos = 0; pos < list.Count(); ++pos) {
-        const CTaskRecord& task = list.At(pos);
-        if (!Shown(task, filter, today))
+    for (qsizetype pos = 0; pos < qsizetype(m_rows.size()); ++pos) {
+        if (!everyTask && !Shown(list.At(pos), filter, today))
             continue;
+        const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
+        // Within the room reserved above, so the slot ahead is the nodes' own memory.
+        if (size_t(self) + kNodesAhead < m_nodes.capacity())
+            __builtin_prefetch(m_nodes.data() + self + kNodesAhead, 1);
         GanttNode& node = m_nodes.emplace_back();
         node.listPos = pos;
-        node.taskNo = task.m_nTaskNo;
-        node.status = task.m_nStatus;
-        node.progress = ProgressOfStatus(task.m_nStatus);
-        node.start = task.m_tPlannedStart.date();
-        node.end = task.m_tPlannedEnd.date();
-        node.level = task.m_nLevel;
-        node.summary = task.m_bSummary;
-        node.milestone = task.m_bMilestone;
+        node.taskNo = task.taskNo;
+        node.status = task.status;
+        node.progress = ProgressOfStatus(task.status);
+        node.start = task.start;
+        node.end = task.end;
+        node.level = task.level;
+        node.summary = task.summary;
+        node.milestone = task.milestone;
 
         const int length = int(node.start.daysTo(node.end));
         node.days = length == 0 ? 1 : length;
@@ -270,7 +321,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
 
         bool waits = false;
         for (int slot = 0; slot < kPredecessorSlots; ++slot) {
-            node.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
+            node.predNo[size_t(slot)] = task.predNo[size_t(slot)];
             if (node.predNo[size_t(slot)] != 0)
                 node.hasPredecessors = true;
         }
@@ -402,6 +453,8 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
 
     for (size_t i = 0; i < n; ++i) {
         const Network::Node& settled = nodes[i];
+        if (i + kNodesAhead < n)
+            __builtin_prefetch(m_nodes.data() + i + kNodesAhead, 1);
         GanttNode& node = m_nodes[i];
         node.hasSuccessors = settled.hasSuccessors;
         node.forwardDone = settled.earlyFinish >= 0;

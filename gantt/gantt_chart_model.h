@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 namespace dravik {
 class CTaskList;
+class PlannedSpan;
 }
 
 namespace dravik::gantt {
@@ -56,7 +58,8 @@ struct GanttFilter {
 class GanttChartModel {
 public:
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
-    // to Saturday; width and height for the scale.
+    // to Saturday; width and height for the scale. The same walk over the list gathers what the
+    // nodes need of each task, so that the next BuildNodes of an unchanged list does not read it again.
     void ComputeExtent(const CTaskList& list, int scale, const QDate& today);
     // Rebuilds the nodes from the list for the filter; today decides which tasks are lagging.
     void BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today);
@@ -78,6 +81,22 @@ public:
     int NodeAt(const QPoint& point) const;
 
 private:
+    // What the nodes take from a task, gathered in one walk over the list: a large plan's task
+    // records are far larger than this and would be read from memory a second time otherwise.
+    struct Row {
+        int taskNo = 0;
+        int status = 0;
+        int level = 0;
+        bool milestone = false;
+        bool summary = false;
+        QDate start;
+        QDate end;
+        std::array<int, kPredecessorSlots> predNo{};
+    };
+    // Gathers the rows of the list, and its span when asked.
+    void GatherRows(const CTaskList& list, PlannedSpan* span);
+    bool RowsCurrent(const CTaskList& list) const;
+
     // Slack and critical flags, in days from the start of the network: a forward pass for the
     // early dates and a backward pass for the late ones, each linear in nodes plus links.
     struct Network;
@@ -94,6 +113,9 @@ private:
     int m_projectFinish = 0;
     qsizetype m_criticalPathSteps = 0;
     std::vector<GanttNode> m_nodes;
+    std::vector<Row> m_rows;
+    const CTaskList* m_rowsList = nullptr;
+    quint64 m_rowsRevision = 0;
 };
 
 // How far a task of that status index has come (0.0 to 1.0).

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,50 @@ TEST_F(GanttModelTest, AMissingPredecessorDrawsNoLinkAndIsIgnored)
     EXPECT_FALSE(n.linkDrawn[0]);
     EXPECT_EQ(n.earlyStart, 0);
     EXPECT_EQ(n.slack, 0);
+}
+
+// A filter change rebuilds the nodes without a new extent; whatever changed in the list since the
+// extent was taken must show.
+TEST_F(GanttModelTest, ARebuildWithoutANewExtentSeesEveryChangeOfTheList)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QList<int> shown;
+        int secondStart; // days from the chart's start to the second node's start
+    };
+    const std::vector<Change> changes{
+        { "an edit", [] { g_taskList.Edit(1)->m_tPlannedStart = QDateTime(Mar(7), QTime(0, 0)); }, { 1, 2 }, 11 },
+        { "a renumbering", [] { g_taskList.Renumber(1, 5, 2); }, { 1, 5 }, 9 },
+        { "an appended task", [] { Add(Task(3, Mar(6), Mar(7), { 2 })); }, { 1, 2, 3 }, 9 },
+        { "a removal", [] { g_taskList.RemoveAt(0); }, { 2 }, -1 },
+        { "a list filled again", [] {
+             g_taskList.Clear();
+             Add(Task(7, Mar(4), Mar(5)));
+             Add(Task(8, Mar(8), Mar(9)));
+         },
+            { 7, 8 }, 12 },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        g_taskList.Clear();
+        Add(Task(1, Mar(4), Mar(6)));
+        Add(Task(2, Mar(5), Mar(6), { 1 }));
+        Build();
+        change.apply();
+        model.BuildNodes(g_taskList, {}, kToday);
+        EXPECT_EQ(Shown(), change.shown);
+        if (change.secondStart >= 0)
+            EXPECT_EQ(model.nodes().at(1).bar.left(), change.secondStart * 20);
+    }
+    // While an edit handle lives its task can change at any moment, so nothing kept from it is used.
+    g_taskList.Clear();
+    Add(Task(1, Mar(4), Mar(6)));
+    Build();
+    auto edit = g_taskList.Edit(0);
+    edit->m_nTaskNo = 9;
+    model.BuildNodes(g_taskList, {}, kToday);
+    EXPECT_EQ(Shown(), QList<int>{ 9 });
 }
 
 // A -> B -> C of 2, 3 and 1 days, and D of 1 day without links.

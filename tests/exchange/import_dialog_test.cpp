@@ -119,7 +119,9 @@ TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
         const char* reason;
     } cases[] = {
         { "double-free.xls", "it made the reader of .xls files fail." },
-        { "memory-runaway.xls", "it took too long or too much memory to read (more than 512 MB of memory)." },
+        // Which of its limits a reader meets first depends on how fast it runs (a checking build runs
+        // the library several times slower): the memory, or the processor time spent getting there.
+        { "memory-runaway.xls", "it took too long or too much memory to read (" },
         // Its reason, or a limit where the library's millions of seeks cost more than here.
         { "cpu-loop.xls", "" },
     };

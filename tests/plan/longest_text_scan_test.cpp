@@ -25,7 +25,7 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
         return kWidths.at(size_t(row));
     };
     // A narrow window stops at the first text that needs its cap; wider ones go on from there.
-    const Call calls_in_order[] = {
+    const Call callsInOrder[] = {
         { 25, 25, 2 },
         { 35, 35, 2 },
         { 60, 60, 4 },
@@ -34,7 +34,7 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
         { 50, 50, 5 },
     };
     LongestTextScan scan;
-    for (const Call& c : calls_in_order) {
+    for (const Call& c : callsInOrder) {
         EXPECT_EQ(scan.Widest(int(kWidths.size()), c.cap, measure), c.widest) << c.cap;
         EXPECT_EQ(scan.measuredRows(), c.measured) << c.cap;
     }

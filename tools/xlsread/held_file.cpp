@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-extern "C" FILE* __real_fopen(const char* path, const char* mode);
-extern "C" FILE* __wrap_fopen(const char* path, const char* mode);
+// The linker's --wrap=fopen gives these two their names.
+extern "C" FILE* __real_fopen(const char* path, const char* mode); // NOLINT(readability-identifier-naming)
+extern "C" FILE* __wrap_fopen(const char* path, const char* mode); // NOLINT(readability-identifier-naming)
 
 namespace dravik::xlsread {
 

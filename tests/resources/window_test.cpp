@@ -273,15 +273,23 @@ TEST_F(ResourceWidgets, TheDeleteDialogHandsBackTheTickedIds)
     EXPECT_EQ(prompt.texts(), QStringList{ CDeleteResourceDlg::kNoResourcesMessage });
 }
 
+// A resource file "r.prs" in dir holding text; empty when it could not be written.
+QString ResourceFileIn(const testsupport::TempDir& dir, const char* text)
+{
+    const QString path = QString::fromStdString(dir.file("r.prs").string());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+        return QString();
+    return path;
+}
+
 TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
 {
     testsupport::TempDir dir;
-    const QString path = QString::fromStdString(dir.file("r.prs").string());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<RE-SOURCE>\n<h,pm,Max,Project Manager,1 u/d,1 /d,y,n,>\n<h,tm,Tim,Team Member,1 u/d,1 /d,y,n,>\n"
-               "<RE-SOURCE_END>\n\n");
-    file.close();
+    const QString path = ResourceFileIn(dir,
+        "<RE-SOURCE>\n<h,pm,Max,Project Manager,1 u/d,1 /d,y,n,>\n<h,tm,Tim,Team Member,1 u/d,1 /d,y,n,>\n"
+        "<RE-SOURCE_END>\n\n");
+    ASSERT_FALSE(path.isEmpty());
 
     CImportResourceDlg dlg(Session::kProjectLeader);
     EXPECT_FALSE(dlg.importAllBox()->isEnabled());
@@ -304,12 +312,10 @@ TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
 TEST_F(ResourceWidgets, ImportAllResourcesTicksEveryResourceAndStaysTicked)
 {
     testsupport::TempDir dir;
-    const QString path = QString::fromStdString(dir.file("r.prs").string());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
-               "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
-    file.close();
+    const QString path = ResourceFileIn(dir,
+        "<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
+        "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
+    ASSERT_FALSE(path.isEmpty());
 
     CImportResourceDlg dlg(Session::kProjectLeader);
     dlg.show();

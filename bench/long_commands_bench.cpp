@@ -1,10 +1,11 @@
-// Commands of the plan window that walk the whole plan, on plans of 1,000, 10,000 and 100,000 tasks:
-// Import from Xl's reading of the sheet's rows and their predecessor links, the plan exported as a
-// workbook, the plan saved as an HTML report, and an indent of a summary over the whole plan (its
-// sub-tree checked and shifted, its summaries rolled up). Each sits beside the bare work of the same
-// size in the same run (every cell read once; the same cells written by the workbook writer alone;
-// one escaped row of text per task saved; one level changed on every task), so a command that grows
-// faster than its work shows as a widening gap between the two.
+// Commands that walk the whole plan, on plans of 1,000, 10,000 and 100,000 tasks: Import from Xl's
+// reading of the sheet's rows and their predecessor links, the plan exported as a workbook, the plan
+// saved as an HTML report, an indent of a summary over the whole plan (its sub-tree checked and
+// shifted, its summaries rolled up), and the daily cost series of the cost graphs and tables. Each
+// sits beside the bare work of the same size in the same run (every cell read once; the same cells
+// written by the workbook writer alone; one escaped row of text per task saved; one level changed on
+// every task; every working day of every task's span visited once), so a command that grows faster
+// than its work shows as a widening gap between the two.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,7 +16,9 @@
 
 #include <memory>
 
+#include "core/cost_series.h"
 #include "core/html_page.h"
+#include "core/resource_cost.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
 #include "exchange/import_cells.h"
@@ -62,6 +65,7 @@ void FillPlan(CTaskList& list, int tasks, bool oneSummary = false)
         t.m_strCost = QStringLiteral("100.000");
         if (!summary) {
             t.m_strOwner = QStringLiteral("user%1").arg(no % 50);
+            t.m_assignments = { { t.m_strOwner, 1, 0.0, true }, { QStringLiteral("user%1").arg((no + 7) % 50), 1, 0.0, false } };
             if (no > 2)
                 t.m_preds.taskNo[0] = no - 1;
         }
@@ -219,6 +223,39 @@ void BM_ShiftEveryLevelFloor(benchmark::State& state)
             list.Edit(p)->m_nLevel ^= 1;
 }
 BENCHMARK(BM_ShiftEveryLevelFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The cost graph's day series: every day from the plan's first to its last, each task's people on
+// each of its working days.
+void BM_DailyCostSeries(benchmark::State& state)
+{
+    const CTaskList& plan = Plan(int(state.range(0)));
+    const dravik::CWorkCalendar calendar;
+    QList<dravik::ResourceRateRecord> rates;
+    for (int i = 0; i < 50; ++i)
+        rates.append({ QStringLiteral("user%1").arg(i), 'h', QStringLiteral("100"), QStringLiteral("80.000"), false, false, {} });
+    const dravik::ResourceCosts costs(rates, plan, calendar);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dravik::CostSeries::build(costs, plan, calendar).size());
+}
+BENCHMARK(BM_DailyCostSeries)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Floor: every day of every task's span visited once, its people's amounts added to a day total.
+void BM_TaskDaysFloor(benchmark::State& state)
+{
+    const CTaskList& plan = Plan(int(state.range(0)));
+    for (auto _ : state) {
+        QList<double> totals(plan.At(plan.Count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
+        for (const CTaskRecord& t : plan) {
+            if (t.m_bSummary)
+                continue;
+            for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
+                for (const dravik::TaskResourceAssignment& a : t.m_assignments)
+                    totals[d.toJulianDay() - kFirstDay.toJulianDay()] += a.m_nUnits * 80.0;
+        }
+        benchmark::DoNotOptimize(totals.data());
+    }
+}
+BENCHMARK(BM_TaskDaysFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "shell/progress_dlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
 
 #include <chrono>
 #include <utility>
@@ -13,6 +16,9 @@
 namespace dravik {
 
 namespace {
+
+// How long the window may take to be mapped before the work goes on without it.
+constexpr qint64 kExposeWaitMs = 500;
 
 qint64 monotonicMs()
 {
@@ -102,6 +108,15 @@ void CProgressDlg::showNow()
         move(area.center() - rect().center());
     show();
     raise();
+    // The window system maps a window in its own time, and a paint before that is lost. The work
+    // may hold the thread for long stretches without a step, so wait here, briefly, until the window
+    // can be painted, rather than leave it blank until the next paint falls due.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
     flush(true);
 }
 

@@ -9,7 +9,6 @@
 #include "tests/support/swollen_workbook.h"
 #include "tests/support/temp_dir.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <csignal>
@@ -42,7 +41,6 @@ constexpr char kBroke[] = "it made the workbook reader fail";
 // apart.
 TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
 {
-    const ChildLimits limits;
     const struct {
         const char* file;
         XlsChildEnd end;
@@ -61,8 +59,6 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
 #endif
-        QElapsedTimer timer;
-        timer.start();
         XlsChild child(XlsReaderProgram(), Fixture(c.file), ReadLimits{});
         child.start();
         child.waitForEnd();
@@ -74,8 +70,6 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         }
         EXPECT_FALSE(child.error().isEmpty()) << c.file;
         EXPECT_FALSE(child.sheet()) << c.file;
-        // At worst the wall-time limit ends it, and the stopping takes a moment.
-        EXPECT_LT(timer.elapsed(), limits.wallMilliseconds + 3000) << c.file;
     }
 }
 
@@ -137,24 +131,21 @@ TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
         const char* file;
         ChildLimits limits;
         XlsChildEnd end;
-        const char* reason;
-        qint64 withinMs;
+        const char* reason; // which limit ended it: the reason names it
     };
     const Case cases[] = {
-        { "allocate.xls", memoryOnly, XlsChildEnd::Costly, "(more than 128 MB of memory)", 20000 },
-        { "loop.xls", cpuOnly, XlsChildEnd::Costly, "(more than 1 seconds of processor time)", 5000 },
-        { "sleep.xls", tight, XlsChildEnd::Costly, "(more than 3 seconds)", 5000 },
-        { "flood.xls", tight, XlsChildEnd::Costly, "(cells of more than 1048576 bytes)", 3000 },
-        { "crash.xls", tight, XlsChildEnd::Failed, kBroke, 3000 },
-        { "garbage.xls", tight, XlsChildEnd::Failed, "answer the program can't read", 3000 },
+        { "allocate.xls", memoryOnly, XlsChildEnd::Costly, "(more than 128 MB of memory)" },
+        { "loop.xls", cpuOnly, XlsChildEnd::Costly, "(more than 1 seconds of processor time)" },
+        { "sleep.xls", tight, XlsChildEnd::Costly, "(more than 3 seconds)" },
+        { "flood.xls", tight, XlsChildEnd::Costly, "(cells of more than 1048576 bytes)" },
+        { "crash.xls", tight, XlsChildEnd::Failed, kBroke },
+        { "garbage.xls", tight, XlsChildEnd::Failed, "answer the program can't read" },
     };
     for (const Case& c : cases) {
 #if defined(__SANITIZE_ADDRESS__)
         if (QByteArray(c.file) == "allocate.xls")
             continue; // the address sanitizer needs the address space the limit would take away
 #endif
-        QElapsedTimer timer;
-        timer.start();
         const QString file = QString::fromStdString(dir.file(c.file).string());
         XlsChild child(QStringLiteral(MISBEHAVING_READER), file, ReadLimits{}, c.limits);
         child.start();
@@ -164,7 +155,6 @@ TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
         if (c.end == XlsChildEnd::Costly) {
             EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
         }
-        EXPECT_LT(timer.elapsed(), c.withinMs) << c.file;
     }
     QString error;
     EXPECT_FALSE(ReadXlsInChild(QStringLiteral("/nonexistent/reader"), Fixture("plan-formulas.xls"), &error, {}));

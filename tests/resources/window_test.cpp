@@ -19,6 +19,8 @@
 #include "resources/resource_loading.h"
 #include "resources/resource_prop_sheet.h"
 #include "risks/import_risk_dlg.h"
+#include "risks/risk_file.h"
+#include "resources/resource_file.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"
@@ -32,6 +34,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -405,6 +408,20 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
             EXPECT_EQ(opened.list->item(i)->checkState(), Qt::Checked) << i;
         opened.list->item(1)->setCheckState(Qt::Unchecked);
         EXPECT_FALSE(all->isChecked());
+    }
+}
+
+// The file dialogs show each exchange filter as written, its pattern named once.
+TEST_F(ResourceWidgets, TheFileFiltersNameTheirPatternOnce)
+{
+    EXPECT_EQ(ResourceFile::kFilter, QStringLiteral("Tembrel resource Files(*.prs)"));
+    for (const QString& filter : { ResourceFile::kFilter, RiskFile::kFilter }) {
+        SCOPED_TRACE(filter.toStdString());
+        QFileDialog dialog(nullptr, QString(), QString(), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText().count(QStringLiteral("(*.")), 1) << box->currentText().toStdString();
     }
 }
 

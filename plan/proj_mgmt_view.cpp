@@ -443,7 +443,7 @@ void CProjMgmtView::OnUpdateCostFromResources()
     const CPlanEditScope command(g_taskList, g_workCalendar);
     CScheduleUpkeep(g_taskList, g_workCalendar)
         .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), [&progress](int done, int of) {
-            progress.SetStatus(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+            progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
             progress.Step(1);
         });
     progress.Finish();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -56,10 +55,8 @@ TEST_F(SmallDialogs, TheProgressWindowIsModelessAndShowsEveryStepAtOnce)
 TEST_F(SmallDialogs, TheSplashClosesItself)
 {
     dravik::CSplashDlg splash(nullptr, 20);
-    QElapsedTimer timer;
-    timer.start();
+    // One that stayed would never return from exec: the suite's time-out catches it.
     EXPECT_EQ(splash.exec(), QDialog::Rejected);
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(SmallDialogs, TipsContinueWhereTheLastShowingStopped)

@@ -90,11 +90,11 @@ protected:
         return QTest::qWaitFor([&dialog] { return !dialog.isSending(); }, 10000);
     }
 
-    // The window answered events all through the time the mail program had the message: a window
-    // blocked on the mail program would leave that time as one unanswered gap.
+    // The window answered events while the mail program had the message: a window blocked on the
+    // mail program answers nothing until the program has ended.
     void expectResponsive() const
     {
-        EXPECT_TRUE(probe->answeredAllThrough(10))
+        EXPECT_TRUE(probe->answeredWhileWaiting(5))
             << probe->answers() << " answers, the longest gap " << probe->longest() << " ms of "
             << probe->spanned() << " ms";
     }

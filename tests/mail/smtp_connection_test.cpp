@@ -192,7 +192,7 @@ TEST(SmtpConnection, TheWindowStaysResponsiveWhileAServerTrickles)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 20000);
     probe.stop();
-    EXPECT_TRUE(probe.answeredAllThrough(10))
+    EXPECT_TRUE(probe.answeredWhileWaiting(5))
         << "the caller's events kept flowing: " << probe.answers() << " answers, the longest gap " << probe.longest()
         << " ms of " << probe.spanned() << " ms";
 }

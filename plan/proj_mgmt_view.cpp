@@ -440,7 +440,7 @@ void CProjMgmtView::OnUpdateCostFromResources()
         QStringLiteral("Updating Plan (1/%1)").arg(count));
     CScheduleUpkeep(g_taskList, g_workCalendar)
         .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), [&progress](int done, int of) {
-            progress.SetStatus(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+            progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
             progress.Step(1);
         });
     progress.Finish();

@@ -3,6 +3,7 @@
 #include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/server_records.h"
+#include "platform/file/user_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,14 @@
 
 namespace dravik {
 
-std::optional<QString> AnsiTextFile::read(const QString& path)
+std::optional<QString> AnsiTextFile::read(const QString& path, QString* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString reason;
+    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
+    if (opened == platform::UserFile::Result::NotAFile && refusal)
+        *refusal = platform::UserFile::refusal(path, reason);
+    if (opened != platform::UserFile::Result::Opened)
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

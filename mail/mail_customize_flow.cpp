@@ -8,6 +8,7 @@
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/session.h"
+#include "platform/file/user_file.h"
 #include "richtext/rich_text_html.h"
 #include "richtext/rtf_writer.h"
 
@@ -148,9 +149,13 @@ std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, cons
         tell(QStringLiteral("To select a mail template you need to first select a mail type"));
         return std::nullopt;
     }
-    QFile file(QDir(folder).filePath(name + extensionOf(row)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("Could not find this template"));
+    const QString path = QDir(folder).filePath(name + extensionOf(row));
+    QFile file;
+    QString reason;
+    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
+    if (opened != platform::UserFile::Result::Opened) {
+        tell(opened == platform::UserFile::Result::NotAFile ? platform::UserFile::refusal(path, reason)
+                                                             : QStringLiteral("Could not find this template"));
         return std::nullopt;
     }
     // The subject line is written in UTF-8 and the RTF is plain ASCII; a file from before UTF-8 is

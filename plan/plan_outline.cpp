@@ -7,6 +7,7 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
+#include "plan/plan_edit_scope.h"
 #include "plan/schedule_upkeep.h"
 
 #include <algorithm>
@@ -79,7 +80,8 @@ qsizetype CPlanOutline::SubtreeEnd(qsizetype pos) const
 int CPlanOutline::DeepestBelow(qsizetype pos) const
 {
     int deepest = m_tasks.At(pos).m_nLevel;
-    for (qsizetype p = pos + 1; p <= SubtreeEnd(pos); ++p)
+    const qsizetype end = SubtreeEnd(pos);
+    for (qsizetype p = pos + 1; p <= end; ++p)
         deepest = std::max(deepest, m_tasks.At(p).m_nLevel);
     return deepest;
 }
@@ -105,6 +107,7 @@ bool CPlanOutline::Ask(int taskNo) const
 
 bool CPlanOutline::Indent(int firstRow, int lastRow)
 {
+    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;
@@ -151,6 +154,7 @@ bool CPlanOutline::Indent(int firstRow, int lastRow)
 
 bool CPlanOutline::Outdent(int firstRow, int lastRow)
 {
+    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;

@@ -163,8 +163,8 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     restartPeakMemory();
     double firstPeak = 0.0;
     for (auto _ : state) {
-        dravik::PlanLoader().load();
-        dravik::CProjMgmtView view;
+        dravik::PlanLoader(dravik::openProject()).load();
+        dravik::CProjMgmtView view(dravik::openProject());
         view.resize(kWindowWidth, kWindowHeight);
         view.onInitialUpdate();
         const QPixmap picture = view.grab();
@@ -190,7 +190,7 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
     StandinPlan::get(int(state.range(0)));
     QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        dravik::PlanLoader().load();
+        dravik::PlanLoader(dravik::openProject()).load();
         const QDate today = QDate::currentDate();
         dravik::gantt::GanttChartModel model;
         model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
@@ -210,7 +210,7 @@ BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLarge
 void BM_FillModel(benchmark::State& state)
 {
     StandinPlan::get(int(state.range(0)));
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
         dravik::CPlanGridModel model;
         model.Fill();
@@ -225,7 +225,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,7 +237,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        dravik::CPlanCommit commit;
+        dravik::CPlanCommit commit(dravik::openProject());
         if (commit.Run() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }

@@ -40,9 +40,10 @@ bool HasDuplicate(const TaskPredecessors& preds)
 
 } // namespace
 
-CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar)
+CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project)
     : m_tasks(tasks)
     , m_calendar(calendar)
+    , m_project(project)
 {
 }
 
@@ -135,7 +136,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     const QString name = values.name.trimmed();
     if (name.isEmpty())
         return false;
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     const qsizetype pos = TaskForRow(values.row);
 
     bool predsStored = false;

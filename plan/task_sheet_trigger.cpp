@@ -10,14 +10,15 @@
 
 namespace dravik {
 
-CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, RatesSource rates)
+CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, COpenProject& project, RatesSource rates)
 {
-    return new CTaskSheetTrigger(grid, std::move(rates));
+    return new CTaskSheetTrigger(grid, project, std::move(rates));
 }
 
-CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, RatesSource rates)
+CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, COpenProject& project, RatesSource rates)
     : QObject(grid)
     , m_grid(grid)
+    , m_project(project)
     , m_rates(std::move(rates))
 {
     grid->installEventFilter(this);
@@ -39,7 +40,7 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
     if (modelRow < 0 || m_bOpen || !MayChangePlan())
         return;
     m_bOpen = true;
-    OpenTaskSheet(m_grid->window(), modelRow + 1, column, typed, m_rates());
+    OpenTaskSheet(m_project, m_grid->window(), modelRow + 1, column, typed, m_rates());
     m_bOpen = false;
 }
 

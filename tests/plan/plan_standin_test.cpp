@@ -56,7 +56,7 @@ protected:
     }
     void Load()
     {
-        dravik::PlanLoader().load();
+        dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
     static const CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 {
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     const CPlanGridModel& m = *view.model();
     auto cell
@@ -120,7 +120,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
@@ -142,14 +142,14 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_preds.taskNo[0] = 40;
     g_taskList.Append(added);
 
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 
     // What loads back is what was saved.
     g_taskList.Clear();
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), 40);
     EXPECT_EQ(g_taskList.IndexOfTaskNo(39), -1);
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
@@ -161,7 +161,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.
@@ -186,7 +186,7 @@ TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
         stored[t.m_nTaskNo] = CostsOf(t);
     for (int row = 1; row <= 40; ++row) {
         SCOPED_TRACE(row);
-        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar);
+        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar, dravik::openProject());
         const dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
         ASSERT_TRUE(exchange.Apply(values, rates));
         for (const CTaskRecord& t : g_taskList)

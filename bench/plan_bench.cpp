@@ -1,10 +1,12 @@
-// Opening and saving a plan against a quorvex-standin on loopback, at 1,000, 10,000 and 100,000 tasks: the
-// plan loaded into the open project, the task model filled and the plan window's grid painted once,
-// set beside the bare record list of the same project through the module (what any opening must wait
-// for); and a save of 1,000 changed tasks, beside the bare server calls it makes (the record list and
-// the 1,000 record changes through the module). Most of the work of the server calls happens in the
-// stand-in's process, so every figure is wall-clock time beside the process's own CPU time; the peak
-// resident size is this process's.
+// Opening, saving and re-costing a plan against a quorvex-standin on loopback, at 1,000, 10,000 and
+// 100,000 tasks: the plan loaded into the open project, the task model filled and the plan window's
+// grid painted once, set beside the bare record list of the same project through the module (what
+// any opening must wait for); a save of 1,000 changed tasks, beside the bare server calls it makes
+// (the record list and the 1,000 record changes through the module); and File > Save (nothing
+// changed, and 1,000 changed tasks) and Update Project Cost from Resources as the plan window runs
+// them, their progress dialog shown, each beside the bare server calls it makes. Most of the work of
+// the server calls happens in the stand-in's process, so every figure is wall-clock time beside the
+// process's own CPU time; the peak resident size is this process's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,7 +33,11 @@
 
 #include "bench/plan_seed.h"
 #include "core/ombrix7_client.h"
+#include "core/assignment_record.h"
+#include "core/assignment_text.h"
 #include "core/open_project.h"
+#include "core/reserved_record_io.h"
+#include "core/resource_cost.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/status_tables.h"
@@ -45,6 +51,7 @@
 #include "plan/plan_grid_model.h"
 #include "plan/proj_mgmt_view.h"
 #include "serverapi/wire/field_codec.h"
+#include "serverapi/wire/predecessor_record.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
 #include "shell/plan_loader.h"
@@ -274,6 +281,164 @@ void BM_CommitFloor(benchmark::State& state)
     state.counters["changed"] = kChangedTasks;
 }
 BENCHMARK(BM_CommitFloor)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+
+// The bare server calls every save makes whatever changed: the record list read, the whole plan's
+// assignments and predecessor links written. The texts are made from the loaded plan before timing.
+struct SaveCallsPayload {
+    QList<dravik::AssignmentEntry> assignments;
+    QList<ombrix::PredecessorRecord> links;
+
+    static SaveCallsPayload fromLoadedPlan()
+    {
+        SaveCallsPayload payload;
+        dravik::CTaskListHelper helper(dravik::g_taskList);
+        for (const dravik::CTaskRecord& task : dravik::g_taskList) {
+            for (const dravik::TaskResourceAssignment& a : task.m_assignments)
+                payload.assignments.prepend({ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
+            ombrix::PredecessorRecord link;
+            link.reportNo = task.m_nReportNo;
+            int used = 0;
+            for (int reportNo : helper.GetPredecessorReportNumbers(task.m_preds))
+                if (reportNo > 0)
+                    link.predecessors[size_t(used++)] = reportNo;
+            if (used > 0)
+                payload.links.append(link);
+        }
+        return payload;
+    }
+
+    bool send(int tasks) const
+    {
+        QList<dravik::TaskListRecord> records;
+        int count = 0;
+        int result = 0;
+        return dravik::CServerCall().ListReports(records, count) && records.size() >= tasks
+            && dravik::SaveResourceAssignments(assignments) && dravik::CServerCall().SetPredecessorList(links, result);
+    }
+};
+
+// File > Save with nothing changed, as the plan window runs it: its progress dialog shown.
+void BM_SavePlanUnchanged(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    for (auto _ : state)
+        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+            state.SkipWithError("the save did not complete");
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_SavePlanUnchanged)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its floor: the bare calls of a save that finds nothing changed.
+void BM_SavePlanUnchangedFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
+    for (auto _ : state)
+        if (!payload.send(tasks))
+            state.SkipWithError("a server call failed");
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_SavePlanUnchangedFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// File > Save after 1,000 tasks were renamed, its progress dialog shown.
+void BM_SavePlanThousandChanged(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 0; i < kChangedTasks; ++i) {
+            const dravik::CTaskList::TaskEdit edit = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
+            edit->m_strName = QStringLiteral("Task %1 s%2").arg(edit->m_nTaskNo).arg(round);
+        }
+        state.ResumeTiming();
+        if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
+            state.SkipWithError("the save did not complete");
+    }
+    state.counters["changed"] = kChangedTasks;
+}
+BENCHMARK(BM_SavePlanThousandChanged)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its floor: the bare calls of any save, and the 1,000 records written back.
+void BM_SavePlanThousandChangedFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan& plan = StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
+    const dravik::Session& s = dravik::session();
+    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
+    for (auto _ : state) {
+        com::Variant list(com::ByteArray{});
+        if (plan.ombrix().ListReports(kProject, s.userId, s.password, &list) != tasks + kReservedRecords) {
+            state.SkipWithError("unexpected record count");
+            break;
+        }
+        const com::ByteArray& bytes = *list.bytes();
+        for (int i = 0; i < kChangedTasks; ++i) {
+            const std::size_t at = (kReservedRecords + std::size_t(i) * std::size_t(tasks / kChangedTasks)) * kSize;
+            const std::span<const std::uint8_t> record(bytes.data() + at, kSize);
+            const auto number = ombrix::wire::decode<ombrix::TaskListRecord>(record, ombrix::wire::IntOrder::Host);
+            const com::Variant one(com::ByteArray(record.begin(), record.end()));
+            if (plan.ombrix().ModifyRecord(kProject, s.userId, s.password, number.recordNumber, one) != ombrix::kServerOk)
+                state.SkipWithError("ModifyRecord refused");
+        }
+        if (!payload.send(tasks))
+            state.SkipWithError("a server call failed");
+    }
+    state.counters["changed"] = kChangedTasks;
+}
+BENCHMARK(BM_SavePlanThousandChangedFloor)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Five people at a day rate each, the plan's owners.
+void storeResourceRates()
+{
+    QString text = QStringLiteral("<RE-SOURCE>\n");
+    for (const char* who : { "alice", "bob", "carol", "dave", "erin" })
+        text += QStringLiteral("<h,%1,%1,Team Member,1 u/d,100.000 /d,n,n,%1@x>\n").arg(QLatin1String(who));
+    text += QStringLiteral("<RE-SOURCE_END>\n");
+    if (dravik::ReservedRecordIo::write(dravik::kResourceRecord, text, QString(), QString(), dravik::ReservedRecordIo::kRep)
+        != ombrix::kServerOk)
+        std::fprintf(stderr, "the resource list could not be stored\n");
+}
+
+// Edit > Update Project Cost from Resources, as the plan window runs it: its progress dialog shown.
+void BM_UpdateCostFromResources(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    storeResourceRates();
+    dravik::PlanLoader().load();
+    dravik::CProjMgmtView view;
+    view.onInitialUpdate();
+    for (auto _ : state)
+        view.OnUpdateCostFromResources();
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_UpdateCostFromResources)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its floor: the one server call it makes, the resource rates read.
+void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
+{
+    StandinPlan::get(int(state.range(0)));
+    storeResourceRates();
+    for (auto _ : state)
+        if (!dravik::ReadResourceRates())
+            state.SkipWithError("the rates could not be read");
+}
+BENCHMARK(BM_UpdateCostFromResourcesFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include "core/task_list.h"
 #include "core/work_calendar.h"
 
-#include <QPair>
+#include <QHash>
+
+#include <algorithm>
 
 namespace dravik {
 
@@ -37,9 +39,9 @@ QList<CostDayNode> CostSeries::build(const ResourceCosts& costs, const CTaskList
     }
     QList<CostDayNode> days = dayList(first, last, calendar);
 
-    // Daily amounts of material resources, the newest first: a task without its own row of a resource
-    // takes the amount an earlier task found for it.
-    QList<QPair<QString, double>> materialShares;
+    // The newest daily amount of each material resource: a task without its own row of a resource
+    // takes the amount the last task before it found for it.
+    QHash<QString, double> materialShares;
     for (const CTaskRecord& t : tasks) {
         if (t.m_bSummary)
             continue;
@@ -50,12 +52,16 @@ QList<CostDayNode> CostSeries::build(const ResourceCosts& costs, const CTaskList
                 continue;
             const double share = costs.dayShare(a.m_strResourceId, start, end, t.m_nTaskNo);
             const int duration = TaggedText::toInt(t.m_strPlannedDays);
-            materialShares.prepend(
-                { a.m_strResourceId, duration == 0 ? share * a.m_nUnits : share / duration * a.m_nUnits });
+            materialShares.insert(
+                a.m_strResourceId, duration == 0 ? share * a.m_nUnits : share / duration * a.m_nUnits);
         }
         if (!start.isValid() || !end.isValid())
             continue;
-        for (CostDayNode& day : days) {
+        // The days run one after another from the first, so the task's first day is found by its
+        // distance from it rather than by walking every day of the plan before it.
+        const qint64 from = std::max<qint64>(0, days.isEmpty() ? 0 : days.first().date.daysTo(start));
+        for (qsizetype d = from; d < days.size(); ++d) {
+            CostDayNode& day = days[d];
             if (day.date < start)
                 continue;
             if (day.date > end)
@@ -68,11 +74,7 @@ QList<CostDayNode> CostSeries::build(const ResourceCosts& costs, const CTaskList
                 if (resource && resource->kind == 'h') {
                     amount = costs.rateOn(a.m_strResourceId, day.date);
                 } else {
-                    for (const auto& [id, share] : materialShares)
-                        if (id == a.m_strResourceId) {
-                            amount = share;
-                            break;
-                        }
+                    amount = materialShares.value(a.m_strResourceId, 0.0);
                 }
                 auto entry = std::find_if(day.entries.begin(), day.entries.end(),
                     [&](const ResourceCostEntry& e) { return e.resourceId == a.m_strResourceId; });

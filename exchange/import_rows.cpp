@@ -256,13 +256,13 @@ QList<PredecessorRecord> CImportRows::Links(const QList<TaskListRecord>& records
         for (const QString& piece : text.split(u',')) {
             if (found == PredecessorRecord::kSlots)
                 break;
-            // Rows are named by their number in the sheet's data, compared as text.
-            for (qsizetype row = 0; row < records.size(); ++row) {
-                if (piece == QString::number(row + 1)) {
-                    link.predecessors[found++] = records.at(row).reportNo;
-                    break;
-                }
-            }
+            // Rows are named by their number in the sheet's data, compared as text: only the plain
+            // decimal form of a row's number names it (" 3", "03" and "+3" name none). Read as a number
+            // and written back, so a large sheet is not searched once for every piece.
+            bool isNumber = false;
+            const qsizetype row = piece.toLongLong(&isNumber) - 1;
+            if (isNumber && row >= 0 && row < records.size() && QString::number(row + 1) == piece)
+                link.predecessors[found++] = records.at(row).reportNo;
         }
         if (found > 0 && link.reportNo > kFirstTaskReport && link.reportNo < kLastTaskReport)
             links.append(link);

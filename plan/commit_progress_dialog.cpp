@@ -25,6 +25,14 @@ void CommitProgressDialog::SetStatus(const QString& status)
     if (!m_dialog)
         return;
     m_dialog->m_strStep = status;
+    m_dialog->updateStage();
+}
+
+void CommitProgressDialog::ShowCount(const QString& text)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->m_strStep = text;
     m_dialog->updateData(false);
 }
 

@@ -17,6 +17,8 @@ public:
     void Start(int range, const QString& title, const QString& caption, const QString& status) override;
     void SetStatus(const QString& status) override;
     void Step(int count) override;
+    // A step line that counts through the work: shown with the next paint that is due, not at once.
+    void ShowCount(const QString& text);
     void Finish() override;
 
 private:

@@ -114,10 +114,11 @@ void CPlanGridModel::Fill()
     m_rowToPos.assign(size_t(m_rows), -1);
     for (int pos = 0; pos < count; ++pos) {
         const CTaskRecord& task = m_tasks.taskAt(pos);
-        const QString name = TrimLeadingSpace(task.m_strName);
-        if (name.size() != task.m_strName.size())
-            m_tasks.editTask(pos)->m_strName = name;
-        if (name.isEmpty())
+        // Most names start with a letter: looked at in place, without a copy of each name whose
+        // shared count every task of a large plan would have to write to.
+        if (!task.m_strName.isEmpty() && task.m_strName.front().isSpace())
+            m_tasks.editTask(pos)->m_strName = TrimLeadingSpace(task.m_strName);
+        if (task.m_strName.isEmpty())
             continue;
         const int row = task.m_nTaskNo;
         if (row >= 1 && row <= m_rows)

@@ -81,7 +81,8 @@ qsizetype CPlanOutline::SubtreeEnd(qsizetype pos) const
 int CPlanOutline::DeepestBelow(qsizetype pos) const
 {
     int deepest = m_tasks.At(pos).m_nLevel;
-    for (qsizetype p = pos + 1; p <= SubtreeEnd(pos); ++p)
+    const qsizetype end = SubtreeEnd(pos);
+    for (qsizetype p = pos + 1; p <= end; ++p)
         deepest = std::max(deepest, m_tasks.At(p).m_nLevel);
     return deepest;
 }

@@ -443,7 +443,7 @@ void CProjMgmtView::OnUpdateCostFromResources()
         QStringLiteral("Updating Plan (1/%1)").arg(count));
     CScheduleUpkeep(m_tasks, m_calendar)
         .UpdateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
-            progress.SetStatus(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+            progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
             progress.Step(1);
         });
     progress.Finish();

@@ -7,9 +7,13 @@
 #include "core/work_calendar.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace dravik {
 
@@ -32,6 +36,67 @@ bool Covers(const CTaskRecord& task, const QDate& day)
 {
     const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
     return s.isValid() && e.isValid() && s <= day && e >= day;
+}
+
+// The tasks that use one resource, as the cost update needs them again and again: how many use it on
+// each day and which lie near a span, so that a spread looks at the tasks around its span and not at
+// the whole plan. Tasks are added as the update gives owners their assignment.
+class ResourceUsers {
+public:
+    void Add(qsizetype pos, const CTaskRecord& task)
+    {
+        ++m_epoch;
+        const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
+        if (s.isValid())
+            m_byStart.emplace(s.toJulianDay(), pos);
+        if (e.isValid())
+            m_byEnd.emplace(e.toJulianDay(), pos);
+        if (s.isValid() && e.isValid())
+            for (qint64 d = s.toJulianDay(); d <= e.toJulianDay(); ++d)
+                m_byDay[d].push_back(pos);
+    }
+
+    // The users whose span covers the day.
+    const std::vector<qsizetype>& Covering(const QDate& day) const
+    {
+        static const std::vector<qsizetype> none;
+        const auto it = day.isValid() ? m_byDay.find(day.toJulianDay()) : m_byDay.end();
+        return it == m_byDay.end() ? none : it->second;
+    }
+
+    // The users that overlap start..end (both valid, start not after end) in list order: those starting
+    // or ending within it and those covering its first day, which include every one spanning it.
+    std::vector<qsizetype> Overlapping(const QDate& start, const QDate& end) const
+    {
+        const qint64 s = start.toJulianDay(), e = end.toJulianDay();
+        std::vector<qsizetype> found = Covering(start);
+        for (const auto* index : { &m_byStart, &m_byEnd })
+            for (auto it = index->lower_bound(s); it != index->end() && it->first <= e; ++it)
+                found.push_back(it->second);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+    // Changes with every user added: a person's shares depend on nothing else, so a task whose share
+    // was worked out since the last addition already has the share a new spread would give it.
+    int Epoch() const { return m_epoch; }
+    bool SharedSince(qsizetype pos) const { return m_sharedIn.value(pos, -1) == m_epoch; }
+    void MarkShared(qsizetype pos) { m_sharedIn.insert(pos, m_epoch); }
+
+private:
+    std::multimap<qint64, qsizetype> m_byStart;
+    std::multimap<qint64, qsizetype> m_byEnd;
+    std::unordered_map<qint64, std::vector<qsizetype>> m_byDay;
+    QHash<qsizetype, int> m_sharedIn;
+    int m_epoch = 0;
+};
+
+// A span the users' look-up answers for; any other (a missing date, an end before the start) is left
+// to the plain walk over the whole plan, which reads those the way it always has.
+bool IsOrderedSpan(const QDate& start, const QDate& end)
+{
+    return start.isValid() && end.isValid() && start <= end;
 }
 
 } // namespace
@@ -524,6 +589,67 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
 void CScheduleUpkeep::UpdateCostFromResources(
     const ResourceCosts& costs, const std::function<void(int done, int of)>& progress)
 {
+    // Every spread of the loop below gives the same amounts as SpreadHumanResourceCost and
+    // SpreadSharedResourceCost would, each from the plan as it stands at its turn; the users of each
+    // resource are gathered once instead of at every spread.
+    std::unordered_map<QString, ResourceUsers> users;
+    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
+        const CTaskRecord& t = m_tasks.At(p);
+        if (t.m_bSummary)
+            continue;
+        QStringList seen;
+        for (const TaskResourceAssignment& a : t.m_assignments)
+            if (!seen.contains(a.m_strResourceId)) {
+                seen.append(a.m_strResourceId);
+                users[a.m_strResourceId].Add(p, t);
+            }
+    }
+    const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
+        const ResourceRateRecord* resource = costs.find(id);
+        if (!resource)
+            return;
+        if (!IsOrderedSpan(start, end))
+            return SpreadHumanResourceCost(costs, id, start, end, taskNo);
+        ResourceUsers& those = users[id];
+        for (qsizetype p : those.Overlapping(start, end)) {
+            if (those.SharedSince(p))
+                continue;
+            const CTaskRecord& t = m_tasks.At(p);
+            double amount = 0.0;
+            if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
+                for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
+                    if (!m_calendar.IsNonWorkingDay(d))
+                        amount += costs.rateOn(id, d) / qMax(1, int(those.Covering(d).size()));
+            SetAmount(p, id, amount);
+            those.MarkShared(p);
+        }
+    };
+    const auto spreadShared = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
+        const ResourceRateRecord* resource = costs.find(id);
+        if (!resource || !resource->sharable)
+            return;
+        if (!IsOrderedSpan(start, end))
+            return SpreadSharedResourceCost(costs, id, start, end, taskNo);
+        const ResourceUsers& those = users[id];
+        std::vector<qsizetype> listed = those.Overlapping(start, end);
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                         [&](qsizetype p) { return m_tasks.At(p).m_nTaskNo == taskNo; }),
+            listed.end());
+        // The listed tasks that cover a day, counted once per day.
+        QHash<QDate, int> sharers;
+        for (qsizetype p : listed) {
+            const QDate day = m_tasks.At(p).m_tPlannedStart.date();
+            auto count = sharers.constFind(day);
+            if (count == sharers.constEnd()) {
+                int n = 0;
+                for (qsizetype q : those.Covering(day))
+                    n += std::binary_search(listed.begin(), listed.end(), q) ? 1 : 0;
+                count = sharers.insert(day, n);
+            }
+            SetAmount(p, id, costs.rateOn(id, day) / qMax(1, *count));
+        }
+    };
+
     const int count = int(m_tasks.Count());
     for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
         const CTaskRecord& task = m_tasks.At(p);
@@ -531,8 +657,11 @@ void CScheduleUpkeep::UpdateCostFromResources(
         if (task.m_assignments.empty()) {
             if (!task.m_strOwner.isEmpty()) {
                 const QString owner = task.m_strOwner;
+                const int taskNo = task.m_nTaskNo;
                 m_tasks.Edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
-                SpreadHumanResourceCost(costs, owner, start, end, task.m_nTaskNo);
+                if (!m_tasks.At(p).m_bSummary)
+                    users[owner].Add(p, m_tasks.At(p));
+                spreadHuman(owner, start, end, taskNo);
             }
         } else {
             const std::vector<TaskResourceAssignment> entries = task.m_assignments;
@@ -542,9 +671,9 @@ void CScheduleUpkeep::UpdateCostFromResources(
                 if (!resource)
                     continue;
                 if (resource->kind == 'h')
-                    SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, taskNo);
+                    spreadHuman(a.m_strResourceId, start, end, taskNo);
                 else
-                    SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, taskNo);
+                    spreadShared(a.m_strResourceId, start, end, taskNo);
             }
         }
         if (progress)

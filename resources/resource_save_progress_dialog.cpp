@@ -26,7 +26,7 @@ void ResourceSaveProgressDialog::Restart(int range, const QString& step)
     m_dialog->setPos(0);
     m_dialog->setRange(1, std::max(1, range));
     m_dialog->m_strStep = step;
-    m_dialog->updateData(false);
+    m_dialog->updateStage();
 }
 
 void ResourceSaveProgressDialog::Step()

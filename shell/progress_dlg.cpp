@@ -1,13 +1,38 @@
 #include "shell/progress_dlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
+
+#include <chrono>
+#include <utility>
 
 namespace dravik {
+
+namespace {
+
+// How long the window may take to be mapped before the work goes on without it.
+constexpr qint64 kExposeWaitMs = 500;
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+CProgressDlg::Clock& progressClock()
+{
+    static CProgressDlg::Clock clock = monotonicMs;
+    return clock;
+}
+
+} // namespace
 
 CProgressDlg::CProgressDlg(QWidget* parent)
     : QDialog(parent)
@@ -34,11 +59,16 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     setMinimumWidth(360);
 }
 
+void CProgressDlg::setClock(Clock clock)
+{
+    progressClock() = clock ? std::move(clock) : Clock(monotonicMs);
+}
+
 void CProgressDlg::setRange(int lower, int upper)
 {
     m_progress->setRange(lower, upper);
-    m_progress->setValue(lower);
-    flush();
+    m_nPos = lower;
+    flush(true);
 }
 
 void CProgressDlg::setStep(int step)
@@ -48,22 +78,25 @@ void CProgressDlg::setStep(int step)
 
 void CProgressDlg::setPos(int pos)
 {
-    m_progress->setValue(pos);
-    flush();
+    // Outside the range the position stays, as a progress bar keeps it.
+    if (pos < m_progress->minimum() || pos > m_progress->maximum())
+        return;
+    m_nPos = pos;
+    flush(true);
 }
 
 int CProgressDlg::pos() const
 {
-    return m_progress->value();
+    return m_nPos;
 }
 
 void CProgressDlg::stepIt()
 {
-    int next = m_progress->value() + m_nStep;
+    int next = m_nPos + m_nStep;
     if (next > m_progress->maximum())
         next = m_progress->minimum() + (next - m_progress->maximum() - 1);
-    m_progress->setValue(next);
-    flush();
+    m_nPos = next;
+    flush(m_nPos == m_progress->maximum());
 }
 
 void CProgressDlg::showNow()
@@ -75,7 +108,16 @@ void CProgressDlg::showNow()
         move(area.center() - rect().center());
     show();
     raise();
-    flush();
+    // The window system maps a window in its own time, and a paint before that is lost. The work
+    // may hold the thread for long stretches without a step, so wait here, briefly, until the window
+    // can be painted, rather than leave it blank until the next paint falls due.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(1);
+    }
+    flush(true);
 }
 
 void CProgressDlg::updateData(bool saveAndValidate)
@@ -85,9 +127,12 @@ void CProgressDlg::updateData(bool saveAndValidate)
         m_strStep = m_step->text();
         return;
     }
-    m_caption->setText(m_strCaption);
-    m_step->setText(m_strStep);
-    flush();
+    flush(!m_bTextsShown || m_caption->text() != m_strCaption);
+}
+
+void CProgressDlg::updateStage()
+{
+    flush(true);
 }
 
 QString CProgressDlg::captionText() const
@@ -100,10 +145,26 @@ QString CProgressDlg::stepText() const
     return m_step->text();
 }
 
-void CProgressDlg::flush()
+void CProgressDlg::flush(bool now)
 {
     if (!isVisible())
         return;
+    const qint64 time = progressClock()();
+    if (!now && m_bPainted && time - m_lastPaint < kPaintIntervalMs)
+        return;
+    m_bPainted = true;
+    m_lastPaint = time;
+    if (m_progress->value() != m_nPos) {
+        // The bar would paint itself on its own; the whole window is painted just below.
+        m_progress->setUpdatesEnabled(false);
+        m_progress->setValue(m_nPos);
+        m_progress->setUpdatesEnabled(true);
+    }
+    if (m_caption->text() != m_strCaption)
+        m_caption->setText(m_strCaption);
+    if (m_step->text() != m_strStep)
+        m_step->setText(m_strStep);
+    m_bTextsShown = true;
     repaint();
     // The work runs on this thread: let the window system show what was painted, but leave the
     // user's input queued so nothing else starts in the middle of the operation.

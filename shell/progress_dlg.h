@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -10,7 +12,10 @@ namespace dravik {
 
 // The shared "please wait" window of long operations that run on the user-interface thread. The
 // caller shows it modeless, sets its texts and range, steps it and closes it. Since the work holds
-// the thread, every change repaints the window at once instead of waiting for the event loop.
+// the thread, the window paints itself instead of waiting for the event loop; it does so at most a
+// few tens of times a second, by the clock, however many steps the work takes, and at once for what
+// a user must see: the window appearing, a new stage (a range, a position or a first line set) and
+// the bar reaching its end.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +23,13 @@ public:
     static constexpr int kProgressId = 1174;
     static constexpr int kCaptionId = 1061;
     static constexpr int kStepId = 1175;
+    // The shortest time between two paints a step asks for: faster than the eye follows a bar.
+    static constexpr qint64 kPaintIntervalMs = 40;
+
+    // Milliseconds on a monotonic clock; tests put a clock of their own in place to count paints.
+    using Clock = std::function<qint64()>;
+    // An empty clock puts the monotonic one back.
+    static void setClock(Clock clock);
 
     explicit CProgressDlg(QWidget* parent = nullptr);
 
@@ -34,21 +46,31 @@ public:
 
     // Centres the window over the screen (or its parent), shows it and paints it at once.
     void showNow();
-    // true: reads the texts back (they are labels, so nothing changes); false: shows the members.
+    // true: reads the texts back (they are labels, so nothing changes); false: shows the members,
+    // painted at once when the first line changed, else with the next paint that is due.
     void updateData(bool saveAndValidate = false);
+    // Shows the members and paints them at once: the step line names a new stage of the work.
+    void updateStage();
 
     QProgressBar* progressBar() const { return m_progress; }
     QString captionText() const;
     QString stepText() const;
 
 private:
-    // Paints the window now and lets the windowing system catch up, without taking user input.
-    void flush();
+    // Paints now when asked to or when the last paint is old enough; a change left unpainted is
+    // shown by the next paint, since every paint shows the members as they stand.
+    void flush(bool now);
 
     QProgressBar* m_progress;
     QLabel* m_caption;
     QLabel* m_step;
     int m_nStep = 1;
+    // The position the work has reached; the bar catches up with it at each paint, so that the
+    // bar does not repaint itself on every step.
+    int m_nPos = 1;
+    bool m_bTextsShown = false;
+    bool m_bPainted = false;
+    qint64 m_lastPaint = 0;
 };
 
 } // namespace dravik

@@ -143,7 +143,7 @@ void CWizardHostDlg::OnFinish()
             shown = true;
         }
         progress.m_strStep = WizardFlow::StepText(index);
-        progress.updateData(false);
+        progress.updateStage();
         if (m_flow.isCreated(index) && !m_flow.isCommitted(index))
             progress.stepIt();
     });

@@ -271,6 +271,7 @@ TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
         { "", {} },
         { "1,1,2,3,5,1,2", { 1, 1, 2, 3, 5, 1 } },
         { "4", { 4 } },
+        { "03,+3, 3,3 ,0,5", { 5 } },
     };
     QList<TaskListRecord> records;
     for (int i = 0; i < 5; ++i) {
@@ -298,6 +299,25 @@ TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
     // A record outside the task range gets no link.
     records[3].reportNo = 999999;
     EXPECT_TRUE(CImportRows::Links(records, { "-1", "-1", "-1", "1", "-1" }).isEmpty());
+}
+
+// A sheet as long as a large plan, every row after the first naming the one before it: each piece is
+// found by its number, so the rows are not searched once for every piece (which would not end in
+// the test's lifetime).
+TEST_F(ImportRules, EveryRowOfALongSheetFindsItsPredecessor)
+{
+    constexpr int kRows = 200000;
+    QList<TaskListRecord> records(kRows);
+    QStringList texts;
+    texts.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        records[i].reportNo = 100011 + i;
+        texts.append(i == 0 ? QStringLiteral("-1") : QString::number(i));
+    }
+    const QList<PredecessorRecord> links = CImportRows::Links(records, texts);
+    ASSERT_EQ(links.size(), kRows - 1);
+    EXPECT_EQ(links.last().reportNo, 100011 + kRows - 1);
+    EXPECT_EQ(links.last().predecessors[0], 100011 + kRows - 2);
 }
 
 // An old .xls made by a second writer: the rows stop at the first empty name, the durations follow

@@ -285,5 +285,118 @@ TEST_F(ScheduleTest, CostFromResourcesGivesAnOwnerOnlyTaskItsOwner)
     EXPECT_EQ(steps, 2);
 }
 
+
+// A plan in which everything the cost rules look at varies: people at a fixed and at a dated rate, a
+// sharable and an unsharable resource, one without a rate, overlapping spans of one to eight days
+// across weekends and a holiday, a one-day task, summaries, units, tasks whose only resource is an
+// owner added by the command itself, a task with no end and one that ends before it starts.
+class CostPlan : public ScheduleTest {
+protected:
+    CostPlan()
+    {
+        calendar.LoadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                                             "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<3,11,2026,Holiday>\n"
+                                             "<ENDOTHER>\n<ENDCALENDER>\n"));
+        const QString ids[] = { QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("van"),
+            QStringLiteral("lathe"), QStringLiteral("ghost") };
+        for (int no = 1; no <= 40; ++no) {
+            const QDateTime start = Day(3, 1 + (no * 7) % 19);
+            CTaskRecord t = Task(no, no % 10 == 1 ? 0 : 1, start, start.addDays((no * 5) % 8), 1);
+            t.m_bSummary = no % 10 == 1;
+            t.m_strCost = QStringLiteral("%1.000").arg(no);
+            if (no % 6 == 0) {
+                t.m_strOwner = ids[(no / 6) % 2]; // only an owner: the command assigns him
+            } else if (!t.m_bSummary) {
+                for (int k = 0; k < 1 + no % 3; ++k)
+                    t.m_assignments.push_back({ ids[(no + k * 2) % 5], 1 + k, 0.5 * no, k == 0 });
+                t.m_strOwner = t.m_assignments.front().m_strResourceId;
+            }
+            if (no == 17)
+                t.m_tPlannedEnd = QDateTime();
+            if (no == 23)
+                t.m_tPlannedEnd = start.addDays(-2);
+            tasks.Append(t);
+        }
+        ResourceRateRecord ann = Person("90");
+        ResourceRateRecord bob = Person("0");
+        bob.id = QStringLiteral("bob");
+        bob.costVaries = true;
+        bob.periods = { { Day(3, 1), Day(3, 9), 70.0 }, { Day(3, 10), Day(4, 30), 110.0 } };
+        ResourceRateRecord van;
+        van.id = QStringLiteral("van");
+        van.cost = QStringLiteral("60");
+        van.sharable = true;
+        ResourceRateRecord lathe;
+        lathe.id = QStringLiteral("lathe");
+        lathe.cost = QStringLiteral("40");
+        rates = { ann, bob, van, lathe };
+    }
+
+    // Every task's cost text and each of its resources' amounts, to the last bit of the double.
+    QString Costs() const
+    {
+        QString out;
+        for (const CTaskRecord& t : tasks) {
+            out += QStringLiteral("%1:%2").arg(t.m_nTaskNo).arg(t.m_strCost);
+            for (const TaskResourceAssignment& a : t.m_assignments)
+                out += QStringLiteral(" %1=%2").arg(a.m_strResourceId, QString::number(a.m_dCost, 'g', 17));
+            out += QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    QList<ResourceRateRecord> rates;
+};
+
+// What the cost update gives that plan: each task's cost text, then its resources and amounts.
+const char* const kCostsAfterUpdate =
+    "1:1.000\n"
+    "2:186.000 van=20 ghost=1 bob=165\n"
+    "3:3.000 lathe=1.5\n"
+    "4:102.833 ghost=2 bob=100.83333333333333\n"
+    "5:137.500 ann=75 van=60 ghost=2.5\n"
+    "6:106.667 bob=106.66666666666666\n"
+    "7:63.500 van=60 ghost=3.5\n"
+    "8:79.000 lathe=4 ann=45 van=30\n"
+    "9:9.000 ghost=4.5\n"
+    "10:75.000 ann=45 van=30\n"
+    "11:11.000\n"
+    "12:88.500 ann=88.5\n"
+    "13:81.500 lathe=6.5 ann=75\n"
+    "14:144.000 ghost=7 bob=130 lathe=7\n"
+    "15:52.500 ann=52.5\n"
+    "16:118.000 bob=110 lathe=8\n"
+    "17:38.500 van=30 ghost=8.5 bob=0\n"
+    "18:27.500 bob=27.5\n"
+    "19:137.833 ghost=9.5 bob=128.33333333333331\n"
+    "20:98.500 ann=58.5 van=30 ghost=10\n"
+    "21:21.000\n"
+    "22:71.000 van=60 ghost=11\n"
+    "23:71.500 lathe=11.5 ann=0 van=60\n"
+    "24:30.000 ann=30\n"
+    "25:141.000 ann=111 van=30\n"
+    "26:129.667 bob=64.166666666666657 lathe=13 ann=52.5\n"
+    "27:30.000 van=30\n"
+    "28:50.000 lathe=14 ann=36\n"
+    "29:29.000 ghost=14.5 bob=0 lathe=14.5\n"
+    "30:128.333 bob=128.33333333333331\n"
+    "31:31.000\n"
+    "32:101.000 van=30 ghost=16 bob=55\n"
+    "33:33.000 lathe=16.5\n"
+    "34:81.167 ghost=17 bob=64.166666666666657\n"
+    "35:527.500 ann=450 van=60 ghost=17.5\n"
+    "36:66.000 ann=66\n"
+    "37:48.500 van=30 ghost=18.5\n"
+    "38:424.000 lathe=19 ann=345 van=60\n"
+    "39:39.000 ghost=19.5\n"
+    "40:20.000 ann=0 van=20\n";
+
+TEST_F(CostPlan, UpdatingCostsFromResourcesSharesEachDayAmongTheTasksOnIt)
+{
+    const ResourceCosts costs(rates, tasks, calendar);
+    upkeep.UpdateCostFromResources(costs, {});
+    EXPECT_EQ(Costs().toStdString(), std::string(kCostsAfterUpdate));
+}
+
 } // namespace
 } // namespace dravik

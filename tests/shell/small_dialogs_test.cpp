@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(SmallDialogs, TheProgressWindowIsModelessAndShowsEveryStepAtOnce)
+TEST_F(SmallDialogs, TheProgressWindowIsModelessAndShowsItsTextsAtOnce)
 {
     dravik::CProgressDlg progress;
     progress.setWindowTitle(QStringLiteral("Saving Plan"));
@@ -52,6 +52,76 @@ TEST_F(SmallDialogs, TheProgressWindowIsModelessAndShowsEveryStepAtOnce)
     progress.setRange(1, 2);
     EXPECT_EQ(progress.pos(), 1);
 }
+
+// Counts the paints of a window and of everything in it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A save of a 10,000-task plan: 20,035 steps, the step line rewritten at every one, a new stage
+// halfway. The clock is the test's, so the bound holds on any machine however fast it steps.
+class ProgressPaints : public SmallDialogs, public testing::WithParamInterface<int> {
+protected:
+    ~ProgressPaints() override { dravik::CProgressDlg::setClock({}); }
+};
+
+TEST_P(ProgressPaints, AreBoundedByTheClockNotByTheSteps)
+{
+    const int msPerThousandSteps = GetParam();
+    qint64 now = 0;
+    dravik::CProgressDlg::setClock([&now] { return now; });
+    constexpr int kSteps = 20035;
+    dravik::CProgressDlg progress;
+    progress.setWindowTitle(QStringLiteral("Saving Plan"));
+    progress.setRange(1, kSteps);
+    progress.setStep(1);
+    progress.m_strCaption = QStringLiteral("Please wait while your plan is saved");
+    progress.m_strStep = QStringLiteral("Saving Plan");
+    progress.showNow();
+    progress.updateData(false);
+    PaintCounter counter(&progress);
+    int stageShownAt = -1;
+    for (int i = 1; i < kSteps; ++i) {
+        now = qint64(i) * msPerThousandSteps / 1000;
+        if (i == kSteps / 2) {
+            progress.m_strStep = QStringLiteral("Saving Predecessor information");
+            progress.updateStage();
+            stageShownAt = counter.paints;
+            EXPECT_EQ(progress.stepText(), progress.m_strStep); // a new stage is shown at once
+        } else if (i > kSteps / 2) {
+            progress.m_strStep = QStringLiteral("Saving Predecessor information (%1)").arg(i);
+            progress.updateData(false);
+        }
+        progress.stepIt();
+    }
+    EXPECT_GT(stageShownAt, 0);
+    // The end is shown: the bar full and the last step line.
+    EXPECT_EQ(progress.progressBar()->value(), kSteps);
+    EXPECT_EQ(progress.stepText(), progress.m_strStep);
+    // At most one paint of the window every 40 ms of the clock, plus the stage and the end; each
+    // paint of the window paints its few controls with it.
+    const qint64 draws = now / dravik::CProgressDlg::kPaintIntervalMs + 3;
+    EXPECT_LE(counter.paints, draws * 6);
+    EXPECT_GT(counter.paints, 0);
+}
+
+// A clock standing still (the fastest machine), 0.5 s and 20 s for the whole command.
+INSTANTIATE_TEST_SUITE_P(Clocks, ProgressPaints, testing::Values(0, 25, 1000));
 
 TEST_F(SmallDialogs, TheSplashClosesItself)
 {

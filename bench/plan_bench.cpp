@@ -323,8 +323,8 @@ void BM_SavePlanUnchanged(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     for (auto _ : state)
         if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
@@ -338,7 +338,7 @@ void BM_SavePlanUnchangedFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
     for (auto _ : state)
         if (!payload.send(tasks))
@@ -352,8 +352,8 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     int round = 0;
     for (auto _ : state) {
@@ -376,7 +376,7 @@ void BM_SavePlanThousandChangedFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan& plan = StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
     const dravik::Session& s = dravik::session();
     constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
@@ -420,8 +420,8 @@ void BM_UpdateCostFromResources(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     storeResourceRates();
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     for (auto _ : state)
         view.OnUpdateCostFromResources();

@@ -67,7 +67,7 @@ TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
 {
     stored() = kSundays;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Loaded, dravik::openProject());
+    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Loaded);
     EXPECT_EQ(text, QString::fromLatin1(kSundays));
     EXPECT_TRUE(prompt.texts().isEmpty());
 }
@@ -78,7 +78,7 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     stored() = kSundays;
     state.readResult = -1000;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Failed, dravik::openProject());
+    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Failed);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(prompt.texts().size(), 1);
 

@@ -61,7 +61,7 @@ protected:
 
     ResourceGridModel model;
     QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    CResourceGrid grid(dravik::openProject());
+    CResourceGrid grid{ dravik::openProject() };
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
     testsupport::ProgramStateGuard programState;

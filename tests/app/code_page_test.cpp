@@ -199,9 +199,11 @@ const StorePath kPaths[] = {
                 CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit().Run();
+            CPlanCommit(dravik::openProject()).Run();
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ServerName(g_taskList.At(FirstTask()).m_nReportNo); },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            return ServerName(g_taskList.At(FirstTask()).m_nReportNo);
+        },
         QStringLiteral(", Task Name: ") },
     { "Resource",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -237,7 +239,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
-                CalendarStore::LoadOutcome::Loaded);
+                CalendarStore::LoadOutcome::Loaded, dravik::openProject());
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
@@ -254,7 +256,9 @@ const StorePath kPaths[] = {
             change.comment = kTyped;
             StatusCommit(server, g_taskList, folder).run(change);
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo); },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo);
+        },
         QStringLiteral("Status comment: ") },
     { "Import",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -403,7 +407,7 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
     const StorePath& path = GetParam();
     apptest::Program program;
     testsupport::TempDir dir;
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_GE(FirstTask(), 0);
     program.prompt.clear();
 

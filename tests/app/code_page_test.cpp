@@ -286,7 +286,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Body: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CPhasesDlg dlg;
+            CPhasesDlg dlg(dravik::openProject());
             dlg.Load();
             dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
                 phase.nameBox()->setText(kTyped);
@@ -301,8 +301,8 @@ const StorePath kPaths[] = {
     { "ProjectDetails",
         [](apptest::Program&, const testsupport::TempDir&) {
             GetProjectInfo();
-            ProjectDetailsCommand::Run([] {
-                CProjectAdd sheet(CProjectAdd::kDetailsCaption);
+            ProjectDetailsCommand::Run(dravik::openProject(), [] {
+                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject());
                 sheet.infoPage()->nameEdit()->setText(kTyped);
                 sheet.OnOK();
                 return sheet.result() == QDialog::Accepted;
@@ -312,7 +312,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Project Details, Name: ") },
     { "Version",
         [](apptest::Program&, const testsupport::TempDir&) {
-            SaveVersionFlow flow;
+            SaveVersionFlow flow(dravik::openProject());
             flow.Load();
             flow.Save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
         },
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, StoredText, testing::ValuesIn(kPaths),
 TEST(CodePageGate, AStoreThatDoesNotAskIsRefused)
 {
     apptest::Program program;
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_GE(FirstTask(), 0);
     const QString unasked = QStringLiteral("Forgotten \u0416 \u6F22");
     const QString versions = Versions();

@@ -103,7 +103,7 @@ TEST_F(ProjectSheet, NotesAreDatedAndStoredOnlyAtOk)
     QList<std::pair<QString, int>> asked;
     const auto sheetWithNote = [&](const QString& note) {
         auto sheet
-            = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, nullptr, QList<ProjectDetailsRecord>{});
+            = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, dravik::openProject(), nullptr, QList<ProjectDetailsRecord>{});
         sheet->setClock([] { return QDate(2026, 12, 14); });
         sheet->setAskNote([&asked, note](const QString& current, int limit) -> std::optional<QString> {
             asked.append({ current, limit });

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
@@ -111,6 +112,17 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
         tell(QStringLiteral("To set the mail template you need to select which a type of mail from the combo box"));
         return CustomizeStop::TypeList;
     }
+    const QString stored = row == kSignatureRow ? html : MailTemplateText(subject, html);
+    CodePageCheck check;
+    if (row == kSignatureRow) {
+        check.add(QStringLiteral("Signature"), plainText);
+    } else {
+        check.add(QStringLiteral("Subject"), subject);
+        check.add(QStringLiteral("Body"), plainText);
+    }
+    check.addComposed(stored);
+    if (!check.confirm())
+        return CustomizeStop::Editor;
     int status = 0;
     CServerCall call;
     if (row == kSignatureRow) {
@@ -120,7 +132,7 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
             tell(QStringLiteral("Could not set signature text,\n") + CServerError::message(status));
         return CustomizeStop::None;
     }
-    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), MailTemplateText(subject, html), status))
+    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), stored, status))
         tell(QStringLiteral("The mail template has been set"));
     else
         tell(QStringLiteral("Could not set mail template,\n") + CServerError::message(status));

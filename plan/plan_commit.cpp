@@ -2,6 +2,7 @@
 
 #include "core/assignment_record.h"
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -60,7 +61,7 @@ QDateTime FromRecordTime(qint32 seconds)
 // that differs only there is not a change.
 bool SameText(const QString& a, const QString& b)
 {
-    return a == b || toAnsi(a) == toAnsi(b);
+    return a == b || storedForm(a) == storedForm(b);
 }
 
 // The slot of the record's reminder times that belongs to the logged-in user's type; -1 for types
@@ -100,8 +101,9 @@ void RefreshLoadedValues(CTaskRecord& task)
 
 } // namespace
 
-CPlanCommit::CPlanCommit(CTaskList& list)
-    : m_list(list)
+CPlanCommit::CPlanCommit(COpenProject& project)
+    : m_project(project)
+    , m_list(project.taskList())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -136,12 +138,12 @@ CPlanCommit::Outcome CPlanCommit::Run()
         return Outcome::Declined;
     if (!ReadServerPlan())
         return Outcome::Stopped;
-    m_baseline = openProject().baselineSaved();
+    m_baseline = m_project.baselineSaved();
 
     CommitFailureLog log;
     m_log = &log;
     if (m_progress) {
-        const auto range = kFixedSteps + 2 * m_list.Count() + openProject().deletedReports().size();
+        const auto range = kFixedSteps + 2 * m_list.Count() + m_project.deletedReports().size();
         m_progress->Start(static_cast<int>(range), QStringLiteral("Saving Plan"),
             QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     }
@@ -193,7 +195,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
     return Outcome::Saved;
 }
 
-bool CPlanCommit::ConfirmStorableTexts() const
+bool CPlanCommit::ConfirmStorableTexts()
 {
     CodePageCheck check;
     for (const CTaskRecord& task : m_list) {
@@ -202,7 +204,25 @@ bool CPlanCommit::ConfirmStorableTexts() const
         check.add(where + QStringLiteral("Owner"), task.m_strOwner);
         check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
     }
-    return check.confirm();
+    if (g_projectInfo.modified)
+        AddProjectInfoTexts(check, g_projectInfo);
+    if (!check.confirm())
+        return false;
+    if (check.isEmpty())
+        return true;
+    // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.
+    for (qsizetype i = 0; i < m_list.Count(); ++i) {
+        const CTaskRecord& task = m_list.At(i);
+        if (storedForm(task.m_strName) == task.m_strName && storedForm(task.m_strOwner) == task.m_strOwner
+            && storedForm(task.m_strReviewer) == task.m_strReviewer)
+            continue;
+        CTaskList::TaskEdit edit = m_list.Edit(i);
+        edit->m_strName = storedForm(edit->m_strName);
+        edit->m_strOwner = storedForm(edit->m_strOwner);
+        edit->m_strReviewer = storedForm(edit->m_strReviewer);
+    }
+    KeepStoredForm(g_projectInfo);
+    return true;
 }
 
 bool CPlanCommit::ReadServerPlan()
@@ -552,7 +572,7 @@ void CPlanCommit::SaveAssignments(const QList<AssignmentEntry>& assignments)
 
 void CPlanCommit::SaveProjectInformation()
 {
-    CProjectInfo& info = g_projectInfo;
+    CProjectInfo& info = m_project.projectInfo();
     if (!info.modified)
         return;
     m_log->Forget();
@@ -596,7 +616,7 @@ void CPlanCommit::SavePredecessorLinks()
 
 void CPlanCommit::DeleteQueuedRecords()
 {
-    QList<int>& queued = openProject().deletedReports();
+    QList<int>& queued = m_project.deletedReports();
     const QList<int> entries = queued;
     for (int reportNo : entries) {
         Step(1);

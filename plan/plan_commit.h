@@ -14,6 +14,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CommitFailureLog;
 class CommitProgress;
 
@@ -45,7 +46,8 @@ public:
         kNoServerRecord = 15,
     };
 
-    explicit CPlanCommit(CTaskList& list = g_taskList);
+    // The plan of that project: its task list, its queued deletions, its project information.
+    explicit CPlanCommit(COpenProject& project);
     ~CPlanCommit();
     CPlanCommit(const CPlanCommit&) = delete;
     CPlanCommit& operator=(const CPlanCommit&) = delete;
@@ -72,8 +74,9 @@ public:
     void SetServerRecords(QList<TaskListRecord> records);
 
 private:
-    // Names the characters of the tasks' texts the server can't store; false when the user goes back.
-    bool ConfirmStorableTexts() const;
+    // Names the characters of the tasks' and the changed project information's texts the server
+    // can't store; false when the user goes back. After a yes they hold what the server keeps.
+    bool ConfirmStorableTexts();
     bool ReadServerPlan();
     void ComputeTotals(int& newTaskCount);
     bool CreateNewTasks(int newTaskCount);
@@ -93,6 +96,7 @@ private:
     void Step(int count);
     QString Describe(const CTaskRecord& task) const;
 
+    COpenProject& m_project;
     CTaskList& m_list;
     CommitProgress* m_progress = nullptr;
     RiskLogStep* m_riskStep = nullptr;

@@ -1,5 +1,8 @@
 #include "projectinfo/phases_dlg.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
+#include "core/open_project.h"
 #include "core/phase_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -30,8 +33,9 @@ const QString CPhasesDlg::kDeleteQuestion
 const QString CPhasesDlg::kSaveChangesQuestion
     = QStringLiteral("The phases or the notes have changed.\nDo you want to save the changes?");
 
-CPhasesDlg::CPhasesDlg(QWidget* parent)
+CPhasesDlg::CPhasesDlg(COpenProject& project, QWidget* parent)
     : QDialog(parent)
+    , m_project(project)
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
     , m_grid(new QTableWidget(this))
@@ -191,12 +195,54 @@ void CPhasesDlg::OnDeletePhase()
     fillGrid();
 }
 
+namespace {
+
+void AddStoredTexts(CodePageCheck& check, const QList<PhaseRecord>& phases)
+{
+    for (const PhaseRecord& phase : phases) {
+        const QString where = QStringLiteral("Phase %1 \"%2\", ").arg(phase.serialNo).arg(phase.name);
+        check.add(where + QStringLiteral("Phase"), phase.name);
+        check.add(where + QStringLiteral("Reviewers"), phase.reviewer);
+        for (const PhaseDocument& document : phase.documents) {
+            const QString doc = where + QStringLiteral("Document \"%1\", ").arg(document.name);
+            check.add(doc + QStringLiteral("Document Name"), document.name);
+            check.add(doc + QStringLiteral("Review Type"), document.reviewType);
+            check.add(doc + QStringLiteral("Tasks"), document.taskIds);
+        }
+    }
+}
+
+// The phase as the server now keeps it.
+PhaseRecord StoredPhase(PhaseRecord phase)
+{
+    phase.name = storedForm(phase.name);
+    phase.reviewer = storedForm(phase.reviewer);
+    for (PhaseDocument& document : phase.documents) {
+        document.name = storedForm(document.name);
+        document.reviewType = storedForm(document.reviewType);
+        document.taskIds = storedForm(document.taskIds);
+    }
+    return phase;
+}
+
+} // namespace
+
 bool CPhasesDlg::OnSave()
 {
+    CodePageCheck check;
+    AddStoredTexts(check, m_book.phases());
+    if (!check.confirm())
+        return false; // back to the dialog, which keeps what was typed
     int result = 0;
     if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
         showMessage(kNotSaved, PromptIcon::Information);
         return false;
+    }
+    // The grid shows what was stored, so the next save has nothing left to ask about.
+    if (!check.isEmpty()) {
+        for (const PhaseRecord& phase : QList<PhaseRecord>(m_book.phases()))
+            m_book.replace(phase.serialNo, StoredPhase(phase));
+        fillGrid();
     }
     m_book.setSaved();
     m_editor->document()->setModified(false);
@@ -209,7 +255,7 @@ void CPhasesDlg::OnSaveAs()
     const QString path = m_askSavePath(PhasesPage::ProposedName(session().project));
     if (path.isEmpty())
         return;
-    PhasesPage::Save(path, m_now(), m_book.phases());
+    PhasesPage::Save(path, m_now(), m_book.phases(), m_project.projectInfo());
 }
 
 void CPhasesDlg::reject()

@@ -30,7 +30,7 @@ void RunPreferences(const WindowContext& context, const QList<PreferencePage>& p
     WindowServices* frame = context.services();
     if (!frame)
         return;
-    CPropPreferenceSheet sheet(*frame, pages);
+    CPropPreferenceSheet sheet(*frame, context.project(), pages);
     sheet.exec();
 }
 
@@ -45,10 +45,14 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
         return;
     CTemplatePps sheet(QStringLiteral("Templates"), context.dialogParent());
     sheet.page().m_strText = read->response;
-    if (sheet.exec() != QDialog::Accepted)
-        return;
-    WaitCursor wait;
-    TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder());
+    // Going back from the code-page question reopens the sheet with what was typed.
+    bool declined = true;
+    while (declined) {
+        if (sheet.exec() != QDialog::Accepted)
+            return;
+        WaitCursor wait;
+        TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder(), &declined);
+    }
 }
 
 void RunConfigureServer()
@@ -63,7 +67,7 @@ void RunConfigureServer()
 
 void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
-    CDeleteProjectDlg dlg([&app, &context] {
+    CDeleteProjectDlg dlg(context.project(), [&app, &context] {
         app.CloseAllDocuments();
         context.status().setLoginLine(QStringLiteral("       "));
     });
@@ -77,8 +81,10 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
     session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
-    app.AddFrameCommand(WindowCommand{ cmd::kPreferences, QString(), {},
-        [&context] { RunPreferences(context, PreferencePages::forMenu(session().userRole, openProject().userRights())); } });
+    app.AddFrameCommand(WindowCommand{
+        cmd::kPreferences, QString(), {}, [&context] {
+            RunPreferences(context, PreferencePages::forMenu(session().userRole, context.project().userRights()));
+        } });
     app.AddFrameCommand(WindowCommand{
         cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });

@@ -1,5 +1,7 @@
 #include "versions/save_version_flow.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -32,8 +34,9 @@ void ReportFailure(const QString& lead, int result)
 
 } // namespace
 
-SaveVersionFlow::SaveVersionFlow(WaitIndicator* wait)
-    : m_wait(wait)
+SaveVersionFlow::SaveVersionFlow(COpenProject& project, WaitIndicator* wait)
+    : m_project(project)
+    , m_wait(wait)
 {
 }
 
@@ -54,6 +57,18 @@ bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& descri
         return SaveBaseline();
     case kNewVersion:
         if (const QString problem = VersionNameCheck::problem(name, m_versions); !problem.isEmpty()) {
+            showMessage(problem, PromptIcon::Information);
+            return false;
+        }
+        {
+            CodePageCheck check;
+            check.add(QStringLiteral("Version Name"), name);
+            check.add(QStringLiteral("Description"), description);
+            if (!check.confirm())
+                return false;
+        }
+        // Two names that differ only in letters the server can't keep are one name there.
+        if (const QString problem = VersionNameCheck::problem(storedForm(name), m_versions); !problem.isEmpty()) {
             showMessage(problem, PromptIcon::Information);
             return false;
         }
@@ -91,7 +106,7 @@ bool SaveVersionFlow::SaveBaseline()
     showMessage(kBaselineSaved, PromptIcon::Information);
     // The plan commit collects its changes for the risk log from now on.
     WriteBaselineFlag(true);
-    openProject().setBaselineSaved(true);
+    m_project.setBaselineSaved(true);
     return true;
 }
 
@@ -108,7 +123,7 @@ bool SaveVersionFlow::SaveNamed(const QString& name, const QString& description,
             return false;
         }
     }
-    showMessage(kVersionSaved.arg(name), PromptIcon::Information);
+    showMessage(kVersionSaved.arg(storedForm(name)), PromptIcon::Information);
     return true;
 }
 

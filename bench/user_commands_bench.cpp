@@ -25,6 +25,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/plan_seed.h"
+#include "core/open_project.h"
 #include "core/ombrix7_client.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -139,7 +140,7 @@ void BM_SaveVersion(benchmark::State& state)
     YesPrompt prompt;
     const dravik::PromptScope scope(prompt);
     dravik::CWaitBox box;
-    dravik::SaveVersionFlow flow(&box);
+    dravik::SaveVersionFlow flow(dravik::openProject(), &box);
     if (!flow.Load())
         state.SkipWithError("the versions could not be read");
     for (auto _ : state)
@@ -295,8 +296,8 @@ void BM_PrintPlanToPdf(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.resize(1280, 800);
     view.onInitialUpdate();
     int pages = 0;
@@ -323,15 +324,15 @@ void BM_SaveHtmlReports(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     YesPrompt prompt;
     prompt.answer = dravik::PromptAnswer::No;
     const dravik::PromptScope scope(prompt);
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
-            dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject();
-            if (!dravik::CPlanReports::Prepare(kind, data, [] {}))
+            dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
+            if (!dravik::CPlanReports::Prepare(kind, data, dravik::openProject(), [] {}))
                 continue; // a plan without resources has no resources report
             if (dravik::CPlanReports::Save(kind, TempPath(QStringLiteral("report")), data).isEmpty())
                 state.SkipWithError("a report was not written");
@@ -345,8 +346,8 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject();
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
     data.resources = dravik::GetResourceList();
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
@@ -365,12 +366,12 @@ void BM_OpenUsageAndCostGraphs(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
-        dravik::ResUsageDoc usage;
+        dravik::ResUsageDoc usage(dravik::openProject());
         usage.onNewDocument();
         usage.FirstUpdate();
-        dravik::CCostGraphDoc cost;
+        dravik::CCostGraphDoc cost(dravik::openProject());
         cost.onNewDocument();
         cost.OnScale(dravik::graphs::Scale::Daily);
     }
@@ -382,10 +383,10 @@ void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries());
-        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries());
+        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries(dravik::openProject()));
+        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries(dravik::openProject()));
     }
     state.counters["tasks"] = tasks;
 }
@@ -396,7 +397,7 @@ void BM_PrintGanttToPdf(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     const QDate today = QDate::currentDate();
     dravik::gantt::GanttChartModel model;
     model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);

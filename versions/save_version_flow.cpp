@@ -67,9 +67,10 @@ bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& descri
             if (!check.confirm())
                 return false;
         }
-        // Two names that differ only in letters the server can't keep are one name there.
-        if (const QString problem = VersionNameCheck::problem(storedForm(name), m_versions); !problem.isEmpty()) {
-            showMessage(problem, PromptIcon::Information);
+        // Two names that differ only in letters the server can't keep are one name there. Only the
+        // duplicate is checked again: the '?' the user just agreed to is no punctuation they typed.
+        if (m_versions.find(storedForm(name))) {
+            showMessage(VersionNameCheck::kDuplicateName, PromptIcon::Information);
             return false;
         }
         return SaveNamed(name, description, true);

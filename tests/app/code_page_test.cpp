@@ -353,6 +353,8 @@ const StorePath kPaths[] = {
             ServerCallTracking server;
             AttachmentFolder folder(QString::fromStdString(dir.path().string()));
             StatusChange change = ChangeOfFirstTask();
+            // A status change needs words of its own; links alone are refused before anything is asked.
+            change.comment = QStringLiteral("Linked");
             change.links = { kTyped };
             StatusCommit(server, g_taskList, folder).run(change);
         },
@@ -369,7 +371,8 @@ const StorePath kPaths[] = {
             wizard::ManagersCommit().Run(session().project,
                 { wizard::NewManager{ QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } });
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return Users(); },
+        // The user list keeps 15 characters of a name; the project's resources keep it whole.
+        [](apptest::Program&, const testsupport::TempDir&) { return Users() + u'|' + ReservedText(kResourceRecord); },
         QStringLiteral("\"wizpm\", Name: ") },
     { "WizardProjectInformation",
         [](apptest::Program&, const testsupport::TempDir&) {

@@ -91,8 +91,11 @@ void CalendarEditor::Finish(const std::optional<Cell>& cell)
     RefreshHolidayList();
 }
 
-QString CalendarEditor::WeeklyQuestion(int weekday, int row) const
+QString CalendarEditor::WeeklyQuestion(int weekday, int row, WeeklyWording wording) const
 {
+    if (wording == WeeklyWording::SetAsWeekly && row == 1)
+        return QStringLiteral("Give Comments for Setting first %1 of every month as a Holiday")
+            .arg(HolidayNames::WeekdayName(weekday));
     static const char* const kOrdinals[] = { "first", "second", "third", "fourth", "fifth", "sixth" };
     const QString ordinal = row >= 1 && row <= 6 ? QString::fromLatin1(kOrdinals[row - 1]) : QString();
     return QStringLiteral("Give comments for setting %1 %2 of every month as a holiday")
@@ -208,12 +211,12 @@ void CalendarEditor::RemoveHoliday()
 
 // ---- context-menu commands ----
 
-bool CalendarEditor::AddWeekly(const Cell& cell)
+bool CalendarEditor::AddWeekly(const Cell& cell, WeeklyWording wording)
 {
     // The first week of a weekday asks for the comment every week of it then shares.
     QString comment;
     if (!m_book.HasMonthlyHoliday(cell.weekday)) {
-        const std::optional<QString> typed = AskComment(WeeklyQuestion(cell.weekday, cell.row));
+        const std::optional<QString> typed = AskComment(WeeklyQuestion(cell.weekday, cell.row, wording));
         if (!typed)
             return false;
         comment = *typed;
@@ -292,7 +295,7 @@ void CalendarEditor::SetAsWeeklyHoliday()
 {
     const std::optional<Cell> cell = DayCellOf(m_menuCell);
     if (cell) {
-        if (!AddWeekly(*cell))
+        if (!AddWeekly(*cell, WeeklyWording::SetAsWeekly))
             return;
     }
     Finish(cell);

@@ -96,14 +96,17 @@ private:
     std::optional<Cell> DayCellOf(int code) const;
     std::optional<QString> AskComment(const QString& question) const;
     // The holiday of the cell added after its comment was asked where one is due; false when cancelled.
-    bool AddWeekly(const Cell& cell);
+    // The commands word their question alike but for one: Set as Weekly Holiday asks for the first
+    // week in capitals of its own.
+    enum class WeeklyWording { Common, SetAsWeekly };
+    bool AddWeekly(const Cell& cell, WeeklyWording wording = WeeklyWording::Common);
     bool AddDate(const Cell& cell);
     void FillPanel(const Cell& cell);
     void ClearPanel();
     // After a command: the cell's text and mark, then the holiday list.
     void Finish(const std::optional<Cell>& cell);
     void RefreshHolidayList() { m_rows = m_book.Rows(); }
-    QString WeeklyQuestion(int weekday, int row) const;
+    QString WeeklyQuestion(int weekday, int row, WeeklyWording wording) const;
     QString DateQuestion(int day) const;
     QString YearlyQuestion(int day) const;
     bool PanelShowsSelected() const { return m_panelCell != 0 && m_panelCell == m_selectedCell; }

@@ -80,9 +80,11 @@ bool CalendarImport::OpenFile(const QString& path)
     m_preview = {};
     if (path.isEmpty())
         return false;
-    const std::optional<QString> fileText = AnsiTextFile::read(path);
+    QString refusal;
+    const std::optional<QString> fileText = AnsiTextFile::read(path, &refusal);
     if (!fileText) {
-        showMessage(QStringLiteral("Could not open and read the file"), PromptIcon::Information);
+        showMessage(refusal.isEmpty() ? QStringLiteral("Could not open and read the file") : refusal,
+            PromptIcon::Information);
         return false;
     }
     const std::optional<QString> text = CalendarTextOf(*fileText);

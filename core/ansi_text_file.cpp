@@ -1,8 +1,10 @@
 #include "core/ansi_text_file.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_records.h"
+#include "platform/file/user_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +13,14 @@
 
 namespace dravik {
 
-std::optional<QString> AnsiTextFile::read(const QString& path)
+std::optional<QString> AnsiTextFile::read(const QString& path, QString* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString reason;
+    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
+    if (opened == platform::UserFile::Result::NotAFile && refusal)
+        *refusal = platform::UserFile::refusal(path, reason);
+    if (opened != platform::UserFile::Result::Opened)
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -34,8 +40,14 @@ AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QStrin
 
     // Written beside the old file and put in its place only when whole, so an export that fails
     // half-way (a full disk, a lost share) never leaves a broken file where a good one was.
+    std::string bytes;
+    try {
+        bytes = toAnsi(text);
+    } catch (const CodePageRefusal& refusal) {
+        reportCodePageRefusal(refusal);
+        return WriteOutcome::Failed;
+    }
     QSaveFile file(path);
-    const std::string bytes = toAnsi(text);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
         && file.commit())
         return WriteOutcome::Written;

@@ -14,17 +14,18 @@ namespace {
 
 const QString kOpenWithCaption = QStringLiteral("Open with...");
 
-// The desktop's program for the file, else one the user picks; false when the user cancels or
-// nothing could be started.
-bool openOnDesktop(const QString& file)
+// The desktop's program for the file, else (once the desktop has said it has none, however late)
+// one the user picks.
+void openOnDesktop(const QString& file)
 {
-    DesktopActions& desktop = desktopActions();
-    if (desktop.openFile(file))
-        return true;
-    const auto program = desktop.chooseProgram(kOpenWithCaption);
-    if (!program)
-        return false;
-    return desktop.startProgram(*program, { file });
+    desktopActions().openFile(file, nullptr, [file](bool opened) {
+        if (opened)
+            return;
+        DesktopActions& desktop = desktopActions();
+        const auto program = desktop.chooseProgram(kOpenWithCaption);
+        if (program)
+            desktop.startProgram(*program, { file });
+    });
 }
 
 } // namespace
@@ -59,7 +60,8 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
         folder.discard(local);
         return saved;
     }
-    return openOnDesktop(local);
+    openOnDesktop(local);
+    return true;
 }
 
 void OpenWithAssociatedProgram(const QString& path)
@@ -71,11 +73,12 @@ void OpenWithAssociatedProgram(const QString& path)
     openOnDesktop(path);
 }
 
-bool OpenStoredLink(const QString& link)
+bool OpenStoredLink(const QString& link, const QObject* context, DesktopActions::Opened answered)
 {
     if (!UrlListText::isOpenableLink(link))
         return false;
-    return desktopActions().openUrl(QUrl(link.trimmed(), QUrl::StrictMode));
+    desktopActions().openUrl(QUrl(link.trimmed(), QUrl::StrictMode), context, std::move(answered));
+    return true;
 }
 
 } // namespace dravik

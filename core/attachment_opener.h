@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/desktop_actions.h"
 #include "core/server_records.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ enum class AttachmentMode : int {
 // Fetches a task's attachment into the program's private attachment folder (under its stored
 // name, which must be a plain file name) and unpacks it there. Open: hands it to the program the
 // desktop associates with it, else to a program the user picks ("Open with..."), started with
-// the file as its one argument; true when the desktop or the program took it. SaveAs: copies it to
+// the file as its one argument once the desktop has said it has none; true when the file was fetched
+// and handed to the desktop. SaveAs: copies it to
 // savePath, the one place outside the folder that is written; true when the copy is complete.
 bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QString& savePath, AttachmentMode mode);
 
@@ -25,8 +27,10 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
 // user picks; "Could not open the file." for a path without a folder.
 void OpenWithAssociatedProgram(const QString& path);
 
-// Opens a link of a task's link list in the browser, only when it is an http, https or ftp URL;
-// false for any other link, which is never handed to the desktop.
-bool OpenStoredLink(const QString& link);
+// Hands a link of a task's link list to the browser, only when it is an http, https or ftp URL;
+// false for any other link, which is never handed to the desktop. answered hears whether the browser
+// opened it, as DesktopActions::openUrl says.
+bool OpenStoredLink(
+    const QString& link, const QObject* context = nullptr, DesktopActions::Opened answered = {});
 
 } // namespace dravik

@@ -1,7 +1,8 @@
 #include "core/code_page_check.h"
 
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_records.h"
+#include "serverapi/wire/windows1252.h"
 
 #include <QChar>
 
@@ -12,14 +13,14 @@ namespace {
 // A long list would push the question off the screen; the rest is counted.
 constexpr qsizetype kMaxPlacesShown = 15;
 
-// The same conversion the wire uses decides, so the check and the boundary can never disagree.
+// The same table the conversion uses decides, so the check and the boundary can never disagree.
 bool IsStorable(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return true; // ASCII and the Latin-1 half Windows-1252 shares
     if (c >= 0xD800 && c <= 0xDFFF)
         return false; // a lone half of a surrogate pair
-    return toAnsi(QString::fromUcs4(&c, 1)) != "?";
+    return ombrix::utf8ToAnsi(QString::fromUcs4(&c, 1).toStdString()) != "?";
 }
 
 // How a character is shown in the message: itself when it can be seen on its own, else its code.
@@ -66,6 +67,19 @@ QStringList unstorableCharacters(const QString& text)
     return found;
 }
 
+QString unstorablePasswordMessage(const QString& password)
+{
+    const QStringList characters = unstorableCharacters(password);
+    if (characters.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString& c : characters)
+        shown.append(Shown(c));
+    return QStringLiteral("The password cannot hold these characters: %1\n\nThe Quorvex server keeps passwords in "
+                          "the Western European character set (Windows-1252) only. Choose a password without them.")
+        .arg(shown.join(u' '));
+}
+
 const QString CodePageCheck::kCaption = QStringLiteral("Characters that cannot be stored");
 
 CodePageCheck::CodePageCheck(QString action)
@@ -77,6 +91,7 @@ void CodePageCheck::add(const QString& where, const QString& text)
 {
     if (unstorableCharacters(text).isEmpty())
         return; // the common case, one pass
+    m_texts.append(text);
     const QStringList lines = text.split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QStringList characters = unstorableCharacters(lines[n]);
@@ -86,6 +101,12 @@ void CodePageCheck::add(const QString& where, const QString& text)
             = lines.size() > 1 ? QStringLiteral("%1, line %2").arg(where).arg(n + 1) : where;
         m_places.append({ place, characters });
     }
+}
+
+void CodePageCheck::addComposed(const QString& text)
+{
+    if (!unstorableCharacters(text).isEmpty())
+        m_texts.append(text);
 }
 
 QStringList CodePageCheck::places() const
@@ -119,8 +140,12 @@ bool CodePageCheck::confirm() const
 {
     if (isEmpty())
         return true;
-    return prompt().message(kCaption, message(), PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
-        == PromptAnswer::Yes;
+    if (prompt().message(kCaption, message(), PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
+        != PromptAnswer::Yes)
+        return false;
+    // The answer is what lets the conversion replace these texts' characters; nothing else does.
+    grantCodePageConsent(m_texts);
+    return true;
 }
 
 } // namespace dravik

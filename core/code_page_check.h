@@ -6,13 +6,18 @@
 
 namespace dravik {
 
-// The server and the exchange files keep texts in Windows-1252, and the conversion to it (toAnsi)
-// turns every other character into '?'. Whatever stores what a user typed asks here first, so that
-// no character is replaced without the user's word.
+// The server and the exchange files keep texts in Windows-1252, and the one conversion to it (toAnsi,
+// code_page_gate.h) refuses a text that would lose a character unless the user agreed here. Whatever
+// stores what a user typed asks here first, once per store.
 
 // The characters of a text that Windows-1252 has no form for, each once, in the order they first
 // occur (a character beyond the basic plane is one entry of two code units).
 QStringList unstorableCharacters(const QString& text);
+
+// A password is never converted: it would match every other password that loses the same letters.
+// Empty when the password can be sent as typed; otherwise what the user is told, naming the
+// characters.
+QString unstorablePasswordMessage(const QString& password);
 
 // Collects the texts about to be stored with the places the user typed them, and asks before the
 // store goes on.
@@ -27,13 +32,18 @@ public:
     // text of several lines names the line of each finding too.
     void add(const QString& where, const QString& text);
 
+    // A text stored in place of those added, built around them (rich text's markup around its plain
+    // text): not named again, but covered by the same answer.
+    void addComposed(const QString& text);
+
     bool isEmpty() const { return m_places.isEmpty(); }
     // "where: characters", one per finding, in the order added.
     QStringList places() const;
     QString message() const;
 
     // True when the store may go on: nothing was found, or the user chose to store the texts with
-    // those characters replaced by '?'. Going back to edit is the default answer.
+    // those characters replaced by '?', which lets the conversion replace them in exactly the texts
+    // added here. Going back to edit is the default answer.
     bool confirm() const;
 
 private:
@@ -43,6 +53,7 @@ private:
     };
     QString m_action;
     QList<Place> m_places;
+    QStringList m_texts; // whole, as the conversion will meet them
 };
 
 } // namespace dravik

@@ -8,10 +8,17 @@ namespace {
 
 class InertDesktop final : public DesktopActions {
 public:
-    bool openFile(const QString&) override { return false; }
-    bool openUrl(const QUrl&) override { return false; }
+    void openFile(const QString&, const QObject*, Opened answered) override { refuse(answered); }
+    void openUrl(const QUrl&, const QObject*, Opened answered) override { refuse(answered); }
     std::optional<QString> chooseProgram(const QString&) override { return std::nullopt; }
     bool startProgram(const QString&, const QStringList&) override { return false; }
+
+private:
+    static void refuse(const Opened& answered)
+    {
+        if (answered)
+            answered(false);
+    }
 };
 
 InertDesktop& inert()

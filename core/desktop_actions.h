@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace dravik {
 
@@ -15,10 +18,15 @@ class DesktopActions {
 public:
     virtual ~DesktopActions() = default;
 
-    // Opens a local file with the program the desktop associates with it; false when there is none.
-    virtual bool openFile(const QString& file) = 0;
-    // Opens a web link in the user's browser; false when that fails.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Whether the desktop opened what it was handed.
+    using Opened = std::function<void(bool opened)>;
+
+    // Hands a local file to the program the desktop associates with it, or a web link to the
+    // user's browser, and returns at once. answered hears whether it opened once the desktop has
+    // said so, however long that takes (false when there is no program for it); it is dropped when
+    // a context given is destroyed first.
+    virtual void openFile(const QString& file, const QObject* context = nullptr, Opened answered = {}) = 0;
+    virtual void openUrl(const QUrl& url, const QObject* context = nullptr, Opened answered = {}) = 0;
     // Lets the user choose a program; nullopt when the user cancels.
     virtual std::optional<QString> chooseProgram(const QString& caption) = 0;
     // Starts a program with its arguments as a list, never through a shell, so nothing in a file

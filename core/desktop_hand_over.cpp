@@ -1,11 +1,8 @@
 #include "core/desktop_hand_over.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 
 namespace dravik {
 
@@ -15,15 +12,6 @@ QList<QProcess*>& stillRunning()
 {
     static QList<QProcess*> processes;
     return processes;
-}
-
-void leaveRunning(QProcess* process)
-{
-    stillRunning().append(process);
-    QObject::connect(process, &QProcess::finished, process, [process] {
-        stillRunning().removeOne(process);
-        process->deleteLater();
-    });
 }
 
 QProcess* helperProcess(const QString& helper, const QStringList& arguments)
@@ -66,41 +54,6 @@ void HandToDesktopAndListen(const QString& helper, const QStringList& arguments,
             answer(DesktopHandOver{});
     });
     process->start();
-}
-
-DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs)
-{
-    QProcess* process = helperProcess(helper, arguments);
-    // Even the start is waited for with the events flowing: on a busy machine it is not instant.
-    process->start();
-    if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                loop.quit();
-        });
-        QTimer::singleShot(verdictMs, &loop, &QEventLoop::quit);
-        if (process->state() != QProcess::NotRunning)
-            loop.exec();
-    } else if (process->waitForStarted()) {
-        process->waitForFinished(verdictMs);
-    }
-    DesktopHandOver result;
-    if (process->error() == QProcess::FailedToStart) {
-        delete process;
-        return result;
-    }
-    if (process->state() != QProcess::NotRunning) {
-        leaveRunning(process);
-        result.state = DesktopHandOver::State::StillRunning;
-        return result;
-    }
-    result.state = DesktopHandOver::State::Exited;
-    result.normalExit = process->exitStatus() == QProcess::NormalExit;
-    result.exitCode = process->exitCode();
-    delete process;
-    return result;
 }
 
 int DesktopHelpersStillRunning()

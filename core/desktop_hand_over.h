@@ -13,18 +13,12 @@ namespace dravik {
 struct DesktopHandOver {
     enum class State {
         NotStarted, // the helper itself is missing or could not run
-        Exited, // it ended within the wait: its exit status is the verdict
-        StillRunning // it is still running the user's program in the foreground: handed over
+        Exited // it ended: its exit status is the verdict
     };
     State state = State::NotStarted;
     bool normalExit = false;
     int exitCode = -1;
 };
-
-// Runs a desktop helper and waits up to verdictMs for its exit, with the events flowing so the
-// window stays responsive. The helpers start the user's program and some stay until it closes, so
-// one still running by then is left to end on its own, never killed.
-DesktopHandOver HandToDesktop(const QString& helper, const QStringList& arguments, int verdictMs);
 
 // Runs a desktop helper and returns at once; answered gets its verdict when it has ended, however long
 // the user's program keeps it (NotStarted when it could not run, else Exited). The helper is never
@@ -33,7 +27,7 @@ DesktopHandOver HandToDesktop(const QString& helper, const QStringList& argument
 void HandToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
     std::function<void(const DesktopHandOver&)> answered);
 
-// Helpers left running by HandToDesktop that have not ended yet.
+// Helpers handed work that have not ended yet.
 int DesktopHelpersStillRunning();
 
 } // namespace dravik

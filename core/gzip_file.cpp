@@ -1,5 +1,7 @@
 #include "core/gzip_file.h"
 
+#include "platform/file/user_file.h"
+
 #include <QFile>
 
 namespace dravik {
@@ -79,8 +81,9 @@ int GzReadToFile(gzFile source, QIODevice& target)
 
 int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
+    // The user's attachment: by now it may have become a pipe, which must not hold the upload.
+    QFile source;
+    if (platform::UserFile::open(path, source) != platform::UserFile::Result::Opened)
         return -1;
     gzFile target = gzopen(QFile::encodeName(gzPath).constData(), mode);
     if (!target)

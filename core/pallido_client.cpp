@@ -8,7 +8,7 @@ using namespace client_args;
 
 void IPallido::SetHost(const QString& host)
 {
-    putProperty(kHost, text(host));
+    putProperty(kHost, local(host));
 }
 
 void IPallido::SetPort(int port)
@@ -19,7 +19,7 @@ void IPallido::SetPort(int port)
 int IPallido::ListDeletedRecords(
     const QString& project, const QString& userId, const QString& password, com::Variant* prjList)
 {
-    return invokeLong(kListDeletedRecords, { text(project), text(userId), text(password), ref(prjList) });
+    return invokeLong(kListDeletedRecords, { text(project), text(userId), secret(password), ref(prjList) });
 }
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #include "core/project_info_record.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/session.h"
@@ -82,6 +84,28 @@ bool SaveProjectInfo(int* result)
     if (result)
         *result = failure;
     return saved;
+}
+
+void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info)
+{
+    check.add(QStringLiteral("Project Details, ID"), info.id);
+    check.add(QStringLiteral("Project Details, Name"), info.name);
+    check.add(QStringLiteral("Project Details, Type"), info.type);
+    check.add(QStringLiteral("Project Details, Status"), info.status);
+    check.add(QStringLiteral("Project Details, Scope"), info.scope);
+    check.add(QStringLiteral("Project Details, Purpose"), info.purpose);
+    check.add(QStringLiteral("Project Details, Defect Project"), info.defectProject);
+    check.add(QStringLiteral("Project Details, Initial Assumptions Made"), info.assumptions);
+    check.add(QStringLiteral("Project Details, Other Information"), info.otherInfo);
+    check.add(QStringLiteral("Project Details, Contract Number"), info.contract);
+    check.add(QStringLiteral("Project Details, Contract Details"), info.customer);
+}
+
+void KeepStoredForm(CProjectInfo& info)
+{
+    for (QString* text : { &info.id, &info.name, &info.type, &info.status, &info.scope, &info.purpose,
+             &info.defectProject, &info.assumptions, &info.otherInfo, &info.contract, &info.customer })
+        *text = storedForm(*text);
 }
 
 QString GetProjectInfoDocument(int& result)

@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class CodePageCheck;
+
 // The program-wide project information of the open project (it belongs to the open project).
 extern CProjectInfo& g_projectInfo;
 
@@ -22,6 +24,12 @@ void GetProjectInfo();
 // callers' to clear, and only after a success. A value holding a block's tag (ProjectInfoText::fault)
 // is not sent: kLocalFailure.
 bool SaveProjectInfo(int* result = nullptr);
+
+// Each text of the information for the code-page question, named as the Project Details sheet
+// labels it.
+void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info);
+// The information's texts as the server keeps them (each character the code page lacks as '?').
+void KeepStoredForm(CProjectInfo& info);
 
 // The project-information document; empty when it can't be read. result gets the read's code.
 QString GetProjectInfoDocument(int& result);

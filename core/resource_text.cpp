@@ -49,6 +49,12 @@ bool IsPersonResourceType(const QString& type)
     return type == u"Team Member" || type == u"Project Manager" || type == u"Project Leader";
 }
 
+std::optional<TextFault> ResourceFieldFault(const QString& field, const QString& value)
+{
+    return TaggedText::findReserved(
+        field, value, { QStringLiteral(","), QStringLiteral(">"), QStringLiteral("\n"), QStringLiteral("\r") });
+}
+
 QList<CResourceRecord> ParseResourceText(const QString& text)
 {
     QList<CResourceRecord> resources;

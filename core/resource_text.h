@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "core/tagged_text.h"
+
 namespace dravik {
 
 // One resource of the resource list text (record 100002, rep).
@@ -66,6 +70,10 @@ struct ResourceRateRecord {
 
 // "Team Member", "Project Manager" and "Project Leader", compared exactly.
 bool IsPersonResourceType(const QString& type);
+
+// What of a value the resource list text can't carry: a comma, a ">" or a line break (its lines are
+// cut at commas and end at ">").
+std::optional<TextFault> ResourceFieldFault(const QString& field, const QString& value);
 
 // The resource list text, one "<h,...>" or "<o,...>" line per resource.
 QList<CResourceRecord> ParseResourceText(const QString& text);

@@ -50,6 +50,10 @@ bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogD
     event.newCost = newCost;
     event.risks = risks;
     event.changes = changes;
+    // A name the log can't carry would cut this event short, or a later one; the task sheet and the
+    // risk editors refuse it where it is typed, and nothing else may store it.
+    if (RiskLogEventFault(event, deleted))
+        return false;
     const QString eventText = FormatRiskLogEvent(event, deleted);
 
     const auto texts = ReservedRecordIo::read(kRiskRecord);

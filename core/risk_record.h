@@ -22,7 +22,8 @@ QList<RiskLogEvent> GetRiskLog();
 // Appends one event, stamped with the current time and the session's user, after the last one.
 // Reads the stored log first: nothing is written when it can't be read. A stored log that has lost
 // its end tag keeps all it holds and gets the event and the end tag after it; repaired, when given,
-// tells whether that happened. False when the event was not stored.
+// tells whether that happened. Nothing is written for an event holding a name the log can't carry
+// (RiskLogEventFault). False when the event was not stored.
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
     double oldCost, double newCost, const QString& risks, bool* repaired = nullptr);

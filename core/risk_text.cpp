@@ -17,6 +17,16 @@ const QString kPlanEnd = QStringLiteral("<endplan>\n");
 const QString kLogOpen = QStringLiteral("<RISKLOG_DB>\n");
 const QString kLogEnd = QStringLiteral("<ENDRISKLOG_DB>\n");
 
+// Every tag the risk log's readers look for, wherever it stands in the log.
+const QStringList& LogTags()
+{
+    static const QStringList tags{ kLogOpen, kLogEnd, kRisk + u'\n', kRiskEnd + u'\n' };
+    return tags;
+}
+
+// What every line of the log that can end with a name ends with.
+const QString kLogLineEnd = QStringLiteral(">\n");
+
 // The first line of a text, without its line feed.
 QString firstLine(const QString& text)
 {
@@ -108,7 +118,30 @@ std::optional<TextFault> RiskFault(const CRiskRecord& risk)
     for (const auto& [field, value] : fields)
         if (auto fault = TaggedText::findReserved(QString::fromLatin1(field), *value, lineFields))
             return fault;
+    // The names of occurred risks end the log's event line.
+    if (auto fault = RiskLogNameFault(QStringLiteral("risk name"), risk.name))
+        return fault;
     return ContingencyPlanFault(risk.contingencyPlan);
+}
+
+std::optional<TextFault> RiskLogNameFault(const QString& field, const QString& name)
+{
+    if (auto fault = TaggedText::findReserved(field, name, { QStringLiteral("\n") }))
+        return fault;
+    return TaggedText::findReserved(field, name, LogTags(), kLogLineEnd);
+}
+
+std::optional<TextFault> RiskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
+{
+    if (auto fault = RiskLogNameFault(QStringLiteral("list of occurred risks"), event.risks))
+        return fault;
+    for (const RiskLogTaskChange& c : event.changes)
+        if (auto fault = RiskLogNameFault(QStringLiteral("task name"), c.name))
+            return fault;
+    for (const RiskLogDeletedTask& d : deleted)
+        if (auto fault = RiskLogNameFault(QStringLiteral("task name"), d.name))
+            return fault;
+    return std::nullopt;
 }
 
 std::optional<TextFault> ContingencyPlanFault(const QString& plan)

@@ -69,9 +69,17 @@ struct RiskLogEvent {
 
 // What of a risk the risk database text can't carry: a comma, line break or ">" in the name, type,
 // probability or impact (the risk line is cut at commas, and the names of occurred risks go into the
-// risk log's list that ends at ">"); "<ENDRISK>" in the contingency plan, or "<endplan>" ending one
-// of its lines. Nothing when the risk reads back as it is.
+// risk log's list that ends at ">"); a name the risk log can't carry (RiskLogNameFault); "<ENDRISK>"
+// in the contingency plan, or "<endplan>" ending one of its lines. Nothing when the risk reads back
+// as it is.
 std::optional<TextFault> RiskFault(const CRiskRecord& risk);
+// What of a name (a risk's, a task's) the risk log can't carry. Its readers look for the log's tags
+// ("<ENDRISK>\n", "<ENDRISKLOG_DB>\n", ...) anywhere, and a name may end a line of the log: a name
+// holding a line break or a tag, or ending with the start of one ("Flood<ENDRISK"), would cut its
+// event short or move the log's end.
+std::optional<TextFault> RiskLogNameFault(const QString& field, const QString& name);
+// The first name of an event that the log can't carry; the writer refuses such an event.
+std::optional<TextFault> RiskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
 // The part of that rule a contingency plan (or a note added to one) must keep.
 std::optional<TextFault> ContingencyPlanFault(const QString& plan);
 // The first risk of a list that can't be written (its position) and why.

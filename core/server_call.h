@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/code_page_gate.h"
 #include "core/dispatch_client.h"
 #include "core/server_records.h"
 #include "core/session.h"
@@ -33,7 +34,8 @@ public:
 
     // The call pattern, for the readers and writers that drive a client class themselves: creates
     // the Client, puts Port and Host, runs fn(client) and returns what it returns; false after a
-    // reported ComError.
+    // reported ComError, and false after a reported CodePageRefusal (a text holding characters the
+    // user did not agree to lose, caught before it was sent).
     template <class Client, class Fn> static bool WithClient(Fn&& fn)
     {
         try {
@@ -44,6 +46,9 @@ public:
             return fn(client);
         } catch (const ComError& error) {
             reportComError(error);
+            return false;
+        } catch (const CodePageRefusal& refusal) {
+            reportCodePageRefusal(refusal);
             return false;
         }
     }

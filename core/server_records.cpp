@@ -14,11 +14,6 @@ QString fromAnsi(const std::string& ansi)
     return QString::fromStdString(ombrix::ansiToUtf8(ansi));
 }
 
-std::string toAnsi(const QString& text)
-{
-    return ombrix::utf8ToAnsi(text.toStdString());
-}
-
 namespace {
 
 // One copy between a program field and its wire field, in one direction: texts convert between

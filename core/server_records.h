@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/code_page_gate.h"
 #include "serverapi/wire/attachment_record.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/field_codec.h"
@@ -144,11 +145,9 @@ struct UIConfigRecord {
 };
 static_assert(ombrix::wire::layoutIsSound<UIConfigRecord>());
 
-// Texts between the program and the wire's code page; a character without a Windows-1252 form
-// becomes '?'. Whatever stores a text the user typed asks first (CodePageCheck), so that this
-// replacement is never silent.
+// Texts from the wire's code page. The way back is the gate's toAnsi (code_page_gate.h): encoding a
+// record with a text that would lose a character the user did not agree to throws CodePageRefusal.
 QString fromAnsi(const std::string& ansi);
-std::string toAnsi(const QString& text);
 
 // One record from its bytes as they cross the dispatch boundary (host-order integers), and back.
 // Decoding never reads past the bytes given; missing fields stay empty.

@@ -58,6 +58,8 @@ QDateTime TaggedText::fromSeconds(QStringView text)
 
 QString TextFault::message() const
 {
+    if (atEnd)
+        return QStringLiteral("The %1 cannot end with \"%2\".").arg(field, piece);
     QString what;
     if (piece == u",")
         what = QStringLiteral("a comma");
@@ -72,11 +74,21 @@ QString TextFault::message() const
     return QStringLiteral("The %1 cannot contain %2.").arg(field, what);
 }
 
-std::optional<TextFault> TaggedText::findReserved(const QString& field, const QString& value, const QStringList& pieces)
+std::optional<TextFault> TaggedText::findReserved(
+    const QString& field, const QString& value, const QStringList& pieces, QStringView after)
 {
     for (const QString& piece : pieces)
         if (value.contains(piece))
             return TextFault{ field, piece };
+    if (after.isEmpty())
+        return std::nullopt;
+    // None lies wholly in the value now, so a piece starting in it runs on into what follows.
+    const QString written = value + after.toString();
+    for (const QString& piece : pieces) {
+        const qsizetype at = written.indexOf(piece, qMax<qsizetype>(0, value.size() - piece.size() + 1));
+        if (at >= 0 && at < value.size())
+            return TextFault{ field, value.mid(at), true };
+    }
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <utility>
@@ -15,8 +16,10 @@ namespace dravik {
 struct TextFault {
     QString field;
     QString piece;
+    // The piece is the value's end, which makes a tag with what its text puts after it.
+    bool atEnd = false;
 
-    // "The risk name cannot contain a comma."
+    // "The risk name cannot contain a comma.", "The risk name cannot end with "<ENDRISK"."
     QString message() const;
 
     bool operator==(const TextFault&) const = default;
@@ -50,8 +53,11 @@ public:
     static bool isFlag(QStringView text) { return text == u"y"; }
 
     // The first of pieces (compared exactly) that value holds, as a fault of field. Nothing escapes a
-    // separator in these texts, so a value holding one has to be refused before it is written.
-    static std::optional<TextFault> findReserved(const QString& field, const QString& value, const QStringList& pieces);
+    // separator in these texts, so a value holding one has to be refused before it is written. A
+    // reader that looks for a tag anywhere in its text also finds one that the value's end makes with
+    // the characters its writer always puts after it (after): that end is a fault too.
+    static std::optional<TextFault> findReserved(
+        const QString& field, const QString& value, const QStringList& pieces, QStringView after = {});
 
     // An item line without its enclosing first and last character ("<...>").
     static QString itemBody(const QString& line);

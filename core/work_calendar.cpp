@@ -1,5 +1,6 @@
 #include "core/work_calendar.h"
 
+#include "core/code_page_gate.h"
 #include "core/dispatch_client.h"
 #include "core/holiday_calendar_text.h"
 #include "core/ombrix7_client.h"
@@ -66,6 +67,9 @@ bool CWorkCalendar::LoadFromServer(
         result = client.ReadReportDetails(project, userId, password, kCalendarRecordNo, &rep, &res, &ver);
     } catch (const ComError& error) {
         reportComError(error);
+        return false;
+    } catch (const CodePageRefusal& refusal) {
+        reportCodePageRefusal(refusal);
         return false;
     }
 

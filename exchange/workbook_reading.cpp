@@ -58,11 +58,9 @@ std::optional<workbook::Sheet> CWorkbookReading::Read(
     const QString& path, const workbook::ReadLimits& limits, const QString& xlsReader, QString* error)
 {
     m_cancelled = false;
-    const std::optional<workbook::WorkbookKind> kind = workbook::WorkbookKindOf(path, error, limits);
-    if (!kind)
+    // Only the first bytes are read here, of a regular file only: a pipe is refused at once.
+    if (!workbook::WorkbookKindOf(path, error, limits))
         return std::nullopt;
-    if (*kind == workbook::WorkbookKind::Xlsx)
-        return workbook::ReadFirstSheet(path, error, limits);
 
     const ReadScope scope;
     findChild<QLabel*>(QStringLiteral("reading"))

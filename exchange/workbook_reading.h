@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace dravik {
 
-// The window of a workbook being read in the background. An .xls is read by the reader program,
-// which a crafted file can keep busy up to its limits: meanwhile the program's windows go on
-// answering, this window tells which file is being read, and Cancel ends the reader at once. An
-// .xlsx is read at once, in this process (its reader is our own and bounded).
+// The window of a workbook being read in the background. A workbook (.xlsx or .xls) is read by the
+// reader program, which a crafted or a large file can keep busy up to its limits: meanwhile the
+// program's windows go on answering, this window tells which file is being read, and Cancel ends
+// the reader at once.
 class CWorkbookReading : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
 
     explicit CWorkbookReading(QWidget* parent = nullptr);
 
-    // The first sheet of path, read with the reader program xlsReader when it is an .xls. Returns
+    // The first sheet of path, read with the reader program xlsReader. Returns
     // when the read has ended or was cancelled (then cancelled() holds and error is left alone).
     std::optional<workbook::Sheet> Read(const QString& path, const workbook::ReadLimits& limits,
         const QString& xlsReader, QString* error);

@@ -1,5 +1,5 @@
-// The .xlsx reader against crafted packages. An input starting with "PK" is read as the file
-// itself; any other is cut at NUL bytes into the workbook, its relationships, the first sheet,
+// The .xlsx reader against crafted packages. An input starting with "PK" is read as the file's
+// bytes; any other is cut at NUL bytes into the workbook, its relationships, the first sheet,
 // the shared strings and the styles, packed here (stored, so the XML reaches the reader as the
 // fuzzer made it). The reader never crashes and keeps its cells within its limits.
 #include <minizip/zip.h>
@@ -46,20 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace dravik::workbook;
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (input.startsWith("PK")) {
-        QFile file(Path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(input);
-    } else {
+    QByteArray package = input;
+    if (!input.startsWith("PK")) {
         Pack(input.split('\0'));
+        QFile file(Path());
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        package = file.readAll();
     }
     ReadLimits limits;
     limits.maxRows = 1000;
     limits.maxColumns = 49;
     limits.maxPartBytes = 1 << 20;
     QString error;
-    const std::optional<Sheet> sheet = ReadXlsx(Path(), &error, limits);
+    const std::optional<Sheet> sheet = ReadXlsx(package, &error, limits);
     if (sheet) {
         FUZZ_CHECK(sheet->rowCount() <= limits.maxRows);
         FUZZ_CHECK(sheet->columnCount() <= limits.maxColumns);

@@ -2,6 +2,9 @@
 
 #include "graphs/usage_palette.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <QHash>
 #include <QLocale>
 
@@ -237,10 +240,29 @@ QList<GraphShape> AxisShapes(int levels, int limit, int width, int height)
         GraphShape::MakeText(QRect(QPoint(w - 200, h - 35), QPoint(w - 18, h + 14)), Percent(0), GraphShape::RightTop));
     const int L = std::max(1, levels);
     const int s = (h - 45) / L;
+    // Every level keeps its mark; a level's label is drawn only where it meets no other label, the
+    // limit's first (a resource booked many times over has more levels than the pane has lines).
+    QList<int> labelTops{ 5, h - 35 };
+    std::vector<bool> labelled(size_t(L), false);
+    const auto take = [&](int i) {
+        const int top = 5 + i * s;
+        if (std::all_of(labelTops.begin(), labelTops.end(),
+                [&](int other) { return std::abs(top - other) >= kAxisLabelHeight; })) {
+            labelled[size_t(i)] = true;
+            labelTops.append(top);
+        }
+    };
+    const int limitAt = L - limit;
+    if (limitAt > 0 && limitAt < L)
+        take(limitAt);
+    for (int i = 1; i < L; ++i)
+        if (i != limitAt)
+            take(i);
     for (int i = 1; i < L; ++i) {
         shapes.append(GraphShape::MakeLine({ w - 5, 10 + i * s }, { w - 10, 10 + i * s }, kBlack));
-        shapes.append(GraphShape::MakeText(QRect(QPoint(w - 200, 5 + i * s), QPoint(w - 16, 5 + i * s + 54)),
-            Percent(L - i), GraphShape::RightTop, colour(L - i)));
+        if (labelled[size_t(i)])
+            shapes.append(GraphShape::MakeText(QRect(QPoint(w - 200, 5 + i * s), QPoint(w - 16, 5 + i * s + 54)),
+                Percent(L - i), GraphShape::RightTop, colour(L - i)));
     }
     return shapes;
 }

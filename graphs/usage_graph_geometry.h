@@ -32,7 +32,10 @@ struct UsageDrawing {
 // The columns that meet [left, right) of a pane of the given height, with the level lines and the
 // limit line across that span.
 QList<GraphShape> GraphShapes(const UsageDrawing& drawing, int height, int left = 0, int right = INT_MAX);
-// The axis: 100 % per level, the label of the level equal to the limit in red.
+// The height a label of the axis takes (its 8-point type on the screen).
+inline constexpr int kAxisLabelHeight = 14;
+// The axis: a mark per 100 % level, the label of the level equal to the limit in red; labels that
+// would meet another are left out.
 QList<GraphShape> AxisShapes(int levels, int limit, int width, int height);
 // The legend: each filter entry's colour, id and position, in columns of the pane's height.
 QList<GraphShape> LegendShapes(const ResourceFilter& filter, int height);

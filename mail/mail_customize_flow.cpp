@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/session.h"
+#include "platform/file/user_file.h"
 #include "richtext/rich_text_html.h"
 #include "richtext/rtf_writer.h"
 
@@ -110,6 +112,17 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
         tell(QStringLiteral("To set the mail template you need to select which a type of mail from the combo box"));
         return CustomizeStop::TypeList;
     }
+    const QString stored = row == kSignatureRow ? html : MailTemplateText(subject, html);
+    CodePageCheck check;
+    if (row == kSignatureRow) {
+        check.add(QStringLiteral("Signature"), plainText);
+    } else {
+        check.add(QStringLiteral("Subject"), subject);
+        check.add(QStringLiteral("Body"), plainText);
+    }
+    check.addComposed(stored);
+    if (!check.confirm())
+        return CustomizeStop::Editor;
     int status = 0;
     CServerCall call;
     if (row == kSignatureRow) {
@@ -119,7 +132,7 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
             tell(QStringLiteral("Could not set signature text,\n") + CServerError::message(status));
         return CustomizeStop::None;
     }
-    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), MailTemplateText(subject, html), status))
+    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), stored, status))
         tell(QStringLiteral("The mail template has been set"));
     else
         tell(QStringLiteral("Could not set mail template,\n") + CServerError::message(status));
@@ -148,9 +161,13 @@ std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, cons
         tell(QStringLiteral("To select a mail template you need to first select a mail type"));
         return std::nullopt;
     }
-    QFile file(QDir(folder).filePath(name + extensionOf(row)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        tell(QStringLiteral("Could not find this template"));
+    const QString path = QDir(folder).filePath(name + extensionOf(row));
+    QFile file;
+    QString reason;
+    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
+    if (opened != platform::UserFile::Result::Opened) {
+        tell(opened == platform::UserFile::Result::NotAFile ? platform::UserFile::refusal(path, reason)
+                                                             : QStringLiteral("Could not find this template"));
         return std::nullopt;
     }
     // The subject line is written in UTF-8 and the RTF is plain ASCII; a file from before UTF-8 is

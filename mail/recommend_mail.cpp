@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/prompt.h"
+#include "core/code_page_check.h"
 #include "core/server_call.h"
 #include "mail/mail_request.h"
 #include "mail/mapi_mail.h"
@@ -61,6 +62,15 @@ void SendRecommendation(const QString& addressList, const QString& subject, cons
             if (result == kMapiHandedOver) {
                 showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);
                 finished(true);
+                return;
+            }
+            // The server keeps only its code page; the mail program took everything as it was.
+            CodePageCheck check(QStringLiteral("send"));
+            check.add(QStringLiteral("To"), list);
+            check.add(QStringLiteral("Subject"), s);
+            check.add(QStringLiteral("Message"), m);
+            if (!check.confirm()) {
+                finished(false);
                 return;
             }
             int status = 0;

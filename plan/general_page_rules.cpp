@@ -1,6 +1,7 @@
 #include "plan/general_page_rules.h"
 
 #include "core/prompt.h"
+#include "core/risk_text.h"
 #include "core/work_calendar.h"
 #include "plan/task_sheet_values.h"
 
@@ -143,6 +144,11 @@ bool CGeneralPageRules::Leave()
         return false;
     }
     m_values.name = m_values.name.trimmed();
+    // A task's name goes into the risk log when a save moves or deletes the task.
+    if (const auto fault = RiskLogNameFault(QStringLiteral("task name"), m_values.name)) {
+        showMessage(fault->message(), PromptIcon::Information);
+        return false;
+    }
     if (m_values.duration.compare(m_values.openedDuration, Qt::CaseInsensitive) == 0) {
         const int n = Days(m_values.duration);
         if (n == 0 || n == 1) {

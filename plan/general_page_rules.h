@@ -24,7 +24,7 @@ public:
     void EndChosen(const QDate& end);
     // The duration text as typed or pasted.
     void DurationTyped(const QString& text);
-    // False keeps the user on the page (the name is missing).
+    // False keeps the user on the page (the name is missing, or the risk log could not carry it).
     bool Leave();
 
 private:

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
+#include "plan/plan_edit_scope.h"
 #include "plan/plan_rows.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@ const QString CPlanClipboard::kPasteBeforeTask
 
 bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi)
 {
+    const CPlanEditScope command(tasks, calendar);
     if (tasks.IsEmpty())
         return false;
     const int last = tasks.At(tasks.Count() - 1).m_nTaskNo;

@@ -2,6 +2,7 @@
 
 #include "core/assignment_record.h"
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -60,7 +61,7 @@ QDateTime FromRecordTime(qint32 seconds)
 // that differs only there is not a change.
 bool SameText(const QString& a, const QString& b)
 {
-    return a == b || toAnsi(a) == toAnsi(b);
+    return a == b || storedForm(a) == storedForm(b);
 }
 
 // The slot of the record's reminder times that belongs to the logged-in user's type; -1 for types
@@ -193,7 +194,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
     return Outcome::Saved;
 }
 
-bool CPlanCommit::ConfirmStorableTexts() const
+bool CPlanCommit::ConfirmStorableTexts()
 {
     CodePageCheck check;
     for (const CTaskRecord& task : m_list) {
@@ -202,7 +203,25 @@ bool CPlanCommit::ConfirmStorableTexts() const
         check.add(where + QStringLiteral("Owner"), task.m_strOwner);
         check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
     }
-    return check.confirm();
+    if (g_projectInfo.modified)
+        AddProjectInfoTexts(check, g_projectInfo);
+    if (!check.confirm())
+        return false;
+    if (check.isEmpty())
+        return true;
+    // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.
+    for (qsizetype i = 0; i < m_list.Count(); ++i) {
+        const CTaskRecord& task = m_list.At(i);
+        if (storedForm(task.m_strName) == task.m_strName && storedForm(task.m_strOwner) == task.m_strOwner
+            && storedForm(task.m_strReviewer) == task.m_strReviewer)
+            continue;
+        CTaskList::TaskEdit edit = m_list.Edit(i);
+        edit->m_strName = storedForm(edit->m_strName);
+        edit->m_strOwner = storedForm(edit->m_strOwner);
+        edit->m_strReviewer = storedForm(edit->m_strReviewer);
+    }
+    KeepStoredForm(g_projectInfo);
+    return true;
 }
 
 bool CPlanCommit::ReadServerPlan()

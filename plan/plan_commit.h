@@ -72,8 +72,9 @@ public:
     void SetServerRecords(QList<TaskListRecord> records);
 
 private:
-    // Names the characters of the tasks' texts the server can't store; false when the user goes back.
-    bool ConfirmStorableTexts() const;
+    // Names the characters of the tasks' and the changed project information's texts the server
+    // can't store; false when the user goes back. After a yes they hold what the server keeps.
+    bool ConfirmStorableTexts();
     bool ReadServerPlan();
     void ComputeTotals(int& newTaskCount);
     bool CreateNewTasks(int newTaskCount);

@@ -7,6 +7,7 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
+#include "plan/plan_edit_scope.h"
 #include "plan/schedule_upkeep.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ bool CPlanOutline::Ask(int taskNo) const
 
 bool CPlanOutline::Indent(int firstRow, int lastRow)
 {
+    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;
@@ -152,6 +154,7 @@ bool CPlanOutline::Indent(int firstRow, int lastRow)
 
 bool CPlanOutline::Outdent(int firstRow, int lastRow)
 {
+    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;

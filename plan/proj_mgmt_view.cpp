@@ -9,6 +9,7 @@
 #include "plan/commit_progress_dialog.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_delegate.h"
+#include "plan/plan_edit_scope.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
@@ -417,6 +418,7 @@ void CProjMgmtView::OnEditPaste()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
+    const CPlanEditScope command(g_taskList, g_workCalendar);
     if (m_clipboard.Paste(g_taskList, current, current == first ? last : first))
         SetCurrentRow(current, column);
 }
@@ -438,6 +440,7 @@ void CProjMgmtView::OnUpdateCostFromResources()
     const int count = int(g_taskList.Count());
     progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
+    const CPlanEditScope command(g_taskList, g_workCalendar);
     CScheduleUpkeep(g_taskList, g_workCalendar)
         .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), [&progress](int done, int of) {
             progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
@@ -455,6 +458,7 @@ void CProjMgmtView::OnDeleteResourceFromProject()
     const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
+    const CPlanEditScope command(g_taskList, g_workCalendar);
     CommitProgressDialog progress;
     const int count = int(g_taskList.Count());
     progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
@@ -473,6 +477,7 @@ void CProjMgmtView::RecomputeDates()
         return;
     WaitCursor wait;
     m_grid->CommitOpenEditor();
+    const CPlanEditScope command(g_taskList, g_workCalendar);
     CScheduleUpkeep(g_taskList, g_workCalendar).RecomputeDatesFromCalendar();
     openProject().setPlanModified(true);
 }

@@ -247,34 +247,67 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
             oneDay = 1;
     }
 
-    const CTaskList::TaskEdit edit = m_tasks.Edit(summary);
-    if (!edit->m_tPlannedEnd.isValid())
-        edit->m_tPlannedEnd = QDateTime::currentDateTime();
-    if (!edit->m_tPlannedStart.isValid()) {
-        int d = TaggedText::toInt(edit->m_strPlannedDays);
-        QDateTime s, e = edit->m_tPlannedEnd;
+    // Worked out on a copy and written only where it differs, so that rolling up a summary that is
+    // already right tells no window of a change.
+    CTaskRecord rolled = parent;
+    bool ok = true;
+    if (!rolled.m_tPlannedEnd.isValid())
+        rolled.m_tPlannedEnd = QDateTime::currentDateTime();
+    if (!rolled.m_tPlannedStart.isValid()) {
+        int d = TaggedText::toInt(rolled.m_strPlannedDays);
+        QDateTime s, e = rolled.m_tPlannedEnd;
         if (d > 0 && m_calendar.ComputeStartDate(s, e, d)) {
-            edit->m_tPlannedStart = s;
-            edit->m_strPlannedDays = QString::number(d);
+            rolled.m_tPlannedStart = s;
+            rolled.m_strPlannedDays = QString::number(d);
         } else {
-            edit->m_tPlannedStart = edit->m_tPlannedEnd;
-            edit->m_strPlannedDays = QStringLiteral("0");
+            rolled.m_tPlannedStart = rolled.m_tPlannedEnd;
+            rolled.m_strPlannedDays = QStringLiteral("0");
         }
     }
-    if (first)
-        return true; // no children: nothing to take
-    if (end.isValid() && start.isValid() && end < start)
-        return false;
-    edit->m_strCost = TaggedText::money(cost);
-    edit->m_tPlannedStart = start;
-    edit->m_tPlannedEnd = end;
-    int days = 0;
-    if (!WorkingDaysBetween(start, end, days))
-        days = int(start.date().daysTo(end.date()));
-    if (days == 0 && oneDay == 1)
-        days = 1;
-    edit->m_strPlannedDays = QString::number(days);
-    return true;
+    if (first) {
+        // no children: nothing to take
+    } else if (end.isValid() && start.isValid() && end < start) {
+        ok = false;
+    } else {
+        rolled.m_strCost = TaggedText::money(cost);
+        rolled.m_tPlannedStart = start;
+        rolled.m_tPlannedEnd = end;
+        int days = 0;
+        if (!WorkingDaysBetween(start, end, days))
+            days = int(start.date().daysTo(end.date()));
+        if (days == 0 && oneDay == 1)
+            days = 1;
+        rolled.m_strPlannedDays = QString::number(days);
+    }
+    if (rolled.m_tPlannedStart != parent.m_tPlannedStart || rolled.m_tPlannedEnd != parent.m_tPlannedEnd
+        || rolled.m_strPlannedDays != parent.m_strPlannedDays || rolled.m_strCost != parent.m_strCost) {
+        const CTaskList::TaskEdit edit = m_tasks.Edit(summary);
+        edit->m_tPlannedStart = rolled.m_tPlannedStart;
+        edit->m_tPlannedEnd = rolled.m_tPlannedEnd;
+        edit->m_strPlannedDays = rolled.m_strPlannedDays;
+        edit->m_strCost = rolled.m_strCost;
+    }
+    return ok;
+}
+
+void CScheduleUpkeep::RollUpSummaries()
+{
+    // A summary's children follow it in the list, so walking back from the last task every summary
+    // is rolled up after the summaries below it. `blocked` is the level under which the tasks met
+    // are ancestors of a summary that could not be rolled up: they keep what they have.
+    int blocked = -1;
+    for (qsizetype p = m_tasks.Count() - 2; p >= 0; --p) {
+        const CTaskRecord& task = m_tasks.At(p);
+        const CTaskRecord& next = m_tasks.At(p + 1);
+        const int level = task.m_nLevel;
+        if (level < blocked) {
+            blocked = level;
+            continue;
+        }
+        blocked = std::min(blocked, level);
+        if (next.m_nRow > task.m_nRow && next.m_nLevel > level && !RollUpSummary(p))
+            blocked = level;
+    }
 }
 
 bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)

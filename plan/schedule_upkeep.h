@@ -36,6 +36,10 @@ public:
     // Summaries above the task take the span, duration and cost of their children, up to the top;
     // false when some summary's children end before they start (the roll-up stops there).
     bool RollUpAncestors(qsizetype pos);
+    // Every summary of the plan takes the span, duration and cost of its children, the deepest first;
+    // a summary whose children end before they start is left as it is, and so are the summaries above
+    // it. Only a summary that differs is rewritten.
+    void RollUpSummaries();
     // Moves every direct and indirect successor of the task to start on the first working day after
     // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
     // True when at least one successor was given new dates.

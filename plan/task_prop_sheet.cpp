@@ -597,4 +597,13 @@ void CTaskPropSheet::accept()
     QDialog::accept();
 }
 
+void CTaskPropSheet::done(int result)
+{
+    // The keys typed after the one that closes the sheet (the next row, the next name) arrive while
+    // it closes and the plan takes the change; they are not the closed sheet's.
+    if (m_typedKeys)
+        m_typedKeys->Hold();
+    QDialog::done(result);
+}
+
 } // namespace dravik

@@ -45,8 +45,10 @@ public:
     QWidget* page(TaskSheetValues::Page page) const;
 
     void accept() override;
+    void done(int result) override;
     // Keys typed while the sheet is on its way: when it shows on the General page they go to the
     // name once the sheet has the keyboard, in the order they were typed; otherwise they are dropped.
+    // Once the sheet closes, keys are held again for whoever has the keyboard next.
     void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
 
 protected:

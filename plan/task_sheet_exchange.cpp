@@ -8,6 +8,7 @@
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
 #include "plan/general_page_rules.h"
+#include "plan/plan_edit_scope.h"
 #include "plan/predecessor_links.h"
 #include "plan/schedule_upkeep.h"
 
@@ -135,6 +136,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     const QString name = values.name.trimmed();
     if (name.isEmpty())
         return false;
+    const CPlanEditScope command(m_tasks, m_calendar);
     openProject().setPlanModified(true);
     const qsizetype pos = TaskForRow(values.row);
 
@@ -198,7 +200,8 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     }
 
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
-    if (sharesChanged && rates) {
+    // A summary has no assignments to price: its cost is its children's.
+    if (sharesChanged && rates && !values.summary && !upkeep.IsSummaryRow(m_tasks.At(pos).m_nRow)) {
         const ResourceCosts costs(*rates, m_tasks, m_calendar);
         const CTaskRecord& task = m_tasks.At(pos);
         if (!values.changedResources.isEmpty()) {

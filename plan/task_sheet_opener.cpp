@@ -5,12 +5,11 @@
 #include "core/work_calendar.h"
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"
-#include "plan/type_ahead.h"
 
 namespace dravik {
 
 bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> typed,
-    const QList<ResourceRateRecord>& rates)
+    const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys)
 {
     std::optional<QList<ResourceRateRecord>> known;
     if (!rates.isEmpty())
@@ -23,18 +22,10 @@ bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> ty
     std::optional<ResourceCosts> costs;
     if (known)
         costs.emplace(*known, g_taskList, g_workCalendar);
-    // The rest of a name typed at full speed comes while the sheet is built, shown and handed the
-    // keyboard: it is held from here until the sheet's name has it.
-    std::optional<CTypeAhead> typedKeys;
-    if (typed)
-        typedKeys.emplace();
     CTaskPropSheet sheet(values, g_taskList, g_workCalendar, costs ? &*costs : nullptr, parent);
     if (typedKeys)
-        sheet.TakeTypedKeys(&*typedKeys);
+        sheet.TakeTypedKeys(typedKeys);
     const int result = sheet.exec();
-    // Keys not handed over by now were meant for a sheet that is gone.
-    if (typedKeys)
-        typedKeys->SetTarget(nullptr);
     if (result != QDialog::Accepted)
         return false;
     return exchange.Apply(values, known);

@@ -7,11 +7,13 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace dravik {
 
 class CGridView;
+class CTypeAhead;
 
 // Opens the task sheet from the plan grid: a double click on a cell or in a cell editor (the edit
 // committed first), or a key typed in the Task Name or Predecessors column, which becomes the first
@@ -29,11 +31,15 @@ protected:
 
 private:
     CTaskSheetTrigger(CGridView* grid, RatesSource rates);
+    ~CTaskSheetTrigger() override;
     void Open(int modelRow, int column, std::optional<QChar> typed);
 
     CGridView* m_grid;
     bool m_bOpen = false; // a second double click reaching the grid while the sheet runs
     RatesSource m_rates;
+    // The keys typed after the key that opens a sheet, from then until they are all where they were
+    // typed for: the sheet's name, and after the key that closes the sheet, the grid again.
+    std::unique_ptr<CTypeAhead> m_typedKeys;
 };
 
 } // namespace dravik

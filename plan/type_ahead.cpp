@@ -23,8 +23,14 @@ public:
         if (event->type == QWindowSystemInterfacePrivate::Key) {
             const auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
             if (key->keyType == QEvent::KeyPress || key->keyType == QEvent::KeyRelease) {
+                if (m_owner.LetGoFor(key->window)) {
+                    QWindowSystemEventHandler::sendEvent(event);
+                    return true;
+                }
                 m_owner.Keep({ key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
                     key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->timestamp });
+                // A key queued after the target's window got the keyboard follows the ones held.
+                m_owner.HandOverWhenReady();
                 return true;
             }
         }
@@ -42,7 +48,9 @@ public:
         QWindowSystemEventHandler::sendEvent(&event);
     }
 
+    void install() { QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this); }
     bool installed() const { return QWindowSystemInterfacePrivate::eventHandler == this; }
+    void remove() { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
 private:
     CTypeAhead& m_owner;
@@ -51,60 +59,93 @@ private:
 CTypeAhead::CTypeAhead()
     : m_windowSystem(std::make_unique<WindowSystemHold>(*this))
 {
-    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(m_windowSystem.get());
-    qApp->installEventFilter(this);
     // The window may also get the keyboard outside the window system's queue.
     connect(qApp, &QApplication::focusChanged, this, &CTypeAhead::HandOverWhenReady, Qt::QueuedConnection);
+    Hold();
 }
 
 CTypeAhead::~CTypeAhead()
 {
+    m_held.clear();
     Release();
 }
 
-void CTypeAhead::SetTarget(QWidget* field)
+void CTypeAhead::Hold()
+{
+    if (m_bHolding)
+        return;
+    m_bHolding = true;
+    m_windowSystem->install();
+    qApp->installEventFilter(this);
+}
+
+void CTypeAhead::SetTarget(QWidget* field, Ready when)
 {
     m_target = field;
+    m_when = when;
     if (!field) {
+        m_held.clear();
         Release();
         return;
     }
-    HandOverWhenReady();
+    // Not from here: the caller may be a key just given over (a sheet opened and closed by the keys
+    // of a long burst), and each next name would open its sheet a level deeper.
+    QMetaObject::invokeMethod(this, &CTypeAhead::HandOverWhenReady, Qt::QueuedConnection);
+}
+
+bool CTypeAhead::TargetReady() const
+{
+    if (!m_target || !m_target->isVisible() || !m_target->window()->windowHandle())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_target->window())
+        return false;
+    return m_when == Ready::kWhenUnblocked || m_target->isActiveWindow();
+}
+
+bool CTypeAhead::LetGoFor(QWindow* window)
+{
+    if (m_when != Ready::kWhenUnblocked || !m_held.isEmpty() || m_nGiving > 0 || !window || !window->isVisible())
+        return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->windowHandle() != window)
+        return false;
+    Release();
+    return true;
 }
 
 void CTypeAhead::HandOverWhenReady()
 {
-    if (!m_bHolding || m_bReplaying || !m_target || !m_target->isVisible() || !m_target->isActiveWindow())
+    if (!m_bHolding)
         return;
-    QPointer<QWindow> window = m_target->window()->windowHandle();
-    if (!window)
-        return;
-    // Keys the window system queues meanwhile are still kept, and follow the ones before them.
-    m_bReplaying = true;
-    while (!m_held.isEmpty()) {
+    // One key at a time, the target checked before each: a key may close its window (Return in a
+    // sheet) or open another (a letter in the grid), which takes the keys after it.
+    while (!m_held.isEmpty() && TargetReady()) {
         const Key key = m_held.takeFirst();
-        // A key typed after the one that closed the window goes where the keyboard is now.
-        m_windowSystem->Deliver(key, window && window->isVisible() ? window.data() : nullptr);
+        ++m_nGiving;
+        m_windowSystem->Deliver(key, m_target->window()->windowHandle());
+        --m_nGiving;
     }
-    m_bReplaying = false;
-    Release();
+    // Once the target's window has the keyboard the window system sends it the keys itself.
+    if (m_held.isEmpty() && m_nGiving == 0 && TargetReady() && m_target->isActiveWindow())
+        Release();
 }
 
 void CTypeAhead::Release()
 {
-    if (!m_bHolding)
+    if (!m_bHolding || !m_held.isEmpty())
         return;
     m_bHolding = false;
-    m_held.clear();
     if (m_windowSystem->installed())
-        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(m_windowSystem.get());
+        m_windowSystem->remove();
     qApp->removeEventFilter(this);
 }
 
 bool CTypeAhead::eventFilter(QObject* watched, QEvent* event)
 {
-    Q_UNUSED(watched);
-    if (!m_bHolding || m_bReplaying || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (!m_bHolding || m_nGiving > 0 || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && LetGoFor(widget->window()->windowHandle()))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     Keep({ key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),

@@ -1,5 +1,7 @@
 #include "projectinfo/phases_dlg.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/phase_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -191,12 +193,54 @@ void CPhasesDlg::OnDeletePhase()
     fillGrid();
 }
 
+namespace {
+
+void AddStoredTexts(CodePageCheck& check, const QList<PhaseRecord>& phases)
+{
+    for (const PhaseRecord& phase : phases) {
+        const QString where = QStringLiteral("Phase %1 \"%2\", ").arg(phase.serialNo).arg(phase.name);
+        check.add(where + QStringLiteral("Phase"), phase.name);
+        check.add(where + QStringLiteral("Reviewers"), phase.reviewer);
+        for (const PhaseDocument& document : phase.documents) {
+            const QString doc = where + QStringLiteral("Document \"%1\", ").arg(document.name);
+            check.add(doc + QStringLiteral("Document Name"), document.name);
+            check.add(doc + QStringLiteral("Review Type"), document.reviewType);
+            check.add(doc + QStringLiteral("Tasks"), document.taskIds);
+        }
+    }
+}
+
+// The phase as the server now keeps it.
+PhaseRecord StoredPhase(PhaseRecord phase)
+{
+    phase.name = storedForm(phase.name);
+    phase.reviewer = storedForm(phase.reviewer);
+    for (PhaseDocument& document : phase.documents) {
+        document.name = storedForm(document.name);
+        document.reviewType = storedForm(document.reviewType);
+        document.taskIds = storedForm(document.taskIds);
+    }
+    return phase;
+}
+
+} // namespace
+
 bool CPhasesDlg::OnSave()
 {
+    CodePageCheck check;
+    AddStoredTexts(check, m_book.phases());
+    if (!check.confirm())
+        return false; // back to the dialog, which keeps what was typed
     int result = 0;
     if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
         showMessage(kNotSaved, PromptIcon::Information);
         return false;
+    }
+    // The grid shows what was stored, so the next save has nothing left to ask about.
+    if (!check.isEmpty()) {
+        for (const PhaseRecord& phase : QList<PhaseRecord>(m_book.phases()))
+            m_book.replace(phase.serialNo, StoredPhase(phase));
+        fillGrid();
     }
     m_book.setSaved();
     m_editor->document()->setModified(false);

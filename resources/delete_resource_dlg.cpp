@@ -3,6 +3,7 @@
 #include "core/prompt.h"
 #include "shell/dialog_buttons.h"
 
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -50,6 +51,9 @@ void CDeleteResourceDlg::OnSelectAll()
 {
     if (!m_selectAll->isChecked())
         return;
+    // While the items are ticked one by one, the rest are still unticked: the list must not take
+    // that for the user unticking one.
+    const QSignalBlocker quiet(m_list);
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setCheckState(Qt::Checked);
 }

@@ -58,9 +58,11 @@ void CImportResourceDlg::OnOpenFile()
 
 void CImportResourceDlg::OpenFile(const QString& path)
 {
-    const std::optional<QString> text = AnsiTextFile::read(path);
+    QString refusal;
+    const std::optional<QString> text = AnsiTextFile::read(path, &refusal);
     if (!text) {
-        showMessage(QStringLiteral("Could not open the file '%1'").arg(path), PromptIcon::Information);
+        showMessage(refusal.isEmpty() ? QStringLiteral("Could not open the file '%1'").arg(path) : refusal,
+            PromptIcon::Information);
         return;
     }
     const ResourceFile::Contents contents = ResourceFile::Read(*text, m_role);

@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-const QString ResourceFile::kFilter = QStringLiteral("Tembrel resource Files(*.prs) (*.prs)");
+const QString ResourceFile::kFilter = QStringLiteral("Tembrel resource Files(*.prs)");
 const QString ResourceFile::kNotFoundMessage
     = QStringLiteral("Tembrel Resources were not found in this file, try another file");
 const QString ResourceFile::kCorruptedMessage

@@ -91,10 +91,7 @@ bool ResourceRules::MayDeleteResourceOfType(int role, const QString& type)
 
 bool ResourceRules::HoldsSeparator(const QString& text)
 {
-    for (const QChar c : text)
-        if (c == u',' || c == u'>' || c == u'\n' || c == u'\r')
-            return true;
-    return false;
+    return ResourceFieldFault(QString(), text).has_value();
 }
 
 QString ResourceRules::SeparatorMessage(const QString& what)

@@ -1,6 +1,7 @@
 #include "risks/import_risk_dlg.h"
 
 #include "core/ansi_text_file.h"
+#include "core/prompt.h"
 #include "core/session.h"
 #include "risks/risk_file.h"
 #include "shell/dialog_buttons.h"
@@ -66,8 +67,12 @@ void CImportRiskDlg::OnOpenFile()
 
 bool CImportRiskDlg::OpenPath(const QString& path)
 {
-    // An unreadable file is passed over without a word, as the choice can simply be made again.
-    const std::optional<QString> text = AnsiTextFile::read(path);
+    // An unreadable file is passed over without a word, as the choice can simply be made again;
+    // a folder or a pipe chosen is named, so the user sees why nothing happened.
+    QString refusal;
+    const std::optional<QString> text = AnsiTextFile::read(path, &refusal);
+    if (!refusal.isEmpty())
+        showMessage(refusal, PromptIcon::Information);
     if (!text || !m_entries.Load(*text))
         return false;
     const QSignalBlocker quiet(m_list);

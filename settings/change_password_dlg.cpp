@@ -57,6 +57,14 @@ void CChangePasswordDlg::OnOK()
         }
         return;
     }
+    // Refused here, so the user types another one instead of finding the dialog closed.
+    if (const QString refused = PasswordChange::refusal(fields.newPassword); !refused.isEmpty()) {
+        showMessage(refused, PromptIcon::Warning);
+        m_edNew->clear();
+        m_edConfirm->clear();
+        m_edNew->setFocus();
+        return;
+    }
     if (PasswordChange::changeOwn(fields.newPassword))
         accept();
     else

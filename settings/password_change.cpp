@@ -1,5 +1,6 @@
 #include "settings/password_change.h"
 
+#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
@@ -66,8 +67,17 @@ QString PasswordChange::message(OwnCheck check)
     return QString();
 }
 
+QString PasswordChange::refusal(const QString& newPassword)
+{
+    return unstorablePasswordMessage(newPassword);
+}
+
 bool PasswordChange::changeOwn(const QString& newPassword)
 {
+    if (const QString refused = refusal(newPassword); !refused.isEmpty()) {
+        showMessage(refused, PromptIcon::Warning);
+        return false;
+    }
     int result = 0;
     CServerCall call;
     call.m_bQuiet = true;
@@ -108,6 +118,10 @@ PasswordChange::UserResult PasswordChange::changeUser(
     }
     if (newPassword != confirm) {
         showMessage(kUserMismatch, PromptIcon::Information);
+        return {};
+    }
+    if (const QString refused = refusal(newPassword); !refused.isEmpty()) {
+        showMessage(refused, PromptIcon::Warning);
         return {};
     }
     int result = 0;

@@ -38,6 +38,10 @@ public:
     static OwnCheck checkOwn(const OwnFields& fields, const QString& currentPassword);
     static QString message(OwnCheck check);
 
+    // What the user is told when a new password holds characters the server's code page lacks (a
+    // password is never converted); empty when it may be sent.
+    static QString refusal(const QString& newPassword);
+
     // Sends the user's new password. Accepted: the session logs in with it from now on and, for the
     // built-in administrator, its setting holds it too, so the next start can log in. Says how it went.
     static bool changeOwn(const QString& newPassword);

@@ -45,10 +45,14 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
         return;
     CTemplatePps sheet(QStringLiteral("Templates"), context.dialogParent());
     sheet.page().m_strText = read->response;
-    if (sheet.exec() != QDialog::Accepted)
-        return;
-    WaitCursor wait;
-    TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder());
+    // Going back from the code-page question reopens the sheet with what was typed.
+    bool declined = true;
+    while (declined) {
+        if (sheet.exec() != QDialog::Accepted)
+            return;
+        WaitCursor wait;
+        TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder(), &declined);
+    }
 }
 
 void RunConfigureServer()

@@ -1,5 +1,7 @@
 #include "settings/template_edit.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/session.h"
@@ -16,8 +18,17 @@ std::optional<TemplateEdit::Templates> TemplateEdit::read()
     return t;
 }
 
-bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder)
+bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder, bool* declined)
 {
+    CodePageCheck check;
+    check.add(QStringLiteral("Response Template"), editedResponse);
+    if (declined)
+        *declined = false;
+    if (!check.confirm()) {
+        if (declined)
+            *declined = true;
+        return false;
+    }
     int result = 0;
     if (!CServerCall().WriteTemplate(read.report, editedResponse, read.review, result)) {
         // result stays 0 when no client object could be had; that has been reported already.
@@ -28,7 +39,8 @@ bool TemplateEdit::write(const Templates& read, const QString& editedResponse, c
                 PromptIcon::Information);
         return false;
     }
-    LoginProcess::writeTemplateFiles(dvkFolder, editedResponse, read.review);
+    // The local copy is the text the server now holds.
+    LoginProcess::writeTemplateFiles(dvkFolder, storedForm(editedResponse), read.review);
     return true;
 }
 

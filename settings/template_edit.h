@@ -20,8 +20,10 @@ public:
     static std::optional<Templates> read();
     // Sends read's report and review templates with the edited response. Once the server took
     // them, the working copies "resp.tpt" and "revw.tpt" in dvkFolder are written as the login
-    // writes them; a refusal is told and writes no file.
-    static bool write(const Templates& read, const QString& editedResponse, const QString& dvkFolder);
+    // writes them; a refusal is told and writes no file. A response with characters the server's
+    // code page lacks is named first; going back sends nothing and sets declined.
+    static bool write(
+        const Templates& read, const QString& editedResponse, const QString& dvkFolder, bool* declined = nullptr);
 };
 
 } // namespace dravik

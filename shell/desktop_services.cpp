@@ -4,36 +4,35 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QProcess>
 #include <QUrl>
 
 namespace dravik {
 
 namespace {
 
-// How long xdg-open has to say whether it found a program. One that is still running by then has
-// started the program (some stay until it closes) and is left to finish on its own.
-constexpr int kVerdictMs = 3000;
-
-// xdg-open reports success as soon as it starts; only its exit status tells whether the desktop had
-// a program for the target.
-bool OpenWithDesktop(const QString& target)
+// xdg-open reports success as soon as it starts, and some stay until the program they started
+// closes; only its exit status tells whether the desktop had a program for the target, so nothing
+// is concluded from the time it takes.
+void OpenWithDesktop(const QString& target, const QObject* context, DesktopActions::Opened answered)
 {
-    const DesktopHandOver handOver = HandToDesktop(QStringLiteral("xdg-open"), { target }, kVerdictMs);
-    return handOver.state == DesktopHandOver::State::StillRunning
-        || (handOver.state == DesktopHandOver::State::Exited && handOver.normalExit && handOver.exitCode == 0);
+    HandToDesktopAndListen(QStringLiteral("xdg-open"), { target }, context,
+        [answered = std::move(answered)](const DesktopHandOver& handOver) {
+            if (answered)
+                answered(handOver.state == DesktopHandOver::State::Exited && handOver.normalExit
+                    && handOver.exitCode == 0);
+        });
 }
 
 } // namespace
 
-bool DesktopServices::openFile(const QString& file)
+void DesktopServices::openFile(const QString& file, const QObject* context, Opened answered)
 {
-    return OpenWithDesktop(file);
+    OpenWithDesktop(file, context, std::move(answered));
 }
 
-bool DesktopServices::openUrl(const QUrl& url)
+void DesktopServices::openUrl(const QUrl& url, const QObject* context, Opened answered)
 {
-    return OpenWithDesktop(url.toString(QUrl::FullyEncoded));
+    OpenWithDesktop(url.toString(QUrl::FullyEncoded), context, std::move(answered));
 }
 
 std::optional<QString> DesktopServices::chooseProgram(const QString& caption)

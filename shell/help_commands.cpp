@@ -34,9 +34,11 @@ void HelpCommands::openHelpFile(const QString& installDir)
     const QString file = installDir + kHelpFileName;
     if (reportMissing(file))
         return;
-    if (!desktopActions().openFile(file))
-        showMessage(
-            QStringLiteral("No program is set up to show the help file '%1'.").arg(file), PromptIcon::Information);
+    desktopActions().openFile(file, nullptr, [file](bool opened) {
+        if (!opened)
+            showMessage(
+                QStringLiteral("No program is set up to show the help file '%1'.").arg(file), PromptIcon::Information);
+    });
 }
 
 void HelpCommands::openFaqPage(const QString& installDir)
@@ -44,12 +46,14 @@ void HelpCommands::openFaqPage(const QString& installDir)
     const QString page = installDir + kFaqPageName;
     if (reportMissing(page))
         return;
-    if (desktopActions().openFile(page))
-        return;
-    const auto program = desktopActions().chooseProgram(QStringLiteral("Open with..."));
-    if (!program)
-        return;
-    desktopActions().startProgram(*program, { QFileInfo(page).absoluteFilePath() });
+    desktopActions().openFile(page, nullptr, [page](bool opened) {
+        if (opened)
+            return;
+        const auto program = desktopActions().chooseProgram(QStringLiteral("Open with..."));
+        if (!program)
+            return;
+        desktopActions().startProgram(*program, { QFileInfo(page).absoluteFilePath() });
+    });
 }
 
 QString HelpCommands::address(WebPage page)
@@ -89,8 +93,14 @@ void HelpCommands::openWebPage(WebPage page)
     const QUrl url(address(page));
     if (!url.isValid() || url.isEmpty())
         return;
-    if (desktopActions().openUrl(url))
-        return;
+    desktopActions().openUrl(url, nullptr, [url](bool opened) {
+        if (!opened)
+            openWithRegisteredBrowser(url);
+    });
+}
+
+void HelpCommands::openWithRegisteredBrowser(const QUrl& url)
+{
     const auto type = registry::Registry::getString(registry::Root::ClassesRoot, ".htm", "");
     if (!type || type->empty())
         return;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QUrl;
+
 namespace dravik {
 
 // The web pages of the Help and Want More menus; their addresses are settings (MakerContact).
@@ -24,13 +26,17 @@ public:
     static void openHelpFile(const QString& installDir);
     // With the associated program; when there is none, the user picks one ("Open with...").
     static void openFaqPage(const QString& installDir);
-    // With the desktop's browser; when that fails, with the browser command registered for ".htm"
-    // pages; with neither, nothing happens.
+    // With the desktop's browser; when that fails, however late, with the browser command registered
+    // for ".htm" pages; with neither, nothing happens. The commands return at once: what the desktop
+    // says is heard later, with the window going on meanwhile.
     static void openWebPage(WebPage page);
     static QString address(WebPage page);
     // The registered browser command made to open an address: cut where its first "%1" (quoted or
     // not) starts, then a blank and the address. Empty when the line would be too long to keep.
     static QString browserCommandLine(const QString& registered, const QString& address);
+
+private:
+    static void openWithRegisteredBrowser(const QUrl& url);
 };
 
 } // namespace dravik

@@ -222,8 +222,10 @@ void CLoginDlg::onForgotPassword()
 
 void CLoginDlg::onLogo()
 {
-    if (!desktopActions().openUrl(QUrl(MakerContact::load().webSite)))
-        showMessage(QStringLiteral("Failed to load your default web-browser  "), PromptIcon::Information);
+    desktopActions().openUrl(QUrl(MakerContact::load().webSite), this, [](bool opened) {
+        if (!opened)
+            showMessage(QStringLiteral("Failed to load your default web-browser  "), PromptIcon::Information);
+    });
 }
 
 } // namespace dravik

@@ -27,7 +27,8 @@ CMainDialogBar::CMainDialogBar(const std::function<QAction*(int)>& commandAction
     layout->setSpacing(2);
 
     // Across the top: a blank push button with no command behind it, so it stays disabled, and at
-    // its right end the small button that hides the bar.
+    // its right end the small button of the hide command, made hidden and disabled: the bar is hidden
+    // and shown again through View > Show Side Bar.
     auto* top = new QHBoxLayout;
     top->setSpacing(0);
     auto* blank = new QPushButton(this);
@@ -44,6 +45,8 @@ CMainDialogBar::CMainDialogBar(const std::function<QAction*(int)>& commandAction
     hide->setFixedHeight(14);
     if (QAction* a = commandAction(cmd::kHideSideBar))
         connect(hide, &QToolButton::clicked, a, &QAction::trigger);
+    hide->setEnabled(false);
+    hide->hide();
     top->addWidget(hide);
     layout->addLayout(top);
     m_buttons.insert(kBlankButtonId, blank);

@@ -226,8 +226,10 @@ void CAttachSheet::OnOpenUrl(int row)
         showMessage(QStringLiteral("Only http, https and ftp links can be opened"), PromptIcon::Warning);
         return;
     }
-    if (!OpenStoredLink(link))
-        showMessage(QStringLiteral("Failed to load your default web-browser"), PromptIcon::Warning);
+    OpenStoredLink(link, this, [](bool opened) {
+        if (!opened)
+            showMessage(QStringLiteral("Failed to load your default web-browser"), PromptIcon::Warning);
+    });
 }
 
 void CAttachSheet::OnCopyUrl(int row)

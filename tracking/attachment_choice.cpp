@@ -1,6 +1,7 @@
 #include "tracking/attachment_choice.h"
 
 #include "core/attachment_folder.h"
+#include "platform/file/user_file.h"
 #include "tracking/tracking_server.h"
 #include "tracking/url_list_store.h"
 
@@ -76,7 +77,7 @@ int AttachmentChoice::pendingFileCount() const
         [](const QString& item) { return !item.isEmpty() && KindOf(item) == Kind::File; }));
 }
 
-AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen)
+AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen, QString* refusal)
 {
     if (!mayAddFile())
         return AddResult::TooMany;
@@ -84,10 +85,16 @@ AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen)
     const QString path = chosen.trimmed();
     if (path.isEmpty())
         return AddResult::Empty;
-    const QFileInfo info(path);
-    QFile file(path);
+    QFile file;
+    QString reason;
+    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
+    if (opened == platform::UserFile::Result::NotAFile) {
+        if (refusal)
+            *refusal = platform::UserFile::refusal(path, reason);
+        return AddResult::Unusable;
+    }
     // An empty file is refused here: the server takes no attachment without content.
-    if (!info.isFile() || info.size() == 0 || !file.open(QIODevice::ReadOnly))
+    if (opened != platform::UserFile::Result::Opened || file.size() == 0)
         return AddResult::Unusable;
     file.close();
     for (const QString& item : m_items)

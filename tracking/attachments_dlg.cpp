@@ -91,9 +91,11 @@ void CAttachmentsDlg::OnAddFile()
     const QString path = m_chooseFile ? m_chooseFile() : QString();
     if (path.isEmpty())
         return;
-    switch (m_choice.addFile(path)) {
+    QString refusal;
+    switch (m_choice.addFile(path, &refusal)) {
     case AttachmentChoice::AddResult::Unusable:
-        showMessage(QStringLiteral("You have choosen a file name that could not be attached"), PromptIcon::Information);
+        showMessage(refusal.isEmpty() ? QStringLiteral("You have choosen a file name that could not be attached") : refusal,
+            PromptIcon::Information);
         break;
     case AttachmentChoice::AddResult::Duplicate:
         showMessage(QStringLiteral("The File already exists in the list"), PromptIcon::Information);

@@ -1,6 +1,7 @@
 #include "tracking/url_list_store.h"
 
 #include "core/attachment_folder.h"
+#include "core/code_page_gate.h"
 #include "core/url_list_text.h"
 #include "tracking/tracking_server.h"
 
@@ -59,13 +60,20 @@ std::optional<QStringList> UrlListStore::read(int reportNo, const AttachmentReco
 bool UrlListStore::replace(int reportNo, const std::optional<AttachmentRecord>& old, const QStringList& links)
 {
     if (!links.isEmpty()) {
+        // Converted before the file is touched: a list the gate refuses leaves nothing behind.
+        std::string text;
+        try {
+            text = toAnsi(UrlListText::format(links));
+        } catch (const CodePageRefusal& refusal) {
+            reportCodePageRefusal(refusal);
+            return false;
+        }
         const auto local = m_folder.localPathFor(UrlListText::kFileName);
         if (!local)
             return false;
         QFile file(*local);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        const std::string text = toAnsi(UrlListText::format(links));
         const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size());
         file.close();
         const bool uploaded = written && m_server.attachFile(reportNo, kType, *local);

@@ -1,5 +1,6 @@
 #include "versions/project_add.h"
 
+#include "core/code_page_check.h"
 #include "core/project_info_record.h"
 #include "core/project_info_text.h"
 #include "core/prompt.h"
@@ -82,10 +83,17 @@ void CProjectAdd::OnOK()
         showMessage(fault->message(), PromptIcon::Information);
         return;
     }
+    // Asked here, where the texts can still be edited; the sheet is the one way they are typed.
+    CodePageCheck check;
+    AddProjectInfoTexts(check, candidate);
+    if (!check.confirm())
+        return;
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
             page->Store(g_projectInfo);
+    // What the sheet shows next is what the server keeps, so nothing is asked about twice.
+    KeepStoredForm(g_projectInfo);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "versions/save_version_flow.h"
 
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -57,6 +59,18 @@ bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& descri
             showMessage(problem, PromptIcon::Information);
             return false;
         }
+        {
+            CodePageCheck check;
+            check.add(QStringLiteral("Version Name"), name);
+            check.add(QStringLiteral("Description"), description);
+            if (!check.confirm())
+                return false;
+        }
+        // Two names that differ only in letters the server can't keep are one name there.
+        if (const QString problem = VersionNameCheck::problem(storedForm(name), m_versions); !problem.isEmpty()) {
+            showMessage(problem, PromptIcon::Information);
+            return false;
+        }
         return SaveNamed(name, description, true);
     case kUpdate:
         if (chosen.isEmpty()) {
@@ -108,7 +122,7 @@ bool SaveVersionFlow::SaveNamed(const QString& name, const QString& description,
             return false;
         }
     }
-    showMessage(kVersionSaved.arg(name), PromptIcon::Information);
+    showMessage(kVersionSaved.arg(storedForm(name)), PromptIcon::Information);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/grid_editors.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace dravik {
@@ -75,6 +76,19 @@ CGridDateEdit::CGridDateEdit(QWidget* parent)
         if (!m_bFilling)
             m_bChanged = true;
     });
+    // A double click on the date's text lands on the text field inside the editor, which would keep
+    // it (to select a word): the editor hears of it there.
+    lineEdit()->installEventFilter(this);
+}
+
+bool CGridDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        event->accept();
+        emit doubleClicked(1);
+        return true;
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void CGridDateEdit::ShowDate(const QDate& date)

@@ -18,16 +18,17 @@ CLinkLabel::CLinkLabel(const QString& text, QWidget* parent)
     connect(this, &CLinkLabelStatic::clicked, this, &CLinkLabel::Open);
 }
 
-bool CLinkLabel::Open()
+void CLinkLabel::Open()
 {
     const QString address = GetURL().isEmpty() ? text() : GetURL();
-    if (desktopActions().openUrl(QUrl::fromUserInput(address))) {
-        SetVisited(true);
-        return true;
-    }
-    QApplication::beep();
-    showMessage(kCouldNotOpen, PromptIcon::Warning);
-    return false;
+    desktopActions().openUrl(QUrl::fromUserInput(address), this, [this](bool opened) {
+        if (opened) {
+            SetVisited(true);
+            return;
+        }
+        QApplication::beep();
+        showMessage(kCouldNotOpen, PromptIcon::Warning);
+    });
 }
 
 } // namespace dravik

@@ -12,8 +12,9 @@ public:
 
     static const QString kCouldNotOpen;
 
-    // Opens the address; false (after a beep and a message) when the desktop can't.
-    bool Open();
+    // Hands the address to the desktop and returns at once; once the desktop has answered, the label
+    // shows as visited, or a beep and a message say it could not be opened.
+    void Open();
 };
 
 } // namespace dravik

@@ -1,7 +1,9 @@
 #include "wizard/new_project_commits.h"
 
+#include "core/code_page_check.h"
 #include "core/initial_password.h"
 #include "core/ombrix7_client.h"
+#include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
@@ -109,6 +111,10 @@ bool CommitCalendar(const QString& projectId, const QString& calendarText)
 {
     if (projectId.isEmpty())
         return true;
+    CodePageCheck check;
+    check.add(QStringLiteral("Calendar"), calendarText);
+    if (!check.confirm())
+        return false;
     const auto result = writeRecord(projectId, kCalendarRecord, calendarText);
     if (!result)
         return false;
@@ -127,6 +133,15 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
 {
     if (managers.isEmpty() || projectId.isEmpty())
         return true;
+    CodePageCheck check;
+    for (const NewManager& m : managers) {
+        const QString where = QStringLiteral("Project Manager \"%1\", ").arg(m.userId);
+        check.add(where + QStringLiteral("User ID"), m.userId);
+        check.add(where + QStringLiteral("Name"), m.name);
+        check.add(where + QStringLiteral("E-mail"), m.eMail);
+    }
+    if (!check.confirm())
+        return false;
     QString errors;
     const bool made = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
         for (const NewManager& m : managers) {
@@ -159,19 +174,38 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     return true;
 }
 
-void CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
+bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     if (projectId.isEmpty() || rows.isEmpty())
-        return;
+        return true;
     QList<TaskListRecord> records = BuildTaskRecords(rows, now);
+    CodePageCheck check;
+    for (const TaskListRecord& r : records)
+        check.add(QStringLiteral("Task %1, Task Name").arg(r.taskNumber), r.name);
+    if (!check.confirm())
+        return false;
     int result = 0;
     CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);
     if (result != kServerOk)
         showMessage(QStringLiteral("Could not add project task template.\n") + serverText(result), PromptIcon::None);
+    return true;
 }
 
 bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
 {
+    CodePageCheck check;
+    if (!m_risksWritten)
+        for (const CRiskRecord& r : risks) {
+            const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
+            check.add(where + QStringLiteral("Name"), r.name);
+            check.add(where + QStringLiteral("Type"), r.type);
+            check.add(where + QStringLiteral("Probability"), r.probability);
+            check.add(where + QStringLiteral("Impact"), r.impact);
+            check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
+        }
+    AddProjectInfoTexts(check, info);
+    if (!check.confirm())
+        return false;
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
         QList<CRiskRecord> fresh = risks;
         for (CRiskRecord& r : fresh) {

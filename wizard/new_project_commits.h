@@ -35,7 +35,9 @@ private:
     int m_placeholders = 0;
 };
 
-// Writes a calendar text into the calendar record; false only when no server object can be made.
+// Writes a calendar text into the calendar record; false when no server object can be made, or when
+// the text holds characters the server's code page lacks and the user went back to edit. Each commit
+// below asks the same way before it sends.
 bool CommitCalendar(const QString& projectId, const QString& calendarText);
 
 // A project manager listed on the resources page.
@@ -51,7 +53,8 @@ CResourceRecord ManagerResource(const NewManager& manager);
 class ManagersCommit {
 public:
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
-    // the project's resources. Refusals are shown together; false only without a server object.
+    // the project's resources. Refusals are shown together; false without a server object or when
+    // the user went back from the code-page question.
     bool Run(const QString& projectId, const QList<NewManager>& managers);
     const QStringList& accepted() const { return m_accepted; }
 
@@ -61,12 +64,14 @@ private:
 };
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
-void CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
+// False when a task name holds characters the server's code page lacks and the user went back.
+bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 // The risk database and the project information.
 class RisksCommit {
 public:
-    // False only when no server object can be made; the caller keeps its risks until this succeeds.
+    // False when no server object can be made or the user went back from the code-page question; the
+    // caller keeps its risks until this succeeds.
     bool Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info);
 
 private:

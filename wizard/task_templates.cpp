@@ -1,5 +1,7 @@
 #include "wizard/task_templates.h"
 
+#include "platform/file/user_file.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -60,8 +62,9 @@ QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refuse
     QList<TaskTemplate> list;
     const QDir dir(appDir + QStringLiteral("templates"));
     for (const QString& name : dir.entryList({ QStringLiteral("*.tsk") }, QDir::Files, QDir::Unsorted)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
+        // A pipe or a device given a template's name is passed over without waiting on it.
+        QFile file;
+        if (platform::UserFile::open(dir.filePath(name), file) != platform::UserFile::Result::Opened)
             continue;
         auto t = ParseTaskTemplate(file.readAll());
         if (!t)

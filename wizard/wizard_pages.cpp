@@ -483,8 +483,8 @@ void CProjectTasksPage::OnTemplateChanged()
 
 bool CProjectTasksPage::OnWizardFinish()
 {
-    if (!m_committed)
-        CommitTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime());
+    if (!m_committed && !CommitTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime()))
+        return false;
     m_committed = true;
     return true;
 }

@@ -166,13 +166,17 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
         tellOnce(file, Stamp{}, systemError("it cannot be looked at"));
         return nullptr;
     }
+    if (S_ISDIR(st.st_mode)) {
+        tellOnce(file, stampOf(st), "it is a folder, not a file");
+        return nullptr;
+    }
     std::string text;
     std::string error;
     std::optional<Tree> parsed;
     if (st.st_size > maxFileSize)
         error = "it is larger than 16 MB";
     else if (!readAll(fd.get(), text, maxFileSize))
-        error = systemError("it cannot be read");
+        error = std::strerror(errno); // the message around it says already that the file could not be read
     else if (text.size() > maxFileSize)
         error = "it is larger than 16 MB";
     else
@@ -192,7 +196,7 @@ std::optional<std::string> FileStore::refusedBecause(const std::filesystem::path
         return std::nullopt;
     Refusal& r = refusal();
     std::lock_guard lock(r.mutex);
-    return r.file == file ? r.why : std::string("it cannot be read");
+    return r.file == file ? r.why : std::string("no reason was kept");
 }
 
 Status FileStore::modify(const std::filesystem::path& file, const std::function<Status(Tree&)>& change)

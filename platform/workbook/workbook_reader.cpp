@@ -1,7 +1,7 @@
 #include "platform/workbook/workbook_reader.h"
 
+#include "platform/file/user_file.h"
 #include "platform/workbook/xls_child.h"
-#include "platform/workbook/xlsx_reader.h"
 
 #include <QFile>
 
@@ -14,9 +14,10 @@ std::optional<WorkbookKind> WorkbookKindOf(const QString& path, QString* error, 
             *error = reason;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QFile file;
+    QString reason;
+    if (platform::UserFile::open(path, file, &reason) != platform::UserFile::Result::Opened)
+        return fail(reason);
     if (file.size() > limits.maxFileBytes)
         return fail(QStringLiteral("the file is larger than %1 bytes").arg(limits.maxFileBytes));
     const QByteArray magic = file.read(8);
@@ -29,11 +30,8 @@ std::optional<WorkbookKind> WorkbookKindOf(const QString& path, QString* error, 
 
 std::optional<Sheet> ReadFirstSheet(const QString& path, QString* error, const ReadLimits& limits)
 {
-    const std::optional<WorkbookKind> kind = WorkbookKindOf(path, error, limits);
-    if (!kind)
+    if (!WorkbookKindOf(path, error, limits))
         return std::nullopt;
-    if (*kind == WorkbookKind::Xlsx)
-        return ReadXlsx(path, error, limits);
     return ReadXlsInChild(XlsReaderProgram(), path, error, limits);
 }
 

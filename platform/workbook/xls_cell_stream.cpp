@@ -164,7 +164,7 @@ std::optional<Sheet> XlsCellStream::parse(const QByteArray& stream, const ReadLi
             *error = reason;
         return std::nullopt;
     };
-    const QString garbled = QStringLiteral("the reader of .xls files gave an answer the program can't read");
+    const QString garbled = QStringLiteral("the workbook reader gave an answer the program can't read");
     Cursor in(stream);
     if (in.line() != QByteArray(kHeader).chopped(1))
         return fail(garbled);

@@ -41,7 +41,7 @@ QString Costly(const QString& which)
 
 QString Broke()
 {
-    return QStringLiteral("it made the reader of .xls files fail");
+    return QStringLiteral("it made the workbook reader fail");
 }
 
 } // namespace
@@ -61,7 +61,8 @@ XlsChild::XlsChild(const QString& program, const QString& path, const ReadLimits
     , m_childLimits(childLimits)
 {
     m_process.setProgram(program);
-    m_process.setArguments({ path, QString::number(limits.maxRows), QString::number(limits.maxColumns) });
+    m_process.setArguments({ path, QString::number(limits.maxRows), QString::number(limits.maxColumns),
+        QString::number(limits.maxFileBytes), QString::number(limits.maxPartBytes), QString::number(limits.maxXmlDepth) });
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     const auto memory = rlim_t(childLimits.memoryBytes);
@@ -81,7 +82,7 @@ XlsChild::XlsChild(const QString& program, const QString& path, const ReadLimits
     connect(&m_process, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(XlsChildEnd::Failed,
-                QStringLiteral("the reader of .xls files (%1) could not be started").arg(program));
+                QStringLiteral("the workbook reader (%1) could not be started").arg(program));
     });
     connect(&m_wallTimer, &QTimer::timeout, this, &XlsChild::onWallTime);
 }
@@ -111,7 +112,7 @@ void XlsChild::waitForEnd()
 {
     // The process's own waits deliver its output and its end to the slots above.
     if (m_end == XlsChildEnd::Running && !m_process.waitForStarted(int(qMax<qint64>(m_deadline.remainingTime(), 1))))
-        finish(XlsChildEnd::Failed, QStringLiteral("the reader of .xls files could not be started"));
+        finish(XlsChildEnd::Failed, QStringLiteral("the workbook reader could not be started"));
     while (m_end == XlsChildEnd::Running) {
         m_process.waitForFinished(int(qBound(qint64(1), m_deadline.remainingTime(), qint64(100))));
         if (m_end == XlsChildEnd::Running && m_deadline.hasExpired())
@@ -163,7 +164,7 @@ void XlsChild::judge(int exitCode, QProcess::ExitStatus status)
     // A reader that gives its reason ends with a code too: the reason is the better message.
     if (exitCode != 0 && !gaveReason)
         return finish(
-            XlsChildEnd::Failed, QStringLiteral("the reader of .xls files ended with the code %1").arg(exitCode));
+            XlsChildEnd::Failed, QStringLiteral("the workbook reader ended with the code %1").arg(exitCode));
     QString error;
     std::optional<Sheet> sheet = XlsCellStream::parse(m_answer, m_limits, &error);
     if (!sheet)

@@ -13,8 +13,9 @@
 
 namespace dravik::workbook {
 
-// What the .xls reader program may cost before it is stopped. The library it reads with has been
-// seen to crash, loop and allocate without end on crafted files, so it never runs in our process.
+// What the workbook reader program may cost before it is stopped. The library it reads .xls files
+// with has been seen to crash, loop and allocate without end on crafted files, and a crafted .xlsx
+// unpacks to parts of many megabytes: neither is read in the program's own process.
 struct ChildLimits {
     qint64 memoryBytes = 512LL * 1024 * 1024; // address space
     int cpuSeconds = 5;
@@ -37,8 +38,8 @@ QString XlsReaderProgram();
 // (a crash, or a call its confinement forbids).
 enum class XlsChildEnd { Running, Read, Unreadable, Costly, Failed, Cancelled };
 
-// One read of an .xls file by the reader program, started under the limits with the file, the rows
-// and the columns as its arguments. Its answer (XlsCellStream) is gathered as the program's output
+// One read of a workbook (.xlsx or .xls) by the reader program, started under the limits with the
+// file and the read limits as its arguments. Its answer (XlsCellStream) is gathered as the program's output
 // arrives, so a window's event loop goes on while it runs; ended() tells that it is over.
 class XlsChild : public QObject {
     Q_OBJECT
@@ -87,7 +88,7 @@ private:
     int m_signal = 0;
 };
 
-// Reads the first worksheet of an .xls file in program, waiting for it (XlsChild::waitForEnd).
+// Reads the first worksheet of a workbook in program, waiting for it (XlsChild::waitForEnd).
 // Whatever the program does besides answering well (crash, run past a limit, answer garbage) gives
 // nullopt with a reason.
 std::optional<Sheet> ReadXlsInChild(const QString& program, const QString& path, QString* error,

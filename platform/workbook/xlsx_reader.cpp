@@ -2,11 +2,12 @@
 
 #include <minizip/unzip.h>
 
-#include <QFile>
-
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QXmlStreamReader>
+
+#include <cstring>
 
 namespace dravik::workbook {
 
@@ -22,14 +23,75 @@ struct ReadFailure {
     throw ReadFailure{ reason };
 }
 
+// The package's bytes, handed to minizip as its file: the reader program has read the file before
+// it was confined, so unpacking needs no file of its own.
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    zlib_filefunc64_def functions()
+    {
+        zlib_filefunc64_def f{};
+        f.zopen64_file = [](voidpf opaque, const void*, int) -> voidpf { return opaque; };
+        f.zread_file = [](voidpf, voidpf stream, void* buf, uLong size) -> uLong {
+            return static_cast<MemoryFile*>(stream)->read(buf, size);
+        };
+        f.zwrite_file = [](voidpf, voidpf, const void*, uLong) -> uLong { return 0; };
+        f.ztell64_file = [](voidpf, voidpf stream) -> ZPOS64_T { return static_cast<MemoryFile*>(stream)->m_pos; };
+        f.zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) -> long {
+            return static_cast<MemoryFile*>(stream)->seek(offset, origin);
+        };
+        f.zclose_file = [](voidpf, voidpf) -> int { return 0; };
+        f.zerror_file = [](voidpf, voidpf) -> int { return 0; };
+        f.opaque = this;
+        return f;
+    }
+
+private:
+    uLong read(void* buf, uLong size)
+    {
+        const ZPOS64_T left = ZPOS64_T(m_bytes.size()) - m_pos;
+        const uLong n = uLong(qMin<ZPOS64_T>(size, left));
+        std::memcpy(buf, m_bytes.constData() + m_pos, n);
+        m_pos += n;
+        return n;
+    }
+
+    long seek(ZPOS64_T offset, int origin)
+    {
+        const ZPOS64_T size = ZPOS64_T(m_bytes.size());
+        ZPOS64_T base = 0;
+        if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+            base = m_pos;
+        else if (origin == ZLIB_FILEFUNC_SEEK_END)
+            base = size;
+        else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+            return -1;
+        // minizip passes a seek back from the end as a wrapped-around unsigned offset.
+        const ZPOS64_T to = base + offset;
+        if (to > size)
+            return -1;
+        m_pos = to;
+        return 0;
+    }
+
+    const QByteArray& m_bytes;
+    ZPOS64_T m_pos = 0;
+};
+
 // The parts of the package. Unpacked with the system's minizip, the same library the workbook
 // writer packs with: a second copy of its functions in the process would take the writer's calls.
 class Package {
 public:
-    Package(const QString& path, const ReadLimits& limits)
-        : m_zip(unzOpen64(QFile::encodeName(path).constData()))
+    Package(const QByteArray& bytes, const ReadLimits& limits)
+        : m_file(bytes)
         , m_limits(limits)
     {
+        zlib_filefunc64_def functions = m_file.functions();
+        m_zip = unzOpen2_64("", &functions);
         if (!m_zip)
             Fail(QStringLiteral("the file is not a workbook package"));
     }
@@ -64,7 +126,8 @@ public:
     }
 
 private:
-    unzFile m_zip;
+    MemoryFile m_file;
+    unzFile m_zip = nullptr;
     const ReadLimits& m_limits;
 };
 
@@ -385,10 +448,12 @@ bool IsDateFormat(int numFmtId, const QString& formatCode)
     return false;
 }
 
-std::optional<Sheet> ReadXlsx(const QString& path, QString* error, const ReadLimits& limits)
+std::optional<Sheet> ReadXlsx(const QByteArray& contents, QString* error, const ReadLimits& limits)
 {
     try {
-        Package package(path, limits);
+        if (contents.size() > limits.maxFileBytes)
+            Fail(QStringLiteral("the file is larger than %1 bytes").arg(limits.maxFileBytes));
+        Package package(contents, limits);
         const WorkbookInfo info = ReadWorkbookPart(package, limits);
         const QList<QString> strings = ReadSharedStrings(package, limits);
         const QList<bool> dateStyles = ReadDateStyles(package, limits);

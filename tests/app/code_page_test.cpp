@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "core/ansi_text_file.h"
 #include "core/attachment_folder.h"
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/open_project.h"
 #include "core/reserved_record_io.h"
 #include "core/risk_record.h"
@@ -35,8 +37,22 @@
 #include "shell/plan_loader.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "core/project_info_record.h"
+#include "mail/mail_customize_flow.h"
+#include "mail/mail_templates.h"
+#include "projectinfo/add_phase_dlg.h"
+#include "projectinfo/phases_dlg.h"
+#include "richtext/rich_document.h"
+#include "settings/password_change.h"
+#include "settings/template_edit.h"
 #include "tracking/status_commit.h"
+#include "tracking/task_links.h"
 #include "tracking/tracking_server.h"
+#include "versions/info_page.h"
+#include "versions/project_add.h"
+#include "versions/project_details_command.h"
+#include "versions/save_version_flow.h"
+#include "wizard/new_project_commits.h"
 
 namespace {
 
@@ -105,14 +121,66 @@ QString SpooledMail(const std::filesystem::path& spool)
     return all;
 }
 
+QString Versions()
+{
+    QList<VersionRecord> records;
+    int count = 0;
+    CServerCall().GetVersionList(records, count);
+    QStringList texts;
+    for (const VersionRecord& r : records)
+        texts << r.name + u' ' + r.description;
+    return texts.join(u'|');
+}
+
+QString Users()
+{
+    QList<UserRecord> records;
+    int count = 0;
+    CServerCall().ListUsers(records, count);
+    QStringList names;
+    for (const UserRecord& r : records)
+        names << r.realName;
+    return names.join(u'|');
+}
+
+QString MailTemplate(QChar type)
+{
+    QString text;
+    int result = 0;
+    CServerCall().GetMailTemplate(type, text, result);
+    return text;
+}
+
+StatusChange ChangeOfFirstTask()
+{
+    const CTaskRecord& task = g_taskList.At(FirstTask());
+    StatusChange change;
+    change.reportNo = task.m_nReportNo;
+    change.owner = session().userId;
+    change.oldStatus = task.m_nStatus;
+    change.newStatus = task.m_nStatus == 1 ? 2 : 1;
+    return change;
+}
+
+richtext::RichDocument Plain(const QString& text)
+{
+    richtext::RichDocument doc;
+    doc.append(text, richtext::RichCharFormat{});
+    return doc;
+}
+
 // One path that stores a typed text: how it stores kTyped, what the store holds now, and the place
-// the question must name.
+// the question must name. A path that refuses (a password) names the characters without asking,
+// and stores nothing whatever the answer.
 struct StorePath {
     const char* name;
     std::function<void(apptest::Program&, const testsupport::TempDir&)> store;
     std::function<QString(apptest::Program&, const testsupport::TempDir&)> stored;
     QString place;
+    bool refuses = false;
 };
+
+const QString kPassword = QStringLiteral("\u041F\u0430\u0440\u043E\u043B\u044C12");
 
 void PrintTo(const StorePath& p, std::ostream* os)
 {
@@ -212,6 +280,120 @@ const StorePath kPaths[] = {
             return SpooledMail(program.standin().spoolDir());
         },
         QStringLiteral("Body: ") },
+    { "Phase",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            CPhasesDlg dlg;
+            dlg.Load();
+            dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
+                phase.nameBox()->setText(kTyped);
+                phase.OnSet();
+                return phase.result() == QDialog::Accepted;
+            });
+            dlg.OnAddPhase();
+            dlg.OnSave();
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kPhaseRecord); },
+        QStringLiteral("\", Phase: ") },
+    { "ProjectDetails",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            GetProjectInfo();
+            ProjectDetailsCommand::Run([] {
+                CProjectAdd sheet(CProjectAdd::kDetailsCaption);
+                sheet.infoPage()->nameEdit()->setText(kTyped);
+                sheet.OnOK();
+                return sheet.result() == QDialog::Accepted;
+            });
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
+        QStringLiteral("Project Details, Name: ") },
+    { "Version",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            SaveVersionFlow flow;
+            flow.Load();
+            flow.Save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return Versions(); },
+        QStringLiteral("Description: ") },
+    { "ResponseTemplate",
+        [](apptest::Program&, const testsupport::TempDir& dir) {
+            TemplateEdit::write(*TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()));
+        },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            TemplateEdit::Templates t;
+            int result = 0;
+            CServerCall().ReadTemplates(t.report, t.response, t.review, result);
+            return t.response;
+        },
+        QStringLiteral("Response Template: ") },
+    { "MailTemplate",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            mail::SetServerTemplate(0, kTyped, Plain(QStringLiteral("Welcome")));
+        },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            return MailTemplate(QLatin1Char(mail::mailTypeRow(0).serverType));
+        },
+        QStringLiteral("Subject: ") },
+    { "Signature",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            mail::SetServerTemplate(mail::kSignatureRow, QString(), Plain(kTyped));
+        },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            QString text;
+            int result = 0;
+            CServerCall().GetSignature(text, result);
+            return text;
+        },
+        QStringLiteral("Signature: ") },
+    { "LinkList",
+        [](apptest::Program&, const testsupport::TempDir& dir) {
+            ServerCallTracking server;
+            AttachmentFolder folder(QString::fromStdString(dir.path().string()));
+            StatusChange change = ChangeOfFirstTask();
+            change.links = { kTyped };
+            StatusCommit(server, g_taskList, folder).run(change);
+        },
+        [](apptest::Program&, const testsupport::TempDir& dir) {
+            ServerCallTracking server;
+            AttachmentFolder folder(QString::fromStdString(dir.path().string()));
+            TaskLinks links(server, folder, g_taskList.At(FirstTask()).m_nReportNo);
+            links.load();
+            return links.links().join(u'|');
+        },
+        QStringLiteral("Link \"") + kTyped + QStringLiteral("\": ") },
+    { "WizardManagers",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            wizard::ManagersCommit().Run(session().project,
+                { wizard::NewManager{ QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } });
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return Users(); },
+        QStringLiteral("\"wizpm\", Name: ") },
+    { "WizardProjectInformation",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            CProjectInfo info;
+            info.id = session().project;
+            info.name = kTyped;
+            wizard::RisksCommit().Run(session().project, {}, info);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
+        QStringLiteral("Project Details, Name: ") },
+    { "OwnPassword",
+        [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(kPassword); },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            int result = 0;
+            CServerCall().Login(session().project, session().userId, QStringLiteral("????????"), result);
+            return QString::number(result);
+        },
+        QString(), true },
+    { "UserPassword",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            PasswordChange::changeUser(QStringLiteral("zoe"), kPassword, kPassword);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            int result = 0;
+            CServerCall().Login(session().project, QStringLiteral("zoe"), QStringLiteral("????????"), result);
+            return QString::number(result);
+        },
+        QString(), true },
 };
 
 class StoredText : public testing::TestWithParam<StorePath> { };
@@ -224,6 +406,19 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
     PlanLoader().load();
     ASSERT_GE(FirstTask(), 0);
     program.prompt.clear();
+
+    if (path.refuses) {
+        const QString before = path.stored(program, dir);
+        program.prompt.clear();
+        path.store(program, dir);
+        ASSERT_EQ(program.prompt.messages().size(), 1u) << program.prompt.texts().join('|').toStdString();
+        EXPECT_NE(program.prompt.messages().front().buttons, PromptButtons::YesNo);
+        EXPECT_TRUE(program.prompt.texts().front().contains(
+            QStringLiteral("\u041F \u0430 \u0440 \u043E \u043B \u044C")))
+            << program.prompt.texts().front().toStdString();
+        EXPECT_EQ(path.stored(program, dir), before);
+        return;
+    }
 
     // Going back (the default) stores nothing.
     program.prompt.answer(PromptAnswer::No);
@@ -248,6 +443,39 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(Paths, StoredText, testing::ValuesIn(kPaths),
     [](const testing::TestParamInfo<StorePath>& info) { return std::string(info.param.name); });
+
+// A store that forgets to ask is refused at the conversion, whichever way it reaches the server: an
+// argument, a record, a reserved record's text. Nothing of it is stored.
+TEST(CodePageGate, AStoreThatDoesNotAskIsRefused)
+{
+    apptest::Program program;
+    PlanLoader().load();
+    ASSERT_GE(FirstTask(), 0);
+    const QString unasked = QStringLiteral("Forgotten \u0416 \u6F22");
+    const QString versions = Versions();
+    const QString phases = ReservedText(kPhaseRecord);
+    const QString name = ServerName(g_taskList.At(FirstTask()).m_nReportNo);
+
+    int result = 0;
+    TaskListRecord record;
+    ASSERT_TRUE(CServerCall().RecordDetails(g_taskList.At(FirstTask()).m_nReportNo, record, result));
+    record.name = unasked;
+    const std::function<bool()> stores[] = {
+        [&] { return CServerCall().CreateVersion(QStringLiteral("Forgotten"), unasked, result); },
+        [&] { return ReservedRecordIo::write(kPhaseRecord, unasked, unasked, unasked, 7).has_value(); },
+        [&] { return CServerCall().ModifyRecord(record, result); },
+    };
+    for (const auto& store : stores) {
+        program.prompt.clear();
+        EXPECT_FALSE(store());
+        ASSERT_EQ(program.prompt.messages().size(), 1u) << program.prompt.texts().join('|').toStdString();
+        EXPECT_EQ(program.prompt.messages().front().caption, CodePageRefusal::kCaption);
+        EXPECT_TRUE(program.prompt.texts().front().contains(QStringLiteral("\u0416 \u6F22")));
+    }
+    EXPECT_EQ(Versions(), versions);
+    EXPECT_EQ(ReservedText(kPhaseRecord), phases);
+    EXPECT_EQ(ServerName(g_taskList.At(FirstTask()).m_nReportNo), name);
+}
 
 // The real box the program shows: Enter goes back to edit.
 TEST(CodePageQuestion, TheRealBoxGoesBackByDefault)

@@ -115,8 +115,12 @@ TEST_P(CommandPrompts, AskTheCommandsQuestionAndCancelChangesNothing)
     case Command::SetAsWeeklyHoliday:
     case Command::OccursWeekly:
     case Command::CheckWeekly:
-        question = QStringLiteral("Give comments for setting %1 %2 of every month as a holiday")
-                       .arg(QLatin1String(rowDay.ordinal), QLatin1String(rowDay.weekday));
+        // Set as Weekly Holiday asks for the first week in capitals of its own.
+        question = command == Command::SetAsWeeklyHoliday && rowDay.row == 1
+            ? QStringLiteral("Give Comments for Setting first %1 of every month as a Holiday")
+                  .arg(QLatin1String(rowDay.weekday))
+            : QStringLiteral("Give comments for setting %1 %2 of every month as a holiday")
+                  .arg(QLatin1String(rowDay.ordinal), QLatin1String(rowDay.weekday));
         text += QStringLiteral("(w)");
         break;
     }

@@ -88,7 +88,7 @@ TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
 TEST_F(AttachmentOpenerTest, WithoutAnAssociationTheUserPicksAProgramOrCancels)
 {
     desktop.opensFiles = false;
-    EXPECT_FALSE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
+    EXPECT_TRUE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
     EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
     EXPECT_TRUE(desktop.started.isEmpty());
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_records.h"
 #include "tests/support/scripted_prompt.h"
@@ -30,7 +31,7 @@ TEST_P(Unstorable, AreTheCharactersTheWireTurnsIntoQuestionMarks)
     const CharactersCase& c = GetParam();
     EXPECT_EQ(dravik::unstorableCharacters(c.text), c.unstorable);
     // The rule and the conversion at the boundary agree: the text survives exactly when nothing is found.
-    EXPECT_EQ(dravik::fromAnsi(dravik::toAnsi(c.text)) == c.text, c.unstorable.isEmpty());
+    EXPECT_EQ(dravik::storedForm(c.text) == c.text, c.unstorable.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Unstorable,

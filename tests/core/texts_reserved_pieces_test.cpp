@@ -1,8 +1,10 @@
-// What a user types into the tagged texts: a value holding its text's separators or tags is refused
-// by the text's rule (and by its writer); any other value is written and read back as it was.
+// What a user types into the tagged texts: a value holding its text's separators or tags, or ending
+// with the start of a tag its reader looks for anywhere, is refused by the text's rule (and by its
+// writer); any other value is written and read back as it was.
 #include "core/holiday_calendar_text.h"
 #include "core/phase_text.h"
 #include "core/project_info_text.h"
+#include "core/resource_text.h"
 #include "core/risk_text.h"
 
 #include <QDateTime>
@@ -33,7 +35,63 @@ std::pair<std::optional<TextFault>, QString> RiskField(QString CRiskRecord::*fie
     if (fault)
         return { fault, QString() };
     const QList<CRiskRecord> back = ParseRiskDatabase(FormatRiskDatabase({ risk, risk }));
-    return { fault, back.size() == 2 && back[0] == back[1] ? back[0].*field : QStringLiteral("<lost>") };
+    if (back.size() != 2 || back[0] != back[1])
+        return { fault, QStringLiteral("<lost>") };
+    // The names of occurred risks end an event's line in the risk log.
+    const RiskLogEvent event{ QDateTime::fromSecsSinceEpoch(1700000000), QStringLiteral("ann"), {}, {}, {}, {}, 1.0,
+        2.0, risk.name, { RiskLogTaskChange{ .taskNo = 4, .name = QStringLiteral("Pour") } } };
+    QString log = AppendRiskLogEvent(QString(), FormatRiskLogEvent(event, {})).text;
+    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event, {})).text;
+    const QList<RiskLogEvent> events = ParseRiskLog(log);
+    const bool logged = events.size() == 2 && events[1].risks == risk.name && events[0].changes.size() == 1
+        && events[1].changes.size() == 1;
+    return { fault, logged ? back[0].*field : QStringLiteral("<lost in the log>") };
+}
+
+// A task's name in the risk log: on a changed task's line, and ending a deleted task's line.
+std::pair<std::optional<TextFault>, QString> LoggedTaskName(const QString& value)
+{
+    RiskLogEvent event;
+    event.time = QDateTime::fromSecsSinceEpoch(1700000000);
+    event.user = QStringLiteral("ann");
+    event.risks = QStringLiteral("Rain");
+    RiskLogTaskChange change;
+    change.taskNo = 4;
+    change.name = value;
+    change.resourcesBefore = QStringLiteral("r1,");
+    event.changes = { change, change };
+    const QList<RiskLogDeletedTask> deleted{ { 5, value }, { 6, value } };
+    const auto fault = RiskLogEventFault(event, deleted);
+    if (fault)
+        return { fault, QString() };
+    QString log = AppendRiskLogEvent(QString(), FormatRiskLogEvent(event, deleted)).text;
+    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event, deleted)).text;
+    const QList<RiskLogEvent> events = ParseRiskLog(log);
+    bool whole = events.size() == 2;
+    for (const RiskLogEvent& e : events) {
+        whole = whole && e.changes.size() == 4;
+        for (const RiskLogTaskChange& c : e.changes)
+            whole = whole && c.name == value;
+    }
+    return { fault, whole ? value : QStringLiteral("<lost>") };
+}
+
+std::pair<std::optional<TextFault>, QString> ResourceField(QString CResourceRecord::*field, const char* label,
+    const QString& value)
+{
+    CResourceRecord resource;
+    resource.id = QStringLiteral("r1");
+    resource.name = QStringLiteral("Ann");
+    resource.type = QStringLiteral("Team Member");
+    resource.availability = QStringLiteral("100");
+    resource.cost = QStringLiteral("10.000");
+    resource.email = QStringLiteral("ann@example.org");
+    resource.*field = value;
+    const auto fault = ResourceFieldFault(QString::fromLatin1(label), value);
+    if (fault)
+        return { fault, QString() };
+    const QList<CResourceRecord> back = ParseResourceText(FormatResourceText({ resource, resource }));
+    return { fault, back.size() == 2 && back[0] == resource ? back[1].*field : QStringLiteral("<lost>") };
 }
 
 std::pair<std::optional<TextFault>, QString> InfoField(QString CProjectInfo::*field, const QString& value)
@@ -94,8 +152,14 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
     const auto info = [](QString CProjectInfo::*f) { return std::bind(InfoField, f, _1); };
     const auto phase = [](QString PhaseRecord::*f) { return std::bind(PhaseField, f, _1); };
     const auto doc = [](QString PhaseDocument::*f) { return std::bind(DocumentField, f, _1); };
+    const auto resource = [](QString CResourceRecord::*f, const char* label) {
+        return std::bind(ResourceField, f, label, _1);
+    };
     const auto fault = [](const char* field, const char* piece) {
         return std::optional<TextFault>(TextFault{ QString::fromLatin1(field), QString::fromLatin1(piece) });
+    };
+    const auto endFault = [](const char* field, const char* piece) {
+        return std::optional<TextFault>(TextFault{ QString::fromLatin1(field), QString::fromLatin1(piece), true });
     };
     const Case cases[] = {
         { "risk plan holding the risk end tag", risk(&CRiskRecord::contingencyPlan),
@@ -116,6 +180,30 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
             fault("risk name", ">") },
         { "risk name of plain text", risk(&CRiskRecord::name), QStringLiteral("Rain; heavy 'storm' <3"),
             std::nullopt },
+        { "risk name ending with the start of the log's event end", risk(&CRiskRecord::name),
+            QStringLiteral("Flood<ENDRISK"), endFault("risk name", "<ENDRISK") },
+        { "risk name ending with the start of the log's end", risk(&CRiskRecord::name),
+            QStringLiteral("Flood<ENDRISKLOG_DB"), endFault("risk name", "<ENDRISKLOG_DB") },
+        { "risk name ending with the start of an event", risk(&CRiskRecord::name), QStringLiteral("Flood <RISK"),
+            endFault("risk name", "<RISK") },
+        { "risk name ending with part of a tag", risk(&CRiskRecord::name), QStringLiteral("Flood <ENDRIS"),
+            std::nullopt },
+        { "risk name naming a tag within", risk(&CRiskRecord::name), QStringLiteral("Flood <ENDRISK or worse"),
+            std::nullopt },
+        { "logged task name ending with the start of the event end", LoggedTaskName,
+            QStringLiteral("Pour <ENDRISK"), endFault("task name", "<ENDRISK") },
+        { "logged task name holding the event end", LoggedTaskName, QStringLiteral("Pour\n<ENDRISK>\nmore"),
+            fault("task name", "\n") },
+        { "logged task name with commas, quotes and brackets", LoggedTaskName,
+            QStringLiteral("Pour, 'slab' <ENDRISK> d,2"), std::nullopt },
+        { "resource ID with a comma", resource(&CResourceRecord::id, "resource ID"), QStringLiteral("r,1"),
+            fault("resource ID", ",") },
+        { "resource name with a closing bracket", resource(&CResourceRecord::name, "resource name"),
+            QStringLiteral("Ann > Bob"), fault("resource name", ">") },
+        { "e-mail address with a line break", resource(&CResourceRecord::email, "e-mail address"),
+            QStringLiteral("ann@example.org\r"), fault("e-mail address", "\r") },
+        { "resource name of plain text", resource(&CResourceRecord::name, "resource name"),
+            QStringLiteral("Ann <RE-SOURCE_END 'A'"), std::nullopt },
         { "project name holding its end tag", info(&CProjectInfo::name), QStringLiteral("Shop <[NAME_END]> two"),
             fault("project name", "<[NAME_END]>") },
         { "scope holding another block's tag", info(&CProjectInfo::scope), QStringLiteral("See <[PURPOSE]>"),
@@ -158,6 +246,8 @@ TEST(ReservedPieces, TheMessageNamesTheFieldAndWhatItHolds)
         QStringLiteral("The contingency plan cannot contain the text \"<endplan>\" at the end of a line."));
     EXPECT_EQ((TextFault{ QStringLiteral("holiday comment"), QStringLiteral("\n") }).message(),
         QStringLiteral("The holiday comment cannot contain a line break."));
+    EXPECT_EQ((TextFault{ QStringLiteral("risk name"), QStringLiteral("<ENDRISK"), true }).message(),
+        QStringLiteral("The risk name cannot end with \"<ENDRISK\"."));
 }
 
 } // namespace

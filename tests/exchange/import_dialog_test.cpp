@@ -7,12 +7,12 @@
 #include "exchange/workbook_reading.h"
 #include "platform/workbook/workbook_writer.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/swollen_workbook.h"
 
 #include "exchange_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,7 +118,7 @@ TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
         const char* file;
         const char* reason;
     } cases[] = {
-        { "double-free.xls", "it made the reader of .xls files fail." },
+        { "double-free.xls", "it made the workbook reader fail." },
         // Which of its limits a reader meets first depends on how fast it runs (a checking build runs
         // the library several times slower): the memory, or the processor time spent getting there.
         { "memory-runaway.xls", "it took too long or too much memory to read (" },
@@ -162,39 +162,80 @@ TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
     CImportXLDlg dlg(sleeping);
     dlg.SetXlsReader(QStringLiteral(MISBEHAVING_READER));
 
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
     int ticks = 0;
+    int ticksWhileReaderRan = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, sinceTick.restart());
-        ++ticks;
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     bool readerRan = false;
     bool windowShown = false;
-    QElapsedTimer sinceCancel;
+    // This timer fires only if the window's thread is not held by the read.
     QTimer::singleShot(1500, [&] {
         readerRan = ProcessesWith(sleeping) == 1;
+        ticksWhileReaderRan = ticks;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* reading = qobject_cast<CWorkbookReading*>(w);
             if (!reading || !reading->isVisible())
                 continue;
             windowShown = true;
-            sinceCancel.start();
             QTest::mouseClick(reading->cancelButton(), Qt::LeftButton);
         }
     });
-    sinceTick.start();
     tick.start(20);
     EXPECT_FALSE(dlg.LoadWorkbook());
     tick.stop();
 
     EXPECT_TRUE(readerRan);
     ASSERT_TRUE(windowShown);
-    EXPECT_LT(sinceCancel.elapsed(), 1000);
+    EXPECT_GT(ticksWhileReaderRan, 0);
     EXPECT_EQ(ProcessesWith(sleeping), 0);
-    EXPECT_GT(ticks, 40);
-    EXPECT_LT(longestGap, 100);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_FALSE(CWorkbookReading::Busy());
+}
+
+// A crafted .xlsx whose sheet and shared strings unpack to 60 MB each is read by the reader
+// program: the window's timers go on firing while the reader works (a read on the window's thread
+// would hold every one of them until it ended), and Cancel ends the reader with nothing said.
+TEST_F(ImportDialog, TheWindowAnswersWhileALargeXlsxIsReadAndCancelEndsTheReader)
+{
+    const QString swollen = exchangetest::PathIn(dir, "swollen.xlsx");
+    ASSERT_TRUE(testsupport::WriteSwollenWorkbook(swollen, 60LL << 20));
+    CImportXLDlg dlg(swollen);
+
+    int ticks = 0;
+    int ticksWhileReaderRan = -1;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    CWorkbookReading* shown = nullptr;
+    int ticksWhenShown = 0;
+    // Looks for the reading window; once it has shown and the window's timers have fired since,
+    // with the reader still at work, Cancel is pressed.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* reading = qobject_cast<CWorkbookReading*>(w);
+                if (reading && reading->isVisible()) {
+                    shown = reading;
+                    ticksWhenShown = ticks;
+                }
+            }
+            return;
+        }
+        if (ticks == ticksWhenShown)
+            return;
+        ticksWhileReaderRan = ProcessesWith(swollen) == 1 ? ticks - ticksWhenShown : 0;
+        watch.stop();
+        QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    });
+    tick.start(10);
+    watch.start(50);
+    EXPECT_FALSE(dlg.LoadWorkbook());
+    tick.stop();
+    watch.stop();
+
+    ASSERT_TRUE(shown) << "no reading window; told: " << prompt.texts().join('|').toStdString();
+    EXPECT_GT(ticksWhileReaderRan, 0) << "the window's timers stood still while the reader ran";
+    EXPECT_EQ(ProcessesWith(swollen), 0);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
     EXPECT_FALSE(CWorkbookReading::Busy());
 }

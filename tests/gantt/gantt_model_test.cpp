@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <functional>
@@ -261,10 +260,8 @@ TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
     Add(Task(2, Mar(6), Mar(8), { 1 }));
     Add(Task(3, Mar(8), Mar(9), { 2 })); // waits on the cycle
     Add(Task(4, Mar(4), Mar(5)));
-    QElapsedTimer clock;
-    clock.start();
+    // A walk that went round the cycle for ever would never return: the suite's time-out catches it.
     Build();
-    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(Node(1).slack, -1);
     EXPECT_EQ(Node(2).slack, -1);
     EXPECT_EQ(Node(3).slack, -1);

@@ -3,6 +3,7 @@
 #include "graphs/usage_palette.h"
 #include "graphs_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace dravik::graphs {
@@ -108,6 +109,29 @@ struct UsageCase {
         days[1].entries = { Use("A", 0, { 4, 3, 2 }) };
     }
 };
+
+// A resource booked 200 times over: a mark for every 100 %, and of the labels only those that meet
+// no other, the limit's and the ends' among them.
+TEST(UsageGraph, AxisLabelsNeverOverlap)
+{
+    for (const int levels : { 4, 30, 214 }) {
+        SCOPED_TRACE(levels);
+        const int h = 345;
+        const QList<GraphShape> axis = usagegraph::AxisShapes(levels, 2, 100, h);
+        EXPECT_EQ(Only(axis, GraphShape::Line).size(), 3 + (levels - 1));
+        const QList<GraphShape> labels = Only(axis, GraphShape::Text);
+        QList<int> tops;
+        for (const GraphShape& t : labels)
+            tops.append(t.rect.top());
+        std::sort(tops.begin(), tops.end());
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            EXPECT_GE(tops[i] - tops[i - 1], usagegraph::kAxisLabelHeight) << tops[i];
+        const QStringList texts = Texts(labels);
+        for (const char* kept : { "0%", "200%" })
+            EXPECT_TRUE(texts.contains(QLatin1String(kept))) << kept;
+        EXPECT_TRUE(texts.contains(QStringLiteral("%1%").arg(levels * 100)));
+    }
+}
 
 TEST(UsageGraph, OverLimitLabelLineAndBarsInRed)
 {

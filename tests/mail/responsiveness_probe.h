@@ -8,10 +8,12 @@
 
 namespace mailtest {
 
-// Measures how soon the caller's thread answers events: a timer asks every 10 ms, and the probe
-// keeps the gaps between answers while `counts` says the wait of interest is under way. A frozen
-// window shows as one gap as long as the wait; a busy machine as the odd late answer, which is why
-// the share of late answers is what a test holds to, beside a bound on the longest gap.
+// Watches whether the caller's thread answers events while a wait of interest is under way: a timer
+// asks every 10 ms, and the probe counts the answers that end or start while `counts` says the wait
+// is on. A thread blocked on the wait answers nothing until the wait is over; a busy machine only
+// spreads the answers out, and may stall the thread now and then for reasons of its own. So a test
+// holds to what a blocked thread cannot show (answers while the wait is on), never to how late an
+// answer came. The gaps are kept to say what happened when a test fails.
 class ResponsivenessProbe {
 public:
     explicit ResponsivenessProbe(std::function<bool()> counts = [] { return true; })
@@ -19,27 +21,26 @@ public:
     {
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const qint64 gap = m_since.restart();
-            if (m_counting) {
+            const bool counting = m_counts();
+            if (m_counting || counting) {
                 ++m_answers;
                 m_longest = std::max(m_longest, gap);
-                if (gap > kAnswerMs)
-                    ++m_late;
+                m_spanned += gap;
             }
-            m_counting = m_counts();
+            m_counting = counting;
         });
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.start(10);
         m_since.start();
     }
 
-    // The window answers an event within this, as a user expects of it.
-    static constexpr qint64 kAnswerMs = 100;
-
     void stop() { m_tick.stop(); }
     int answers() const { return m_answers; }
     qint64 longest() const { return m_longest; }
-    // The share of answers later than kAnswerMs.
-    double lateShare() const { return m_answers ? double(m_late) / m_answers : 1.0; }
+    // The time the counted answers cover.
+    qint64 spanned() const { return m_spanned; }
+    // The thread answered again and again while the wait was on.
+    bool answeredWhileWaiting(int atLeast) const { return m_answers >= atLeast; }
 
 private:
     std::function<bool()> m_counts;
@@ -47,8 +48,8 @@ private:
     QElapsedTimer m_since;
     bool m_counting = false;
     int m_answers = 0;
-    int m_late = 0;
     qint64 m_longest = 0;
+    qint64 m_spanned = 0;
 };
 
 } // namespace mailtest

@@ -39,7 +39,9 @@ protected:
         m_out = QString::fromStdString(dir.path().string()) + QStringLiteral("/received.jsonl");
         m_server.start(python, { QStringLiteral(MAIL_TEST_DIR "/smtp_second_reader.py"), m_out });
         ASSERT_TRUE(m_server.waitForStarted());
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }
+        // Python's start on a busy machine takes what it takes: the port comes, or the reader ends.
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running)
+            m_server.waitForReadyRead(1000);
         m_port = m_server.readLine().trimmed().toInt();
         ASSERT_GT(m_port, 0) << m_server.readAllStandardError().toStdString();
     }

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndentRule,
         IndentCase{ "RowsBelowThePlanDoNothing", { 0, 0 }, 5, 6, { 0, 0 } }),
     [](const testing::TestParamInfo<IndentCase>& info) { return std::string(info.param.name); });
 
-// The task above becomes a summary: owner, resources, cost and links go after the user agreed, a task
+// The task above becomes a summary: owner, resources, own cost and links go after the user agreed, a task
 // that named it keeps its dates while one with another predecessor follows that one.
 TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
 {
@@ -127,7 +127,7 @@ TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
     EXPECT_TRUE(summary.m_bSummary);
     EXPECT_TRUE(summary.m_strOwner.isEmpty());
     EXPECT_TRUE(summary.m_assignments.empty());
-    EXPECT_EQ(summary.m_strCost, QStringLiteral("0.000"));
+    EXPECT_EQ(summary.m_strCost, QStringLiteral("10.000")); // its own gone, its one sub-task's
     EXPECT_EQ(summary.m_preds, TaskPredecessors());
     EXPECT_EQ(summary.m_tPlannedStart, Day(3, 4)); // spans its one sub-task
     EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 5)); // kept its dates

@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
@@ -423,6 +424,52 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
         EXPECT_EQ(view->model()->data(view->model()->index(c.row - 1, CPlanGridModel::kName)).toString().trimmed().toStdString(),
             c.expected);
     }
+}
+
+// Ten names typed one after another with Return and Down between them, all queued by the window
+// system before the program handles the first, as a paste tool or a scanner sends them: each name
+// opens a sheet and fills it, Return closes it while the next keys are already queued, Down moves on
+// to the next row. Every name arrives whole, on its own row.
+TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Click(7);
+    ASSERT_EQ(QApplication::focusWidget(), view->grid());
+    QWindow* window = QGuiApplication::focusWindow();
+    const auto queueKey = [window](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, type, key, modifiers, text);
+    };
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n) {
+        const QString name = QStringLiteral("Pour slab %1").arg(n);
+        expected.push_back(name.toStdString());
+        for (const QChar ch : name)
+            queueKey(ch.toUpper().unicode(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
+        queueKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        queueKey(Qt::Key_Down, Qt::NoModifier, QString());
+    }
+    const auto typedRows = [] {
+        std::vector<std::string> names;
+        for (int row = 7; row < 17; ++row) {
+            const int at = g_taskList.IndexOfRow(row);
+            names.push_back(at < 0 ? std::string() : g_taskList.At(at).m_strName.toStdString());
+        }
+        return names;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while ((typedRows() != expected || QApplication::activeModalWidget()) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << "a sheet is still open, its name "
+                      << sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text().toStdString();
+        sheet->reject();
+    }
+    EXPECT_EQ(typedRows(), expected);
+    EXPECT_EQ(CurrentRow(), 17);
 }
 
 // The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as

@@ -9,9 +9,11 @@
 #include <QPalette>
 #include <QTableView>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/open_project.h"
 #include "core/resource_cost.h"
@@ -23,7 +25,9 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "plan/plan_commit.h"
+#include "plan/plan_date_edit.h"
 #include "plan/plan_grid_model.h"
+#include "plan/plan_rows.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
 #include "shell/plan_loader.h"
@@ -194,6 +198,117 @@ TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
         if (HasFailure())
             break;
     }
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// Every summary's cost, start and end set against its direct children's, one line per difference.
+std::vector<std::string> SummaryFaults()
+{
+    std::vector<std::string> faults;
+    for (qsizetype p = 0; p + 1 < g_taskList.Count(); ++p) {
+        const CTaskRecord& s = g_taskList.At(p);
+        if (g_taskList.At(p + 1).m_nLevel <= s.m_nLevel)
+            continue;
+        double cost = 0.0;
+        QDateTime start, end;
+        for (qsizetype c = p + 1; c < g_taskList.Count() && g_taskList.At(c).m_nLevel > s.m_nLevel; ++c) {
+            const CTaskRecord& child = g_taskList.At(c);
+            if (child.m_nLevel != s.m_nLevel + 1)
+                continue;
+            cost += child.m_strCost.toDouble();
+            if (!start.isValid() || child.m_tPlannedStart < start)
+                start = child.m_tPlannedStart;
+            if (!end.isValid() || child.m_tPlannedEnd > end)
+                end = child.m_tPlannedEnd;
+        }
+        const std::string name = std::to_string(s.m_nTaskNo) + " " + s.m_strName.toStdString();
+        if (s.m_strCost != QString::number(cost, 'f', 3))
+            faults.push_back(name + ": cost " + s.m_strCost.toStdString() + " for " + std::to_string(cost));
+        if (s.m_tPlannedStart.date() != start.date() || s.m_tPlannedEnd.date() != end.date())
+            faults.push_back(name + ": " + s.m_tPlannedStart.date().toString().toStdString() + " to "
+                + s.m_tPlannedEnd.date().toString().toStdString() + " for " + start.date().toString().toStdString()
+                + " to " + end.date().toString().toStdString());
+    }
+    return faults;
+}
+
+// Whatever path a change to a task takes, the summaries above show what their children add up to,
+// and save so.
+TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const auto rates = dravik::ReadResourceRates();
+    ASSERT_TRUE(rates.has_value());
+    ASSERT_EQ(SummaryFaults(), std::vector<std::string>{});
+    const QString planningCost = Task(1).m_strCost;
+    ASSERT_GT(planningCost.toDouble(), 0.0);
+
+    // A sheet confirmed as a user leaves it after looking at the General page: both dates count as
+    // changed.
+    const auto confirmSheet = [&](int row, const std::function<void(dravik::TaskSheetValues&)>& change) {
+        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar);
+        dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
+        values.startChanged = values.endChanged = true;
+        change(values);
+        ASSERT_TRUE(exchange.Apply(values, rates));
+    };
+    const struct {
+        const char* path;
+        std::function<void()> run;
+    } paths[] = {
+        { "the summary's own sheet confirmed twice",
+            [&] {
+                confirmSheet(1, [](dravik::TaskSheetValues&) {});
+                confirmSheet(1, [](dravik::TaskSheetValues& v) { v.name = QStringLiteral("Planning phase"); });
+                EXPECT_EQ(Task(1).m_strCost, planningCost);
+            } },
+        { "a plain task deleted (the last of its summary, its resources taken off first)",
+            [&] {
+                confirmSheet(5, [](dravik::TaskSheetValues& v) {
+                    for (const auto& a : v.assignments)
+                        v.changedResources.append(a.m_strResourceId);
+                    v.assignments.clear();
+                    v.owner.clear();
+                    v.sharesChanged = true;
+                });
+                ASSERT_TRUE(Task(5).m_assignments.empty());
+                const QDate before = Task(2).m_tPlannedEnd.date();
+                ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar).DeleteRows(5, 5));
+                EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
+            } },
+        { "a person's cost spread again over tasks under other summaries",
+            [&] {
+                // The handover starts with the plan: Alice's day rate is shared with each of her tasks.
+                const int row = 39; // the handover, after the deletion above
+                ASSERT_EQ(Task(row).m_strOwner, QStringLiteral("alice"));
+                const QString before = Task(1).m_strCost;
+                ASSERT_TRUE(dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, row,
+                    dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates));
+                EXPECT_NE(Task(1).m_strCost, before);
+            } },
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        path.run();
+        EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
+    }
+
+    // The server keeps what the plan shows.
+    std::map<int, std::string> shown;
+    for (const CTaskRecord& t : g_taskList)
+        shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString()
+            + " " + t.m_tPlannedEnd.date().toString().toStdString();
+    ASSERT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    g_taskList.Clear();
+    dravik::PlanLoader().load();
+    ASSERT_EQ(g_taskList.Count(), 39);
+    for (const CTaskRecord& t : g_taskList)
+        EXPECT_EQ(t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "
+                + t.m_tPlannedEnd.date().toString().toStdString(),
+            shown[t.m_nTaskNo])
+            << t.m_strName.toStdString();
+    EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 

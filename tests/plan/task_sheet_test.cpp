@@ -141,6 +141,18 @@ TEST_F(TaskSheetTest, GeneralPageWantsANameButTakesBlanksAsAnEmptyOne)
     EXPECT_TRUE(tasks.IsEmpty());
 }
 
+// A task's name goes into the risk log, whose readers find its tags anywhere: a name ending with the
+// start of one is refused, with the sheet left open on the name.
+TEST_F(TaskSheetTest, GeneralPageRefusesANameTheRiskLogWouldTakeForATag)
+{
+    TaskSheetValues v;
+    v.start = v.end = D(4);
+    v.name = QStringLiteral("Pour the slab<ENDRISK ");
+    CGeneralPageRules rules(v, calendar);
+    EXPECT_FALSE(rules.Leave());
+    EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("The task name cannot end with \"<ENDRISK\".")));
+}
+
 // ---- the Predecessors page ----
 
 TEST_F(TaskSheetTest, TheEditedTaskAndSummariesAreNotOffered)

@@ -1,9 +1,11 @@
 // The resource window's widgets on the offscreen platform: the grid's keys and role menu, the sheet
 // with its pages, and the small dialogs.
+#include "core/ansi_text_file.h"
 #include "core/desktop_actions.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
+#include "core/risk_text.h"
 #include "core/session.h"
 #include "resources/cost_page.h"
 #include "resources/cost_period_table.h"
@@ -16,6 +18,9 @@
 #include "resources/resource_grid_model.h"
 #include "resources/resource_loading.h"
 #include "resources/resource_prop_sheet.h"
+#include "risks/import_risk_dlg.h"
+#include "risks/risk_file.h"
+#include "resources/resource_file.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"
@@ -29,6 +34,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -39,6 +45,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace dravik {
 namespace {
@@ -331,6 +340,89 @@ TEST_F(ResourceWidgets, ImportAllResourcesTicksEveryResourceAndStaysTicked)
     EXPECT_FALSE(all->isChecked());
     dlg.accept();
     EXPECT_EQ(dlg.chosenIds(), (QStringList{ "ann", "cy" }));
+}
+
+// Every dialog with a box that ticks a whole list: one click on the box ticks every item and leaves
+// the box ticked, as a user's click lands; unticking one item clears the box again.
+TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
+{
+    testsupport::TempDir dir;
+    const QString resources = ResourceFileIn(dir,
+        "<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
+        "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
+    ASSERT_FALSE(resources.isEmpty());
+    const QString risks = QString::fromStdString(dir.file("r.rsk").string());
+    QList<CRiskRecord> riskRecords;
+    for (const char* name : { "Rain", "Strike", "Flood" }) {
+        CRiskRecord risk;
+        risk.id = 2;
+        risk.name = QString::fromLatin1(name);
+        risk.type = QStringLiteral("Scope");
+        riskRecords.append(risk);
+    }
+    ASSERT_EQ(AnsiTextFile::write(risks, FormatRiskDatabase(riskRecords)), AnsiTextFile::WriteOutcome::Written);
+    struct Opened {
+        std::unique_ptr<QDialog> dialog;
+        QCheckBox* all;
+        QListWidget* list;
+    };
+    const struct {
+        const char* dialog;
+        std::function<Opened()> open;
+    } cases[] = {
+        { "Delete resource",
+            [&] {
+                auto dlg = std::make_unique<CDeleteResourceDlg>(ParseResourceText(
+                    "<RE-SOURCE>\n<h,c,C,Team Member,1,1,y,n,>\n<h,b,B,Team Member,1,1,y,n,>\n"
+                    "<h,a,A,Team Member,1,1,y,n,>\n<RE-SOURCE_END>\n"));
+                QCheckBox* all = dlg->selectAllBox();
+                QListWidget* list = dlg->list();
+                return Opened{ std::move(dlg), all, list };
+            } },
+        { "Import resources",
+            [&] {
+                auto dlg = std::make_unique<CImportResourceDlg>(Session::kProjectLeader);
+                dlg->OpenFile(resources);
+                QCheckBox* all = dlg->importAllBox();
+                QListWidget* list = dlg->list();
+                return Opened{ std::move(dlg), all, list };
+            } },
+        { "Import risks",
+            [&] {
+                auto dlg = std::make_unique<CImportRiskDlg>();
+                dlg->OpenPath(risks);
+                QCheckBox* all = dlg->importAll();
+                QListWidget* list = dlg->list();
+                return Opened{ std::move(dlg), all, list };
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Opened opened = c.open();
+        opened.dialog->show();
+        ASSERT_EQ(opened.list->count(), 3);
+        QCheckBox* all = opened.all;
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
+        EXPECT_TRUE(all->isChecked());
+        for (int i = 0; i < opened.list->count(); ++i)
+            EXPECT_EQ(opened.list->item(i)->checkState(), Qt::Checked) << i;
+        opened.list->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(all->isChecked());
+    }
+}
+
+// The file dialogs show each exchange filter as written, its pattern named once.
+TEST_F(ResourceWidgets, TheFileFiltersNameTheirPatternOnce)
+{
+    EXPECT_EQ(ResourceFile::kFilter, QStringLiteral("Tembrel resource Files(*.prs)"));
+    for (const QString& filter : { ResourceFile::kFilter, RiskFile::kFilter }) {
+        SCOPED_TRACE(filter.toStdString());
+        QFileDialog dialog(nullptr, QString(), QString(), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText().count(QStringLiteral("(*.")), 1) << box->currentText().toStdString();
+    }
 }
 
 TEST_F(ResourceWidgets, TheNewManagerDialogTrimsTheIdAndRefusesFaults)

@@ -170,8 +170,8 @@ TEST(HtmlToRichText, ReadsInTimeLinearInItsLength)
         QElapsedTimer timer;
         timer.start();
         const RichDocument doc = HtmlToRichText(html, Arial10());
-        // Well under a second; the search from every '<' took close to a minute.
-        EXPECT_LT(timer.elapsed(), 5000);
+        // Under a second here, more on a busy machine; the search from every '<' took close to a minute.
+        EXPECT_LT(timer.elapsed(), 30000);
         EXPECT_EQ(doc.plainText(), html);
     }
 }

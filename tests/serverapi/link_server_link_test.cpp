@@ -193,11 +193,11 @@ TEST(ServerLink, StalledSendTimesOut)
 TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
 {
     constexpr std::size_t kPiece = 1 << 20;
-    // Twice the quick time-out, so a loaded machine's scheduling can't use up the wait for the first
-    // piece; the whole block still takes more than twice the time-out.
+    // A time-out a loaded machine's scheduling can't use up while waiting for one piece; the whole
+    // block (a piece every 500 ms) still takes more than twice the time-out.
     ombrix::LinkSettings settings = quickSettings();
-    settings.ioTimeoutMs = 600;
-    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 200ms));
+    settings.ioTimeoutMs = 1500;
+    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 500ms));
     CServerLink link(settings);
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     const auto start = std::chrono::steady_clock::now();

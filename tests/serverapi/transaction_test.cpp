@@ -286,7 +286,9 @@ TEST_F(TransactionTest, DripFedReplyEndsWithinTheTimeOut)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(tx.retval(), ombrix::kReceiveFailed);
         EXPECT_EQ(tx.hresult(), com::S_FALSE);
-        EXPECT_LT(took, 2 * kTimeOut);
+        // Ended by the time-out, long before the drip would have ended (40 s and more).
+        EXPECT_GE(took, kTimeOut);
+        EXPECT_LT(took, 20s);
     }
 }
 

@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTest>
 #include <QTextStream>
 
 #include "core/desktop_actions.h"
+#include "core/desktop_hand_over.h"
 #include "platform/registry/registry.h"
+#include "shell/about_dlg.h"
 #include "shell/desktop_services.h"
 #include "shell/help_commands.h"
 #include "tests/platform/env_guard.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/temp_registry.h"
+#include "widgets/link_label.h"
 
 namespace {
 
@@ -94,17 +98,19 @@ public:
     QStringList captions, started;
 };
 
-// A fake xdg-open first on PATH: it notes what it was asked to open and ends with the given status,
-// as the real one does when it finds no program (3) or opens the target (0).
+// A fake xdg-open first on PATH: it notes what it was asked to open and ends with the given status
+// after the given seconds, as the real one does when it finds no program (3) or opens the target (0),
+// at once or once the desktop has been slow to say.
 class FakeXdgOpen {
 public:
-    explicit FakeXdgOpen(int status)
+    FakeXdgOpen(int status, int seconds)
         : folder_(QString::fromStdString(dir_.path().string()))
         , path_("PATH", (folder_ + u':' + qEnvironmentVariable("PATH")).toLocal8Bit().constData())
     {
         QFile script(folder_ + QStringLiteral("/xdg-open"));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/asked'\nexit " << status << "\n";
+        QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/asked'\nsleep " << seconds << "\nexit "
+                             << status << "\n";
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -122,7 +128,18 @@ private:
     EnvGuard path_;
 };
 
-TEST_F(HelpCommandsTest, AFailingXdgOpenReachesTheFallbacks)
+// Every opener handed a target has ended and its answer was heard; the wait is only as long as the
+// openers take (the cap only keeps a lost one from holding the suite).
+bool OpenersEnded()
+{
+    return QTest::qWaitFor([] { return dravik::DesktopHelpersStillRunning() == 0; }, 60000);
+}
+
+// The FAQ page, a web page and the about box's link, handed to the real desktop: only the opener's
+// exit decides, however late it comes. A failure takes the fallbacks ("Open with...", the browser
+// registered for ".htm" pages, the link's message) whenever it is said; success marks the link
+// visited; nothing is concluded before the opener has ended, and the commands return at once.
+TEST_F(HelpCommandsTest, TheDesktopsOpenerIsHeardOutHoweverLateItFails)
 {
     DesktopWithoutDialogs real;
     dravik::setDesktopActions(&real);
@@ -134,25 +151,43 @@ TEST_F(HelpCommandsTest, AFailingXdgOpenReachesTheFallbacks)
     install(HelpCommands::kFaqPageName);
     const QString page = installDir() + HelpCommands::kFaqPageName;
 
-    {
-        FakeXdgOpen xdgOpen(3);
+    const struct {
+        const char* name;
+        int status;
+        int seconds;
+    } cases[] = { { "fails after 4 s", 3, 4 }, { "fails at once", 3, 0 }, { "opens", 0, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        real.captions.clear();
+        real.started.clear();
+        prompt.clear();
+        FakeXdgOpen xdgOpen(c.status, c.seconds);
+        dravik::CAboutDlg about;
+        about.show();
         HelpCommands::openFaqPage(installDir());
         HelpCommands::openWebPage(WebPage::Maker);
-        EXPECT_EQ(xdgOpen.asked(), (QStringList{ page, QStringLiteral("https://maker.example/") }));
-        EXPECT_EQ(real.captions, QStringList{ QStringLiteral("Open with...") });
-        EXPECT_EQ(real.started, QStringList{ QStringLiteral("/opt/browser|-nohome|https://maker.example/") });
-    }
-    real.captions.clear();
-    real.started.clear();
-    {
-        FakeXdgOpen xdgOpen(0);
-        HelpCommands::openFaqPage(installDir());
-        HelpCommands::openWebPage(WebPage::Maker);
-        EXPECT_EQ(xdgOpen.asked().size(), 2);
+        QTest::mouseClick(about.webLink(), Qt::LeftButton);
         EXPECT_TRUE(real.captions.isEmpty());
         EXPECT_TRUE(real.started.isEmpty());
+        EXPECT_FALSE(about.webLink()->GetVisited());
+        EXPECT_TRUE(prompt.texts().isEmpty());
+
+        ASSERT_TRUE(OpenersEnded());
+        QStringList asked = xdgOpen.asked();
+        asked.sort();
+        EXPECT_EQ(asked, (QStringList{ page, QStringLiteral("https://maker.example/"), QStringLiteral("https://maker.example/") }));
+        if (c.status != 0) {
+            EXPECT_EQ(real.captions, QStringList{ QStringLiteral("Open with...") });
+            EXPECT_EQ(real.started, QStringList{ QStringLiteral("/opt/browser|-nohome|https://maker.example/") });
+            EXPECT_FALSE(about.webLink()->GetVisited());
+            EXPECT_EQ(prompt.texts(), QStringList{ dravik::CLinkLabel::kCouldNotOpen });
+        } else {
+            EXPECT_TRUE(real.captions.isEmpty());
+            EXPECT_TRUE(real.started.isEmpty());
+            EXPECT_TRUE(about.webLink()->GetVisited());
+            EXPECT_TRUE(prompt.texts().isEmpty());
+        }
     }
-    EXPECT_TRUE(prompt.texts().isEmpty());
 }
 
 TEST(BrowserCommandLine, IsCutAtThePlaceholderAndTakesTheAddress)

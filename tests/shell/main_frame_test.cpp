@@ -362,8 +362,8 @@ TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)
     EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
 }
 
-// Across the top of the side bar a blank button that does nothing; the Preferences button and its
-// label are there but neither seen nor usable, whatever the commands allow.
+// Across the top of the side bar a blank button that does nothing; the bar's own hide button, the
+// Preferences button and its label are there but neither seen nor usable, whatever the commands allow.
 TEST_F(MainFrameTest, TheSideBarKeepsItsBlankButtonDisabledAndItsPreferencesHidden)
 {
     const dravik::CMainDialogBar* bar = frame->sideBar();
@@ -381,7 +381,9 @@ TEST_F(MainFrameTest, TheSideBarKeepsItsBlankButtonDisabledAndItsPreferencesHidd
     ASSERT_NE(preferences, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Preferences"));
-    for (const QWidget* w : std::initializer_list<const QWidget*>{ preferences, label }) {
+    const QAbstractButton* hide = bar->button(cmd::kHideSideBar);
+    ASSERT_NE(hide, nullptr);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{ preferences, label, hide }) {
         EXPECT_TRUE(w->isHidden()) << w->metaObject()->className();
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     }

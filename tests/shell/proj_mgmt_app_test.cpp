@@ -8,6 +8,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/temp_registry.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -38,16 +39,19 @@ TEST_F(AppTest, StartUpEndsNamingARegistryFileThatCannotBeRead)
         const char* what;
         std::string text;
         const char* why;
+        bool folder = false;
     } cases[] = {
         { "a key nested too deep", deep, "line 1: a key path with an empty, overlong or unprintable name, or more than 512 keys deep" },
         { "a line without sense", "[HKEY_CLASSES_ROOT\\Velmora.Ombrix.1]\nnot a value\n", "line 2: a value name that is not a quoted text" },
+        { "a folder in its place", "", "it is a folder, not a file", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempRegistry registry;
-        {
+        if (c.folder)
+            std::filesystem::create_directory(registry.file());
+        else
             std::ofstream(registry.file(), std::ios::binary) << c.text;
-        }
         prompt.clear();
         dravik::CProjMgmtApp app;
         EXPECT_FALSE(app.InitInstance({}));
@@ -58,6 +62,10 @@ TEST_F(AppTest, StartUpEndsNamingARegistryFileThatCannotBeRead)
         EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("left as it is")));
         EXPECT_EQ(prompt.messages().front().icon, dravik::PromptIcon::Error);
         EXPECT_EQ(app.mainFrame(), nullptr);
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(registry.file()));
+            continue;
+        }
         std::ifstream in(registry.file(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -126,10 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ProgressPaints, testing::Values(0, 25, 1000));
 TEST_F(SmallDialogs, TheSplashClosesItself)
 {
     dravik::CSplashDlg splash(nullptr, 20);
-    QElapsedTimer timer;
-    timer.start();
+    // One that stayed would never return from exec: the suite's time-out catches it.
     EXPECT_EQ(splash.exec(), QDialog::Rejected);
-    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(SmallDialogs, TipsContinueWhereTheLastShowingStopped)

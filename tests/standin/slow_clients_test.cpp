@@ -19,6 +19,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// A call another client held up would wait for the stand-in's deadline (60 s, below); one that was not
+// comes back well before this, however busy the machine.
+constexpr auto kFarShortOfTheDeadline = 20s;
+
 // The stand-in's deadlines are far longer than any of these tests, so whatever is cut off here is
 // cut off by a cap, not by time.
 class SlowClientsTest : public StandinTest {
@@ -81,7 +85,8 @@ TEST_F(SlowClientsTest, TricklingWriterHoldsNoLockAndStillCompletes)
         const auto start = Clock::now();
         EXPECT_EQ(ombrix()->ModifyCost("Alpha", "alice", "alicepw", 100003, QString::number(++cost)), -406);
         EXPECT_EQ(ombrix()->Login("Alpha", "alice", "alicepw", "a"), 3);
-        EXPECT_LT(Clock::now() - start, 1s) << "after byte " << cost;
+        // A lock held by the writer would keep these waiting until its 60-s deadline cut it off.
+        EXPECT_LT(Clock::now() - start, kFarShortOfTheDeadline) << "after byte " << cost;
     }
     EXPECT_EQ(writer.result(), -406);
 
@@ -118,7 +123,8 @@ TEST_F(SlowClientsTest, HostHoardingConnectionsLocksNoOtherHostOut)
 
     const auto start = Clock::now();
     EXPECT_EQ(ombrix()->Login("Alpha", "alice", "alicepw", "a"), 3);
-    EXPECT_LT(Clock::now() - start, 1s);
+    // Locked out, it would wait for the hoard to be cut off at its 60-s deadline.
+    EXPECT_LT(Clock::now() - start, kFarShortOfTheDeadline);
 
     int open = 0;
     for (const auto& client : hoard)

@@ -12,16 +12,18 @@ FakeDesktop::~FakeDesktop()
     dravik::setDesktopActions(previous_);
 }
 
-bool FakeDesktop::openFile(const QString& file)
+void FakeDesktop::openFile(const QString& file, const QObject*, Opened answered)
 {
     opened.append(file);
-    return opensFiles;
+    if (answered)
+        answered(opensFiles);
 }
 
-bool FakeDesktop::openUrl(const QUrl& url)
+void FakeDesktop::openUrl(const QUrl& url, const QObject*, Opened answered)
 {
     urls.append(url.toString());
-    return opensUrls;
+    if (answered)
+        answered(opensUrls);
 }
 
 std::optional<QString> FakeDesktop::chooseProgram(const QString& caption)

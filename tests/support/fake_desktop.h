@@ -20,8 +20,9 @@ public:
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 
-    bool openFile(const QString& file) override;
-    bool openUrl(const QUrl& url) override;
+    // Answered at once.
+    void openFile(const QString& file, const QObject* context, Opened answered) override;
+    void openUrl(const QUrl& url, const QObject* context, Opened answered) override;
     std::optional<QString> chooseProgram(const QString& caption) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
 

@@ -69,8 +69,15 @@ TEST(GridDateEdit, KeepsToItsRangeAndTellsTheUsersChange)
     edit.ShowDate(QDate(2040, 1, 1));
     EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
 
+    // A double click on the date's text, sent to the widget under the pointer as a user's lands.
+    edit.resize(160, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     QSignalSpy doubleClicked(&edit, &CGridDateEdit::doubleClicked);
-    QTest::mouseDClick(&edit, Qt::LeftButton);
+    const QPoint onText(20, edit.height() / 2);
+    QWidget* under = edit.childAt(onText);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&edit, onText));
     ASSERT_EQ(doubleClicked.count(), 1);
     EXPECT_EQ(doubleClicked.at(0).at(0), 1);
 }

@@ -2,7 +2,8 @@
 
 #include <seccomp.h>
 
-#include <fcntl.h>
+#include <QHashFunctions>
+
 #include <iconv.h>
 #include <sys/mman.h>
 
@@ -25,6 +26,8 @@ void Confinement::Prepare()
     // fixed the C library reads no zone file again at each local time.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
+    // The hashes of the .xlsx reader take their seed from the system's random source on first use.
+    static_cast<void>(QHashSeed::globalSeed());
 }
 
 bool Confinement::Enter()
@@ -38,13 +41,14 @@ bool Confinement::Enter()
     const scmp_arg_cmp toOutput = SCMP_A0(SCMP_CMP_EQ, 1);
     // Memory is never made executable.
     const scmp_arg_cmp notExecutable = SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
-    const scmp_arg_cmp openDescriptor = SCMP_A3(SCMP_CMP_EQ, AT_EMPTY_PATH);
     bool ok = true;
-    // The file: read through the stream the library was handed, and closed by it.
+    // The file: read through the stream the library was handed, and closed by it. The C library's
+    // fstat() asks through newfstatat with an empty path, and a filter can't tell an empty path
+    // from any other (it sees only the pointer): newfstatat and statx stay forbidden, so the
+    // reader learns nothing of any file by its name. The streams have buffers of their own, so
+    // the C library has no need to ask (xlsread.cpp, held_file.cpp).
     for (int call : { SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(lseek), SCMP_SYS(fstat), SCMP_SYS(close) })
         ok = ok && allow(call);
-    // The C library's fstat asks by descriptor through newfstatat.
-    ok = ok && allow(SCMP_SYS(newfstatat), 1, &openDescriptor);
     ok = ok && allow(SCMP_SYS(write), 1, &toOutput);
     ok = ok && allow(SCMP_SYS(mmap), 1, &notExecutable) && allow(SCMP_SYS(mprotect), 1, &notExecutable);
     for (int call : { SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(brk), SCMP_SYS(madvise) })

@@ -21,7 +21,12 @@ bool HeldFile::Hold(const std::string& path, int fd)
         return false;
     g_stream = ::fdopen(fd, "rb");
     g_path = path;
-    return g_stream != nullptr;
+    if (!g_stream)
+        return false;
+    // A buffer of its own, so the C library never asks the file's block size (an fstat) once the
+    // reader is confined.
+    static char buffer[1 << 16];
+    return std::setvbuf(g_stream, buffer, _IOFBF, sizeof buffer) == 0;
 }
 
 } // namespace dravik::xlsread

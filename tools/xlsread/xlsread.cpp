@@ -1,12 +1,14 @@
-// dravik-xlsread <file> <rows> <columns>: writes the first worksheet's cells within the rows and
-// columns to standard output in the form platform/workbook/xls_cell_stream.h gives. Exits 0 when
-// the file was read, 1 when it was not (the reason in the answer), 2 on wrong arguments, 3 when it
-// ran out of the memory it may use (platform/workbook/xls_child.h). Once the file is open it
-// reads under a seccomp filter (confinement.h): what the library does with a crafted file stays
-// within reading it.
+// dravik-xlsread <file> <rows> <columns> <file bytes> <part bytes> <XML depth>: writes the first
+// worksheet's cells within the rows and columns of an .xlsx or an .xls (told by its first bytes) to
+// standard output in the form platform/workbook/xls_cell_stream.h gives. Exits 0 when the file was
+// read, 1 when it was not (the reason in the answer), 2 on wrong arguments, 3 when it ran out of
+// the memory it may use (platform/workbook/xls_child.h). Once the file is open it reads under a
+// seccomp filter (confinement.h): what a reader does with a crafted file stays within reading it.
+#include "platform/file/user_file.h"
 #include "platform/workbook/xls_cell_stream.h"
 #include "platform/workbook/xls_child.h"
 #include "platform/workbook/xls_reader.h"
+#include "platform/workbook/xlsx_reader.h"
 #include "tools/xlsread/confinement.h"
 #include "tools/xlsread/held_file.h"
 
@@ -15,7 +17,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <new>
 #include <unistd.h>
 
@@ -34,10 +35,10 @@ void Write(const QByteArray& bytes)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-int Bounded(const char* text, int low, int high)
+qint64 Bounded(const char* text, qint64 low, qint64 high)
 {
     bool ok = false;
-    const int n = QString::fromLocal8Bit(text).toInt(&ok);
+    const qint64 n = QString::fromLocal8Bit(text).toLongLong(&ok);
     return ok && n >= low && n <= high ? n : -1;
 }
 
@@ -67,16 +68,26 @@ int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
         Write(XlsCellStream::failure(reason));
         return 1;
     };
-    const int fd = ::open(pathArgument, O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device named here would hold the reader until its wall-time limit.
+    QFile file;
+    QString reason;
+    if (platform::UserFile::open(path, file, &reason) != platform::UserFile::Result::Opened)
+        return fail(reason);
+    const int fd = file.handle();
     QByteArray contents;
-    if (fd < 0 || !ReadAll(fd, limits.maxFileBytes, contents) || !dravik::xlsread::HeldFile::Hold(pathArgument, fd))
+    if (!ReadAll(fd, limits.maxFileBytes, contents))
+        return fail(QStringLiteral("the file can't be read"));
+    const bool isXlsx = contents.startsWith("PK\x03\x04");
+    // The .xls library opens its file itself: it is handed a stream of its own on this file.
+    if (!isXlsx && !dravik::xlsread::HeldFile::Hold(pathArgument, ::dup(fd)))
         return fail(QStringLiteral("the file can't be opened"));
     Confinement::Prepare();
     if (!Confinement::Enter())
         return fail(QStringLiteral("the reader could not be confined"));
 
     QString error;
-    const std::optional<Sheet> sheet = ReadXls(path, contents, &error, limits);
+    const std::optional<Sheet> sheet
+        = isXlsx ? ReadXlsx(contents, &error, limits) : ReadXls(path, contents, &error, limits);
     if (!sheet)
         return fail(error);
     qint64 cells = 0;
@@ -98,12 +109,20 @@ int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
 int main(int argc, char** argv)
 {
     using namespace dravik::workbook;
-    if (argc != 4)
+    // A buffer of its own, so the C library never asks what the output is (an fstat) once the
+    // reader is confined.
+    static char output[1 << 16];
+    std::setvbuf(stdout, output, _IOFBF, sizeof output);
+    if (argc != 7)
         return xlsexit::kWrongArguments;
     ReadLimits limits;
-    limits.maxRows = Bounded(argv[2], 1, 65536);
-    limits.maxColumns = Bounded(argv[3], 1, 256);
-    if (limits.maxRows < 0 || limits.maxColumns < 0)
+    limits.maxRows = int(Bounded(argv[2], 1, 1 << 20));
+    limits.maxColumns = int(Bounded(argv[3], 1, 1 << 14));
+    limits.maxFileBytes = Bounded(argv[4], 1, 1LL << 30);
+    limits.maxPartBytes = Bounded(argv[5], 1, 1LL << 30);
+    limits.maxXmlDepth = int(Bounded(argv[6], 1, 1024));
+    if (limits.maxRows < 0 || limits.maxColumns < 0 || limits.maxFileBytes < 0 || limits.maxPartBytes < 0
+        || limits.maxXmlDepth < 0)
         return xlsexit::kWrongArguments;
 
     Write(XlsCellStream::header());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,16 @@ extern "C" size_t fread(void*, size_t, size_t, FILE*)
     } else if (is("exec")) {
         char* const argv[] = { const_cast<char*>("/bin/true"), nullptr };
         ::execv("/bin/true", argv);
+    } else if (is("stat")) {
+        struct stat st {};
+        static_cast<void>(::stat("/etc/passwd", &st));
+    } else if (is("fstatat")) {
+        // The C library's own fstat asks this way, with an empty path: here with a path.
+        struct stat st {};
+        static_cast<void>(::fstatat(AT_FDCWD, "/etc/passwd", &st, AT_EMPTY_PATH));
+    } else if (is("statx")) {
+        struct statx st {};
+        static_cast<void>(::statx(AT_FDCWD, "/etc/passwd", 0, STATX_BASIC_STATS, &st));
     } else if (is("write")) {
         // Anywhere but the answer: standard error.
         static_cast<void>(::write(2, "x", 1));

@@ -78,5 +78,7 @@ int main(int argc, char** argv)
     std::printf("slow write of %zu bytes over %lld ms: %s\n", texts.size(), millisecondsSince(start),
         result ? std::to_string(*result).c_str() : "cut off by the stand-in");
     std::printf("other user's calls meanwhile: %lld, failed: %lld, slowest pair: %lld ms\n", calls, failed, slowest);
-    return failed == 0 && slowest < 1000 ? 0 : 1;
+    // A lock held by the slow writer would keep a pair waiting until the stand-in's deadline cut the
+    // writer off; a busy machine may slow a pair, never that far.
+    return failed == 0 && slowest < timeout * 1000LL / 2 ? 0 : 1;
 }

@@ -1,0 +1,169 @@
+// Every kind of file a user picks or names, given a pipe and a folder in its place: each is refused
+// at once, and where the user chose it, with a message that names it. A pipe without a writer holds
+// an opening of it for good: a watchdog ends such a wait by writing to it, and the case fails.
+#include <gtest/gtest.h>
+
+#include "calendar/calendar_import.h"
+#include "core/ansi_text_file.h"
+#include "core/gzip_file.h"
+#include "core/prompt.h"
+#include "mail/mail_customize_flow.h"
+#include "mail/mail_templates.h"
+#include "platform/file/user_file.h"
+#include "platform/workbook/workbook_reader.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "tracking/attachment_choice.h"
+#include "wizard/task_templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dravik {
+namespace {
+
+// Opens the pipe for writing when the case has not ended in time: a reader waiting on it goes on
+// (and reads an end of file), and the case is failed rather than left hanging.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const QString& pipe)
+        : m_thread([this, name = QFile::encodeName(pipe)] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_ended; }))
+                return;
+            m_released = true;
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    // True when the case waited on the pipe.
+    bool stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ended = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+        return m_released;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_ended = false;
+    std::atomic<bool> m_released = false;
+    std::thread m_thread;
+};
+
+struct Outcome {
+    bool refused = false;
+    QString message; // what the user is told; empty where nothing is said
+};
+
+struct Kind {
+    const char* name;
+    std::string fileName; // what the pipe or the folder is called
+    std::function<Outcome(const QString& path, testsupport::ScriptedPrompt& prompt)> read;
+    bool told; // the user chose the file and is told why it is refused
+};
+
+QString Shown(const testsupport::ScriptedPrompt& prompt)
+{
+    return prompt.texts().join(QLatin1Char('|'));
+}
+
+TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
+{
+    const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
+    const Kind kinds[] = {
+        { "workbook", "plan.xlsx",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                QString error;
+                const bool refused = !workbook::WorkbookKindOf(path, &error, {});
+                return Outcome{ refused, platform::UserFile::refusal(path, error) };
+            },
+            true },
+        { "risk, resource or code-page file", "risks.rsk",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                QString refusal;
+                return Outcome{ !AnsiTextFile::read(path, &refusal), refusal };
+            },
+            true },
+        { "calendar file", "holidays.cal",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                CalendarImport import;
+                return Outcome{ !import.OpenFile(path), Shown(prompt) };
+            },
+            true },
+        { "attachment", "report.doc",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                AttachmentChoice choice({}, {});
+                QString refusal;
+                const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
+                return Outcome{ refused, refusal };
+            },
+            true },
+        { "attachment packed for upload", "packed.doc",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ CompressFileToGz(path, path + QStringLiteral(".gz"), "wb6f") != 1, QString() };
+            },
+            false },
+        { "mail template (rich text)", signatureFile,
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                const QFileInfo info(path);
+                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+                return Outcome{ refused, Shown(prompt) };
+            },
+            true },
+        { "task template", "templates/plan.tsk",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
+                return Outcome{ wizard::ReadTaskTemplates(appDir).isEmpty(), QString() };
+            },
+            false },
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool pipe : { true, false }) {
+            const std::string what = std::string(kind.name) + (pipe ? " given a pipe" : " given a folder");
+            testsupport::TempDir dir;
+            const QString path = QString::fromStdString(dir.file(kind.fileName).string());
+            QDir().mkpath(QFileInfo(path).path());
+            if (pipe)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << what;
+            else
+                ASSERT_TRUE(QDir().mkpath(path)) << what;
+            testsupport::ScriptedPrompt prompt;
+            PromptScope scope{ prompt };
+            PipeWatchdog watchdog(path);
+            const Outcome outcome = kind.read(path, prompt);
+            EXPECT_FALSE(watchdog.stop()) << what << ": waited on the opening";
+            EXPECT_TRUE(outcome.refused) << what;
+            if (kind.told) {
+                EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << what << ": "
+                                                                                      << outcome.message.toStdString();
+                EXPECT_TRUE(outcome.message.contains(pipe ? QLatin1String("a pipe") : QLatin1String("a folder")))
+                    << what << ": " << outcome.message.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace dravik

@@ -1,0 +1,95 @@
+// The one conversion to the server's code page: it refuses a text that would lose a character
+// unless the user agreed to exactly that text, and leaves every storable text's bytes as they were.
+#include <gtest/gtest.h>
+
+#include "core/code_page_check.h"
+#include "core/code_page_gate.h"
+#include "core/prompt.h"
+#include "serverapi/wire/windows1252.h"
+#include "tests/support/scripted_prompt.h"
+
+namespace {
+
+using dravik::CodePageCheck;
+using dravik::CodePageRefusal;
+using dravik::PromptAnswer;
+
+// Each test agrees to texts of its own: an agreement holds for the rest of the run.
+std::string Refused(const QString& text)
+{
+    try {
+        dravik::toAnsi(text);
+    } catch (const CodePageRefusal& refusal) {
+        return refusal.characters().join(u' ').toStdString();
+    }
+    return "converted";
+}
+
+TEST(CodePageGate, StorableTextsKeepTheirBytes)
+{
+    for (const QString& text : { QString(), QStringLiteral("Plan v2 ? <ok>\r\n"),
+             QStringLiteral("Gr\u00FC\u00DFe \u20AC \u0152 \u2019 \u0081") }) {
+        EXPECT_EQ(dravik::toAnsi(text), ombrix::utf8ToAnsi(text.toStdString()));
+        EXPECT_EQ(dravik::storedForm(text), text);
+    }
+    EXPECT_EQ(dravik::toAnsi(QStringLiteral("\u20AC")), std::string("\x80"));
+}
+
+TEST(CodePageGate, RefusesWhatNobodyAgreedTo)
+{
+    EXPECT_EQ(Refused(QStringLiteral("Unasked \u0416\u0416 \u6F22")), "\u0416 \u6F22");
+    try {
+        dravik::checkStorable(QStringLiteral("Unasked \u0416"));
+        ADD_FAILURE() << "not refused";
+    } catch (const CodePageRefusal& refusal) {
+        EXPECT_TRUE(refusal.message().contains(QStringLiteral("\"Unasked \u0416\""))) << refusal.message().toStdString();
+        EXPECT_TRUE(refusal.message().contains(QStringLiteral("Nothing was stored")));
+    }
+}
+
+TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
+{
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope scope(prompt);
+    const QString agreed = QStringLiteral("Agreed \u0141\u00F3d\u017A \u6F22\u5B57");
+
+    CodePageCheck declined;
+    declined.add(QStringLiteral("Name"), agreed);
+    prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(declined.confirm());
+    EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+
+    CodePageCheck check;
+    check.add(QStringLiteral("Name"), agreed);
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(check.confirm());
+    EXPECT_EQ(dravik::toAnsi(agreed), "Agreed ?\xF3" "d? ??");
+    // Cut to a field's width, trimmed, or carried inside a longer text, it is still the text agreed to.
+    EXPECT_EQ(Refused(agreed.left(9)), "converted");
+    EXPECT_EQ(Refused(QStringLiteral("12/14 ann: ") + agreed + QStringLiteral("\r\n")), "converted");
+    // The same characters elsewhere were never shown.
+    EXPECT_EQ(Refused(QStringLiteral("Other \u0141")), "\u0141");
+    EXPECT_EQ(Refused(agreed + QStringLiteral(" \u0416")), "\u0141 \u017A \u6F22 \u5B57 \u0416");
+}
+
+TEST(CodePageGate, APasswordIsNeverConvertedNorShown)
+{
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope scope(prompt);
+    const QString password = QStringLiteral("\u041F\u0430\u0440\u043E\u043B\u044C12");
+    CodePageCheck check;
+    check.add(QStringLiteral("Name"), password);
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(check.confirm()); // agreed to as a name ...
+    try {
+        dravik::checkPassword(password); // ... it is still no password
+        ADD_FAILURE() << "not refused";
+    } catch (const CodePageRefusal& refusal) {
+        EXPECT_FALSE(refusal.message().contains(password));
+        EXPECT_TRUE(refusal.message().contains(QStringLiteral("\u041F \u0430 \u0440 \u043E \u043B \u044C")))
+            << refusal.message().toStdString();
+    }
+    EXPECT_NO_THROW(dravik::checkPassword(QStringLiteral("Gr\u00FC\u00DFe-1")));
+}
+
+} // namespace

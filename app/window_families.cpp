@@ -36,8 +36,8 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerExchangeCommands(app, context, makeExchangeLinks(app));
     registerSettingsCommands(app, context);
     registerResourceTemplate(app, context);
-    registerVersionCommands(app);
-    registerRiskCommands(app);
+    registerVersionCommands(app, context);
+    registerRiskCommands(app, context);
 }
 
 } // namespace dravik

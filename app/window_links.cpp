@@ -78,17 +78,17 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
 {
     const WindowContext& context = app.windowContext();
     PlanLinks links;
-    links.mayWriteReport = mayWritePlanReport;
+    links.mayWriteReport = [&context](int command) { return mayWritePlanReport(context.project(), command); };
     links.writeReport = [&context](int command, const std::function<void()>& commitPlan) {
-        writePlanReport(context.dialogParent(), command, commitPlan);
+        writePlanReport(context.dialogParent(), context.project(), command, commitPlan);
     };
     links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
-    links.openProjectPhases = [&context] { openProjectPhases(context.dialogParent()); };
+    links.openProjectPhases = [&context] { openProjectPhases(context.project(), context.dialogParent()); };
     links.saveAsVersion = [&context](const PlanSaveAccess& plan) {
-        return runSaveAsVersion(UnsavedPlanOf(plan), context.dialogParent());
+        return runSaveAsVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
     };
     links.openVersion = [&context](const PlanSaveAccess& plan) {
-        return runOpenVersion(UnsavedPlanOf(plan), context.dialogParent());
+        return runOpenVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
     };
     links.riskLogStep = makePlanCommitRiskStep(context, makeRiskLinks(app));
     links.handOverToTaskList = [&app] { HandOverToTaskList(app); };

@@ -242,7 +242,7 @@ void BM_ViewRoundFloor(benchmark::State& state)
     Standin::get(int(state.range(0)));
     for (auto _ : state)
         for (int i = 0; i < 3; ++i)
-            dravik::PlanLoader().load();
+            dravik::PlanLoader(dravik::openProject()).load();
     dravik::g_taskList.Clear();
 }
 BENCHMARK(BM_ViewRoundFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "core/open_project.h"
 #include "core/cost_series.h"
 #include "core/html_page.h"
 #include "core/resource_cost.h"
@@ -206,7 +207,7 @@ void BM_IndentSummaryOfWholePlan(benchmark::State& state)
         list.Edit(0)->m_bSummary = false;
         list.Edit(1)->m_bSummary = true;
         state.ResumeTiming();
-        if (!dravik::CPlanOutline(list, calendar, {}).Indent(2, 2))
+        if (!dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2))
             state.SkipWithError("the indent did not happen");
     }
 }

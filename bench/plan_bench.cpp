@@ -170,8 +170,8 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     restartPeakMemory();
     double firstPeak = 0.0;
     for (auto _ : state) {
-        dravik::PlanLoader().load();
-        dravik::CProjMgmtView view;
+        dravik::PlanLoader(dravik::openProject()).load();
+        dravik::CProjMgmtView view(dravik::openProject());
         view.resize(kWindowWidth, kWindowHeight);
         view.onInitialUpdate();
         const QPixmap picture = view.grab();
@@ -197,7 +197,7 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
     StandinPlan::get(int(state.range(0)));
     QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        dravik::PlanLoader().load();
+        dravik::PlanLoader(dravik::openProject()).load();
         const QDate today = QDate::currentDate();
         dravik::gantt::GanttChartModel model;
         model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
@@ -217,7 +217,7 @@ BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLarge
 void BM_FillModel(benchmark::State& state)
 {
     StandinPlan::get(int(state.range(0)));
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
         dravik::CPlanGridModel model;
         model.Fill();
@@ -232,7 +232,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -244,7 +244,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        dravik::CPlanCommit commit;
+        dravik::CPlanCommit commit(dravik::openProject());
         if (commit.Run() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
@@ -323,8 +323,8 @@ void BM_SavePlanUnchanged(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     for (auto _ : state)
         if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
@@ -338,7 +338,7 @@ void BM_SavePlanUnchangedFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
     for (auto _ : state)
         if (!payload.send(tasks))
@@ -352,8 +352,8 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     int round = 0;
     for (auto _ : state) {
@@ -376,7 +376,7 @@ void BM_SavePlanThousandChangedFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan& plan = StandinPlan::get(tasks);
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
     const dravik::Session& s = dravik::session();
     constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
@@ -420,8 +420,8 @@ void BM_UpdateCostFromResources(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     storeResourceRates();
-    dravik::PlanLoader().load();
-    dravik::CProjMgmtView view;
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     for (auto _ : state)
         view.OnUpdateCostFromResources();

@@ -3,6 +3,7 @@
 // dates; and recosting 1,000 tasks that share ten people over a year, beside summing their amounts.
 #include <benchmark/benchmark.h>
 
+#include "core/open_project.h"
 #include "core/resource_cost.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
@@ -178,7 +179,7 @@ void BM_DeleteHundredRows(benchmark::State& state)
         CTaskList tasks;
         FillPhases(tasks, count);
         state.ResumeTiming();
-        CPlanRows(tasks, Calendar()).DeleteRows(count / 2 + 2, count / 2 + 101);
+        CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101);
     }
     state.counters["tasks"] = count;
 }

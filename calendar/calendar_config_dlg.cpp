@@ -41,8 +41,9 @@ QString Hex(unsigned rgb)
 
 } // namespace
 
-CCalendarConfigDlg::CCalendarConfigDlg(QWidget* parent, const QDate& today)
+CCalendarConfigDlg::CCalendarConfigDlg(COpenProject& project, QWidget* parent, const QDate& today)
     : QDialog(parent)
+    , m_project(project)
     , m_editor(today)
 {
     setObjectName(QString::number(calendar_id::kDialog));
@@ -199,7 +200,7 @@ int CCalendarConfigDlg::exec()
 
 bool CCalendarConfigDlg::Save()
 {
-    if (CalendarStore::Save(m_editor.Text(), m_loaded) != CalendarStore::SaveOutcome::Saved)
+    if (CalendarStore::Save(m_editor.Text(), m_loaded, m_project) != CalendarStore::SaveOutcome::Saved)
         return false;
     m_loaded = CalendarStore::LoadOutcome::Loaded; // what is stored now is what the editor shows
     return true;

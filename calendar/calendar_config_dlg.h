@@ -20,13 +20,17 @@ class QTreeWidget;
 
 namespace dravik {
 
+class COpenProject;
+
 // The calendar editor "Calender": the month grid with its weekday headers and navigation, the side
 // panel "Holiday Setting", the holiday list, the cell and header menus, and Ok, Cancel, Reset,
 // Apply and Help. Its work is done by CalendarEditor; this window shows it and passes the mouse on.
 class CCalendarConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CCalendarConfigDlg(QWidget* parent = nullptr, const QDate& today = QDate::currentDate());
+    // The editor of that project's calendar.
+    explicit CCalendarConfigDlg(
+        COpenProject& project, QWidget* parent = nullptr, const QDate& today = QDate::currentDate());
 
     // Reads the stored calendar into the editor; the dialog opens whatever the outcome.
     void LoadCalendar();
@@ -73,6 +77,7 @@ private:
     void onCellRightClick(int index, const QPoint& globalPos);
     void onHeaderRightClick(int weekday, const QPoint& globalPos);
 
+    COpenProject& m_project;
     CalendarEditor m_editor;
     CalendarStore::LoadOutcome m_loaded = CalendarStore::LoadOutcome::Failed;
     std::array<QLabel*, MonthGrid::kCells> m_cells{};

@@ -110,7 +110,7 @@ bool CalendarImport::Import()
         return false;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was imported"), PromptIcon::Information);
-        CalendarStore::ReloadWorkingCalendar();
+        CalendarStore::ReloadWorkingCalendar(*m_project);
         return true;
     }
     if (*result == kProjectLocked)

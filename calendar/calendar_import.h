@@ -7,10 +7,18 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The import dialog without its window: it reads a ".cal" file, previews its holidays and stores
 // its text as the project's calendar.
 class CalendarImport {
 public:
+    // Imports into that project's calendar.
+    explicit CalendarImport(COpenProject& project)
+        : m_project(&project)
+    {
+    }
+
     struct Preview {
         QStringList yearly; // "December, 25"
         QStringList weekly; // "Sunday's - 1,3,weeks"
@@ -36,6 +44,7 @@ public:
     const QString& Text() const { return m_text; }
 
 private:
+    COpenProject* m_project;
     Preview m_preview;
     QString m_path;
     QString m_text;

@@ -24,9 +24,9 @@ bool MayExchangeCalendar()
             || s.userRole == Session::kAdministrator);
 }
 
-void RunEditor()
+void RunEditor(COpenProject& project)
 {
-    CCalendarConfigDlg dlg;
+    CCalendarConfigDlg dlg(project);
     dlg.LoadCalendar();
     // A stored calendar has already reloaded the working calendar and told the windows.
     dlg.exec();
@@ -40,11 +40,11 @@ CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
         return SaveFileDialog::Ask(
             context.dialogParent(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
     };
-    hooks.runImportDialog = [] {
-        CImportCalendarDlg dlg;
+    hooks.runImportDialog = [&context] {
+        CImportCalendarDlg dlg(context.project());
         return dlg.exec() == QDialog::Accepted;
     };
-    hooks.openEditor = RunEditor;
+    hooks.openEditor = [&context] { RunEditor(context.project()); };
     return hooks;
 }
 
@@ -53,7 +53,8 @@ CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
 void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
-        app.AddFrameCommand(WindowCommand{ id, QString(), MayChangePlan, RunEditor });
+        app.AddFrameCommand(
+            WindowCommand{ id, QString(), MayChangePlan, [&context] { RunEditor(context.project()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
         [&context] { CalendarExchange::Export(ExchangeHooks(context)); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,

@@ -71,7 +71,7 @@ CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
     return LoadOutcome::Failed;
 }
 
-CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome loaded)
+CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome loaded, COpenProject& project)
 {
     if (loaded != LoadOutcome::Loaded
         && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning,
@@ -87,7 +87,7 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
         return SaveOutcome::Failed;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
-        ReloadWorkingCalendar();
+        ReloadWorkingCalendar(project);
         return SaveOutcome::Saved;
     }
     if (*result == kProjectLocked) {
@@ -103,11 +103,11 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
     return SaveOutcome::Failed;
 }
 
-void CalendarStore::ReloadWorkingCalendar()
+void CalendarStore::ReloadWorkingCalendar(COpenProject& project)
 {
     const Session& s = session();
-    g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
-    openProject().announceCalendarChanged();
+    project.workCalendar().LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
+    project.announceCalendarChanged();
 }
 
 } // namespace dravik

@@ -4,6 +4,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The project's calendar record on the server: reading it for the editor, storing the editor's text,
 // and what follows a stored calendar (the working calendar reloads and the windows hear of it).
 class CalendarStore {
@@ -27,11 +29,12 @@ public:
 
     // Stores the text. After a load that did not read the stored calendar, the user is asked first,
     // so that an editor which never saw the stored holidays cannot silently wipe them out.
-    static SaveOutcome Save(const QString& text, LoadOutcome loaded);
+    // A stored calendar becomes the project's working calendar.
+    static SaveOutcome Save(const QString& text, LoadOutcome loaded, COpenProject& project);
 
-    // The program-wide working calendar reads the stored calendar again, and every window whose
-    // dates follow it is told.
-    static void ReloadWorkingCalendar();
+    // The project's working calendar reads the stored calendar again, and every window whose dates
+    // follow it is told.
+    static void ReloadWorkingCalendar(COpenProject& project);
 
     static const QString kOverwriteQuestion;
 };

@@ -13,8 +13,9 @@
 
 namespace dravik {
 
-CImportCalendarDlg::CImportCalendarDlg(QWidget* parent)
+CImportCalendarDlg::CImportCalendarDlg(COpenProject& project, QWidget* parent)
     : QDialog(parent)
+    , m_import(project)
 {
     setObjectName(QString::number(calendar_id::kImportDialog));
     setWindowTitle(QStringLiteral("Import Calendar Information"));

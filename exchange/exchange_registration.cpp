@@ -31,7 +31,7 @@ void ExportPlan(const WindowContext& context)
     bool written = false;
     {
         WaitCursor wait;
-        written = CPlanExport::Write(path, g_taskList, &error);
+        written = CPlanExport::Write(path, context.taskList(), &error);
     }
     if (!written)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
@@ -52,7 +52,7 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
         // still be the one open when the command began.
         const QString project = session().project;
         CImportXLDlg dlg(path, context.dialogParent());
-        if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan()) {
+        if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan(context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }
@@ -75,16 +75,16 @@ PlanReportKind KindOf(int command)
 
 } // namespace
 
-bool mayWritePlanReport(int command)
+bool mayWritePlanReport(const COpenProject& project, int command)
 {
-    return CPlanReports::MayWrite(KindOf(command));
+    return CPlanReports::MayWrite(KindOf(command), project);
 }
 
-void writePlanReport(QWidget* parent, int command, const std::function<void()>& commitPlan)
+void writePlanReport(QWidget* parent, COpenProject& project, int command, const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = KindOf(command);
-    PlanReportData data = PlanReportData::FromOpenProject();
-    if (!CPlanReports::Prepare(kind, data, commitPlan))
+    PlanReportData data = PlanReportData::FromOpenProject(project);
+    if (!CPlanReports::Prepare(kind, data, project, commitPlan))
         return;
     const QString path
         = SaveFileDialog::Ask(parent, QString(), CPlanReports::DefaultFileName(kind, data.projectId),
@@ -99,7 +99,7 @@ void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const E
     app.AddFrameCommand(WindowCommand{
         cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&context] { ExportPlan(context); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
-        [] { return ExchangeRights::MayImportPlan() && !CWorkbookReading::Busy(); },
+        [&context] { return ExchangeRights::MayImportPlan(context.project()) && !CWorkbookReading::Busy(); },
         [&context, links] { ImportPlan(context, links); } });
 }
 

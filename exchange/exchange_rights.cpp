@@ -19,12 +19,12 @@ bool ExchangeRights::MayExportPlan()
     return IsPlanningRole(session().userRole);
 }
 
-bool ExchangeRights::MayImportPlan()
+bool ExchangeRights::MayImportPlan(const COpenProject& project)
 {
     const Session& s = session();
     if (s.project.isEmpty() || !IsPlanningRole(s.userRole))
         return false;
-    return s.userRole != Session::kProjectLeader || openProject().userRights()[0];
+    return s.userRole != Session::kProjectLeader || project.userRights()[0];
 }
 
 } // namespace dravik

@@ -2,6 +2,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // Who may move the plan in and out of workbooks.
 class ExchangeRights {
 public:
@@ -9,7 +11,7 @@ public:
     static bool MayExportPlan();
     // The same with a project open; project leaders only while the project lets them modify the
     // plan, since an import adds tasks to it.
-    static bool MayImportPlan();
+    static bool MayImportPlan(const COpenProject& project);
 };
 
 } // namespace dravik

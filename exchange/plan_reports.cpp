@@ -13,6 +13,13 @@ namespace dravik {
 
 namespace {
 
+// The tasks a report lists: none unless the data name them.
+const CTaskList& TasksOf(const PlanReportData& data)
+{
+    static const CTaskList none;
+    return data.tasks ? *data.tasks : none;
+}
+
 constexpr const char16_t* kNavigation = u"<p align=\"left\"><a href=\"#Project Information\">Project Information</a> "
                                         u"<a href=\"#Task List\">Task List</a> <a href=\"#Resource List\">Resource "
                                         u"List</a></p>";
@@ -112,12 +119,13 @@ const QString CPlanReports::kNoResources
 const QString CPlanReports::kSaveFirst
     = QStringLiteral("Would you like to save the plan before saving it as HTML document?");
 
-PlanReportData PlanReportData::FromOpenProject()
+PlanReportData PlanReportData::FromOpenProject(COpenProject& project)
 {
     PlanReportData data;
     data.projectId = session().project;
     data.userId = session().userId;
-    data.info = g_projectInfo;
+    data.info = project.projectInfo();
+    data.tasks = &project.taskList();
     data.now = QDateTime::currentDateTime();
     data.today = data.now.date();
     return data;
@@ -155,14 +163,14 @@ CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
         page.write(kInformationAnchor);
         WriteInformationTable(page, data.info);
         page.write(kNavigation);
-        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, *data.tasks);
+        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, TasksOf(data));
         page.write(kNavigation);
         WriteResourceListHtml(page, data.resources);
         page.write(kNavigation);
         break;
     case PlanReportKind::Plan:
         WriteShortProjectBlock(page, data);
-        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, *data.tasks);
+        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, TasksOf(data));
         break;
     }
     page.write(u"<hr>");
@@ -174,7 +182,7 @@ CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
     return page;
 }
 
-bool CPlanReports::MayWrite(PlanReportKind kind)
+bool CPlanReports::MayWrite(PlanReportKind kind, const COpenProject& project)
 {
     const Session& s = session();
     if (s.project.isEmpty())
@@ -184,10 +192,11 @@ bool CPlanReports::MayWrite(PlanReportKind kind)
     if (s.userRole != Session::kProjectLeader)
         return false;
     // Right 1 lets leaders modify resources, right 0 the plan.
-    return openProject().userRights()[kind == PlanReportKind::Resources ? 1 : 0];
+    return project.userRights()[kind == PlanReportKind::Resources ? 1 : 0];
 }
 
-bool CPlanReports::Prepare(PlanReportKind kind, PlanReportData& data, const std::function<void()>& commitPlan)
+bool CPlanReports::Prepare(
+    PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& commitPlan)
 {
     switch (kind) {
     case PlanReportKind::Resources:
@@ -201,7 +210,7 @@ bool CPlanReports::Prepare(PlanReportKind kind, PlanReportData& data, const std:
         data.resources = GetResourceList();
         return true;
     case PlanReportKind::Plan:
-        if (openProject().isPlanModified()
+        if (project.isPlanModified()
             && prompt().message(QString(), kSaveFirst, PromptButtons::YesNo, PromptIcon::Information)
                 == PromptAnswer::Yes
             && commitPlan)

@@ -14,6 +14,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The plan window's three HTML reports.
 enum class PlanReportKind {
     Resources, // the project's resource list
@@ -29,10 +31,10 @@ struct PlanReportData {
     QList<CResourceRecord> resources;
     QDate today;
     QDateTime now; // late tasks are judged against it
-    const CTaskList* tasks = &g_taskList;
+    const CTaskList* tasks = nullptr; // none: no task
 
     // From the session, the open project and the clock; the resources are read by Prepare.
-    static PlanReportData FromOpenProject();
+    static PlanReportData FromOpenProject(COpenProject& project);
 };
 
 class CPlanReports {
@@ -54,13 +56,14 @@ public:
 
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).
-    static bool MayWrite(PlanReportKind kind);
+    static bool MayWrite(PlanReportKind kind, const COpenProject& project);
 
     // The report's own steps before a file is asked for. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is
-    // fine. Plan: a modified plan brings the question whether to commit it first, and Yes runs
+    // fine. Plan: a modified plan (of project) brings the question whether to commit it first, and Yes runs
     // commitPlan; the report shows the plan in memory either way.
-    static bool Prepare(PlanReportKind kind, PlanReportData& data, const std::function<void()>& commitPlan);
+    static bool Prepare(PlanReportKind kind, PlanReportData& data, const COpenProject& project,
+        const std::function<void()>& commitPlan);
 
     // Writes the report to the chosen path (".htm" added as above), says so and offers to open it;
     // a file that can't be written is reported and nothing else happens. The path written, or an

@@ -25,11 +25,6 @@ QString SelectedText(const QComboBox* box)
 
 } // namespace
 
-CGanttDoc::CGanttDoc()
-    : CGanttDoc(openProject())
-{
-}
-
 CGanttDoc::CGanttDoc(COpenProject& project)
     : m_project(project)
     , m_resources([] { return GetResourceList(); })
@@ -164,6 +159,11 @@ void CGanttDoc::EnsureTasksLoaded()
 const CTaskList& CGanttDoc::taskList() const
 {
     return m_project.taskList();
+}
+
+const CWorkCalendar& CGanttDoc::workCalendar() const
+{
+    return m_project.workCalendar();
 }
 
 void CGanttDoc::BuildNodes()

@@ -14,6 +14,8 @@ class QComboBox;
 namespace dravik {
 
 class COpenProject;
+class CTaskList;
+class CWorkCalendar;
 
 // The Gantt window's document: the chart model of the open plan for the scale, member and category
 // chosen on the Gantt toolbar. It follows the open project: a change of the plan marks the chart out
@@ -24,8 +26,6 @@ class CGanttDoc : public CDocument {
 public:
     // The chart of that project's plan.
     explicit CGanttDoc(COpenProject& project);
-    // The chart of the open project's plan.
-    CGanttDoc();
     ~CGanttDoc() override;
 
     bool onNewDocument() override;
@@ -33,6 +33,8 @@ public:
     const gantt::GanttChartModel& model() const { return m_model; }
     // The list the chart is built from: the texts of its nodes are read there.
     const CTaskList& taskList() const;
+    // The calendar whose non-working days the chart shades.
+    const CWorkCalendar& workCalendar() const;
     gantt::GanttFilter filter() const { return m_filter; }
     bool isStale() const { return m_stale; }
     // How often the nodes were built since the document opened.

@@ -6,12 +6,17 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
+
+#include <memory>
 
 namespace dravik {
 
 void registerGanttTemplate(CProjMgmtApp& app, WindowContext& context)
 {
-    auto gantt = CDocTemplate::create<CGanttDoc, CGanttChildFrame, CGanttView>(bar::kGantt);
+    auto gantt = std::make_unique<CDocTemplate>(
+        bar::kGantt, [&context] { return new CGanttDoc(context.project()); }, [] { return new CGanttChildFrame; },
+        [] { return new CGanttView; });
     gantt->setContext(&context);
     app.AddDocTemplate(kViewGantt, std::move(gantt));
 }

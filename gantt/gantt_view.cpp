@@ -126,7 +126,7 @@ void CGanttView::onInitialUpdate()
         frame->setWindowTitle(QStringLiteral("Gantt Chart"));
     if (CGanttDoc* doc = ganttDoc()) {
         m_chart->setClock([doc] { return doc->today(); });
-        m_chart->setModel(&doc->model(), &g_workCalendar);
+        m_chart->setModel(&doc->model(), &doc->workCalendar());
         m_timeHeader->setModel(&doc->model());
     }
     m_scrollToToday = true;
@@ -177,7 +177,8 @@ namespace {
 CGanttPrintJob PrintJobOf(const CGanttDoc& doc)
 {
     QSettings settings;
-    return CGanttPrintJob(doc.model(), doc.taskList(), g_workCalendar, gantt::GanttPalette::FromSettings(settings), session().project, doc.today());
+    return CGanttPrintJob(doc.model(), doc.taskList(), doc.workCalendar(), gantt::GanttPalette::FromSettings(settings),
+        session().project, doc.today());
 }
 
 } // namespace

@@ -1,20 +1,21 @@
 #include "graphs/cost_graph_doc.h"
 
+#include "core/open_project.h"
 #include "core/prompt.h"
-#include "core/task_list.h"
 #include "graphs/daily_cost_series.h"
 #include "shell/wait_cursor.h"
 
 namespace dravik {
 
-CCostGraphDoc::CCostGraphDoc()
-    : m_source([] { return graphs::BuildDailyCostSeries(); })
+CCostGraphDoc::CCostGraphDoc(COpenProject& project)
+    : m_project(project)
+    , m_source([&project] { return graphs::BuildDailyCostSeries(project); })
 {
 }
 
 bool CCostGraphDoc::onNewDocument()
 {
-    if (g_taskList.IsEmpty()) {
+    if (m_project.taskList().IsEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;
     }

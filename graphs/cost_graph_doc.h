@@ -8,12 +8,15 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The cost graph window's document: the plan's cost by day and, regrouped, by week, month or year,
 // and whether it shows as bars or a line. Every command updates the panes.
 class CCostGraphDoc : public CDocument {
     Q_OBJECT
 public:
-    CCostGraphDoc();
+    // The costs of that project's plan.
+    explicit CCostGraphDoc(COpenProject& project);
 
     bool onNewDocument() override;
 
@@ -31,6 +34,7 @@ public:
 private:
     void UpdateGraphViews();
 
+    COpenProject& m_project;
     graphs::GraphSeriesState m_state;
     std::function<QList<CostDayNode>()> m_source;
 };

@@ -7,10 +7,12 @@
 
 namespace dravik::graphs {
 
-QList<CostDayNode> BuildDailyCostSeries()
+QList<CostDayNode> BuildDailyCostSeries(COpenProject& project)
 {
-    const ResourceCosts costs(ReadResourceRates().value_or(QList<ResourceRateRecord>{}), g_taskList, g_workCalendar);
-    return CostSeries::build(costs, g_taskList, g_workCalendar);
+    CTaskList& tasks = project.taskList();
+    const CWorkCalendar& calendar = project.workCalendar();
+    const ResourceCosts costs(ReadResourceRates().value_or(QList<ResourceRateRecord>{}), tasks, calendar);
+    return CostSeries::build(costs, tasks, calendar);
 }
 
 } // namespace dravik::graphs

@@ -3,7 +3,7 @@
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/open_project.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
@@ -108,12 +108,13 @@ QChart* MakeChart(const CGraphData& g)
 
 } // namespace
 
-CGraphForm::CGraphForm(GraphLinks links, QWidget* parent)
+CGraphForm::CGraphForm(COpenProject& project, GraphLinks links, QWidget* parent)
     : CView(parent)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_planOpen(links.isPlanWindowOpen ? std::move(links.isPlanWindowOpen) : [] { return false; })
-    , m_build(
-          [this](const QString& name) { return graphs::BuildProjectGraph(name, g_taskList, statusTables(), m_now()); })
+    , m_build([this, &project](const QString& name) {
+        return graphs::BuildProjectGraph(name, project.taskList(), statusTables(), m_now());
+    })
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

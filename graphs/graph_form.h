@@ -14,13 +14,16 @@ class QComboBox;
 
 namespace dravik {
 
+class COpenProject;
+
 // The project graphs window's content: one chart of the graph chosen in the graphs toolbar's combo.
 // Rows of a graph are the chart's categories, its columns the named series; the task-status graph is
 // a flat pie, the others bars.
 class CGraphForm : public CView {
     Q_OBJECT
 public:
-    explicit CGraphForm(GraphLinks links = {}, QWidget* parent = nullptr);
+    // The graphs of that project's plan.
+    explicit CGraphForm(COpenProject& project, GraphLinks links = {}, QWidget* parent = nullptr);
 
     QChartView* chartView() const { return m_chartView; }
 

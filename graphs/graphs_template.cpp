@@ -12,20 +12,27 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
+
+#include <memory>
 
 namespace dravik {
 
 void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, const GraphLinks& links)
 {
-    auto cost = CDocTemplate::create<CCostGraphDoc, CCostGraphFrame, CCostGraphView>(bar::kCostGraphs);
+    auto cost = std::make_unique<CDocTemplate>(
+        bar::kCostGraphs, [&context] { return new CCostGraphDoc(context.project()); },
+        [] { return new CCostGraphFrame; }, [] { return new CCostGraphView; });
     cost->setContext(&context);
     app.AddDocTemplate(kViewCostGraphs, std::move(cost));
-    auto usage = CDocTemplate::create<ResUsageDoc, CResusgFrame, CResourceUsageView>(bar::kUsage);
+    auto usage = std::make_unique<CDocTemplate>(
+        bar::kUsage, [&context] { return new ResUsageDoc(context.project()); }, [] { return new CResusgFrame; },
+        [] { return new CResourceUsageView; });
     usage->setContext(&context);
     app.AddDocTemplate(kViewUsage, std::move(usage));
     auto graphs = std::make_unique<CDocTemplate>(
         bar::kGraphs, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [links] { return new CGraphForm(links); });
+        [&context, links] { return new CGraphForm(context.project(), links); });
     graphs->setContext(&context);
     app.AddDocTemplate(kViewGraphs, std::move(graphs));
 }

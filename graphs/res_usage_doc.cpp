@@ -2,7 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/resource_record.h"
-#include "core/task_list.h"
+#include "core/open_project.h"
 #include "graphs/daily_cost_series.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
@@ -12,8 +12,9 @@
 
 namespace dravik {
 
-ResUsageDoc::ResUsageDoc()
-    : m_source([] { return graphs::BuildDailyCostSeries(); })
+ResUsageDoc::ResUsageDoc(COpenProject& project)
+    : m_project(project)
+    , m_source([&project] { return graphs::BuildDailyCostSeries(project); })
     , m_resources([] { return GetResourceList(); })
 {
 }
@@ -22,7 +23,7 @@ bool ResUsageDoc::onNewDocument()
 {
     if (WindowContext* c = context(); c && !m_combo)
         setCombo(c->choices().usageChoiceBox());
-    if (g_taskList.IsEmpty()) {
+    if (m_project.taskList().IsEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;
     }

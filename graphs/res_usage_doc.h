@@ -11,12 +11,15 @@ class QComboBox;
 
 namespace dravik {
 
+class COpenProject;
+
 // The resource usage window's document: how many tasks each resource carries by day, week, month or
 // year, for the resource or group chosen in the usage toolbar's combo.
 class ResUsageDoc : public CDocument {
     Q_OBJECT
 public:
-    ResUsageDoc();
+    // The usage of that project's resources.
+    explicit ResUsageDoc(COpenProject& project);
 
     bool onNewDocument() override;
 
@@ -43,6 +46,7 @@ public:
 private:
     void UpdateGraphViews();
 
+    COpenProject& m_project;
     graphs::UsageState m_state;
     bool m_viewsReady = false;
     bool m_fillingCombo = false;

@@ -70,13 +70,13 @@ bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
 
     {
         const CTaskList::ResetScope reload(tasks);
-        CPlanRows rows(tasks, calendar);
+        CPlanRows rows(tasks, calendar, *m_project);
         std::sort(selectedRows.rbegin(), selectedRows.rend());
         for (int row : selectedRows)
             rows.RemoveTask(row);
         CTaskListHelper(tasks).FillPredecessorNames();
     }
-    openProject().setPlanModified(true);
+    m_project->setPlanModified(true);
     return true;
 }
 
@@ -190,7 +190,7 @@ bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
                 tasks.Append(Pasted(m_entries[size_t(i)], target + i, 0));
     }
     CTaskListHelper(tasks).FillPredecessorNames();
-    openProject().setPlanModified(true);
+    m_project->setPlanModified(true);
     return true;
 }
 

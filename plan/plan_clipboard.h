@@ -8,6 +8,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CTaskList;
 class CWorkCalendar;
 
@@ -19,6 +20,12 @@ class CPlanClipboard {
 public:
     static const QString kPasteBeforeFirstRow;
     static const QString kPasteBeforeTask;
+
+    // project is the one whose modified flag a cut or a paste sets.
+    explicit CPlanClipboard(COpenProject& project)
+        : m_project(&project)
+    {
+    }
 
     bool IsFilled() const { return m_filled; }
     const std::vector<CTaskRecord>& Entries() const { return m_entries; }
@@ -33,6 +40,7 @@ public:
 private:
     static CTaskRecord Pasted(const CTaskRecord& entry, int number, int level);
 
+    COpenProject* m_project;
     std::vector<CTaskRecord> m_entries;
     bool m_filled = false;
 };

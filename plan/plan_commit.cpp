@@ -101,8 +101,9 @@ void RefreshLoadedValues(CTaskRecord& task)
 
 } // namespace
 
-CPlanCommit::CPlanCommit(CTaskList& list)
-    : m_list(list)
+CPlanCommit::CPlanCommit(COpenProject& project)
+    : m_project(project)
+    , m_list(project.taskList())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -137,12 +138,12 @@ CPlanCommit::Outcome CPlanCommit::Run()
         return Outcome::Declined;
     if (!ReadServerPlan())
         return Outcome::Stopped;
-    m_baseline = openProject().baselineSaved();
+    m_baseline = m_project.baselineSaved();
 
     CommitFailureLog log;
     m_log = &log;
     if (m_progress) {
-        const auto range = kFixedSteps + 2 * m_list.Count() + openProject().deletedReports().size();
+        const auto range = kFixedSteps + 2 * m_list.Count() + m_project.deletedReports().size();
         m_progress->Start(static_cast<int>(range), QStringLiteral("Saving Plan"),
             QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     }
@@ -571,7 +572,7 @@ void CPlanCommit::SaveAssignments(const QList<AssignmentEntry>& assignments)
 
 void CPlanCommit::SaveProjectInformation()
 {
-    CProjectInfo& info = g_projectInfo;
+    CProjectInfo& info = m_project.projectInfo();
     if (!info.modified)
         return;
     m_log->Forget();
@@ -615,7 +616,7 @@ void CPlanCommit::SavePredecessorLinks()
 
 void CPlanCommit::DeleteQueuedRecords()
 {
-    QList<int>& queued = openProject().deletedReports();
+    QList<int>& queued = m_project.deletedReports();
     const QList<int> entries = queued;
     for (int reportNo : entries) {
         Step(1);

@@ -14,6 +14,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CommitFailureLog;
 class CommitProgress;
 
@@ -45,7 +46,8 @@ public:
         kNoServerRecord = 15,
     };
 
-    explicit CPlanCommit(CTaskList& list = g_taskList);
+    // The plan of that project: its task list, its queued deletions, its project information.
+    explicit CPlanCommit(COpenProject& project);
     ~CPlanCommit();
     CPlanCommit(const CPlanCommit&) = delete;
     CPlanCommit& operator=(const CPlanCommit&) = delete;
@@ -94,6 +96,7 @@ private:
     void Step(int count);
     QString Describe(const CTaskRecord& task) const;
 
+    COpenProject& m_project;
     CTaskList& m_list;
     CommitProgress* m_progress = nullptr;
     RiskLogStep* m_riskStep = nullptr;

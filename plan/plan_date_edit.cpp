@@ -6,15 +6,15 @@
 
 namespace dravik {
 
-bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, int row, CScheduleUpkeep::DateColumn column,
-    const QDate& date, const QList<ResourceRateRecord>& rates)
+bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
+    CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates)
 {
     const CPlanEditScope command(tasks, calendar);
     CScheduleUpkeep upkeep(tasks, calendar);
     qsizetype pos = -1;
     if (upkeep.ApplyDateEdit(row, column, date.startOfDay(), pos) != CScheduleUpkeep::kChanged)
         return false;
-    openProject().setPlanModified(true);
+    project.setPlanModified(true);
     upkeep.RecostTask(pos, ResourceCosts(rates, tasks, calendar));
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);

@@ -8,6 +8,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CTaskList;
 class CWorkCalendar;
 
@@ -17,8 +18,9 @@ class CWorkCalendar;
 class CPlanDateEdit {
 public:
     // False when no task is at the row: nothing changes.
-    static bool Commit(CTaskList& tasks, const CWorkCalendar& calendar, int row, CScheduleUpkeep::DateColumn column,
-        const QDate& date, const QList<ResourceRateRecord>& rates);
+    // project is the one whose modified flag the edit sets.
+    static bool Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
+        CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates);
 };
 
 } // namespace dravik

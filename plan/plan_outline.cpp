@@ -27,9 +27,11 @@ bool HasPredecessor(const CTaskRecord& t)
 
 } // namespace
 
-CPlanOutline::CPlanOutline(CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates)
+CPlanOutline::CPlanOutline(
+    CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates, COpenProject& project)
     : m_tasks(tasks)
     , m_calendar(calendar)
+    , m_project(project)
     , m_rates(std::move(rates))
 {
 }
@@ -148,7 +150,7 @@ bool CPlanOutline::Indent(int firstRow, int lastRow)
         m_tasks.Edit(above)->m_bSummary = false;
     if (lastSummary >= 0)
         CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(SubtreeEnd(lastSummary));
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     return true;
 }
 
@@ -200,7 +202,7 @@ bool CPlanOutline::Outdent(int firstRow, int lastRow)
         else
             PlainTask(pos);
     }
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     return true;
 }
 

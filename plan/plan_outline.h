@@ -6,6 +6,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CTaskList;
 class CWorkCalendar;
 
@@ -18,7 +19,9 @@ public:
     static constexpr int kMaxLevel = 18;
     static const QString kBecomesSummaryQuestion;
 
-    CPlanOutline(CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates);
+    // project is the one whose modified flag the edits set.
+    CPlanOutline(
+        CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates, COpenProject& project);
 
     // Rows from first to last (grid rows, the task numbers); true when the plan changed.
     bool Indent(int firstRow, int lastRow);
@@ -42,6 +45,7 @@ private:
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;
+    COpenProject& m_project;
     QList<ResourceRateRecord> m_rates;
 };
 

@@ -17,9 +17,10 @@ const QString CPlanRows::kDeleteSummaryQuestion
     = QStringLiteral("You have chosen to delete summary task(s), deleting these would delete all sub tasks under the "
                      "summary task(s)\nDo you want to continue ?");
 
-CPlanRows::CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar)
+CPlanRows::CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project)
     : m_tasks(tasks)
     , m_calendar(calendar)
+    , m_project(project)
 {
 }
 
@@ -67,7 +68,7 @@ bool CPlanRows::InsertRow(int row)
         m_tasks.Renumber(p, t.m_nTaskNo + 1, t.m_nRow + 1);
     }
     ApplyRenumbering(renumbered);
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     return true;
 }
 
@@ -77,7 +78,7 @@ void CPlanRows::RemoveBlock(qsizetype first, qsizetype last)
     const int lastNo = m_tasks.At(last).m_nTaskNo;
     const int width = lastNo - firstNo + 1;
     for (qsizetype p = last; p >= first; --p) {
-        openProject().deletedReports().append(m_tasks.At(p).m_nReportNo);
+        m_project.deletedReports().append(m_tasks.At(p).m_nReportNo);
         m_tasks.RemoveAt(p);
     }
     QHash<int, int> renumbered;
@@ -98,7 +99,7 @@ void CPlanRows::RemoveTask(int row)
     const qsizetype pos = m_tasks.IndexOfRow(row);
     if (pos < 0)
         return;
-    const CPlanOutline outline(m_tasks, m_calendar, {});
+    const CPlanOutline outline(m_tasks, m_calendar, {}, m_project);
     qsizetype end = pos;
     if (outline.IsSummaryTask(pos))
         while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > m_tasks.At(pos).m_nLevel)
@@ -115,7 +116,7 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
         return false;
     // The tasks from the first row on, up to and including the first summary met.
     bool summaryMet = false;
-    CPlanOutline outline(m_tasks, m_calendar, {});
+    CPlanOutline outline(m_tasks, m_calendar, {}, m_project);
     for (int row = firstRow; row <= lastRow && !summaryMet; ++row) {
         const qsizetype pos = m_tasks.IndexOfRow(row);
         if (pos < 0)
@@ -135,7 +136,7 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
     if (progress)
         progress->Start(lastRow - firstRow + 2, QStringLiteral("Deleting Tasks"),
             QStringLiteral("Please wait while the tasks are deleted"), QStringLiteral("Deleting tasks"));
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     const CPlanEditScope command(m_tasks, m_calendar);
     const CTaskList::ResetScope reload(m_tasks);
     int counter = firstRow;

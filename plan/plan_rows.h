@@ -6,6 +6,7 @@
 namespace dravik {
 
 class CommitProgress;
+class COpenProject;
 class CTaskList;
 class CWorkCalendar;
 
@@ -17,7 +18,8 @@ public:
     static const QString kRemoveResourcesFirst;
     static const QString kDeleteSummaryQuestion;
 
-    CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar);
+    // project is the one whose modified flag and deletions the edits update.
+    CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project);
 
     // An empty row at the row, the tasks from there down one lower; false below the plan.
     bool InsertRow(int row);
@@ -35,6 +37,7 @@ private:
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;
+    COpenProject& m_project;
 };
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
 
 #include <memory>
 
@@ -14,8 +15,9 @@ namespace dravik {
 void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanLinks& links)
 {
     auto plan = std::make_unique<CDocTemplate>(
-        bar::kPlan, [] { return new CProjMgmtDoc; }, [links] { return new CPlanChildFrame(links); },
-        [links] { return new CProjMgmtView(links); });
+        bar::kPlan, [&context] { return new CProjMgmtDoc(context.project()); },
+        [links] { return new CPlanChildFrame(links); },
+        [&context, links] { return new CProjMgmtView(context.project(), links); });
     plan->setContext(&context);
     app.AddDocTemplate(kViewPlan, std::move(plan));
 }

@@ -12,17 +12,18 @@ QString CProjMgmtDoc::Title()
     return QStringLiteral("Plan Task - %1").arg(session().project);
 }
 
-CProjMgmtDoc::CProjMgmtDoc(QObject* parent)
+CProjMgmtDoc::CProjMgmtDoc(COpenProject& project, QObject* parent)
     : CDocument(parent)
+    , m_project(project)
 {
-    setModifiedFlag(openProject().isPlanModified());
-    connect(this, &CDocument::modifiedChanged, &openProject(), &COpenProject::setPlanModified);
-    connect(&openProject(), &COpenProject::modifiedChanged, this, &CDocument::setModifiedFlag);
+    setModifiedFlag(project.isPlanModified());
+    connect(this, &CDocument::modifiedChanged, &project, &COpenProject::setPlanModified);
+    connect(&project, &COpenProject::modifiedChanged, this, &CDocument::setModifiedFlag);
 }
 
 bool CProjMgmtDoc::onNewDocument()
 {
-    COpenProject& project = openProject();
+    COpenProject& project = m_project;
     project.setBaselineSaved(ReadBaselineFlag());
     if (!project.baselineSaved()) {
         project.setBaselineSaved(HasBaselineProject());

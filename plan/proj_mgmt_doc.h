@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The plan's document: it keeps no file, the plan lives in the program's task list. It decides at its
 // creation whether a baseline version exists, and asks the plan view whether to save when a modified
 // plan closes. Its modified flag is the open project's: an edit made in any window over the plan marks
@@ -13,7 +15,7 @@ namespace dravik {
 class CProjMgmtDoc : public CDocument {
     Q_OBJECT
 public:
-    explicit CProjMgmtDoc(QObject* parent = nullptr);
+    explicit CProjMgmtDoc(COpenProject& project, QObject* parent = nullptr);
 
     // "Plan Task - <project>", whatever title it is given.
     static QString Title();
@@ -24,6 +26,9 @@ public:
     // Not modified: close. Modified: the plan view's save question decides; true lets the window
     // close, false keeps it open and modified.
     bool saveModified() override;
+
+private:
+    COpenProject& m_project;
 };
 
 } // namespace dravik

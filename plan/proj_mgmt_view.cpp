@@ -72,8 +72,11 @@ TaskColours MainFrameColours(const WindowServices* frame)
 
 } // namespace
 
-CProjMgmtView::CProjMgmtView(PlanLinks links)
-    : m_links(std::move(links))
+CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
+    : m_project(project)
+    , m_tasks(project.taskList())
+    , m_calendar(project.workCalendar())
+    , m_links(std::move(links))
     , m_grid(new CGridView(this))
     , m_model(new CPlanGridModel(taskModel(), this))
 {
@@ -90,10 +93,10 @@ CProjMgmtView::CProjMgmtView(PlanLinks links)
         if (index.column() == CPlanGridModel::kPicture)
             OnPictureClick();
     });
-    CTaskSheetTrigger::Install(m_grid, [this] { return m_resourceRates; });
-    connect(&openProject(), &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
+    CTaskSheetTrigger::Install(m_grid, m_project, [this] { return m_resourceRates; });
+    connect(&m_project, &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
-    connect(&openProject(), &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
+    connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
@@ -148,7 +151,7 @@ void CProjMgmtView::SetUpDateEditing()
     m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
-        return CPlanDateEdit::Commit(g_taskList, g_workCalendar, row, which, date, m_resourceRates);
+        return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates);
     });
     // A click on a date cell opens the editor over it (disabled on a summary, whose dates come from
     // its sub-tasks); a double click in the editor commits it, as leaving the cell does.
@@ -246,7 +249,7 @@ bool CProjMgmtView::InitPlanGrid()
     QTimer::singleShot(0, this, &CProjMgmtView::FitColumns);
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
-    return !g_taskList.IsEmpty();
+    return !m_tasks.IsEmpty();
 }
 
 std::pair<int, int> CProjMgmtView::SelectedRows() const
@@ -264,14 +267,14 @@ void CProjMgmtView::OnIndent()
 {
     const auto [first, last] = SelectedRows();
     m_grid->CommitOpenEditor();
-    CPlanOutline(g_taskList, g_workCalendar, m_resourceRates).Indent(first, last);
+    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).Indent(first, last);
 }
 
 void CProjMgmtView::OnOutdent()
 {
     const auto [first, last] = SelectedRows();
     m_grid->CommitOpenEditor();
-    CPlanOutline(g_taskList, g_workCalendar, m_resourceRates).Outdent(first, last);
+    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).Outdent(first, last);
 }
 
 void CProjMgmtView::OnCollapse()
@@ -287,11 +290,11 @@ void CProjMgmtView::OnExpand()
 void CProjMgmtView::ShowSubtree(bool shown)
 {
     const auto [first, last] = SelectedRows();
-    const qsizetype pos = g_taskList.IndexOfRow(first);
+    const qsizetype pos = m_tasks.IndexOfRow(first);
     if (first != last || pos < 0)
         return;
-    const int level = g_taskList.At(pos).m_nLevel;
-    if (pos + 1 >= g_taskList.Count() || g_taskList.At(pos + 1).m_nLevel <= level)
+    const int level = m_tasks.At(pos).m_nLevel;
+    if (pos + 1 >= m_tasks.Count() || m_tasks.At(pos + 1).m_nLevel <= level)
         return;
     m_model->SetCollapsed(first, !shown);
     ShowCollapsedRows();
@@ -306,7 +309,7 @@ void CProjMgmtView::ShowCollapsedRows()
     // while an outer one hides it.
     std::vector<bool> hidden(size_t(m_model->rowCount()), false);
     int hidingLevel = INT_MAX;
-    for (const CTaskRecord& task : g_taskList) {
+    for (const CTaskRecord& task : m_tasks) {
         if (task.m_nLevel > hidingLevel) {
             if (task.m_nRow >= 1 && task.m_nRow <= int(hidden.size()))
                 hidden[size_t(task.m_nRow - 1)] = true;
@@ -342,7 +345,7 @@ void CProjMgmtView::OnInsertTask()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    if (CPlanRows(g_taskList, g_workCalendar).InsertRow(row))
+    if (CPlanRows(m_tasks, m_calendar, m_project).InsertRow(row))
         SetCurrentRow(row, column);
 }
 
@@ -355,7 +358,7 @@ void CProjMgmtView::OnDeleteTask()
     WaitCursor wait;
     m_grid->CommitOpenEditor();
     CommitProgressDialog progress;
-    if (CPlanRows(g_taskList, g_workCalendar).DeleteRows(first, last, &progress))
+    if (CPlanRows(m_tasks, m_calendar, m_project).DeleteRows(first, last, &progress))
         SetCurrentRow(first, column);
 }
 
@@ -367,14 +370,14 @@ void CProjMgmtView::OnEditCut()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    if (m_clipboard.Cut(g_taskList, g_workCalendar, first, last))
+    if (m_clipboard.Cut(m_tasks, m_calendar, first, last))
         SetCurrentRow(first, column);
 }
 
 void CProjMgmtView::OnEditCopy()
 {
     const auto [first, last] = SelectedRows();
-    m_clipboard.Copy(g_taskList, first, last);
+    m_clipboard.Copy(m_tasks, first, last);
 }
 
 GridPrintSource CProjMgmtView::PrintSource() const
@@ -418,8 +421,8 @@ void CProjMgmtView::OnEditPaste()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(g_taskList, g_workCalendar);
-    if (m_clipboard.Paste(g_taskList, current, current == first ? last : first))
+    const CPlanEditScope command(m_tasks, m_calendar);
+    if (m_clipboard.Paste(m_tasks, current, current == first ? last : first))
         SetCurrentRow(current, column);
 }
 
@@ -437,17 +440,17 @@ void CProjMgmtView::OnUpdateCostFromResources()
     }
     WaitCursor wait;
     CommitProgressDialog progress;
-    const int count = int(g_taskList.Count());
+    const int count = int(m_tasks.Count());
     progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
-    const CPlanEditScope command(g_taskList, g_workCalendar);
-    CScheduleUpkeep(g_taskList, g_workCalendar)
-        .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), [&progress](int done, int of) {
+    const CPlanEditScope command(m_tasks, m_calendar);
+    CScheduleUpkeep(m_tasks, m_calendar)
+        .UpdateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
             progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
             progress.Step(1);
         });
     progress.Finish();
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
 }
 
 void CProjMgmtView::OnDeleteResourceFromProject()
@@ -458,28 +461,27 @@ void CProjMgmtView::OnDeleteResourceFromProject()
     const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
-    const CPlanEditScope command(g_taskList, g_workCalendar);
+    const CPlanEditScope command(m_tasks, m_calendar);
     CommitProgressDialog progress;
-    const int count = int(g_taskList.Count());
+    const int count = int(m_tasks.Count());
     progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
         QStringLiteral("Updating plan"));
-    const bool changed = CScheduleUpkeep(g_taskList, g_workCalendar).DeleteResources(*ids, [&progress](int, int) {
-        progress.Step(1);
-    });
+    const bool changed
+        = CScheduleUpkeep(m_tasks, m_calendar).DeleteResources(*ids, [&progress](int, int) { progress.Step(1); });
     progress.Finish();
     if (changed)
-        openProject().setPlanModified(true);
+        m_project.setPlanModified(true);
 }
 
 void CProjMgmtView::RecomputeDates()
 {
-    if (g_taskList.IsEmpty())
+    if (m_tasks.IsEmpty())
         return;
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(g_taskList, g_workCalendar);
-    CScheduleUpkeep(g_taskList, g_workCalendar).RecomputeDatesFromCalendar();
-    openProject().setPlanModified(true);
+    const CPlanEditScope command(m_tasks, m_calendar);
+    CScheduleUpkeep(m_tasks, m_calendar).RecomputeDatesFromCalendar();
+    m_project.setPlanModified(true);
 }
 
 void CProjMgmtView::FitColumns()
@@ -567,7 +569,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
 {
     WaitCursor wait;
     CommitProgressDialog progress;
-    CPlanCommit commit;
+    CPlanCommit commit(m_project);
     commit.SetProgress(&progress);
     commit.SetRiskLogStep(m_links.riskLogStep.get());
     const CPlanCommit::Outcome outcome = commit.Run();
@@ -583,11 +585,11 @@ bool CProjMgmtView::QuerySavePlan()
         // A plan that was not saved completely keeps its window, so nothing is lost.
         if (CommitPlan() != CPlanCommit::Outcome::Saved)
             return false;
-        g_taskList.Clear();
+        m_tasks.Clear();
         HandOverToTaskList();
         return true;
     case PromptAnswer::No:
-        g_taskList.Clear();
+        m_tasks.Clear();
         return true;
     default:
         return false;
@@ -596,7 +598,7 @@ bool CProjMgmtView::QuerySavePlan()
 
 void CProjMgmtView::ClearDeletedReports()
 {
-    openProject().deletedReports().clear();
+    m_project.deletedReports().clear();
 }
 
 PlanSaveAccess CProjMgmtView::SaveAccess()
@@ -624,7 +626,7 @@ void CProjMgmtView::OnOpenVersion()
     // The server's plan is now the version's: deletions queued against the old one must not reach it.
     ClearDeletedReports();
     m_grid->setUpdatesEnabled(false);
-    PlanLoader().load();
+    PlanLoader(m_project).load();
     InitPlanGrid();
     m_grid->setUpdatesEnabled(true);
     if (document())

@@ -15,6 +15,9 @@
 namespace dravik {
 
 class CGridView;
+class COpenProject;
+class CTaskList;
+class CWorkCalendar;
 
 class CPlanGridModel;
 
@@ -29,7 +32,8 @@ public:
     static const QString kCaption;
     static const QString kSaveQuestion;
 
-    explicit CProjMgmtView(PlanLinks links = {});
+    // The grid of that project's plan.
+    explicit CProjMgmtView(COpenProject& project, PlanLinks links = {});
     ~CProjMgmtView() override;
 
     void onInitialUpdate() override;
@@ -78,7 +82,7 @@ public:
     // The row commands act on the current row; without one they are disabled.
     bool HasCurrentRow() const;
     // Forgets the deletions not yet saved.
-    static void ClearDeletedReports();
+    void ClearDeletedReports();
     // File > Save As Version and File > Open: the plan on the server saved as a version, or replaced
     // by one and then loaded again in place of the plan held here.
     void OnSaveAsVersion();
@@ -106,13 +110,17 @@ private:
     // Opens the task list after the plan window, when View > Task List asked for it.
     void HandOverToTaskList();
 
+    COpenProject& m_project;
+    // The project's task list and working calendar.
+    CTaskList& m_tasks;
+    CWorkCalendar& m_calendar;
     PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;
     QList<ResourceRateRecord> m_resourceRates;
     // The rates are read again when the window is next activated.
     bool m_resourceRatesStale = true;
-    CPlanClipboard m_clipboard;
+    CPlanClipboard m_clipboard{ m_project };
     int m_rowBeforeRefill = 0;
     int m_columnBeforeRefill = -1;
     bool m_bPreviewing = false;

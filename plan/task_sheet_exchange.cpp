@@ -41,9 +41,10 @@ bool HasDuplicate(const TaskPredecessors& preds)
 
 } // namespace
 
-CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar)
+CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project)
     : m_tasks(tasks)
     , m_calendar(calendar)
+    , m_project(project)
 {
 }
 
@@ -137,7 +138,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     if (name.isEmpty())
         return false;
     const CPlanEditScope command(m_tasks, m_calendar);
-    openProject().setPlanModified(true);
+    m_project.setPlanModified(true);
     const qsizetype pos = TaskForRow(values.row);
 
     bool predsStored = false;

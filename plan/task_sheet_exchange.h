@@ -11,6 +11,7 @@
 
 namespace dravik {
 
+class COpenProject;
 class CTaskList;
 class CWorkCalendar;
 
@@ -26,7 +27,8 @@ public:
     // The settings key that makes a new task follow the task in the row above.
     static const QString kDefaultPredecessorKey;
 
-    CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar);
+    // project is the one whose modified flag a confirmed sheet sets.
+    CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project);
 
     // Whether new tasks follow the task above (the user's setting).
     static bool DefaultPredecessorSetting();
@@ -47,6 +49,7 @@ private:
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;
+    COpenProject& m_project;
 };
 
 } // namespace dravik

@@ -1,14 +1,13 @@
 #include "plan/task_sheet_opener.h"
 
+#include "core/open_project.h"
 #include "core/resource_cost.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"
 
 namespace dravik {
 
-bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> typed,
+bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, std::optional<QChar> typed,
     const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys)
 {
     std::optional<QList<ResourceRateRecord>> known;
@@ -17,12 +16,14 @@ bool OpenTaskSheet(QWidget* parent, int row, int column, std::optional<QChar> ty
     else
         known = ReadResourceRates();
 
-    CTaskSheetExchange exchange(g_taskList, g_workCalendar);
+    CTaskList& tasks = project.taskList();
+    const CWorkCalendar& calendar = project.workCalendar();
+    CTaskSheetExchange exchange(tasks, calendar, project);
     TaskSheetValues values = exchange.Open(row, column, typed, CTaskSheetExchange::DefaultPredecessorSetting(), known);
     std::optional<ResourceCosts> costs;
     if (known)
-        costs.emplace(*known, g_taskList, g_workCalendar);
-    CTaskPropSheet sheet(values, g_taskList, g_workCalendar, costs ? &*costs : nullptr, parent);
+        costs.emplace(*known, tasks, calendar);
+    CTaskPropSheet sheet(values, tasks, calendar, costs ? &*costs : nullptr, parent);
     if (typedKeys)
         sheet.TakeTypedKeys(typedKeys);
     const int result = sheet.exec();

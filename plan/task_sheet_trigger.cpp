@@ -11,14 +11,15 @@
 
 namespace dravik {
 
-CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, RatesSource rates)
+CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, COpenProject& project, RatesSource rates)
 {
-    return new CTaskSheetTrigger(grid, std::move(rates));
+    return new CTaskSheetTrigger(grid, project, std::move(rates));
 }
 
-CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, RatesSource rates)
+CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, COpenProject& project, RatesSource rates)
     : QObject(grid)
     , m_grid(grid)
+    , m_project(project)
     , m_rates(std::move(rates))
 {
     grid->installEventFilter(this);
@@ -54,7 +55,7 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
             m_typedKeys = std::make_unique<CTypeAhead>();
         keys = m_typedKeys.get();
     }
-    OpenTaskSheet(m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
+    OpenTaskSheet(m_project, m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
     m_bOpen = false;
     // What was typed after the key that closed the sheet is the grid's, which is there already.
     if (keys)

@@ -14,6 +14,7 @@ namespace dravik {
 
 class CGridView;
 class CTypeAhead;
+class COpenProject;
 
 // Opens the task sheet from the plan grid: a double click on a cell or in a cell editor (the edit
 // committed first), or a key typed in the Task Name or Predecessors column, which becomes the first
@@ -23,18 +24,19 @@ class CTaskSheetTrigger : public QObject {
 public:
     using RatesSource = std::function<QList<ResourceRateRecord>()>;
 
-    // Lives as a child of the grid.
-    static CTaskSheetTrigger* Install(CGridView* grid, RatesSource rates);
+    // Lives as a child of the grid; the sheets it opens edit the project's plan.
+    static CTaskSheetTrigger* Install(CGridView* grid, COpenProject& project, RatesSource rates);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CTaskSheetTrigger(CGridView* grid, RatesSource rates);
+    CTaskSheetTrigger(CGridView* grid, COpenProject& project, RatesSource rates);
     ~CTaskSheetTrigger() override;
     void Open(int modelRow, int column, std::optional<QChar> typed);
 
     CGridView* m_grid;
+    COpenProject& m_project;
     bool m_bOpen = false; // a second double click reaching the grid while the sheet runs
     RatesSource m_rates;
     // The keys typed after the key that opens a sheet, from then until they are all where they were

@@ -2,6 +2,7 @@
 
 #include "core/code_page_check.h"
 #include "core/code_page_gate.h"
+#include "core/open_project.h"
 #include "core/phase_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -32,8 +33,9 @@ const QString CPhasesDlg::kDeleteQuestion
 const QString CPhasesDlg::kSaveChangesQuestion
     = QStringLiteral("The phases or the notes have changed.\nDo you want to save the changes?");
 
-CPhasesDlg::CPhasesDlg(QWidget* parent)
+CPhasesDlg::CPhasesDlg(COpenProject& project, QWidget* parent)
     : QDialog(parent)
+    , m_project(project)
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
     , m_grid(new QTableWidget(this))
@@ -253,7 +255,7 @@ void CPhasesDlg::OnSaveAs()
     const QString path = m_askSavePath(PhasesPage::ProposedName(session().project));
     if (path.isEmpty())
         return;
-    PhasesPage::Save(path, m_now(), m_book.phases());
+    PhasesPage::Save(path, m_now(), m_book.phases(), m_project.projectInfo());
 }
 
 void CPhasesDlg::reject()

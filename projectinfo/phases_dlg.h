@@ -11,6 +11,8 @@ class QTableWidget;
 
 namespace dravik {
 
+class COpenProject;
+
 class CAddPhaseDlg;
 class CRtfEditCtrl;
 class RichTextFormatBar;
@@ -28,7 +30,8 @@ public:
     static const QString kDeleteQuestion; // %1: the phase's name
     static const QString kSaveChangesQuestion;
 
-    explicit CPhasesDlg(QWidget* parent = nullptr);
+    // The phases of that project; their page carries its information.
+    explicit CPhasesDlg(COpenProject& project, QWidget* parent = nullptr);
 
     // Reads the record and fills the dialog (an unreadable record leaves it empty).
     void Load();
@@ -57,6 +60,7 @@ public slots:
     void reject() override;
 
 private:
+    COpenProject& m_project;
     void fillGrid();
     // The serial number in the current row's first column; 0 when it shows none.
     int currentSerial() const;

@@ -27,9 +27,10 @@ public:
     static QString WithExtension(const QString& path);
     static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QDateTime& now, const QList<PhaseRecord>& phases);
-    // Writes the page to the path (with its extension) and offers to open it; false, after saying
-    // so, when the file can't be written.
-    static bool Save(const QString& chosenPath, const QDateTime& now, const QList<PhaseRecord>& phases);
+    // Writes the page (with the project information given) to the path (with its extension) and
+    // offers to open it; false, after saying so, when the file can't be written.
+    static bool Save(
+        const QString& chosenPath, const QDateTime& now, const QList<PhaseRecord>& phases, const CProjectInfo& info);
 };
 
 } // namespace dravik

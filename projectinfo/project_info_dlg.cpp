@@ -23,8 +23,9 @@ const QString CProjectInfoDlg::kSaved = QStringLiteral("The Information has been
 const QString CProjectInfoDlg::kCouldNotSet = QStringLiteral("Could not Set Project Information.\n");
 const QString CProjectInfoDlg::kCouldNotWriteFile = QStringLiteral("Could not open the file for saving.");
 
-CProjectInfoDlg::CProjectInfoDlg(QWidget* parent)
+CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, QWidget* parent)
     : QDialog(parent)
+    , m_project(project)
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
     , m_btnSave(new QPushButton(QStringLiteral("Save Information"), this))
@@ -63,7 +64,7 @@ bool CProjectInfoDlg::Load()
     }
     if (!document.isEmpty())
         m_editor->SetRTF(document);
-    const bool mayEdit = MayEditProjectInfo();
+    const bool mayEdit = MayEditProjectInfo(m_project);
     m_btnSave->setEnabled(!session().project.isEmpty() && mayEdit);
     // Read-only readers keep the formatting bar and Save As File.
     m_editor->setReadOnly(!mayEdit);

@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace dravik {
 
+class COpenProject;
+
 class CRtfEditCtrl;
 class RichTextFormatBar;
 
@@ -22,7 +24,8 @@ public:
     static const QString kCouldNotSet;
     static const QString kCouldNotWriteFile;
 
-    explicit CProjectInfoDlg(QWidget* parent = nullptr);
+    // The information document of that project.
+    explicit CProjectInfoDlg(const COpenProject& project, QWidget* parent = nullptr);
 
     // Reads the document; false, after saying why, when it can't be read (the dialog isn't shown).
     bool Load();
@@ -42,6 +45,7 @@ public slots:
     void OnSaveAsFile();
 
 private:
+    const COpenProject& m_project;
     CRtfEditCtrl* m_editor;
     RichTextFormatBar* m_bar;
     QPushButton* m_btnSave;

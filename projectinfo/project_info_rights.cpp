@@ -12,13 +12,13 @@ constexpr int kLeadersModifyPlan = 0;
 
 } // namespace
 
-bool MayEditProjectInfo()
+bool MayEditProjectInfo(const COpenProject& project)
 {
     switch (session().userRole) {
     case Session::kProjectManager:
         return true;
     case Session::kProjectLeader:
-        return openProject().userRights()[kLeadersModifyPlan];
+        return project.userRights()[kLeadersModifyPlan];
     default:
         return false;
     }

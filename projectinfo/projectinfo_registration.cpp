@@ -14,14 +14,14 @@ void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [] { return !session().project.isEmpty(); },
         [&context] {
-            CProjectInfoDlg dlg(context.dialogParent());
+            CProjectInfoDlg dlg(context.project(), context.dialogParent());
             dlg.run();
         } });
 }
 
-void openProjectPhases(QWidget* parent)
+void openProjectPhases(COpenProject& project, QWidget* parent)
 {
-    CPhasesDlg dlg(parent);
+    CPhasesDlg dlg(project, parent);
     dlg.run();
 }
 

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace dravik {
 
+class COpenProject;
 class CProjMgmtApp;
 class WindowContext;
 
@@ -11,6 +12,6 @@ class WindowContext;
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context);
 
 // The plan window's Project Phases dialog.
-void openProjectPhases(QWidget* parent);
+void openProjectPhases(COpenProject& project, QWidget* parent);
 
 } // namespace dravik

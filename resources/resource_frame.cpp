@@ -45,8 +45,9 @@ QMenu* ResourcesMenu(WindowServices& frame)
 
 } // namespace
 
-CResourceFrame::CResourceFrame(QWidget* parent)
+CResourceFrame::CResourceFrame(COpenProject& project, QWidget* parent)
     : CChildFrame(parent)
+    , m_project(project)
 {
 }
 
@@ -82,8 +83,8 @@ WindowCommands CResourceFrame::windowCommands()
             return {};
         return [resources, member] { (resources->*member)(); };
     };
-    const auto mayChange = [] {
-        return ResourceRules::MayChangeResources(session().project, session().userRole, openProject().userRights());
+    const auto mayChange = [this] {
+        return ResourceRules::MayChangeResources(session().project, session().userRole, m_project.userRights());
     };
     const auto mayExchange = [] { return ResourceRules::MayExchangeResources(session().project, session().userRole); };
     std::function<void()> save;

@@ -4,6 +4,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 class CResourceView;
 
 // The resource list window's frame: always maximised, captioned "Resources". While it is active it
@@ -11,7 +13,8 @@ class CResourceView;
 class CResourceFrame : public CChildFrame {
     Q_OBJECT
 public:
-    explicit CResourceFrame(QWidget* parent = nullptr);
+    // The window of that project's resources.
+    explicit CResourceFrame(COpenProject& project, QWidget* parent = nullptr);
 
     void onActivate(bool active) override;
     WindowCommands windowCommands() override;
@@ -21,6 +24,8 @@ protected:
 
 private:
     CResourceView* resourceView() const;
+
+    COpenProject& m_project;
 };
 
 } // namespace dravik

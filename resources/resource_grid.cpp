@@ -19,8 +19,9 @@
 
 namespace dravik {
 
-CResourceGrid::CResourceGrid(QWidget* parent)
+CResourceGrid::CResourceGrid(COpenProject& project, QWidget* parent)
     : CGridView(parent)
+    , m_project(project)
 {
     setObjectName(QStringLiteral("1001"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,8 +56,8 @@ void CResourceGrid::EditResource(std::optional<QChar> typed)
     const auto setup = ResourceEditing::OpenSheet(m_model->book(), row, typed);
     if (!setup)
         return;
-    CResourcePropSheet sheet(
-        *setup, session().userRole, column, g_projectInfo.start.date(), g_projectInfo.end.date(), this);
+    CResourcePropSheet sheet(*setup, session().userRole, column, m_project.projectInfo().start.date(),
+        m_project.projectInfo().end.date(), this);
     if (m_runSheet(sheet) != QDialog::Accepted)
         return;
     const ResourceSheetResult result = sheet.sheetResult();
@@ -89,8 +90,9 @@ void CResourceGrid::OnDeleteResource()
             if (const auto texts = ReservedRecordIo::read(kAssignmentRecord))
                 assignments = texts->rep;
         QStringList owners;
-        for (qsizetype p = 0; p < g_taskList.Count(); ++p)
-            owners.append(g_taskList.At(p).m_strOwner);
+        const CTaskList& tasks = m_project.taskList();
+        for (qsizetype p = 0; p < tasks.Count(); ++p)
+            owners.append(tasks.At(p).m_strOwner);
         inUse = [assignments, owners](const QString& id) { return IsResourceInUse(assignments, id, owners); };
     }
     const bool deleted

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace dravik {
 
+class COpenProject;
 class CResourcePropSheet;
 class ResourceGridModel;
 
@@ -22,7 +23,8 @@ class CResourceGrid : public CGridView {
 public:
     static constexpr int kDeleteResourceCommand = 32853;
 
-    explicit CResourceGrid(QWidget* parent = nullptr);
+    // The grid of that project's resources: its tasks' owners keep theirs, its dates bound the costs.
+    explicit CResourceGrid(COpenProject& project, QWidget* parent = nullptr);
 
     void setResourceModel(ResourceGridModel* model);
     ResourceGridModel* resourceModel() const { return m_model; }
@@ -48,6 +50,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    COpenProject& m_project;
     ResourceGridModel* m_model = nullptr;
 };
 

@@ -8,12 +8,18 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
+
+#include <memory>
 
 namespace dravik {
 
 void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
 {
-    auto resources = CDocTemplate::create<CResourceDoc, CResourceFrame, CResourceView>(bar::kResourceList);
+    auto resources = std::make_unique<CDocTemplate>(
+        bar::kResourceList, [] { return new CResourceDoc; },
+        [&context] { return new CResourceFrame(context.project()); },
+        [&context] { return new CResourceView(context.project()); });
     resources->setContext(&context);
     app.AddDocTemplate(kViewResourceList, std::move(resources));
 }

@@ -32,8 +32,9 @@ const QString CResourceView::kSaveQuestion
     = QStringLiteral("The resources have been modified,\nDo you want to save the changes?");
 const QString CResourceView::kCaption = QStringLiteral("Resources");
 
-CResourceView::CResourceView()
-    : m_grid(new CResourceGrid(this))
+CResourceView::CResourceView(COpenProject& project)
+    : m_project(project)
+    , m_grid(new CResourceGrid(project, this))
     , m_model(new ResourceGridModel(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -84,11 +85,11 @@ bool CResourceView::Save()
     ResourceSaveProgressDialog progress;
     ResourceCommit commit(server, &progress);
     const ResourceCommit::Context context{ session().project, session().userId, session().userRole,
-        openProject().userRights() };
+        m_project.userRights() };
     const ResourceCommit::Outcome outcome
         = m_model->change([&](ResourceBook& book) { return commit.Run(book, context); });
     if (commit.ratesStale())
-        openProject().announceResourcesSaved();
+        m_project.announceResourcesSaved();
     const bool saved = outcome == ResourceCommit::Outcome::Saved;
     if (saved)
         if (CDocument* doc = document())

@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 class CImportResourceDlg;
 class CResourceGrid;
 class ResourceGridModel;
@@ -18,7 +20,8 @@ public:
     static const QString kSaveQuestion;
     static const QString kCaption; // the frame's caption, "Resources"
 
-    CResourceView();
+    // The resources of that project.
+    explicit CResourceView(COpenProject& project);
 
     void onInitialUpdate() override;
     void onActivateView(bool active) override;
@@ -44,6 +47,7 @@ public:
     std::function<QString(const QString& defaultName)> m_askExportPath;
 
 private:
+    COpenProject& m_project;
     CResourceGrid* m_grid;
     ResourceGridModel* m_model;
 };

@@ -23,14 +23,14 @@ std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context
     });
 }
 
-void registerRiskCommands(CProjMgmtApp& app)
+void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [] {
-                                          CUpdateRiskDbDlg dlg;
+    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [&context] {
+                                          CUpdateRiskDbDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayChangePlan, [] {
-                                          CRiskLogDlg dlg;
+    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayChangePlan, [&context] {
+                                          CRiskLogDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });
 }

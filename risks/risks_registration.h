@@ -10,8 +10,9 @@ class CProjMgmtApp;
 class RiskLogStep;
 class WindowContext;
 
-// Gives the main frame Risk > Update Risk Database and Risk > View Risk Log.
-void registerRiskCommands(CProjMgmtApp& app);
+// Gives the main frame Risk > Update Risk Database and Risk > View Risk Log; their dialogs open over
+// the context's window.
+void registerRiskCommands(CProjMgmtApp& app, WindowContext& context);
 
 // The plan commit's risk step: the risks-occurred dialog and the risk log.
 std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links);

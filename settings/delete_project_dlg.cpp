@@ -12,9 +12,10 @@
 
 namespace dravik {
 
-CDeleteProjectDlg::CDeleteProjectDlg(std::function<void()> closeProjectWindows, QWidget* parent)
+CDeleteProjectDlg::CDeleteProjectDlg(COpenProject& project, std::function<void()> closeProjectWindows, QWidget* parent)
     : QDialog(parent)
     , m_grid(new QTableWidget(this))
+    , m_project(project)
     , m_closeProjectWindows(std::move(closeProjectWindows))
 {
     setObjectName(QString::number(kDialogId));
@@ -81,7 +82,7 @@ void CDeleteProjectDlg::OnDeleteProject()
     const QString id = item ? item->text() : QString();
     if (id.isEmpty())
         return;
-    if (ProjectDeletion::remove(id, m_closeProjectWindows) && !ReadProjects())
+    if (ProjectDeletion::remove(id, m_project, m_closeProjectWindows) && !ReadProjects())
         reject();
 }
 

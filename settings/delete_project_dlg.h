@@ -8,6 +8,8 @@ class QTableWidget;
 
 namespace dravik {
 
+class COpenProject;
+
 // "Delete a project": the server's plans of this program, and a button that deletes the selected one.
 class CDeleteProjectDlg : public QDialog {
     Q_OBJECT
@@ -15,7 +17,8 @@ public:
     static constexpr int kDialogId = 389;
 
     // closeProjectWindows closes the windows of the logged-in project when that one is deleted.
-    explicit CDeleteProjectDlg(std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
+    // Deleting the project logged in to forgets it.
+    CDeleteProjectDlg(COpenProject& project, std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
 
     // Reads the list; false (after telling why) when it can't be read, and then the dialog is not shown.
     bool ReadProjects();
@@ -26,6 +29,7 @@ public:
 
 private:
     QTableWidget* m_grid;
+    COpenProject& m_project;
     std::function<void()> m_closeProjectWindows;
 };
 

@@ -18,16 +18,18 @@
 
 namespace dravik {
 
-CPropPreferenceSheet::CPropPreferenceSheet(WindowServices& frame, const QList<PreferencePage>& pages, QWidget* parent)
+CPropPreferenceSheet::CPropPreferenceSheet(
+    WindowServices& frame, const COpenProject& project, const QList<PreferencePage>& pages, QWidget* parent)
     : QDialog(parent)
     , m_frame(frame)
+    , m_project(project)
     , m_tabs(new QTabWidget(this))
 {
     setWindowTitle(QStringLiteral("Preferences"));
     // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
     m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     const Session& s = session();
-    const UserRights& rights = openProject().userRights();
+    const UserRights& rights = project.userRights();
     for (PreferencePage page : pages) {
         QWidget* widget = nullptr;
         switch (page) {
@@ -88,7 +90,7 @@ void CPropPreferenceSheet::OnOK()
         m_colors->StoreChartColours();
         display = true;
     }
-    if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != openProject().userRights())
+    if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != m_project.userRights())
         PrivilegesStore::write(m_privileges->rights());
     if (m_advanced && m_shown.contains(m_advanced))
         m_advanced->Store();

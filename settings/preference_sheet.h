@@ -11,6 +11,8 @@ class QTabWidget;
 
 namespace dravik {
 
+class COpenProject;
+
 class WindowServices;
 class CPropPrefaList;
 class CPropPrefcList;
@@ -23,7 +25,9 @@ class CPropPrefsList;
 class CPropPreferenceSheet : public QDialog {
     Q_OBJECT
 public:
-    CPropPreferenceSheet(WindowServices& frame, const QList<PreferencePage>& pages, QWidget* parent = nullptr);
+    // The privileges page shows and stores the project's rights.
+    CPropPreferenceSheet(WindowServices& frame, const COpenProject& project, const QList<PreferencePage>& pages,
+        QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* okButton() const { return m_ok; }
@@ -39,6 +43,7 @@ private:
     void onTabChanging(int index);
 
     WindowServices& m_frame;
+    const COpenProject& m_project;
     QTabWidget* m_tabs;
     QPushButton* m_ok = nullptr;
     CPropPreftlist* m_taskList = nullptr;

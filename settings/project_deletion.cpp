@@ -34,7 +34,8 @@ std::optional<QList<ProjectDeletion::Row>> ProjectDeletion::read()
     return rows(records);
 }
 
-bool ProjectDeletion::remove(const QString& projectId, const std::function<void()>& closeProjectWindows)
+bool ProjectDeletion::remove(
+    const QString& projectId, COpenProject& project, const std::function<void()>& closeProjectWindows)
 {
     if (projectId.isEmpty())
         return false;
@@ -59,7 +60,7 @@ bool ProjectDeletion::remove(const QString& projectId, const std::function<void(
     if (!s.project.isEmpty() && s.project.compare(projectId, Qt::CaseInsensitive) == 0) {
         if (closeProjectWindows)
             closeProjectWindows();
-        openProject().reset();
+        project.reset();
         s.project.clear();
     }
     showMessage(QStringLiteral("The project '%1' has been deleted.").arg(projectId), PromptIcon::Information);

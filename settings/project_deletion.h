@@ -10,6 +10,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // File > Delete a Project without its window: which projects it lists and what deleting one does.
 class ProjectDeletion {
 public:
@@ -26,9 +28,10 @@ public:
     static std::optional<QList<Row>> read();
 
     // Asks, then deletes. Only once the server deleted the project the user is logged in to does the
-    // session leave it: closeProjectWindows closes its windows without asking (there is nothing left
-    // to save them to). No, or a refusal, changes nothing. True when the project was deleted.
-    static bool remove(const QString& projectId, const std::function<void()>& closeProjectWindows);
+    // session leave it, and the project is forgotten: closeProjectWindows closes its windows without asking (there is
+    // nothing left to save them to). No, or a refusal, changes nothing. True when the project was deleted.
+    static bool remove(
+        const QString& projectId, COpenProject& project, const std::function<void()>& closeProjectWindows);
 };
 
 } // namespace dravik

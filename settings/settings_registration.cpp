@@ -30,7 +30,7 @@ void RunPreferences(const WindowContext& context, const QList<PreferencePage>& p
     WindowServices* frame = context.services();
     if (!frame)
         return;
-    CPropPreferenceSheet sheet(*frame, pages);
+    CPropPreferenceSheet sheet(*frame, context.project(), pages);
     sheet.exec();
 }
 
@@ -67,7 +67,7 @@ void RunConfigureServer()
 
 void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
-    CDeleteProjectDlg dlg([&app, &context] {
+    CDeleteProjectDlg dlg(context.project(), [&app, &context] {
         app.CloseAllDocuments();
         context.status().setLoginLine(QStringLiteral("       "));
     });
@@ -81,8 +81,10 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
     session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
-    app.AddFrameCommand(WindowCommand{ cmd::kPreferences, QString(), {},
-        [&context] { RunPreferences(context, PreferencePages::forMenu(session().userRole, openProject().userRights())); } });
+    app.AddFrameCommand(WindowCommand{
+        cmd::kPreferences, QString(), {}, [&context] {
+            RunPreferences(context, PreferencePages::forMenu(session().userRole, context.project().userRights()));
+        } });
     app.AddFrameCommand(WindowCommand{
         cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });

@@ -879,8 +879,7 @@ void CMainFrame::OnLogin()
 
 void CMainFrame::LoadProjectPlan()
 {
-    PlanLoader loader;
-    loader.load();
+    PlanLoader(m_context.project()).load();
 }
 
 } // namespace dravik

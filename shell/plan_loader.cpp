@@ -154,8 +154,8 @@ qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
 
 } // namespace
 
-PlanLoader::PlanLoader()
-    : PlanLoader(openProject().taskList(), openProject().deletedReports(), session().userRole)
+PlanLoader::PlanLoader(COpenProject& project)
+    : PlanLoader(project.taskList(), project.deletedReports(), session().userRole)
 {
 }
 

@@ -9,6 +9,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // Replaces the task list by the session project's plan as stored on the server: the predecessor
 // links, every record of the project, the tasks among them in task-number order without duplicates,
 // their links resolved to task numbers and names, and the resource assignments of record 100003.
@@ -24,8 +26,9 @@ public:
     // A project of this program holds at least its ten reserved records.
     static constexpr int kReservedRecordCount = 10;
 
-    // The open project's list and deleted reports, for the signed-in user's role.
-    PlanLoader();
+    // The project's list and deleted reports, for the signed-in user's role (the session's, as the
+    // load's server and user are).
+    explicit PlanLoader(COpenProject& project);
     // Fills list; the report numbers of duplicate task records are added to deletedReports (they go
     // to the server as deletions at the next save); userRole picks the reminder each task shows.
     PlanLoader(CTaskList& list, QList<int>& deletedReports, int userRole);

@@ -14,6 +14,9 @@ public:
 
     explicit CSplashDlg(QWidget* parent = nullptr, int showMs = kShowMs);
 
+    // Returns once the splash has closed, however early its time ran out.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/open_project.h"
 #include "shell/status_text.h"
 #include "shell/toolbar_choices.h"
 
@@ -7,7 +8,6 @@ class QWidget;
 
 namespace dravik {
 
-class COpenProject;
 class WindowServices;
 
 // What a window family is handed when the program registers it: the toolbar choices, the status bar
@@ -22,6 +22,9 @@ public:
     CToolBarChoices& choices() { return m_choices; }
     CStatusText& status() { return m_status; }
     COpenProject& project() const { return m_project; }
+    // The open project's task list and working calendar, as its windows share them.
+    CTaskList& taskList() const { return m_project.taskList(); }
+    CWorkCalendar& workCalendar() const { return m_project.workCalendar(); }
     WindowServices* services() const { return m_services; }
     // The window dialogs open over; null without a main frame.
     QWidget* dialogParent() const;

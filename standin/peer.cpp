@@ -14,28 +14,30 @@ namespace standin {
 Peer::Peer(int socket, PeerLimits limits)
     : socket_(socket)
     , limits_(limits)
-    , deadline_(Clock::now() + limits.openingTimeout)
+    , timeLeft_(limits.openingTimeout)
 {
 }
 
 void Peer::startRequest()
 {
-    deadline_ = Clock::now() + limits_.requestTimeout;
+    timeLeft_ = limits_.requestTimeout;
 }
 
 void Peer::earn(std::size_t bytes)
 {
-    deadline_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
+    timeLeft_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
 }
 
 void Peer::waitFor(short events)
 {
     pollfd p{ socket_, events, 0 };
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(timeLeft_).count();
         if (left <= 0)
             throw PeerGone("client ran out of time");
+        const auto started = Clock::now();
         const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        timeLeft_ -= std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
         if (n > 0)
             return;
         if (n < 0 && errno != EINTR)

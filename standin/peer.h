@@ -35,8 +35,9 @@ private:
 
 struct PeerLimits {
     // From accept until the request record is whole, and then for the rest of the exchange. Each is
-    // one deadline, not a wait per byte: a client trickling bytes is cut off as surely as a silent
-    // one. Bytes that move earn a little more time (Peer::kAllowancePerKiB).
+    // one allowance for all the waits on the client together, not a wait per byte: a client
+    // trickling bytes is cut off as surely as a silent one. Bytes that move earn a little more time
+    // (Peer::kAllowancePerKiB).
     std::chrono::milliseconds openingTimeout{ 30'000 };
     std::chrono::milliseconds requestTimeout{ 30'000 };
     std::int64_t maxBlockBytes = 64LL << 20; // largest block taken from a client
@@ -124,7 +125,9 @@ private:
 
     int socket_;
     PeerLimits limits_;
-    Clock::time_point deadline_;
+    // Only the time spent waiting on the client is taken from it: the stand-in's own work (a password
+    // hash, a wait for the write lock) on a loaded machine is not the client's slowness.
+    std::chrono::microseconds timeLeft_;
     ombrix::Bytes pending_;
     bool recording_ = false;
     Transcript transcript_; // what is being recorded, or what is being replayed

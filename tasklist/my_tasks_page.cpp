@@ -3,6 +3,7 @@
 #include "core/html_page.h"
 #include "core/desktop_actions.h"
 #include "core/html_tables.h"
+#include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
@@ -66,11 +67,11 @@ CHtmlPage MyTasksPage::Build(const QString& project, const QString& userId, cons
     return page;
 }
 
-bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now)
+bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now, COpenProject& project)
 {
     const QString path = WithExtension(chosenPath);
     const Session& s = session();
-    const CHtmlPage page = Build(s.project, s.userId, g_projectInfo, now);
+    const CHtmlPage page = Build(s.project, s.userId, project.projectInfo(), now, project.taskList());
     if (!page.save(path)) {
         showMessage(kCouldNotOpen, PromptIcon::Information);
         return false;

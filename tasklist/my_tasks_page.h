@@ -9,6 +9,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 // The "My Tasks" page: the project's heading, its information and the tasks assigned to the user.
 class MyTasksPage {
 public:
@@ -21,11 +23,11 @@ public:
     static QString WithExtension(const QString& path);
 
     static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
-        const QDateTime& now, const CTaskList& tasks = g_taskList);
+        const QDateTime& now, const CTaskList& tasks);
 
-    // Builds the page of the session's user and project and writes it; a file that can't be written
-    // is reported and nothing claims it was saved. Then offers to open it. False when not written.
-    static bool Save(const QString& chosenPath, const QDateTime& now);
+    // Builds the page of the session's user and the project's tasks and information, and writes it; a file that can't
+    // be written is reported and nothing claims it was saved. Then offers to open it. False when not written.
+    static bool Save(const QString& chosenPath, const QDateTime& now, COpenProject& project);
 };
 
 } // namespace dravik

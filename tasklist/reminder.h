@@ -34,6 +34,6 @@ struct ReminderChoice {
 // the row and into every task of the list with the row's report number. False when the server
 // refused (it has said why); then nothing changed. changedTasks tells whether the list changed;
 // a view over the list may have rebuilt its rows by then, so row is not touched after the list.
-bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list = g_taskList);
+bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list);
 
 } // namespace dravik

@@ -3,6 +3,7 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
 #include "tasklist/task_list_doc.h"
 #include "tasklist/task_list_frame.h"
 #include "tasklist/task_list_view.h"
@@ -15,7 +16,7 @@ void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, const T
 {
     auto list = std::make_unique<CDocTemplate>(
         bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
-        [links] { return new CTaskListView(links); });
+        [&context, links] { return new CTaskListView(context.project(), links); });
     list->setContext(&context);
     app.AddDocTemplate(kViewTaskList, std::move(list));
 }

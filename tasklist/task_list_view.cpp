@@ -41,8 +41,9 @@ constexpr int kIconAreaWidth = 14;
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
-CTaskListView::CTaskListView(TaskListLinks links)
-    : m_list(new CListViewEx(this))
+CTaskListView::CTaskListView(COpenProject& project, TaskListLinks links)
+    : m_project(project)
+    , m_list(new CListViewEx(this))
     , m_model(new CTaskListModel(taskModel(), this))
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_links(std::move(links))
@@ -111,7 +112,7 @@ void CTaskListView::onInitialUpdate()
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
     LoadColumnWidths();
-    if (!g_taskList.IsEmpty())
+    if (!m_project.taskList().IsEmpty())
         FillList(QStringLiteral("-1"));
     else
         OnRefresh();
@@ -201,7 +202,7 @@ void CTaskListView::OnRefresh()
     if (WindowServices* frame = frameServices())
         frame->LoadProjectPlan();
     else
-        PlanLoader().load();
+        PlanLoader(m_project).load();
     m_bReloading = false;
     FillList(focused);
 }
@@ -301,7 +302,7 @@ void CTaskListView::OnSetReminder()
         return;
     bool changedTasks = false;
     WaitCursor wait;
-    if (!ApplyReminder(item, reminder, changedTasks) || changedTasks)
+    if (!ApplyReminder(item, reminder, changedTasks, m_project.taskList()) || changedTasks)
         return;
     // No task shares it (the task is not on the server yet): only the row shows it.
     m_model->item(row).m_tReminder = item.m_tReminder;
@@ -316,7 +317,7 @@ void CTaskListView::OnSaveMyTasksHtml()
     if (path.isEmpty())
         return;
     WaitCursor wait;
-    MyTasksPage::Save(path, m_now());
+    MyTasksPage::Save(path, m_now(), m_project);
 }
 
 bool CTaskListView::eventFilter(QObject* watched, QEvent* event)

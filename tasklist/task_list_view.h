@@ -14,6 +14,7 @@ class QMenu;
 namespace dravik {
 
 class CListViewEx;
+class COpenProject;
 class CTaskListModel;
 
 // The task list window's view: every task of the plan as a row, in plan order, with the columns the
@@ -24,7 +25,8 @@ class CTaskListView : public CView {
 public:
     static const QString kCaption; // "Task List"
 
-    explicit CTaskListView(TaskListLinks links = {});
+    // The list of that project's tasks.
+    explicit CTaskListView(COpenProject& project, TaskListLinks links = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;
@@ -76,6 +78,7 @@ private:
     void ApplyColumnWidths();
     double WidthScale() const;
 
+    COpenProject& m_project;
     CListViewEx* m_list;
     CTaskListModel* m_model;
     QList<int> m_widths;

@@ -36,8 +36,10 @@ CChildFrame* frameOf(QWidget* widget)
 
 const QString CModifyStatus::kCaption = QStringLiteral("Modify Status : ");
 
-CModifyStatus::CModifyStatus(const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent)
+CModifyStatus::CModifyStatus(
+    CTaskList& tasks, const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent)
     : QWidget(parent)
+    , m_tasks(tasks)
     , m_task(task)
     , m_comment(std::move(comment))
     , m_pName(new QLabel(this))
@@ -159,7 +161,7 @@ bool CModifyStatus::OnOK()
     StatusCommit::Outcome outcome;
     {
         WaitCursor wait;
-        outcome = StatusCommit(trackingServer(), g_taskList, attachmentFolder()).run(change);
+        outcome = StatusCommit(trackingServer(), m_tasks, attachmentFolder()).run(change);
     }
     if (outcome != StatusCommit::Outcome::Committed)
         return false;

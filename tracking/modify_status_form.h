@@ -14,6 +14,7 @@ class QPushButton;
 namespace dravik {
 
 class AttachmentChoice;
+class CTaskList;
 
 // The Modify Status form above the comment of a status change window: the task's name, the files
 // chosen to attach, the new status; Attach, Status, OK, Cancel and Help. OK commits the change
@@ -23,7 +24,9 @@ class CModifyStatus : public QWidget {
 public:
     static const QString kCaption; // "Modify Status : "
 
-    CModifyStatus(const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent = nullptr);
+    // A committed change is stored into the task's records in tasks.
+    CModifyStatus(
+        CTaskList& tasks, const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent = nullptr);
 
     const TaskReportSubject& task() const { return m_task; }
     int oldStatus() const { return m_nOldStatus; }
@@ -52,6 +55,7 @@ public:
 private:
     void showStatus(const QString& text);
 
+    CTaskList& m_tasks;
     TaskReportSubject m_task;
     std::function<QString()> m_comment;
     int m_nOldStatus = 0;

@@ -1,5 +1,6 @@
 #include "tracking/task_report_view.h"
 
+#include "core/open_project.h"
 #include "core/session.h"
 #include "core/status_change_rule.h"
 #include "shell/command_ids.h"
@@ -23,8 +24,9 @@ namespace dravik {
 
 const QString CTaskReportView::kReportCaption = QStringLiteral("Task Detailed Info : ");
 
-CTaskReportView::CTaskReportView(const TrackingLinks& links)
-    : m_pText(new CDetailTextEdit)
+CTaskReportView::CTaskReportView(COpenProject& project, const TrackingLinks& links)
+    : m_project(project)
+    , m_pText(new CDetailTextEdit)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +87,7 @@ void CTaskReportView::buildStatusChange()
         templatePath = frame->dvkFolder() + u'/' + QLatin1String(reporttext::kResponseTemplateFile);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_pForm = new CModifyStatus(
-        currentTaskReport().task, [this] { return text(); }, splitter);
+        m_project.taskList(), currentTaskReport().task, [this] { return text(); }, splitter);
     splitter->addWidget(m_pForm);
     splitter->addWidget(m_pText);
     splitter->setStretchFactor(0, 0);

@@ -13,6 +13,7 @@
 namespace dravik {
 
 class CDetailTextEdit;
+class COpenProject;
 class CModifyStatus;
 class CReadTaskDetailsBar;
 
@@ -25,7 +26,8 @@ class CTaskReportView : public CView {
 public:
     static const QString kReportCaption; // "Task Detailed Info : "
 
-    explicit CTaskReportView(const TrackingLinks& links = {});
+    // A status change window changes that project's tasks.
+    explicit CTaskReportView(COpenProject& project, const TrackingLinks& links = {});
 
     void onInitialUpdate() override;
 
@@ -70,6 +72,7 @@ private:
     void updateBar();
 
     int m_nWindowKind = 0;
+    COpenProject& m_project;
     TaskReportSubject m_task;
     CDetailTextEdit* m_pText = nullptr;
     CReadTaskDetailsBar* m_pBar = nullptr;

@@ -3,6 +3,7 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
 #include "tracking/task_report_frame.h"
 #include "tracking/task_report_view.h"
 
@@ -14,7 +15,7 @@ void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, const T
 {
     auto reports = std::make_unique<CDocTemplate>(
         bar::kTaskList, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
-        [links] { return new CTaskReportView(links); });
+        [&context, links] { return new CTaskReportView(context.project(), links); });
     reports->setContext(&context);
     app.AddDocTemplate(kViewTaskReport, std::move(reports));
 }

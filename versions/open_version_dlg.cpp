@@ -20,12 +20,12 @@ constexpr int kDeleteId = 3;
 
 const QString COpenVersionDlg::kCaption = QStringLiteral("Open Version");
 
-COpenVersionDlg::COpenVersionDlg(QWidget* parent)
+COpenVersionDlg::COpenVersionDlg(COpenProject& project, QWidget* parent)
     : QDialog(parent)
     , m_wait(this)
     , m_flow(
-          [this] {
-              CSaveVersionDlg save(this);
+          [this, &project] {
+              CSaveVersionDlg save(project, this);
               return save.exec() == Accepted;
           },
           &m_wait)

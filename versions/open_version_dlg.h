@@ -10,6 +10,8 @@ class QLineEdit;
 
 namespace dravik {
 
+class COpenProject;
+
 // "Open Version" (dialog 162): the project's versions, one of which replaces the project's tasks on
 // the server; versions can be deleted here too.
 class COpenVersionDlg : public QDialog {
@@ -17,7 +19,8 @@ class COpenVersionDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    explicit COpenVersionDlg(QWidget* parent = nullptr);
+    // The versions of that project's plan; a save before the open saves it.
+    explicit COpenVersionDlg(COpenProject& project, QWidget* parent = nullptr);
 
     // Lists the versions; false when there are none (the user has been told).
     bool Initialise();

@@ -1,7 +1,9 @@
 #include "versions/project_add.h"
 
 #include "core/code_page_check.h"
+#include "core/open_project.h"
 #include "core/project_info_record.h"
+#include "core/session.h"
 #include "core/project_info_text.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -32,16 +34,18 @@ std::optional<QList<ProjectDetailsRecord>> ReadProjects()
 
 const QString CProjectAdd::kDetailsCaption = QStringLiteral("Project Details");
 
-CProjectAdd::CProjectAdd(const QString& caption, QWidget* parent, std::optional<QList<ProjectDetailsRecord>> projects)
+CProjectAdd::CProjectAdd(
+    const QString& caption, COpenProject& project, QWidget* parent, std::optional<QList<ProjectDetailsRecord>> projects)
     : QDialog(parent)
+    , m_projectInfo(project.projectInfo())
 {
     setWindowTitle(caption);
-    const bool mayEdit = ProjectDetailsRules::mayEdit();
+    const bool mayEdit = ProjectDetailsRules::mayEdit(session().userRole, project.userRights());
     if (!projects)
         projects = ReadProjects();
-    m_info = new CInfoPage(g_projectInfo, mayEdit, this);
-    m_details = new CDetailsPage(g_projectInfo, mayEdit, projects, this);
-    m_contract = new CContPage(g_projectInfo, mayEdit, this);
+    m_info = new CInfoPage(m_projectInfo, mayEdit, this);
+    m_details = new CDetailsPage(m_projectInfo, mayEdit, projects, this);
+    m_contract = new CContPage(m_projectInfo, mayEdit, this);
 
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
@@ -75,7 +79,7 @@ void CProjectAdd::OnOK()
 {
     // What the project-information text can't carry is refused before anything is stored; the pages
     // keep what was typed.
-    CProjectInfo candidate = g_projectInfo;
+    CProjectInfo candidate = m_projectInfo;
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
             page->Store(candidate);
@@ -91,9 +95,9 @@ void CProjectAdd::OnOK()
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
-            page->Store(g_projectInfo);
+            page->Store(m_projectInfo);
     // What the sheet shows next is what the server keeps, so nothing is asked about twice.
-    KeepStoredForm(g_projectInfo);
+    KeepStoredForm(m_projectInfo);
     accept();
 }
 

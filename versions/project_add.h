@@ -9,11 +9,13 @@ class QTabWidget;
 
 namespace dravik {
 
+class COpenProject;
+
 class CInfoPage;
 class CDetailsPage;
 class CContPage;
 
-// The Project Details sheet: its Information, Details and Contract pages show g_projectInfo and,
+// The Project Details sheet: its Information, Details and Contract pages show the project information and,
 // at OK, store into it what changed on the pages the user looked at.
 class CProjectAdd : public QDialog {
     Q_OBJECT
@@ -21,13 +23,14 @@ public:
     static const QString kDetailsCaption;
 
     // projects: the server's project list for the Details page's choice; nullopt reads it.
-    explicit CProjectAdd(const QString& caption, QWidget* parent = nullptr,
+    // The sheet over the project's information, editable as its rights let the session's user.
+    explicit CProjectAdd(const QString& caption, COpenProject& project, QWidget* parent = nullptr,
         std::optional<QList<ProjectDetailsRecord>> projects = std::nullopt);
 
     void setClock(const std::function<QDate()>& today);
     void setAskNote(const CProjectPage::AskNote& ask);
 
-    // OK: the pages shown store into g_projectInfo.
+    // OK: the pages shown store into the project's information.
     void OnOK();
 
     QTabWidget* tabs() const { return m_tabs; }
@@ -36,6 +39,7 @@ public:
     CContPage* contractPage() const { return m_contract; }
 
 private:
+    CProjectInfo& m_projectInfo;
     QTabWidget* m_tabs;
     CInfoPage* m_info;
     CDetailsPage* m_details;

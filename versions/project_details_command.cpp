@@ -1,5 +1,6 @@
 #include "versions/project_details_command.h"
 
+#include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -13,32 +14,34 @@ namespace dravik {
 
 const QString ProjectDetailsCommand::kSaveFailed = QStringLiteral("The project details could not be saved.\n");
 
-void ProjectDetailsCommand::BringDatesToPlan()
+void ProjectDetailsCommand::BringDatesToPlan(COpenProject& project)
 {
     QDateTime start, end;
-    if (!GetPlannedSpan(start, end))
+    if (!GetPlannedSpan(start, end, project.taskList()))
         return;
-    if (start.isValid() && start != g_projectInfo.start) {
-        g_projectInfo.start = start;
-        g_projectInfo.modified = true;
+    CProjectInfo& info = project.projectInfo();
+    if (start.isValid() && start != info.start) {
+        info.start = start;
+        info.modified = true;
     }
-    if (end.isValid() && end != g_projectInfo.end) {
-        g_projectInfo.end = end;
-        g_projectInfo.modified = true;
+    if (end.isValid() && end != info.end) {
+        info.end = end;
+        info.modified = true;
     }
 }
 
-void ProjectDetailsCommand::Run(const std::function<bool()>& runSheet, WaitIndicator* wait)
+void ProjectDetailsCommand::Run(COpenProject& project, const std::function<bool()>& runSheet, WaitIndicator* wait)
 {
-    BringDatesToPlan();
-    if (!runSheet || !runSheet() || !g_projectInfo.modified)
+    BringDatesToPlan(project);
+    CProjectInfo& info = project.projectInfo();
+    if (!runSheet || !runSheet() || !info.modified)
         return;
     int result = 0;
     WaitScope waiting(wait);
     const bool saved = SaveProjectInfo(&result);
     waiting.end();
     if (saved) {
-        g_projectInfo.modified = false;
+        info.modified = false;
         return;
     }
     // The lock has been told already; any other refusal would otherwise go unseen, and the

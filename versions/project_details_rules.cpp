@@ -27,11 +27,6 @@ bool ProjectDetailsRules::mayEdit(int userRole, const UserRights& rights)
     return userRole == Session::kProjectManager || (userRole == Session::kProjectLeader && rights[kLeadersModifyPlan]);
 }
 
-bool ProjectDetailsRules::mayEdit()
-{
-    return mayEdit(session().userRole, openProject().userRights());
-}
-
 QString ProjectDetailsRules::marker(NoteField field)
 {
     switch (field) {

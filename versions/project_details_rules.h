@@ -31,8 +31,6 @@ public:
     static const QString kNoneSelected;
 
     static bool mayEdit(int userRole, const UserRights& rights);
-    // For the session's user and the open project's rights.
-    static bool mayEdit();
 
     // The line that opens a note on the field, before its date.
     static QString marker(NoteField field);

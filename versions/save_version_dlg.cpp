@@ -36,10 +36,10 @@ public:
 
 const QString CSaveVersionDlg::kCaption = QStringLiteral("Save Project Plan");
 
-CSaveVersionDlg::CSaveVersionDlg(QWidget* parent)
+CSaveVersionDlg::CSaveVersionDlg(COpenProject& project, QWidget* parent)
     : QDialog(parent)
     , m_wait(this)
-    , m_flow(&m_wait)
+    , m_flow(project, &m_wait)
 {
     setObjectName(QStringLiteral("161"));
     setWindowTitle(kCaption);

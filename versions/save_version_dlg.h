@@ -13,6 +13,8 @@ class QRadioButton;
 
 namespace dravik {
 
+class COpenProject;
+
 // "Save Project Plan" (dialog 161): the plan on the server saved as the baseline, as a new version
 // or over an existing one.
 class CSaveVersionDlg : public QDialog {
@@ -20,7 +22,7 @@ class CSaveVersionDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    explicit CSaveVersionDlg(QWidget* parent = nullptr);
+    explicit CSaveVersionDlg(COpenProject& project, QWidget* parent = nullptr);
 
     // Reads the versions and sets the controls up; false when the versions can't be read.
     bool Initialise();

@@ -34,8 +34,9 @@ void ReportFailure(const QString& lead, int result)
 
 } // namespace
 
-SaveVersionFlow::SaveVersionFlow(WaitIndicator* wait)
-    : m_wait(wait)
+SaveVersionFlow::SaveVersionFlow(COpenProject& project, WaitIndicator* wait)
+    : m_project(project)
+    , m_wait(wait)
 {
 }
 
@@ -105,7 +106,7 @@ bool SaveVersionFlow::SaveBaseline()
     showMessage(kBaselineSaved, PromptIcon::Information);
     // The plan commit collects its changes for the risk log from now on.
     WriteBaselineFlag(true);
-    openProject().setBaselineSaved(true);
+    m_project.setBaselineSaved(true);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class COpenProject;
+
 class WaitIndicator;
 
 // Saving the plan held on the server as a version: the baseline, a new named version, or over an
@@ -27,7 +29,8 @@ public:
     static const QString kVersionFailed;
     static const QString kChooseVersion;
 
-    explicit SaveVersionFlow(WaitIndicator* wait = nullptr);
+    // Saves versions of that project's plan; a new baseline is noted in it.
+    explicit SaveVersionFlow(COpenProject& project, WaitIndicator* wait = nullptr);
 
     // Reads the versions; false when they can't be read (the dialog then ends at once).
     bool Load();
@@ -49,6 +52,7 @@ private:
     bool SaveBaseline();
     bool SaveNamed(const QString& name, const QString& description, bool create);
 
+    COpenProject& m_project;
     WaitIndicator* m_wait;
     VersionList m_versions;
 };

@@ -4,6 +4,7 @@
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_command.h"
+#include "shell/window_context.h"
 #include "versions/open_version_dlg.h"
 #include "versions/project_add.h"
 #include "versions/project_details_command.h"
@@ -18,15 +19,15 @@ namespace dravik {
 
 namespace {
 
-bool RunSaveVersionDialog(QWidget* parent)
+bool RunSaveVersionDialog(COpenProject& project, QWidget* parent)
 {
-    CSaveVersionDlg dlg(parent);
+    CSaveVersionDlg dlg(project, parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
-bool RunOpenVersionDialog(QWidget* parent)
+bool RunOpenVersionDialog(COpenProject& project, QWidget* parent)
 {
-    COpenVersionDlg dlg(parent);
+    COpenVersionDlg dlg(project, parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -37,30 +38,31 @@ public:
     void hide() override { QApplication::restoreOverrideCursor(); }
 };
 
-bool RunProjectDetailsSheet()
+bool RunProjectDetailsSheet(COpenProject& project)
 {
-    CProjectAdd sheet(CProjectAdd::kDetailsCaption);
+    CProjectAdd sheet(CProjectAdd::kDetailsCaption, project);
     return sheet.exec() == QDialog::Accepted;
 }
 
 } // namespace
 
-bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent)
+bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::Run(plan, [parent] { return RunSaveVersionDialog(parent); });
+    return VersionCommands::Run(plan, [&project, parent] { return RunSaveVersionDialog(project, parent); });
 }
 
-bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, QWidget* parent)
+bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::Run(plan, [parent] { return RunOpenVersionDialog(parent); });
+    return VersionCommands::Run(plan, [&project, parent] { return RunOpenVersionDialog(project, parent); });
 }
 
-void registerVersionCommands(CProjMgmtApp& app)
+void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [] { return !session().project.isEmpty(); },
-        [] {
+        [&context] {
             SaveCursor cursor;
-            ProjectDetailsCommand::Run(RunProjectDetailsSheet, &cursor);
+            ProjectDetailsCommand::Run(
+                context.project(), [&context] { return RunProjectDetailsSheet(context.project()); }, &cursor);
         } });
 }
 

@@ -199,9 +199,11 @@ const StorePath kPaths[] = {
                 CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit().Run();
+            CPlanCommit(dravik::openProject()).Run();
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ServerName(g_taskList.At(FirstTask()).m_nReportNo); },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            return ServerName(g_taskList.At(FirstTask()).m_nReportNo);
+        },
         QStringLiteral(", Task Name: ") },
     { "Resource",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -237,7 +239,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
-                CalendarStore::LoadOutcome::Loaded);
+                CalendarStore::LoadOutcome::Loaded, dravik::openProject());
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
@@ -254,7 +256,9 @@ const StorePath kPaths[] = {
             change.comment = kTyped;
             StatusCommit(server, g_taskList, folder).run(change);
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo); },
+        [](apptest::Program&, const testsupport::TempDir&) {
+            return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo);
+        },
         QStringLiteral("Status comment: ") },
     { "Import",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -282,7 +286,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Body: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CPhasesDlg dlg;
+            CPhasesDlg dlg(dravik::openProject());
             dlg.Load();
             dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
                 phase.nameBox()->setText(kTyped);
@@ -297,8 +301,8 @@ const StorePath kPaths[] = {
     { "ProjectDetails",
         [](apptest::Program&, const testsupport::TempDir&) {
             GetProjectInfo();
-            ProjectDetailsCommand::Run([] {
-                CProjectAdd sheet(CProjectAdd::kDetailsCaption);
+            ProjectDetailsCommand::Run(dravik::openProject(), [] {
+                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject());
                 sheet.infoPage()->nameEdit()->setText(kTyped);
                 sheet.OnOK();
                 return sheet.result() == QDialog::Accepted;
@@ -308,7 +312,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Project Details, Name: ") },
     { "Version",
         [](apptest::Program&, const testsupport::TempDir&) {
-            SaveVersionFlow flow;
+            SaveVersionFlow flow(dravik::openProject());
             flow.Load();
             flow.Save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
         },
@@ -403,7 +407,7 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
     const StorePath& path = GetParam();
     apptest::Program program;
     testsupport::TempDir dir;
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_GE(FirstTask(), 0);
     program.prompt.clear();
 
@@ -449,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, StoredText, testing::ValuesIn(kPaths),
 TEST(CodePageGate, AStoreThatDoesNotAskIsRefused)
 {
     apptest::Program program;
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_GE(FirstTask(), 0);
     const QString unasked = QStringLiteral("Forgotten \u0416 \u6F22");
     const QString versions = Versions();

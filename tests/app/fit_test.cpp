@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "calendar/calendar_store.h"
+#include "core/open_project.h"
 #include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
 #include "gantt/gantt_chart_pane.h"
@@ -243,8 +244,8 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     holidays.monthly.append({ 4, { 1, 1, 1, 1, 1, 1 }, QString() });
     holidays.dated.append({ 30, 9, 2026, QString() });
     holidays.yearly.append({ 9, 30, QString() });
-    ASSERT_EQ(dravik::CalendarStore::Save(
-                  dravik::HolidayCalendarText::Write(holidays), dravik::CalendarStore::LoadOutcome::Loaded),
+    ASSERT_EQ(dravik::CalendarStore::Save(dravik::HolidayCalendarText::Write(holidays),
+                  dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;
     bool sideways = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_import.h"
+#include "core/open_project.h"
 #include "core/ansi_text_file.h"
 #include "core/gzip_file.h"
 #include "core/prompt.h"
@@ -108,7 +109,7 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             true },
         { "calendar file", "holidays.cal",
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                CalendarImport import;
+                CalendarImport import(dravik::openProject());
                 return Outcome{ !import.OpenFile(path), Shown(prompt) };
             },
             true },

@@ -3,6 +3,7 @@
 #include "calendar/calendar_registration.h"
 #include "calendar/holiday_comment_dlg.h"
 #include "calendar/import_calendar_dlg.h"
+#include "core/open_project.h"
 #include "core/save_file_name.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
@@ -42,7 +43,7 @@ TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
 {
     stored() = "<CALENDER>\n<YEARLY>\n<5,14,Feast>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,1,1,1,1,1,Sat>\n<ENDMONTHLY>\n"
                "<OTHER>\n<5,4,2026,Fair>\n<ENDOTHER>\n<ENDCALENDER>\n";
-    CCalendarConfigDlg dlg(nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
     QAbstractItemModelTester tester(dlg.holidayList()->model());
     dlg.LoadCalendar();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Calender"));
@@ -60,7 +61,7 @@ TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
 
 TEST_F(CalendarDialogTest, TheBoxesFollowThePanelsDay)
 {
-    CCalendarConfigDlg dlg(nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.editor().ClickCell(MonthGrid::CodeOf(IndexOfDay(dlg, 5)));
     dlg.Refresh();
@@ -90,7 +91,7 @@ TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
 {
     stored() = "<CALENDER>\n<YEARLY>\n<5,14,<b>x</b> & <i>y</i>>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n"
                "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
-    CCalendarConfigDlg dlg(nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     QLabel* cell = dlg.dayCell(IndexOfDay(dlg, 14));
@@ -107,7 +108,7 @@ TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
 
 TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
 {
-    CCalendarConfigDlg dlg(nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     state.writeResult = -1000;
@@ -123,7 +124,7 @@ TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
 TEST_F(CalendarDialogTest, CancelStoresNothing)
 {
     stored() = calendartest::kEmptyCalendar;
-    CCalendarConfigDlg dlg(nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     prompt.answerText(QStringLiteral("x"));
@@ -144,7 +145,7 @@ TEST_F(CalendarDialogTest, TheCommentBoxTakesAtMost79Characters)
 
 TEST_F(CalendarDialogTest, ImportDialogPreviewsTheFileAsATree)
 {
-    CImportCalendarDlg dlg;
+    CImportCalendarDlg dlg(dravik::openProject());
     QAbstractItemModelTester tester(dlg.tree()->model());
     ASSERT_EQ(dlg.tree()->topLevelItemCount(), 1);
     QTreeWidgetItem* root = dlg.tree()->topLevelItem(0);

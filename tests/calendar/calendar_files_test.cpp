@@ -1,5 +1,6 @@
 #include "calendar/calendar_exchange.h"
 #include "calendar/calendar_import.h"
+#include "core/open_project.h"
 #include "core/ansi_text_file.h"
 #include "core/work_calendar.h"
 #include "tests/support/temp_dir.h"
@@ -53,7 +54,7 @@ TEST_F(CalendarFilesTest, AnExportedCalendarImportsAsTheSameBytes)
     EXPECT_TRUE(file.contains("Christmas, \xe9t\xe9")); // Windows-1252 in the file
 
     stored() = "";
-    CalendarImport import;
+    CalendarImport import(dravik::openProject());
     ASSERT_TRUE(import.OpenFile(path));
     const CalendarImport::Preview expected{ { "December, 25" }, { "Sunday's - 1,3,weeks" }, { "March, 5, 2002" } };
     EXPECT_EQ(import.CurrentPreview(), expected);
@@ -79,7 +80,7 @@ TEST_F(CalendarFilesTest, AnImportReloadsTheWorkingCalendarEvenWhenTheEditorIsCa
     bool editorOpened = false;
     CalendarExchange::Hooks hooks;
     hooks.runImportDialog = [&] {
-        CalendarImport import;
+        CalendarImport import(dravik::openProject());
         return import.OpenFile(path) && import.Import();
     };
     hooks.openEditor = [&] { editorOpened = true; }; // and the user cancels it
@@ -107,7 +108,7 @@ TEST_P(RefusedFiles, AreNotStoredAndKeepTheLastAcceptedFile)
     const QString good = Dir() + QStringLiteral("/good.cal");
     ASSERT_EQ(AnsiTextFile::write(good, QString::fromUtf8(kCalendar)), AnsiTextFile::WriteOutcome::Written);
     const QString bad = WriteFile(QStringLiteral("bad.cal"), GetParam().bytes);
-    CalendarImport import;
+    CalendarImport import(dravik::openProject());
     ASSERT_TRUE(import.OpenFile(good));
     EXPECT_FALSE(import.OpenFile(bad));
     EXPECT_EQ(prompt.texts(), QStringList{ "This file does not contain calendar information" });
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles,
 
 TEST_F(CalendarFilesTest, ImportFailuresAreToldAndKeepTheDialogOpen)
 {
-    CalendarImport import;
+    CalendarImport import(dravik::openProject());
     EXPECT_FALSE(import.Import());
     EXPECT_FALSE(import.OpenFile(Dir() + QStringLiteral("/missing.cal")));
     ASSERT_TRUE(import.OpenFile(WriteFile(QStringLiteral("good.cal"), kCalendar)));

@@ -1,4 +1,5 @@
 #include "calendar/calendar_store.h"
+#include "core/open_project.h"
 #include "core/work_calendar.h"
 #include "serverapi/wire/result_codes.h"
 
@@ -19,7 +20,8 @@ class CalendarStoreTest : public calendartest::CalendarFixture { };
 TEST_F(CalendarStoreTest, ASaveStoresTheTextAloneThenReloadsTheWorkingCalendar)
 {
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded),
+    EXPECT_EQ(
+        CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
         CalendarStore::SaveOutcome::Saved);
     ASSERT_EQ(state.writes.size(), 1u);
     const texts_fake::Write& w = state.writes[0];
@@ -47,7 +49,8 @@ TEST_P(CalendarSaveFailures, AreToldAndLeaveTheWorkingCalendarAlone)
 {
     state.writeResult = GetParam().result;
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded),
+    EXPECT_EQ(
+        CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
         CalendarStore::SaveOutcome::Failed);
     ASSERT_FALSE(prompt.texts().isEmpty());
     EXPECT_TRUE(prompt.texts().first().startsWith(QString::fromLatin1(GetParam().message)))
@@ -81,7 +84,8 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
 
     prompt.clear();
     prompt.answer(PromptAnswer::No);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed),
+    EXPECT_EQ(CalendarStore::Save(
+                  QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed, dravik::openProject()),
         CalendarStore::SaveOutcome::Declined);
     EXPECT_EQ(prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
     EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
@@ -89,7 +93,8 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     EXPECT_EQ(stored(), kSundays);
 
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked),
+    EXPECT_EQ(CalendarStore::Save(
+                  QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked, dravik::openProject()),
         CalendarStore::SaveOutcome::Saved);
     EXPECT_EQ(stored(), kEmptyCalendar);
 }

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
 {
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     const std::vector<CTaskRecord> before(g_taskList.begin(), g_taskList.end());
     ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const CTaskRecord& t) { return !Preds(t).isEmpty(); }))
         << "the demo plan should hold links of its own";
@@ -73,7 +73,7 @@ TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
     EXPECT_EQ(CPlanImport::Run(sheet, AutoMapped(sheet).pairs(), 999), CPlanImport::Next::Close);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
 
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     const qsizetype old = qsizetype(before.size());
     ASSERT_EQ(g_taskList.Count(), old + 3);
     QSet<int> numbers;
@@ -98,7 +98,7 @@ TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
 
 TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
 {
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     const std::vector<CTaskRecord> original(g_taskList.begin(), g_taskList.end());
     ASSERT_GT(original.size(), 2u);
     const QString path = exchangetest::PathIn(dir, "demo.xlsx");
@@ -112,7 +112,7 @@ TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
     EXPECT_EQ(CPlanImport::Run(*sheet, AutoMapped(*sheet).pairs(), 999), CPlanImport::Next::Close);
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
 
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), qsizetype(original.size()));
     for (qsizetype i = 0; i < g_taskList.Count(); ++i) {
         const CTaskRecord& a = original[std::size_t(i)];

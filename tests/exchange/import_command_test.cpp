@@ -100,7 +100,7 @@ TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
         EXPECT_EQ(ExchangeRights::MayExportPlan(), c.exportPlan) << c.role << c.project;
-        EXPECT_EQ(ExchangeRights::MayImportPlan(), c.importPlan) << c.role << c.project;
+        EXPECT_EQ(ExchangeRights::MayImportPlan(dravik::openProject()), c.importPlan) << c.role << c.project;
     }
 }
 

@@ -2,6 +2,7 @@
 // commands that ask for the workbook's and the HTML report's names.
 #include <gtest/gtest.h>
 
+#include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/save_file_name.h"
 #include "core/session.h"
@@ -200,8 +201,8 @@ TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
 {
     const QString page = existing("Demo.htm");
     prompt.answer(PromptAnswer::No);
-    ASSERT_TRUE(mayWritePlanReport(cmd::kSavePlanHtml));
-    writePlanReport(nullptr, cmd::kSavePlanHtml, {});
+    ASSERT_TRUE(mayWritePlanReport(dravik::openProject(), cmd::kSavePlanHtml));
+    writePlanReport(nullptr, dravik::openProject(), cmd::kSavePlanHtml, {});
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
     EXPECT_EQ(contents(page), QByteArray("old"));
 }

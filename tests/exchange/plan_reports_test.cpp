@@ -206,14 +206,14 @@ TEST_F(PlanReports, TheUnsavedPlanIsCommittedOnlyWhenTheUserSaysSo)
     int commits = 0;
     const auto commit = [&commits] { ++commits; };
 
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, commit));
+    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     openProject().setPlanModified(true);
     prompt.answer(PromptAnswer::No).answer(PromptAnswer::Yes);
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, commit));
+    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_EQ(commits, 0);
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, commit));
+    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(prompt.texts(), QStringList({ CPlanReports::kSaveFirst, CPlanReports::kSaveFirst }));
 }
@@ -239,13 +239,13 @@ TEST_F(PlanReports, WhoMayWriteWhichReport)
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
         openProject().setUserRight(1, c.resourceRight);
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Resources), c.resources) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Summary), c.others) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Plan), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Resources, openProject()), c.resources) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Summary, openProject()), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Plan, openProject()), c.others) << c.role;
     }
     session().project.clear();
     session().userRole = Session::kAdministrator;
-    EXPECT_FALSE(CPlanReports::MayWrite(PlanReportKind::Plan));
+    EXPECT_FALSE(CPlanReports::MayWrite(PlanReportKind::Plan, openProject()));
 }
 
 // The summary with hostile values, opened in a real browser: the values stay text, and every

@@ -23,6 +23,7 @@
 
 #include <memory>
 
+#include "core/open_project.h"
 #include "core/task_list.h"
 #include "core/task_model.h"
 #include "shell/document_template.h"
@@ -56,7 +57,9 @@ protected:
             Add(t);
         }
         area = std::make_unique<QMdiArea>();
-        templ = dravik::CDocTemplate::create<CGanttDoc, dravik::CGanttChildFrame, CGanttView>(245);
+        templ = std::make_unique<dravik::CDocTemplate>(
+            245, [] { return new CGanttDoc(dravik::openProject()); }, [] { return new dravik::CGanttChildFrame; },
+            [] { return new CGanttView; });
         area->resize(1200, 700);
         area->show();
         doc = qobject_cast<CGanttDoc*>(templ->openDocument(area.get(), dravik::kViewGantt));
@@ -236,7 +239,9 @@ TEST_F(GanttEmptyPlanTest, PaintsItsChart)
 {
     gantttest::app();
     QMdiArea area;
-    const auto templ = dravik::CDocTemplate::create<CGanttDoc, dravik::CGanttChildFrame, CGanttView>(245);
+    const auto templ = std::make_unique<dravik::CDocTemplate>(
+        245, [] { return new CGanttDoc(dravik::openProject()); }, [] { return new dravik::CGanttChildFrame; },
+        [] { return new CGanttView; });
     area.resize(800, 500);
     area.show();
     QPointer<CGanttDoc> doc = qobject_cast<CGanttDoc*>(templ->openDocument(&area, dravik::kViewGantt));

@@ -116,7 +116,7 @@ protected:
         usageTemplate = std::make_unique<CDocTemplate>(
             250,
             [this] {
-                auto* doc = new ResUsageDoc;
+                auto* doc = new ResUsageDoc(dravik::openProject());
                 doc->setSeriesSource([this] { return days; });
                 doc->setResourceSource([this] { return resources; });
                 doc->setCombo(&combo);
@@ -133,7 +133,7 @@ protected:
         costTemplate = std::make_unique<CDocTemplate>(
             280,
             [this] {
-                auto* doc = new CCostGraphDoc;
+                auto* doc = new CCostGraphDoc(dravik::openProject());
                 doc->setSeriesSource([this] { return days; });
                 return doc;
             },
@@ -333,7 +333,9 @@ TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    graphTemplate = std::make_unique<CDocTemplate>(
+        237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
+        [] { return new CGraphForm(dravik::openProject()); });
     auto* doc = graphTemplate->openDocument(&area, kViewGraphs);
     auto* form = qobject_cast<CGraphForm*>(doc->views().value(0));
     QChart* chart = form->chartView()->chart();
@@ -360,7 +362,9 @@ TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    graphTemplate = std::make_unique<CDocTemplate>(
+        237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
+        [] { return new CGraphForm(dravik::openProject()); });
     auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
     struct Case {
         std::function<void()> fail;
@@ -402,7 +406,9 @@ TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)
         t.m_tActualEnd = t.m_tPlannedEnd;
         g_taskList.Append(t);
     }
-    graphTemplate = CDocTemplate::create<CGraphDoc, CGraphFrame, CGraphForm>(237);
+    graphTemplate = std::make_unique<CDocTemplate>(
+        237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
+        [] { return new CGraphForm(dravik::openProject()); });
     auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
     form->setClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 0)); });
     form->BuildGraph(QStringLiteral("Tasks Vs Actual Completion"));

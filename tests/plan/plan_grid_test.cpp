@@ -182,7 +182,7 @@ TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
 
 TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
 {
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     EXPECT_FALSE(view.InitPlanGrid());
     EXPECT_EQ(view.model()->rowCount(), 40);
@@ -213,7 +213,7 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
     walls.m_strCost = QStringLiteral("10560.000");
     for (const CTaskRecord& t : { summary, walls })
         g_taskList.Append(t);
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.resize(1600, 1000);
     view.show();
     view.onInitialUpdate();
@@ -233,7 +233,7 @@ TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
     walls.m_nLevel = 1;
     for (const CTaskRecord& t : { summary, walls, Task(3, "Roof", 100013) })
         g_taskList.Append(t);
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     view.InitPlanGrid();
     view.grid()->setRowHidden(1, true); // Walls under a collapsed summary
@@ -314,7 +314,7 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     CPlanGridModel model(dravik::taskModel());
     model.SetEditable(dravik::MayChangePlan);
     model.SetDateCommitter([](int row, int column, const QDate& date) {
-        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, row,
+        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
             column == CPlanGridModel::kStart ? dravik::CScheduleUpkeep::DateColumn::Start
                                              : dravik::CScheduleUpkeep::DateColumn::End,
             date, {});
@@ -352,8 +352,9 @@ class PlanWindowTest : public PlanGridTest {
 protected:
     PlanWindowTest()
         : templ(std::make_unique<dravik::CDocTemplate>(
-            dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc; },
-            [this] { return new dravik::CPlanChildFrame(links); }, [this] { return new dravik::CProjMgmtView(links); }))
+            dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc(dravik::openProject()); },
+            [this] { return new dravik::CPlanChildFrame(links); },
+            [this] { return new dravik::CProjMgmtView(dravik::openProject(), links); }))
     {
         area.resize(800, 600);
         CTaskRecord t = Task(1, "Plan", 100011);

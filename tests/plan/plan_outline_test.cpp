@@ -62,7 +62,7 @@ protected:
     CWorkCalendar calendar;
     testsupport::ScriptedPrompt prompt;
     PromptScope promptScope{ prompt };
-    CPlanOutline outline{ tasks, calendar, {} };
+    CPlanOutline outline{ tasks, calendar, {}, dravik::openProject() };
     testsupport::ProgramStateGuard programState;
 };
 
@@ -161,7 +161,7 @@ TEST_F(OutlineTest, InsertingARowRenumbersTasksAndTheirLinks)
 {
     Plan(std::vector<int>(10, 0));
     tasks.Edit(9)->m_preds.taskNo[0] = 7;
-    CPlanRows rows(tasks, calendar);
+    CPlanRows rows(tasks, calendar, dravik::openProject());
     ASSERT_TRUE(rows.InsertRow(5));
     EXPECT_EQ(tasks.IndexOfRow(5), -1);
     EXPECT_EQ(T(8).m_strName, QStringLiteral("Task 7"));
@@ -176,7 +176,7 @@ TEST_F(OutlineTest, DeletingRowsDropsTheirLinksAndQueuesTheirRecords)
     tasks.Edit(3)->m_preds.taskNo[0] = 3;
     tasks.Edit(4)->m_preds.taskNo[0] = 5; // a task naming itself is renumbered too
     tasks.Edit(1)->m_preds.taskNo[0] = 5;
-    CPlanRows rows(tasks, calendar);
+    CPlanRows rows(tasks, calendar, dravik::openProject());
     ASSERT_TRUE(rows.DeleteRows(3, 3));
     EXPECT_EQ(tasks.Count(), 4);
     EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 4"));
@@ -188,7 +188,7 @@ TEST_F(OutlineTest, DeletingRowsDropsTheirLinksAndQueuesTheirRecords)
 TEST_F(OutlineTest, DeletingASummaryTakesItsSubtreeAfterTheQuestion)
 {
     Plan({ 0, 0, 1, 1, 1, 0 });
-    CPlanRows rows(tasks, calendar);
+    CPlanRows rows(tasks, calendar, dravik::openProject());
     prompt.answer(PromptAnswer::No);
     EXPECT_FALSE(rows.DeleteRows(2, 2));
     EXPECT_EQ(tasks.Count(), 6);
@@ -204,7 +204,7 @@ TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)
 {
     Plan({ 0, 0 });
     tasks.Edit(1)->m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
-    EXPECT_FALSE(CPlanRows(tasks, calendar).DeleteRows(2, 2));
+    EXPECT_FALSE(CPlanRows(tasks, calendar, dravik::openProject()).DeleteRows(2, 2));
     EXPECT_EQ(tasks.Count(), 2);
     EXPECT_EQ(prompt.messages().back().text, CPlanRows::kRemoveResourcesFirst);
 }
@@ -212,7 +212,7 @@ TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)
 TEST_F(OutlineTest, DeletingTheOnlySubtaskLeavesAPlainTask)
 {
     Plan({ 0, 1, 0 });
-    ASSERT_TRUE(CPlanRows(tasks, calendar).DeleteRows(2, 2));
+    ASSERT_TRUE(CPlanRows(tasks, calendar, dravik::openProject()).DeleteRows(2, 2));
     EXPECT_FALSE(T(1).m_bSummary);
     EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 3"));
 }
@@ -221,7 +221,7 @@ TEST_F(OutlineTest, CuttingASummaryTakesItsSubtreeAndLinksFollow)
 {
     Plan({ 0, 0, 1, 1, 1, 0, 0, 0, 0, 0 });
     tasks.Edit(6)->m_preds.taskNo = { 9, 4 }; // task 7 follows 9 and a cut task
-    CPlanClipboard clipboard;
+    CPlanClipboard clipboard(dravik::openProject());
     ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 2));
     ASSERT_EQ(clipboard.Entries().size(), 4u);
     EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
@@ -237,7 +237,7 @@ TEST_F(OutlineTest, ACutKeepsAnEmptyRowOfTheSelectionAtItsPlace)
 {
     Plan({ 0, 0, 0, 0 });
     tasks.RemoveAt(2); // row 3 empty
-    CPlanClipboard clipboard;
+    CPlanClipboard clipboard(dravik::openProject());
     ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 3));
     ASSERT_EQ(clipboard.Entries().size(), 2u);
     EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
@@ -253,7 +253,7 @@ TEST_F(OutlineTest, CopyPutsBlankEntriesLastAndChangesNothing)
     Plan({ 0, 0, 0, 0, 0, 0, 0 });
     tasks.RemoveAt(4); // row 5 empty
     openProject().setPlanModified(false);
-    CPlanClipboard clipboard;
+    CPlanClipboard clipboard(dravik::openProject());
     clipboard.Copy(tasks, 3, 7);
     ASSERT_EQ(clipboard.Entries().size(), 5u);
     EXPECT_EQ(clipboard.Entries()[2].m_strName, QStringLiteral("Task 6"));
@@ -271,7 +271,7 @@ TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
         source->m_nStatus = 5;
     }
     tasks.Edit(1)->m_preds.taskNo[0] = 8;
-    CPlanClipboard clipboard;
+    CPlanClipboard clipboard(dravik::openProject());
     EXPECT_FALSE(clipboard.Paste(tasks, 4, 4)); // never filled
     clipboard.Copy(tasks, 1, 3);
     ASSERT_TRUE(clipboard.Paste(tasks, 4, 4));
@@ -299,7 +299,7 @@ TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
 TEST_F(OutlineTest, PastingOverSeveralRowsAsksFirst)
 {
     Plan({ 0, 0, 0, 0, 0, 0 });
-    CPlanClipboard clipboard;
+    CPlanClipboard clipboard(dravik::openProject());
     clipboard.Copy(tasks, 1, 1);
     prompt.answer(PromptAnswer::No);
     EXPECT_FALSE(clipboard.Paste(tasks, 6, 3));

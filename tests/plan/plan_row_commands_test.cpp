@@ -270,7 +270,7 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
     collapsedAt(2);
 
     // The server's plan loaded again: the summary is the same stored task.
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     collapsedAt(1);
 
     Click(1);
@@ -278,7 +278,7 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
     for (int row = 1; row <= 6; ++row)
         EXPECT_FALSE(Hidden(row)) << row;
     EXPECT_FALSE(view->model()->IsCollapsed(1));
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     EXPECT_FALSE(Hidden(2));
     EXPECT_FALSE(view->model()->IsCollapsed(1));
 }

@@ -60,7 +60,7 @@ protected:
     }
     void Load()
     {
-        dravik::PlanLoader().load();
+        dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
     static const CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 {
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     const CPlanGridModel& m = *view.model();
     auto cell
@@ -124,7 +124,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
@@ -146,14 +146,14 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_preds.taskNo[0] = 40;
     g_taskList.Append(added);
 
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 
     // What loads back is what was saved.
     g_taskList.Clear();
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), 40);
     EXPECT_EQ(g_taskList.IndexOfTaskNo(39), -1);
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
@@ -165,7 +165,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.
@@ -190,7 +190,7 @@ TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
         stored[t.m_nTaskNo] = CostsOf(t);
     for (int row = 1; row <= 40; ++row) {
         SCOPED_TRACE(row);
-        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar);
+        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar, dravik::openProject());
         const dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
         ASSERT_TRUE(exchange.Apply(values, rates));
         for (const CTaskRecord& t : g_taskList)
@@ -247,7 +247,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     // A sheet confirmed as a user leaves it after looking at the General page: both dates count as
     // changed.
     const auto confirmSheet = [&](int row, const std::function<void(dravik::TaskSheetValues&)>& change) {
-        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar);
+        dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar, dravik::openProject());
         dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
         values.startChanged = values.endChanged = true;
         change(values);
@@ -274,7 +274,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 });
                 ASSERT_TRUE(Task(5).m_assignments.empty());
                 const QDate before = Task(2).m_tPlannedEnd.date();
-                ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar).DeleteRows(5, 5));
+                ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject()).DeleteRows(5, 5));
                 EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
             } },
         { "a person's cost spread again over tasks under other summaries",
@@ -283,7 +283,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 const int row = 39; // the handover, after the deletion above
                 ASSERT_EQ(Task(row).m_strOwner, QStringLiteral("alice"));
                 const QString before = Task(1).m_strCost;
-                ASSERT_TRUE(dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, row,
+                ASSERT_TRUE(dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
                     dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates));
                 EXPECT_NE(Task(1).m_strCost, before);
             } },
@@ -299,9 +299,9 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const CTaskRecord& t : g_taskList)
         shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString()
             + " " + t.m_tPlannedEnd.date().toString().toStdString();
-    ASSERT_EQ(CPlanCommit().Run(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
     g_taskList.Clear();
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), 39);
     for (const CTaskRecord& t : g_taskList)
         EXPECT_EQ(t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "

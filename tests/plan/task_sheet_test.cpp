@@ -137,7 +137,7 @@ TEST_F(TaskSheetTest, GeneralPageWantsANameButTakesBlanksAsAnEmptyOne)
 
     // A blank name stores nothing: no task is made for the empty row.
     v.row = 3;
-    EXPECT_FALSE(CTaskSheetExchange(tasks, calendar).Apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_FALSE(CTaskSheetExchange(tasks, calendar, dravik::openProject()).Apply(v, QList<ResourceRateRecord>{}));
     EXPECT_TRUE(tasks.IsEmpty());
 }
 
@@ -370,7 +370,7 @@ TEST_F(TaskSheetTest, OpeningFillsTheSheetFromTheRow)
     tasks.Append(Plain(2, 4, 4));
     tasks.Edit(0)->m_bSummary = true;
     tasks.Edit(1)->m_nLevel = 1;
-    const CTaskSheetExchange exchange(tasks, calendar);
+    const CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     const QList<ResourceRateRecord> rates;
 
     EXPECT_EQ(exchange.Open(5, 2, QChar('x'), false, rates).name, QStringLiteral("x"));
@@ -406,7 +406,8 @@ TEST_P(DefaultPredecessor, FollowsThePlainTaskAbove)
     const DefaultPredCase& c = GetParam();
     tasks.Append(Plain(5, 8, 8)); // starts Friday the 8th
     tasks.Edit(0)->m_bSummary = c.aboveIsSummary;
-    const TaskSheetValues v = CTaskSheetExchange(tasks, calendar).Open(c.row, 2, QChar('n'), c.setting, {});
+    const TaskSheetValues v
+        = CTaskSheetExchange(tasks, calendar, dravik::openProject()).Open(c.row, 2, QChar('n'), c.setting, {});
     EXPECT_EQ(v.preds.taskNo[0], c.pred);
     if (c.pred) {
         EXPECT_EQ(v.preds.name[0], QStringLiteral("Task 5"));
@@ -426,7 +427,7 @@ TEST_F(TaskSheetTest, OkKeepsTheReviewerAndMovesTheTaskAfterAFridayPredecessor)
     tasks.Append(Plain(3, 11, 15, 5)); // ends Friday the 15th
     tasks.Append(Plain(4, 4, 4));
     tasks.Edit(1)->m_strReviewer = tasks.Edit(1)->m_strLoadedReviewer = QStringLiteral("rita");
-    CTaskSheetExchange exchange(tasks, calendar);
+    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(4, 2, std::nullopt, false, QList<ResourceRateRecord>{});
     v.preds.taskNo[0] = 3;
     v.startChanged = v.endChanged = true;
@@ -443,7 +444,7 @@ TEST_F(TaskSheetTest, APredecessorNamedTwiceKeepsTheOldLinksButStoresTheRest)
     for (int no = 1; no <= 5; ++no)
         tasks.Append(Plain(no, 4, 4));
     tasks.Edit(4)->m_preds.taskNo[0] = 1;
-    CTaskSheetExchange exchange(tasks, calendar);
+    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(5, 2, std::nullopt, false, QList<ResourceRateRecord>{});
     v.preds.taskNo = { 3, 4, 3, 0, 0, 0 };
     v.name = QStringLiteral("Renamed");
@@ -461,7 +462,7 @@ TEST_F(TaskSheetTest, UnreadableResourcesLeaveTheAssignmentsAndOwnerAlone)
     tasks.Edit(0)->m_assignments = kept;
     tasks.Edit(0)->m_strOwner = QStringLiteral("ann");
     tasks.Edit(0)->m_strCost = QStringLiteral("90.000");
-    CTaskSheetExchange exchange(tasks, calendar);
+    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
     EXPECT_FALSE(v.ratesReadable);
     // What an emptied page would hand back must not reach the task.
@@ -481,7 +482,7 @@ TEST_F(TaskSheetTest, ANewRowBecomesATaskBeforeTheTaskBelowAtItsLevel)
     tasks.Append(Plain(1, 4, 4));
     tasks.Append(Plain(3, 4, 4));
     tasks.Edit(1)->m_nLevel = 1;
-    CTaskSheetExchange exchange(tasks, calendar);
+    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(2, 2, QChar('n'), false, QList<ResourceRateRecord>{});
     ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
     ASSERT_EQ(tasks.Count(), 3);

@@ -93,7 +93,7 @@ protected:
         plantest::app();
         DemoProjectTest::SetUp();
         LogInToDemo(dravik::Session::kProjectManager);
-        dravik::PlanLoader().load();
+        dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
     void TearDown() override
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
 {
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.resize(1000, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -180,7 +180,7 @@ TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
 {
     dravik::CTaskRecord t = Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann"));
     tasks.Append(t);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
     dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
@@ -208,7 +208,7 @@ TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
         rates.append(rate);
     }
     const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
     dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
     sheet.resize(600, 400);
@@ -241,7 +241,7 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     dravik::CTaskRecord pour = Task(2, QStringLiteral("Pour"), 100012);
     pour.m_preds.taskNo[0] = 1;
     tasks.Append(pour);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
@@ -284,7 +284,7 @@ TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
     cure.m_preds.taskNo[0] = 1;
     cure.m_preds.SetName(0, QStringLiteral("Dig"));
     tasks.Append(cure);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
     sheet.show();
@@ -346,7 +346,7 @@ TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
     crane.cost = QStringLiteral("10");
     const QList<dravik::ResourceRateRecord> rates{ crane };
     const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
     dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
     sheet.show();
@@ -386,7 +386,7 @@ TEST_F(TaskSheetWidget, UnitsStillBeingTypedReachTheTaskOnOk)
     crane.cost = QStringLiteral("10");
     const QList<dravik::ResourceRateRecord> rates{ crane };
     const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
     dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
     sheet.show();
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ResourceGridUnits,
 TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 {
     tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
     auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("durationSpin"));
@@ -436,7 +436,7 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
 {
     tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
-    dravik::CTaskSheetExchange exchange(tasks, calendar);
+    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     for (const auto& [index, hour] : { std::pair{ -1, 1 }, std::pair{ 23, 23 } }) {
         TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
         dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
@@ -460,7 +460,7 @@ TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
 // A letter typed in the Task Name column of an empty row starts a new task named by it.
 TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
 {
-    dravik::CProjMgmtView view;
+    dravik::CProjMgmtView view(dravik::openProject());
     view.onInitialUpdate();
     view.onActivateView(true);
     const int row = 42;

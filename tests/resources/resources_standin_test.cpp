@@ -134,7 +134,7 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 // amount of each of its assignments.
 QStringList UpdatedProjectCost()
 {
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     EXPECT_GT(g_taskList.Count(), 0);
     const std::optional<QList<ResourceRateRecord>> rates = ReadResourceRates();
     EXPECT_TRUE(rates && !rates->isEmpty());

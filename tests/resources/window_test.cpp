@@ -70,7 +70,7 @@ protected:
 
     ResourceGridModel model;
     QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    CResourceGrid grid;
+    CResourceGrid grid{ dravik::openProject() };
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
     testsupport::ProgramStateGuard programState;

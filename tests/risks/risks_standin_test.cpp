@@ -57,7 +57,7 @@ protected:
 TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
 {
     WriteBaselineFlag(true);
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_FALSE(g_taskList.IsEmpty());
     openProject().setBaselineSaved(ReadBaselineFlag());
     ASSERT_TRUE(openProject().baselineSaved());
@@ -80,7 +80,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         return dlg.occurredRisks();
     });
-    CPlanCommit commit;
+    CPlanCommit commit(dravik::openProject());
     commit.SetRiskLogStep(&step);
     EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Saved) << commit.Failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();

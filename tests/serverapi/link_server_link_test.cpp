@@ -193,15 +193,18 @@ TEST(ServerLink, StalledSendTimesOut)
 TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
 {
     constexpr std::size_t kPiece = 1 << 20;
-    // A time-out a loaded machine's scheduling can't use up while waiting for one piece; the whole
-    // block (a piece every 500 ms) still takes more than twice the time-out.
+    constexpr std::size_t kPieces = 32;
+    // Each piece earns about a second and comes a tenth of a second after the last: a loaded
+    // machine's scheduler would have to hold each piece back tenfold to use up what it earns, while a
+    // cut-off at the time-out would end the block after its first second and a half. The whole block
+    // still takes more than twice the time-out.
     ombrix::LinkSettings settings = quickSettings();
     settings.ioTimeoutMs = 1500;
-    FakeServer server(Script().drip(Bytes(8 * kPiece, 0x5A), kPiece, 500ms));
+    FakeServer server(Script().drip(Bytes(kPieces * kPiece, 0x5A), kPiece, 100ms));
     CServerLink link(settings);
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::uint8_t> block(8 * kPiece);
+    std::vector<std::uint8_t> block(kPieces * kPiece);
     EXPECT_EQ(link.RecvAll(block), ombrix::kLinkOk);
     EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(settings.ioTimeoutMs));
     EXPECT_EQ(block.back(), 0x5A);

@@ -73,22 +73,22 @@ protected:
 
 TEST_F(SettingsDialogs, ThePreferencesSheetShowsThePagesItIsGivenInOrder)
 {
-    CPropPreferenceSheet all(*frame, PreferencePages::forMenu(Session::kAdministrator, {}));
+    CPropPreferenceSheet all(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kAdministrator, {}));
     EXPECT_EQ(tabTitles(all.tabs()), (QStringList{ "Task List", "Colors", "Privileges", "Advanced" }));
-    CPropPreferenceSheet sideBar(*frame, PreferencePages::forSideBar());
+    CPropPreferenceSheet sideBar(*frame, dravik::openProject(), PreferencePages::forSideBar());
     EXPECT_EQ(tabTitles(sideBar.tabs()), (QStringList{ "Task List", "Advanced" }));
 }
 
 TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
 {
     const QColor before = frame->displaySettings().newTask;
-    CPropPreferenceSheet sheet(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
+    CPropPreferenceSheet sheet(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kProjectManager, {}));
     sheet.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     sheet.colorsPage()->setColour(1286, QColor(1, 2, 3));
     sheet.OnOK();
     EXPECT_EQ(frame->displaySettings().newTask, before) << "Colors was never shown";
 
-    CPropPreferenceSheet again(*frame, PreferencePages::forMenu(Session::kProjectManager, {}));
+    CPropPreferenceSheet again(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kProjectManager, {}));
     again.tabs()->setCurrentIndex(1);
     again.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     again.colorsPage()->setColour(1286, QColor(1, 2, 3));
@@ -138,7 +138,7 @@ TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
 
 TEST_F(SettingsDialogs, ALimitOfZeroKeepsTheUserOnTheAdvancedPage)
 {
-    CPropPreferenceSheet sheet(*frame, PreferencePages::forSideBar());
+    CPropPreferenceSheet sheet(*frame, dravik::openProject(), PreferencePages::forSideBar());
     sheet.tabs()->setCurrentIndex(1);
     sheet.advancedPage()->limitEdit()->setText(QStringLiteral("0"));
     sheet.tabs()->setCurrentIndex(0);
@@ -287,7 +287,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 {
     scriptList(IOmbrix7::kListProjects,
         QList<ProjectDetailsRecord>{ shelltest::projectRecord("alpha"), shelltest::projectRecord("beta") });
-    CDeleteProjectDlg dlg([] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     ASSERT_EQ(dlg.grid()->rowCount(), 2);
     dlg.grid()->setCurrentCell(1, 0);
@@ -306,7 +306,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
 {
     scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });
-    CDeleteProjectDlg dlg([] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     EXPECT_EQ(dlg.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Project ID"));

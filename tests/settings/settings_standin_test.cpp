@@ -139,7 +139,7 @@ TEST_F(SettingsOnStandin, DeletingTheLoggedInPlanLeavesTheSession)
     session().project = QStringLiteral("Gone");
     int closed = 0;
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(ProjectDeletion::remove(QStringLiteral("Gone"), [&closed] { ++closed; }))
+    ASSERT_TRUE(ProjectDeletion::remove(QStringLiteral("Gone"), dravik::openProject(), [&closed] { ++closed; }))
         << prompt.texts().join('|').toStdString();
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);

@@ -53,7 +53,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     ASSERT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role)) << role;
     s.userRole = role;
 
-    dravik::PlanLoader().load();
+    dravik::PlanLoader(dravik::openProject()).load();
 
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
     ASSERT_GT(dravik::g_taskList.Count(), 10);

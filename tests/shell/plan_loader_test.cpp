@@ -37,7 +37,7 @@ protected:
     const CTaskRecord& task(qsizetype pos) const { return dravik::g_taskList.At(pos); }
     void build(const QList<TaskListRecord>& records, const QList<dravik::PredecessorRecord>& links = {}, int role = 16)
     {
-        PlanLoader().buildTaskList(records, links, role);
+        PlanLoader(dravik::openProject()).buildTaskList(records, links, role);
     }
 };
 
@@ -200,7 +200,8 @@ class Assignments : public PlanBuild, public ::testing::WithParamInterface<Assig
 TEST_P(Assignments, ComeInTheOrderOfTheLinesWithTheOwnerAmongThem)
 {
     build({ taskRecord(12, QStringLiteral("1"), '1', QStringLiteral("T"), GetParam().owner) });
-    PlanLoader().attachAssignments(dravik::ParseAssignmentText(QString::fromStdString(GetParam().text)));
+    PlanLoader(dravik::openProject())
+        .attachAssignments(dravik::ParseAssignmentText(QString::fromStdString(GetParam().text)));
     EXPECT_EQ(task(0).m_assignments, GetParam().nodes);
 }
 
@@ -242,7 +243,7 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     scriptReservedText(100003, "<RES>\n100200,R5,2,10.000,n\n<RES_END>\n");
     dravik::openProject().deletedReports() = { 7 };
 
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
 
     ASSERT_EQ(dravik::g_taskList.Count(), 2);
     // One of the two records numbered 2 is kept (the sort decides which); the other and the record
@@ -291,7 +292,7 @@ TEST_F(PlanLoad, TheQuietPredecessorReadStillLoadsThePlan)
     records << taskRecord(100011, QStringLiteral("1"));
     serve(records);
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kGetPredecessorList, -2);
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     EXPECT_EQ(dravik::g_taskList.Count(), 1);
     EXPECT_TRUE(prompt.messages().empty());
 }
@@ -313,7 +314,7 @@ TEST_P(RecordCounts, WithoutTasksTheListStaysEmpty)
 {
     dravik::g_taskList.Append(CTaskRecord());
     serve(shelltest::reservedRecords(GetParam().reserved));
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     EXPECT_TRUE(dravik::g_taskList.IsEmpty());
     EXPECT_EQ(prompt.texts(), QStringList{ GetParam().message });
 }
@@ -332,7 +333,7 @@ TEST_F(PlanLoad, ALockedProjectNamesItsHolder)
                                                                        *args[4].refBstr() = "PC-12";
                                                                        *args[5].refI4() = 0;
                                                                    } });
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     EXPECT_TRUE(dravik::g_taskList.IsEmpty());
     ASSERT_EQ(prompt.messages().size(), 1u);
     EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("locked by user 'maria'"))) << shown()[0];
@@ -342,7 +343,7 @@ TEST_F(PlanLoad, ALockedProjectNamesItsHolder)
 TEST_F(PlanLoad, AnyOtherFailureSaysTheTaskListCouldNotBeRead)
 {
     module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -305);
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     QString text;
     dravik::CServerError().ReportServerError(-305, 0, text);
     EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });

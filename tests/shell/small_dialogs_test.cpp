@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -127,6 +131,28 @@ TEST_F(SmallDialogs, TheSplashClosesItself)
     dravik::CSplashDlg splash(nullptr, 20);
     // One that stayed would never return from exec: the suite's time-out catches it.
     EXPECT_EQ(splash.exec(), QDialog::Rejected);
+}
+
+// Events handled while the splash is being shown, before exec's own loop runs (as a loaded machine
+// may do), carry its time up: the close that comes then must still end exec.
+TEST_F(SmallDialogs, TheSplashClosesItselfWhenItsTimeIsUpBeforeItsLoopRuns)
+{
+    struct SlowShowing : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ShowToParent) {
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.elapsed() < 100)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return false;
+        }
+    } slowShowing;
+    dravik::CSplashDlg splash(nullptr, 20);
+    splash.installEventFilter(&slowShowing);
+    EXPECT_EQ(splash.exec(), QDialog::Rejected);
+    EXPECT_FALSE(splash.isVisible());
 }
 
 TEST_F(SmallDialogs, TipsContinueWhereTheLastShowingStopped)

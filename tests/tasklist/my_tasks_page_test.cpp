@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/open_project.h"
 #include "core/desktop_actions.h"
 #include "core/project_info_record.h"
 #include "core/session.h"
@@ -71,7 +72,9 @@ TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
     dravik::g_taskList.Append(Task(1, QStringLiteral("Someone else's"), 1, QStringLiteral("bob")));
 
     const std::string page
-        = MyTasksPage::Build(QStringLiteral("prj"), QStringLiteral("ann"), info, now).text().toStdString();
+        = MyTasksPage::Build(QStringLiteral("prj"), QStringLiteral("ann"), info, now, dravik::g_taskList)
+              .text()
+              .toStdString();
     const std::string expected = std::string("<html><head><meta charset=\"utf-8\">")
         + Printf("<title>My tasks in the project - %s</title>", "prj") + "</head>" + "<body>"
         + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
@@ -109,7 +112,7 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
     dravik::session().userId = QStringLiteral("ann");
     dravik::g_taskList.Append(Task(1, QStringLiteral("Mine"), 1, QStringLiteral("ANN")));
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now));
+    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now, dravik::openProject()));
     const QString path = File("mine.htm");
     EXPECT_NE(Read(path).indexOf(">Mine&nbsp;"), -1);
     ASSERT_EQ(prompt.texts().size(), 1);
@@ -122,7 +125,7 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
 
 TEST_F(MyTasksPageTest, AFailedWriteIsReportedNeverSaved)
 {
-    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now));
+    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now, dravik::openProject()));
     EXPECT_EQ(prompt.texts(), QStringList({ MyTasksPage::kCouldNotOpen }));
     EXPECT_TRUE(desktop.opened.isEmpty());
 }

@@ -72,14 +72,15 @@ TEST_F(ReminderTest, TheServerTakesTheReminderFirst)
     dravik::CTaskListItem row = dravik::CTaskListItem::FromTask(dravik::g_taskList.At(0));
     bool changed = false;
 
-    ASSERT_TRUE(dravik::ApplyReminder(row, At(9, 15), changed));
+    ASSERT_TRUE(dravik::ApplyReminder(row, At(9, 15), changed, dravik::g_taskList));
     EXPECT_TRUE(changed);
     EXPECT_EQ(server.reminders.at(100011), int(At(9, 15).toSecsSinceEpoch()));
     EXPECT_EQ(row.m_tReminder, At(9, 15));
     EXPECT_EQ(dravik::g_taskList.At(0).m_tReminder, At(9, 15));
     EXPECT_FALSE(dravik::g_taskList.At(1).m_tReminder.isValid());
 
-    ASSERT_TRUE(dravik::ApplyReminder(row, QDateTime(), changed)); // the box cleared: 0, no reminder
+    ASSERT_TRUE(
+        dravik::ApplyReminder(row, QDateTime(), changed, dravik::g_taskList)); // the box cleared: 0, no reminder
     EXPECT_EQ(server.reminders.at(100011), 0);
     EXPECT_FALSE(dravik::g_taskList.At(0).m_tReminder.isValid());
 
@@ -88,7 +89,7 @@ TEST_F(ReminderTest, TheServerTakesTheReminderFirst)
             return -1001;
         return std::nullopt;
     };
-    EXPECT_FALSE(dravik::ApplyReminder(row, At(9, 16), changed));
+    EXPECT_FALSE(dravik::ApplyReminder(row, At(9, 16), changed, dravik::g_taskList));
     EXPECT_FALSE(changed);
     EXPECT_FALSE(row.m_tReminder.isValid());
     EXPECT_FALSE(dravik::g_taskList.At(0).m_tReminder.isValid());
@@ -103,7 +104,7 @@ TEST_F(ReminderTest, ATaskNotYetOnTheServerKeepsItsRecord)
     dravik::CTaskListItem row = dravik::CTaskListItem::FromTask(fresh);
     server.fail = [](const std::string&, int) -> std::optional<int> { return ombrix::kServerOk; };
     bool changed = true;
-    ASSERT_TRUE(dravik::ApplyReminder(row, At(9, 15), changed));
+    ASSERT_TRUE(dravik::ApplyReminder(row, At(9, 15), changed, dravik::g_taskList));
     EXPECT_FALSE(changed);
     EXPECT_EQ(row.m_tReminder, At(9, 15));
     EXPECT_FALSE(dravik::g_taskList.At(0).m_tReminder.isValid());

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "core/open_project.h"
 #include "core/save_file_name.h"
 #include "core/session.h"
 #include "core/task_list.h"
@@ -49,7 +50,7 @@ protected:
     // The view as it opens with an empty task list: it loads the plan itself.
     std::unique_ptr<CTaskListView> Open(dravik::TaskListLinks links = {})
     {
-        auto view = std::make_unique<CTaskListView>(std::move(links));
+        auto view = std::make_unique<CTaskListView>(dravik::openProject(), std::move(links));
         tester = std::make_unique<QAbstractItemModelTester>(
             view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view->onInitialUpdate();

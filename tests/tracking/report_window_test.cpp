@@ -2,6 +2,7 @@
 #include "tests/tracking/widget_app.h"
 #include "tests/support/fake_desktop.h"
 
+#include "core/open_project.h"
 #include "core/desktop_actions.h"
 #include "core/session.h"
 #include "core/status_tables.h"
@@ -73,7 +74,7 @@ protected:
 
     QMdiArea* area = nullptr;
     CDocTemplate tmpl{ 241, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
-        [] { return new CTaskReportView; } };
+        [] { return new CTaskReportView(dravik::openProject()); } };
     TrackingServer* previousServer = nullptr;
 };
 
@@ -177,7 +178,7 @@ TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
 
 TEST_F(ReportWindow, CancelOfTheAttachmentsDialogKeepsWhatWasChosen)
 {
-    CModifyStatus form(currentTaskReport().task, [] { return QString(); });
+    CModifyStatus form(dravik::g_taskList, currentTaskReport().task, [] { return QString(); });
     const QString file = makeFile(QStringLiteral("a.txt"));
     form.m_runAttachments = [&](AttachmentChoice& choice) {
         choice.addFile(file);

@@ -38,7 +38,7 @@ protected:
         DemoProjectTest::SetUp();
         LogInToDemo(Session::kProjectManager);
         previousFolder = setAttachmentFolder(&folder);
-        PlanLoader().load();
+        PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
     void TearDown() override
@@ -78,7 +78,8 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     subject.name = before.m_strName;
     subject.owner = before.m_strOwner;
     subject.statusName = StatusName(before.m_nStatus);
-    CModifyStatus form(subject, [] { return QStringLiteral("Requirements agreed with the customer"); });
+    CModifyStatus form(
+        dravik::g_taskList, subject, [] { return QStringLiteral("Requirements agreed with the customer"); });
     bool closed = false;
     form.m_close = [&closed] { closed = true; };
     form.m_runAttachments = [&](AttachmentChoice& choice) {
@@ -182,7 +183,7 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
     subject.owner = task.m_strOwner;
     subject.statusName = StatusName(task.m_nStatus);
     for (const char* link : { "https://example.org/first", "ftp://example.org/second" }) {
-        CModifyStatus form(subject, [] { return QStringLiteral("progress"); });
+        CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("progress"); });
         form.m_close = [] {};
         form.m_runAttachments = [link](AttachmentChoice& choice) { return choice.addLink(QString::fromLatin1(link)); };
         form.OnAttach();

@@ -1,5 +1,6 @@
 // Versions against the stand-in, through the registered module: a baseline and a named version
 // saved, the plan changed, the version opened in its place and deleted again.
+#include "core/open_project.h"
 #include "core/server_call.h"
 #include "core/user_rights_record.h"
 #include "versions/open_version_dlg.h"
@@ -38,7 +39,7 @@ QStringList Items(const QComboBox* combo)
 TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
 {
     {
-        CSaveVersionDlg first;
+        CSaveVersionDlg first(dravik::openProject());
         ASSERT_TRUE(first.Initialise());
         EXPECT_TRUE(first.kindButton(SaveVersionFlow::kBaseline)->isChecked());
         EXPECT_FALSE(first.kindButton(SaveVersionFlow::kUpdate)->isEnabled());
@@ -51,7 +52,7 @@ TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
     }
     prompt.clear();
     {
-        CSaveVersionDlg second;
+        CSaveVersionDlg second(dravik::openProject());
         ASSERT_TRUE(second.Initialise());
         EXPECT_TRUE(second.kindButton(SaveVersionFlow::kNewVersion)->isChecked());
         EXPECT_TRUE(second.kindButton(SaveVersionFlow::kUpdate)->isEnabled());
@@ -67,7 +68,7 @@ TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
 
     prompt.clear();
     {
-        COpenVersionDlg open;
+        COpenVersionDlg open(dravik::openProject());
         ASSERT_TRUE(open.Initialise());
         EXPECT_EQ(Items(open.versionsCombo()), (QStringList{ "Baseline", "v1" }));
         open.versionsCombo()->setCurrentText(QStringLiteral("v1"));
@@ -84,7 +85,7 @@ TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
 
     prompt.clear();
     {
-        COpenVersionDlg remove;
+        COpenVersionDlg remove(dravik::openProject());
         ASSERT_TRUE(remove.Initialise());
         remove.versionsCombo()->setCurrentText(QStringLiteral("v1"));
         prompt.answer(PromptAnswer::Yes);
@@ -97,7 +98,7 @@ TEST_F(VersionsOnStandin, ABaselineAndAVersionAreSavedOpenedAndDeleted)
 
 TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
 {
-    SaveVersionFlow flow;
+    SaveVersionFlow flow(dravik::openProject());
     ASSERT_TRUE(flow.Load());
     ASSERT_TRUE(flow.Save(SaveVersionFlow::kBaseline, {}, {}, {}));
     ASSERT_TRUE(flow.Load());

@@ -122,7 +122,7 @@ protected:
         frame->show();
 
         // The old project's plan window, with an edit and a deletion not saved yet.
-        PlanLoader().load();
+        PlanLoader(dravik::openProject()).load();
         ASSERT_GE(g_taskList.Count(), 3);
         app.docTemplate(kViewPlan)->openDocument(frame->mdiArea(), kViewPlan);
         view = qobject_cast<CProjMgmtView*>(app.docTemplate(kViewPlan)->findView());
@@ -314,13 +314,13 @@ protected:
             return VersionCommands::UnsavedPlan { plan.isModified, plan.commit, plan.saveQuestion };
         };
         planLinks.saveAsVersion = [this, unsaved](const PlanSaveAccess& plan) {
-            return runSaveAsVersion(unsaved(plan), app.windowContext().dialogParent());
+            return runSaveAsVersion(unsaved(plan), app.windowContext().project(), app.windowContext().dialogParent());
         };
         planLinks.openVersion = [this, unsaved](const PlanSaveAccess& plan) {
-            return runOpenVersion(unsaved(plan), app.windowContext().dialogParent());
+            return runOpenVersion(unsaved(plan), app.windowContext().project(), app.windowContext().dialogParent());
         };
         WizardSwitchTest::SetUp();
-        CSaveVersionDlg baseline;
+        CSaveVersionDlg baseline(dravik::openProject());
         ASSERT_TRUE(baseline.Initialise());
         baseline.OnOK();
         ASSERT_EQ(baseline.result(), QDialog::Accepted);

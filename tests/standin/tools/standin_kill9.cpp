@@ -45,7 +45,9 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     using namespace standintools;
     const auto rounds = option(argc, argv, "--rounds", 25, kUsage);
@@ -111,4 +113,11 @@ int main(int argc, char** argv)
     std::printf("rounds: %lld, writes tried: %lld, acknowledged: %zu, lost: %lld, failed integrity checks: %lld\n",
         rounds, attempts, acknowledged.all().size(), lost, integrityFailures);
     return lost == 0 && integrityFailures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return standintools::runTool(run, argc, argv);
 }

@@ -26,7 +26,9 @@ constexpr int kOk = -406;
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     using namespace standintools;
     using Clock = std::chrono::steady_clock;
@@ -81,4 +83,11 @@ int main(int argc, char** argv)
     // A lock held by the slow writer would keep a pair waiting until the stand-in's deadline cut the
     // writer off; a busy machine may slow a pair, never that far.
     return failed == 0 && slowest < timeout * 1000LL / 2 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return standintools::runTool(run, argc, argv);
 }

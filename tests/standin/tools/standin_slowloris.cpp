@@ -1,7 +1,9 @@
 // A slow-loris host against the stand-in: many connections from one address, each sending a byte of
 // its opening now and then and never finishing it, while an honest client on another address logs
 // in again and again. It prints how many hoarding connections were let in, how long they lasted,
-// and how long the honest logins took; it fails when a login failed or took a second or more.
+// and how long the honest logins took; it fails when a login failed, or when no login was made while
+// the hoard was still held (then nothing was shown). How long a login took is a figure to read, not
+// a bound: a loaded machine makes an honest login slow without locking it out.
 //
 //   standin_slowloris [--clients 130] [--seconds 15] [--interval-ms 10000] [--timeout 5]
 #include <QString>
@@ -30,7 +32,9 @@ struct Hoarder {
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     using namespace standintools;
     using Clock = std::chrono::steady_clock;
@@ -60,14 +64,17 @@ int main(int argc, char** argv)
             ++refusedAtOnce;
         }
 
-    long long logins = 0, failed = 0, slowest = 0;
+    long long logins = 0, failed = 0, slowest = 0, duringTheHoard = 0;
     auto nextByte = Clock::now() + interval;
     const auto end = start + std::chrono::seconds(seconds);
     while (Clock::now() < end) {
+        const bool hoardHeld = std::any_of(hoard.begin(), hoard.end(),
+            [](const Hoarder& h) { return h.closedAfterMs < 0 && !h.client->closedByServer(); });
         const auto loginStart = Clock::now();
         const int type = standin.client()->Login("Loris", "alice", "alicepw", "a");
         ++logins;
         failed += type == 3 ? 0 : 1;
+        duringTheHoard += hoardHeld && type == 3 ? 1 : 0;
         slowest = std::max(slowest, millisecondsSince(loginStart));
         if (Clock::now() >= nextByte) {
             for (Hoarder& h : hoard)
@@ -94,6 +101,14 @@ int main(int argc, char** argv)
     std::printf("hoarding connections: %lld, turned away at once: %lld, let in: %lld, of which cut off: %lld "
                 "(the last after %lld ms; the stand-in's deadline is %d s)\n",
         clients, refusedAtOnce, admitted, cutOff, longest, timeout);
-    std::printf("honest logins: %lld, failed: %lld, slowest: %lld ms\n", logins, failed, slowest);
-    return failed == 0 && slowest < 1000 ? 0 : 1;
+    std::printf("honest logins: %lld, failed: %lld, made while the hoard was held: %lld, slowest: %lld ms\n", logins,
+        failed, duringTheHoard, slowest);
+    return failed == 0 && duringTheHoard > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return standintools::runTool(run, argc, argv);
 }

@@ -80,6 +80,16 @@ std::string ToolStandin::integrityCheck() const
     return standin_->integrityCheck();
 }
 
+int runTool(int (*body)(int, char**), int argc, char** argv)
+{
+    try {
+        return body(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 long long millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

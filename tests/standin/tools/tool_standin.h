@@ -49,6 +49,11 @@ private:
     std::unique_ptr<testsupport::StandinProcess> standin_;
 };
 
+// Runs a tool's body and returns its exit status. A failure it throws is printed and fails the
+// tool after the body's stand-in has been stopped: an uncaught exception would skip that, and the
+// stand-in left running would hold the test runner's output open until its time-out.
+int runTool(int (*body)(int, char**), int argc, char** argv);
+
 // Milliseconds since `start`, for the figures a tool prints.
 long long millisecondsSince(std::chrono::steady_clock::time_point start);
 

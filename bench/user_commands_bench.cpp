@@ -1,0 +1,435 @@
+// Long commands of the plan as the user runs them, against a quorvex-standin on loopback, at 1,000,
+// 10,000 and (where the command allows) 100,000 tasks, with the window the user sees while it works
+// shown on the offscreen platform: saving the plan as a version and opening a version (their
+// "Please Wait" box), Import from Xl of a sheet as long as the plan (its dialog read, mapped and
+// run; the sheet's reading and the import's rows are bounded by the import's own limits), the three
+// HTML reports, Resource Usage and Cost Graph opened, and the plan and the Gantt chart printed to a
+// PDF file. Each sits beside its floor in the same run where one can be had apart from the command:
+// the same server calls made bare, or the same work without its window or questions, so the
+// window's share is the difference; a print reports its pages, so the time per page shows whether it
+// grows with the plan. Most of a server call's work is in the stand-in's process, so every figure is
+// wall-clock time.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/bench_home.h"
+#include "bench/plan_seed.h"
+#include "core/ombrix7_client.h"
+#include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/session.h"
+#include "core/task_list.h"
+#include "exchange/import_mapping.h"
+#include "exchange/import_xl_dlg.h"
+#include "exchange/plan_export.h"
+#include "exchange/plan_import.h"
+#include "exchange/plan_reports.h"
+#include "gantt/gantt_chart_model.h"
+#include "gantt/gantt_palette.h"
+#include "gantt/gantt_print_job.h"
+#include "graphs/cost_graph_doc.h"
+#include "graphs/daily_cost_series.h"
+#include "graphs/res_usage_doc.h"
+#include "core/work_calendar.h"
+#include "core/resource_record.h"
+#include "plan/proj_mgmt_view.h"
+#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/workbook_writer.h"
+#include "shell/grid_printout.h"
+#include "shell/plan_loader.h"
+#include "shell/print_job.h"
+#include "shell/print_loop.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/temp_admin_account.h"
+#include "versions/open_version_flow.h"
+#include "versions/save_version_flow.h"
+#include "versions/wait_box.h"
+
+namespace {
+
+constexpr int kTinyPlan = 1000;
+constexpr int kSmallPlan = 10000;
+constexpr int kLargePlan = 100000;
+const QString kProject = QStringLiteral("Bench");
+const QString kVersion = QStringLiteral("Bench version");
+
+using benchhome::BenchHome;
+
+// Every question a command asks is answered alike (Yes unless told), every box closed: the benchmark times the command,
+// not a user reading it.
+class YesPrompt final : public dravik::Prompt {
+public:
+    dravik::PromptAnswer message(const QString&, const QString&, dravik::PromptButtons, dravik::PromptIcon,
+        dravik::PromptAnswer) override
+    {
+        ++asked;
+        return answer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString& initial) override { return initial; }
+    dravik::PromptAnswer answer = dravik::PromptAnswer::Yes;
+    int asked = 0;
+};
+
+// A stand-in on port 0 holding one plan of the given size, written once per size for the whole run;
+// using one points the session at it. The imports add to their own stand-ins' plans, so they get
+// their own (import true).
+class StandinPlan {
+public:
+    static StandinPlan& get(int tasks, bool import = false)
+    {
+        static std::map<std::pair<int, bool>, std::unique_ptr<StandinPlan>> plans;
+        std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import }];
+        if (!plan)
+            plan.reset(new StandinPlan(tasks, import));
+        plan->activate();
+        return *plan;
+    }
+
+private:
+    StandinPlan(int tasks, bool import)
+    {
+        BenchHome& home = BenchHome::get();
+        const std::filesystem::path database
+            = home.file("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite");
+        benchseed::writePlan(database, { kProject.toStdString(), home.admin().userId(), tasks, 9 });
+        testsupport::StandinProcess::Options options;
+        options.database = database;
+        standin_ = std::make_unique<testsupport::StandinProcess>(options);
+    }
+
+    void activate()
+    {
+        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
+        dravik::Session& s = dravik::session();
+        s.serverHost = QStringLiteral("127.0.0.1");
+        s.serverPort = standin_->port();
+        s.userId = QString::fromStdString(admin.userId());
+        s.password = QString::fromStdString(admin.password());
+        s.project = kProject;
+        s.userRole = dravik::Session::kAdministrator;
+    }
+
+    std::unique_ptr<testsupport::StandinProcess> standin_;
+};
+
+// The plan holds the version the commands save over and open.
+void ensureVersion()
+{
+    int result = 0;
+    dravik::CServerCall call;
+    call.CreateVersion(kVersion, QStringLiteral("bench"), result);
+}
+
+// Save Project Plan over an existing version, its wait box shown.
+void BM_SaveVersion(benchmark::State& state)
+{
+    StandinPlan::get(int(state.range(0)));
+    ensureVersion();
+    YesPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    dravik::CWaitBox box;
+    dravik::SaveVersionFlow flow(&box);
+    if (!flow.Load())
+        state.SkipWithError("the versions could not be read");
+    for (auto _ : state)
+        if (!flow.Save(dravik::SaveVersionFlow::kUpdate, QString(), QString(), kVersion))
+            state.SkipWithError("the version was not saved");
+    state.counters["tasks"] = double(state.range(0));
+}
+BENCHMARK(BM_SaveVersion)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Its floor: the one server call, bare.
+void BM_SaveVersionFloor(benchmark::State& state)
+{
+    StandinPlan::get(int(state.range(0)));
+    ensureVersion();
+    for (auto _ : state) {
+        int result = 0;
+        if (!dravik::CServerCall().SaveVersion(kVersion, result))
+            state.SkipWithError("the version was not saved");
+    }
+    state.counters["tasks"] = double(state.range(0));
+}
+BENCHMARK(BM_SaveVersionFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Open Project Plan of a stored version (the current tasks not saved first), its wait box shown.
+void BM_OpenVersion(benchmark::State& state)
+{
+    StandinPlan::get(int(state.range(0)));
+    ensureVersion();
+    int result = 0;
+    dravik::CServerCall().SaveVersion(kVersion, result);
+    YesPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    dravik::CWaitBox box;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dravik::OpenVersionFlow flow([] { return false; }, &box);
+        flow.Load();
+        state.ResumeTiming();
+        if (!flow.Open(kVersion))
+            state.SkipWithError("the version was not opened");
+    }
+    state.counters["tasks"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenVersion)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Its floor: the one server call, bare.
+void BM_OpenVersionFloor(benchmark::State& state)
+{
+    StandinPlan::get(int(state.range(0)));
+    ensureVersion();
+    int result = 0;
+    dravik::CServerCall().SaveVersion(kVersion, result);
+    for (auto _ : state)
+        if (!dravik::CServerCall().RetrieveVersion(kVersion, result))
+            state.SkipWithError("the version was not opened");
+    state.counters["tasks"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenVersionFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+QString TempPath(const QString& name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+// A workbook of the plan as its export writes it, rows long, each row naming the one before it as
+// predecessor.
+QString ImportWorkbook(int rows)
+{
+    const QString path = TempPath(QStringLiteral("import-%1.xlsx").arg(rows));
+    if (QFileInfo::exists(path))
+        return path;
+    dravik::CTaskList list;
+    {
+        const dravik::CTaskList::ResetScope reset(list);
+        for (int no = 1; no <= rows; ++no) {
+            dravik::CTaskRecord t;
+            t.m_nTaskNo = t.m_nRow = no;
+            t.m_strName = QStringLiteral("Imported %1").arg(no);
+            t.m_tPlannedStart = QDateTime(QDate(2026, 1, 5).addDays(no / 10), QTime(0, 0));
+            t.m_tPlannedEnd = t.m_tPlannedStart.addDays(4);
+            t.m_strPlannedDays = QStringLiteral("5");
+            list.Append(std::move(t));
+        }
+    }
+    dravik::workbook::Sheet sheet = dravik::CPlanExport::Sheet(list);
+    for (int row = 2; row <= rows + 1; ++row)
+        sheet.setCell(row, 8, dravik::workbook::Cell::ofText(row > 2 ? QString::number(row - 2) : QString()));
+    if (!dravik::workbook::WriteWorkbook(path, sheet, nullptr))
+        std::fprintf(stderr, "the import workbook could not be written\n");
+    return path;
+}
+
+// Options > Import from Xl as its dialog runs it: the workbook read, the dialog filled and mapped and
+// shown, OK pressed (the most rows an import takes). Each run adds its tasks to the plan.
+void BM_ImportFromXl(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    StandinPlan::get(rows, true);
+    const QString path = ImportWorkbook(rows);
+    YesPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    for (auto _ : state) {
+        dravik::CImportXLDlg dlg(path);
+        if (!dlg.LoadWorkbook()) {
+            state.SkipWithError("the workbook was not read");
+            break;
+        }
+        dlg.OnInitDialog();
+        dlg.show();
+        QApplication::processEvents();
+        dlg.OnOK();
+        if (dlg.result() != QDialog::Accepted)
+            state.SkipWithError("the import did not close its dialog");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ImportFromXl)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its floor: the same sheet read within the same limits, mapped and imported, no window.
+void BM_ImportFromXlFloor(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    StandinPlan::get(rows, true);
+    const QString path = ImportWorkbook(rows);
+    YesPrompt prompt;
+    const dravik::PromptScope scope(prompt);
+    dravik::workbook::ReadLimits limits;
+    limits.maxRows = dravik::CPlanImport::kMaxRecords + 1;
+    limits.maxColumns = dravik::CImportMapping::kMaxColumns;
+    for (auto _ : state) {
+        QString error;
+        const std::optional<dravik::workbook::Sheet> sheet = dravik::workbook::ReadFirstSheet(path, &error, limits);
+        if (!sheet) {
+            state.SkipWithError("the workbook was not read");
+            break;
+        }
+        dravik::CImportMapping mapping;
+        mapping.SetHeadings(dravik::CImportMapping::Headings(*sheet));
+        mapping.AutoMap();
+        if (dravik::CPlanImport::Run(*sheet, mapping.pairs(), dravik::CPlanImport::kMaxRecords)
+            != dravik::CPlanImport::Next::Close)
+            state.SkipWithError("the import did not run");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ImportFromXlFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// File > Print of the plan window to the PDF file the print dialog proposes: the job prepared, every
+// page laid out and drawn. A print shows no window of its own while it draws; pages per run are
+// reported so that the time per page shows whether it grows with the plan.
+void BM_PrintPlanToPdf(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    dravik::CProjMgmtView view;
+    view.resize(1280, 800);
+    view.onInitialUpdate();
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(TempPath(QStringLiteral("plan-%1.pdf").arg(tasks)));
+        dravik::CGridPrintJob job(view.PrintSource(), dravik::session().project);
+        dravik::CPrintInfo info;
+        info.printer = &printer;
+        if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
+            state.SkipWithError("the plan was not printed");
+        pages = info.maxPage;
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PrintPlanToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The plan's three HTML reports as Save as HTML runs them (the file name asked for is given): the
+// report's own steps (the resources read from the server), the page made and written. The offer to
+// open the file is declined.
+void BM_SaveHtmlReports(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    YesPrompt prompt;
+    prompt.answer = dravik::PromptAnswer::No;
+    const dravik::PromptScope scope(prompt);
+    for (auto _ : state)
+        for (const dravik::PlanReportKind kind :
+            { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
+            dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject();
+            if (!dravik::CPlanReports::Prepare(kind, data, [] {}))
+                continue; // a plan without resources has no resources report
+            if (dravik::CPlanReports::Save(kind, TempPath(QStringLiteral("report")), data).isEmpty())
+                state.SkipWithError("a report was not written");
+        }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_SaveHtmlReports)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Its floor: the same pages made from data already read, no server call, no question.
+void BM_SaveHtmlReportsFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject();
+    data.resources = dravik::GetResourceList();
+    for (auto _ : state)
+        for (const dravik::PlanReportKind kind :
+            { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
+            QString error;
+            if (!dravik::CPlanReports::Page(kind, data).save(TempPath(QStringLiteral("floor.htm")), &error))
+                state.SkipWithError("a report was not written");
+        }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_SaveHtmlReportsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// View > Resource Usage and View > Cost Graph as their documents open (the wait cursor shown, the
+// daily series built, the first scale run), beside the daily series built alone.
+void BM_OpenUsageAndCostGraphs(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    for (auto _ : state) {
+        dravik::ResUsageDoc usage;
+        usage.onNewDocument();
+        usage.FirstUpdate();
+        dravik::CCostGraphDoc cost;
+        cost.onNewDocument();
+        cost.OnScale(dravik::graphs::Scale::Daily);
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_OpenUsageAndCostGraphs)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries());
+        benchmark::DoNotOptimize(dravik::graphs::BuildDailyCostSeries());
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// File > Print of the Gantt chart to PDF, the chart as its window holds it.
+void BM_PrintGanttToPdf(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader().load();
+    const QDate today = QDate::currentDate();
+    dravik::gantt::GanttChartModel model;
+    model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
+    model.BuildNodes(dravik::g_taskList, {}, today);
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(TempPath(QStringLiteral("gantt-%1.pdf").arg(tasks)));
+        dravik::CGanttPrintJob job(
+            model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
+        dravik::CPrintInfo info;
+        info.printer = &printer;
+        if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
+            state.SkipWithError("the chart was not printed");
+        pages = info.maxPage;
+    }
+    state.counters["tasks"] = tasks;
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The windows are shown on no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

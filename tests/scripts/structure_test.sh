@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The program's folders depend one way, and a window reaches the open project only through the
+# context it was handed at registration:
+# - no window folder calls openProject() or names g_taskList;
+# - no folder includes a header of, or links a target of, a folder above it
+#   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
+# - folders of one level form no circle.
+set -uo pipefail
+cd "${1:?the source tree}"
+
+windows=(plan gantt tasklist tracking resources risks calendar graphs wizard mail exchange versions projectinfo settings)
+declare -A level=([platform]=0 [serverapi]=1 [core]=2 [richtext]=2 [shell]=3 [widgets]=3 [app]=5)
+for w in "${windows[@]}"; do level[$w]=4; done
+
+failures=0
+fail() {
+    echo "$*"
+    failures=$((failures + 1))
+}
+
+sources() {
+    find "$1" -name '*.h' -o -name '*.cpp'
+}
+
+# The open project, its task list and calendar come from the context.
+for folder in "${windows[@]}" widgets richtext; do
+    while IFS= read -r hit; do
+        fail "a window reaches a global: $hit"
+    done < <(sources "$folder" | xargs grep -nE 'openProject\(\)|\bg_taskList\b' /dev/null)
+done
+
+# What each folder uses of the others: the folders of its includes and of its targets' links.
+declare -A uses
+for folder in "${!level[@]}"; do
+    used=$(
+        sources "$folder" | xargs grep -hoE '^#include "[a-z_]+/' /dev/null | sed -E 's/#include "//; s#/##'
+        grep -hoE 'dravik_[a-z]+' "$folder/CMakeLists.txt" | sed -E 's/^dravik_//; s/_logic$//'
+    )
+    for other in $(sort -u <<<"$used"); do
+        [[ -n ${level[$other]+set} && $other != "$folder" ]] || continue
+        uses[$folder]+=" $other"
+        if ((level[$other] > level[$folder])); then
+            fail "an arrow up: $folder uses $other"
+        fi
+    done
+done
+
+# A circle among folders of one level.
+declare -A state
+visit() {
+    local folder=$1 other
+    state[$folder]=open
+    for other in ${uses[$folder]:-}; do
+        ((level[$other] == level[$folder])) || continue
+        if [[ ${state[$other]:-} == open ]]; then
+            fail "a circle through $folder and $other"
+        elif [[ -z ${state[$other]:-} ]]; then
+            visit "$other"
+        fi
+    done
+    state[$folder]=done
+}
+for folder in "${!level[@]}"; do
+    [[ -n ${state[$folder]:-} ]] || visit "$folder"
+done
+
+if ((failures > 0)); then
+    echo "$failures structure faults"
+    exit 1
+fi
+echo "the structure holds: ${#level[@]} folders, no arrow up, no circle"

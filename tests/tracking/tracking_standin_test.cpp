@@ -149,7 +149,7 @@ TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
     owned.owner = QStringLiteral("alice");
     int result = 0;
     ASSERT_TRUE(CServerCall().AssignSolver(owned, g_taskList.At(summaryPos).m_nPriority + 1, result));
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     ASSERT_TRUE(g_taskList.At(summaryPos).m_strOwner.isEmpty());
     const int summaryStatus = g_taskList.At(summaryPos).m_nStatus;
 
@@ -159,7 +159,7 @@ TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
     subject.taskId = QStringLiteral("3");
     subject.owner = child.m_strOwner;
     subject.statusName = StatusName(child.m_nStatus);
-    CModifyStatus form(subject, [] { return QStringLiteral("reopened"); });
+    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("reopened"); });
     form.m_close = [] {};
     form.OnStatusCommand(32800 + 1); // "Started"
     ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
@@ -169,7 +169,7 @@ TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
     ASSERT_NE(summary.m_nStatus, summaryStatus);
     EXPECT_EQ(summary.m_strOwner, QString());
     EXPECT_EQ(g_taskList.At(childPos).m_strOwner, child.m_strOwner);
-    PlanLoader().load();
+    PlanLoader(dravik::openProject()).load();
     EXPECT_EQ(g_taskList.At(summaryPos).m_strOwner, QString());
 }
 

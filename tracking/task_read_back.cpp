@@ -24,8 +24,10 @@ void ApplyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAtta
     task.m_tActualStart = timeOf(record.actualStart);
     task.m_tActualEnd = timeOf(record.actualEnd);
     task.m_tServerDate2 = timeOf(record.secondTime);
-    // The server holds this owner now; the plan must not take it for a change of its own.
-    task.m_strOwner = record.owner;
+    // The server holds this owner now; the plan must not take it for a change of its own. A summary
+    // has no owner in the plan, whatever its record kept from before it had children: it is left
+    // as a reload leaves it.
+    task.m_strOwner = task.m_bSummary ? QString() : record.owner;
     task.m_strLoadedOwner = record.owner;
     if (attachments == ReadBackAttachments::Take)
         task.m_bHasAttachments = record.attachments == 'y';

@@ -6,8 +6,8 @@
 namespace dravik {
 
 // What a task takes from its record read back after a status change: actual start and end, the
-// owner and the owner's date, the status (when the record's status letter names one of the 20) and,
-// for the changed task itself, the attachments flag.
+// owner (none for a summary, as on loading) and the owner's date, the status (when the record's
+// status letter names one of the 20) and, for the changed task itself, the attachments flag.
 enum class ReadBackAttachments {
     Take,
     Keep

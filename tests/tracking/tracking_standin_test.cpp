@@ -134,6 +134,45 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     EXPECT_EQ(back.readAll(), content);
 }
 
+// A task of alice's that later got children keeps her as owner on the server, while the plan shows
+// the summary without one. Rolling a child's status up reads the summary back: it must still show
+// no owner, as a reload would.
+TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
+{
+    const qsizetype summaryPos = g_taskList.IndexOfTaskNo(2);
+    const qsizetype childPos = g_taskList.IndexOfTaskNo(3);
+    ASSERT_GE(summaryPos, 0);
+    ASSERT_GE(childPos, 0);
+    ASSERT_TRUE(g_taskList.At(summaryPos).m_bSummary);
+    TaskListRecord owned;
+    owned.reportNo = g_taskList.At(summaryPos).m_nReportNo;
+    owned.owner = QStringLiteral("alice");
+    int result = 0;
+    ASSERT_TRUE(CServerCall().AssignSolver(owned, g_taskList.At(summaryPos).m_nPriority + 1, result));
+    PlanLoader(dravik::openProject()).load();
+    ASSERT_TRUE(g_taskList.At(summaryPos).m_strOwner.isEmpty());
+    const int summaryStatus = g_taskList.At(summaryPos).m_nStatus;
+
+    const CTaskRecord child = g_taskList.At(childPos);
+    TaskReportSubject subject;
+    subject.reportNo = child.m_nReportNo;
+    subject.taskId = QStringLiteral("3");
+    subject.owner = child.m_strOwner;
+    subject.statusName = StatusName(child.m_nStatus);
+    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("reopened"); });
+    form.m_close = [] {};
+    form.OnStatusCommand(32800 + 1); // "Started"
+    ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+
+    // The summary's status moved, so it was read back from its server record.
+    const CTaskRecord& summary = g_taskList.At(summaryPos);
+    ASSERT_NE(summary.m_nStatus, summaryStatus);
+    EXPECT_EQ(summary.m_strOwner, QString());
+    EXPECT_EQ(g_taskList.At(childPos).m_strOwner, child.m_strOwner);
+    PlanLoader(dravik::openProject()).load();
+    EXPECT_EQ(g_taskList.At(summaryPos).m_strOwner, QString());
+}
+
 TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
 {
     const qsizetype pos = g_taskList.IndexOfTaskNo(3);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/work_count.h"
+
 namespace dravik::richtext {
 
 namespace {
@@ -97,6 +99,8 @@ int LeadingSize(QStringView text)
 
 void ApplyFontTag(QStringView tag, RichCharFormat& format)
 {
+    // A few searches through the tag, each at most its length.
+    platform::WorkCount::add(static_cast<std::uint64_t>(tag.size()));
     int points = 10;
     const qsizetype q1 = tag.indexOf(u'"');
     const qsizetype q2 = q1 < 0 ? -1 : tag.indexOf(u'"', q1 + 1);
@@ -266,12 +270,14 @@ RichDocument HtmlToRichText(QStringView html, const RichCharFormat& defaultForma
         if (nextClose < from) {
             nextClose = html.indexOf(u'>', from);
             noMoreClose = nextClose < 0;
+            platform::WorkCount::add(static_cast<std::uint64_t>((noMoreClose ? html.size() : nextClose + 1) - from));
         }
         return nextClose;
     };
 
     qsizetype j = 0;
     while (j < html.size()) {
+        platform::WorkCount::add(1);
         const QChar c = html[j];
         if (c == u'<') {
             const qsizetype close = closeFrom(j);

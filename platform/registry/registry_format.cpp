@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/work_count.h"
+
 namespace registry::detail {
 
 namespace {
@@ -122,6 +124,7 @@ std::optional<std::int32_t> readDword(std::string_view digits)
 
 void writeKeyText(std::string& out, const Key& key, const std::string& path, bool isRoot)
 {
+    platform::WorkCount::add(1 + key.values.size());
     if (!isRoot || !key.values.empty()) {
         out += '[';
         out += path;
@@ -188,6 +191,7 @@ public:
 
     std::size_t child(std::size_t parent, std::string_view name)
     {
+        platform::WorkCount::add(1);
         std::string folded = foldCase(name);
         auto [it, added] = keys_.try_emplace(NameInKey{ parent, folded }, nodes_.size());
         if (added) {
@@ -200,6 +204,7 @@ public:
     // The first name's case and place stay; the last data wins.
     void setValue(std::size_t node, std::string name, std::variant<std::string, std::int32_t> data)
     {
+        platform::WorkCount::add(1);
         std::string folded = foldCase(name);
         auto [it, added] = values_.try_emplace(NameInKey{ node, folded }, nodes_[node].values.size());
         if (added)
@@ -223,8 +228,11 @@ public:
             subkeys[parent].push_back(node);
         for (std::size_t i = nodes_.size(); i-- > 0;) {
             std::vector<std::size_t>& list = subkeys[i];
-            std::sort(list.begin(), list.end(),
-                [&](std::size_t a, std::size_t b) { return keys[a].folded < keys[b].folded; });
+            std::sort(list.begin(), list.end(), [&](std::size_t a, std::size_t b) {
+                platform::WorkCount::add(1);
+                return keys[a].folded < keys[b].folded;
+            });
+            platform::WorkCount::add(list.size());
             keys[i].subkeys.reserve(list.size());
             for (std::size_t sub : list)
                 keys[i].subkeys.push_back(std::move(keys[sub]));
@@ -281,6 +289,7 @@ std::optional<Tree> parse(std::string_view text, std::string* error)
     };
     while (lineStart < text.size()) {
         ++lineNo;
+        platform::WorkCount::add(1);
         std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string_view::npos)
             lineEnd = text.size();

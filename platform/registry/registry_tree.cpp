@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/work_count.h"
+
 namespace registry::detail {
 
 namespace {
@@ -14,12 +16,22 @@ char foldChar(char c)
 
 bool sameFolded(std::string_view folded, std::string_view name)
 {
+    platform::WorkCount::add(1);
     if (folded.size() != name.size())
         return false;
     for (std::size_t i = 0; i < name.size(); ++i)
         if (folded[i] != foldChar(name[i]))
             return false;
     return true;
+}
+
+// The place of a folded name among sorted subkeys, each comparison counted.
+template <typename Keys> auto placeOf(Keys& subkeys, const std::string& folded)
+{
+    return std::lower_bound(subkeys.begin(), subkeys.end(), folded, [](const Key& k, const std::string& f) {
+        platform::WorkCount::add(1);
+        return k.folded < f;
+    });
 }
 
 } // namespace
@@ -65,18 +77,18 @@ Key* Key::findSubkey(std::string_view name)
 const Key* Key::findSubkey(std::string_view name) const
 {
     const std::string folded = foldCase(name);
-    auto it = std::lower_bound(
-        subkeys.begin(), subkeys.end(), folded, [](const Key& k, const std::string& f) { return k.folded < f; });
+    auto it = placeOf(subkeys, folded);
     return (it != subkeys.end() && it->folded == folded) ? &*it : nullptr;
 }
 
 Key& Key::subkeyOrCreate(std::string_view name)
 {
     std::string folded = foldCase(name);
-    auto it = std::lower_bound(
-        subkeys.begin(), subkeys.end(), folded, [](const Key& k, const std::string& f) { return k.folded < f; });
+    auto it = placeOf(subkeys, folded);
     if (it != subkeys.end() && it->folded == folded)
         return *it;
+    // Every later sibling moves up one place.
+    platform::WorkCount::add(static_cast<std::uint64_t>(subkeys.end() - it));
     Key k;
     k.name = std::string(name);
     k.folded = std::move(folded);
@@ -86,9 +98,10 @@ Key& Key::subkeyOrCreate(std::string_view name)
 bool Key::removeSubkey(std::string_view name)
 {
     const std::string folded = foldCase(name);
-    auto it = std::find_if(subkeys.begin(), subkeys.end(), [&](const Key& k) { return k.folded == folded; });
-    if (it == subkeys.end())
+    auto it = placeOf(subkeys, folded);
+    if (it == subkeys.end() || it->folded != folded)
         return false;
+    platform::WorkCount::add(static_cast<std::uint64_t>(subkeys.end() - it));
     subkeys.erase(it);
     return true;
 }
@@ -118,6 +131,7 @@ bool Key::removeValue(std::string_view name)
     auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return sameFolded(v.folded, name); });
     if (it == values.end())
         return false;
+    platform::WorkCount::add(static_cast<std::uint64_t>(values.end() - it));
     values.erase(it);
     return true;
 }

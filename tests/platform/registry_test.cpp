@@ -1,5 +1,5 @@
 #include <atomic>
-#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "env_guard.h"
 #include "platform/registry/registry.h"
+#include "platform/work_count.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/temp_registry.h"
 
@@ -214,32 +215,41 @@ TEST(Registry, DeepPathsAreRefused)
     }
 }
 
-TEST(Registry, ManySiblingsAndValuesReadInLinearTime)
+// Siblings in descending order, each moving every key before it in a sorted insert; values all in
+// one key, each compared with every one before it in a plain search. The steps counted are the
+// reading's comparisons, lookups and moves: a tenfold file takes about tenfold steps (a little more
+// for the one sort), where a quadratic reading takes a hundredfold.
+std::uint64_t stepsToReadSiblingsAndValues(int siblings, int values)
 {
     testsupport::TempRegistry reg;
-    // Siblings in descending order, each moving every key before it in a sorted insert; values all
-    // in one key, each compared with every one before it in a plain search.
     std::string text = "; dravik registry\n\n";
-    for (int i = 50000; i-- > 0;)
+    for (int i = siblings; i-- > 0;)
         text += "[HKEY_CURRENT_USER\\s" + std::to_string(100000 + i) + "]\n\n";
     text += "[HKEY_CURRENT_USER\\values]\n";
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < values; ++i)
         text += "\"v" + std::to_string(i) + "\"=dword:0000002a\n";
     text += "\"V0\"=\"again\"\n";
     writeText(reg.file(), text);
-    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t before = platform::WorkCount::total();
     EXPECT_TRUE(Registry::keyExists(Root::CurrentUser, "s100000"));
-    EXPECT_EQ(Registry::subKeys(Root::CurrentUser, "").size(), 50001u);
-    EXPECT_EQ(Registry::getInt(Root::CurrentUser, "values", "v29999"), 42);
+    EXPECT_EQ(Registry::subKeys(Root::CurrentUser, "").size(), static_cast<std::size_t>(siblings) + 1);
+    EXPECT_EQ(Registry::getInt(Root::CurrentUser, "values", "v" + std::to_string(values - 1)), 42);
     EXPECT_EQ(Registry::getString(Root::CurrentUser, "values", "v0"), "again") << "the last of one name wins";
-    ASSERT_EQ(Registry::setInt(Root::CurrentUser, "values", "v1", 1), Status::Ok);
-    const auto took = std::chrono::steady_clock::now() - started;
-    // A few tens of milliseconds here; the quadratic reading took seconds, and a loaded machine can
-    // stretch the linear one that far too. Only a reading gone far beyond that fails here.
-    EXPECT_LT(took, std::chrono::seconds(60));
+    EXPECT_EQ(Registry::setInt(Root::CurrentUser, "values", "v1", 1), Status::Ok);
+    const std::uint64_t steps = platform::WorkCount::total() - before;
     const std::string written = readText(reg.file());
-    EXPECT_LT(written.find("[HKEY_CURRENT_USER\\s100000]"), written.find("[HKEY_CURRENT_USER\\s149999]"));
+    EXPECT_LT(written.find("[HKEY_CURRENT_USER\\s100000]"),
+        written.find("[HKEY_CURRENT_USER\\s" + std::to_string(100000 + siblings - 1) + "]"));
     EXPECT_NE(written.find("\"v0\"=\"again\"\n\"v1\"=dword:00000001\n\"v2\"=dword:0000002a\n"), std::string::npos);
+    return steps;
+}
+
+TEST(Registry, ManySiblingsAndValuesReadInLinearTime)
+{
+    const std::uint64_t small = stepsToReadSiblingsAndValues(5000, 3000);
+    const std::uint64_t large = stepsToReadSiblingsAndValues(50000, 30000);
+    EXPECT_GT(small, 8000u) << "the reading's steps are counted";
+    EXPECT_LT(large, 15 * small) << small << " steps, then " << large << " for ten times as much";
 }
 
 TEST(Registry, FileAndNewFoldersArePrivate)

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdint>
+
+#include "platform/work_count.h"
 
 namespace dravik::richtext {
 namespace {
@@ -160,19 +164,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading,
         Reading{ "no_size_is_the_smallest", "<FONT SIZE = \"x\">r", "r", With(0, QStringLiteral("Arial"), 8) }),
     [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
-// A stored signature of a megabyte of '<' with no '>' after them, and of unknown tags that each end
-// only at the last '>': every '<' once looked for its '>' to the end of the text.
+// A stored signature of many '<' with no '>' after them, and of unknown tags that each end only at
+// the last '>': every '<' once looked for its '>' to the end of the text. The characters the reading
+// looks at grow tenfold with a tenfold text, not a hundredfold.
 TEST(HtmlToRichText, ReadsInTimeLinearInItsLength)
 {
-    const QString openOnly(1 << 20, u'<');
-    const QString unknownTags = QString(1 << 20, u'<') + QStringLiteral("x>");
-    for (const QString& html : { openOnly, unknownTags }) {
-        QElapsedTimer timer;
-        timer.start();
-        const RichDocument doc = HtmlToRichText(html, Arial10());
-        // Under a second here, more on a busy machine; the search from every '<' took close to a minute.
-        EXPECT_LT(timer.elapsed(), 30000);
-        EXPECT_EQ(doc.plainText(), html);
+    // The text after the run of '<': none, or the one tag end.
+    for (const QString tail : { QString(), QStringLiteral("x>") }) {
+        SCOPED_TRACE(tail.toStdString());
+        std::uint64_t steps[2] = { 0, 0 };
+        for (int i = 0; i < 2; ++i) {
+            const QString html = QString(i == 0 ? 1 << 16 : 10 << 16, u'<') + tail;
+            const std::uint64_t before = platform::WorkCount::total();
+            const RichDocument doc = HtmlToRichText(html, Arial10());
+            steps[i] = platform::WorkCount::total() - before;
+            EXPECT_EQ(doc.plainText(), html);
+        }
+        EXPECT_GE(steps[0], 1u << 16) << "every character read is counted";
+        EXPECT_LT(steps[1], 12 * steps[0]) << steps[0] << " steps, then " << steps[1] << " for ten times as much";
     }
 }
 

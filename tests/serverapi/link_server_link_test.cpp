@@ -189,25 +189,45 @@ TEST(ServerLink, StalledSendTimesOut)
 }
 
 // The time-out bounds the conversation, not each wait; but a block that keeps coming at a sound rate
-// may take longer than the time-out and still arrive whole.
+// may take longer than the time-out and still arrive whole, while one that stops is cut off.
 TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
 {
-    constexpr std::size_t kPiece = 1 << 20;
-    constexpr std::size_t kPieces = 32;
-    // Each piece earns about a second and comes a tenth of a second after the last: a loaded
-    // machine's scheduler would have to hold each piece back tenfold to use up what it earns, while a
-    // cut-off at the time-out would end the block after its first second and a half. The whole block
-    // still takes more than twice the time-out.
+    constexpr std::size_t kPiece = 4 << 20;
+    constexpr std::size_t kPieces = 8;
+    // Each piece earns about four seconds as it arrives, and the server sends it half a second after
+    // the client has read the one before: however slow a busy machine makes the client, it waits out
+    // every pause, so the block takes more than twice the time-out, while each pause costs an eighth
+    // of what the piece before it earned.
     ombrix::LinkSettings settings = quickSettings();
     settings.ioTimeoutMs = 1500;
-    FakeServer server(Script().drip(Bytes(kPieces * kPiece, 0x5A), kPiece, 100ms));
-    CServerLink link(settings);
-    ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::uint8_t> block(kPieces * kPiece);
-    EXPECT_EQ(link.RecvAll(block), ombrix::kLinkOk);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(settings.ioTimeoutMs));
-    EXPECT_EQ(block.back(), 0x5A);
+    const Bytes block(kPieces * kPiece, 0x5A);
+    const Bytes firstPiece(block.begin(), block.begin() + kPiece);
+    const Bytes rest(block.begin() + kPiece, block.end());
+    struct Case {
+        const char* what;
+        Script script;
+        int result;
+    };
+    const Case cases[] = {
+        { "steady", Script().dripAsRead(block, kPiece, 500ms), ombrix::kLinkOk },
+        // A link that waited as long as pieces keep coming would get the rest after the stall.
+        { "stopping after a piece", Script().send(firstPiece).stall(60s).send(rest), ombrix::kReceiveFailed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Filled in before the time-out starts: a loaded machine may take seconds to give a process
+        // fresh memory.
+        std::vector<std::uint8_t> got(block.size(), 0);
+        FakeServer server(c.script);
+        CServerLink link(settings);
+        ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(link.RecvAll(got), c.result);
+        if (c.result == ombrix::kLinkOk) {
+            EXPECT_GT(std::chrono::steady_clock::now() - start, 2 * std::chrono::milliseconds(settings.ioTimeoutMs));
+            EXPECT_EQ(got.back(), 0x5A);
+        }
+    }
 }
 
 TEST(ServerLink, OneDeadlineSpansEveryReceiveOfTheConversation)

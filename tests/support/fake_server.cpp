@@ -1,15 +1,20 @@
 #include "fake_server.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace testsupport {
@@ -18,6 +23,7 @@ namespace {
 constexpr auto kPollSlice = std::chrono::milliseconds(20);
 constexpr auto kDrainLimit = std::chrono::seconds(5);
 constexpr auto kWaitLimit = std::chrono::seconds(5);
+constexpr auto kReadCheck = std::chrono::milliseconds(2);
 
 int hexDigit(char c)
 {
@@ -40,6 +46,43 @@ void sendAll(int fd, const Bytes& bytes)
             return; // the client went away; the test looks at what the client saw
         sent += static_cast<std::size_t>(n);
     }
+}
+
+bool sameAddress(const sockaddr_in& a, const sockaddr_in& b)
+{
+    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+// Whether socket fd's ends are local and peer.
+bool joins(int fd, const sockaddr_in& local, const sockaddr_in& peer)
+{
+    sockaddr_in mine{}, theirs{};
+    socklen_t mineLength = sizeof mine, theirsLength = sizeof theirs;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &mineLength) == 0
+        && ::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &theirsLength) == 0 && mine.sin_family == AF_INET
+        && theirs.sin_family == AF_INET && sameAddress(mine, local) && sameAddress(theirs, peer);
+}
+
+// The client's end of the connection served on fd, which lives in this process too; -1 once the
+// client has closed it.
+int clientEndOf(int fd, int known)
+{
+    sockaddr_in ours{}, theirs{};
+    socklen_t oursLength = sizeof ours, theirsLength = sizeof theirs;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &oursLength) != 0
+        || ::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &theirsLength) != 0)
+        return -1;
+    if (known >= 0 && joins(known, theirs, ours))
+        return known;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        int candidate = -1;
+        if (std::from_chars(name.data(), name.data() + name.size(), candidate).ec == std::errc()
+            && joins(candidate, theirs, ours))
+            return candidate;
+    }
+    return -1;
 }
 
 } // namespace
@@ -115,6 +158,24 @@ Script& Script::drip(const Bytes& bytes, std::size_t piece, std::chrono::millise
     return *this;
 }
 
+Script& Script::awaitRead()
+{
+    steps_.push_back({ Step::Kind::AwaitRead, 0, {}, {} });
+    return *this;
+}
+
+Script& Script::dripAsRead(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause)
+{
+    piece = std::max<std::size_t>(piece, 1);
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+        awaitRead();
+        stall(pause);
+        send(Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(piece, bytes.size() - at))));
+    }
+    return *this;
+}
+
 Script& Script::close()
 {
     steps_.push_back({ Step::Kind::Close, 0, {}, {} });
@@ -170,6 +231,22 @@ bool FakeServer::pause(std::chrono::milliseconds time)
 {
     std::unique_lock lock(mutex_);
     return !changed_.wait_for(lock, time, [&] { return stopping_; });
+}
+
+// Nothing of ours is left unsent or unacknowledged, and the client's end holds nothing unread.
+bool FakeServer::awaitRead(int fd)
+{
+    int client = -1;
+    for (;;) {
+        int unsent = 0, unread = 0;
+        client = clientEndOf(fd, client);
+        if (client < 0 || ::ioctl(fd, SIOCOUTQ, &unsent) != 0 || ::ioctl(client, FIONREAD, &unread) != 0)
+            return true; // the client has gone; what follows finds it out
+        if (unsent == 0 && unread == 0)
+            return true;
+        if (!pause(kReadCheck))
+            return false;
+    }
 }
 
 // Waits in short slices so a destroyed server never hangs on a silent client.
@@ -235,6 +312,13 @@ void FakeServer::runScript(int fd, const Script& script)
             break;
         case Script::Step::Kind::Stall:
             if (!pause(step.time)) {
+                publish(std::move(received));
+                ::close(fd);
+                return;
+            }
+            break;
+        case Script::Step::Kind::AwaitRead:
+            if (!awaitRead(fd)) {
                 publish(std::move(received));
                 ::close(fd);
                 return;

@@ -35,6 +35,12 @@ public:
     // Send bytes a few at a time, pausing before each piece: a peer that keeps a link busy without
     // ever finishing.
     Script& drip(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause);
+    // Wait until the client has read every byte sent so far, or has closed. A server paced by the
+    // client can't run ahead of one that a busy machine slows down.
+    Script& awaitRead();
+    // As drip, but each pause starts only once the client has read the piece before it: however
+    // slow the client, it meets every pause while it waits, and never a heap of pieces at once.
+    Script& dripAsRead(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause);
     // Close the connection at once, whatever the client still sends or waits for.
     Script& close();
 
@@ -43,6 +49,7 @@ public:
             Expect,
             Send,
             Stall,
+            AwaitRead,
             Close
         } kind;
         std::size_t count = 0;
@@ -84,6 +91,7 @@ private:
     void publish(Bytes received);
     bool waitReadable(int fd) const;
     bool pause(std::chrono::milliseconds time);
+    bool awaitRead(int fd);
 
     std::vector<Script> scripts_;
     int listener_ = -1;

@@ -1,7 +1,7 @@
 // A slow writer against the stand-in: one client writes a record's texts a byte at a time, while
-// another user changes another record and logs in, again and again. It prints how the slow write
-// ended and how long the other user's calls took; it fails when one of them failed or took a second
-// or more, since the slow writer must hold no lock while it takes its time.
+// another user changes another record and logs in between every two bytes. It prints how the slow
+// write ended and how long the other user's calls took; it fails when one of the calls failed or the
+// stand-in cut the writer off, since the slow writer must hold no lock while it takes its time.
 //
 //   standin_slow_writer [--seconds 10] [--interval-ms 200] [--timeout 30]
 #include <QString>
@@ -66,7 +66,7 @@ int run(int argc, char** argv)
     for (std::size_t sent = 0; sent < texts.size(); ++sent) {
         const auto next = Clock::now() + interval;
         writer.send(std::span(reinterpret_cast<const std::uint8_t*>(texts.data()) + sent, 1));
-        while (Clock::now() < next) {
+        do {
             const auto callStart = Clock::now();
             const auto client = standin.client();
             failed += client->ModifyCost("Slow", "alice", "alicepw", 100003, QString::number(calls)) == kOk ? 0 : 1;
@@ -74,15 +74,16 @@ int run(int argc, char** argv)
             calls += 2;
             slowest = std::max(slowest, millisecondsSince(callStart));
             std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), next - Clock::now()));
-        }
+        } while (Clock::now() < next);
     }
     const auto result = writer.readInt();
     std::printf("slow write of %zu bytes over %lld ms: %s\n", texts.size(), millisecondsSince(start),
         result ? std::to_string(*result).c_str() : "cut off by the stand-in");
     std::printf("other user's calls meanwhile: %lld, failed: %lld, slowest pair: %lld ms\n", calls, failed, slowest);
-    // A lock held by the slow writer would keep a pair waiting until the stand-in's deadline cut the
-    // writer off; a busy machine may slow a pair, never that far.
-    return failed == 0 && slowest < timeout * 1000LL / 2 ? 0 : 1;
+    // A lock held by the slow writer would keep the first pair waiting until the stand-in cut the
+    // silent writer off. Pairs that all ran while the write stayed open, and a write that ended with
+    // the stand-in's answer, show no lock was held, however long a busy machine made the pairs.
+    return failed == 0 && result == kOk ? 0 : 1;
 }
 
 } // namespace

@@ -149,14 +149,13 @@ TEST(ServerLink, ConnectGivesUpAfterItsTimeOut)
     ::close(listener);
 }
 
+// A link that waited on would read the value the server sends after its stall.
 TEST(ServerLink, StalledReceiveTimesOut)
 {
-    FakeServer server(Script().stall(5s));
+    FakeServer server(Script().stall(60s).send(hex("00 00 0B BE")));
     CServerLink link(quickSettings());
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(link.ReadInt(), ombrix::kReceiveFailed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 // The largest value of one of the kernel's "min default max" buffer settings, in bytes.
@@ -200,25 +199,29 @@ TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
     // of what the piece before it earned.
     ombrix::LinkSettings settings = quickSettings();
     settings.ioTimeoutMs = 1500;
-    const Bytes block(kPieces * kPiece, 0x5A);
-    const Bytes firstPiece(block.begin(), block.begin() + kPiece);
-    const Bytes rest(block.begin() + kPiece, block.end());
+    const Bytes piece(kPiece, 0x5A);
     struct Case {
         const char* what;
-        Script script;
+        std::size_t pieces;
         int result;
     };
     const Case cases[] = {
-        { "steady", Script().dripAsRead(block, kPiece, 500ms), ombrix::kLinkOk },
-        // A link that waited as long as pieces keep coming would get the rest after the stall.
-        { "stopping after a piece", Script().send(firstPiece).stall(60s).send(rest), ombrix::kReceiveFailed },
+        { "steady", kPieces, ombrix::kLinkOk },
+        // A link that waited as long as pieces keep coming would get the second after the stall.
+        { "stopping after a piece", 2, ombrix::kReceiveFailed },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Script script;
+        if (c.result == ombrix::kLinkOk)
+            for (std::size_t i = 0; i < c.pieces; ++i)
+                script.awaitRead().stall(500ms).send(piece);
+        else
+            script.send(piece).stall(60s).send(piece);
         // Filled in before the time-out starts: a loaded machine may take seconds to give a process
         // fresh memory.
-        std::vector<std::uint8_t> got(block.size(), 0);
-        FakeServer server(c.script);
+        std::vector<std::uint8_t> got(c.pieces * kPiece, 0);
+        FakeServer server(std::move(script));
         CServerLink link(settings);
         ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
         const auto start = std::chrono::steady_clock::now();
@@ -232,15 +235,20 @@ TEST(ServerLink, LargeBlockAtASoundRateOutlastsTheTimeOut)
 
 TEST(ServerLink, OneDeadlineSpansEveryReceiveOfTheConversation)
 {
-    FakeServer server(Script().drip(Bytes(40, 0), 4, 100ms));
-    CServerLink link(quickSettings());
+    // The first value at once, then one every tenth of a second for four seconds: a time-out for each
+    // receive would read them all, the one deadline of a second and a half ends the drip midway.
+    constexpr int kValues = 40;
+    ombrix::LinkSettings settings = quickSettings();
+    settings.ioTimeoutMs = 1500;
+    FakeServer server(Script().send(Bytes(4, 0)).drip(Bytes(4 * (kValues - 1), 0), 4, 100ms));
+    CServerLink link(settings);
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     int values = 0;
     std::int32_t value = 0;
     while (link.TryReadInt(value))
         ++values;
     EXPECT_GE(values, 1);
-    EXPECT_LE(values, 4); // 300 ms of a 100 ms drip; the tenth comes after a second
+    EXPECT_LT(values, kValues);
 }
 
 std::atomic<int> pipeSignals{ 0 };

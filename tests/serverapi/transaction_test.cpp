@@ -248,14 +248,13 @@ TEST_F(TransactionTest, CapComesFromTheSettingsAndIsCheckedIn64Bits)
 TEST_F(TransactionTest, StalledServerTimesOut)
 {
     setSetting("IoTimeoutMs", 200);
-    FakeServer server(Script().expect(kOpening).stall(5s));
-    const auto start = std::chrono::steady_clock::now();
+    // A call that waited on would take the acknowledgement sent after the stall.
+    FakeServer server(Script().expect(kOpening).stall(60s).send(hex("00 00 0B BE")));
     Transaction tx("127.0.0.1", server.port());
     EXPECT_EQ(tx.settings().ioTimeoutMs, 200);
     EXPECT_FALSE(tx.open(listRequest()));
     EXPECT_EQ(tx.retval(), ombrix::kReceiveFailed);
     EXPECT_EQ(tx.hresult(), com::S_FALSE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 // A byte now and then must not keep a call alive: the whole conversation has the one time-out.
@@ -263,8 +262,11 @@ TEST_F(TransactionTest, DripFedReplyEndsWithinTheTimeOut)
 {
     constexpr auto kTimeOut = 300ms;
     setSetting("IoTimeoutMs", static_cast<int>(kTimeOut.count()));
+    // Each reply ends with a success, so a call that waited on to the end would pass for one.
+    const Bytes success = hex("FF FF FE 6A");
     Bytes reply = hex("00 00 00 00 00 00 0F A0");
     reply.resize(reply.size() + 4000, 0x41);
+    reply.insert(reply.end(), success.begin(), success.end());
     struct Case {
         const char* what;
         Script script;
@@ -272,7 +274,11 @@ TEST_F(TransactionTest, DripFedReplyEndsWithinTheTimeOut)
     const std::vector<Case> cases = {
         { "the acknowledgement a byte at a time", Script().expect(kOpening).drip(reply, 1, 100ms) },
         { "the block 20 bytes every 200 ms",
-            Script().expect(kOpening).send(hex("00 00 00 00 00 00 0F A0")).drip(Bytes(4000, 0x41), 20, 200ms) },
+            Script()
+                .expect(kOpening)
+                .send(hex("00 00 00 00 00 00 0F A0"))
+                .drip(Bytes(4000, 0x41), 20, 200ms)
+                .send(success) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,9 +292,7 @@ TEST_F(TransactionTest, DripFedReplyEndsWithinTheTimeOut)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(tx.retval(), ombrix::kReceiveFailed);
         EXPECT_EQ(tx.hresult(), com::S_FALSE);
-        // Ended by the time-out, long before the drip would have ended (40 s and more).
         EXPECT_GE(took, kTimeOut);
-        EXPECT_LT(took, 20s);
     }
 }
 

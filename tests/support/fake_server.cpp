@@ -164,18 +164,6 @@ Script& Script::awaitRead()
     return *this;
 }
 
-Script& Script::dripAsRead(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause)
-{
-    piece = std::max<std::size_t>(piece, 1);
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-        awaitRead();
-        stall(pause);
-        send(Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(piece, bytes.size() - at))));
-    }
-    return *this;
-}
-
 Script& Script::close()
 {
     steps_.push_back({ Step::Kind::Close, 0, {}, {} });

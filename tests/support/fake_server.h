@@ -35,12 +35,9 @@ public:
     // Send bytes a few at a time, pausing before each piece: a peer that keeps a link busy without
     // ever finishing.
     Script& drip(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause);
-    // Wait until the client has read every byte sent so far, or has closed. A server paced by the
-    // client can't run ahead of one that a busy machine slows down.
+    // Wait until the client has read every byte sent so far, or has closed. A pause that follows
+    // then falls wholly within the client's wait, however slow a busy machine makes the client.
     Script& awaitRead();
-    // As drip, but each pause starts only once the client has read the piece before it: however
-    // slow the client, it meets every pause while it waits, and never a heap of pieces at once.
-    Script& dripAsRead(const Bytes& bytes, std::size_t piece, std::chrono::milliseconds pause);
     // Close the connection at once, whatever the client still sends or waits for.
     Script& close();
 

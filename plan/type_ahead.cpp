@@ -143,9 +143,13 @@ bool CTypeAhead::TargetReady() const
 
 bool CTypeAhead::PassesTo(QWindow* window)
 {
+    const QWidget* modal = QApplication::activeModalWidget();
+    // A window the program opens over the target's to ask something (a message box) takes the keys
+    // typed at it: the keys are not held for it, and those held wait for it to close.
+    if (window && modal && modal->windowHandle() == window && (!m_target || modal != m_target->window()))
+        return true;
     if (!m_held.isEmpty() || m_nGiving > 0 || !m_bArrived || !window || !window->isVisible())
         return false;
-    const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->windowHandle() != window)
         return false;
     if (m_when == Ready::kWhenUnblocked)
@@ -212,7 +216,11 @@ bool CTypeAhead::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_bHolding || m_nGiving > 0 || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
-    if (auto* widget = qobject_cast<QWidget*>(watched); widget && PassesTo(widget->window()->windowHandle()))
+    // A key the window system sends reaches the window first, then its widget.
+    QWindow* window = qobject_cast<QWindow*>(watched);
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        window = widget->window()->windowHandle();
+    if (window && PassesTo(window))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     Keep({ key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
@@ -519,6 +521,74 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
         EXPECT_EQ(typedRows(), expected);
         EXPECT_EQ(CurrentRow(), c.firstRow + 10);
     }
+}
+
+// A question the program opens over a sheet opened by a typed key takes the keys typed at it, even
+// while a key typed at the sheet behind it waits for the question to close; that key then reaches the
+// name once the sheet has the keyboard again.
+TEST_F(PlanFrameTest, AQuestionOverASheetOpenedByAKeyTakesItsKeys)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Click(7);
+    QWindow* plan = QGuiApplication::focusWindow();
+    QPointer<dravik::CTaskPropSheet> sheet;
+    QPointer<QMessageBox> question;
+    bool asked = false;
+    bool answered = false;
+    bool gaveUp = false;
+    EventWatch watch([&](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::WindowActivate)
+            return;
+        if (auto* opened = qobject_cast<dravik::CTaskPropSheet*>(watched); opened && !asked) {
+            asked = true;
+            sheet = opened;
+            QTimer::singleShot(0, opened, [&] {
+                QMessageBox box(QMessageBox::Question, QStringLiteral("Plan"), QStringLiteral("Go on?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, sheet);
+                question = &box;
+                box.exec();
+                answered = !gaveUp;
+            });
+        } else if (question && watched == question) {
+            // A key still on its way to the sheet, then the answer.
+            QueueTyped(sheet->windowHandle(), QStringLiteral("x"));
+            for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    question->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        }
+    });
+    QueueTyped(plan, QStringLiteral("P"));
+    // The sheet runs its own loop: what it shows is read, and it is closed, from there.
+    QString name;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        if (gaveUp) {
+            if (question)
+                question->reject();
+            else if (open)
+                open->reject();
+            return;
+        }
+        if (!answered || !sheet || open != sheet)
+            return;
+        // As the window system hands the sheet the keyboard back.
+        if (!sheet->isActiveWindow())
+            sheet->activateWindow();
+        name = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
+        if (name == QLatin1String("Px"))
+            sheet->reject();
+    });
+    poll.start(5);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+    giveUp.start(20000);
+    while (!(asked && !QApplication::activeModalWidget()) && !gaveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answered) << "the question never took its key";
+    EXPECT_EQ(name.toStdString(), "Px");
 }
 
 // The X server may still hold keys it addressed to a sheet's native window when the sheet closes, and

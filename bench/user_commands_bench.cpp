@@ -24,6 +24,8 @@
 #include <string>
 
 #include "bench/bench_home.h"
+#include "bench/bench_main.h"
+#include "bench/seeded_standin.h"
 #include "bench/plan_seed.h"
 #include "core/open_project.h"
 #include "core/ombrix7_client.h"
@@ -51,7 +53,6 @@
 #include "shell/plan_loader.h"
 #include "shell/print_job.h"
 #include "shell/print_loop.h"
-#include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
 #include "versions/open_version_flow.h"
 #include "versions/save_version_flow.h"
@@ -93,35 +94,17 @@ public:
         std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import }];
         if (!plan)
             plan.reset(new StandinPlan(tasks, import));
-        plan->activate();
+        plan->standin_.activate();
         return *plan;
     }
 
 private:
     StandinPlan(int tasks, bool import)
+        : standin_("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite", kProject, tasks)
     {
-        BenchHome& home = BenchHome::get();
-        const std::filesystem::path database
-            = home.file("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite");
-        benchseed::writePlan(database, { kProject.toStdString(), home.admin().userId(), tasks, 9 });
-        testsupport::StandinProcess::Options options;
-        options.database = database;
-        standin_ = std::make_unique<testsupport::StandinProcess>(options);
     }
 
-    void activate()
-    {
-        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = standin_->port();
-        s.userId = QString::fromStdString(admin.userId());
-        s.password = QString::fromStdString(admin.password());
-        s.project = kProject;
-        s.userRole = dravik::Session::kAdministrator;
-    }
-
-    std::unique_ptr<testsupport::StandinProcess> standin_;
+    benchhome::SeededStandin standin_;
 };
 
 // The plan holds the version the commands save over and open.
@@ -424,13 +407,5 @@ BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    // The windows are shown on no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QApplication>(argc, argv);
 }

@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -402,6 +404,51 @@ void BM_PrintGanttToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
+// prepared, the preview window shown with every page drawn into it, then closed as soon as it is up.
+void PreviewAndClose(dravik::CPrintJob& job)
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* preview = QApplication::activeModalWidget())
+            preview->close();
+    });
+    dravik::FilePrintPreview(nullptr, job, nullptr);
+}
+
+void BM_PreviewPlan(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
+    view.resize(1280, 800);
+    view.onInitialUpdate();
+    for (auto _ : state) {
+        dravik::CGridPrintJob job(view.PrintSource(), dravik::session().project);
+        PreviewAndClose(job);
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PreviewGantt(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    const QDate today = QDate::currentDate();
+    dravik::gantt::GanttChartModel model;
+    model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
+    model.BuildNodes(dravik::g_taskList, {}, today);
+    for (auto _ : state) {
+        dravik::CGanttPrintJob job(
+            model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
+        PreviewAndClose(job);
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

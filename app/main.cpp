@@ -8,9 +8,11 @@
 #include "shell/program_pictures.h"
 
 #include "app/window_families.h"
+#include "platform/time/local_zone.h"
 
 int main(int argc, char* argv[])
 {
+    dravik::loadLocalZoneOnce();
     QApplication qtApp(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorvex - Tembrel"));

@@ -200,6 +200,20 @@ void BM_DatesFromCalendar(benchmark::State& state)
 }
 BENCHMARK(BM_DatesFromCalendar)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// What every plan command pays when it ends: every summary takes its children's span and cost again,
+// on a plan that already adds up (the usual case: one task changed).
+void BM_RollUpSummariesAfterACommand(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    CTaskList tasks;
+    FillPhases(tasks, count);
+    CScheduleUpkeep(tasks, Calendar()).RollUpSummaries();
+    for (auto _ : state)
+        CScheduleUpkeep(tasks, Calendar()).RollUpSummaries();
+    state.counters["tasks"] = count;
+}
+BENCHMARK(BM_RollUpSummariesAfterACommand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -20,9 +20,9 @@ const QString CalendarStore::kOverwriteQuestion
 
 namespace {
 
-// Names the characters of the holidays' comments that the server can't store, each by its holiday;
-// false when the user goes back to edit them.
-bool ConfirmStorableTexts(const QString& text)
+// The question naming the characters of the holidays' comments that the server can't store, each by
+// its holiday.
+CodePageCheck StorableTextsCheck(const QString& text)
 {
     CodePageCheck check;
     const HolidayLists lists = HolidayCalendarText::Read(text).lists;
@@ -37,7 +37,7 @@ bool ConfirmStorableTexts(const QString& text)
     // Whatever the lists did not take in is still stored.
     if (check.isEmpty())
         check.add(QStringLiteral("Calendar"), text);
-    return check.confirm();
+    return check;
 }
 
 } // namespace
@@ -78,7 +78,8 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
                PromptAnswer::No)
             != PromptAnswer::Yes)
         return SaveOutcome::Declined;
-    if (!ConfirmStorableTexts(text))
+    const CodePageCheck check = StorableTextsCheck(text);
+    if (!check.confirm())
         return SaveOutcome::Declined;
 
     const std::optional<int> result

@@ -87,6 +87,10 @@ CodePageCheck::CodePageCheck(QString action)
 {
 }
 
+CodePageCheck::~CodePageCheck() = default;
+CodePageCheck::CodePageCheck(CodePageCheck&&) noexcept = default;
+CodePageCheck& CodePageCheck::operator=(CodePageCheck&&) noexcept = default;
+
 void CodePageCheck::add(const QString& where, const QString& text)
 {
     if (unstorableCharacters(text).isEmpty())
@@ -106,7 +110,7 @@ void CodePageCheck::add(const QString& where, const QString& text)
 void CodePageCheck::addComposed(const QString& text)
 {
     if (!unstorableCharacters(text).isEmpty())
-        m_texts.append(text);
+        m_composed.append(text);
 }
 
 QStringList CodePageCheck::places() const
@@ -144,7 +148,9 @@ bool CodePageCheck::confirm() const
         != PromptAnswer::Yes)
         return false;
     // The answer is what lets the conversion replace these texts' characters; nothing else does.
+    // The texts shown stay agreed to; what the store builds around them only for this store.
     grantCodePageConsent(m_texts);
+    m_store = std::make_unique<CodePageStoreConsent>(m_texts + m_composed);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace dravik {
 
 // The server and the exchange files keep texts in Windows-1252, and the one conversion to it (toAnsi,
@@ -19,14 +21,20 @@ QStringList unstorableCharacters(const QString& text);
 // characters.
 QString unstorablePasswordMessage(const QString& password);
 
+class CodePageStoreConsent;
+
 // Collects the texts about to be stored with the places the user typed them, and asks before the
-// store goes on.
+// store goes on. Keep it until the store has been sent: the texts built around the agreed ones are
+// let through only while it lives.
 class CodePageCheck {
 public:
     static const QString kCaption;
 
     // action: what the user asked for, as the question names it ("save", "import", "export", "send").
     explicit CodePageCheck(QString action = QStringLiteral("save"));
+    ~CodePageCheck();
+    CodePageCheck(CodePageCheck&&) noexcept;
+    CodePageCheck& operator=(CodePageCheck&&) noexcept;
 
     // One text about to be stored; where names it for the user (the field, the task or the row). A
     // text of several lines names the line of each finding too.
@@ -43,7 +51,8 @@ public:
 
     // True when the store may go on: nothing was found, or the user chose to store the texts with
     // those characters replaced by '?', which lets the conversion replace them in exactly the texts
-    // added here. Going back to edit is the default answer.
+    // added here (and, while this check lives, in the texts built around them). Going back to edit
+    // is the default answer.
     bool confirm() const;
 
 private:
@@ -54,6 +63,8 @@ private:
     QString m_action;
     QList<Place> m_places;
     QStringList m_texts; // whole, as the conversion will meet them
+    QStringList m_composed;
+    mutable std::unique_ptr<CodePageStoreConsent> m_store;
 };
 
 } // namespace dravik

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "serverapi/wire/windows1252.h"
 
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -22,12 +23,24 @@ QMutex& ConsentMutex()
     return mutex;
 }
 
-// Longest first, so that a text agreed to whole is taken out before any shorter one inside it.
-QStringList& Consented()
+// The texts agreed to for the rest of the run, each matched whole.
+QSet<QString>& Consented()
 {
-    static QStringList texts;
+    static QSet<QString> texts;
     return texts;
 }
+
+// The texts agreed to for the stores still running, by store.
+struct StoreConsent {
+    quint64 id;
+    QStringList texts;
+};
+QList<StoreConsent>& StoreConsents()
+{
+    static QList<StoreConsent> stores;
+    return stores;
+}
+quint64 g_nextStore = 1;
 
 // A refusal names no more of the text than fits on a line.
 constexpr qsizetype kShownLength = 60;
@@ -64,27 +77,48 @@ void reportCodePageRefusal(const CodePageRefusal& refusal)
 void grantCodePageConsent(const QStringList& texts)
 {
     QMutexLocker lock(&ConsentMutex());
-    QStringList& consented = Consented();
     for (const QString& text : texts)
-        if (!text.isEmpty() && !consented.contains(text))
-            consented.append(text);
-    std::stable_sort(consented.begin(), consented.end(),
-        [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        if (!unstorableCharacters(text).isEmpty())
+            Consented().insert(text);
+}
+
+CodePageStoreConsent::CodePageStoreConsent(const QStringList& texts)
+{
+    QStringList kept;
+    for (const QString& text : texts)
+        if (!text.isEmpty() && !kept.contains(text))
+            kept.append(text);
+    QMutexLocker lock(&ConsentMutex());
+    m_id = g_nextStore++;
+    StoreConsents().append({ m_id, kept });
+}
+
+CodePageStoreConsent::~CodePageStoreConsent()
+{
+    QMutexLocker lock(&ConsentMutex());
+    StoreConsents().removeIf([this](const StoreConsent& store) { return store.id == m_id; });
 }
 
 bool codePageAllows(const QString& text)
 {
     if (unstorableCharacters(text).isEmpty())
         return true;
-    QString rest = text;
+    QStringList running;
     {
         QMutexLocker lock(&ConsentMutex());
-        for (const QString& agreed : Consented()) {
-            // A part of an agreed text (cut to a field's width, trimmed) is agreed too.
-            if (agreed.contains(text))
-                return true;
-            rest.remove(agreed);
-        }
+        if (Consented().contains(text))
+            return true;
+        for (const StoreConsent& store : StoreConsents())
+            running += store.texts;
+    }
+    // Longest first, so that a text agreed to whole is taken out before any shorter one inside it.
+    std::stable_sort(running.begin(), running.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString rest = text;
+    for (const QString& agreed : running) {
+        // A part of an agreed text (cut to a field's width, trimmed) is agreed too.
+        if (agreed.contains(text))
+            return true;
+        rest.remove(agreed);
     }
     return unstorableCharacters(rest).isEmpty();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <string>
 
@@ -34,14 +35,28 @@ private:
 // Shows a refusal to the user.
 void reportCodePageRefusal(const CodePageRefusal& refusal);
 
-// Records that the user agreed to store these texts with their unstorable characters replaced.
-// The agreement holds for the texts themselves wherever they go afterwards (a part of one, cut to a
-// field's width, and a text composed around them, as a status comment inside its details, are
-// covered too) and for the rest of the run, since the server now keeps those texts that way.
+// Records that the user agreed to store these texts with their unstorable characters replaced. For
+// the rest of the run the agreement covers exactly these texts, since the server now keeps them that
+// way; a different text holding the same characters was never shown and is refused.
 void grantCodePageConsent(const QStringList& texts);
 
-// True when the text converts without loss, or every character it would lose lies in a text the
-// user agreed to.
+// The same agreement for the one store it was asked for, which builds texts around the agreed ones
+// (a record, a tagged block, a mail request) and cuts them to a field's width: while it lives, a
+// text passes when every character it would lose lies in one of these texts, and a part of one of
+// them passes too. It ends with the store, so nothing the store did not send rides on it later.
+class CodePageStoreConsent {
+public:
+    explicit CodePageStoreConsent(const QStringList& texts);
+    ~CodePageStoreConsent();
+    CodePageStoreConsent(const CodePageStoreConsent&) = delete;
+    CodePageStoreConsent& operator=(const CodePageStoreConsent&) = delete;
+
+private:
+    quint64 m_id;
+};
+
+// True when the text converts without loss, is a text the user agreed to, or every character it
+// would lose lies in a text agreed to for a store still running.
 bool codePageAllows(const QString& text);
 
 // The gate: throws CodePageRefusal unless codePageAllows(text). For texts handed on as they are to

@@ -1,5 +1,6 @@
 #include "core/risk_record.h"
 
+#include "core/code_page_check.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/session.h"
@@ -27,6 +28,18 @@ int SaveRiskDatabase(const QList<CRiskRecord>& risks)
         return ombrix::kLocalFailure;
     return ReservedRecordIo::write(kRiskRecord, FormatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
         .value_or(0);
+}
+
+void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks)
+{
+    for (const CRiskRecord& r : risks) {
+        const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
+        check.add(where + QStringLiteral("Name"), r.name);
+        check.add(where + QStringLiteral("Type"), r.type);
+        check.add(where + QStringLiteral("Probability"), r.probability);
+        check.add(where + QStringLiteral("Impact"), r.impact);
+        check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
+    }
 }
 
 QList<RiskLogEvent> GetRiskLog()

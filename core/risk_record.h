@@ -8,6 +8,8 @@
 
 namespace dravik {
 
+class CodePageCheck;
+
 // Record 100005 on the server: the risk database and the risk log. Nothing here shows a message
 // of its own.
 
@@ -16,6 +18,9 @@ QList<CRiskRecord> GetRiskDatabase();
 // Writes the risks in list order; the server's code, 0 when no client object could be had, or
 // kLocalFailure, with nothing sent, when a risk holds what the text can't carry (RiskFault).
 int SaveRiskDatabase(const QList<CRiskRecord>& risks);
+
+// Each text of the risks for the code-page question, named by its risk and field.
+void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks);
 
 // The log's events, oldest first; empty when the record can't be read.
 QList<RiskLogEvent> GetRiskLog();

@@ -13,9 +13,9 @@ namespace {
 // Records up to this number are the project's reserved records, never tasks.
 constexpr int kLastReservedRecord = 100010;
 
-// Names, by the sheet's row, the characters of the new tasks that the server can't store, before
-// anything is sent; false when the user goes back to the sheet.
-bool ConfirmStorableTexts(const QList<TaskListRecord>& records)
+// The question naming, by the sheet's row, the characters of the new tasks that the server can't
+// store, asked before anything is sent.
+CodePageCheck StorableTextsCheck(const QList<TaskListRecord>& records)
 {
     const QStringList& fields = CImportMapping::FieldNames();
     CodePageCheck check(QStringLiteral("import"));
@@ -26,7 +26,7 @@ bool ConfirmStorableTexts(const QList<TaskListRecord>& records)
         check.add(row + fields[importfield::kTaskOwner], r.owner);
         check.add(row + fields[importfield::kReviewer], r.reviewer);
     }
-    return check.confirm();
+    return check;
 }
 
 } // namespace
@@ -76,7 +76,8 @@ CPlanImport::Next CPlanImport::Run(
         showMessage(error, PromptIcon::Information);
         return Next::StayOpen;
     }
-    if (!ConfirmStorableTexts(rows->records))
+    const CodePageCheck check = StorableTextsCheck(rows->records);
+    if (!check.confirm())
         return Next::StayOpen;
     int highest = 0;
     if (!HighestTaskNumber(highest)) {

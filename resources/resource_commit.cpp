@@ -124,9 +124,8 @@ const QString kColumnTitles[ResourceRow::kColumnCount] = { QStringLiteral("Resou
     QStringLiteral("Resource Name"), QStringLiteral("Type"), QStringLiteral("Availability"), QStringLiteral("Cost"),
     QStringLiteral("Mail Address") };
 
-// Names the characters of the rows to be written that the server can't store; false when the user
-// goes back to edit them.
-bool ConfirmStorableTexts(const ResourceBook& book)
+// The question naming the characters of the rows to be written that the server can't store.
+CodePageCheck StorableTextsCheck(const ResourceBook& book)
 {
     CodePageCheck check;
     for (const ResourceRow& row : book.rows) {
@@ -135,7 +134,7 @@ bool ConfirmStorableTexts(const ResourceBook& book)
         for (int c = 0; c < ResourceRow::kColumnCount; ++c)
             check.add(QStringLiteral("Resource '%1', %2").arg(row.id.simplified(), kColumnTitles[c]), row.text(c));
     }
-    return check.confirm();
+    return check;
 }
 
 GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
@@ -310,7 +309,8 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
         Inform(*refusal);
         return Outcome::Refused;
     }
-    if (!ConfirmStorableTexts(book))
+    const CodePageCheck check = StorableTextsCheck(book);
+    if (!check.confirm())
         return Outcome::Cancelled;
 
     QList<UserRecord> users;

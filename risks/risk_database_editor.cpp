@@ -84,20 +84,6 @@ void RiskDatabaseEditor::Import(const QList<CRiskRecord>& imported)
     }
 }
 
-bool RiskDatabaseEditor::ConfirmStorable(const QList<CRiskRecord>& risks)
-{
-    CodePageCheck check;
-    for (const CRiskRecord& r : risks) {
-        const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
-        check.add(where + QStringLiteral("Name"), r.name);
-        check.add(where + QStringLiteral("Type"), r.type);
-        check.add(where + QStringLiteral("Probability"), r.probability);
-        check.add(where + QStringLiteral("Impact"), r.impact);
-        check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
-    }
-    return check.confirm();
-}
-
 bool RiskDatabaseEditor::Save()
 {
     if (const auto bad = RiskDatabaseFault(m_risks)) {
@@ -105,7 +91,9 @@ bool RiskDatabaseEditor::Save()
         showMessage(kCannotStore.arg(risk.id).arg(risk.name, bad->fault.message()), PromptIcon::Information);
         return false;
     }
-    if (!ConfirmStorable(m_risks))
+    CodePageCheck check;
+    AddRiskTexts(check, m_risks);
+    if (!check.confirm())
         return false;
     const int result = SaveRiskDatabase(m_risks);
     if (result == kServerOk) {

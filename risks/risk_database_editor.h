@@ -44,10 +44,6 @@ public:
     // named and nothing is written.
     bool Save();
 
-    // Names the characters of the risks' texts that the server can't store; false when the user
-    // goes back to edit them.
-    static bool ConfirmStorable(const QList<CRiskRecord>& risks);
-
 private:
     QList<CRiskRecord> m_risks;
 };

@@ -1,5 +1,6 @@
 #include "risks/risks_occurred.h"
 
+#include "core/code_page_check.h"
 #include "core/date_helpers.h"
 #include "core/prompt.h"
 #include "core/risk_record.h"
@@ -88,7 +89,9 @@ bool RisksOccurred::Finish(const QList<int>& checkedRows)
         ++stored->occurrences;
     }
     if (m_planUpdated || found) {
-        if (!RiskDatabaseEditor::ConfirmStorable(updated))
+        CodePageCheck check;
+        AddRiskTexts(check, updated);
+        if (!check.confirm())
             return false;
         const int result = SaveRiskDatabase(updated);
         if (result != kServerOk) {

@@ -22,8 +22,8 @@ QStringList usedSlots(const QStringList& files)
     return files.mid(0, StatusCommit::kMaxFiles);
 }
 
-// Names the characters of what the change stores that the server can't; false when the user goes back.
-bool ConfirmStorableTexts(const StatusChange& change)
+// The question naming the characters of what the change stores that the server can't.
+CodePageCheck StorableTextsCheck(const StatusChange& change)
 {
     CodePageCheck check;
     check.add(QStringLiteral("Status comment"), change.comment);
@@ -31,7 +31,7 @@ bool ConfirmStorableTexts(const StatusChange& change)
         check.add(QStringLiteral("Attachment \"%1\"").arg(file), file);
     for (const QString& link : change.links)
         check.add(QStringLiteral("Link \"%1\"").arg(link), link);
-    return check.confirm();
+    return check;
 }
 
 } // namespace
@@ -86,7 +86,8 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
         showMessage(QStringLiteral("Please fill in the details"), PromptIcon::Information);
         return Outcome::Refused;
     }
-    if (!ConfirmStorableTexts(change))
+    const CodePageCheck check = StorableTextsCheck(change);
+    if (!check.confirm())
         return Outcome::Refused;
     if (!m_server.modifyReportStatus(change.reportNo, DetailText(change.comment, change.files),
             short(change.newStatus + 1), QString::fromLatin1(kRelease)))

@@ -5,6 +5,7 @@
 #include "core/ombrix7_client.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
+#include "core/risk_record.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/session.h"
@@ -191,18 +192,23 @@ bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& r
     return true;
 }
 
+const QString RisksCommit::kCannotStoreRisk = QStringLiteral(
+    "The risk database could not be added.\nRisk %1, '%2': %3\nRemove the risk, add it again without that text "
+    "and click Finish again.");
+
 bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
 {
+    // An imported risk can hold what the risk database's readers take for its separators or tags;
+    // it is named, and nothing is sent.
+    if (!m_risksWritten)
+        if (const auto bad = RiskDatabaseFault(risks)) {
+            const CRiskRecord& risk = risks[bad->index];
+            information(kCannotStoreRisk.arg(risk.id).arg(risk.name, bad->fault.message()));
+            return false;
+        }
     CodePageCheck check;
     if (!m_risksWritten)
-        for (const CRiskRecord& r : risks) {
-            const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
-            check.add(where + QStringLiteral("Name"), r.name);
-            check.add(where + QStringLiteral("Type"), r.type);
-            check.add(where + QStringLiteral("Probability"), r.probability);
-            check.add(where + QStringLiteral("Impact"), r.impact);
-            check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
-        }
+        AddRiskTexts(check, risks);
     AddProjectInfoTexts(check, info);
     if (!check.confirm())
         return false;

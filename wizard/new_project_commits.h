@@ -70,8 +70,11 @@ bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& r
 // The risk database and the project information.
 class RisksCommit {
 public:
-    // False when no server object can be made or the user went back from the code-page question; the
-    // caller keeps its risks until this succeeds.
+    static const QString kCannotStoreRisk; // %1: the risk's id, %2: its name, %3: what it holds
+
+    // False when no server object can be made, a risk holds what the risk database can't carry (it is
+    // named), or the user went back from the code-page question; the caller keeps its risks until
+    // this succeeds.
     bool Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info);
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/workbook/xls_child.h"
 
+#include "platform/workbook/address_sanitizer.h"
 #include "platform/workbook/xls_cell_stream.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,6 @@
 namespace dravik::workbook {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 constexpr char kReaderName[] = "dravik-xlsread";
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "calendar/calendar_store.h"
@@ -28,6 +29,7 @@
 #include "core/task_list.h"
 #include "exchange/plan_import.h"
 #include "mail/mail_request.h"
+#include "mail/recommend_mail.h"
 #include "plan/plan_commit.h"
 #include "resources/resource_commit.h"
 #include "resources/resource_loading.h"
@@ -36,6 +38,7 @@
 #include "shell/message_box_prompt.h"
 #include "shell/plan_loader.h"
 #include "tests/app/program_fixture.h"
+#include "tests/mail/fake_mail_program.h"
 #include "tests/support/temp_dir.h"
 #include "core/project_info_record.h"
 #include "mail/mail_customize_flow.h"
@@ -71,26 +74,30 @@ qsizetype FirstTask()
     return -1;
 }
 
+// What one of the server's list calls gives, each record as text.
+template <class Record, class Shown>
+QStringList Listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
+{
+    QList<Record> records;
+    int count = 0;
+    (CServerCall().*list)(records, count);
+    QStringList texts;
+    for (const Record& r : records)
+        texts << shown(r);
+    return texts;
+}
+
 QString ServerName(int reportNo)
 {
-    QList<TaskListRecord> records;
-    int count = 0;
-    CServerCall().ListReports(records, count);
-    for (const TaskListRecord& r : records)
-        if (r.reportNo == reportNo)
-            return r.name;
-    return QString();
+    // Only the record asked for gives a text.
+    return Listed(&CServerCall::ListReports,
+        [reportNo](const TaskListRecord& r) { return r.reportNo == reportNo ? r.name : QString(); })
+        .join(QString());
 }
 
 QString AllNames()
 {
-    QList<TaskListRecord> records;
-    int count = 0;
-    CServerCall().ListReports(records, count);
-    QStringList names;
-    for (const TaskListRecord& r : records)
-        names << r.name;
-    return names.join(u'|');
+    return Listed(&CServerCall::ListReports, [](const TaskListRecord& r) { return r.name; }).join(u'|');
 }
 
 QString ReservedText(int record)
@@ -123,24 +130,13 @@ QString SpooledMail(const std::filesystem::path& spool)
 
 QString Versions()
 {
-    QList<VersionRecord> records;
-    int count = 0;
-    CServerCall().GetVersionList(records, count);
-    QStringList texts;
-    for (const VersionRecord& r : records)
-        texts << r.name + u' ' + r.description;
-    return texts.join(u'|');
+    return Listed(&CServerCall::GetVersionList, [](const VersionRecord& r) { return r.name + u' ' + r.description; })
+        .join(u'|');
 }
 
 QString Users()
 {
-    QList<UserRecord> records;
-    int count = 0;
-    CServerCall().ListUsers(records, count);
-    QStringList names;
-    for (const UserRecord& r : records)
-        names << r.realName;
-    return names.join(u'|');
+    return Listed(&CServerCall::ListUsers, [](const UserRecord& r) { return r.realName; }).join(u'|');
 }
 
 QString MailTemplate(QChar type)
@@ -151,7 +147,8 @@ QString MailTemplate(QChar type)
     return text;
 }
 
-StatusChange ChangeOfFirstTask()
+// A status change of the first task with these details, committed as the status form commits it.
+void ChangeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& comment, const QStringList& links = {})
 {
     const CTaskRecord& task = g_taskList.At(FirstTask());
     StatusChange change;
@@ -159,7 +156,11 @@ StatusChange ChangeOfFirstTask()
     change.owner = session().userId;
     change.oldStatus = task.m_nStatus;
     change.newStatus = task.m_nStatus == 1 ? 2 : 1;
-    return change;
+    change.comment = comment;
+    change.links = links;
+    ServerCallTracking server;
+    AttachmentFolder folder(QString::fromStdString(dir.path().string()));
+    StatusCommit(server, g_taskList, folder).run(change);
 }
 
 richtext::RichDocument Plain(const QString& text)
@@ -244,18 +245,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
     { "Comment",
-        [](apptest::Program&, const testsupport::TempDir& dir) {
-            const CTaskRecord& task = g_taskList.At(FirstTask());
-            ServerCallTracking server;
-            AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-            StatusChange change;
-            change.reportNo = task.m_nReportNo;
-            change.owner = session().userId;
-            change.oldStatus = task.m_nStatus;
-            change.newStatus = task.m_nStatus == 1 ? 2 : 1;
-            change.comment = kTyped;
-            StatusCommit(server, g_taskList, folder).run(change);
-        },
+        [](apptest::Program&, const testsupport::TempDir& dir) { ChangeStatusOfFirstTask(dir, kTyped); },
         [](apptest::Program&, const testsupport::TempDir&) {
             return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo);
         },
@@ -284,6 +274,19 @@ const StorePath kPaths[] = {
             return SpooledMail(program.standin().spoolDir());
         },
         QStringLiteral("Body: ") },
+    { "RecommendMailThroughTheServer",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            // No mail program takes it, so the form falls back to the server's mail request.
+            mailtest::FakeMailProgram noMailProgram(3);
+            std::optional<bool> sent;
+            mail::SendRecommendation(QStringLiteral("ann@example.com"), QStringLiteral("Try it"), kTyped,
+                mail::MailProgramWatch{}, [&sent](bool s) { sent = s; });
+            ASSERT_TRUE(QTest::qWaitFor([&sent] { return sent.has_value(); }, 20000));
+        },
+        [](apptest::Program& program, const testsupport::TempDir&) {
+            return SpooledMail(program.standin().spoolDir());
+        },
+        QStringLiteral("Message: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
             CPhasesDlg dlg(dravik::openProject());
@@ -349,14 +352,9 @@ const StorePath kPaths[] = {
         },
         QStringLiteral("Signature: ") },
     { "LinkList",
+        // A status change needs words of its own; links alone are refused before anything is asked.
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            ServerCallTracking server;
-            AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-            StatusChange change = ChangeOfFirstTask();
-            // A status change needs words of its own; links alone are refused before anything is asked.
-            change.comment = QStringLiteral("Linked");
-            change.links = { kTyped };
-            StatusCommit(server, g_taskList, folder).run(change);
+            ChangeStatusOfFirstTask(dir, QStringLiteral("Linked"), { kTyped });
         },
         [](apptest::Program&, const testsupport::TempDir& dir) {
             ServerCallTracking server;
@@ -383,6 +381,15 @@ const StorePath kPaths[] = {
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
         QStringLiteral("Project Details, Name: ") },
+    { "WizardRisks",
+        [](apptest::Program&, const testsupport::TempDir&) {
+            GetProjectInfo();
+            const CRiskRecord risk{ 1, QStringLiteral("Strike"), QStringLiteral("Others"), QStringLiteral("Low"),
+                QStringLiteral("High"), QStringLiteral("Call\n") + kTyped };
+            wizard::RisksCommit().Run(session().project, { risk }, g_projectInfo);
+        },
+        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
+        QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "OwnPassword",
         [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(kPassword); },
         [](apptest::Program&, const testsupport::TempDir&) {

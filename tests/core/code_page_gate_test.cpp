@@ -52,24 +52,54 @@ TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope scope(prompt);
     const QString agreed = QStringLiteral("Agreed \u0141\u00F3d\u017A \u6F22\u5B57");
+    const QString record = QStringLiteral("12/14 ann: ") + agreed + QStringLiteral("\r\n");
 
-    CodePageCheck declined;
-    declined.add(QStringLiteral("Name"), agreed);
-    prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(declined.confirm());
-    EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+    {
+        CodePageCheck declined;
+        declined.add(QStringLiteral("Name"), agreed);
+        prompt.answer(PromptAnswer::No);
+        EXPECT_FALSE(declined.confirm());
+        EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+    }
+    {
+        CodePageCheck check;
+        check.add(QStringLiteral("Name"), agreed);
+        prompt.answer(PromptAnswer::Yes);
+        ASSERT_TRUE(check.confirm());
+        EXPECT_EQ(dravik::toAnsi(agreed), "Agreed ?\xF3" "d? ??");
+        // While its store runs, the text cut to a field's width, trimmed, or carried inside the record
+        // the store builds is still the text agreed to.
+        EXPECT_EQ(Refused(agreed.left(9)), "converted");
+        EXPECT_EQ(Refused(record), "converted");
+        // The same characters elsewhere were never shown.
+        EXPECT_EQ(Refused(QStringLiteral("Other \u0141")), "\u0141");
+        EXPECT_EQ(Refused(agreed + QStringLiteral(" \u0416")), "\u0141 \u017A \u6F22 \u5B57 \u0416");
+    }
+    // Once that store is done, the text itself stays agreed to, as the server keeps it that way; a
+    // later, different text that merely holds it (or a piece of it) was never shown.
+    EXPECT_EQ(Refused(agreed), "converted");
+    EXPECT_EQ(Refused(QStringLiteral("Phase ") + agreed), "\u0141 \u017A \u6F22 \u5B57");
+    EXPECT_EQ(Refused(record), "\u0141 \u017A \u6F22 \u5B57");
+    EXPECT_EQ(Refused(agreed.left(9)), "\u0141");
+}
 
-    CodePageCheck check;
-    check.add(QStringLiteral("Name"), agreed);
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(check.confirm());
-    EXPECT_EQ(dravik::toAnsi(agreed), "Agreed ?\xF3" "d? ??");
-    // Cut to a field's width, trimmed, or carried inside a longer text, it is still the text agreed to.
-    EXPECT_EQ(Refused(agreed.left(9)), "converted");
-    EXPECT_EQ(Refused(QStringLiteral("12/14 ann: ") + agreed + QStringLiteral("\r\n")), "converted");
-    // The same characters elsewhere were never shown.
-    EXPECT_EQ(Refused(QStringLiteral("Other \u0141")), "\u0141");
-    EXPECT_EQ(Refused(agreed + QStringLiteral(" \u0416")), "\u0141 \u017A \u6F22 \u5B57 \u0416");
+// A text a store builds around the texts shown (rich text's markup) is let through for that store only.
+TEST(CodePageGate, AComposedTextIsCoveredForItsStoreOnly)
+{
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope scope(prompt);
+    const QString plain = QStringLiteral("Signed \u0416\u0436");
+    const QString html = QStringLiteral("<p><b>") + plain + QStringLiteral("</b></p>");
+    {
+        CodePageCheck check;
+        check.add(QStringLiteral("Signature"), plain);
+        check.addComposed(html);
+        prompt.answer(PromptAnswer::Yes);
+        ASSERT_TRUE(check.confirm());
+        EXPECT_EQ(Refused(html), "converted");
+    }
+    EXPECT_EQ(Refused(html), "\u0416 \u0436");
+    EXPECT_EQ(Refused(plain), "converted");
 }
 
 TEST(CodePageGate, APasswordIsNeverConvertedNorShown)

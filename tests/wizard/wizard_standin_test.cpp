@@ -203,6 +203,33 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
     EXPECT_EQ(config.bytes.substr(4, 5), "Menus");
 }
 
+// A risk the risk database's readers would cut short (an imported one: the add dialog refuses it as
+// typed) is named at Finish and nothing of the risks is stored; without it Finish goes on.
+TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
+{
+    CNewProjectWizardDlg w(dialogs);
+    fillAndWalk(w);
+    w.risksPage().AddRisk({ 0, QStringLiteral("Flood<ENDRISK"), QStringLiteral("Others"), QStringLiteral("Low"),
+        QStringLiteral("High"), QStringLiteral("Sandbags") });
+    w.OnFinish();
+    EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
+    ASSERT_FALSE(answers.texts().isEmpty());
+    EXPECT_TRUE(answers.texts().last().startsWith(
+        QStringLiteral("The risk database could not be added.\nRisk 3, 'Flood<ENDRISK': The ")))
+        << answers.texts().last().toStdString();
+    const auto refused = record(100005);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->rep.contains(QStringLiteral("<RISK>")));
+
+    w.risksPage().RemoveRisk(2);
+    w.OnFinish();
+    EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
+    const auto risks = record(100005);
+    ASSERT_TRUE(risks);
+    EXPECT_TRUE(risks->rep.startsWith(QStringLiteral("<RISK_DB>\n<RISK>\n<1,Late parts,")));
+    EXPECT_FALSE(risks->rep.contains(QStringLiteral("Flood")));
+}
+
 TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)
 {
     CNewProjectWizardDlg w(dialogs);

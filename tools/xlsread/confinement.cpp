@@ -1,5 +1,7 @@
 #include "tools/xlsread/confinement.h"
 
+#include "platform/workbook/address_sanitizer.h"
+
 #include <seccomp.h>
 
 #include <QHashFunctions>
@@ -56,6 +58,10 @@ bool Confinement::Enter()
     // The C and C++ libraries wake waiters of their one-time initialisations on the way out.
     for (int call : { SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(futex) })
         ok = ok && allow(call);
+    // The address sanitizer asks for the signal stack's bounds each time an exception is thrown;
+    // only the sanitizer's own builds allow it.
+    if (kAddressSanitizer)
+        ok = ok && allow(SCMP_SYS(sigaltstack));
     // Loading sets no-new-privileges first, so the filter needs no rights of its own.
     ok = ok && ::seccomp_load(filter) == 0;
     ::seccomp_release(filter);

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/time/local_zone.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 
@@ -9,11 +11,13 @@
 
 namespace benchhome {
 
-// The body of every benchmark program's main(): the application object its code needs (windows and
-// pictures are drawn on no screen), then the benchmarks the command line names.
+// The body of every benchmark program's main(): the process set up as the program's own is, the
+// application object its code needs (windows and pictures are drawn on no screen), then the
+// benchmarks the command line names.
 template <class Application>
 int runBenchmarks(int argc, char** argv)
 {
+    dravik::loadLocalZoneOnce();
     if constexpr (!std::is_same_v<Application, QCoreApplication>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "app/window_families.h"
 #include "bench/plan_seed.h"
 #include "core/open_project.h"
@@ -328,13 +329,6 @@ BENCHMARK(BM_Quit)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchHome::get();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/bench_main.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
@@ -120,12 +121,5 @@ BENCHMARK(BM_PaintOneScreen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QGuiApplication>(argc, argv);
 }

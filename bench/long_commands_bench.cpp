@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "bench/bench_main.h"
 #include "core/open_project.h"
 #include "core/cost_series.h"
 #include "core/html_page.h"
@@ -262,11 +263,5 @@ BENCHMARK(BM_TaskDaysFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QCoreApplication>(argc, argv);
 }

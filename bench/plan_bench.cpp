@@ -55,8 +55,9 @@
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
 #include "shell/plan_loader.h"
-#include "tests/support/standin_process.h"
 #include "bench/bench_home.h"
+#include "bench/bench_main.h"
+#include "bench/seeded_standin.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
 
@@ -85,7 +86,7 @@ public:
         std::unique_ptr<StandinPlan>& plan = plans[tasks];
         if (!plan)
             plan.reset(new StandinPlan(tasks));
-        plan->activate();
+        plan->standin_.activate();
         return *plan;
     }
 
@@ -93,36 +94,15 @@ public:
 
 private:
     explicit StandinPlan(int tasks)
+        : standin_("plan-" + std::to_string(tasks) + ".sqlite", kProject, tasks)
     {
-        BenchHome& home = BenchHome::get();
-        const std::filesystem::path database = home.file("plan-" + std::to_string(tasks) + ".sqlite");
-        const auto started = std::chrono::steady_clock::now();
-        benchseed::writePlan(database, { kProject.toStdString(), home.admin().userId(), tasks, 9 });
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        std::fprintf(stderr, "seeded %d tasks in %.1f s\n", tasks, took.count());
-
-        testsupport::StandinProcess::Options options;
-        options.database = database;
-        standin_ = std::make_unique<testsupport::StandinProcess>(options);
         ombrix_ = std::make_unique<dravik::IOmbrix7>();
         ombrix_->CreateDispatch();
-        ombrix_->SetPort(standin_->port());
+        ombrix_->SetPort(standin_.port());
         ombrix_->SetHost(QStringLiteral("127.0.0.1"));
     }
 
-    void activate()
-    {
-        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = standin_->port();
-        s.userId = QString::fromStdString(admin.userId());
-        s.password = QString::fromStdString(admin.password());
-        s.project = kProject;
-        s.userRole = dravik::Session::kAdministrator;
-    }
-
-    std::unique_ptr<testsupport::StandinProcess> standin_;
+    benchhome::SeededStandin standin_;
     std::unique_ptr<dravik::IOmbrix7> ombrix_;
 };
 
@@ -252,30 +232,38 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
 }
 BENCHMARK(BM_CommitThousandChangedTasks)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The bare server calls of a save of 1,000 changed tasks, through the module: the record list, and
+// 1,000 records spread over the plan written back as the list brought them. Null when all went
+// through, else what failed.
+const char* rewriteChangedRecords(StandinPlan& plan, int tasks)
+{
+    const dravik::Session& s = dravik::session();
+    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
+    com::Variant list(com::ByteArray{});
+    if (plan.ombrix().ListReports(kProject, s.userId, s.password, &list) != tasks + kReservedRecords)
+        return "unexpected record count";
+    const com::ByteArray& bytes = *list.bytes();
+    for (int i = 0; i < kChangedTasks; ++i) {
+        const std::size_t at = (kReservedRecords + std::size_t(i) * std::size_t(tasks / kChangedTasks)) * kSize;
+        const std::span<const std::uint8_t> record(bytes.data() + at, kSize);
+        const auto number = ombrix::wire::decode<ombrix::TaskListRecord>(record, ombrix::wire::IntOrder::Host);
+        const com::Variant one(com::ByteArray(record.begin(), record.end()));
+        if (plan.ombrix().ModifyRecord(kProject, s.userId, s.password, number.recordNumber, one) != ombrix::kServerOk)
+            return "ModifyRecord refused";
+    }
+    return nullptr;
+}
+
 // The floor of that save: the server calls it cannot do without, made bare through the module: the
 // record list, and the same 1,000 records written back as the list brought them.
 void BM_CommitFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     StandinPlan& plan = StandinPlan::get(tasks);
-    const dravik::Session& s = dravik::session();
-    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
     for (auto _ : state) {
-        com::Variant list(com::ByteArray{});
-        if (plan.ombrix().ListReports(kProject, s.userId, s.password, &list) != tasks + kReservedRecords) {
-            state.SkipWithError("unexpected record count");
+        if (const char* error = rewriteChangedRecords(plan, tasks)) {
+            state.SkipWithError(error);
             break;
-        }
-        const com::ByteArray& bytes = *list.bytes();
-        for (int i = 0; i < kChangedTasks; ++i) {
-            const std::size_t at = (kReservedRecords + std::size_t(i) * std::size_t(tasks / kChangedTasks)) * kSize;
-            const std::span<const std::uint8_t> record(bytes.data() + at, kSize);
-            const auto number = ombrix::wire::decode<ombrix::TaskListRecord>(record, ombrix::wire::IntOrder::Host);
-            const com::Variant one(com::ByteArray(record.begin(), record.end()));
-            if (plan.ombrix().ModifyRecord(kProject, s.userId, s.password, number.recordNumber, one) != ombrix::kServerOk) {
-                state.SkipWithError("ModifyRecord refused");
-                break;
-            }
         }
     }
     state.counters["changed"] = kChangedTasks;
@@ -378,22 +366,10 @@ void BM_SavePlanThousandChangedFloor(benchmark::State& state)
     StandinPlan& plan = StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
     const SaveCallsPayload payload = SaveCallsPayload::fromLoadedPlan();
-    const dravik::Session& s = dravik::session();
-    constexpr std::size_t kSize = ombrix::TaskListRecord::kSize;
     for (auto _ : state) {
-        com::Variant list(com::ByteArray{});
-        if (plan.ombrix().ListReports(kProject, s.userId, s.password, &list) != tasks + kReservedRecords) {
-            state.SkipWithError("unexpected record count");
+        if (const char* error = rewriteChangedRecords(plan, tasks)) {
+            state.SkipWithError(error);
             break;
-        }
-        const com::ByteArray& bytes = *list.bytes();
-        for (int i = 0; i < kChangedTasks; ++i) {
-            const std::size_t at = (kReservedRecords + std::size_t(i) * std::size_t(tasks / kChangedTasks)) * kSize;
-            const std::span<const std::uint8_t> record(bytes.data() + at, kSize);
-            const auto number = ombrix::wire::decode<ombrix::TaskListRecord>(record, ombrix::wire::IntOrder::Host);
-            const com::Variant one(com::ByteArray(record.begin(), record.end()));
-            if (plan.ombrix().ModifyRecord(kProject, s.userId, s.password, number.recordNumber, one) != ombrix::kServerOk)
-                state.SkipWithError("ModifyRecord refused");
         }
         if (!payload.send(tasks))
             state.SkipWithError("a server call failed");
@@ -445,12 +421,5 @@ BENCHMARK(BM_UpdateCostFromResourcesFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg
 int main(int argc, char** argv)
 {
     // The plan window is painted into a picture; no window is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,8 @@
 // dates; and recosting 1,000 tasks that share ten people over a year, beside summing their amounts.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include "core/open_project.h"
 #include "core/resource_cost.h"
 #include "core/task_list.h"
@@ -216,4 +218,7 @@ BENCHMARK(BM_RollUpSummariesAfterACommand)->Arg(10000)->Arg(100000)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchhome::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,8 @@
 #include <string>
 
 #include "bench/bench_home.h"
+#include "bench/bench_main.h"
+#include "bench/seeded_standin.h"
 #include "bench/plan_seed.h"
 #include "core/open_project.h"
 #include "core/ombrix7_client.h"
@@ -51,7 +55,6 @@
 #include "shell/plan_loader.h"
 #include "shell/print_job.h"
 #include "shell/print_loop.h"
-#include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"
 #include "versions/open_version_flow.h"
 #include "versions/save_version_flow.h"
@@ -93,35 +96,17 @@ public:
         std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import }];
         if (!plan)
             plan.reset(new StandinPlan(tasks, import));
-        plan->activate();
+        plan->standin_.activate();
         return *plan;
     }
 
 private:
     StandinPlan(int tasks, bool import)
+        : standin_("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite", kProject, tasks)
     {
-        BenchHome& home = BenchHome::get();
-        const std::filesystem::path database
-            = home.file("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite");
-        benchseed::writePlan(database, { kProject.toStdString(), home.admin().userId(), tasks, 9 });
-        testsupport::StandinProcess::Options options;
-        options.database = database;
-        standin_ = std::make_unique<testsupport::StandinProcess>(options);
     }
 
-    void activate()
-    {
-        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
-        dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = standin_->port();
-        s.userId = QString::fromStdString(admin.userId());
-        s.password = QString::fromStdString(admin.password());
-        s.project = kProject;
-        s.userRole = dravik::Session::kAdministrator;
-    }
-
-    std::unique_ptr<testsupport::StandinProcess> standin_;
+    benchhome::SeededStandin standin_;
 };
 
 // The plan holds the version the commands save over and open.
@@ -420,17 +405,54 @@ void BM_PrintGanttToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
+// prepared, the preview window shown with every page drawn into it, then closed as soon as it is up.
+void PreviewAndClose(dravik::CPrintJob& job)
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* preview = QApplication::activeModalWidget())
+            preview->close();
+    });
+    dravik::FilePrintPreview(nullptr, job, nullptr);
+}
+
+void BM_PreviewPlan(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    dravik::CProjMgmtView view(dravik::openProject());
+    view.resize(1280, 800);
+    view.onInitialUpdate();
+    for (auto _ : state) {
+        dravik::CGridPrintJob job(view.PrintSource(), dravik::session().project);
+        PreviewAndClose(job);
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PreviewGantt(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    const QDate today = QDate::currentDate();
+    dravik::gantt::GanttChartModel model;
+    model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
+    model.BuildNodes(dravik::g_taskList, {}, today);
+    for (auto _ : state) {
+        dravik::CGanttPrintJob job(
+            model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
+        PreviewAndClose(job);
+    }
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The windows are shown on no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchhome::runBenchmarks<QApplication>(argc, argv);
 }

@@ -10,6 +10,12 @@ namespace {
 // One sequence for every list, so that a list made where another one was never repeats its revision.
 std::atomic<quint64> g_lastRevision{ 0 };
 
+CTaskList::PlacementKey PlacementKeyOf(const CTaskRecord& task)
+{
+    const QString& name = task.m_strName;
+    return { task.m_nTaskNo, name.isEmpty(), !name.isEmpty() && name.front().isSpace() };
+}
+
 } // namespace
 
 CTaskList::CTaskList()
@@ -68,6 +74,7 @@ void CTaskList::EndEdit(qsizetype pos)
     if (open != m_openEdits.end())
         m_openEdits.erase(open);
     Touch();
+    m_placementKeys[size_t(pos)] = PlacementKeyOf(m_tasks[size_t(pos)]);
     // Compared with what the index holds rather than with the keys at the start of the edit: a look-up
     // made while the handle lived may have indexed keys the handle changed again afterwards.
     const CTaskRecord& task = m_tasks.at(size_t(pos));
@@ -88,6 +95,7 @@ void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
 void CTaskList::Reserve(qsizetype count)
 {
     m_tasks.reserve(size_t(count));
+    m_placementKeys.reserve(size_t(count));
     m_indexedKeys.reserve(size_t(count));
     m_firstByTaskNo.reserve(count);
     m_firstByRow.reserve(count);
@@ -105,6 +113,7 @@ void CTaskList::Insert(qsizetype pos, CTaskRecord task)
     if (announce)
         m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
+    m_placementKeys.insert(m_placementKeys.begin() + pos, PlacementKeyOf(m_tasks[size_t(pos)]));
     Touch();
     if (pos == Count() - 1 && !m_stale)
         IndexAt(pos);
@@ -122,6 +131,7 @@ void CTaskList::RemoveAt(qsizetype pos)
     if (announce)
         m_observer->onTasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
+    m_placementKeys.erase(m_placementKeys.begin() + pos);
     Touch();
     m_stale = true;
     if (announce)
@@ -132,6 +142,7 @@ void CTaskList::Clear()
 {
     ResetScope reset(*this);
     m_tasks.clear();
+    m_placementKeys.clear();
     Touch();
     m_indexedKeys.clear();
     m_firstByTaskNo.clear();

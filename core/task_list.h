@@ -88,6 +88,16 @@ public:
     // Every position holding the task number, in list order (a loaded plan has at most one).
     QList<qsizetype> PositionsOfTaskNo(int taskNo) const;
 
+    // What a grid needs to place each task, per position in list order, kept at every change so that a
+    // walk over a large plan reads one small array rather than every task and every task's name (a
+    // name's text lies elsewhere in memory for each task).
+    struct PlacementKey {
+        int taskNo = 0;
+        bool nameEmpty = true;
+        bool nameStartsBlank = false;
+    };
+    const std::vector<PlacementKey>& PlacementKeys() const { return m_placementKeys; }
+
     auto begin() const { return m_tasks.cbegin(); }
     auto end() const { return m_tasks.cend(); }
 
@@ -108,6 +118,7 @@ private:
     void Touch();
 
     std::vector<CTaskRecord> m_tasks;
+    std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
     mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
     mutable QHash<int, qsizetype> m_firstByTaskNo;
     mutable QHash<int, qsizetype> m_firstByRow;

@@ -52,6 +52,11 @@ CTaskList::TaskEdit CTaskModel::editTask(int row)
     return m_project.taskList().Edit(row);
 }
 
+const std::vector<CTaskList::PlacementKey>& CTaskModel::placementKeys() const
+{
+    return m_project.taskList().PlacementKeys();
+}
+
 QString CTaskModel::predecessorText(const TaskPredecessors& preds)
 {
     QString text;

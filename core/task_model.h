@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <vector>
 
 namespace dravik {
 
@@ -53,6 +54,8 @@ public:
     // A change to the task of that row, made through the open project's list so that every model
     // over it hears of it.
     CTaskList::TaskEdit editTask(int row);
+    // Each row's task number and name shape, from the list's own array (see CTaskList::PlacementKeys).
+    const std::vector<CTaskList::PlacementKey>& placementKeys() const;
 
     // The predecessors as the grids show them: " 3, 7"; empty without any.
     static QString predecessorText(const TaskPredecessors& preds);

@@ -109,18 +109,18 @@ void CPlanGridModel::Fill()
 {
     beginResetModel();
     m_filling = true;
-    const int count = m_tasks.rowCount();
-    m_rows = RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) + m_extraRows;
+    // Placed from the list's small array of keys: reading every task, and every name's text to see
+    // whether it starts with a blank, costs a cache miss per task on a large plan.
+    const std::vector<CTaskList::PlacementKey>& keys = m_tasks.placementKeys();
+    const int count = int(keys.size());
+    m_rows = RowCountFor(count == 0 ? 0 : keys.back().taskNo) + m_extraRows;
     m_rowToPos.assign(size_t(m_rows), -1);
     for (int pos = 0; pos < count; ++pos) {
-        const CTaskRecord& task = m_tasks.taskAt(pos);
-        // Most names start with a letter: looked at in place, without a copy of each name whose
-        // shared count every task of a large plan would have to write to.
-        if (!task.m_strName.isEmpty() && task.m_strName.front().isSpace())
-            m_tasks.editTask(pos)->m_strName = TrimLeadingSpace(task.m_strName);
-        if (task.m_strName.isEmpty())
+        if (keys[size_t(pos)].nameStartsBlank)
+            m_tasks.editTask(pos)->m_strName = TrimLeadingSpace(m_tasks.taskAt(pos).m_strName);
+        if (keys[size_t(pos)].nameEmpty)
             continue;
-        const int row = task.m_nTaskNo;
+        const int row = keys[size_t(pos)].taskNo;
         if (row >= 1 && row <= m_rows)
             m_rowToPos[size_t(row - 1)] = pos;
     }

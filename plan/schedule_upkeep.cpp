@@ -5,6 +5,7 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
+#include "plan/person_cost_spreads.h"
 
 #include <QHash>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,14 +40,13 @@ bool Covers(const CTaskRecord& task, const QDate& day)
     return s.isValid() && e.isValid() && s <= day && e >= day;
 }
 
-// The tasks that use one resource, as the cost update needs them again and again: how many use it on
-// each day and which lie near a span, so that a spread looks at the tasks around its span and not at
-// the whole plan. Tasks are added as the update gives owners their assignment.
+// The tasks that use one sharable resource, as the cost update needs them again and again: how many
+// use it on each day and which lie near a span, so that a spread looks at the tasks around its span
+// and not at the whole plan. Tasks are added as the update gives owners their assignment.
 class ResourceUsers {
 public:
     void Add(qsizetype pos, const CTaskRecord& task)
     {
-        ++m_epoch;
         const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
         if (s.isValid())
             m_byStart.emplace(s.toJulianDay(), pos);
@@ -78,18 +79,10 @@ public:
         return found;
     }
 
-    // Changes with every user added: a person's shares depend on nothing else, so a task whose share
-    // was worked out since the last addition already has the share a new spread would give it.
-    int Epoch() const { return m_epoch; }
-    bool SharedSince(qsizetype pos) const { return m_sharedIn.value(pos, -1) == m_epoch; }
-    void MarkShared(qsizetype pos) { m_sharedIn.insert(pos, m_epoch); }
-
 private:
     std::multimap<qint64, qsizetype> m_byStart;
     std::multimap<qint64, qsizetype> m_byEnd;
     std::unordered_map<qint64, std::vector<qsizetype>> m_byDay;
-    QHash<qsizetype, int> m_sharedIn;
-    int m_epoch = 0;
 };
 
 // A span the users' look-up answers for; any other (a missing date, an end before the start) is left
@@ -623,9 +616,22 @@ void CScheduleUpkeep::UpdateCostFromResources(
     const ResourceCosts& costs, const std::function<void(int done, int of)>& progress)
 {
     // Every spread of the loop below gives the same amounts as SpreadHumanResourceCost and
-    // SpreadSharedResourceCost would, each from the plan as it stands at its turn; the users of each
-    // resource are gathered once instead of at every spread.
+    // SpreadSharedResourceCost would, each from the plan as it stands at its turn. The users of each
+    // resource are gathered once instead of at every spread, and a person's spreads are kept and
+    // settled together, before any other spread of the same resource and at the end: a share only
+    // ever depends on the dates and the users, never on another share, so the last spread reaching a
+    // task decides what it keeps.
+    const auto sharedIndexed = [&](const QString& id) {
+        const ResourceRateRecord* resource = costs.find(id);
+        return resource && resource->kind != 'h' && resource->sharable;
+    };
     std::unordered_map<QString, ResourceUsers> users;
+    std::unordered_map<QString, PersonCostSpreads> people;
+    const auto addUser = [&](const QString& id, qsizetype p, const CTaskRecord& t) {
+        people[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
+        if (sharedIndexed(id))
+            users[id].Add(p, t);
+    };
     for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
         const CTaskRecord& t = m_tasks.At(p);
         if (t.m_bSummary)
@@ -634,33 +640,35 @@ void CScheduleUpkeep::UpdateCostFromResources(
         for (const TaskResourceAssignment& a : t.m_assignments)
             if (!seen.contains(a.m_strResourceId)) {
                 seen.append(a.m_strResourceId);
-                users[a.m_strResourceId].Add(p, t);
+                addUser(a.m_strResourceId, p, t);
             }
     }
-    const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
-        const ResourceRateRecord* resource = costs.find(id);
-        if (!resource)
+    const auto settle = [&](const QString& id) {
+        const auto person = people.find(id);
+        if (person == people.end() || !person->second.HasSpreads())
             return;
-        if (!IsOrderedSpan(start, end))
+        person->second.Settle(
+            [&](const QDate& d) -> std::optional<double> {
+                if (m_calendar.IsNonWorkingDay(d))
+                    return std::nullopt;
+                return costs.rateOn(id, d);
+            },
+            [&](qsizetype p, double amount) { SetAmount(p, id, amount); });
+    };
+    const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
+        if (!costs.find(id))
+            return;
+        if (!IsOrderedSpan(start, end)) {
+            settle(id);
             return SpreadHumanResourceCost(costs, id, start, end, taskNo);
-        ResourceUsers& those = users[id];
-        for (qsizetype p : those.Overlapping(start, end)) {
-            if (those.SharedSince(p))
-                continue;
-            const CTaskRecord& t = m_tasks.At(p);
-            double amount = 0.0;
-            if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
-                for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
-                    if (!m_calendar.IsNonWorkingDay(d))
-                        amount += costs.rateOn(id, d) / qMax(1, int(those.Covering(d).size()));
-            SetAmount(p, id, amount);
-            those.MarkShared(p);
         }
+        people[id].Spread(start, end);
     };
     const auto spreadShared = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
         const ResourceRateRecord* resource = costs.find(id);
         if (!resource || !resource->sharable)
             return;
+        settle(id);
         if (!IsOrderedSpan(start, end))
             return SpreadSharedResourceCost(costs, id, start, end, taskNo);
         const ResourceUsers& those = users[id];
@@ -693,7 +701,7 @@ void CScheduleUpkeep::UpdateCostFromResources(
                 const int taskNo = task.m_nTaskNo;
                 m_tasks.Edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
                 if (!m_tasks.At(p).m_bSummary)
-                    users[owner].Add(p, m_tasks.At(p));
+                    addUser(owner, p, m_tasks.At(p));
                 spreadHuman(owner, start, end, taskNo);
             }
         } else {
@@ -712,6 +720,8 @@ void CScheduleUpkeep::UpdateCostFromResources(
         if (progress)
             progress(int(p) + 1, count);
     }
+    for (const auto& [id, person] : people)
+        settle(id);
 }
 
 bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress)

@@ -602,7 +602,7 @@ void CTaskPropSheet::done(int result)
     // The keys typed after the one that closes the sheet (the next row, the next name) arrive while
     // it closes and the plan takes the change; they are not the closed sheet's.
     if (m_typedKeys)
-        m_typedKeys->Hold();
+        m_typedKeys->HoldAsClosing(this);
     QDialog::done(result);
 }
 

@@ -13,15 +13,17 @@ class QWindow;
 
 namespace dravik {
 
-// Holds the keyboard while the window that should have the keys typed next is on its way: a window
-// opened by a key, or the window behind one that a key has just closed. From the moment it holds
-// until the target field's window has the keyboard, every key press and release the program
-// receives is kept, in the order typed: keys still queued by the window system when the window is
-// built, keys the window system sends to the window that had the keyboard meanwhile (a window behind
-// a modal one would drop them, a closed one would swallow them), and keys sent to a widget. Once the
-// target's window is active they are given to it, in order, as if they had been typed there; a key
-// given over that closes the window or opens another leaves the rest held for the next target. When
-// every kept key is given over, the keyboard is let go.
+// Holds the keyboard while the window that should have the keys typed next is on its way, and while
+// a window opened by a key is open: from the key that opens it, through its closing, until the window
+// behind it has taken every key typed after the one that closed it. Every key press and release the
+// program receives is kept, in the order typed, while the target's window is on its way: keys still
+// queued by the window system when the window is built, keys the window system sends to the window
+// that had the keyboard meanwhile (a window behind a modal one would drop them, a closed one would
+// swallow them), and keys sent to a widget. Once the target's window is ready they are given to it,
+// in order, as if they had been typed there; a key given over that closes the window or opens another
+// leaves the rest held for the next target. From then on a key goes its way, unless it is for a
+// window the target's blocks or one that is gone: that one is the target's too. When every kept key
+// is given over to the window the keys went back to, the keyboard is let go.
 class CTypeAhead : public QObject {
     Q_OBJECT
 public:
@@ -42,12 +44,18 @@ public:
     // that window once it is ready. Null forgets them and lets the keyboard go.
     void SetTarget(QWidget* field, Ready when = Ready::kWhenActive);
     bool IsHolding() const { return m_bHolding; }
+    // Holds again as closing is closed by a key, and hands the window behind it the keyboard. The
+    // window system may still have keys it addressed to closing's native window before taking it off
+    // the screen, and that native window is gone by the time they are read (a modal window's is remade
+    // as it hides): they are the holder's too.
+    void HoldAsClosing(QWidget* closing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class WindowSystemHold;
+    class ClosedWindowKeys;
     struct Key {
         QEvent::Type type;
         int key;
@@ -66,17 +74,22 @@ private:
     bool TargetReady() const;
     // Hands the held keys over while the target's window may take them.
     void HandOverWhenReady();
-    // Whether a key the window system sends to window may go its way, the keyboard let go: nothing is
-    // held, and the keys go back to a window already there, and window is one that is shown and not
-    // blocked by a modal one (a key for the window just closed is the target's).
-    bool LetGoFor(QWindow* window);
+    // Whether a key the window system sends to window may go its way: nothing is held, the target's
+    // window has been ready since it was set, and window is one that is shown and not blocked by a
+    // modal one. A key for a window blocked or gone is the target's, held until it can take it. Once
+    // the keys go back to a window already there, the keyboard is let go.
+    bool PassesTo(QWindow* window);
     void Release();
 
     std::unique_ptr<WindowSystemHold> m_windowSystem;
+    std::unique_ptr<ClosedWindowKeys> m_closedWindows;
     QList<Key> m_held;
     QPointer<QWidget> m_target;
     Ready m_when = Ready::kWhenActive;
     bool m_bHolding = false;
+    // The target's window has been ready since it was set: the keys typed since go their way unless
+    // they are for a window it blocks or one that is gone.
+    bool m_bArrived = false;
     // Keys being given over pass the application's filter; a given key may open a window whose own
     // hand-over runs inside it, hence a depth.
     int m_nGiving = 0;

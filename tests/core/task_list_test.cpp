@@ -48,6 +48,43 @@ TEST(TaskList, IndexFollowsEveryChange)
 
 // Renumbering through an edit handle: whatever look-ups happen while the handle lives, the index
 // tells the truth once it ends.
+// The grid's placement keys say at every moment what the tasks themselves say.
+TEST(TaskList, PlacementKeysFollowEveryChange)
+{
+    CTaskList list;
+    const auto keysMatchTasks = [&] {
+        if (list.PlacementKeys().size() != size_t(list.Count()))
+            return false;
+        for (qsizetype pos = 0; pos < list.Count(); ++pos) {
+            const CTaskRecord& task = list.At(pos);
+            const CTaskList::PlacementKey& key = list.PlacementKeys()[size_t(pos)];
+            if (key.taskNo != task.m_nTaskNo || key.nameEmpty != task.m_strName.isEmpty()
+                || key.nameStartsBlank != (!task.m_strName.isEmpty() && task.m_strName.front().isSpace()))
+                return false;
+        }
+        return true;
+    };
+    for (int n : { 1, 2, 4 })
+        list.Append(Task(n));
+    CTaskRecord blank = Task(3);
+    blank.m_strName = QStringLiteral("\tindented");
+    list.Insert(2, blank);
+    EXPECT_TRUE(keysMatchTasks());
+    EXPECT_TRUE(list.PlacementKeys()[2].nameStartsBlank);
+
+    list.Edit(0)->m_strName.clear();
+    list.Edit(2)->m_strName = QStringLiteral("trimmed");
+    list.Renumber(1, 7, 7);
+    EXPECT_TRUE(keysMatchTasks());
+    EXPECT_TRUE(list.PlacementKeys()[0].nameEmpty);
+    EXPECT_EQ(list.PlacementKeys()[1].taskNo, 7);
+
+    list.RemoveAt(1);
+    EXPECT_TRUE(keysMatchTasks());
+    list.Clear();
+    EXPECT_TRUE(list.PlacementKeys().empty());
+}
+
 TEST(TaskList, LookUpsAfterRenumberingFindTheRightTask)
 {
     CTaskList list;

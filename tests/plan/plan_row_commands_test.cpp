@@ -2,6 +2,7 @@
 // commands through their menu actions and keys, one after another.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,12 +11,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <ostream>
@@ -426,50 +430,204 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
     }
 }
 
-// Ten names typed one after another with Return and Down between them, all queued by the window
-// system before the program handles the first, as a paste tool or a scanner sends them: each name
-// opens a sheet and fills it, Return closes it while the next keys are already queued, Down moves on
-// to the next row. Every name arrives whole, on its own row.
+// Queues keys for window as the window system does with keys typed, each pressed and released: a
+// letter, a space or a digit as itself, '\r' as Return and '\v' as Down.
+void QueueTyped(QWindow* window, const QString& text)
+{
+    for (const QChar ch : text) {
+        int key = ch.toUpper().unicode();
+        QString typed(ch);
+        if (ch == QLatin1Char('\r')) {
+            key = Qt::Key_Return;
+        } else if (ch == QLatin1Char('\v')) {
+            key = Qt::Key_Down;
+            typed.clear();
+        }
+        const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, type, key, shift, typed);
+    }
+}
+
+// Ten names typed one after another with Return and Down between them, as a paste tool or a scanner
+// sends them: each name opens a sheet and fills it, Return closes it, Down moves on to the next row.
+// The window system sends every key to the plan's window, which had the keyboard when the burst
+// began: all of them before the program reads the first, or, with a window manager slow to hand each
+// sheet the keyboard, the rest of each name, its Return, the Down and the next name's first letter
+// only once the sheet has the keyboard, to the plan behind it that the sheet blocks. Every name
+// arrives whole, on its own row.
 TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
+{
+    struct Case {
+        const char* what;
+        bool asEachSheetOpens;
+        int firstRow;
+    };
+    const Case cases[] = {
+        { "all queued at once", false, 7 },
+        { "queued for the plan behind each open sheet", true, 17 },
+    };
+    const auto name = [](int n) { return QStringLiteral("Pour slab %1").arg(n); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        Click(c.firstRow);
+        ASSERT_EQ(QApplication::focusWidget(), view->grid());
+        QWindow* plan = QGuiApplication::focusWindow();
+        std::vector<std::string> expected;
+        for (int n = 1; n <= 10; ++n)
+            expected.push_back(name(n).toStdString());
+        int opened = 0;
+        EventWatch watch([&](QObject* watched, QEvent* event) {
+            if (!c.asEachSheetOpens || event->type() != QEvent::WindowActivate
+                || !qobject_cast<dravik::CTaskPropSheet*>(watched))
+                return;
+            ++opened;
+            QString rest = name(opened).mid(1) + QStringLiteral("\r\v");
+            if (opened < 10)
+                rest += QLatin1Char('P');
+            QueueTyped(plan, rest);
+        });
+        if (c.asEachSheetOpens) {
+            QueueTyped(plan, QStringLiteral("P"));
+        } else {
+            for (int n = 1; n <= 10; ++n)
+                QueueTyped(plan, name(n) + QStringLiteral("\r\v"));
+        }
+        const auto typedRows = [&c] {
+            std::vector<std::string> names;
+            for (int row = c.firstRow; row < c.firstRow + 10; ++row) {
+                const int at = g_taskList.IndexOfRow(row);
+                names.push_back(at < 0 ? std::string() : g_taskList.At(at).m_strName.toStdString());
+            }
+            return names;
+        };
+        // A sheet left waiting for keys that never come runs its own loop: it is given up from there.
+        QString leftOpen;
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [&leftOpen] {
+            if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
+                leftOpen = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
+                sheet->reject();
+            }
+        });
+        giveUp.start(20000);
+        while ((typedRows() != expected || QApplication::activeModalWidget()) && giveUp.isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its name " << leftOpen.toStdString();
+        EXPECT_EQ(typedRows(), expected);
+        EXPECT_EQ(CurrentRow(), c.firstRow + 10);
+    }
+}
+
+// A question the program opens over a sheet opened by a typed key takes the keys typed at it, even
+// while a key typed at the sheet behind it waits for the question to close; that key then reaches the
+// name once the sheet has the keyboard again.
+TEST_F(PlanFrameTest, AQuestionOverASheetOpenedByAKeyTakesItsKeys)
 {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     Click(7);
-    ASSERT_EQ(QApplication::focusWidget(), view->grid());
-    QWindow* window = QGuiApplication::focusWindow();
-    const auto queueKey = [window](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, type, key, modifiers, text);
-    };
-    std::vector<std::string> expected;
-    for (int n = 1; n <= 10; ++n) {
-        const QString name = QStringLiteral("Pour slab %1").arg(n);
-        expected.push_back(name.toStdString());
-        for (const QChar ch : name)
-            queueKey(ch.toUpper().unicode(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
-        queueKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        queueKey(Qt::Key_Down, Qt::NoModifier, QString());
-    }
-    const auto typedRows = [] {
-        std::vector<std::string> names;
-        for (int row = 7; row < 17; ++row) {
-            const int at = g_taskList.IndexOfRow(row);
-            names.push_back(at < 0 ? std::string() : g_taskList.At(at).m_strName.toStdString());
+    QWindow* plan = QGuiApplication::focusWindow();
+    QPointer<dravik::CTaskPropSheet> sheet;
+    QPointer<QMessageBox> question;
+    bool asked = false;
+    bool answered = false;
+    bool gaveUp = false;
+    EventWatch watch([&](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::WindowActivate)
+            return;
+        if (auto* opened = qobject_cast<dravik::CTaskPropSheet*>(watched); opened && !asked) {
+            asked = true;
+            sheet = opened;
+            QTimer::singleShot(0, opened, [&] {
+                QMessageBox box(QMessageBox::Question, QStringLiteral("Plan"), QStringLiteral("Go on?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, sheet);
+                question = &box;
+                box.exec();
+                answered = !gaveUp;
+            });
+        } else if (question && watched == question) {
+            // A key still on its way to the sheet, then the answer.
+            QueueTyped(sheet->windowHandle(), QStringLiteral("x"));
+            for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    question->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         }
-        return names;
-    };
+    });
+    QueueTyped(plan, QStringLiteral("P"));
+    // The sheet runs its own loop: what it shows is read, and it is closed, from there.
+    QString name;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget());
+        if (gaveUp) {
+            if (question)
+                question->reject();
+            else if (open)
+                open->reject();
+            return;
+        }
+        if (!answered || !sheet || open != sheet)
+            return;
+        // As the window system hands the sheet the keyboard back.
+        if (!sheet->isActiveWindow())
+            sheet->activateWindow();
+        name = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
+        if (name == QLatin1String("Px"))
+            sheet->reject();
+    });
+    poll.start(5);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+    giveUp.start(20000);
+    while (!(asked && !QApplication::activeModalWidget()) && !gaveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(answered) << "the question never took its key";
+    EXPECT_EQ(name.toStdString(), "Px");
+}
+
+// The X server may still hold keys it addressed to a sheet's native window when the sheet closes, and
+// the native window is gone by the time the program reads them: in a burst, those keys are read as the
+// plan's, behind it, which the hold keeps in their place.
+TEST_F(PlanFrameTest, KeysTheXServerSentToAClosedSheetAreReadAsThePlans)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Click(7);
+    QWindow* plan = QGuiApplication::focusWindow();
+    WId sheetWindow = 0;
+    xcb_window_t readAs = 0;
+    bool closed = false;
+    EventWatch watch([&](QObject* watched, QEvent* event) {
+        auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(watched);
+        if (!sheet)
+            return;
+        if (event->type() == QEvent::WindowActivate && !sheetWindow) {
+            sheetWindow = sheet->winId();
+        } else if (event->type() == QEvent::Hide && sheetWindow && !closed) {
+            closed = true;
+            // A letter typed after the Return, as the X server sent it.
+            xcb_key_press_event_t key {};
+            key.response_type = XCB_KEY_PRESS;
+            key.event = xcb_window_t(sheetWindow);
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &key, &result);
+            readAs = key.event;
+        }
+    });
+    QueueTyped(plan, QStringLiteral("Pour slab 1\r"));
     QElapsedTimer waited;
     waited.start();
-    while ((typedRows() != expected || QApplication::activeModalWidget()) && waited.elapsed() < 20000)
+    while (!closed && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "a sheet is still open, its name "
-                      << sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text().toStdString();
-        sheet->reject();
-    }
-    EXPECT_EQ(typedRows(), expected);
-    EXPECT_EQ(CurrentRow(), 17);
+    ASSERT_TRUE(closed) << "the sheet never closed";
+    EXPECT_EQ(readAs, xcb_window_t(plan->winId()));
+    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(7)).m_strName.toStdString(), "Pour slab 1");
 }
 
 // The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as

@@ -1,0 +1,39 @@
+#include "bench/seeded_standin.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "bench/bench_home.h"
+#include "bench/plan_seed.h"
+#include "core/session.h"
+#include "tests/support/temp_admin_account.h"
+
+namespace benchhome {
+
+SeededStandin::SeededStandin(const std::string& databaseName, const QString& project, int tasks)
+    : project_(project)
+{
+    BenchHome& home = BenchHome::get();
+    testsupport::StandinProcess::Options options;
+    options.database = home.file(databaseName);
+    const auto started = std::chrono::steady_clock::now();
+    benchseed::writePlan(options.database, { project.toStdString(), home.admin().userId(), tasks, 9 });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::fprintf(stderr, "seeded %d tasks in %.1f s\n", tasks, took.count());
+    process_ = std::make_unique<testsupport::StandinProcess>(options);
+}
+
+void SeededStandin::activate() const
+{
+    const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = process_->port();
+    s.userId = QString::fromStdString(admin.userId());
+    s.password = QString::fromStdString(admin.password());
+    s.project = project_;
+    s.userRole = dravik::Session::kAdministrator;
+}
+
+} // namespace benchhome

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/standin_process.h"
+
+namespace benchhome {
+
+// A quorvex-standin on port 0 over a database in the benchmark's home holding one generated plan
+// (summaries over nine tasks each, a chain of predecessors, an owner per task), written before it
+// starts. Using it points the session at it as the private administrator.
+class SeededStandin {
+public:
+    SeededStandin(const std::string& databaseName, const QString& project, int tasks);
+
+    int port() const { return process_->port(); }
+
+    // The session signed in to this stand-in's plan as its administrator, with no server call.
+    void activate() const;
+
+private:
+    QString project_;
+    std::unique_ptr<testsupport::StandinProcess> process_;
+};
+
+} // namespace benchhome

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/session.h"
 #include "core/status_tables.h"
 
 namespace benchhome {
@@ -21,6 +22,16 @@ BenchHome::BenchHome()
     admin_ = std::make_unique<testsupport::TempAdminAccount>();
     std::filesystem::create_directories(dir_.file("work"));
     dravik::statusTables().fillDefaults();
+}
+
+void BenchHome::pointSessionAt(int port, const QString& project) const
+{
+    dravik::Session& s = dravik::session();
+    s.serverHost = QStringLiteral("127.0.0.1");
+    s.serverPort = port;
+    s.userId = QString::fromStdString(admin_->userId());
+    s.password = QString::fromStdString(admin_->password());
+    s.project = project;
 }
 
 } // namespace benchhome

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,6 +20,8 @@ public:
 
     std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
     const testsupport::TempAdminAccount& admin() const { return *admin_; }
+    // The session points at a stand-in on this machine, as its administrator, in that project.
+    void pointSessionAt(int port, const QString& project) const;
 
 private:
     BenchHome();

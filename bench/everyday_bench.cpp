@@ -93,16 +93,11 @@ private:
 
     void signIn()
     {
-        const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
         dravik::Session::reset();
         dravik::openProject().reset();
         dravik::g_taskList.Clear();
+        BenchHome::get().pointSessionAt(process_->port(), project_);
         dravik::Session& s = dravik::session();
-        s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = process_->port();
-        s.userId = QString::fromStdString(admin.userId());
-        s.password = QString::fromStdString(admin.password());
-        s.project = project_;
         int role = 0;
         dravik::CServerCall().Login(s.project, s.userId, s.password, role);
         s.userRole = role > 0 ? role : dravik::Session::kAdministrator;
@@ -279,6 +274,11 @@ void BM_TaskSheet(benchmark::State& state)
         });
         watch.start();
         QTest::keyClick(grid, Qt::Key_W);
+        // The key that opens the sheet may open it once the grid has settled, after the click.
+        QElapsedTimer giveUp;
+        giveUp.start();
+        while (!seen && giveUp.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         watch.stop();
         if (!seen) {
             state.SkipWithError("no task sheet");

@@ -26,14 +26,8 @@ SeededStandin::SeededStandin(const std::string& databaseName, const QString& pro
 
 void SeededStandin::activate() const
 {
-    const testsupport::TempAdminAccount& admin = BenchHome::get().admin();
-    dravik::Session& s = dravik::session();
-    s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = process_->port();
-    s.userId = QString::fromStdString(admin.userId());
-    s.password = QString::fromStdString(admin.password());
-    s.project = project_;
-    s.userRole = dravik::Session::kAdministrator;
+    BenchHome::get().pointSessionAt(process_->port(), project_);
+    dravik::session().userRole = dravik::Session::kAdministrator;
 }
 
 } // namespace benchhome

@@ -274,23 +274,30 @@ void BM_ImportFromXlFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ImportFromXlFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The plan window over a plan of that many tasks, loaded and laid out at a usual window's size.
+std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
+{
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    auto view = std::make_unique<dravik::CProjMgmtView>(dravik::openProject());
+    view->resize(1280, 800);
+    view->onInitialUpdate();
+    return view;
+}
+
 // File > Print of the plan window to the PDF file the print dialog proposes: the job prepared, every
 // page laid out and drawn. A print shows no window of its own while it draws; pages per run are
 // reported so that the time per page shows whether it grows with the plan.
 void BM_PrintPlanToPdf(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    StandinPlan::get(tasks);
-    dravik::PlanLoader(dravik::openProject()).load();
-    dravik::CProjMgmtView view(dravik::openProject());
-    view.resize(1280, 800);
-    view.onInitialUpdate();
+    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
     int pages = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(TempPath(QStringLiteral("plan-%1.pdf").arg(tasks)));
-        dravik::CGridPrintJob job(view.PrintSource(), dravik::session().project);
+        dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
         dravik::CPrintInfo info;
         info.printer = &printer;
         if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
@@ -419,13 +426,9 @@ void PreviewAndClose(dravik::CPrintJob& job)
 void BM_PreviewPlan(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    StandinPlan::get(tasks);
-    dravik::PlanLoader(dravik::openProject()).load();
-    dravik::CProjMgmtView view(dravik::openProject());
-    view.resize(1280, 800);
-    view.onInitialUpdate();
+    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
     for (auto _ : state) {
-        dravik::CGridPrintJob job(view.PrintSource(), dravik::session().project);
+        dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
         PreviewAndClose(job);
     }
     state.counters["tasks"] = tasks;

@@ -274,6 +274,20 @@ void BM_ImportFromXlFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ImportFromXlFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A print job run as File > Print runs it, into the PDF file of that name the print dialog proposes;
+// the pages it printed.
+int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State& state)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(TempPath(fileName));
+    dravik::CPrintInfo info;
+    info.printer = &printer;
+    if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
+        state.SkipWithError("the job was not printed");
+    return info.maxPage;
+}
+
 // The plan window over a plan of that many tasks, loaded and laid out at a usual window's size.
 std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
 {
@@ -294,15 +308,8 @@ void BM_PrintPlanToPdf(benchmark::State& state)
     const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
     int pages = 0;
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(TempPath(QStringLiteral("plan-%1.pdf").arg(tasks)));
         dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
-        dravik::CPrintInfo info;
-        info.printer = &printer;
-        if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
-            state.SkipWithError("the plan was not printed");
-        pages = info.maxPage;
+        pages = PrintToPdf(job, QStringLiteral("plan-%1.pdf").arg(tasks), state);
     }
     state.counters["tasks"] = tasks;
     state.counters["pages"] = pages;
@@ -396,16 +403,9 @@ void BM_PrintGanttToPdf(benchmark::State& state)
     model.BuildNodes(dravik::g_taskList, {}, today);
     int pages = 0;
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(TempPath(QStringLiteral("gantt-%1.pdf").arg(tasks)));
         dravik::CGanttPrintJob job(
             model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
-        dravik::CPrintInfo info;
-        info.printer = &printer;
-        if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
-            state.SkipWithError("the chart was not printed");
-        pages = info.maxPage;
+        pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state);
     }
     state.counters["tasks"] = tasks;
     state.counters["pages"] = pages;

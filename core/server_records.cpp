@@ -11,6 +11,14 @@ namespace w = ombrix::wire;
 
 QString fromAnsi(const std::string& ansi)
 {
+    // The code page is Latin-1 outside 80-9F, and a plan's texts seldom hold those bytes, so most
+    // texts take the one direct conversion instead of a pass through UTF-8.
+    const bool latin1 = std::none_of(ansi.begin(), ansi.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 && byte <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(ansi.data(), qsizetype(ansi.size()));
     return QString::fromStdString(ombrix::ansiToUtf8(ansi));
 }
 

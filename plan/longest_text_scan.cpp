@@ -4,10 +4,16 @@
 
 namespace dravik {
 
-int LongestTextScan::Widest(int rowCount, int cap, const std::function<int(int)>& measure)
+int LongestTextScan::Widest(int rowCount, int cap, const std::function<QString(int)>& text,
+    const std::function<int(const QString&)>& width)
 {
-    while (m_rows < rowCount && m_widest < cap)
-        m_widest = std::max(m_widest, measure(m_rows++));
+    while (m_rows < rowCount && m_widest < cap) {
+        const QString t = text(m_rows++);
+        auto known = m_widths.constFind(t);
+        if (known == m_widths.constEnd())
+            known = m_widths.insert(t, width(t));
+        m_widest = std::max(m_widest, *known);
+    }
     return std::min(m_widest, cap);
 }
 
@@ -15,6 +21,7 @@ void LongestTextScan::Reset()
 {
     m_rows = 0;
     m_widest = 0;
+    m_widths.clear();
 }
 
 } // namespace dravik

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 
 namespace dravik {
@@ -7,19 +10,23 @@ namespace dravik {
 // The widest of a column's texts, up to a cap, for a grid whose texts change far less often than its
 // window's size: the walk over the rows stops as soon as one text needs the cap, and the next call
 // goes on from there, so a window resized many times measures each text at most once until the texts
-// change (Reset).
+// change (Reset). A column repeats most of its texts (owners, resources, costs), and measuring a text
+// means shaping it, so each distinct text is measured once.
 class LongestTextScan {
 public:
-    // measure(row) is the width that row's text wants; the result is never above cap.
-    int Widest(int rowCount, int cap, const std::function<int(int)>& measure);
+    // text(row) is that row's text and width(text) the width it wants; the result is never above cap.
+    int Widest(int rowCount, int cap, const std::function<QString(int)>& text,
+        const std::function<int(const QString&)>& width);
     void Reset();
 
-    // How many rows were measured since the last Reset.
+    // How many rows were walked, and how many distinct texts measured, since the last Reset.
     int measuredRows() const { return m_rows; }
+    int measuredTexts() const { return int(m_widths.size()); }
 
 private:
     int m_rows = 0;
     int m_widest = 0;
+    QHash<QString, int> m_widths;
 };
 
 } // namespace dravik

@@ -514,9 +514,9 @@ void CProjMgmtView::FitColumns()
         // Runs at every resize: each text is measured once until the grid's texts change.
         const int column = lists[list];
         const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
-        const int wanted = m_listScans[list].Widest(m_model->rowCount(), widest, [&](int row) {
-            return text.horizontalAdvance(m_model->index(row, column).data().toString()) + 12;
-        });
+        const int wanted = m_listScans[list].Widest(
+            m_model->rowCount(), widest, [&](int row) { return m_model->index(row, column).data().toString(); },
+            [&](const QString& t) { return text.horizontalAdvance(t) + 12; });
         const int more = wanted - m_grid->columnWidth(column);
         if (more > 0) {
             m_grid->setColumnWidth(column, m_grid->columnWidth(column) + more);

@@ -5,12 +5,27 @@
 #include <string>
 
 #include "serverapi/wire/bytes.h"
+#include "serverapi/wire/windows1252.h"
 
 namespace dravik {
 namespace {
 
 // The integers the program keeps under its own names sit at the offsets the wire layer gives them,
 // in host order as they cross the dispatch boundary.
+// Every byte, alone and amid plain text, reads as the code page's own conversion reads it.
+TEST(ServerRecords, EveryByteOfTheCodePageReadsAsItsConverterReadsIt)
+{
+    EXPECT_FALSE(fromAnsi(std::string()).isNull());
+    EXPECT_TRUE(fromAnsi(std::string()).isEmpty());
+    for (int byte = 1; byte < 256; ++byte) {
+        for (const std::string& text :
+            { std::string(1, char(byte)), "Phase " + std::string(1, char(byte)) + " A\xE9" }) {
+            const QString expected = QString::fromStdString(ombrix::ansiToUtf8(text));
+            EXPECT_EQ(fromAnsi(text), expected) << byte;
+        }
+    }
+}
+
 TEST(ServerRecords, VersionTimesComeFromTheirOffsets)
 {
     ombrix::Bytes bytes(VersionRecord::kSize);

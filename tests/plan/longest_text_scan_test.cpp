@@ -8,21 +8,23 @@ namespace {
 
 using dravik::LongestTextScan;
 
-// Widths of five rows; the widest (90) is the fourth.
-const std::vector<int> kWidths{ 10, 40, 30, 90, 20 };
+// Five rows whose width is their text's length; the widest (90) is the fourth.
+const std::vector<QString> kTexts{ QString(10, 'a'), QString(40, 'b'), QString(30, 'c'), QString(90, 'd'),
+    QString(20, 'e') };
 
 struct Call {
     int cap;
     int widest;
-    int measured; // rows measured since the texts last changed
+    int measured; // rows walked since the texts last changed
 };
 
 TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
 {
     int calls = 0;
-    const auto measure = [&](int row) {
+    const auto text = [](int row) { return kTexts.at(size_t(row)); };
+    const auto width = [&](const QString& t) {
         ++calls;
-        return kWidths.at(size_t(row));
+        return int(t.size());
     };
     // A narrow window stops at the first text that needs its cap; wider ones go on from there.
     const Call callsInOrder[] = {
@@ -35,15 +37,33 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
     };
     LongestTextScan scan;
     for (const Call& c : callsInOrder) {
-        EXPECT_EQ(scan.Widest(int(kWidths.size()), c.cap, measure), c.widest) << c.cap;
+        EXPECT_EQ(scan.Widest(int(kTexts.size()), c.cap, text, width), c.widest) << c.cap;
         EXPECT_EQ(scan.measuredRows(), c.measured) << c.cap;
     }
-    EXPECT_EQ(calls, int(kWidths.size()));
+    EXPECT_EQ(calls, int(kTexts.size()));
 
     // Changed texts are measured again from the first row.
     scan.Reset();
-    EXPECT_EQ(scan.Widest(3, 500, [](int row) { return 100 + row; }), 102);
+    EXPECT_EQ(scan.Widest(3, 500, [](int row) { return QString(100 + row, 'x'); }, width), 102);
     EXPECT_EQ(scan.measuredRows(), 3);
+}
+
+TEST(LongestTextScan, ATextRepeatedDownTheColumnIsMeasuredOnce)
+{
+    // An owner column: three names over a thousand rows.
+    const QStringList owners{ QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol") };
+    QStringList measured;
+    LongestTextScan scan;
+    const int widest = scan.Widest(
+        1000, 500, [&](int row) { return owners.at(row % 3); },
+        [&](const QString& t) {
+            measured << t;
+            return int(t.size());
+        });
+    EXPECT_EQ(widest, 5);
+    EXPECT_EQ(measured, owners);
+    EXPECT_EQ(scan.measuredRows(), 1000);
+    EXPECT_EQ(scan.measuredTexts(), 3);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/memory/huge_pages.h"
 #include "serverapi/wire/windows1252.h"
 
 namespace dravik {
@@ -198,6 +199,7 @@ template <class R> QList<R> decodeRecords(std::span<const std::uint8_t> bytes, s
     const std::size_t count = std::min(maxCount, bytes.size() / R::kSize);
     QList<R> records;
     records.reserve(static_cast<qsizetype>(count));
+    platform::adviseHugePages(records.constData(), count * sizeof(R));
     for (std::size_t i = 0; i < count; ++i)
         records.push_back(decodeRecord<R>(bytes.subspan(i * R::kSize, R::kSize)));
     return records;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/memory/huge_pages.h"
+
 namespace dravik {
 
 namespace {
@@ -95,6 +97,7 @@ void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
 void CTaskList::Reserve(qsizetype count)
 {
     m_tasks.reserve(size_t(count));
+    platform::adviseHugePages(m_tasks.data(), m_tasks.capacity() * sizeof(CTaskRecord));
     m_placementKeys.reserve(size_t(count));
     m_indexedKeys.reserve(size_t(count));
     m_firstByTaskNo.reserve(count);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/memory/huge_pages.h"
 #include "result_codes.h"
 #include "windows1252.h"
 
@@ -98,6 +99,7 @@ std::optional<Bytes> Transaction::receiveBlock(std::int64_t length)
         stop(kOutOfMemory);
         return std::nullopt;
     }
+    platform::adviseHugePages(block.data(), block.capacity());
     // Grown a piece at a time as the bytes come: a piece is cleared while it is still in the cache
     // and filled at once, where clearing a list of a hundred thousand records whole before the first
     // byte arrived went through memory twice.

@@ -1,5 +1,7 @@
 #include "core/assignment_text.h"
 
+#include <QStringTokenizer>
+
 #include "core/tagged_text.h"
 
 namespace dravik {
@@ -24,19 +26,24 @@ QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> ParseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
-    QStringList lines = TaggedText::lines(text);
-    // A text that went through an editor or a mail may end its lines in CR LF.
-    for (QString& line : lines) {
-        while (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    if (lines.isEmpty() || lines.first().compare(kOpen, Qt::CaseInsensitive) != 0)
-        return entries;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].compare(kEnd, Qt::CaseInsensitive) == 0)
+    // Read line by line in place: the text holds a line for every assignment of the plan. An empty
+    // line ends the entries as a line without its fields does, so the text's last newline needs no
+    // care of its own.
+    bool first = true;
+    for (QStringView whole : QStringTokenizer(text, u'\n')) {
+        // A text that went through an editor or a mail may end its lines in CR LF.
+        while (whole.endsWith(u'\r'))
+            whole.chop(1);
+        if (first) {
+            if (whole.compare(kOpen, Qt::CaseInsensitive) != 0)
+                return entries;
+            first = false;
+            continue;
+        }
+        if (whole.compare(kEnd, Qt::CaseInsensitive) == 0)
             break;
         // Without the comma and the owner letter.
-        const QStringView line = QStringView(lines[i]).chopped(qMin<qsizetype>(2, lines[i].size()));
+        const QStringView line = whole.chopped(qMin<qsizetype>(2, whole.size()));
         const qsizetype firstComma = line.indexOf(u',');
         if (firstComma <= 0)
             break;

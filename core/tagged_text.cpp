@@ -1,7 +1,6 @@
 #include "core/tagged_text.h"
 
-#include <QByteArray>
-
+#include <algorithm>
 #include <string>
 
 #include "serverapi/wire/numbers.h"
@@ -11,9 +10,13 @@ namespace dravik {
 namespace {
 
 // Every character outside Latin-1 becomes '?', which ends a number just as the original character does.
+// Written straight into the one string: a plan's load reads a few numbers of every task.
 std::string latin1(QStringView text)
 {
-    return text.toLatin1().toStdString();
+    std::string bytes(static_cast<std::size_t>(text.size()), '?');
+    std::transform(text.begin(), text.end(), bytes.begin(),
+        [](QChar c) { return c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?'; });
+    return bytes;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Schedule upkeep as the plan grows: moving the head of a chain of tasks re-dates every successor
 // (a 1,000- and a 2,000-task chain show the growth), beside a baseline walk that only rewrites the same
-// dates; and recosting 1,000 tasks that share ten people over a year, beside summing their amounts.
+// dates; recosting 1,000 tasks that share ten people over a year, beside summing their amounts; and
+// updating the cost of a plan whose every task shares one machine over the same two weeks.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
@@ -150,6 +151,53 @@ void BM_PriceAlone(benchmark::State& state)
         }
 }
 BENCHMARK(BM_PriceAlone)->Unit(benchmark::kMillisecond);
+
+// Tasks that all fall in the same two weeks, each using one sharable machine, so that every spread
+// of the machine's cost meets every task: the update's work must still grow with the tasks, not with
+// their square.
+void FillOneMachine(CTaskList& tasks, int count)
+{
+    const QDate first(2026, 1, 5);
+    for (int i = 0; i < count; ++i) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = i + 1;
+        t.m_strName = QStringLiteral("Task %1").arg(i);
+        t.m_tPlannedStart = first.addDays(i % 5).startOfDay();
+        t.m_tPlannedEnd = t.m_tPlannedStart.addDays(5 + i % 4);
+        t.m_assignments = { { QStringLiteral("press"), 1, 0.0, true } };
+        tasks.Append(t);
+    }
+}
+
+QList<ResourceRateRecord> OneMachine()
+{
+    ResourceRateRecord press;
+    press.id = QStringLiteral("press");
+    press.kind = 'm';
+    press.sharable = true;
+    press.cost = QStringLiteral("300");
+    return { press };
+}
+
+void BM_UpdateCostOfTasksSharingOneMachine(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTaskList tasks;
+        FillOneMachine(tasks, count);
+        const ResourceCosts costs(OneMachine(), tasks, Calendar());
+        state.ResumeTiming();
+        CScheduleUpkeep(tasks, Calendar()).UpdateCostFromResources(costs, {});
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_UpdateCostOfTasksSharingOneMachine)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 // A plan of phases of nine tasks each, every task after the one before it in its phase.
 void FillPhases(CTaskList& tasks, int count)

@@ -6,13 +6,13 @@
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
 #include "plan/person_cost_spreads.h"
+#include "plan/shared_cost_spreads.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -39,51 +39,6 @@ bool Covers(const CTaskRecord& task, const QDate& day)
     const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
     return s.isValid() && e.isValid() && s <= day && e >= day;
 }
-
-// The tasks that use one sharable resource, as the cost update needs them again and again: how many
-// use it on each day and which lie near a span, so that a spread looks at the tasks around its span
-// and not at the whole plan. Tasks are added as the update gives owners their assignment.
-class ResourceUsers {
-public:
-    void Add(qsizetype pos, const CTaskRecord& task)
-    {
-        const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
-        if (s.isValid())
-            m_byStart.emplace(s.toJulianDay(), pos);
-        if (e.isValid())
-            m_byEnd.emplace(e.toJulianDay(), pos);
-        if (s.isValid() && e.isValid())
-            for (qint64 d = s.toJulianDay(); d <= e.toJulianDay(); ++d)
-                m_byDay[d].push_back(pos);
-    }
-
-    // The users whose span covers the day.
-    const std::vector<qsizetype>& Covering(const QDate& day) const
-    {
-        static const std::vector<qsizetype> none;
-        const auto it = day.isValid() ? m_byDay.find(day.toJulianDay()) : m_byDay.end();
-        return it == m_byDay.end() ? none : it->second;
-    }
-
-    // The users that overlap start..end (both valid, start not after end) in list order: those starting
-    // or ending within it and those covering its first day, which include every one spanning it.
-    std::vector<qsizetype> Overlapping(const QDate& start, const QDate& end) const
-    {
-        const qint64 s = start.toJulianDay(), e = end.toJulianDay();
-        std::vector<qsizetype> found = Covering(start);
-        for (const auto* index : { &m_byStart, &m_byEnd })
-            for (auto it = index->lower_bound(s); it != index->end() && it->first <= e; ++it)
-                found.push_back(it->second);
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
-    }
-
-private:
-    std::multimap<qint64, qsizetype> m_byStart;
-    std::multimap<qint64, qsizetype> m_byEnd;
-    std::unordered_map<qint64, std::vector<qsizetype>> m_byDay;
-};
 
 // A span the users' look-up answers for; any other (a missing date, an end before the start) is left
 // to the plain walk over the whole plan, which reads those the way it always has.
@@ -625,12 +580,24 @@ void CScheduleUpkeep::UpdateCostFromResources(
         const ResourceRateRecord* resource = costs.find(id);
         return resource && resource->kind != 'h' && resource->sharable;
     };
-    std::unordered_map<QString, ResourceUsers> users;
     std::unordered_map<QString, PersonCostSpreads> people;
+    std::unordered_map<QString, SharedCostSpreads> shared;
+    // A resource's kept spreads of one kind are settled before a spread of the other kind is kept
+    // or made, and its shared spreads before its users change, so the shares are set in the order
+    // the spreads were made, each from the users of its moment.
+    const auto settleShared = [&](const QString& id) {
+        const auto kept = shared.find(id);
+        if (kept == shared.end() || !kept->second.HasSpreads())
+            return;
+        kept->second.Settle([&](const QDate& d) { return costs.rateOn(id, d); },
+            [&](qsizetype p, double amount) { SetAmount(p, id, amount); });
+    };
     const auto addUser = [&](const QString& id, qsizetype p, const CTaskRecord& t) {
         people[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
-        if (sharedIndexed(id))
-            users[id].Add(p, t);
+        if (sharedIndexed(id)) {
+            settleShared(id);
+            shared[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date(), t.m_nTaskNo);
+        }
     };
     for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
         const CTaskRecord& t = m_tasks.At(p);
@@ -658,6 +625,7 @@ void CScheduleUpkeep::UpdateCostFromResources(
     const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
         if (!costs.find(id))
             return;
+        settleShared(id);
         if (!IsOrderedSpan(start, end)) {
             settle(id);
             return SpreadHumanResourceCost(costs, id, start, end, taskNo);
@@ -669,26 +637,11 @@ void CScheduleUpkeep::UpdateCostFromResources(
         if (!resource || !resource->sharable)
             return;
         settle(id);
-        if (!IsOrderedSpan(start, end))
+        if (!IsOrderedSpan(start, end)) {
+            settleShared(id);
             return SpreadSharedResourceCost(costs, id, start, end, taskNo);
-        const ResourceUsers& those = users[id];
-        std::vector<qsizetype> listed = those.Overlapping(start, end);
-        listed.erase(std::remove_if(listed.begin(), listed.end(),
-                         [&](qsizetype p) { return m_tasks.At(p).m_nTaskNo == taskNo; }),
-            listed.end());
-        // The listed tasks that cover a day, counted once per day.
-        QHash<QDate, int> sharers;
-        for (qsizetype p : listed) {
-            const QDate day = m_tasks.At(p).m_tPlannedStart.date();
-            auto count = sharers.constFind(day);
-            if (count == sharers.constEnd()) {
-                int n = 0;
-                for (qsizetype q : those.Covering(day))
-                    n += std::binary_search(listed.begin(), listed.end(), q) ? 1 : 0;
-                count = sharers.insert(day, n);
-            }
-            SetAmount(p, id, costs.rateOn(id, day) / qMax(1, *count));
         }
+        shared[id].Spread(start, end, taskNo);
     };
 
     const int count = int(m_tasks.Count());
@@ -722,6 +675,8 @@ void CScheduleUpkeep::UpdateCostFromResources(
     }
     for (const auto& [id, person] : people)
         settle(id);
+    for (const auto& [id, spreads] : shared)
+        settleShared(id);
 }
 
 bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress)

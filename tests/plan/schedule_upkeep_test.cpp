@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -399,62 +400,99 @@ TEST_F(CostPlan, UpdatingCostsFromResourcesSharesEachDayAmongTheTasksOnIt)
     EXPECT_EQ(Costs().toStdString(), std::string(kCostsAfterUpdate));
 }
 
-// A crowded plan (hundreds of tasks over a few weeks, many only owned, some without an end or ending
-// before they start) gives what one spread after another over the whole plan gives.
+// A plan of each crowded shape gives what one spread after another over the whole plan gives:
+// hundreds of tasks over a few weeks, many only owned, some without an end or ending before they
+// start; and every task on the same few days with the sharable van, some twice, some owned by it,
+// some sharing their task number.
 TEST_F(CostPlan, UpdatingCostsOfACrowdedPlanGivesWhatEachSpreadInTurnGives)
 {
     // ghost has no rate: the owner is assigned, yet no spread follows.
     const QString ids[] = { QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("van"),
         QStringLiteral("lathe"), QStringLiteral("ghost") };
-    std::vector<CTaskRecord> plan;
-    for (int no = 1; no <= 600; ++no) {
-        const QDateTime start = Day(3, 1 + (no * 13) % 28);
-        CTaskRecord t = Task(no, no % 25 == 1 ? 0 : 1, start, start.addDays((no * 7) % 11), 1);
-        t.m_bSummary = no % 25 == 1;
-        if (no % 3 == 0) {
-            t.m_strOwner = ids[(no / 3) % 5]; // only an owner: the command assigns him
-        } else if (!t.m_bSummary) {
-            for (int k = 0; k < 1 + no % 3; ++k)
-                t.m_assignments.push_back({ ids[(no + k) % 4], 1, 1.0, k == 0 });
-            t.m_strOwner = t.m_assignments.front().m_strResourceId;
-        }
-        if (no % 97 == 0)
-            t.m_tPlannedEnd = QDateTime();
-        if (no % 89 == 0)
-            t.m_tPlannedEnd = start.addDays(-3);
-        plan.push_back(t);
-    }
-    const auto loadPlan = [&] {
-        tasks.Clear();
-        for (const CTaskRecord& t : plan)
-            tasks.Append(t);
+    const QString van = QStringLiteral("van");
+    struct Shape {
+        const char* name;
+        std::function<CTaskRecord(int no)> task;
     };
-    const ResourceCosts costs(rates, tasks, calendar);
+    const Shape shapes[] = {
+        { "crowded weeks",
+            [&](int no) {
+                const QDateTime start = Day(3, 1 + (no * 13) % 28);
+                CTaskRecord t = Task(no, no % 25 == 1 ? 0 : 1, start, start.addDays((no * 7) % 11), 1);
+                t.m_bSummary = no % 25 == 1;
+                if (no % 3 == 0) {
+                    t.m_strOwner = ids[(no / 3) % 5]; // only an owner: the command assigns him
+                } else if (!t.m_bSummary) {
+                    for (int k = 0; k < 1 + no % 3; ++k)
+                        t.m_assignments.push_back({ ids[(no + k) % 4], 1, 1.0, k == 0 });
+                    t.m_strOwner = t.m_assignments.front().m_strResourceId;
+                }
+                if (no % 97 == 0)
+                    t.m_tPlannedEnd = QDateTime();
+                if (no % 89 == 0)
+                    t.m_tPlannedEnd = start.addDays(-3);
+                return t;
+            } },
+        { "everyone on the van's days",
+            [&](int no) {
+                const QDateTime start = Day(3, 1 + no / 25 + no % 2);
+                CTaskRecord t = Task(no % 50 == 7 ? no - 1 : no, 1, start, start.addDays(no % 5), 1);
+                if (no % 40 == 0) {
+                    t.m_strOwner = van;
+                    return t;
+                }
+                t.m_assignments.push_back({ van, 1, 1.0, true });
+                if (no % 30 == 0)
+                    t.m_assignments.push_back({ van, 2, 1.0, false });
+                if (no % 4 == 0)
+                    t.m_assignments.push_back({ ids[no % 2], 1, 1.0, false });
+                t.m_strOwner = van;
+                if (no % 97 == 0)
+                    t.m_tPlannedEnd = QDateTime();
+                if (no % 89 == 0)
+                    t.m_tPlannedEnd = start.addDays(-3);
+                if (no % 83 == 0)
+                    t.m_tPlannedStart = QDateTime();
+                return t;
+            } },
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<CTaskRecord> plan;
+        for (int no = 1; no <= 600; ++no)
+            plan.push_back(shape.task(no));
+        const auto loadPlan = [&] {
+            tasks.Clear();
+            for (const CTaskRecord& t : plan)
+                tasks.Append(t);
+        };
+        const ResourceCosts costs(rates, tasks, calendar);
 
-    loadPlan();
-    for (qsizetype p = 0; p < tasks.Count(); ++p) {
-        const CTaskRecord task = tasks.At(p);
-        const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
-        if (task.m_assignments.empty()) {
-            if (!task.m_strOwner.isEmpty()) {
-                tasks.Edit(p)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
-                upkeep.SpreadHumanResourceCost(costs, task.m_strOwner, start, end, task.m_nTaskNo);
+        loadPlan();
+        for (qsizetype p = 0; p < tasks.Count(); ++p) {
+            const CTaskRecord task = tasks.At(p);
+            const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
+            if (task.m_assignments.empty()) {
+                if (!task.m_strOwner.isEmpty()) {
+                    tasks.Edit(p)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
+                    upkeep.SpreadHumanResourceCost(costs, task.m_strOwner, start, end, task.m_nTaskNo);
+                }
+                continue;
             }
-            continue;
+            for (const TaskResourceAssignment& a : task.m_assignments) {
+                const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
+                if (resource && resource->kind == 'h')
+                    upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
+                else if (resource)
+                    upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
+            }
         }
-        for (const TaskResourceAssignment& a : task.m_assignments) {
-            const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
-            if (resource && resource->kind == 'h')
-                upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
-            else if (resource)
-                upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
-        }
-    }
-    const QString spreadInTurn = Costs();
+        const QString spreadInTurn = Costs();
 
-    loadPlan();
-    upkeep.UpdateCostFromResources(costs, {});
-    EXPECT_EQ(Costs().toStdString(), spreadInTurn.toStdString());
+        loadPlan();
+        upkeep.UpdateCostFromResources(costs, {});
+        EXPECT_EQ(Costs().toStdString(), spreadInTurn.toStdString());
+    }
 }
 
 } // namespace

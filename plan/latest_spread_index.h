@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -22,6 +23,22 @@ public:
     int IndexOf(qint64 julianDay) const
     {
         return int(std::lower_bound(m_days.begin(), m_days.end(), julianDay) - m_days.begin());
+    }
+
+    // The days of spreads (start and end, Julian days) and of users (start and end, either invalid).
+    template <class Spreads, class Users> static SpreadDays Of(const Spreads& spreads, const Users& users)
+    {
+        SpreadDays days;
+        for (const auto& s : spreads) {
+            days.Add(s.start);
+            days.Add(s.end);
+        }
+        for (const auto& u : users)
+            for (const QDate& d : { u.start, u.end })
+                if (d.isValid())
+                    days.Add(d.toJulianDay());
+        days.Number();
+        return days;
     }
 
 private:
@@ -102,6 +119,45 @@ private:
     int m_size;
     Merge m_merge;
     std::vector<Latest> m_latest;
+};
+
+// The latest of some spreads that meets a task's span, for spreads marked over the days they cover.
+template <class Latest, class Merge> class LatestReaching {
+public:
+    LatestReaching(SpreadDays days, const Merge& merge)
+        : m_days(std::move(days))
+        , m_merge(merge)
+        , m_covering(m_days.Count(), merge)
+        , m_starting(m_days.Count(), merge)
+    {
+    }
+    // A spread over first..last (Julian days, both among the days).
+    void Mark(qint64 first, qint64 last, const Latest& spread)
+    {
+        const int from = m_days.IndexOf(first);
+        m_covering.Mark(from, m_days.IndexOf(last), spread);
+        m_starting.Mark(from, spread);
+    }
+    // A spread meets a task whose span starts or ends within it or covers its first day: for an
+    // ordered span, every spread holding its first day or starting within it.
+    Latest Reaching(const QDate& start, const QDate& end) const
+    {
+        if (start.isValid() && end.isValid() && start <= end) {
+            const int first = m_days.IndexOf(start.toJulianDay()), last = m_days.IndexOf(end.toJulianDay());
+            return m_merge(m_covering.At(first), m_starting.Within(first, last));
+        }
+        Latest latest{};
+        for (const QDate& d : { start, end })
+            if (d.isValid())
+                latest = m_merge(latest, m_covering.At(m_days.IndexOf(d.toJulianDay())));
+        return latest;
+    }
+
+private:
+    SpreadDays m_days;
+    Merge m_merge;
+    LatestCovering<Latest, Merge> m_covering;
+    LatestStarting<Latest, Merge> m_starting;
 };
 
 } // namespace dravik

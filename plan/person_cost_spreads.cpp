@@ -53,36 +53,11 @@ void PersonCostSpreads::Settle(const DayRate& rate, const std::function<void(qsi
 {
     if (m_spreads.empty())
         return;
-    SpreadDays days;
-    for (const SpreadMade& s : m_spreads) {
-        days.Add(s.start);
-        days.Add(s.end);
-    }
-    for (const User& u : m_users)
-        for (const QDate& d : { u.start, u.end })
-            if (d.isValid())
-                days.Add(d.toJulianDay());
-    days.Number();
-
-    LatestCovering<LatestSpread, decltype(later)> covering(days.Count(), later);
-    LatestStarting<LatestSpread, decltype(later)> starting(days.Count(), later);
-    for (int i = 0; i < int(m_spreads.size()); ++i) {
-        const int first = days.IndexOf(m_spreads[size_t(i)].start), last = days.IndexOf(m_spreads[size_t(i)].end);
-        covering.Mark(first, last, { i });
-        starting.Mark(first, { i });
-    }
+    LatestReaching<LatestSpread, decltype(later)> reaching(SpreadDays::Of(m_spreads, m_users), later);
+    for (int i = 0; i < int(m_spreads.size()); ++i)
+        reaching.Mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i });
     for (const User& u : m_users) {
-        // A spread meets a user whose span starts or ends within it or covers its first day: for an
-        // ordered span, every spread holding its first day or starting within it.
-        LatestSpread latest;
-        if (u.start.isValid() && u.end.isValid() && u.start <= u.end) {
-            const int first = days.IndexOf(u.start.toJulianDay()), last = days.IndexOf(u.end.toJulianDay());
-            latest = later(covering.At(first), starting.Within(first, last));
-        } else {
-            for (const QDate& d : { u.start, u.end })
-                if (d.isValid())
-                    latest = later(latest, covering.At(days.IndexOf(d.toJulianDay())));
-        }
+        const LatestSpread latest = reaching.Reaching(u.start, u.end);
         if (latest.index < 0 || m_spreads[size_t(latest.index)].tick < u.tick)
             continue;
         setShare(u.pos, ShareAt(u, m_spreads[size_t(latest.index)].users, rate));

@@ -93,26 +93,11 @@ void SharedCostSpreads::Settle(
         return best;
     };
 
-    SpreadDays days;
-    for (const SpreadMade& s : m_spreads) {
-        days.Add(s.start);
-        days.Add(s.end);
-    }
-    for (const User& u : m_users)
-        for (const QDate& d : { u.start, u.end })
-            if (d.isValid())
-                days.Add(d.toJulianDay());
-    days.Number();
-    LatestCovering<LatestTwo, decltype(later)> covering(days.Count(), later);
-    LatestStarting<LatestTwo, decltype(later)> starting(days.Count(), later);
-    for (int i = 0; i < int(m_spreads.size()); ++i) {
-        const int first = days.IndexOf(m_spreads[size_t(i)].start), last = days.IndexOf(m_spreads[size_t(i)].end);
-        covering.Mark(first, last, { i, -1 });
-        starting.Mark(first, { i, -1 });
-    }
+    LatestReaching<LatestTwo, decltype(later)> reaching(SpreadDays::Of(m_spreads, m_users), later);
+    for (int i = 0; i < int(m_spreads.size()); ++i)
+        reaching.Mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i, -1 });
 
-    // Each user's last spread: one whose span it starts or ends within, or (spanning both dates in
-    // order) one holding its first day or starting within it, made for another task number.
+    // Each user's last spread made for another task number.
     struct Share {
         qsizetype pos;
         QDate day; // the user's first day, whose rate it takes
@@ -126,15 +111,7 @@ void SharedCostSpreads::Settle(
         byTaskNo[u.taskNo].push_back(&u);
     std::vector<int> spreadOf; // of each question
     for (const User& u : m_users) {
-        LatestTwo latest;
-        if (u.start.isValid() && u.end.isValid() && u.start <= u.end) {
-            const int first = days.IndexOf(u.start.toJulianDay()), last = days.IndexOf(u.end.toJulianDay());
-            latest = later(covering.At(first), starting.Within(first, last));
-        } else {
-            for (const QDate& d : { u.start, u.end })
-                if (d.isValid())
-                    latest = later(latest, covering.At(days.IndexOf(d.toJulianDay())));
-        }
+        const LatestTwo latest = reaching.Reaching(u.start, u.end);
         const int spread = latest.first >= 0 && m_spreads[size_t(latest.first)].taskNo != u.taskNo ? latest.first
                                                                                                     : latest.other;
         if (spread < 0)

@@ -1,7 +1,10 @@
 #include "plan/shared_cost_spreads.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "plan/latest_spread_index.h"
 

@@ -391,22 +391,39 @@ void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The generated plan loaded and its Gantt chart laid out by days as the chart window holds it; each
+// run prints or previews a fresh job over it.
+class LoadedGanttChart {
+public:
+    explicit LoadedGanttChart(int tasks)
+    {
+        StandinPlan::get(tasks);
+        dravik::PlanLoader(dravik::openProject()).load();
+        m_model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, m_today);
+        m_model.BuildNodes(dravik::g_taskList, {}, m_today);
+    }
+    template <class Run> void withJob(Run run) const
+    {
+        dravik::CGanttPrintJob job(m_model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{},
+            dravik::session().project, m_today);
+        run(job);
+    }
+
+private:
+    const QDate m_today = QDate::currentDate();
+    dravik::gantt::GanttChartModel m_model;
+};
+
 // File > Print of the Gantt chart to PDF, the chart as its window holds it.
 void BM_PrintGanttToPdf(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    StandinPlan::get(tasks);
-    dravik::PlanLoader(dravik::openProject()).load();
-    const QDate today = QDate::currentDate();
-    dravik::gantt::GanttChartModel model;
-    model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
-    model.BuildNodes(dravik::g_taskList, {}, today);
+    const LoadedGanttChart chart(tasks);
     int pages = 0;
-    for (auto _ : state) {
-        dravik::CGanttPrintJob job(
-            model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
-        pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state);
-    }
+    for (auto _ : state)
+        chart.withJob([&](dravik::CGanttPrintJob& job) {
+            pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state);
+        });
     state.counters["tasks"] = tasks;
     state.counters["pages"] = pages;
 }
@@ -438,17 +455,9 @@ BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMil
 void BM_PreviewGantt(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    StandinPlan::get(tasks);
-    dravik::PlanLoader(dravik::openProject()).load();
-    const QDate today = QDate::currentDate();
-    dravik::gantt::GanttChartModel model;
-    model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
-    model.BuildNodes(dravik::g_taskList, {}, today);
-    for (auto _ : state) {
-        dravik::CGanttPrintJob job(
-            model, dravik::g_taskList, dravik::g_workCalendar, dravik::gantt::GanttPalette{}, dravik::session().project, today);
-        PreviewAndClose(job);
-    }
+    const LoadedGanttChart chart(tasks);
+    for (auto _ : state)
+        chart.withJob([](dravik::CGanttPrintJob& job) { PreviewAndClose(job); });
     state.counters["tasks"] = tasks;
 }
 BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

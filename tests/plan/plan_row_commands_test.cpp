@@ -361,75 +361,6 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(8)).m_strName, typed);
 }
 
-// Keys typed at full speed into the Task Name cell, as the window system queues them for whichever
-// window has the keyboard: the first ones before the sheet exists, the next ones while it is being shown
-// (its window not yet handed the keyboard, the plan behind it blocked), the last ones with Enter once
-// it is active. Every key after the first reaches the name, in order: on an empty row after the first
-// letter, on a task after its name, which nothing selects or replaces.
-TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
-{
-    struct Case {
-        const char* what;
-        int row;
-        const char* expected;
-    };
-    const Case cases[] = {
-        { "an empty row", 8, "Documentation of the API" },
-        { "a task with a name", 5, "Paintocumentation of the API" },
-    };
-    const auto queueTyped = [](const QString& text) {
-        for (const QChar ch : text) {
-            const bool enter = ch == QLatin1Char('\n');
-            const int key = enter ? int(Qt::Key_Return) : ch.toUpper().unicode();
-            const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-            const QString typed = enter ? QStringLiteral("\r") : QString(ch);
-            for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
-                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                    QGuiApplication::focusWindow(), type, key, shift, typed);
-            }
-        }
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        Click(c.row);
-        ASSERT_EQ(QApplication::focusWidget(), view->grid());
-        bool shown = false;
-        bool active = false;
-        bool closed = false;
-        EventWatch watch([&](QObject* watched, QEvent* event) {
-            if (!qobject_cast<dravik::CTaskPropSheet*>(watched))
-                return;
-            if (event->type() == QEvent::Show && !shown) {
-                shown = true;
-                queueTyped(QStringLiteral("mentation of"));
-            } else if (event->type() == QEvent::WindowActivate && !active) {
-                active = true;
-                queueTyped(QStringLiteral(" the API\n"));
-            } else if (event->type() == QEvent::Hide) {
-                closed = true;
-            }
-        });
-        queueTyped(QStringLiteral("Docu"));
-        QElapsedTimer waited;
-        waited.start();
-        while (!closed && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the sheet is still open, its name "
-                          << sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text().toStdString();
-            sheet->reject();
-            continue;
-        }
-        ASSERT_TRUE(shown && active) << "the sheet never showed or never had the keyboard";
-        ASSERT_GE(g_taskList.IndexOfRow(c.row), 0);
-        EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(c.row)).m_strName.toStdString(), c.expected);
-        EXPECT_EQ(view->model()->data(view->model()->index(c.row - 1, CPlanGridModel::kName)).toString().trimmed().toStdString(),
-            c.expected);
-    }
-}
-
 // Queues keys for window as the window system does with keys typed, each pressed and released: a
 // letter, a space or a digit as itself, '\r' as Return and '\v' as Down.
 void QueueTyped(QWindow* window, const QString& text)
@@ -447,6 +378,63 @@ void QueueTyped(QWindow* window, const QString& text)
         for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
                 window, type, key, shift, typed);
+    }
+}
+
+// Keys typed at full speed into the Task Name cell, as the window system queues them for whichever
+// window has the keyboard: the first ones before the sheet exists, the next ones while it is being shown
+// (its window not yet handed the keyboard, the plan behind it blocked), the last ones with Enter once
+// it is active. Every key after the first reaches the name, in order: on an empty row after the first
+// letter, on a task after its name, which nothing selects or replaces.
+TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
+{
+    struct Case {
+        const char* what;
+        int row;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "an empty row", 8, "Documentation of the API" },
+        { "a task with a name", 5, "Paintocumentation of the API" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        Click(c.row);
+        ASSERT_EQ(QApplication::focusWidget(), view->grid());
+        bool shown = false;
+        bool active = false;
+        bool closed = false;
+        EventWatch watch([&](QObject* watched, QEvent* event) {
+            if (!qobject_cast<dravik::CTaskPropSheet*>(watched))
+                return;
+            if (event->type() == QEvent::Show && !shown) {
+                shown = true;
+                QueueTyped(QGuiApplication::focusWindow(), QStringLiteral("mentation of"));
+            } else if (event->type() == QEvent::WindowActivate && !active) {
+                active = true;
+                QueueTyped(QGuiApplication::focusWindow(), QStringLiteral(" the API\r"));
+            } else if (event->type() == QEvent::Hide) {
+                closed = true;
+            }
+        });
+        QueueTyped(QGuiApplication::focusWindow(), QStringLiteral("Docu"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!closed && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the sheet is still open, its name "
+                          << sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text().toStdString();
+            sheet->reject();
+            continue;
+        }
+        ASSERT_TRUE(shown && active) << "the sheet never showed or never had the keyboard";
+        ASSERT_GE(g_taskList.IndexOfRow(c.row), 0);
+        EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(c.row)).m_strName.toStdString(), c.expected);
+        EXPECT_EQ(view->model()->data(view->model()->index(c.row - 1, CPlanGridModel::kName)).toString().trimmed().toStdString(),
+            c.expected);
     }
 }
 

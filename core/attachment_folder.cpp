@@ -2,6 +2,7 @@
 
 #include "core/gzip_file.h"
 #include "core/url_list_text.h"
+#include "platform/file/user_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ void dropExecute(const QString& file)
 } // namespace
 
 const QString AttachmentFolder::kPackedSuffix = QStringLiteral(".gz");
+const QString AttachmentFolder::kAttachmentKind = QStringLiteral("an attachment");
+const QString AttachmentFolder::kDownloadKind = QStringLiteral("a downloaded attachment");
 
 QString AttachmentFolder::defaultLocation()
 {
@@ -101,14 +104,36 @@ bool AttachmentFolder::contains(const QString& file)
         && safeFileName(info.fileName()).has_value();
 }
 
-std::optional<QString> AttachmentFolder::packForUpload(const QString& localFile)
+QString AttachmentFolder::sentName(const QString& localFile)
 {
+    const QString name = QFileInfo(localFile).fileName();
+    return needsPacking(localFile) ? name + kPackedSuffix : name;
+}
+
+std::optional<QString> AttachmentFolder::packForUpload(const QString& localFile, QString* why)
+{
+    // Looked at again even when it travels as it is: the module reads the whole file into memory.
+    {
+        QFile source;
+        QString reason;
+        const platform::UserFile::Result opened
+            = platform::UserFile::open(localFile, source, &reason, kMaxAttachmentBytes);
+        if (opened == platform::UserFile::Result::TooLarge || opened == platform::UserFile::Result::NotAFile) {
+            if (why)
+                *why = opened == platform::UserFile::Result::TooLarge
+                    ? platform::UserFile::tooLarge(QFileInfo(localFile).size(), kMaxAttachmentBytes, kAttachmentKind)
+                    : reason;
+            return std::nullopt;
+        }
+        if (opened != platform::UserFile::Result::Opened)
+            return std::nullopt;
+    }
     if (!needsPacking(localFile))
         return localFile;
     const auto packed = localPathFor(QFileInfo(localFile).fileName() + kPackedSuffix);
     if (!packed)
         return std::nullopt;
-    if (CompressFileToGz(localFile, *packed, kPackMode) != 1)
+    if (CompressFileToGz(localFile, *packed, kPackMode, kMaxAttachmentBytes) != 1)
         return std::nullopt;
     return packed;
 }
@@ -122,7 +147,7 @@ std::optional<QString> AttachmentFolder::unpackDownload(const QString& fetchedFi
         return fetchedFile;
     }
     const QString unpacked = fetchedFile.chopped(kPackedSuffix.size());
-    const bool ok = DecompressGzFile(fetchedFile, unpacked) == 1;
+    const bool ok = DecompressGzFile(fetchedFile, unpacked, kMaxDownloadBytes) == 1;
     QFile::remove(fetchedFile);
     if (!ok)
         return std::nullopt;
@@ -133,16 +158,20 @@ bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& use
 {
     if (!contains(fileInFolder) || userPath.isEmpty())
         return false;
-    QFile source(fileInFolder);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (platform::UserFile::open(fileInFolder, source, nullptr, kMaxDownloadBytes) != platform::UserFile::Result::Opened)
         return false;
     QFile target(userPath);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
         return false;
     dropExecute(userPath);
+    qint64 copied = 0;
     while (!source.atEnd()) {
         const QByteArray block = source.read(16384);
+        copied += block.size();
+        if (copied > kMaxDownloadBytes)
+            return false;
         if (block.isEmpty() && source.error() != QFileDevice::NoError)
             return false;
         if (target.write(block) != block.size())

@@ -18,6 +18,16 @@ public:
     static const QString kPackedSuffix; // ".gz"
     static constexpr const char* kPackMode = "wb6f";
 
+    // The most a file chosen for attaching may hold. The whole file is packed and sent while the
+    // status change is stored, so it is refused when chosen rather than held up at that moment.
+    static constexpr qint64 kMaxAttachmentBytes = qint64(25) << 20;
+    // The most a downloaded attachment may hold once unpacked, the most the module takes from the
+    // server in one piece.
+    static constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
+    // What a refusal calls each: "more than the 25 MB an attachment may hold".
+    static const QString kAttachmentKind; // "an attachment"
+    static const QString kDownloadKind; // "a downloaded attachment"
+
     // "attachments" in the program's data folder (under $XDG_DATA_HOME); empty when there is none.
     static QString defaultLocation();
 
@@ -44,8 +54,13 @@ public:
 
     // The file to upload for a local file: the file itself when it travels unpacked, else a packed
     // copy in the folder under its name plus ".gz" (remove it with discard after the upload);
-    // nullopt when packing fails.
-    std::optional<QString> packForUpload(const QString& localFile);
+    // nullopt when packing fails. A file that must not be sent at all (not a regular file, or more
+    // than kMaxAttachmentBytes) says why, for "... can't be read: <why>"; why stays empty for one
+    // that could not be read, which the module reports itself when it is sent as it is.
+    std::optional<QString> packForUpload(const QString& localFile, QString* why = nullptr);
+
+    // The name the server stores for a local file: its name, with ".gz" when it is packed.
+    static QString sentName(const QString& localFile);
 
     // A fetched file in the folder, unpacked when its name ends in ".gz" (with case): the packed
     // file is removed and the unpacked path returned. Files not in the folder are refused.

@@ -27,12 +27,14 @@ bool openForWriting(QFile& file)
 
 } // namespace
 
-int GzWriteFromFile(QIODevice& source, gzFile target)
+int GzWriteFromFile(QIODevice& source, gzFile target, qint64 sizeLimit)
 {
     QByteArray block(kBlockSize, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 got = source.read(block.data(), kBlockSize);
-        if (got < 0) {
+        total += qMax<qint64>(got, 0);
+        if (got < 0 || (sizeLimit >= 0 && total > sizeLimit)) {
             source.close();
             gzclose(target);
             return -1;
@@ -49,12 +51,14 @@ int GzWriteFromFile(QIODevice& source, gzFile target)
     return gzclose(target) == Z_OK ? 1 : -1;
 }
 
-int GzReadToFile(gzFile source, QIODevice& target)
+int GzReadToFile(gzFile source, QIODevice& target, qint64 sizeLimit)
 {
     QByteArray block(kBlockSize, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const int got = gzread(source, block.data(), static_cast<unsigned>(kBlockSize));
-        if (got < 0) {
+        total += qMax(got, 0);
+        if (got < 0 || (sizeLimit >= 0 && total > sizeLimit)) {
             target.close();
             gzclose(source);
             return -1;
@@ -79,22 +83,23 @@ int GzReadToFile(gzFile source, QIODevice& target)
     return closed && streamOk ? 1 : -1;
 }
 
-int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode)
+int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode, qint64 sizeLimit)
 {
-    // The user's attachment: by now it may have become a pipe, which must not hold the upload.
+    // The user's attachment: by now it may have become a pipe, which must not hold the upload, or
+    // grown past what may be sent.
     QFile source;
-    if (platform::UserFile::open(path, source) != platform::UserFile::Result::Opened)
+    if (platform::UserFile::open(path, source, nullptr, sizeLimit) != platform::UserFile::Result::Opened)
         return -1;
     gzFile target = gzopen(QFile::encodeName(gzPath).constData(), mode);
     if (!target)
         return -1;
-    const int result = GzWriteFromFile(source, target);
+    const int result = GzWriteFromFile(source, target, sizeLimit);
     if (result != 1)
         QFile::remove(gzPath);
     return result;
 }
 
-int DecompressGzFile(const QString& gzPath, const QString& outPath)
+int DecompressGzFile(const QString& gzPath, const QString& outPath, qint64 sizeLimit)
 {
     gzFile source = gzopen(QFile::encodeName(gzPath).constData(), "rb");
     if (!source)
@@ -104,7 +109,7 @@ int DecompressGzFile(const QString& gzPath, const QString& outPath)
         gzclose(source);
         return -1;
     }
-    const int result = GzReadToFile(source, target);
+    const int result = GzReadToFile(source, target, sizeLimit);
     if (result != 1)
         QFile::remove(outPath);
     return result;

@@ -11,15 +11,20 @@ namespace dravik {
 // for failure; on failure nothing half-written is left behind. Files written here never carry
 // execute permission.
 
-// Copies an open device into an open gzip stream in 16 KiB blocks; closes both.
-int GzWriteFromFile(QIODevice& source, gzFile target);
-// Copies an open gzip stream into an open device in 16 KiB blocks; closes both.
-int GzReadToFile(gzFile source, QIODevice& target);
+// A limit of bytes taken or given, for the functions below: none.
+inline constexpr qint64 kNoGzLimit = -1;
 
-// Packs path into gzPath with a zlib mode such as "wb6f". A source that can't be opened creates
-// no packed file.
-int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode);
-// Unpacks gzPath into outPath, replacing it.
-int DecompressGzFile(const QString& gzPath, const QString& outPath);
+// Copies an open device into an open gzip stream in 16 KiB blocks; closes both. A source that holds
+// more than sizeLimit bytes (it may grow while it is read) fails.
+int GzWriteFromFile(QIODevice& source, gzFile target, qint64 sizeLimit = kNoGzLimit);
+// Copies an open gzip stream into an open device in 16 KiB blocks; closes both. A stream that
+// unpacks to more than sizeLimit bytes fails: a few packed bytes can stand for gigabytes.
+int GzReadToFile(gzFile source, QIODevice& target, qint64 sizeLimit = kNoGzLimit);
+
+// Packs path into gzPath with a zlib mode such as "wb6f". A source that can't be opened, or holds
+// more than sizeLimit bytes, creates no packed file.
+int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode, qint64 sizeLimit = kNoGzLimit);
+// Unpacks gzPath into outPath, replacing it; more than sizeLimit unpacked bytes leave no outPath.
+int DecompressGzFile(const QString& gzPath, const QString& outPath, qint64 sizeLimit = kNoGzLimit);
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include "core/attachment_folder.h"
 #include "core/gzip_file.h"
 #include "core/ombrix7_client.h"
+#include "core/prompt.h"
 #include "core/server_call_internal.h"
 
 namespace dravik {
@@ -80,7 +81,7 @@ bool CServerCall::ReadAttachment(int reportNo, short type, short index, QString&
             const QString unpacked = localFileName.chopped(packedSuffix.size());
             // The packed download goes only once its content is safely unpacked; otherwise the
             // caller keeps the packed file under its own name.
-            if (DecompressGzFile(localFileName, unpacked) == 1) {
+            if (DecompressGzFile(localFileName, unpacked, AttachmentFolder::kMaxDownloadBytes) == 1) {
                 QFile::remove(localFileName);
                 localFileName = unpacked;
             }
@@ -94,7 +95,14 @@ bool CServerCall::AttachFile(int reportNo, short type, const QString& fileName, 
     return WithClient<IOmbrix7>([&](IOmbrix7& c) {
         // Packing happens in the program's private folder, never beside the user's own file.
         AttachmentFolder& folder = attachmentFolder();
-        const std::optional<QString> toSend = folder.packForUpload(fileName);
+        QString why;
+        const std::optional<QString> toSend = folder.packForUpload(fileName, &why);
+        if (!why.isEmpty()) {
+            // Neither packed nor as it is: the module would read all of it into memory.
+            result = ombrix::kLocalFailure;
+            showMessage(QStringLiteral("The file '%1' was not attached: %2.").arg(fileName, why), PromptIcon::Warning);
+            return false;
+        }
         const QString sent = toSend.value_or(fileName);
         const bool packed = toSend && *toSend != fileName;
         // The packed copy goes whatever happens to the call, a failing invocation included.

@@ -87,10 +87,15 @@ AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen, QSt
         return AddResult::Empty;
     QFile file;
     QString reason;
-    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
-    if (opened == platform::UserFile::Result::NotAFile) {
+    const platform::UserFile::Result opened
+        = platform::UserFile::open(path, file, &reason, AttachmentFolder::kMaxAttachmentBytes);
+    if (opened == platform::UserFile::Result::NotAFile || opened == platform::UserFile::Result::TooLarge) {
         if (refusal)
-            *refusal = platform::UserFile::refusal(path, reason);
+            *refusal = platform::UserFile::refusal(path,
+                opened == platform::UserFile::Result::TooLarge
+                    ? platform::UserFile::tooLarge(QFileInfo(path).size(), AttachmentFolder::kMaxAttachmentBytes,
+                          AttachmentFolder::kAttachmentKind)
+                    : reason);
         return AddResult::Unusable;
     }
     // An empty file is refused here: the server takes no attachment without content.

@@ -49,7 +49,8 @@ public:
     bool mayAddFile() const { return pendingFileCount() < kMaxFiles; }
     // A file chosen by the user; refused when 15 are pending, when it is already listed (a listed
     // path that begins with it, case-blind), or when it can't be attached.
-    // A path naming no regular file (a folder, a pipe) is Unusable, with a message naming it in refusal.
+    // A path naming no regular file (a folder, a pipe), or a file of more than
+    // AttachmentFolder::kMaxAttachmentBytes, is Unusable, with a message naming it in refusal.
     AddResult addFile(const QString& path, QString* refusal = nullptr);
     // A link typed by the user, its leading white space removed; false when nothing is left.
     bool addLink(const QString& text);

@@ -3,6 +3,7 @@
 #include "core/attachment_folder.h"
 #include "core/code_page_gate.h"
 #include "core/url_list_text.h"
+#include "platform/file/user_file.h"
 #include "tracking/tracking_server.h"
 
 #include <QFile>
@@ -16,6 +17,8 @@ namespace {
 // The fetched copy has a name of its own, so it never meets a list being written.
 const QString kFetchedName = QStringLiteral("dvk_url.1");
 constexpr char kDeletedState = 'l';
+// A link list of thousands of links is far below this; a larger file is no list this program wrote.
+constexpr qint64 kMaxListBytes = 4 << 20;
 
 } // namespace
 
@@ -43,12 +46,17 @@ std::optional<QStringList> UrlListStore::read(int reportNo, const AttachmentReco
     const auto fetched = m_server.readAttachment(reportNo, list, *local);
     if (!fetched)
         return std::nullopt;
-    QFile file(*fetched);
-    if (!m_folder.contains(*fetched) || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!m_folder.contains(*fetched)
+        || platform::UserFile::open(*fetched, file, nullptr, kMaxListBytes) != platform::UserFile::Result::Opened) {
         m_folder.discard(*fetched);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxListBytes + 1);
+    if (bytes.size() > kMaxListBytes) {
+        m_folder.discard(*fetched);
+        return std::nullopt;
+    }
     file.close();
     m_folder.discard(*fetched);
     QStringList links = ParseUrlList(fromAnsi(bytes.toStdString()));

@@ -1,6 +1,7 @@
 #include "platform/file/user_file.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -30,7 +31,7 @@ QString SystemReason(int error)
 
 } // namespace
 
-UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reason)
+UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reason, qint64 sizeLimit)
 {
     const auto fail = [reason](Result result, const QString& why) {
         if (reason)
@@ -56,11 +57,23 @@ UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reaso
             return fail(Result::NotAFile, KindOf(opened.st_mode));
         return fail(Result::Failed, QStringLiteral("it changed while it was being opened"));
     }
+    if (sizeLimit >= 0 && opened.st_size > sizeLimit) {
+        ::close(fd);
+        return fail(Result::TooLarge, tooLarge(opened.st_size, sizeLimit));
+    }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(Result::Failed, file.errorString());
     }
     return Result::Opened;
+}
+
+QString UserFile::tooLarge(qint64 size, qint64 sizeLimit, const QString& kind)
+{
+    const QLocale c = QLocale::c();
+    return QStringLiteral("it holds %1, more than the %2 %3 may hold")
+        .arg(c.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+            c.formattedDataSize(sizeLimit, 0, QLocale::DataSizeTraditionalFormat), kind);
 }
 
 QString UserFile::refusal(const QString& path, const QString& reason)

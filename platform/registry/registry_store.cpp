@@ -106,6 +106,33 @@ void tellOnce(const std::filesystem::path& file, const Stamp& stamp, const std::
         file.c_str(), why.c_str());
 }
 
+// Opening a pipe without a writer, or some devices, waits for good; a folder or a socket has nothing
+// to read. Only a regular file is read.
+std::string notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is a device, not a file";
+}
+
+// "17.0 MB": the size the refusal names, in the unit its limit is stated in.
+std::string megabytes(long long bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+std::string tooLarge(long long bytes)
+{
+    return "it holds " + megabytes(bytes) + ", more than the " + std::to_string(maxFileSize >> 20)
+        + " MB a registry file may hold";
+}
+
 std::string systemError(const char* what)
 {
     return std::string(what) + ": " + std::strerror(errno);
@@ -148,13 +175,18 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
         tellOnce(file, Stamp{}, systemError("it cannot be looked at"));
         return nullptr;
     }
+    if (!S_ISREG(st.st_mode)) {
+        tellOnce(file, stampOf(st), notAFile(st.st_mode));
+        return nullptr;
+    }
     {
         Cache& c = cache();
         std::lock_guard lock(c.mutex);
         if (c.tree && c.file == file && c.stamp == stampOf(st))
             return c.tree;
     }
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Swapped for a pipe since the look above, the file still opens at once and is refused below.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return emptyTree();
@@ -166,19 +198,19 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
         tellOnce(file, Stamp{}, systemError("it cannot be looked at"));
         return nullptr;
     }
-    if (S_ISDIR(st.st_mode)) {
-        tellOnce(file, stampOf(st), "it is a folder, not a file");
+    if (!S_ISREG(st.st_mode)) {
+        tellOnce(file, stampOf(st), notAFile(st.st_mode));
         return nullptr;
     }
     std::string text;
     std::string error;
     std::optional<Tree> parsed;
     if (st.st_size > maxFileSize)
-        error = "it is larger than 16 MB";
+        error = tooLarge(st.st_size);
     else if (!readAll(fd.get(), text, maxFileSize))
         error = std::strerror(errno); // the message around it says already that the file could not be read
     else if (text.size() > maxFileSize)
-        error = "it is larger than 16 MB";
+        error = "it grew past the " + std::to_string(maxFileSize >> 20) + " MB a registry file may hold while it was read";
     else
         parsed = parse(text, &error);
     if (!parsed) {

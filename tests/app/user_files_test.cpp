@@ -6,12 +6,15 @@
 #include "calendar/calendar_import.h"
 #include "core/open_project.h"
 #include "core/ansi_text_file.h"
+#include "core/attachment_folder.h"
 #include "core/gzip_file.h"
 #include "core/prompt.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"
 #include "platform/file/user_file.h"
 #include "platform/workbook/workbook_reader.h"
+#include "shell/proj_mgmt_app.h"
+#include "tests/platform/env_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/attachment_choice.h"
@@ -21,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -90,6 +95,21 @@ QString Shown(const testsupport::ScriptedPrompt& prompt)
     return prompt.texts().join(QLatin1Char('|'));
 }
 
+// Start-up with the registry file at path: it ends at once, telling the user about the file.
+Outcome StartUpWithRegistry(const QString& path, testsupport::ScriptedPrompt& prompt)
+{
+    const EnvGuard registry("DRAVIK_REGISTRY", QFile::encodeName(path).constData());
+    CProjMgmtApp app;
+    return Outcome{ !app.InitInstance({}), Shown(prompt) };
+}
+
+// A downloaded attachment in the attachment folder handed to the place the user chose.
+Outcome Delivered(const QString& path)
+{
+    AttachmentFolder folder(QFileInfo(path).path());
+    return Outcome{ !folder.deliverTo(path, path + QStringLiteral(".saved")), QString() };
+}
+
 TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
 {
     const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
@@ -133,6 +153,11 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ refused, Shown(prompt) };
             },
             true },
+        { "registry at start-up", "config/registry",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) { return StartUpWithRegistry(path, prompt); },
+            true },
+        { "downloaded attachment", "attachments/report.doc",
+            [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
         { "task template", "templates/plan.tsk",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
@@ -164,6 +189,74 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             }
         }
     }
+}
+
+// A file far larger than any of its kind is refused by its size before it is read: the user is told
+// which file and how large it is. The large files are sparse, so they cost no disk.
+TEST(UserFiles, AFileLargerThanItsKindMayBeIsRefusedByNameAndSize)
+{
+    struct Large {
+        const char* name;
+        std::string fileName;
+        qint64 size;
+        const char* sizeShown; // what the message says of its size; nullptr where nothing is said
+        std::function<Outcome(const QString& path, testsupport::ScriptedPrompt& prompt)> read;
+    };
+    const Large kinds[] = {
+        { "attachment", "report.doc", qint64(2) << 30, "2.0 GB",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                AttachmentChoice choice({}, {});
+                QString refusal;
+                const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
+                return Outcome{ refused, refusal };
+            } },
+        { "attachment grown since it was chosen, packed for upload", "packed-report.doc", qint64(2) << 30, "2.0 GB",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                AttachmentFolder folder(QFileInfo(path).path() + QStringLiteral("/attachments"));
+                QString why;
+                const bool refused = !folder.packForUpload(path, &why);
+                return Outcome{ refused, platform::UserFile::refusal(path, why) };
+            } },
+        { "downloaded attachment", "attachments/report.doc", qint64(300) << 20, nullptr,
+            [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); } },
+        { "registry at start-up", "config/registry", qint64(17) << 20, "17.0 MB",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) { return StartUpWithRegistry(path, prompt); } },
+    };
+    for (const Large& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::TempDir dir;
+        const QString path = QString::fromStdString(dir.file(kind.fileName).string());
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kind.size));
+        file.close();
+        testsupport::ScriptedPrompt prompt;
+        PromptScope scope{ prompt };
+        const Outcome outcome = kind.read(path, prompt);
+        EXPECT_TRUE(outcome.refused);
+        if (kind.sizeShown) {
+            EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << outcome.message.toStdString();
+            EXPECT_TRUE(outcome.message.contains(QLatin1String(kind.sizeShown))) << outcome.message.toStdString();
+        }
+    }
+}
+
+// A packed download of a few hundred kilobytes that unpacks to more than a downloaded attachment may
+// hold is not unpacked, and leaves nothing half-written behind.
+TEST(UserFiles, ADownloadThatUnpacksPastItsLimitIsRefused)
+{
+    testsupport::TempDir dir;
+    AttachmentFolder folder(QString::fromStdString(dir.file("attachments").string()));
+    const QString packed = folder.path() + QStringLiteral("/zeros.bin.gz");
+    gzFile out = gzopen(QFile::encodeName(packed).constData(), "wb1");
+    ASSERT_NE(out, nullptr);
+    const QByteArray block(1 << 20, '\0');
+    for (qint64 written = 0; written <= AttachmentFolder::kMaxDownloadBytes; written += block.size())
+        ASSERT_EQ(gzwrite(out, block.constData(), unsigned(block.size())), block.size());
+    ASSERT_EQ(gzclose(out), Z_OK);
+    EXPECT_EQ(folder.unpackDownload(packed), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/zeros.bin")));
 }
 
 } // namespace

@@ -27,8 +27,13 @@ CodePageCheck StorableTextsCheck(const StatusChange& change)
 {
     CodePageCheck check;
     check.add(QStringLiteral("Status comment"), change.comment);
-    for (const QString& file : usedSlots(change.files))
+    for (const QString& file : usedSlots(change.files)) {
         check.add(QStringLiteral("Attachment \"%1\"").arg(file), file);
+        // The server keeps the name the file is sent under (".gz" added when it is packed), which
+        // the same answer covers.
+        if (!file.isEmpty())
+            check.addComposed(AttachmentFolder::sentName(file));
+    }
     for (const QString& link : change.links)
         check.add(QStringLiteral("Link \"%1\"").arg(link), link);
     return check;
@@ -93,21 +98,46 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
             short(change.newStatus + 1), QString::fromLatin1(kRelease)))
         return Outcome::Refused;
 
+    QStringList stored{ QStringLiteral("the status \"%1\"").arg(StatusLabel(change.newStatus)) };
+    if (!change.comment.isEmpty())
+        stored.append(QStringLiteral("the comment"));
+    QStringList notStored;
     if (!change.links.isEmpty())
-        addLinks(change.reportNo, change.links);
-    attachFiles(change.reportNo, change.files);
+        (addLinks(change.reportNo, change.links) ? stored : notStored).append(LinksItem(change.links.size()));
+    const QStringList notAttached = attachFiles(change.reportNo, change.files);
+    for (const QString& path : usedSlots(change.files))
+        if (!path.isEmpty())
+            (notAttached.contains(path) ? notStored : stored).append(FileItem(path));
+    if (!notStored.isEmpty())
+        showMessage(PartlyStoredMessage(stored, notStored), PromptIcon::Warning);
     if (change.reportNo > 0)
         readBackAndRollUp(change.reportNo);
     return Outcome::Committed;
 }
 
-void StatusCommit::addLinks(int reportNo, const QStringList& links)
+QString StatusCommit::LinksItem(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("the link") : QStringLiteral("the %1 links").arg(count);
+}
+
+QString StatusCommit::FileItem(const QString& path)
+{
+    return QStringLiteral("the file \"%1\"").arg(path);
+}
+
+QString StatusCommit::PartlyStoredMessage(const QStringList& stored, const QStringList& notStored)
+{
+    return QStringLiteral("Only part of the status change was stored.\n\nStored: %1.\n\nNot stored: %2.")
+        .arg(stored.join(QStringLiteral(", ")), notStored.join(QStringLiteral(", ")));
+}
+
+bool StatusCommit::addLinks(int reportNo, const QStringList& links)
 {
     if (m_folder.path().isEmpty())
-        return;
+        return false;
     const auto records = m_server.readAttachmentList(reportNo);
     if (!records)
-        return;
+        return false;
     UrlListStore store(m_server, m_folder);
     const auto old = UrlListStore::listInUse(*records);
     QStringList all;
@@ -115,21 +145,24 @@ void StatusCommit::addLinks(int reportNo, const QStringList& links)
         const auto stored = store.read(reportNo, *old);
         // Without the stored links a new list would drop them: the old list stays as it is.
         if (!stored)
-            return;
+            return false;
         all = *stored;
     }
     all += links;
-    store.replace(reportNo, old, all);
+    return store.replace(reportNo, old, all);
 }
 
-void StatusCommit::attachFiles(int reportNo, const QStringList& files)
+QStringList StatusCommit::attachFiles(int reportNo, const QStringList& files)
 {
+    QStringList notAttached;
     for (const QString& path : usedSlots(files)) {
         if (path.isEmpty())
             continue;
-        if (!m_server.attachFile(reportNo, kFileType, path))
-            return;
+        // After a failure the rest is not sent.
+        if (!notAttached.isEmpty() || !m_server.attachFile(reportNo, kFileType, path))
+            notAttached.append(path);
     }
+    return notAttached;
 }
 
 void StatusCommit::readBackAndRollUp(int reportNo)

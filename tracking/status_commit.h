@@ -45,10 +45,17 @@ public:
     static QString AttachmentNames(const QStringList& files);
     // The status as the form shows it: the name, then " (Close)" for a closed status, else " (Open)".
     static QString StatusLabel(int statusIndex);
+    // When a step after the status failed: what the server now holds of the change, and what not
+    // ("the status \"Started (Open)\"", "the comment", "the link", "the file \"<path>\"").
+    static QString PartlyStoredMessage(const QStringList& stored, const QStringList& notStored);
+    static QString LinksItem(qsizetype count);
+    static QString FileItem(const QString& path);
 
 private:
-    void addLinks(int reportNo, const QStringList& links);
-    void attachFiles(int reportNo, const QStringList& files);
+    // False when the links did not reach the server's link list.
+    bool addLinks(int reportNo, const QStringList& links);
+    // The files not attached: the one that failed and those after it, which are not sent.
+    QStringList attachFiles(int reportNo, const QStringList& files);
     void readBackAndRollUp(int reportNo);
 
     TrackingServer& m_server;

@@ -4,6 +4,7 @@
 
 #include "core/attachment_folder.h"
 #include "core/attachment_opener.h"
+#include "core/code_page_check.h"
 #include "core/date_helpers.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
@@ -19,6 +20,7 @@
 #include "tracking/attach_sheet.h"
 #include "tracking/attachment_choice.h"
 #include "tracking/modify_status_form.h"
+#include "tracking/status_commit.h"
 #include "tracking/status_rollup.h"
 #include "tracking/tracking_server.h"
 
@@ -199,6 +201,79 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
     EXPECT_EQ(sheet.links()->topLevelItem(1)->text(0), QStringLiteral("ftp://example.org/second"));
     // The sheet's Response page is not there: the task has no files.
     EXPECT_EQ(sheet.tabs()->count(), 1);
+}
+
+// A file named with a character the server can't keep: the one question covers the name it is
+// sent under, packed, so after Yes the file is stored as the server names it and nothing else is said.
+TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
+{
+    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.At(pos);
+    const QString file = localFile("estimate \u20b9500.txt", "rupee estimate\n");
+    TaskReportSubject subject;
+    subject.reportNo = task.m_nReportNo;
+    subject.taskId = QStringLiteral("3");
+    subject.owner = task.m_strOwner;
+    subject.statusName = StatusName(task.m_nStatus);
+    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("estimate attached"); });
+    bool closed = false;
+    form.m_close = [&closed] { closed = true; };
+    form.m_runAttachments = [&](AttachmentChoice& choice) {
+        return choice.addFile(file) == AttachmentChoice::AddResult::Added
+            && choice.addLink(QStringLiteral("https://example.org/estimate"));
+    };
+    form.OnAttach();
+    form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(form.OnOK());
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
+
+    const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
+    ASSERT_TRUE(records);
+    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records);
+    ASSERT_EQ(sheet.files()->topLevelItemCount(), 1);
+    EXPECT_EQ(sheet.files()->topLevelItem(0)->text(0), QStringLiteral("estimate ?500.txt.gz"));
+    ASSERT_EQ(sheet.links()->topLevelItemCount(), 1);
+}
+
+// A step after the status that fails leaves the status stored: the user learns what was stored
+// and what was not, by name.
+TEST_F(TrackingOnStandin, AnAttachmentThatFailsIsNamedBesideWhatWasStored)
+{
+    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.At(pos);
+    const QString first = localFile("first-minutes.txt", "first\n");
+    const QString second = localFile("second-minutes.txt", "second\n");
+    TaskReportSubject subject;
+    subject.reportNo = task.m_nReportNo;
+    subject.taskId = QStringLiteral("3");
+    subject.owner = task.m_strOwner;
+    subject.statusName = StatusName(task.m_nStatus);
+    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("minutes"); });
+    form.m_close = [] {};
+    form.m_runAttachments = [&](AttachmentChoice& choice) {
+        return choice.addFile(first) == AttachmentChoice::AddResult::Added
+            && choice.addFile(second) == AttachmentChoice::AddResult::Added;
+    };
+    form.OnAttach();
+    form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+    // Gone between its choice and the commit: the second file can't be sent.
+    ASSERT_TRUE(QFile::remove(second));
+    ASSERT_TRUE(form.OnOK());
+    const QString told = prompt.texts().join('|');
+    EXPECT_FALSE(told.contains(QStringLiteral("Nothing was stored"))) << told.toStdString();
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_EQ(prompt.texts().last(),
+        StatusCommit::PartlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(form.newStatus())),
+                QStringLiteral("the comment"), StatusCommit::FileItem(first) },
+            { StatusCommit::FileItem(second) }));
+    const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1);
+    EXPECT_EQ(records->front().fileName, QStringLiteral("first-minutes.txt.gz"));
 }
 
 } // namespace

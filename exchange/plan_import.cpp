@@ -14,7 +14,8 @@ namespace {
 constexpr int kLastReservedRecord = 100010;
 
 // The question naming, by the sheet's row, the characters of the new tasks that the server can't
-// store, asked before anything is sent.
+// store, asked before anything is sent. Every text taken from a cell is here; the other fields are
+// digits, codes or the import's own texts.
 CodePageCheck StorableTextsCheck(const QList<TaskListRecord>& records)
 {
     const QStringList& fields = CImportMapping::FieldNames();
@@ -25,6 +26,7 @@ CodePageCheck StorableTextsCheck(const QList<TaskListRecord>& records)
         check.add(row + fields[importfield::kTaskName], r.name);
         check.add(row + fields[importfield::kTaskOwner], r.owner);
         check.add(row + fields[importfield::kReviewer], r.reviewer);
+        check.add(row + fields[importfield::kCost], r.cost);
     }
     return check;
 }

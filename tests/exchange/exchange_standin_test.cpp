@@ -3,10 +3,13 @@
 #include "core/open_project.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "core/code_page_check.h"
 #include "exchange/import_mapping.h"
+#include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
 #include "exchange/plan_import.h"
 #include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/workbook_writer.h"
 #include "shell/plan_loader.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -128,6 +131,38 @@ TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
         EXPECT_EQ(b.m_bMilestone, a.m_bMilestone) << task;
         EXPECT_EQ(Preds(b), Preds(a)) << task;
     }
+}
+
+// A cost the server can't keep as typed is asked about by its row with the other texts of the
+// import: No keeps the dialog open with nothing sent, Yes imports the row as the server keeps it.
+TEST_F(ImportOnStandin, TheDialogAsksAboutACostOutsideTheCodePageByItsRow)
+{
+    exchangetest::App();
+    workbook::Sheet sheet;
+    sheet.setCell(1, 1, Cell::ofText("Task_Name"));
+    sheet.setCell(1, 2, Cell::ofText("Cost"));
+    sheet.setCell(2, 1, Cell::ofText("Survey"));
+    sheet.setCell(2, 2, Cell::ofText(QStringLiteral("\u20b9500")));
+    const QString path = exchangetest::PathIn(dir, "costs.xlsx");
+    ASSERT_TRUE(workbook::WriteWorkbook(path, sheet));
+    PlanLoader(dravik::openProject()).load();
+    const qsizetype before = g_taskList.Count();
+
+    for (const PromptAnswer answer : { PromptAnswer::No, PromptAnswer::Yes }) {
+        prompt.clear();
+        prompt.answer(answer);
+        CImportXLDlg dlg(path);
+        ASSERT_TRUE(dlg.LoadWorkbook());
+        dlg.OnInitDialog();
+        dlg.OnOK();
+        ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
+        EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("Row 2, Cost"))) << prompt.texts().front().toStdString();
+        EXPECT_EQ(dlg.result(), answer == PromptAnswer::Yes ? QDialog::Accepted : QDialog::Rejected);
+        PlanLoader(dravik::openProject()).load();
+        ASSERT_EQ(g_taskList.Count(), before + (answer == PromptAnswer::Yes ? 1 : 0));
+    }
+    EXPECT_EQ(g_taskList.At(before).m_strName, "Survey");
 }
 
 } // namespace

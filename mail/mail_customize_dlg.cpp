@@ -207,7 +207,15 @@ bool CMailCustomizeDlg::stopped(CustomizeStop stop)
 
 void CMailCustomizeDlg::OnSetMailTemplate()
 {
-    stopped(SetServerTemplate(selectedRow(), m_subject->text(), richtext::FromTextDocument(*m_editor->document())));
+    std::optional<StoredTemplateForm> kept;
+    stopped(SetServerTemplate(
+        selectedRow(), m_subject->text(), richtext::FromTextDocument(*m_editor->document()), &kept));
+    if (kept) {
+        // What the server keeps from now on, as a plan shows its stored names after a save.
+        if (selectedRow() != kSignatureRow)
+            m_subject->setText(kept->subject);
+        loadHtml(kept->html);
+    }
 }
 
 bool CMailCustomizeDlg::OnTemplateListOpening()

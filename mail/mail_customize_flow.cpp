@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
@@ -100,7 +101,8 @@ ServerTemplate LoadServerTemplate(int row)
     return result;
 }
 
-CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const richtext::RichDocument& body)
+CustomizeStop SetServerTemplate(
+    int row, const QString& subjectTyped, const richtext::RichDocument& body, std::optional<StoredTemplateForm>* kept)
 {
     const QString subject = withoutLeadingBlanks(subjectTyped);
     const QString plainText = withoutLeadingBlanks(body.plainText());
@@ -125,17 +127,25 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
         return CustomizeStop::Editor;
     int status = 0;
     CServerCall call;
+    const auto keep = [&] {
+        if (kept && !check.isEmpty())
+            *kept = StoredTemplateForm{ storedForm(subjectTyped), storedForm(html) };
+    };
     if (row == kSignatureRow) {
-        if (call.SetSignature(html, status))
+        if (call.SetSignature(html, status)) {
+            keep();
             tell(QStringLiteral("The signature has been set"));
-        else
+        } else {
             tell(QStringLiteral("Could not set signature text,\n") + CServerError::message(status));
+        }
         return CustomizeStop::None;
     }
-    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), stored, status))
+    if (call.SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), stored, status)) {
+        keep();
         tell(QStringLiteral("The mail template has been set"));
-    else
+    } else {
         tell(QStringLiteral("Could not set mail template,\n") + CServerError::message(status));
+    }
     return CustomizeStop::None;
 }
 

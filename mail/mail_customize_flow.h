@@ -29,9 +29,18 @@ struct ServerTemplate {
 };
 ServerTemplate LoadServerTemplate(int row);
 
+// What the dialog shows after a store in which the user agreed to lose characters: the subject and
+// the body (as HTML) as the server now keeps them, so that the next store asks nothing.
+struct StoredTemplateForm {
+    QString subject;
+    QString html;
+};
+
 // Stores the document as the row's template (the signature's alone), after asking about a missing
-// body or subject. A failed store leaves everything as it was.
-CustomizeStop SetServerTemplate(int row, const QString& subject, const richtext::RichDocument& body);
+// body or subject. A failed store leaves everything as it was. When the store went through with
+// characters replaced, kept (if given) receives what the server keeps.
+CustomizeStop SetServerTemplate(int row, const QString& subject, const richtext::RichDocument& body,
+    std::optional<StoredTemplateForm>* kept = nullptr);
 
 // The folder the template files live in.
 QString TemplatesFolder();

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "core/code_page_check.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "mail/macro_list_dlg.h"
@@ -272,4 +273,33 @@ TEST_F(MailCustomizeDlgTest, TheMacroListFollowsTheType)
 }
 
 } // namespace
+// After Yes to losing characters, the dialog shows the template as the server keeps it, so setting
+// it again asks nothing; the signature the same.
+TEST_F(MailCustomizeDlgTest, AfterYesTheStoredFormIsShownAndTheNextSetAsksNothing)
+{
+    for (const int row : { kNewUser, kSignatureRow }) {
+        SCOPED_TRACE(row);
+        answers.clear();
+        CMailCustomizeDlg dlg;
+        choose(dlg, row);
+        answers.clear();
+        if (row != kSignatureRow)
+            dlg.subjectEdit()->setText(QStringLiteral("Welcome \u20b9 team"));
+        dlg.editor()->insertPlainText(QStringLiteral("Budget \u20b9500 agreed"));
+        answers.answer(PromptAnswer::Yes);
+        dlg.OnSetMailTemplate();
+        ASSERT_EQ(answers.messages().size(), 2u) << answers.texts().join('|').toStdString();
+        EXPECT_EQ(answers.messages().front().caption, CodePageCheck::kCaption);
+        if (row != kSignatureRow)
+            EXPECT_EQ(dlg.subjectEdit()->text(), QStringLiteral("Welcome ? team"));
+        EXPECT_EQ(dlg.editor()->document()->toPlainText(), QStringLiteral("Budget ?500 agreed"));
+
+        answers.clear();
+        dlg.OnSetMailTemplate();
+        EXPECT_EQ(answers.texts(),
+            QStringList{ row == kSignatureRow ? QStringLiteral("The signature has been set")
+                                              : QStringLiteral("The mail template has been set") });
+    }
+}
+
 } // namespace dravik::mail

@@ -1,6 +1,7 @@
 #include "resources/resource_commit.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/resource_text.h"
 #include "core/server_error.h"
@@ -135,6 +136,28 @@ CodePageCheck StorableTextsCheck(const ResourceBook& book)
             check.add(QStringLiteral("Resource '%1', %2").arg(row.id.simplified(), kColumnTitles[c]), row.text(c));
     }
     return check;
+}
+
+// After the user agreed to lose characters, the rows asked about hold what the server keeps from now
+// on (the grid shows them so, and the next save asks nothing); a cost table or a record follows its
+// row's id.
+void KeepStoredForm(ResourceBook& book)
+{
+    for (ResourceRow& row : book.rows) {
+        if (row.id.isEmpty() || row.type.isEmpty())
+            continue;
+        const QString id = storedForm(row.id);
+        if (id != row.id) {
+            for (ResourceCostTable& table : book.costTables)
+                if (table.resourceId == row.id)
+                    table.resourceId = id;
+            for (CResourceRecord& record : book.records)
+                if (record.id == row.id)
+                    record.id = id;
+        }
+        for (int c = 0; c < ResourceRow::kColumnCount; ++c)
+            row.setText(c, storedForm(row.text(c)));
+    }
 }
 
 GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
@@ -312,6 +335,8 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
     const CodePageCheck check = StorableTextsCheck(book);
     if (!check.confirm())
         return Outcome::Cancelled;
+    if (!check.isEmpty())
+        KeepStoredForm(book);
 
     QList<UserRecord> users;
     const int count = m_server.ListUsers(users);

@@ -3,6 +3,7 @@
 // periods when the window is opened again; an untouched list is saved as it was read, and the
 // plan's costs do not change with it; the resource files are exchanged from Options > Data Exchange,
 // asking before a file is replaced.
+#include "core/code_page_check.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -238,6 +239,39 @@ TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskin
     SaveFileDialog::SetChooser(previous);
     EXPECT_TRUE(contents().startsWith("<RE-SOURCE>\n"));
     app.CloseAllDocuments();
+}
+
+// After Yes to losing characters, the grid shows the resource as the server keeps it, so the next
+// save asks nothing; the window opened again shows the same.
+TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNothing)
+{
+    registerResourceTemplate(app, app.windowContext());
+    CResourceView* view = Open();
+    ASSERT_TRUE(view);
+    const int row = view->model()->book().lastFilledRow();
+    ASSERT_GE(row, 0);
+    ResourceRow typed = view->model()->book().rows[row];
+    const QString id = typed.id;
+    typed.name = QStringLiteral("Asha \u20b9 Rao");
+    view->model()->setRow(row, typed);
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
+    ASSERT_FALSE(prompt.messages().empty());
+    EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
+    const QModelIndex name = view->model()->index(row, ResourceRow::kName);
+    EXPECT_EQ(view->model()->data(name).toString(), QStringLiteral("Asha ? Rao"));
+
+    prompt.clear();
+    ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    view->document()->onCloseDocument();
+
+    CResourceView* reopened = Open();
+    ASSERT_TRUE(reopened);
+    const ResourceBook& book = reopened->model()->book();
+    const auto stored = std::find_if(book.rows.begin(), book.rows.end(), [&](const ResourceRow& r) { return r.id == id; });
+    ASSERT_NE(stored, book.rows.end());
+    EXPECT_EQ(stored->name, QStringLiteral("Asha ? Rao"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/data_protection.h"
 
+#include "platform/file/user_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +37,9 @@ std::optional<QByteArray> readKey(const QString& file)
 {
     if (!isPrivate(file))
         return std::nullopt;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    // A key is a few dozen bytes; a pipe or anything larger in its place is no key of ours.
+    QFile in;
+    if (platform::UserFile::open(file, in, nullptr, crypto_secretbox_KEYBYTES) != platform::UserFile::Result::Opened)
         return std::nullopt;
     QByteArray key = in.read(crypto_secretbox_KEYBYTES + 1);
     if (key.size() != crypto_secretbox_KEYBYTES)

@@ -1,5 +1,7 @@
 #include "shell/view_options.h"
 
+#include "platform/file/user_file.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -18,8 +20,9 @@ void ViewOptions::load(const QString& path)
 {
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read for its first bytes only; a pipe in its place must not hold the frame's opening.
+    QFile file;
+    if (platform::UserFile::open(path, file) != platform::UserFile::Result::Opened)
         return;
     applyBytes(file.read(kFileSize));
 }

@@ -1,5 +1,7 @@
 #include "wizard/ui_config_file.h"
 
+#include "platform/file/user_file.h"
+
 #include <QFile>
 
 namespace dravik::wizard {
@@ -11,8 +13,9 @@ QString UIConfigFileName()
 
 std::optional<UIConfigRecord> ReadUIConfigFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read for its first record only; a pipe in its place must not hold the wizard.
+    QFile file;
+    if (platform::UserFile::open(path, file) != platform::UserFile::Result::Opened)
         return std::nullopt;
     const QByteArray bytes = file.read(qint64(UIConfigRecord::kSize));
     UIConfigRecord record;

@@ -14,11 +14,13 @@
 #include "platform/file/user_file.h"
 #include "platform/workbook/workbook_reader.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/view_options.h"
 #include "tests/platform/env_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/attachment_choice.h"
 #include "wizard/task_templates.h"
+#include "wizard/ui_config_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +160,19 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             true },
         { "downloaded attachment", "attachments/report.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
+        { "view options", "prj set.cfg",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                ViewOptions options;
+                const ViewOptions before = options;
+                options.load(path);
+                return Outcome{ options.shown == before.shown, QString() };
+            },
+            false },
+        { "new project's menu configuration", "Project ManagementCfgUI.cfg",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ !wizard::ReadUIConfigFile(path), QString() };
+            },
+            false },
         { "task template", "templates/plan.tsk",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');

@@ -5,6 +5,7 @@
 #include "tracking/tracking_server.h"
 #include "tracking/url_list_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,11 +92,12 @@ AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen, QSt
         = platform::UserFile::open(path, file, &reason, AttachmentFolder::kMaxAttachmentBytes);
     if (opened == platform::UserFile::Result::NotAFile || opened == platform::UserFile::Result::TooLarge) {
         if (refusal)
-            *refusal = platform::UserFile::refusal(path,
-                opened == platform::UserFile::Result::TooLarge
-                    ? platform::UserFile::tooLarge(QFileInfo(path).size(), AttachmentFolder::kMaxAttachmentBytes,
-                          AttachmentFolder::kAttachmentKind)
-                    : reason);
+            *refusal = opened == platform::UserFile::Result::TooLarge
+                ? QStringLiteral("The file '%1' can't be attached: %2.")
+                      .arg(QDir::toNativeSeparators(path),
+                          platform::UserFile::tooLarge(QFileInfo(path).size(), AttachmentFolder::kMaxAttachmentBytes,
+                              AttachmentFolder::kAttachmentKind))
+                : platform::UserFile::refusal(path, reason);
         return AddResult::Unusable;
     }
     // An empty file is refused here: the server takes no attachment without content.

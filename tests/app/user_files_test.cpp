@@ -148,13 +148,6 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ CompressFileToGz(path, path + QStringLiteral(".gz"), "wb6f") != 1, QString() };
             },
             false },
-        { "mail template (rich text)", signatureFile,
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                const QFileInfo info(path);
-                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
-                return Outcome{ refused, Shown(prompt) };
-            },
-            true },
         { "registry at start-up", "config/registry",
             [](const QString& path, testsupport::ScriptedPrompt& prompt) { return StartUpWithRegistry(path, prompt); },
             true },
@@ -173,6 +166,13 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ !wizard::ReadUIConfigFile(path), QString() };
             },
             false },
+        { "mail template (rich text)", signatureFile,
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                const QFileInfo info(path);
+                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+                return Outcome{ refused, Shown(prompt) };
+            },
+            true },
         { "task template", "templates/plan.tsk",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');

@@ -482,6 +482,27 @@ TEST_F(AttachmentFiles, TheLinkListAndFilesThatCantBePackedAreSentAsTheyAre)
     }
 }
 
+// A file that grew past what an attachment may hold since it was chosen is neither packed nor sent
+// as it is: the module would read all of it. The user is told which file and how large it is.
+TEST_F(AttachmentFiles, AFileTooLargeToAttachIsNotSentAtAll)
+{
+    bool sent = false;
+    module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>&) { sent = true; } });
+    const QString file = path("site-survey-video.mp4");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(2) << 30));
+    f.close();
+    CServerCall call;
+    int result = 0;
+    EXPECT_FALSE(call.AttachFile(100012, 'm', file, result));
+    EXPECT_FALSE(sent);
+    EXPECT_FALSE(QFile::exists(dravik::attachmentFolder().path() + QStringLiteral("/site-survey-video.mp4.gz")));
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().front().contains(file)) << prompt.texts().front().toStdString();
+    EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("2.0 GB"))) << prompt.texts().front().toStdString();
+}
+
 TEST_F(AttachmentFiles, AFetchedPackedFileIsUnpackedAndRenamed)
 {
     const QString plain = path("source.txt");

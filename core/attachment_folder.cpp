@@ -33,7 +33,6 @@ void dropExecute(const QString& file)
 
 const QString AttachmentFolder::kPackedSuffix = QStringLiteral(".gz");
 const QString AttachmentFolder::kAttachmentKind = QStringLiteral("an attachment");
-const QString AttachmentFolder::kDownloadKind = QStringLiteral("a downloaded attachment");
 
 QString AttachmentFolder::defaultLocation()
 {

@@ -24,9 +24,8 @@ public:
     // The most a downloaded attachment may hold once unpacked, the most the module takes from the
     // server in one piece.
     static constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
-    // What a refusal calls each: "more than the 25 MB an attachment may hold".
+    // What a refusal calls a file to attach: "more than the 25 MB an attachment may hold".
     static const QString kAttachmentKind; // "an attachment"
-    static const QString kDownloadKind; // "a downloaded attachment"
 
     // "attachments" in the program's data folder (under $XDG_DATA_HOME); empty when there is none.
     static QString defaultLocation();

@@ -74,6 +74,12 @@ TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
         makeFile(QStringLiteral("c.txt")) };
     server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" m b.txt")); };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
+    // The user learns that the file that failed and the one after it are not there.
+    EXPECT_EQ(prompts.texts(),
+        QStringList{ StatusCommit::PartlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(7)), QStringLiteral("the comment"),
+                StatusCommit::FileItem(c.files[0]) },
+            { StatusCommit::FileItem(c.files[1]), StatusCommit::FileItem(c.files[2]) }) });
     EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
     EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("a.txt") });
     EXPECT_EQ(plan.At(task).m_nStatus, 7);
@@ -181,6 +187,10 @@ TEST_F(Commit, AFailedUploadOfTheLinkListLosesNoLink)
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
     EXPECT_TRUE(server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
     EXPECT_EQ(server.linkListText(reportNo), stored);
+    EXPECT_EQ(prompts.texts(),
+        QStringList{ StatusCommit::PartlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(5)), QStringLiteral("the comment") },
+            { StatusCommit::LinksItem(1) }) });
 }
 
 TEST_F(Commit, ALinkListThatCanNotBeReadIsLeftAsItIs)

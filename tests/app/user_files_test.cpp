@@ -12,9 +12,15 @@
 #include "mail/mail_templates.h"
 #include "platform/file/user_file.h"
 #include "platform/workbook/workbook_reader.h"
+#include "resources/import_resource_dlg.h"
+#include "risks/import_risk_dlg.h"
+#include "tasklist/column_widths_file.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/attachment_choice.h"
+#include "tracking/report_texts.h"
+#include "wizard/calendar_templates.h"
 #include "wizard/task_templates.h"
 
 #include <QDir>
@@ -90,6 +96,49 @@ QString Shown(const testsupport::ScriptedPrompt& prompt)
     return prompt.texts().join(QLatin1Char('|'));
 }
 
+// The program folder of a file in its "templates" folder.
+QString AppDirOf(const QString& templateFile)
+{
+    return QFileInfo(QFileInfo(templateFile).path()).path() + QLatin1Char('/');
+}
+
+// The readers of files the user chooses or the program keeps, each as the part that uses it reads.
+const Kind kRiskImport{ "risk file chosen for import", "risks.rsk",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        apptest::app();
+        CImportRiskDlg dlg;
+        return Outcome{ !dlg.OpenPath(path), Shown(prompt) };
+    },
+    true };
+const Kind kResourceImport{ "resource file chosen for import", "staff.prs",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        apptest::app();
+        CImportResourceDlg dlg(0);
+        dlg.OpenFile(path);
+        return Outcome{ !prompt.texts().isEmpty(), Shown(prompt) };
+    },
+    true };
+const Kind kCalendarImport{ "calendar file", "holidays.cal",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        CalendarImport import(dravik::openProject());
+        return Outcome{ !import.OpenFile(path), Shown(prompt) };
+    },
+    true };
+const Kind kTaskTemplates{ "task template", "templates/plan.tsk",
+    [](const QString& path, testsupport::ScriptedPrompt&) {
+        QStringList refused;
+        const bool none = wizard::ReadTaskTemplates(AppDirOf(path), &refused).isEmpty();
+        return Outcome{ none, refused.join(QLatin1Char('|')) };
+    },
+    false }; // the folder's listing holds only regular files: a pipe or a folder is no template
+const Kind kCalendarTemplates{ "calendar template", "templates/calendar.tsw",
+    [](const QString& path, testsupport::ScriptedPrompt&) {
+        QString refusal;
+        const bool none = wizard::ReadCalendarTemplates(AppDirOf(path), &refusal).isEmpty();
+        return Outcome{ none, refusal };
+    },
+    true };
+
 TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
 {
     const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
@@ -107,12 +156,9 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ !AnsiTextFile::read(path, &refusal), refusal };
             },
             true },
-        { "calendar file", "holidays.cal",
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                CalendarImport import(dravik::openProject());
-                return Outcome{ !import.OpenFile(path), Shown(prompt) };
-            },
-            true },
+        kCalendarImport,
+        kRiskImport,
+        kResourceImport,
         { "attachment", "report.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 AttachmentChoice choice({}, {});
@@ -133,10 +179,17 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ refused, Shown(prompt) };
             },
             true },
-        { "task template", "templates/plan.tsk",
+        kTaskTemplates,
+        kCalendarTemplates,
+        { "response template", "Dvk/resp.tpt",
             [](const QString& path, testsupport::ScriptedPrompt&) {
-                const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
-                return Outcome{ wizard::ReadTaskTemplates(appDir).isEmpty(), QString() };
+                return Outcome{ reporttext::ReadResponseTemplate(path) == QStringLiteral("Response Info : "),
+                    QString() };
+            },
+            false },
+        { "column widths", "Dvk/listwdth.dat",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ ColumnWidthsFile::ReadValues(path).isEmpty(), QString() };
             },
             false },
     };
@@ -157,12 +210,52 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             EXPECT_FALSE(watchdog.stop()) << what << ": waited on the opening";
             EXPECT_TRUE(outcome.refused) << what;
             if (kind.told) {
-                EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << what << ": "
-                                                                                      << outcome.message.toStdString();
+                EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path)))
+                    << what << ": " << outcome.message.toStdString();
                 EXPECT_TRUE(outcome.message.contains(pipe ? QLatin1String("a pipe") : QLatin1String("a folder")))
                     << what << ": " << outcome.message.toStdString();
             }
         }
+    }
+}
+
+// A file far larger than any of its kind (sparse, so it takes no room) is refused by its name and size
+// before any of it is read.
+TEST(UserFiles, AFileTooLargeForItsKindIsRefusedByNameAndSize)
+{
+    const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
+    const Kind kinds[] = {
+        kCalendarImport,
+        kRiskImport,
+        kResourceImport,
+        kTaskTemplates,
+        kCalendarTemplates,
+        { "mail template", signatureFile,
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                const QFileInfo info(path);
+                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+                return Outcome{ refused, Shown(prompt) };
+            },
+            true },
+    };
+    const off_t kTwoGigabytes = off_t(2) << 30;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::TempDir dir;
+        const QString path = QString::fromStdString(dir.file(kind.fileName).string());
+        QDir().mkpath(QFileInfo(path).path());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<CALENDER>\n");
+        }
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), kTwoGigabytes), 0);
+        testsupport::ScriptedPrompt prompt;
+        PromptScope scope{ prompt };
+        const Outcome outcome = kind.read(path, prompt);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QLatin1String("2.0 GB"))) << outcome.message.toStdString();
     }
 }
 

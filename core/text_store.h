@@ -19,6 +19,7 @@ enum class TextFile {
     ProjectInfoDocument, // the project information's rich text saved as a file
     ColumnWidths, // listwdth.dat
     HtmlPage,
+    Tips, // tips.txt beside the program
 };
 
 enum class TextEncoding {

@@ -14,6 +14,7 @@
 #include "platform/workbook/workbook_reader.h"
 #include "resources/import_resource_dlg.h"
 #include "risks/import_risk_dlg.h"
+#include "shell/tip_file.h"
 #include "tasklist/column_widths_file.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -185,6 +186,11 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ reporttext::ReadResponseTemplate(path) == QStringLiteral("Response Info : "),
                     QString() };
+            },
+            false },
+        { "tips file", "tips.txt",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ !TipFile(path).isOpen(), QString() };
             },
             false },
         { "column widths", "Dvk/listwdth.dat",

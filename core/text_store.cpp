@@ -11,9 +11,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace dravik {
@@ -97,13 +98,12 @@ std::optional<QByteArray> TextStore::readBytes(TextFile kind, const QString& pat
                           .arg(SizeText(size))
                           .arg(size)
                           .arg(SizeText(r.limit), QLatin1String(r.what)));
-    // Read up to the limit whatever the size said: the file may have grown since.
-    QByteArray bytes = file.read(r.limit);
+    QByteArray bytes = file.read(std::min(size, r.limit));
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
-    if (!r.readsPrefix && !file.atEnd() && file.read(1).size() == 1)
-        return refuse(QStringLiteral("it grew beyond the %1 %2 may hold while it was read")
-                          .arg(SizeText(r.limit), QLatin1String(r.what)));
+    // A file that grew while it was read is not read beyond what its size said, and not half-read.
+    if (!r.readsPrefix && !file.read(1).isEmpty())
+        return refuse(QStringLiteral("it changed while it was being read"));
     return bytes;
 }
 
@@ -127,9 +127,8 @@ bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString
         return fail(file.errorString());
     // A buffered write that failed shows only at the flush, and a commit after it would still put the
     // short file in the old one's place: every step is checked before the commit, which alone
-    // replaces the old file. An uncommitted QSaveFile removes its temporary file.
-    // The device's own text after a failed flush is often just "Unknown error": the system's reason
-    // is taken where there is one.
+    // replaces the old file (an uncommitted QSaveFile removes its temporary file). After a failed
+    // flush the device often says only "Unknown error": the system's reason is told where there is one.
     errno = 0;
     const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
         && ::fsync(file.handle()) == 0;

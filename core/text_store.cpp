@@ -35,6 +35,7 @@ const TextFileRule kRules[] = {
     // A handful of numbers; anything longer is not one of ours.
     { "a column widths file", TextEncoding::Windows1252, 4096, true, false },
     { "an HTML page", TextEncoding::Utf8, 64 * kMB, false, false },
+    { "a list of links", TextEncoding::Windows1252, 16 * kMB, false, false },
     { "a tips file", TextEncoding::Windows1252, 1 * kMB, false, true },
 };
 static_assert(std::size(kRules) == std::size_t(TextFile::Tips) + 1, "one rule for each kind of file");

@@ -19,6 +19,7 @@ enum class TextFile {
     ProjectInfoDocument, // the project information's rich text saved as a file
     ColumnWidths, // listwdth.dat
     HtmlPage,
+    UrlList, // a task's list of links, kept on the server as an attachment
     Tips, // tips.txt beside the program
 };
 

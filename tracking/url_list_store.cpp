@@ -2,6 +2,7 @@
 
 #include "core/attachment_folder.h"
 #include "core/code_page_gate.h"
+#include "core/text_store.h"
 #include "core/url_list_text.h"
 #include "tracking/tracking_server.h"
 
@@ -43,15 +44,12 @@ std::optional<QStringList> UrlListStore::read(int reportNo, const AttachmentReco
     const auto fetched = m_server.readAttachment(reportNo, list, *local);
     if (!fetched)
         return std::nullopt;
-    QFile file(*fetched);
-    if (!m_folder.contains(*fetched) || !file.open(QIODevice::ReadOnly)) {
-        m_folder.discard(*fetched);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const std::optional<QByteArray> bytes
+        = m_folder.contains(*fetched) ? TextStore::readBytes(TextFile::UrlList, *fetched) : std::nullopt;
     m_folder.discard(*fetched);
-    QStringList links = ParseUrlList(fromAnsi(bytes.toStdString()));
+    if (!bytes)
+        return std::nullopt;
+    QStringList links = ParseUrlList(TextStore::decode(TextFile::UrlList, *bytes));
     // The parser hands them back last line first.
     std::reverse(links.begin(), links.end());
     return links;
@@ -71,11 +69,8 @@ bool UrlListStore::replace(int reportNo, const std::optional<AttachmentRecord>& 
         const auto local = m_folder.localPathFor(UrlListText::kFileName);
         if (!local)
             return false;
-        QFile file(*local);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size());
-        file.close();
+        // A list cut short by a full disk must never go up in place of the whole one.
+        const bool written = TextStore::writeBytes(*local, QByteArray(text.data(), qsizetype(text.size())));
         const bool uploaded = written && m_server.attachFile(reportNo, kType, *local);
         m_folder.discard(*local);
         if (!uploaded)

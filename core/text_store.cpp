@@ -71,6 +71,8 @@ QByteArray TextStore::encode(TextFile kind, const QString& text)
 QString TextStore::decode(TextFile kind, const QByteArray& bytes)
 {
     const TextFileRule& r = rule(kind);
+    // Windows-1252 text passes for UTF-8 only where it holds pairs such as "Ã©", which no template
+    // of ours does: bytes that decode as UTF-8 without an error were written so.
     if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && HasHighBytes(bytes))) {
         // A sequence cut by a read limit at the very end stays in the decoder's state: no error.
         QStringDecoder utf8(QStringDecoder::Utf8);

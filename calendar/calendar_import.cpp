@@ -1,5 +1,7 @@
 #include "calendar/calendar_import.h"
 
+#include <QFileInfo>
+
 #include "core/ansi_text_file.h"
 #include "calendar/calendar_store.h"
 #include "calendar/holiday_names.h"
@@ -83,7 +85,9 @@ bool CalendarImport::OpenFile(const QString& path)
     QString refusal;
     const std::optional<QString> fileText = AnsiTextFile::read(path, &refusal);
     if (!fileText) {
-        showMessage(refusal.isEmpty() ? QStringLiteral("Could not open and read the file") : refusal,
+        // A file that is there but can't be used is named with the reason; one that is gone is not.
+        const QFileInfo info(path);
+        showMessage(info.exists() || info.isSymLink() ? refusal : QStringLiteral("Could not open and read the file"),
             PromptIcon::Information);
         return false;
     }

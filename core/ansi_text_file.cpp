@@ -3,32 +3,21 @@
 #include "core/code_page_check.h"
 #include "core/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_records.h"
-#include "platform/file/user_file.h"
+#include "core/text_store.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace dravik {
 
 std::optional<QString> AnsiTextFile::read(const QString& path, QString* refusal)
 {
-    QFile file;
-    QString reason;
-    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
-    if (opened == platform::UserFile::Result::NotAFile && refusal)
-        *refusal = platform::UserFile::refusal(path, reason);
-    if (opened != platform::UserFile::Result::Opened)
+    std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::CodePageExchange, path, refusal);
+    if (!bytes)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const qsizetype zero = bytes.indexOf('\0');
+    const qsizetype zero = bytes->indexOf('\0');
     if (zero >= 0)
-        bytes.truncate(zero);
-    return fromAnsi(bytes.toStdString());
+        bytes->truncate(zero);
+    return TextStore::decode(TextFile::CodePageExchange, *bytes);
 }
 
 AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QString& text)
@@ -38,21 +27,17 @@ AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QStrin
     if (!check.confirm())
         return WriteOutcome::Declined;
 
-    // Written beside the old file and put in its place only when whole, so an export that fails
-    // half-way (a full disk, a lost share) never leaves a broken file where a good one was.
-    std::string bytes;
+    QByteArray bytes;
     try {
-        bytes = toAnsi(text);
+        bytes = TextStore::encode(TextFile::CodePageExchange, text);
     } catch (const CodePageRefusal& refusal) {
         reportCodePageRefusal(refusal);
         return WriteOutcome::Failed;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
-        && file.commit())
+    QString error;
+    if (TextStore::writeBytes(path, bytes, &error))
         return WriteOutcome::Written;
-    showMessage(QStringLiteral("Could not write the file '%1'\n%2").arg(QDir::toNativeSeparators(path), file.errorString()),
-        PromptIcon::Warning);
+    TextStore::tellWriteFailure(path, error);
     return WriteOutcome::Failed;
 }
 

@@ -16,9 +16,9 @@ public:
         Failed // the user has been told; a file that was there is left as it was
     };
 
-    // The text up to its first zero byte; nullopt when the file can't be read. A path that names no
-    // regular file (a folder, a pipe, a device) is refused without waiting, with a message naming
-    // the file in refusal for the user.
+    // The text up to its first zero byte; nullopt when the file can't be read, with a message naming
+    // the file and why in refusal for the user. A path that names no regular file (a folder, a pipe,
+    // a device) is refused without waiting, and a file too large for the kind before it is read.
     static std::optional<QString> read(const QString& path, QString* refusal = nullptr);
 
     // Writes the file whole or not at all. Characters the code page lacks are named to the user

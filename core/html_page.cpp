@@ -1,8 +1,7 @@
 #include "core/html_page.h"
 
 #include "core/save_file_name.h"
-
-#include <QSaveFile>
+#include "core/text_store.h"
 
 namespace dravik {
 
@@ -74,12 +73,7 @@ void CHtmlPage::write(QStringView markup, std::initializer_list<QString> values)
 
 bool CHtmlPage::save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    const QByteArray bytes = m_text.toUtf8();
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    return TextStore::write(TextFile::HtmlPage, path, m_text, error);
 }
 
 } // namespace dravik

@@ -1,8 +1,7 @@
 #include "mail/mail_customize_flow.h"
 
 #include <QDir>
-#include <QFile>
-#include <QStringDecoder>
+#include <QFileInfo>
 
 #include "core/code_page_check.h"
 #include "core/code_page_gate.h"
@@ -10,7 +9,7 @@
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/session.h"
-#include "platform/file/user_file.h"
+#include "core/text_store.h"
 #include "richtext/rich_text_html.h"
 #include "richtext/rtf_writer.h"
 
@@ -172,22 +171,14 @@ std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, cons
         return std::nullopt;
     }
     const QString path = QDir(folder).filePath(name + extensionOf(row));
-    QFile file;
-    QString reason;
-    const platform::UserFile::Result opened = platform::UserFile::open(path, file, &reason);
-    if (opened != platform::UserFile::Result::Opened) {
-        tell(opened == platform::UserFile::Result::NotAFile ? platform::UserFile::refusal(path, reason)
-                                                             : QStringLiteral("Could not find this template"));
+    QString refusal;
+    const std::optional<QString> text = TextStore::read(TextFile::MailTemplate, path, &refusal);
+    if (!text) {
+        const QFileInfo info(path);
+        tell(info.exists() || info.isSymLink() ? refusal : QStringLiteral("Could not find this template"));
         return std::nullopt;
     }
-    // The subject line is written in UTF-8 and the RTF is plain ASCII; a file from before UTF-8 is
-    // Latin-1 throughout.
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return SplitTemplateText(text);
+    return SplitTemplateText(*text);
 }
 
 CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText)
@@ -216,10 +207,17 @@ bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, 
 {
     const QString path = ExportFilePath(chosenPath, extensionOf(row));
     const QString rtf = withoutLeadingBlanks(body.plainText()).isEmpty() ? QString() : richtext::RtfWriter::write(body);
-    if (WriteTemplateFile(path, withoutLeadingBlanks(subject), rtf.toLatin1()))
+    const QString storedSubject = withoutLeadingBlanks(subject);
+    CodePageCheck check(QStringLiteral("export"));
+    check.add(QStringLiteral("Subject"), storedSubject);
+    if (!check.confirm())
+        return false;
+    QString error;
+    if (WriteTemplateFile(path, storedSubject, rtf.toLatin1(), &error))
         return true;
-    showMessage(
-        QStringLiteral("Could not write the mail template to\n") + QDir::toNativeSeparators(path), PromptIcon::Warning);
+    showMessage(QStringLiteral("Could not write the mail template to\n") + QDir::toNativeSeparators(path)
+            + QLatin1Char('\n') + error,
+        PromptIcon::Warning);
     return false;
 }
 

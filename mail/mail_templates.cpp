@@ -1,9 +1,9 @@
 #include "mail/mail_templates.h"
+#include "core/code_page_gate.h"
+#include "core/text_store.h"
 #include "core/text_trim.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace dravik::mail {
 
@@ -111,13 +111,17 @@ QString ExportFilePath(const QString& chosen, const QString& extension)
     return chosen + extension;
 }
 
-bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf)
+bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray bytes;
+    try {
+        bytes = "$$ " + TextStore::encode(TextFile::MailTemplate, subject) + '\n' + rtf;
+    } catch (const CodePageRefusal& refusal) {
+        if (error)
+            *error = refusal.message();
         return false;
-    file.write("$$ " + subject.toUtf8() + '\n' + rtf);
-    return file.commit();
+    }
+    return TextStore::writeBytes(path, bytes, error);
 }
 
 } // namespace dravik::mail

@@ -47,7 +47,8 @@ bool macroEnabled(int row, const char* code);
 QStringList TemplateFileNames(const QString& folder, const QString& extension);
 // The export file: the chosen path with the row's extension, which it gets once (letter case ignored).
 QString ExportFilePath(const QString& chosen, const QString& extension);
-// Writes "$$ " subject "\n" and the RTF text to path; false when it can't be written whole.
-bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf);
+// Writes "$$ " subject "\n" and the RTF text to path, the subject in the server's code page; false
+// with the reason in error when it can't be written whole (a file that was there stays as it was).
+bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error = nullptr);
 
 } // namespace dravik::mail

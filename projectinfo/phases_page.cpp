@@ -120,8 +120,9 @@ bool PhasesPage::Save(
     const QString path = WithExtension(chosenPath);
     const Session& s = session();
     const CHtmlPage page = Build(s.project, s.userId, info, now, phases);
-    if (!page.save(path)) {
-        showMessage(kCouldNotOpen, PromptIcon::Information);
+    QString error;
+    if (!page.save(path, &error)) {
+        showMessage(kCouldNotOpen + QLatin1Char('\n') + error, PromptIcon::Information);
         return false;
     }
     if (prompt().message(QString(), kSavedQuestion.arg(path), PromptButtons::YesNo, PromptIcon::Question)

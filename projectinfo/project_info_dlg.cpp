@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/server_error.h"
 #include "core/session.h"
+#include "core/text_store.h"
 #include "projectinfo/project_info_rights.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/dialog_buttons.h"
@@ -13,7 +14,6 @@
 
 #include <QFileDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace dravik {
@@ -101,9 +101,9 @@ void CProjectInfoDlg::OnSaveAsFile()
     if (path.isEmpty())
         return;
     // The copy is the stored text itself, whatever the extension.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf.toLatin1()) < 0 || !file.commit())
-        showMessage(kCouldNotWriteFile, PromptIcon::Information);
+    QString error;
+    if (!TextStore::write(TextFile::ProjectInfoDocument, path, rtf, &error))
+        showMessage(kCouldNotWriteFile + QLatin1Char('\n') + error, PromptIcon::Information);
 }
 
 } // namespace dravik

@@ -67,11 +67,10 @@ void CImportRiskDlg::OnOpenFile()
 
 bool CImportRiskDlg::OpenPath(const QString& path)
 {
-    // An unreadable file is passed over without a word, as the choice can simply be made again;
-    // a folder or a pipe chosen is named, so the user sees why nothing happened.
+    // A file that can't be read is named with the reason, so the user sees why nothing happened.
     QString refusal;
     const std::optional<QString> text = AnsiTextFile::read(path, &refusal);
-    if (!refusal.isEmpty())
+    if (!text)
         showMessage(refusal, PromptIcon::Information);
     if (!text || !m_entries.Load(*text))
         return false;

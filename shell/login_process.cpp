@@ -1,7 +1,6 @@
 #include "shell/login_process.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
 
 #include "core/project_info_record.h"
@@ -12,6 +11,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
+#include "core/text_store.h"
 #include "core/user_rights_record.h"
 #include "core/work_calendar.h"
 
@@ -23,12 +23,12 @@ const QString LoginProcess::kReviewTemplateFile = QStringLiteral("revw.tpt");
 
 namespace {
 
-// Written as text; a file that can't be opened is skipped.
+// A copy that can't be written leaves the one before it whole; the user is told why.
 void writeTextFile(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        file.write(text.toLocal8Bit());
+    QString error;
+    if (!TextStore::write(TextFile::ResponseTemplate, path, text, &error))
+        TextStore::tellWriteFailure(path, error);
 }
 
 } // namespace

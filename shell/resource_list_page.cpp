@@ -79,8 +79,9 @@ bool ResourceListPage::Save(const QList<CResourceRecord>& stored, const PathQues
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = WithExtension(*chosen);
-    if (!Build(s.project, s.userId, g_projectInfo, stored, now).save(path)) {
-        showMessage(kCouldNotOpen, PromptIcon::Information);
+    QString error;
+    if (!Build(s.project, s.userId, g_projectInfo, stored, now).save(path, &error)) {
+        showMessage(kCouldNotOpen + QLatin1Char('\n') + error, PromptIcon::Information);
         return false;
     }
     if (prompt().message(QString(), kSavedQuestion.arg(path), PromptButtons::YesNo, PromptIcon::Information)

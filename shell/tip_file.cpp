@@ -1,5 +1,8 @@
 #include "shell/tip_file.h"
 
+#include "core/text_store.h"
+#include "platform/file/user_file.h"
+
 #include <QFileInfo>
 
 #include <ctime>
@@ -7,14 +10,21 @@
 namespace dravik {
 
 TipFile::TipFile(const QString& path)
-    : m_file(path)
+    : m_path(path)
 {
-    m_file.open(QIODevice::ReadOnly | QIODevice::Text);
+    // A pipe in its place would hold the start-up for good, and a file far larger than any list of
+    // tips is not one: either is no tips file.
+    if (platform::UserFile::open(path, m_file) != platform::UserFile::Result::Opened)
+        return;
+    if (m_file.size() > TextStore::rule(TextFile::Tips).limit)
+        m_file.close();
+    else
+        m_file.setTextModeEnabled(true);
 }
 
 QString TipFile::timeStamp() const
 {
-    const std::time_t t = static_cast<std::time_t>(QFileInfo(m_file).lastModified().toSecsSinceEpoch());
+    const std::time_t t = static_cast<std::time_t>(QFileInfo(m_path).lastModified().toSecsSinceEpoch());
     char buffer[64] = {};
     std::tm local{};
     localtime_r(&t, &local);
@@ -58,7 +68,7 @@ QString TipFile::nextTip(bool* seekFailed)
         }
         const QByteArray line = m_file.readLine(kMaxLine + 1);
         if (isUsable(line))
-            return QString::fromLocal8Bit(line).trimmed();
+            return TextStore::decode(TextFile::Tips, line).trimmed();
     }
 }
 

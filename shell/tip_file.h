@@ -25,6 +25,7 @@ public:
 
 private:
     static bool isUsable(const QByteArray& line);
+    QString m_path; // the file opened by its descriptor keeps no name of its own
     QFile m_file;
 };
 

@@ -2,8 +2,7 @@
 
 #include "tasklist/task_list_columns.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/text_store.h"
 
 #include <cctype>
 
@@ -36,12 +35,8 @@ QList<int> ColumnWidthsFile::DefaultWidths(const QList<int>& shownKinds)
 
 QList<int> ColumnWidthsFile::ReadValues(const QString& path)
 {
-    QFile file(path);
     QList<int> values;
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    // The file is a handful of numbers; anything larger is not one of ours.
-    const QByteArray text = file.read(4096);
+    const QByteArray text = TextStore::readBytes(TextFile::ColumnWidths, path).value_or(QByteArray());
     qsizetype i = 0;
     while (values.size() < tlcol::Count) {
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -88,7 +83,7 @@ QList<int> ColumnWidthsFile::Load(const QString& path, const QList<int>& shownKi
     return widths;
 }
 
-bool ColumnWidthsFile::Save(const QString& path, const QList<int>& shownKinds, const QList<int>& widths)
+bool ColumnWidthsFile::Save(const QString& path, const QList<int>& shownKinds, const QList<int>& widths, QString* error)
 {
     QByteArray text;
     for (int kind = 0; kind < tlcol::Count; ++kind) {
@@ -98,8 +93,7 @@ bool ColumnWidthsFile::Save(const QString& path, const QList<int>& shownKinds, c
             : TaskListColumns::kColumns[std::size_t(kind)].hiddenWidth;
         text += QByteArray::number(width) + ' ';
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return TextStore::writeBytes(path, text, error);
 }
 
 } // namespace dravik

@@ -19,9 +19,10 @@ public:
     static QList<int> Load(const QString& path, const QList<int>& shownKinds);
     // Whether the file exists, holds at least one integer, and every integer it holds is in bounds.
     static bool IsValid(const QString& path);
-    // Writes the widths of the shown columns (hidden ones get their fixed width); false when the
-    // file can't be written.
-    static bool Save(const QString& path, const QList<int>& shownKinds, const QList<int>& widths);
+    // Writes the widths of the shown columns (hidden ones get their fixed width); false with the
+    // reason in error when the file can't be written whole (the old one stays as it was).
+    static bool Save(
+        const QString& path, const QList<int>& shownKinds, const QList<int>& widths, QString* error = nullptr);
 
     // The integers of the file, up to fifteen, to the first text that is not one; empty when it
     // can't be read.

@@ -72,8 +72,9 @@ bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now, COpenPro
     const QString path = WithExtension(chosenPath);
     const Session& s = session();
     const CHtmlPage page = Build(s.project, s.userId, project.projectInfo(), now, project.taskList());
-    if (!page.save(path)) {
-        showMessage(kCouldNotOpen, PromptIcon::Information);
+    QString error;
+    if (!page.save(path, &error)) {
+        showMessage(kCouldNotOpen + QLatin1Char('\n') + error, PromptIcon::Information);
         return false;
     }
     if (prompt().message(QString(), kSavedQuestion.arg(path), PromptButtons::YesNo, PromptIcon::Information)

@@ -4,6 +4,7 @@
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/task_model.h"
+#include "core/text_store.h"
 #include "shell/plan_loader.h"
 #include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
@@ -146,7 +147,9 @@ void CTaskListView::SaveColumnWidths() const
     QList<int> widths;
     for (int column = 0; column < m_model->kinds().size(); ++column)
         widths.append(qRound(m_list->header()->sectionSize(column) / WidthScale()));
-    ColumnWidthsFile::Save(path, m_model->kinds(), widths);
+    QString error;
+    if (!ColumnWidthsFile::Save(path, m_model->kinds(), widths, &error))
+        TextStore::tellWriteFailure(path, error);
 }
 
 double CTaskListView::WidthScale() const

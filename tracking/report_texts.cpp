@@ -1,8 +1,6 @@
 #include "tracking/report_texts.h"
 
-#include "core/server_records.h"
-
-#include <QFile>
+#include "core/text_store.h"
 
 namespace dravik::reporttext {
 
@@ -32,15 +30,15 @@ QString ResponseTemplateFromBytes(const QByteArray& bytes)
 {
     QByteArray shown = bytes.left(kResponseTemplateLimit);
     shown.replace('\0', '\n');
-    return ViewText(fromAnsi(shown.toStdString()));
+    return ViewText(TextStore::decode(TextFile::ResponseTemplate, shown));
 }
 
 QString ReadResponseTemplate(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::ResponseTemplate, path);
+    if (!bytes)
         return QStringLiteral("Response Info : ");
-    return ResponseTemplateFromBytes(file.read(kResponseTemplateLimit));
+    return ResponseTemplateFromBytes(*bytes);
 }
 
 MailDraft ReportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,

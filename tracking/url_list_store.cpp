@@ -2,8 +2,8 @@
 
 #include "core/attachment_folder.h"
 #include "core/code_page_gate.h"
+#include "core/text_store.h"
 #include "core/url_list_text.h"
-#include "platform/file/user_file.h"
 #include "tracking/tracking_server.h"
 
 #include <QFile>
@@ -17,8 +17,6 @@ namespace {
 // The fetched copy has a name of its own, so it never meets a list being written.
 const QString kFetchedName = QStringLiteral("dvk_url.1");
 constexpr char kDeletedState = 'l';
-// A link list of thousands of links is far below this; a larger file is no list this program wrote.
-constexpr qint64 kMaxListBytes = 4 << 20;
 
 } // namespace
 
@@ -46,20 +44,12 @@ std::optional<QStringList> UrlListStore::read(int reportNo, const AttachmentReco
     const auto fetched = m_server.readAttachment(reportNo, list, *local);
     if (!fetched)
         return std::nullopt;
-    QFile file;
-    if (!m_folder.contains(*fetched)
-        || platform::UserFile::open(*fetched, file, nullptr, kMaxListBytes) != platform::UserFile::Result::Opened) {
-        m_folder.discard(*fetched);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kMaxListBytes + 1);
-    if (bytes.size() > kMaxListBytes) {
-        m_folder.discard(*fetched);
-        return std::nullopt;
-    }
-    file.close();
+    const std::optional<QByteArray> bytes
+        = m_folder.contains(*fetched) ? TextStore::readBytes(TextFile::UrlList, *fetched) : std::nullopt;
     m_folder.discard(*fetched);
-    QStringList links = ParseUrlList(fromAnsi(bytes.toStdString()));
+    if (!bytes)
+        return std::nullopt;
+    QStringList links = ParseUrlList(TextStore::decode(TextFile::UrlList, *bytes));
     // The parser hands them back last line first.
     std::reverse(links.begin(), links.end());
     return links;
@@ -79,11 +69,8 @@ bool UrlListStore::replace(int reportNo, const std::optional<AttachmentRecord>& 
         const auto local = m_folder.localPathFor(UrlListText::kFileName);
         if (!local)
             return false;
-        QFile file(*local);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size());
-        file.close();
+        // A list cut short by a full disk must never go up in place of the whole one.
+        const bool written = TextStore::writeBytes(*local, QByteArray(text.data(), qsizetype(text.size())));
         const bool uploaded = written && m_server.attachFile(reportNo, kType, *local);
         m_folder.discard(*local);
         if (!uploaded)

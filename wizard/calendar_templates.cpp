@@ -1,6 +1,9 @@
 #include "wizard/calendar_templates.h"
 
 #include "core/date_helpers.h"
+#include "core/text_store.h"
+
+#include <QFileInfo>
 
 namespace dravik::wizard {
 
@@ -31,12 +34,27 @@ QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file)
         CalendarTemplate t;
         if (nameAt >= 0 && endName >= nameAt + kName.size() - 1) {
             const qsizetype nameStart = nameAt + kName.size();
-            t.name = QString::fromLatin1(entry.mid(nameStart, qMax<qsizetype>(0, endName - nameStart)));
-            t.text = QString::fromLatin1(entry.mid(endName + kEndName.size()));
+            t.name = TextStore::decode(
+                TextFile::CalendarTemplate, entry.mid(nameStart, qMax<qsizetype>(0, endName - nameStart)));
+            t.text = TextStore::decode(TextFile::CalendarTemplate, entry.mid(endName + kEndName.size()));
         }
         list.append(t);
     }
     return list;
+}
+
+QList<CalendarTemplate> ReadCalendarTemplates(const QString& appDir, QString* refusal)
+{
+    const QString path = CalendarTemplateFile(appDir);
+    QString why;
+    const std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::CalendarTemplate, path, &why);
+    if (!bytes) {
+        // Without the file there are simply no templates to offer.
+        if (refusal && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
+            *refusal = why;
+        return {};
+    }
+    return ParseCalendarTemplates(*bytes);
 }
 
 const CalendarTemplate* FindCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name)

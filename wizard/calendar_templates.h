@@ -22,6 +22,10 @@ QString CalendarTemplateFile(const QString& appDir);
 // with a line feed alone; a file whose lines end otherwise offers nothing.
 QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file);
 
+// The entries of the template file below appDir; none when it is missing. A file that is no regular
+// file or is too large for its kind offers none either, and refusal says why.
+QList<CalendarTemplate> ReadCalendarTemplates(const QString& appDir, QString* refusal = nullptr);
+
 // The first entry of that name (two entries may share one).
 const CalendarTemplate* FindCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name);
 

@@ -1,9 +1,8 @@
 #include "wizard/task_templates.h"
 
-#include "platform/file/user_file.h"
+#include "core/text_store.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -54,7 +53,8 @@ std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
     const qsizetype lf = file.indexOf('\n');
     if (lf < 0)
         return std::nullopt;
-    return TaskTemplate{ QString::fromLatin1(file.left(lf)), QString::fromLatin1(file) };
+    return TaskTemplate{ TextStore::decode(TextFile::TaskTemplate, file.left(lf)),
+        TextStore::decode(TextFile::TaskTemplate, file) };
 }
 
 QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refused)
@@ -62,11 +62,17 @@ QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refuse
     QList<TaskTemplate> list;
     const QDir dir(appDir + QStringLiteral("templates"));
     for (const QString& name : dir.entryList({ QStringLiteral("*.tsk") }, QDir::Files, QDir::Unsorted)) {
-        // A pipe or a device given a template's name is passed over without waiting on it.
-        QFile file;
-        if (platform::UserFile::open(dir.filePath(name), file) != platform::UserFile::Result::Opened)
+        // A pipe or a device given a template's name is passed over without waiting on it, and a file
+        // too large for a template without reading it.
+        QString refusal;
+        const std::optional<QByteArray> bytes
+            = TextStore::readBytes(TextFile::TaskTemplate, dir.filePath(name), &refusal);
+        if (!bytes) {
+            if (refused)
+                refused->append(refusal);
             continue;
-        auto t = ParseTaskTemplate(file.readAll());
+        }
+        auto t = ParseTaskTemplate(*bytes);
         if (!t)
             continue;
         QString problem;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -233,9 +232,10 @@ bool CProjectSchedulePage::OnCreatePage()
 {
     m_calendars->clear();
     m_calendars->addItem(kNone);
-    QFile file(CalendarTemplateFile(session().appDir));
-    if (file.open(QIODevice::ReadOnly))
-        m_entries = ParseCalendarTemplates(file.readAll());
+    QString refusal;
+    m_entries = ReadCalendarTemplates(session().appDir, &refusal);
+    if (!refusal.isEmpty())
+        showMessage(refusal, PromptIcon::Information);
     QStringList names;
     for (const CalendarTemplate& t : m_entries)
         names << t.name;

@@ -13,12 +13,19 @@
 #include "mail/mail_templates.h"
 #include "platform/file/user_file.h"
 #include "platform/workbook/workbook_reader.h"
+#include "resources/import_resource_dlg.h"
+#include "risks/import_risk_dlg.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/tip_file.h"
 #include "shell/view_options.h"
+#include "tasklist/column_widths_file.h"
+#include "tests/app/program_fixture.h"
 #include "tests/platform/env_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/attachment_choice.h"
+#include "tracking/report_texts.h"
+#include "wizard/calendar_templates.h"
 #include "wizard/task_templates.h"
 #include "wizard/ui_config_file.h"
 
@@ -27,8 +34,6 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +41,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +119,49 @@ Outcome Delivered(const QString& path)
     return Outcome{ !folder.deliverTo(path, path + QStringLiteral(".saved")), QString() };
 }
 
+// The program folder of a file in its "templates" folder.
+QString AppDirOf(const QString& templateFile)
+{
+    return QFileInfo(QFileInfo(templateFile).path()).path() + QLatin1Char('/');
+}
+
+// The readers of files the user chooses or the program keeps, each as the part that uses it reads.
+const Kind kRiskImport{ "risk file chosen for import", "risks.rsk",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        apptest::app();
+        CImportRiskDlg dlg;
+        return Outcome{ !dlg.OpenPath(path), Shown(prompt) };
+    },
+    true };
+const Kind kResourceImport{ "resource file chosen for import", "staff.prs",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        apptest::app();
+        CImportResourceDlg dlg(0);
+        dlg.OpenFile(path);
+        return Outcome{ !prompt.texts().isEmpty(), Shown(prompt) };
+    },
+    true };
+const Kind kCalendarImport{ "calendar file", "holidays.cal",
+    [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+        CalendarImport import(dravik::openProject());
+        return Outcome{ !import.OpenFile(path), Shown(prompt) };
+    },
+    true };
+const Kind kTaskTemplates{ "task template", "templates/plan.tsk",
+    [](const QString& path, testsupport::ScriptedPrompt&) {
+        QStringList refused;
+        const bool none = wizard::ReadTaskTemplates(AppDirOf(path), &refused).isEmpty();
+        return Outcome{ none, refused.join(QLatin1Char('|')) };
+    },
+    false }; // the folder's listing holds only regular files: a pipe or a folder is no template
+const Kind kCalendarTemplates{ "calendar template", "templates/calendar.tsw",
+    [](const QString& path, testsupport::ScriptedPrompt&) {
+        QString refusal;
+        const bool none = wizard::ReadCalendarTemplates(AppDirOf(path), &refusal).isEmpty();
+        return Outcome{ none, refusal };
+    },
+    true };
+
 TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
 {
     const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
@@ -129,12 +179,9 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ !AnsiTextFile::read(path, &refusal), refusal };
             },
             true },
-        { "calendar file", "holidays.cal",
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                CalendarImport import(dravik::openProject());
-                return Outcome{ !import.OpenFile(path), Shown(prompt) };
-            },
-            true },
+        kCalendarImport,
+        kRiskImport,
+        kResourceImport,
         { "attachment", "report.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 AttachmentChoice choice({}, {});
@@ -146,6 +193,31 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         { "attachment packed for upload", "packed.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ CompressFileToGz(path, path + QStringLiteral(".gz"), "wb6f") != 1, QString() };
+            },
+            false },
+        { "mail template (rich text)", signatureFile,
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                const QFileInfo info(path);
+                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+                return Outcome{ refused, Shown(prompt) };
+            },
+            true },
+        kTaskTemplates,
+        kCalendarTemplates,
+        { "response template", "Dvk/resp.tpt",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ reporttext::ReadResponseTemplate(path) == QStringLiteral("Response Info : "),
+                    QString() };
+            },
+            false },
+        { "tips file", "tips.txt",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ !TipFile(path).isOpen(), QString() };
+            },
+            false },
+        { "column widths", "Dvk/listwdth.dat",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ ColumnWidthsFile::ReadValues(path).isEmpty(), QString() };
             },
             false },
         { "registry at start-up", "config/registry",
@@ -166,19 +238,6 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ !wizard::ReadUIConfigFile(path), QString() };
             },
             false },
-        { "mail template (rich text)", signatureFile,
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                const QFileInfo info(path);
-                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
-                return Outcome{ refused, Shown(prompt) };
-            },
-            true },
-        { "task template", "templates/plan.tsk",
-            [](const QString& path, testsupport::ScriptedPrompt&) {
-                const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
-                return Outcome{ wizard::ReadTaskTemplates(appDir).isEmpty(), QString() };
-            },
-            false },
     };
     for (const Kind& kind : kinds) {
         for (const bool pipe : { true, false }) {
@@ -197,8 +256,8 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             EXPECT_FALSE(watchdog.stop()) << what << ": waited on the opening";
             EXPECT_TRUE(outcome.refused) << what;
             if (kind.told) {
-                EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << what << ": "
-                                                                                      << outcome.message.toStdString();
+                EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path)))
+                    << what << ": " << outcome.message.toStdString();
                 EXPECT_TRUE(outcome.message.contains(pipe ? QLatin1String("a pipe") : QLatin1String("a folder")))
                     << what << ": " << outcome.message.toStdString();
             }
@@ -206,53 +265,78 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
     }
 }
 
-// A file far larger than any of its kind is refused by its size before it is read: the user is told
-// which file and how large it is. The large files are sparse, so they cost no disk.
-TEST(UserFiles, AFileLargerThanItsKindMayBeIsRefusedByNameAndSize)
+// A file far larger than any of its kind is refused by its size before it is read: where the user chose
+// it, the message names the file and its size. The large files are sparse, so they cost no disk.
+TEST(UserFiles, AFileTooLargeForItsKindIsRefusedByNameAndSize)
 {
     struct Large {
-        const char* name;
-        std::string fileName;
+        Kind kind;
         qint64 size;
         const char* sizeShown; // what the message says of its size; nullptr where nothing is said
-        std::function<Outcome(const QString& path, testsupport::ScriptedPrompt& prompt)> read;
     };
+    const qint64 kTwoGigabytes = qint64(2) << 30;
+    const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
     const Large kinds[] = {
-        { "attachment", "report.doc", qint64(2) << 30, "2.0 GB",
-            [](const QString& path, testsupport::ScriptedPrompt&) {
-                AttachmentChoice choice({}, {});
-                QString refusal;
-                const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
-                return Outcome{ refused, refusal };
-            } },
-        { "attachment grown since it was chosen, packed for upload", "packed-report.doc", qint64(2) << 30, "2.0 GB",
-            [](const QString& path, testsupport::ScriptedPrompt&) {
-                AttachmentFolder folder(QFileInfo(path).path() + QStringLiteral("/attachments"));
-                QString why;
-                const bool refused = !folder.packForUpload(path, &why);
-                return Outcome{ refused, platform::UserFile::refusal(path, why) };
-            } },
-        { "downloaded attachment", "attachments/report.doc", qint64(300) << 20, nullptr,
-            [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); } },
-        { "registry at start-up", "config/registry", qint64(17) << 20, "17.0 MB",
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) { return StartUpWithRegistry(path, prompt); } },
+        { kCalendarImport, kTwoGigabytes, "2.0 GB" },
+        { kRiskImport, kTwoGigabytes, "2.0 GB" },
+        { kResourceImport, kTwoGigabytes, "2.0 GB" },
+        { kTaskTemplates, kTwoGigabytes, "2.0 GB" },
+        { kCalendarTemplates, kTwoGigabytes, "2.0 GB" },
+        { { "mail template", signatureFile,
+              [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                  const QFileInfo info(path);
+                  const bool refused
+                      = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+                  return Outcome{ refused, Shown(prompt) };
+              },
+              true },
+            kTwoGigabytes, "2.0 GB" },
+        { { "attachment", "report.doc",
+              [](const QString& path, testsupport::ScriptedPrompt&) {
+                  AttachmentChoice choice({}, {});
+                  QString refusal;
+                  const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
+                  return Outcome{ refused, refusal };
+              },
+              true },
+            kTwoGigabytes, "2.0 GB" },
+        { { "attachment grown since it was chosen, packed for upload", "packed-report.doc",
+              [](const QString& path, testsupport::ScriptedPrompt&) {
+                  AttachmentFolder folder(QFileInfo(path).path() + QStringLiteral("/attachments"));
+                  QString why;
+                  const bool refused = !folder.packForUpload(path, &why);
+                  return Outcome{ refused, platform::UserFile::refusal(path, why) };
+              },
+              true },
+            kTwoGigabytes, "2.0 GB" },
+        { { "downloaded attachment", "attachments/report.doc",
+              [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
+            qint64(300) << 20, nullptr },
+        { { "registry at start-up", "config/registry",
+              [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                  return StartUpWithRegistry(path, prompt);
+              },
+              true },
+            qint64(17) << 20, "17.0 MB" },
     };
-    for (const Large& kind : kinds) {
-        SCOPED_TRACE(kind.name);
+    for (const Large& large : kinds) {
+        SCOPED_TRACE(large.kind.name);
         testsupport::TempDir dir;
-        const QString path = QString::fromStdString(dir.file(kind.fileName).string());
+        const QString path = QString::fromStdString(dir.file(large.kind.fileName).string());
         QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(kind.size));
-        file.close();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<CALENDER>\n");
+        }
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(large.size)), 0);
         testsupport::ScriptedPrompt prompt;
         PromptScope scope{ prompt };
-        const Outcome outcome = kind.read(path, prompt);
+        const Outcome outcome = large.kind.read(path, prompt);
         EXPECT_TRUE(outcome.refused);
-        if (kind.sizeShown) {
+        if (large.sizeShown) {
             EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << outcome.message.toStdString();
-            EXPECT_TRUE(outcome.message.contains(QLatin1String(kind.sizeShown))) << outcome.message.toStdString();
+            EXPECT_TRUE(outcome.message.contains(QLatin1String(large.sizeShown))) << outcome.message.toStdString();
         }
     }
 }

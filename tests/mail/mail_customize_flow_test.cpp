@@ -236,16 +236,24 @@ TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
-TEST_F(TemplateFilesTest, ASubjectOutsideLatin1LoadsBackAndOldLatin1FilesStillLoad)
+TEST_F(TemplateFilesTest, ASubjectOutsideTheCodePageIsAskedAboutAndOldLatin1FilesStillLoad)
 {
     RichDocument body;
     body.append(QStringLiteral("Dear $5"), RichCharFormat());
     body.normalize();
     const QString subject = QStringLiteral("Price 5€ in Łódź, 日本語");
-    ASSERT_TRUE(ExportTemplate(kNewUser, folder + QStringLiteral("utf8.mt1"), subject, body));
-    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("utf8"), folder);
+    answers.answer(PromptAnswer::No);
+    EXPECT_FALSE(ExportTemplate(kNewUser, folder + QStringLiteral("cp.mt1"), subject, body));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("cp.mt1"))) << "going back writes nothing";
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Subject: Ł ź 日 本 語")))
+        << answers.texts()[0].toStdString();
+
+    answers.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(ExportTemplate(kNewUser, folder + QStringLiteral("cp.mt1"), subject, body));
+    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("cp"), folder);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->subject, subject);
+    EXPECT_EQ(loaded->subject, QStringLiteral("Price 5€ in ?ód?, ???"));
     EXPECT_EQ(richtext::RtfReader::read(loaded->body), body);
 
     QFile old(folder + QStringLiteral("old.mt1"));
@@ -263,8 +271,12 @@ TEST_F(TemplateFilesTest, FailuresAreReported)
     EXPECT_FALSE(ExportTemplate(kNewUser, folder + QStringLiteral("missing/x"), QStringLiteral("Hi"), body));
     EXPECT_FALSE(LoadTemplateFile(kNewUser, QStringLiteral("nothing"), folder));
     EXPECT_FALSE(LoadTemplateFile(kSeparatorRow, QStringLiteral("welcome"), folder));
-    EXPECT_EQ(answers.texts(),
-        (QStringList{ "Could not write the mail template to\n" + QDir::toNativeSeparators(folder + "missing/x.mt1"),
+    ASSERT_EQ(answers.texts().size(), 3);
+    EXPECT_TRUE(answers.texts()[0].startsWith("Could not write the mail template to\n"
+        + QDir::toNativeSeparators(folder + "missing/x.mt1") + "\nNo such file"))
+        << answers.texts()[0].toStdString();
+    EXPECT_EQ(answers.texts().mid(1),
+        (QStringList{
             "Could not find this template", "To select a mail template you need to first select a mail type" }));
 }
 

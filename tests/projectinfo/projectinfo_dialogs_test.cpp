@@ -12,6 +12,7 @@
 #include "projectinfo/project_info_dlg.h"
 #include "shell/save_file_dialog.h"
 #include "tests/core/texts_fake_ombrix.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -354,9 +355,31 @@ TEST_F(Dialogs, SaveAsFileWritesTheRtfItself)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), dlg.editor()->GetRTF().toLatin1());
 
+    // A write that fails part-way (here the file size limit, as on a full disk) keeps the old copy.
+    prompt.clear();
+    const QByteArray old = QByteArray("old copy");
+    {
+        QFile oldCopy(path);
+        ASSERT_TRUE(oldCopy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oldCopy.write(old);
+    }
+    {
+        const testsupport::FileSizeLimit limit(4);
+        ASSERT_TRUE(limit.set());
+        dlg.OnSaveAsFile();
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(prompt.texts()[0], CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nFile too large"));
+
+    prompt.clear();
     dlg.setAskFilePath([&](const QString&) { return QString::fromStdString(dir.file("no/such/dir/x.doc").string()); });
     dlg.OnSaveAsFile();
-    EXPECT_EQ(prompt.texts(), QStringList{ CProjectInfoDlg::kCouldNotWriteFile });
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nNo such file")))
+        << "the reason is told: " << prompt.texts()[0].toStdString();
 }
 
 } // namespace

@@ -140,6 +140,17 @@ TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
     EXPECT_FALSE(dlg.editor().risks()[3].occurred);
 }
 
+TEST_F(RiskDialogs, ARiskFileThatCannotBeReadSaysWhy)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("gone.rsk").string());
+    CImportRiskDlg dlg;
+    EXPECT_FALSE(dlg.OpenPath(path));
+    EXPECT_EQ(prompt.texts(),
+        QStringList{ QStringLiteral("The file '%1' can't be read: No such file or directory.").arg(path) });
+    EXPECT_FALSE(dlg.importAll()->isEnabled());
+}
+
 TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
 {
     testsupport::TempDir dir;
@@ -214,7 +225,8 @@ TEST_F(RiskDialogs, TheShippedRiskDatabaseIsOfferedAndImportsWhole)
     EXPECT_TRUE(all->isChecked());
     QTest::mouseClick(dlg.findChild<QDialogButtonBox*>()->buttons().constFirst(), Qt::LeftButton);
     ASSERT_EQ(dlg.result().size(), 12);
-    const std::optional<QString> shipped = AnsiTextFile::read(QStringLiteral(RISKS_PROGRAM_DIR "templates/default.rsk"));
+    const std::optional<QString> shipped
+        = AnsiTextFile::read(QStringLiteral(RISKS_PROGRAM_DIR "templates/default.rsk"));
     ASSERT_TRUE(shipped);
     EXPECT_EQ(dlg.result(), ParseRiskDatabase(*shipped));
     for (const CRiskRecord& risk : dlg.result()) {

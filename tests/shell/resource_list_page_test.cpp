@@ -170,7 +170,9 @@ TEST_F(ResourceListPageTest, RefusalsAndFailures)
 
     // A file that can't be written is reported and never claimed saved.
     EXPECT_FALSE(ResourceListPage::Save(TwoResources(), Answer(File("no-such-folder/list")), now));
-    EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kCouldNotOpen });
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(ResourceListPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
+        << "the reason is told: " << prompt.texts()[0].toStdString();
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

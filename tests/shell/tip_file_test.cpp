@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 
 #include "shell/tip_file.h"
@@ -27,6 +28,18 @@ TEST_F(TipFileRead, SkipsCommentsAndIndentedLinesAndGoesRound)
     EXPECT_EQ(tips.nextTip(), QStringLiteral("First tip"));
     EXPECT_EQ(tips.nextTip(), QStringLiteral("Second tip"));
     EXPECT_EQ(tips.nextTip(), QStringLiteral("First tip"));
+    // The stamp is the file's own, written just now.
+    EXPECT_TRUE(tips.timeStamp().endsWith(QString::number(QDate::currentDate().year())))
+        << tips.timeStamp().toStdString();
+}
+
+TEST_F(TipFileRead, TipsInTheCodePageOrInUtf8ReadAsWritten)
+{
+    const QString tip = QStringLiteral("Caf\u00e9 \u20ac \u201cquoted\u201d");
+    for (const QByteArray& bytes : { QByteArray("Caf\xe9 \x80 \x93quoted\x94\n"), (tip + u'\n').toUtf8() }) {
+        dravik::TipFile tips(write(bytes));
+        EXPECT_EQ(tips.nextTip(), tip) << bytes.toHex().toStdString();
+    }
 }
 
 TEST_F(TipFileRead, AFileWithoutTipsGivesAnEmptyTipAndEnds)

@@ -126,7 +126,9 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
 TEST_F(MyTasksPageTest, AFailedWriteIsReportedNeverSaved)
 {
     EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now, dravik::openProject()));
-    EXPECT_EQ(prompt.texts(), QStringList({ MyTasksPage::kCouldNotOpen }));
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(MyTasksPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
+        << "the reason is told: " << prompt.texts()[0].toStdString();
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

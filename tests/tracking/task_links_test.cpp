@@ -1,5 +1,6 @@
 #include "tests/tracking/tracking_fixture.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tracking/task_links.h"
 
 namespace {
@@ -55,6 +56,27 @@ TEST_F(Links, AFailedRewriteKeepsEveryLink)
     EXPECT_FALSE(links.remove(0));
     EXPECT_EQ(prompts.texts(), QStringList{ QStringLiteral("Could not delete URL") });
     EXPECT_EQ(server.linkListText(kTask), stored);
+    EXPECT_EQ(links.links().size(), 2);
+}
+
+// The new list cut short on its way to the disk (here by the file size limit, as on a full disk)
+// never goes up in place of the stored one.
+TEST_F(Links, ARewriteThatFailsOnTheDiskSendsNothingAndKeepsEveryLink)
+{
+    const QByteArray stored = "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n";
+    server.storeLinkList(kTask, stored);
+    TaskLinks links(server, *folder, kTask);
+    ASSERT_TRUE(links.load());
+    bool removed = true;
+    {
+        const testsupport::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.set());
+        removed = links.remove(0);
+    }
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(server.callsOf(QStringLiteral("AttachFile")).isEmpty());
+    EXPECT_EQ(server.linkListText(kTask), stored);
+    EXPECT_EQ(prompts.texts(), QStringList{ QStringLiteral("Could not delete URL") });
     EXPECT_EQ(links.links().size(), 2);
 }
 

@@ -1,0 +1,165 @@
+#include "core/text_store.h"
+
+#include "core/code_page_gate.h"
+#include "core/prompt.h"
+#include "core/server_records.h"
+#include "platform/file/user_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <unistd.h>
+
+namespace dravik {
+
+namespace {
+
+constexpr qint64 kMB = 1024 * 1024;
+
+const TextFileRule kRules[] = {
+    // Written from the server's texts, which are Windows-1252 already; the view reads its first 49999 bytes.
+    { "a template", TextEncoding::Windows1252, 49999, true, true },
+    { "a calendar, risk or resource file", TextEncoding::Windows1252, 16 * kMB, false, false },
+    { "a task template", TextEncoding::Windows1252, 4 * kMB, false, false },
+    { "a calendar template", TextEncoding::Windows1252, 4 * kMB, false, false },
+    // The rich text is plain ASCII; the subject line is the only text that needs the code page.
+    { "a mail template", TextEncoding::Windows1252, 32 * kMB, false, true },
+    { "a project information document", TextEncoding::Windows1252, 64 * kMB, false, false },
+    // A handful of numbers; anything longer is not one of ours.
+    { "a column widths file", TextEncoding::Windows1252, 4096, true, false },
+    { "an HTML page", TextEncoding::Utf8, 64 * kMB, false, false },
+    { "a list of links", TextEncoding::Windows1252, 16 * kMB, false, false },
+    { "a tips file", TextEncoding::Windows1252, 1 * kMB, false, true },
+};
+static_assert(std::size(kRules) == std::size_t(TextFile::Tips) + 1, "one rule for each kind of file");
+
+QString SizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+bool HasHighBytes(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const TextFileRule& TextStore::rule(TextFile kind)
+{
+    return kRules[static_cast<int>(kind)];
+}
+
+QByteArray TextStore::encode(TextFile kind, const QString& text)
+{
+    if (rule(kind).encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    const std::string bytes = toAnsi(text);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString TextStore::decode(TextFile kind, const QByteArray& bytes)
+{
+    const TextFileRule& r = rule(kind);
+    // Windows-1252 text passes for UTF-8 only where it holds pairs such as "Ã©", which no template
+    // of ours does: bytes that decode as UTF-8 without an error were written so.
+    if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && HasHighBytes(bytes))) {
+        // A sequence cut by a read limit at the very end stays in the decoder's state: no error.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        if (r.encoding == TextEncoding::Utf8 || !utf8.hasError())
+            return text;
+    }
+    return fromAnsi(bytes.toStdString());
+}
+
+std::optional<QByteArray> TextStore::readBytes(TextFile kind, const QString& path, QString* refusal)
+{
+    const TextFileRule& r = rule(kind);
+    const auto refuse = [&](const QString& reason) -> std::optional<QByteArray> {
+        if (refusal)
+            *refusal = platform::UserFile::refusal(path, reason);
+        return std::nullopt;
+    };
+    QFile file;
+    QString reason;
+    if (platform::UserFile::open(path, file, &reason) != platform::UserFile::Result::Opened)
+        return refuse(reason);
+    const qint64 size = file.size();
+    if (size > r.limit && !r.readsPrefix)
+        return refuse(QStringLiteral("it is %1 (%2 bytes), more than the %3 %4 may hold")
+                          .arg(SizeText(size))
+                          .arg(size)
+                          .arg(SizeText(r.limit), QLatin1String(r.what)));
+    QByteArray bytes = file.read(std::min(size, r.limit));
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    // A file that grew while it was read is not read beyond what its size said, and not half-read.
+    if (!r.readsPrefix && !file.read(1).isEmpty())
+        return refuse(QStringLiteral("it changed while it was being read"));
+    return bytes;
+}
+
+std::optional<QString> TextStore::read(TextFile kind, const QString& path, QString* refusal)
+{
+    const std::optional<QByteArray> bytes = readBytes(kind, path, refusal);
+    if (!bytes)
+        return std::nullopt;
+    return decode(kind, *bytes);
+}
+
+bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // A buffered write that failed shows only at the flush, and a commit after it would still put the
+    // short file in the old one's place: every step is checked before the commit, which alone
+    // replaces the old file (an uncommitted QSaveFile removes its temporary file). After a failed
+    // flush the device often says only "Unknown error": the system's reason is told where there is one.
+    errno = 0;
+    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
+        && ::fsync(file.handle()) == 0;
+    const int reason = errno;
+    if (!flushed)
+        return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+bool TextStore::write(TextFile kind, const QString& path, const QString& text, QString* error)
+{
+    QByteArray bytes;
+    try {
+        bytes = encode(kind, text);
+    } catch (const CodePageRefusal& refusal) {
+        if (error)
+            *error = refusal.message();
+        return false;
+    }
+    return writeBytes(path, bytes, error);
+}
+
+void TextStore::tellWriteFailure(const QString& path, const QString& error)
+{
+    showMessage(QStringLiteral("Could not write the file '%1'\n%2").arg(QDir::toNativeSeparators(path), error),
+        PromptIcon::Warning);
+}
+
+} // namespace dravik

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace dravik {
+
+// Every text file the program reads or writes, each kept in one encoding that its writer and its
+// reader share.
+enum class TextFile {
+    ResponseTemplate, // "resp.tpt" and "revw.tpt" in the Dvk folder
+    CodePageExchange, // calendar, risk and resource files (.cal, .rsk, .prs)
+    TaskTemplate, // templates/*.tsk
+    CalendarTemplate, // templates/calendar.tsw
+    MailTemplate, // a "$$ " subject line, then rich text (.mt1 ... .mt7, .sig)
+    ProjectInfoDocument, // the project information's rich text saved as a file
+    ColumnWidths, // listwdth.dat
+    HtmlPage,
+    UrlList, // a task's list of links, kept on the server as an attachment
+    Tips, // tips.txt beside the program
+};
+
+enum class TextEncoding {
+    Windows1252, // the server's code page: every 8-bit file the program shares with it or with users
+    Utf8,
+};
+
+struct TextFileRule {
+    const char* what; // "a calendar, risk or resource file", for a refusal
+    TextEncoding encoding;
+    qint64 limit; // bytes read at most
+    bool readsPrefix; // a longer file is read up to the limit instead of refused
+    bool readsEarlierUtf8; // an earlier build wrote it in UTF-8: such bytes still read as written
+};
+
+// The one store of the program's text files: what encoding each is in, how much of it is read, and
+// writing that replaces a file only when every byte reached it.
+class TextStore {
+public:
+    static const TextFileRule& rule(TextFile kind);
+
+    // The text in the file's encoding. A Windows-1252 file goes through the code-page gate, which
+    // throws CodePageRefusal for a character the user did not agree to lose.
+    static QByteArray encode(TextFile kind, const QString& text);
+    static QString decode(TextFile kind, const QByteArray& bytes);
+
+    // The file's bytes, opened only as a regular file and never beyond the kind's limit. nullopt with
+    // "The file '<path>' can't be read: <reason>." in refusal otherwise; a file too large names its
+    // size and the limit.
+    static std::optional<QByteArray> readBytes(TextFile kind, const QString& path, QString* refusal = nullptr);
+    static std::optional<QString> read(TextFile kind, const QString& path, QString* refusal = nullptr);
+
+    // Writes the file whole or not at all: the bytes go to a file beside it, which replaces it only
+    // once every byte was flushed and synced. On failure the old file stays as it was and error says why.
+    static bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
+
+    // "Could not write the file '<path>'\n<error>", told to the user.
+    static void tellWriteFailure(const QString& path, const QString& error);
+};
+
+} // namespace dravik

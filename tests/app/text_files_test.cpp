@@ -1,0 +1,206 @@
+// Every text file the program writes and reads: what one part writes, the part that reads it reads
+// as it was written, in the encoding the store states for the file; and a write that fails part-way
+// leaves the file that was there byte for byte and tells the user why.
+#include <gtest/gtest.h>
+
+#include "core/ansi_text_file.h"
+#include "core/html_page.h"
+#include "core/prompt.h"
+#include "core/text_store.h"
+#include "mail/mail_customize_flow.h"
+#include "mail/mail_templates.h"
+#include "richtext/rich_document.h"
+#include "shell/login_process.h"
+#include "tasklist/column_widths_file.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
+#include "tracking/report_texts.h"
+#include "wizard/calendar_templates.h"
+#include "wizard/task_templates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace dravik {
+namespace {
+
+const QString kFrench = QStringLiteral("R\u00e9ponse: co\u00fbt \u20ac ok");
+const QString kPunctuation = QStringLiteral("\u20ac \u2013 \u201c \u201d");
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+richtext::RichDocument Body()
+{
+    richtext::RichDocument body;
+    body.append(QStringLiteral("Dear $5"), richtext::RichCharFormat());
+    body.normalize();
+    return body;
+}
+
+// One text file: how the program writes a text into it (or how an installed one comes to be, for
+// the files the program only reads) and how the part that uses it reads the text back.
+struct TextFileCase {
+    const char* name;
+    TextFile kind;
+    const char* fileName;
+    std::function<void(const QString& path, const QString& text)> write;
+    std::function<QString(const QString& path)> read;
+};
+
+TEST(TextFiles, EachFileReadsBackWhatWasWrittenInItsOneEncoding)
+{
+    const TextFileCase cases[] = {
+        { "response template: written at login and by Options > Templates, read by Modify Status",
+            TextFile::ResponseTemplate, "Dvk/resp.tpt",
+            [](const QString& path, const QString& text) {
+                LoginProcess::writeTemplateFiles(QFileInfo(path).path(), text, QStringLiteral(" "));
+            },
+            [](const QString& path) { return reporttext::ReadResponseTemplate(path); } },
+        { "calendar, risk and resource file: exported, then imported", TextFile::CodePageExchange, "plan.cal",
+            [](const QString& path, const QString& text) { AnsiTextFile::write(path, text); },
+            [](const QString& path) { return AnsiTextFile::read(path).value_or(QStringLiteral("<refused>")); } },
+        { "mail template subject: exported, then loaded", TextFile::MailTemplate, "welcome.mt1",
+            [](const QString& path, const QString& text) { mail::ExportTemplate(0, path, text, Body()); },
+            [](const QString& path) {
+                const QFileInfo info(path);
+                const auto loaded = mail::LoadTemplateFile(0, info.completeBaseName(), info.path());
+                return loaded && loaded->subject ? *loaded->subject : QStringLiteral("<refused>");
+            } },
+        { "task template: installed, read by the wizard", TextFile::TaskTemplate, "templates/plan.tsk",
+            [](const QString& path, const QString& text) {
+                Put(path, TextStore::encode(TextFile::TaskTemplate, text + QStringLiteral("\n<1,Build,2,1,0,>\n")));
+            },
+            [](const QString& path) {
+                const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
+                const QList<wizard::TaskTemplate> list = wizard::ReadTaskTemplates(appDir);
+                return list.isEmpty() ? QStringLiteral("<refused>") : list.first().title;
+            } },
+        { "calendar template: installed, read by the wizard", TextFile::CalendarTemplate, "templates/calendar.tsw",
+            [](const QString& path, const QString& text) {
+                Put(path,
+                    TextStore::encode(TextFile::CalendarTemplate,
+                        QStringLiteral("1\n<NAME>\n") + text + QStringLiteral("\n<ENDNAME>\n<CALENDER>\n<->\n")));
+            },
+            [](const QString& path) {
+                const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
+                const QList<wizard::CalendarTemplate> list = wizard::ReadCalendarTemplates(appDir);
+                return list.isEmpty() ? QStringLiteral("<refused>") : list.first().name;
+            } },
+    };
+    for (const TextFileCase& c : cases) {
+        for (const QString& text : { kFrench, kPunctuation }) {
+            SCOPED_TRACE(std::string(c.name) + ": " + text.toStdString());
+            testsupport::TempDir dir;
+            testsupport::ScriptedPrompt prompt;
+            PromptScope scope{ prompt };
+            const QString path = QString::fromStdString(dir.file(c.fileName).string());
+            QDir().mkpath(QFileInfo(path).path());
+            c.write(path, text);
+            EXPECT_EQ(c.read(path), text);
+            EXPECT_TRUE(Bytes(path).contains(TextStore::encode(c.kind, text)))
+                << "not in the file's encoding: " << Bytes(path).toHex().toStdString();
+            EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
+        }
+    }
+}
+
+TEST(TextFiles, FilesAnEarlierBuildWroteInUtf8StillReadAsWritten)
+{
+    testsupport::TempDir dir;
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+    const QString response = QString::fromStdString(dir.file("resp.tpt").string());
+    Put(response, kFrench.toUtf8());
+    EXPECT_EQ(reporttext::ReadResponseTemplate(response), kFrench);
+
+    // Cut by the view's limit inside a character, the rest still reads as UTF-8.
+    Put(response, QByteArray(49998, 'a') + kFrench.toUtf8());
+    EXPECT_EQ(reporttext::ReadResponseTemplate(response), QString(49998, u'a') + QStringLiteral("R"));
+
+    const QString folder = QString::fromStdString(dir.path().string());
+    Put(folder + QStringLiteral("/old.mt1"), "$$ " + kPunctuation.toUtf8() + "\n{\\rtf1 x}");
+    const auto loaded = mail::LoadTemplateFile(0, QStringLiteral("old"), folder);
+    ASSERT_TRUE(loaded && loaded->subject);
+    EXPECT_EQ(*loaded->subject, kPunctuation);
+}
+
+struct WriterCase {
+    const char* name;
+    const char* fileName;
+    // Writes a file of well over the limit; false when the writer reports the failure itself, with
+    // what it said in told (or through the prompt).
+    std::function<bool(const QString& path, QString* told)> write;
+};
+
+TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
+{
+    // Small enough that the writes fail in the file's buffer, where only a flush shows it.
+    const QString text = QStringLiteral("<CALENDER>\n<YEARLY>\n<1,1,R\u00e9veillon>\n<ENDYEARLY>\n") + kFrench;
+    const WriterCase cases[] = {
+        { "response template", "resp.tpt",
+            [&](const QString& path, QString*) {
+                LoginProcess::writeTemplateFiles(QFileInfo(path).path(), text, QStringLiteral(" "));
+                return true;
+            } },
+        { "calendar, risk or resource export", "plan.cal",
+            [&](const QString& path, QString*) {
+                return AnsiTextFile::write(path, text) == AnsiTextFile::WriteOutcome::Written;
+            } },
+        { "HTML page", "plan.htm",
+            [&](const QString& path, QString* told) {
+                CHtmlPage page;
+                page.begin(text);
+                page.end();
+                return page.save(path, told);
+            } },
+        { "mail template", "welcome.mt1",
+            [&](const QString& path, QString*) { return mail::ExportTemplate(0, path, text, Body()); } },
+        { "column widths", "listwdth.dat",
+            [](const QString& path, QString* told) {
+                return ColumnWidthsFile::Save(path, { 0, 1, 2 }, { 111, 122, 133 }, told);
+            } },
+    };
+    const QByteArray old("old file\n");
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        testsupport::ScriptedPrompt prompt;
+        PromptScope scope{ prompt };
+        const QString path = QString::fromStdString(dir.file(c.fileName).string());
+        Put(path, old);
+        QString told;
+        bool written = false;
+        {
+            const testsupport::FileSizeLimit limit(12);
+            ASSERT_TRUE(limit.set());
+            written = c.write(path, &told);
+        }
+        EXPECT_FALSE(written && told.isEmpty() && prompt.texts().isEmpty()) << "the failure was not reported";
+        EXPECT_EQ(Bytes(path), old);
+        const QString said = told + prompt.texts().join(u'|');
+        EXPECT_TRUE(said.contains(QStringLiteral("File too large"))) << said.toStdString();
+        const QStringList left
+            = QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.filter(QLatin1String(c.fileName) + QLatin1Char('.')).isEmpty())
+            << "a temporary file was left behind: " << left.join(u' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace dravik

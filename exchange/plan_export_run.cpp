@@ -26,6 +26,8 @@ CPlanExportRun::CPlanExportRun(QWidget* parent, QString path)
     m_dialog->setMinimumDuration(kShowAfterMs);
     m_dialog->setAutoReset(false);
     m_dialog->setAutoClose(false);
+    // Escape and the title bar's close button cancel as Cancel does.
+    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
 }
 
 CPlanExportRun::~CPlanExportRun() = default;

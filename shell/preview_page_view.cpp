@@ -1,5 +1,6 @@
 #include "shell/preview_page_view.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -199,6 +200,15 @@ void CPreviewPageView::resizeEvent(QResizeEvent* event)
     }
     UpdateScrollBars();
     setCurrentPage(page);
+}
+
+void CPreviewPageView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        setCurrentPage(event->key() == Qt::Key_Home ? 1 : m_pageCount);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CPreviewPageView::scrollContentsBy(int dx, int dy)

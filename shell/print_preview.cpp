@@ -4,6 +4,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QIntValidator>
@@ -23,6 +24,18 @@ namespace dravik {
 namespace {
 
 const double kZoomSteps[] = { 0.125, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 8.0 };
+
+// The pictures Qt's print support carries for a preview's tool bar, where it has them; the desktop's
+// theme first. A button without a picture shows its text.
+QIcon ToolIcon(const QString& name)
+{
+    QIcon icon = QIcon::fromTheme(name);
+    const QString prefix = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/") + name;
+    for (const char* size : { "-24.png", "-32.png" })
+        if (QFile::exists(prefix + QLatin1String(size)))
+            icon.addFile(prefix + QLatin1String(size));
+    return icon;
+}
 
 QString Percent(double zoom)
 {
@@ -45,15 +58,16 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     m_view = new CPreviewPageView(this);
 
     auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto add = [&](const QString& text, auto handler) {
-        QAction* action = bar->addAction(text);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(24, 24));
+    const auto add = [&](const QString& text, const char* icon, auto handler) {
+        QAction* action = bar->addAction(ToolIcon(QLatin1String(icon)), text);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
     auto* fits = new QActionGroup(this);
-    QAction* fitWidth = add(QStringLiteral("Fit width"), [this] { m_view->setFit(CPreviewPageView::Fit::Width); });
-    QAction* fitPage = add(QStringLiteral("Fit page"), [this] { m_view->setFit(CPreviewPageView::Fit::Page); });
+    QAction* fitWidth = add(QStringLiteral("Fit width"), "zoom-fit-width", [this] { m_view->setFit(CPreviewPageView::Fit::Width); });
+    QAction* fitPage = add(QStringLiteral("Fit page"), "zoom-fit-page", [this] { m_view->setFit(CPreviewPageView::Fit::Page); });
     for (QAction* a : { fitWidth, fitPage }) {
         a->setCheckable(true);
         fits->addAction(a);
@@ -80,15 +94,15 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
             zoomTo(percent / 100);
         UpdateZoomText();
     });
-    add(QStringLiteral("Zoom out"), [this] { m_view->setZoom(m_view->zoom() / 1.25); });
-    add(QStringLiteral("Zoom in"), [this] { m_view->setZoom(m_view->zoom() * 1.25); });
+    add(QStringLiteral("Zoom out"), "zoom-out", [this] { m_view->setZoom(m_view->zoom() / 1.25); });
+    add(QStringLiteral("Zoom in"), "zoom-in", [this] { m_view->setZoom(m_view->zoom() * 1.25); });
     bar->addSeparator();
     auto* orientations = new QActionGroup(this);
-    m_portrait = add(QStringLiteral("Portrait"), [this] {
+    m_portrait = add(QStringLiteral("Portrait"), "layout-portrait", [this] {
         m_printer.setPageOrientation(QPageLayout::Portrait);
         Relayout();
     });
-    m_landscape = add(QStringLiteral("Landscape"), [this] {
+    m_landscape = add(QStringLiteral("Landscape"), "layout-landscape", [this] {
         m_printer.setPageOrientation(QPageLayout::Landscape);
         Relayout();
     });
@@ -97,8 +111,8 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
         orientations->addAction(a);
     }
     bar->addSeparator();
-    add(QStringLiteral("First page"), [this] { setCurrentPage(1); });
-    add(QStringLiteral("Previous page"), [this] { setCurrentPage(currentPage() - 1); });
+    add(QStringLiteral("First page"), "go-first", [this] { setCurrentPage(1); });
+    add(QStringLiteral("Previous page"), "go-previous", [this] { setCurrentPage(currentPage() - 1); });
     m_pageEdit = new QLineEdit(bar);
     m_pageEdit->setAlignment(Qt::AlignRight);
     m_pageEdit->setMaximumWidth(m_pageEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
@@ -108,17 +122,17 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     m_pageCountLabel = new QLabel(bar);
     bar->addWidget(m_pageCountLabel);
     connect(m_pageEdit, &QLineEdit::editingFinished, this, [this] { setCurrentPage(m_pageEdit->text().toInt()); });
-    add(QStringLiteral("Next page"), [this] { setCurrentPage(currentPage() + 1); });
-    add(QStringLiteral("Last page"), [this] { setCurrentPage(pageCount()); });
+    add(QStringLiteral("Next page"), "go-next", [this] { setCurrentPage(currentPage() + 1); });
+    add(QStringLiteral("Last page"), "go-last", [this] { setCurrentPage(pageCount()); });
     bar->addSeparator();
     auto* layouts = new QActionGroup(this);
-    QAction* single = add(QStringLiteral("Show single page"), [this] {
+    QAction* single = add(QStringLiteral("Show single page"), "view-pages-single", [this] {
         m_view->setLayout(CPreviewPageView::Layout::SinglePage);
     });
-    QAction* facing = add(QStringLiteral("Show facing pages"), [this] {
+    QAction* facing = add(QStringLiteral("Show facing pages"), "view-pages-facing", [this] {
         m_view->setLayout(CPreviewPageView::Layout::FacingPages);
     });
-    QAction* overview = add(QStringLiteral("Show overview of all pages"), [this] {
+    QAction* overview = add(QStringLiteral("Show overview of all pages"), "view-pages-overview", [this] {
         m_view->setLayout(CPreviewPageView::Layout::AllPages);
     });
     for (QAction* a : { single, facing, overview }) {
@@ -127,12 +141,12 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     }
     single->setChecked(true);
     bar->addSeparator();
-    add(QStringLiteral("Page setup"), [this] {
+    add(QStringLiteral("Page setup"), "page-setup", [this] {
         QPageSetupDialog setup(&m_printer, this);
         if (setup.exec() == QDialog::Accepted)
             Relayout();
     });
-    add(QStringLiteral("Print"), [this] {
+    add(QStringLiteral("Print"), "printer", [this] {
         emit printRequested();
         accept();
     });

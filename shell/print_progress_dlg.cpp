@@ -14,6 +14,8 @@ CPrintProgressDlg::CPrintProgressDlg(QWidget* parent)
     m_dialog->setMinimumDuration(kShowAfterMs);
     m_dialog->setAutoReset(false);
     m_dialog->setAutoClose(false);
+    // Escape and the title bar's close button cancel as Cancel does.
+    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
     m_clock.start();
 }
 

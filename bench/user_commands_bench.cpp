@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -303,18 +305,22 @@ void ResetPeakMemory()
 class MemoryCounters {
 public:
     MemoryCounters()
-        : m_before(MemoryMiB("VmRSS:"))
     {
+        // What the allocator kept from earlier benchmarks is handed back, so that it is not reused here.
+        ::malloc_trim(0);
+        m_before = MemoryMiB("VmRSS:");
         ResetPeakMemory();
     }
     void report(benchmark::State& state) const
     {
         state.counters["peakMiB"] = MemoryMiB("VmHWM:") - m_before;
+        // What the allocator keeps for reuse is handed back first: what stays is what was not freed.
+        ::malloc_trim(0);
         state.counters["leftMiB"] = MemoryMiB("VmRSS:") - m_before;
     }
 
 private:
-    double m_before;
+    double m_before = 0;
 };
 
 // A print job run as File > Print runs it once its dialog is accepted, into the PDF file of that name the

@@ -129,6 +129,24 @@ TEST_F(PlanExport, TheExportWindowWritesThePlanOrLeavesNothingWhenCancelled)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// While the plan is exported the program's events are handled: what was posted before it began runs
+// before it ends.
+TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
+{
+    exchangetest::App();
+    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    bool handled = false;
+    bool existedWhenHandled = true;
+    QTimer::singleShot(0, [&] {
+        handled = true;
+        existedWhenHandled = QFile::exists(path);
+    });
+    QString error;
+    ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(existedWhenHandled);
+}
+
 TEST_F(PlanExport, AWriteThatFailsSaysWhy)
 {
     QString error;

@@ -259,3 +259,24 @@ TEST_F(PreviewFixture, CancelInThePrintWindowEndsThePrintAndLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+// While a print draws its pages the program's events are handled: what was posted before it began
+// runs before its last page.
+TEST_F(PreviewFixture, TheProgramsEventsAreHandledWhileAPrintDraws)
+{
+    testsupport::TempDir dir;
+    CountingJob job(200);
+    dravik::CPrintProgressDlg progress(nullptr);
+    int drawnWhenHandled = -1;
+    QTimer::singleShot(0, [&] { drawnWhenHandled = int(job.drawn.size()); });
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("plan.pdf").string()));
+    ASSERT_TRUE(dravik::PrintOnPrinter(job, printer, info, &progress, nullptr));
+    EXPECT_GE(drawnWhenHandled, 0);
+    EXPECT_LT(drawnWhenHandled, 200);
+    EXPECT_EQ(FilesIn(dir), QStringList{ "plan.pdf" });
+}
+
+} // namespace

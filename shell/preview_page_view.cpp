@@ -265,6 +265,20 @@ const QImage& CPreviewPageView::Picture(int page)
     return m_kept.last().picture;
 }
 
+void CPreviewPageView::DrawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty)
+{
+    painter.save();
+    painter.setClipRect(box & dirty);
+    painter.fillRect(box & dirty, Qt::white);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    CPrintInfo& info = *m_info;
+    info.drawRect = box;
+    info.currentPage = page;
+    m_job->OnPrint(painter, info);
+    painter.restore();
+    ++m_pagesDrawn;
+}
+
 void CPreviewPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -278,6 +292,8 @@ void CPreviewPageView::paintEvent(QPaintEvent* event)
                                                         : -horizontalScrollBar()->value();
     const qint64 top = verticalScrollBar()->value();
     const QRect dirty = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    const bool onView = qint64(page.width() * ratio) * qint64(page.height() * ratio) * 4 > kLargestPicture;
     const qint64 firstRow = std::max<qint64>(0, (top + dirty.top() - kGap) / cell.height());
     const qint64 lastRow = (top + dirty.bottom()) / cell.height();
     for (qint64 row = firstRow; row <= lastRow; ++row) {
@@ -290,7 +306,10 @@ void CPreviewPageView::paintEvent(QPaintEvent* event)
             if (!box.intersects(dirty))
                 continue;
             painter.fillRect(box.translated(3, 3), palette().color(QPalette::Shadow));
-            painter.drawImage(box.topLeft(), Picture(int(number)));
+            if (onView)
+                DrawOnView(painter, int(number), box, dirty);
+            else
+                painter.drawImage(box.topLeft(), Picture(int(number)));
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(box.adjusted(0, 0, -1, -1));
         }

@@ -20,6 +20,9 @@ public:
     enum class Fit { None, Width, Page };
     // The pictures kept for pages out of sight, in bytes.
     static constexpr qint64 kKeptBytes = 64 * 1024 * 1024;
+    // A page whose picture would be larger than this, zoomed in far, is drawn straight onto the view,
+    // the part in sight only, and not kept.
+    static constexpr qint64 kLargestPicture = 16 * 1024 * 1024;
 
     explicit CPreviewPageView(QWidget* parent = nullptr);
 
@@ -69,6 +72,7 @@ private:
     void ApplyFit();
     void DropPictures();
     const QImage& Picture(int page);
+    void DrawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty);
 
     CPrintJob* m_job = nullptr;
     CPrintInfo* m_info = nullptr;

@@ -132,6 +132,13 @@ TEST_F(PreviewFixture, ScrollingDrawsThePagesThatComeIntoSightAndKeepsAFew)
     view->viewport()->repaint();
     EXPECT_GT(job.drawn.size(), before);
 
+    // Zoomed in far, a page is drawn where it shows and no picture of it is kept.
+    view->setZoom(8.0);
+    const int drawnBefore = int(job.drawn.size());
+    view->viewport()->repaint();
+    EXPECT_GT(job.drawn.size(), drawnBefore);
+    EXPECT_EQ(view->keptPages(), 0);
+
     preview.reset();
     EXPECT_EQ(job.ended, 1);
 }

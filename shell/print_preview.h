@@ -3,9 +3,6 @@
 #include "shell/print_job.h"
 
 #include <QDialog>
-#include <QImage>
-#include <QList>
-#include <QSize>
 
 class QAction;
 class QComboBox;

@@ -3,8 +3,9 @@
 // shown on the offscreen platform: saving the plan as a version and opening a version (their
 // "Please Wait" box), Import from Xl of a sheet as long as the plan (its dialog read, mapped and
 // run; the sheet's reading and the import's rows are bounded by the import's own limits), the three
-// HTML reports, Resource Usage and Cost Graph opened, and the plan and the Gantt chart printed to a
-// PDF file. Each sits beside its floor in the same run where one can be had apart from the command:
+// HTML reports, Resource Usage and Cost Graph opened, Export to Excel, the plan and the Gantt chart
+// printed to a PDF file and shown in the print preview (with the time to its first page and the peak
+// memory of each run, and what stays resident once it closed). Each sits beside its floor in the same run where one can be had apart from the command:
 // the same server calls made bare, or the same work without its window or questions, so the
 // window's share is the difference; a print reports its pages, so the time per page shows whether it
 // grows with the plan. Most of a server call's work is in the stand-in's process, so every figure is
@@ -12,15 +13,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +46,7 @@
 #include "exchange/import_mapping.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
+#include "exchange/plan_export_run.h"
 #include "exchange/plan_import.h"
 #include "exchange/plan_reports.h"
 #include "gantt/gantt_chart_model.h"
@@ -54,7 +63,9 @@
 #include "shell/grid_printout.h"
 #include "shell/plan_loader.h"
 #include "shell/print_job.h"
+#include "shell/preview_page_view.h"
 #include "shell/print_loop.h"
+#include "shell/print_preview.h"
 #include "tests/support/temp_admin_account.h"
 #include "versions/open_version_flow.h"
 #include "versions/save_version_flow.h"
@@ -274,16 +285,57 @@ void BM_ImportFromXlFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ImportFromXlFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// A print job run as File > Print runs it, into the PDF file of that name the print dialog proposes;
-// the pages it printed.
-int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State& state)
+// The process's resident memory in MiB: at its peak since the peak was last reset, and now.
+double MemoryMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field) + 1)) / 1024.0; // "VmHWM:   12345 kB"
+    return 0;
+}
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Reports the peak memory over the runs and what the last run left resident, beside the resident
+// memory before the first run.
+class MemoryCounters {
+public:
+    MemoryCounters()
+    {
+        // What the allocator kept from earlier benchmarks is handed back, so that it is not reused here.
+        ::malloc_trim(0);
+        m_before = MemoryMiB("VmRSS:");
+        ResetPeakMemory();
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["peakMiB"] = MemoryMiB("VmHWM:") - m_before;
+        // What the allocator keeps for reuse is handed back first: what stays is what was not freed.
+        ::malloc_trim(0);
+        state.counters["leftMiB"] = MemoryMiB("VmRSS:") - m_before;
+    }
+
+private:
+    double m_before = 0;
+};
+
+// A print job run as File > Print runs it once its dialog is accepted, into the PDF file of that name the
+// dialog proposes: the print's window with its progress and Cancel, the file written beside its place
+// and put there when complete. The floor is the same loop writing the file directly, with no window.
+int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State& state, bool asTheUser)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(TempPath(fileName));
     dravik::CPrintInfo info;
     info.printer = &printer;
-    if (!job.OnPreparePrinting(info) || !dravik::RunPrintLoop(job, printer, info))
+    if (!job.OnPreparePrinting(info))
+        state.SkipWithError("the job was not prepared");
+    else if (asTheUser ? !dravik::PrintWithProgress(nullptr, job, printer, info) : !dravik::RunPrintLoop(job, printer, info))
         state.SkipWithError("the job was not printed");
     return info.maxPage;
 }
@@ -300,21 +352,67 @@ std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
 }
 
 // File > Print of the plan window to the PDF file the print dialog proposes: the job prepared, every
-// page laid out and drawn. A print shows no window of its own while it draws; pages per run are
-// reported so that the time per page shows whether it grows with the plan.
-void BM_PrintPlanToPdf(benchmark::State& state)
+// page laid out and drawn, the print's window shown; its floor the same pages with no window. Pages
+// per run are reported so that the time per page shows whether it grows with the plan.
+void PrintPlanToPdf(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
+    const MemoryCounters memory;
     int pages = 0;
     for (auto _ : state) {
         dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
-        pages = PrintToPdf(job, QStringLiteral("plan-%1.pdf").arg(tasks), state);
+        pages = PrintToPdf(job, QStringLiteral("plan-%1.pdf").arg(tasks), state, asTheUser);
     }
+    memory.report(state);
     state.counters["tasks"] = tasks;
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PrintPlanToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_PrintPlanToPdf(benchmark::State& state)
+{
+    PrintPlanToPdf(state, true);
+}
+void BM_PrintPlanToPdfFloor(benchmark::State& state)
+{
+    PrintPlanToPdf(state, false);
+}
+BENCHMARK(BM_PrintPlanToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintPlanToPdfFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
+// the sheet made, then written on its own thread. The floor is the same workbook written bare.
+void BM_ExportToExcel(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    const MemoryCounters memory;
+    for (auto _ : state) {
+        QString error;
+        if (dravik::CPlanExportRun(nullptr, TempPath(QStringLiteral("export.xlsx"))).Run(dravik::g_taskList, &error)
+            != dravik::CPlanExportRun::Outcome::Written)
+            state.SkipWithError("the plan was not exported");
+    }
+    memory.report(state);
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_ExportToExcel)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ExportToExcelFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    StandinPlan::get(tasks);
+    dravik::PlanLoader(dravik::openProject()).load();
+    const MemoryCounters memory;
+    for (auto _ : state) {
+        QString error;
+        if (!dravik::CPlanExport::Write(TempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error))
+            state.SkipWithError("the plan was not exported");
+    }
+    memory.report(state);
+    state.counters["tasks"] = tasks;
+}
+BENCHMARK(BM_ExportToExcelFloor)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The plan's three HTML reports as Save as HTML runs them (the file name asked for is given): the
 // report's own steps (the resources read from the server), the page made and written. The offer to
@@ -414,53 +512,136 @@ private:
     dravik::gantt::GanttChartModel m_model;
 };
 
-// File > Print of the Gantt chart to PDF, the chart as its window holds it.
-void BM_PrintGanttToPdf(benchmark::State& state)
+// File > Print of the Gantt chart to PDF, the chart as its window holds it; beside it its floor.
+void PrintGanttToPdf(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     const LoadedGanttChart chart(tasks);
+    const MemoryCounters memory;
     int pages = 0;
     for (auto _ : state)
         chart.withJob([&](dravik::CGanttPrintJob& job) {
-            pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state);
+            pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state, asTheUser);
         });
+    memory.report(state);
     state.counters["tasks"] = tasks;
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PrintGanttToPdf(benchmark::State& state)
+{
+    PrintGanttToPdf(state, true);
+}
+void BM_PrintGanttToPdfFloor(benchmark::State& state)
+{
+    PrintGanttToPdf(state, false);
+}
+BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintGanttToPdfFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
-// prepared, the preview window shown with every page drawn into it, then closed as soon as it is up.
-void PreviewAndClose(dravik::CPrintJob& job)
+// prepared, the preview window shown until its first page is drawn (the time to it reported), twenty
+// pages more scrolled through one by one, then the window closed. The floor is what a preview cannot
+// do without: the job laid out and its first page drawn once at the preview's size, with no window.
+void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
 {
-    QTimer::singleShot(0, [] {
-        if (QWidget* preview = QApplication::activeModalWidget())
-            preview->close();
+    QElapsedTimer clock;
+    clock.start();
+    double firstPageMs = -1, perPageMs = -1;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible() || preview->pageView()->pagesDrawn() < 1)
+            return;
+        poll.stop();
+        firstPageMs = double(clock.nsecsElapsed()) / 1e6;
+        QElapsedTimer scrolling;
+        scrolling.start();
+        for (int page = 2; page <= 21; ++page) {
+            preview->setCurrentPage(page);
+            preview->pageView()->viewport()->repaint();
+        }
+        perPageMs = double(scrolling.nsecsElapsed()) / 1e6 / 20;
+        state.counters["pages"] = preview->pageCount();
+        preview->close();
     });
+    poll.start();
     dravik::FilePrintPreview(nullptr, job, nullptr);
+    state.counters["firstPageMs"] = firstPageMs;
+    state.counters["scrollPageMs"] = perPageMs;
 }
 
-void BM_PreviewPlan(benchmark::State& state)
+void PreviewFloor(dravik::CPrintJob& job, benchmark::State& state)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    dravik::CPrintInfo info;
+    info.printer = &printer;
+    info.preview = true;
+    if (!job.OnPreparePrinting(info))
+        return state.SkipWithError("the job was not prepared");
+    QImage measure(1, 1, QImage::Format_RGB32);
+    QPainter painter(&measure);
+    info.drawRect = QRect(0, 0, printer.width(), printer.height());
+    info.dpiX = printer.logicalDpiX();
+    info.dpiY = printer.logicalDpiY();
+    job.OnBeginPrinting(painter, info);
+    painter.end();
+    state.counters["pages"] = info.maxPage;
+    QImage page(info.drawRect.size().scaled(980, 740, Qt::KeepAspectRatio), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter pagePainter(&page);
+    info.drawRect = page.rect();
+    info.currentPage = 1;
+    job.OnPrint(pagePainter, info);
+    pagePainter.end();
+    job.OnEndPrinting(info);
+}
+
+void PreviewPlan(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
+    const MemoryCounters memory;
     for (auto _ : state) {
         dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
-        PreviewAndClose(job);
+        asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state);
     }
+    memory.report(state);
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_PreviewPlan(benchmark::State& state)
+{
+    PreviewPlan(state, true);
+}
+void BM_PreviewPlanFloor(benchmark::State& state)
+{
+    PreviewPlan(state, false);
+}
+BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewPlanFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_PreviewGantt(benchmark::State& state)
+void PreviewGantt(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     const LoadedGanttChart chart(tasks);
+    const MemoryCounters memory;
     for (auto _ : state)
-        chart.withJob([](dravik::CGanttPrintJob& job) { PreviewAndClose(job); });
+        chart.withJob([&](dravik::CGanttPrintJob& job) {
+            asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state);
+        });
+    memory.report(state);
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+void BM_PreviewGantt(benchmark::State& state)
+{
+    PreviewGantt(state, true);
+}
+void BM_PreviewGanttFloor(benchmark::State& state)
+{
+    PreviewGantt(state, false);
+}
+BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewGanttFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -6,12 +6,12 @@
 #include "exchange/import_command.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"
+#include "exchange/plan_export_run.h"
 #include "exchange/workbook_reading.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_command.h"
 #include "shell/window_context.h"
 
@@ -28,12 +28,7 @@ void ExportPlan(const WindowContext& context)
     if (path.isEmpty())
         return;
     QString error;
-    bool written = false;
-    {
-        WaitCursor wait;
-        written = CPlanExport::Write(path, context.taskList(), &error);
-    }
-    if (!written)
+    if (CPlanExportRun(context.dialogParent(), path).Run(context.taskList(), &error) == CPlanExportRun::Outcome::Failed)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 

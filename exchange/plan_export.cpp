@@ -50,6 +50,12 @@ QString CPlanExport::Predecessors(const TaskPredecessors& preds)
 workbook::Sheet CPlanExport::Sheet(const CTaskList& tasks)
 {
     workbook::Sheet sheet;
+    Fill(sheet, tasks, {});
+    return sheet;
+}
+
+bool CPlanExport::Fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress)
+{
     for (int column = 0; column < kHeadings.size(); ++column)
         sheet.setCell(1, column + 1, Cell::ofText(kHeadings.at(column)));
     for (qsizetype i = 0; i < tasks.Count(); ++i) {
@@ -73,8 +79,10 @@ workbook::Sheet CPlanExport::Sheet(const CTaskList& tasks)
         };
         for (int column = 0; column < int(std::size(row)); ++column)
             sheet.setCell(int(i) + 2, column + 1, row[column]);
+        if (progress && !progress(int(i) + 1))
+            return false;
     }
-    return sheet;
+    return true;
 }
 
 bool CPlanExport::Write(const QString& path, const CTaskList& tasks, QString* error)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace dravik {
 
 // The plan as a workbook: a heading row, then one row per task of the list in list order, summary
@@ -16,6 +18,9 @@ public:
     static const QStringList kHeadings; // "ID", "Task_Name", ... "Milestone"
 
     static workbook::Sheet Sheet(const CTaskList& tasks);
+    // The same into sheet, told of each task's row as it is made (from 1); false stops it there and
+    // returns false.
+    static bool Fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress);
     // Writes the sheet to path, whole or not at all; false with the reason in error.
     static bool Write(const QString& path, const CTaskList& tasks, QString* error);
 

@@ -91,6 +91,7 @@ void CGanttPrintJob::OnBeginPrinting(QPainter& painter, CPrintInfo& info)
 
     const auto [from, to] = m_choice.RangeWithin(m_span);
     m_layout = gantt::GanttPrintLayout::Build(m_nodes, from, to, m_choice.columns, m_span.longestName, m);
+    m_texts = std::make_unique<gantt::GanttPrintTexts>();
     info.maxPage = m_layout->pageCount();
     info.currentPage = 1;
 }
@@ -99,15 +100,16 @@ void CGanttPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
 {
     if (!m_layout)
         return;
-    painter.setViewport(m_device);
+    painter.setViewport(info.drawRect);
     painter.setWindow(0, 0, m_logicalWidth, m_logicalHeight);
-    gantt::GanttPrintPage(*m_layout, m_nodes, m_calendar, m_style).Draw(painter, info.currentPage);
+    gantt::GanttPrintPage(*m_layout, m_nodes, m_calendar, m_style, m_texts.get()).Draw(painter, info.currentPage);
 }
 
 void CGanttPrintJob::OnEndPrinting(CPrintInfo& info)
 {
     (void)info;
     m_layout.reset();
+    m_texts.reset();
 }
 
 } // namespace dravik

@@ -4,11 +4,13 @@
 #include "gantt/gantt_palette.h"
 #include "gantt/gantt_print_layout.h"
 #include "gantt/gantt_print_page.h"
+#include "gantt/gantt_print_texts.h"
 #include "shell/print_job.h"
 
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
     const gantt::GanttPrintSpan& span() const { return m_span; }
     // The job's pages, from the begin step to the end step.
     const gantt::GanttPrintLayout* layout() const { return m_layout ? &*m_layout : nullptr; }
+    // The texts every page repeats, laid out once for the job; null outside a job.
+    const gantt::GanttPrintTexts* repeatedTexts() const { return m_texts.get(); }
 
 private:
     std::vector<gantt::GanttPrintNode> m_nodes;
@@ -52,6 +56,7 @@ private:
     gantt::GanttPrintChoice m_choice;
     gantt::GanttPrintSpan m_span;
     std::optional<gantt::GanttPrintLayout> m_layout;
+    std::unique_ptr<gantt::GanttPrintTexts> m_texts; // from the begin step to the end step
     QRect m_device;
     int m_logicalWidth = 0;
     int m_logicalHeight = 0;

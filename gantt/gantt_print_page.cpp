@@ -46,11 +46,12 @@ QDate WeekStart(const QDate& day)
 } // namespace
 
 GanttPrintPage::GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes,
-    const CWorkCalendar& calendar, const GanttPrintStyle& style)
+    const CWorkCalendar& calendar, const GanttPrintStyle& style, GanttPrintTexts* texts)
     : m_layout(layout)
     , m_nodes(nodes)
     , m_calendar(calendar)
     , m_style(style)
+    , m_texts(texts)
 {
 }
 
@@ -63,6 +64,14 @@ void GanttPrintPage::DrawText(QPainter& painter, const QRect& rect, int flags, c
 {
     const QString shown = QFontMetrics(painter.font(), painter.device()).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, flags | Qt::TextSingleLine, shown);
+}
+
+void GanttPrintPage::DrawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const
+{
+    if (m_texts)
+        m_texts->Draw(painter, rect, flags, text);
+    else
+        DrawText(painter, rect, flags, text);
 }
 
 void GanttPrintPage::Draw(QPainter& painter, int page) const
@@ -117,7 +126,7 @@ void GanttPrintPage::DrawColumns(QPainter& painter, const GanttPrintColumnPage& 
         painter.setBrush(kHeaderGrey);
         painter.drawRect(Box(left, m.top, right, m.top + 4 * m.h));
         painter.setBrush(Qt::NoBrush);
-        DrawText(painter, Box(left, m.top + Ceil(m.h, 3, 2), right, m.top + 4 * m.h), Qt::AlignHCenter | Qt::AlignTop,
+        DrawRepeatedText(painter, Box(left, m.top + Ceil(m.h, 3, 2), right, m.top + 4 * m.h), Qt::AlignHCenter | Qt::AlignTop,
             QString::fromLatin1(kColumnTitles[c]));
     }
 }
@@ -138,7 +147,7 @@ void GanttPrintPage::DrawTimeline(QPainter& painter, const GanttPrintColumnPage&
             const int left = columns.DayLeft(d, first), right = columns.DayLeft(d, day) + d;
             painter.setBrush(filled ? QBrush(kHeaderGrey) : QBrush(Qt::NoBrush));
             painter.drawRect(Box(left, top, right, bottom));
-            DrawText(painter, Box(left, textTop, right, bottom), Qt::AlignHCenter | Qt::AlignTop, text(first));
+            DrawRepeatedText(painter, Box(left, textTop, right, bottom), Qt::AlignHCenter | Qt::AlignTop, text(first));
             first = next;
         }
         painter.setBrush(Qt::NoBrush);
@@ -307,7 +316,7 @@ void GanttPrintPage::DrawLegend(QPainter& painter) const
     const int left1 = m.left + Ceil(L, 1, 20), left2 = m.left + Ceil(L, 4, 10), left3 = m.left + Ceil(L, 3, 4);
     const int top1 = m.bottom + Ceil(H, 1, 10), top2 = m.bottom + Ceil(H, 6, 10);
     const auto label = [&](int x, int top, int room, const char* text) {
-        DrawText(painter, Box(x + 6 * w + w, top, x + 6 * w + w + room, top + h), Qt::AlignLeft | Qt::AlignVCenter,
+        DrawRepeatedText(painter, Box(x + 6 * w + w, top, x + 6 * w + w + room, top + h), Qt::AlignLeft | Qt::AlignVCenter,
             QString::fromLatin1(text));
     };
     painter.setBrush(m_style.palette.task);

@@ -4,6 +4,7 @@
 #include "gantt/gantt_print_node.h"
 #include "gantt/gantt_palette.h"
 #include "gantt/gantt_print_layout.h"
+#include "gantt/gantt_print_texts.h"
 
 #include <QDate>
 #include <QFont>
@@ -38,8 +39,9 @@ struct GanttPrintStyle {
 // already in the layout's logical units.
 class GanttPrintPage {
 public:
+    // The texts every page repeats are laid out once in texts when given, else on every page.
     GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes, const CWorkCalendar& calendar,
-        const GanttPrintStyle& style);
+        const GanttPrintStyle& style, GanttPrintTexts* texts = nullptr);
 
     void Draw(QPainter& painter, int page) const;
 
@@ -55,11 +57,14 @@ private:
     void DrawLegend(QPainter& painter) const;
     void DrawConnectors(QPainter& painter, int row, int column) const;
     void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
+    // A text every page repeats: column titles, the timeline, the legend.
+    void DrawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
 
     const GanttPrintLayout& m_layout;
     const std::vector<GanttPrintNode>& m_nodes;
     const CWorkCalendar& m_calendar;
     const GanttPrintStyle& m_style;
+    GanttPrintTexts* m_texts;
 };
 
 } // namespace dravik::gantt

@@ -167,7 +167,7 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
         return;
     const int margin = 4 * m_charWidth;
     const QRect band(0, 0, m_metrics.width - 8 * m_charWidth, 2 * m_lineHeight);
-    painter.setViewport(m_device);
+    painter.setViewport(info.drawRect);
     painter.setWindow(-margin, 0, m_metrics.width, m_metrics.height);
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);

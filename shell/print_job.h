@@ -17,7 +17,9 @@ struct CPrintInfo {
     int minPage = 1;
     int maxPage = 1;
     int currentPage = 1;
-    QRect drawRect; // the printable page in device pixels (HORZRES x VERTRES)
+    // The printable page in device pixels (HORZRES x VERTRES). A preview draws a page on a picture of
+    // its own size: the page is laid out for the begin step's rect and drawn into the print call's.
+    QRect drawRect;
     int dpiX = 96;
     int dpiY = 96;
 };

@@ -1,22 +1,33 @@
 #include "shell/print_loop.h"
 
+#include "core/prompt.h"
+#include "shell/print_preview.h"
+#include "shell/print_progress_dlg.h"
 #include "shell/window_services.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace dravik {
 
-bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info)
+bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, PrintProgress* progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -26,7 +37,12 @@ bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info)
     info.dpiY = device.logicalDpiY();
     info.maxPage = 0;
     job.OnBeginPrinting(painter, info);
+    bool completed = true;
     for (int page = std::max(info.minPage, 1); page <= info.maxPage; ++page) {
+        if (progress && !progress->Step(page, info.maxPage)) {
+            completed = false;
+            break;
+        }
         if (page > std::max(info.minPage, 1))
             device.newPage();
         info.currentPage = page;
@@ -35,8 +51,62 @@ bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info)
         painter.restore();
     }
     job.OnEndPrinting(info);
+    if (!completed && info.printer == &device)
+        info.printer->abort();
     painter.end();
+    return completed;
+}
+
+bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintProgress* progress, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    info.printer = &printer;
+    const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        return RunPrintLoop(job, printer, info, progress);
+
+    // The temporary name only reserves a place in the file's folder; the printer writes there.
+    QTemporaryFile reserved(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.")
+        + QFileInfo(target).suffix());
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return fail(reserved.errorString());
+    const QString temp = reserved.fileName();
+    reserved.close();
+    printer.setOutputFileName(temp);
+    const bool printed = RunPrintLoop(job, printer, info, progress);
+    printer.setOutputFileName(target);
+    // A printer that could not write its file says nothing of it; an empty file tells.
+    if (!printed || QFileInfo(temp).size() <= 0) {
+        QFile::remove(temp);
+        return printed ? fail(QStringLiteral("the file could not be written")) : false;
+    }
+    // The reserved name was made private; the file gets the permissions any new file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        return fail(reason);
+    }
     return true;
+}
+
+bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)
+{
+    CPrintProgressDlg progress(parent);
+    QString error;
+    if (PrintOnPrinter(job, printer, info, &progress, &error))
+        return true;
+    if (!error.isEmpty())
+        showMessage(QStringLiteral("%1 could not be printed: %2.").arg(printer.outputFileName(), error),
+            PromptIcon::Error);
+    return false;
 }
 
 bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
@@ -69,7 +139,7 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     });
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return RunPrintLoop(job, printer, info);
+    return PrintWithProgress(parent, job, printer, info);
 }
 
 namespace {
@@ -89,18 +159,29 @@ void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
     const bool sideBarShown = sideBar && sideBar->isVisible();
     if (sideBar)
         sideBar->hide();
-    QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-        [&job, &info](QPrinter* target) { RunPrintLoop(job, *target, info); });
-    // As large as it was made to be, but never past a small screen's edge: the size given is the
-    // window's inside, and its title bar and frame need room too.
-    QSize size(1000, 800);
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - kWindowFrameRoom);
-    preview.resize(size);
-    preview.exec();
+    bool print = false;
+    {
+        CPrintPreviewDialog preview(printer, job, info, parent);
+        QObject::connect(&preview, &CPrintPreviewDialog::printRequested, &preview, [&print] { print = true; });
+        // As large as it was made to be, but never past a small screen's edge: the size given is the
+        // window's inside, and its title bar and frame need room too.
+        QSize size(1000, 800);
+        if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() - kWindowFrameRoom);
+        preview.resize(size);
+        preview.exec();
+    }
     if (sideBar && sideBarShown)
         sideBar->show();
+    if (!print)
+        return;
+    // Print in the preview asks for the printer, as the preview's printer has none chosen yet.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+        | QAbstractPrintDialog::PrintCollateCopies);
+    info.preview = false;
+    if (dialog.exec() == QDialog::Accepted)
+        PrintWithProgress(parent, job, printer, info);
 }
 
 } // namespace dravik

@@ -41,6 +41,12 @@ lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lx
 
 bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, const QString& sheetName)
 {
+    return WriteWorkbook(path, sheet, WriteProgress(), error, sheetName);
+}
+
+bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error,
+    const QString& sheetName)
+{
     const auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
@@ -63,15 +69,20 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, cons
     lxw_format* dateFormat = workbook_add_format(wb);
     format_set_num_format(dateFormat, "mm/dd/yyyy");
     lxw_error status = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (int row = 1; status == LXW_NO_ERROR && row <= sheet.rowCount(); ++row)
+    bool going = true;
+    for (int row = 1; going && status == LXW_NO_ERROR && row <= sheet.rowCount(); ++row) {
         for (int column = 1; status == LXW_NO_ERROR && column <= sheet.columnCount(); ++column)
             status = WriteCell(ws, row, column, sheet.cell(row, column), dateFormat);
+        going = !progress || progress(row);
+    }
     const lxw_error closed = workbook_close(wb);
     if (status == LXW_NO_ERROR)
         status = closed;
-    if (status != LXW_NO_ERROR) {
+    if (going && status == LXW_NO_ERROR && progress)
+        going = progress(sheet.rowCount());
+    if (!going || status != LXW_NO_ERROR) {
         QFile::remove(temp);
-        return fail(QString::fromUtf8(lxw_strerror(status)));
+        return going ? fail(QString::fromUtf8(lxw_strerror(status))) : false;
     }
     // The reserved name was made private; the workbook gets the permissions any new file would.
     const mode_t mask = ::umask(0);

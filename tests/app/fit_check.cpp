@@ -170,7 +170,7 @@ bool isField(const QWidget& w)
     if (!w.isEnabled())
         return false;
     // A print preview is worked in: paged, zoomed.
-    if (w.inherits("QPrintPreviewWidget"))
+    if (w.inherits("dravik::CPreviewPageView"))
         return true;
     if (w.focusPolicy() == Qt::NoFocus)
         return false;

@@ -152,7 +152,7 @@ public:
             ++checked_;
             checkDialog(*modal, at_);
             checkWizardPages(*dialog);
-            if (dialog->inherits("QPrintPreviewDialog"))
+            if (dialog->inherits("dravik::CPrintPreviewDialog"))
                 ++previews_;
         }
         if (dialog)

@@ -10,6 +10,7 @@
 #include "core/task_list.h"
 #include "exchange/exchange_registration.h"
 #include "exchange/plan_export.h"
+#include "exchange/plan_export_run.h"
 #include "platform/workbook/workbook_reader.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
@@ -18,7 +19,10 @@
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/test_tool.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include "exchange_fixture.h"
 
@@ -95,6 +99,52 @@ TEST_F(PlanExport, AnEmptyPlanWritesTheHeadingAlone)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rowCount(), 1);
     EXPECT_EQ(sheet->columnCount(), 15);
+}
+
+// Export to Excel as the user waits on it: the plan written by the export's window, and Cancel pressed
+// as the export begins leaving nothing in the folder.
+TEST_F(PlanExport, TheExportWindowWritesThePlanOrLeavesNothingWhenCancelled)
+{
+    exchangetest::App();
+    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    {
+        CPlanExportRun run(nullptr, path);
+        QTimer::singleShot(0, run.dialog(), [&run] { run.dialog()->cancel(); });
+        QString error;
+        EXPECT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Cancelled);
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_TRUE(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    CPlanExportRun run(nullptr, path);
+    QString error;
+    ASSERT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
+    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rowCount(), 3);
+    EXPECT_EQ(sheet->cell(3, 1), Cell::ofNumber(2));
+    EXPECT_FALSE(run.dialog()->isVisible());
+
+    CPlanExportRun failing(nullptr, exchangetest::PathIn(dir, "gone/plan.xlsx"));
+    EXPECT_EQ(failing.Run(tasks, &error), CPlanExportRun::Outcome::Failed);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// While the plan is exported the program's events are handled: what was posted before it began runs
+// before it ends.
+TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
+{
+    exchangetest::App();
+    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    bool handled = false;
+    bool existedWhenHandled = true;
+    QTimer::singleShot(0, [&] {
+        handled = true;
+        existedWhenHandled = QFile::exists(path);
+    });
+    QString error;
+    ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(existedWhenHandled);
 }
 
 TEST_F(PlanExport, AWriteThatFailsSaysWhy)

@@ -225,3 +225,65 @@ TEST_F(GanttPrintJobTest, APdfHasColumnPagesTimesPageRowsPages)
 }
 
 } // namespace
+
+namespace {
+
+// The same sixty tasks: the later page rows repeat the column pages of the first, whose repeated texts
+// (titles, timeline, legend) are laid out by then; the later rows lay out none of their own.
+TEST_F(GanttPrintJobTest, EachRepeatedTextIsLaidOutOncePerJob)
+{
+    for (int no = 1; no <= 60; ++no)
+        Add(Task(no, Mar(1).addDays(no * 2), Mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
+    g::GanttChartModel chart;
+    chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
+    chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
+    dravik::CWorkCalendar calendar;
+    dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
+    dravik::CPrintInfo info;
+    ASSERT_TRUE(job.OnPreparePrinting(info));
+    QImage page(1100, 850, QImage::Format_RGB32);
+    QPainter painter(&page);
+    info.drawRect = page.rect();
+    job.OnBeginPrinting(painter, info);
+    const int columnPages = int(job.layout()->columnPages().size());
+    ASSERT_GT(info.maxPage / columnPages, 1);
+    const auto draw = [&](int from, int to) {
+        for (info.currentPage = from; info.currentPage <= to; ++info.currentPage) {
+            painter.save();
+            job.OnPrint(painter, info);
+            painter.restore();
+        }
+    };
+    draw(1, columnPages);
+    const int firstRow = job.repeatedTexts()->laidOut();
+    EXPECT_GT(firstRow, 10);
+    draw(columnPages + 1, info.maxPage);
+    EXPECT_EQ(job.repeatedTexts()->laidOut(), firstRow);
+    // Drawn again, the first row's pages lay out nothing either.
+    draw(1, columnPages);
+    EXPECT_EQ(job.repeatedTexts()->laidOut(), firstRow);
+    painter.end();
+    job.OnEndPrinting(info);
+    EXPECT_EQ(job.repeatedTexts(), nullptr);
+}
+
+// A page drawn with its repeated texts laid out once still carries every text.
+TEST(GanttPrintPage, TextsOfAPageWhoseRepeatedTextsAreKept)
+{
+    const PrintedChart chart;
+    g::GanttPrintTexts texts;
+    for (int pass = 0; pass < 2; ++pass) {
+        RecordedPage recorded(1040, 700, 96);
+        QPainter painter(&recorded);
+        g::GanttPrintPage(chart.layout, chart.nodes, chart.calendar, chart.style, &texts).Draw(painter, 1);
+        painter.end();
+        QStringList page1;
+        for (const QString& text : recorded.strings())
+            page1.append(text.trimmed());
+        for (const char* text : { "ID", "12(m)", "S", "M", "03 Mar, 2024", "10 Mar, 2024", "Task", "Completed",
+                 "Milestone", "Critical", "Summary", "page 1 of 7" })
+            EXPECT_TRUE(page1.contains(QString::fromLatin1(text))) << text << " pass " << pass;
+    }
+}
+
+} // namespace

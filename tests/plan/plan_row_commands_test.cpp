@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -37,6 +36,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/print_preview.h"
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
@@ -631,7 +631,7 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!preview || ++ticks < 5)
             return;
         sideBarHidden = !frame->sideBar()->isVisible();

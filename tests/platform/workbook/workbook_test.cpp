@@ -119,6 +119,53 @@ TEST(Workbook, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// A write stopped by its progress, at a row or once complete, leaves the folder as it was.
+TEST(Workbook, AWriteStoppedByItsProgressLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        int stopAt; // the rows written when told to stop; 0 never
+        bool earlierFile;
+    };
+    const Case cases[] = {
+        { "at the third row", 3, false },
+        { "at the third row, over an earlier file", 3, true },
+        { "once complete", 50, false },
+        { "never", 0, true },
+    };
+    Sheet sheet;
+    for (int row = 1; row <= 50; ++row)
+        sheet.setCell(row, 1, Cell::ofNumber(row));
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        const QString path = Path(dir, "plan.xlsx");
+        if (c.earlierFile) {
+            Sheet first;
+            first.setCell(1, 1, Cell::ofText("first"));
+            ASSERT_TRUE(WriteWorkbook(path, first));
+        }
+        QList<int> told;
+        QString error;
+        const bool written = WriteWorkbook(
+            path, sheet,
+            [&](int rows) {
+                told.append(rows);
+                return rows != c.stopAt;
+            },
+            &error);
+        EXPECT_EQ(written, c.stopAt == 0) << c.name;
+        EXPECT_TRUE(error.isEmpty()) << c.name;
+        EXPECT_EQ(told.first(), 1) << c.name;
+        EXPECT_EQ(told.last(), c.stopAt == 0 ? 50 : c.stopAt) << c.name;
+        const QStringList files = QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(files, c.earlierFile || written ? QStringList{ "plan.xlsx" } : QStringList()) << c.name;
+        if (written)
+            EXPECT_EQ(ReadFirstSheet(path)->cell(50, 1).number, 50) << c.name;
+        else if (c.earlierFile)
+            EXPECT_EQ(ReadFirstSheet(path)->cell(1, 1).text, "first") << c.name;
+    }
+}
+
 TEST(Workbook, TheFirstSheetsStringsNumbersAndDatesAsTheFileTypesThem)
 {
     testsupport::TempDir dir;

@@ -100,8 +100,8 @@ void CTaskList::Reserve(qsizetype count)
     platform::adviseHugePages(m_tasks.data(), m_tasks.capacity() * sizeof(CTaskRecord));
     m_placementKeys.reserve(size_t(count));
     m_indexedKeys.reserve(size_t(count));
-    m_firstByTaskNo.reserve(count);
-    m_firstByRow.reserve(count);
+    m_firstByTaskNo.Expect(count);
+    m_firstByRow.Expect(count);
 }
 
 void CTaskList::Append(CTaskRecord task)
@@ -148,8 +148,8 @@ void CTaskList::Clear()
     m_placementKeys.clear();
     Touch();
     m_indexedKeys.clear();
-    m_firstByTaskNo.clear();
-    m_firstByRow.clear();
+    m_firstByTaskNo.Clear();
+    m_firstByRow.Clear();
     m_taskNumbersUnique = true;
     m_stale = false;
 }
@@ -158,12 +158,9 @@ void CTaskList::IndexAt(qsizetype pos) const
 {
     const CTaskRecord& task = m_tasks[size_t(pos)];
     m_indexedKeys.emplace_back(task.m_nTaskNo, task.m_nRow);
-    if (m_firstByTaskNo.contains(task.m_nTaskNo))
+    if (!m_firstByTaskNo.Add(task.m_nTaskNo, pos))
         m_taskNumbersUnique = false;
-    else
-        m_firstByTaskNo.insert(task.m_nTaskNo, pos);
-    if (!m_firstByRow.contains(task.m_nRow))
-        m_firstByRow.insert(task.m_nRow, pos);
+    m_firstByRow.Add(task.m_nRow, pos);
 }
 
 void CTaskList::EnsureIndex() const
@@ -181,8 +178,8 @@ void CTaskList::EnsureIndex() const
         return;
     m_indexedKeys.clear();
     m_indexedKeys.reserve(m_tasks.size());
-    m_firstByTaskNo.clear();
-    m_firstByRow.clear();
+    m_firstByTaskNo.Clear(Count());
+    m_firstByRow.Clear(Count());
     m_taskNumbersUnique = true;
     for (qsizetype pos = 0; pos < Count(); ++pos)
         IndexAt(pos);
@@ -192,19 +189,19 @@ void CTaskList::EnsureIndex() const
 qsizetype CTaskList::IndexOfTaskNo(int taskNo) const
 {
     EnsureIndex();
-    return m_firstByTaskNo.value(taskNo, -1);
+    return m_firstByTaskNo.Find(taskNo);
 }
 
 qsizetype CTaskList::IndexOfRow(int row) const
 {
     EnsureIndex();
-    return m_firstByRow.value(row, -1);
+    return m_firstByRow.Find(row);
 }
 
 QList<qsizetype> CTaskList::PositionsOfTaskNo(int taskNo) const
 {
     EnsureIndex();
-    const qsizetype first = m_firstByTaskNo.value(taskNo, -1);
+    const qsizetype first = m_firstByTaskNo.Find(taskNo);
     if (first < 0)
         return {};
     if (m_taskNumbersUnique)

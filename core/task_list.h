@@ -2,6 +2,8 @@
 
 #include "core/task_record.h"
 
+#include "core/first_position_index.h"
+
 #include <QHash>
 #include <QList>
 
@@ -120,8 +122,8 @@ private:
     std::vector<CTaskRecord> m_tasks;
     std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
     mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
-    mutable QHash<int, qsizetype> m_firstByTaskNo;
-    mutable QHash<int, qsizetype> m_firstByRow;
+    mutable FirstPositionIndex m_firstByTaskNo;
+    mutable FirstPositionIndex m_firstByRow;
     mutable bool m_taskNumbersUnique = true;
     mutable bool m_stale = false;
     // Positions with a live edit handle: a look-up made while one lives checks their keys first.

@@ -2,8 +2,9 @@
 
 #include "platform/workbook/workbook_cell.h"
 
-#include <QHash>
 #include <QString>
+
+#include <vector>
 
 namespace dravik::workbook {
 
@@ -23,9 +24,15 @@ public:
     static QString columnName(int column);
 
 private:
-    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
-
-    QHash<quint64, Cell> m_cells;
+    struct Entry {
+        int column = 0;
+        Cell cell;
+    };
+    // Readers and importers go through a sheet row by row, column by column: each row's cells lie
+    // together in column order, and the rows in row order, so that such a walk over a large sheet
+    // reads memory in order instead of hopping across a table keyed by both. The rows a reader may
+    // fill are bounded by its limits, so one slot per row up to the last costs little.
+    std::vector<std::vector<Entry>> m_cells; // row - 1
     int m_rows = 0;
     int m_columns = 0;
 };

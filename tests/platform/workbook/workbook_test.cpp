@@ -68,6 +68,41 @@ const QByteArray kStyles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"d&quo
                            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
                            "<xf numFmtId=\"165\"/></cellXfs>";
 
+// Readers meet cells in any order: rows and columns backwards, a cell written twice, one emptied.
+// What the sheet holds afterwards is the last value written at each place, whatever the order.
+TEST(Workbook, ASheetKeepsTheLastCellWrittenAtEachPlaceInAnyOrder)
+{
+    Sheet sheet;
+    const struct {
+        int row, column;
+        Cell cell;
+    } writes[] = {
+        { 5, 3, Cell::ofText("e3") },
+        { 5, 1, Cell::ofNumber(51) },
+        { 2, 4, Cell::ofText("b4") },
+        { 5, 2, Cell::ofText("e2") },
+        { 5, 1, Cell::ofText("e1") }, // replaced
+        { 2, 2, Cell::ofBoolean(true) },
+        { 2, 4, Cell::empty() }, // removed
+        { 9, 9, Cell::empty() }, // never held anything
+        { 0, 1, Cell::ofText("no row 0") },
+        { 1, 0, Cell::ofText("no column 0") },
+    };
+    for (const auto& w : writes)
+        sheet.setCell(w.row, w.column, w.cell);
+    QMap<QPair<int, int>, Cell> expected{
+        { { 5, 1 }, Cell::ofText("e1") },
+        { { 5, 2 }, Cell::ofText("e2") },
+        { { 5, 3 }, Cell::ofText("e3") },
+        { { 2, 2 }, Cell::ofBoolean(true) },
+    };
+    for (int row = -1; row <= 10; ++row)
+        for (int column = -1; column <= 10; ++column)
+            EXPECT_EQ(sheet.cell(row, column), expected.value({ row, column })) << row << "," << column;
+    EXPECT_EQ(sheet.rowCount(), 5);
+    EXPECT_EQ(sheet.columnCount(), 4); // the last column that held a cell, emptied since or not
+}
+
 TEST(Workbook, WhatTheWriterWritesTheReaderReadsBackTyped)
 {
     testsupport::TempDir dir;

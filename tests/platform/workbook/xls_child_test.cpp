@@ -100,16 +100,39 @@ TEST(XlsChild, TheReaderIsKilledByItsFilterForACallItMayNotMake)
     qunsetenv("DRAVIK_FORBIDDEN_CALL");
 }
 
-// A package of 400 KB whose sheet and shared strings unpack to 60 MB each: read in the reader, it is
-// ended by one of its limits, and the reason says so.
+// A package of 400 KB whose sheet and shared strings unpack to 60 MB each is ended by the memory the
+// reader may use, and the reason says so. Its two parts alone need more than the reader is given
+// here, while its time limits lie far beyond what the read takes on any machine, so which limit ends
+// it does not depend on how fast the reader is; a package of the same shape and 1 MB parts is read
+// under the same limits.
 TEST(XlsChild, ASwollenXlsxIsEndedByTheReadersLimits)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "no address-space limit under the address sanitizer";
+#endif
+    ChildLimits limits;
+    limits.memoryBytes = 128LL << 20;
+    limits.cpuSeconds = 300;
+    limits.wallMilliseconds = 300000;
     testsupport::TempDir dir;
-    const QString path = QString::fromStdString(dir.file("swollen.xlsx").string());
-    ASSERT_TRUE(testsupport::WriteSwollenWorkbook(path, 60LL << 20));
-    QString error;
-    EXPECT_FALSE(ReadFirstSheet(path, &error));
-    EXPECT_TRUE(error.startsWith(QLatin1String(kCostly))) << error.toStdString();
+    const struct {
+        const char* file;
+        qint64 partBytes;
+        XlsChildEnd end;
+    } cases[] = {
+        { "small.xlsx", 1LL << 20, XlsChildEnd::Read },
+        { "swollen.xlsx", 60LL << 20, XlsChildEnd::Costly },
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromStdString(dir.file(c.file).string());
+        ASSERT_TRUE(testsupport::WriteSwollenWorkbook(path, c.partBytes));
+        XlsChild child(XlsReaderProgram(), path, ReadLimits{}, limits);
+        child.start();
+        child.waitForEnd();
+        EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
+        if (c.end == XlsChildEnd::Costly)
+            EXPECT_EQ(child.error().toStdString(), std::string(kCostly) + " (more than 128 MB of memory)");
+    }
 }
 
 TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)

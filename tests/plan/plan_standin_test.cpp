@@ -168,6 +168,21 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
 }
 
+// A plan whose last links were taken out saves without a word, and loads back without links.
+TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
+{
+    for (int no = 1; no <= 40; ++no)
+        Edit(no)->m_preds = {};
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(predecessorList(QStringLiteral("Demo")), std::vector<ombrix::PredecessorRecord>{});
+
+    g_taskList.Clear();
+    Load();
+    for (const CTaskRecord& t : g_taskList)
+        EXPECT_EQ(CPlanGridModel::PredecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
+}
+
 // A task's cost and each of its assignments' amounts, as one text to compare.
 std::string CostsOf(const CTaskRecord& t)
 {

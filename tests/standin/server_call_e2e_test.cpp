@@ -119,4 +119,31 @@ TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
     EXPECT_TRUE(text.contains(QStringLiteral("trouble shooting"))) << text.toStdString();
 }
 
+// A plan without links says so with one record of zeros; the links it had before are gone then.
+TEST_F(ServerCallEndToEnd, TheAllZeroLinkRecordLeavesTheProjectWithoutLinks)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    const int first = submitTask(QStringLiteral("Bridge"), QStringLiteral("Piers"));
+    const int second = submitTask(QStringLiteral("Bridge"), QStringLiteral("Deck"));
+    CServerCall call;
+    int result = 0;
+
+    dravik::PredecessorRecord link;
+    link.reportNo = second;
+    link.predecessors[0] = first;
+    ASSERT_TRUE(call.SetPredecessorList({ link }, result));
+    QList<dravik::PredecessorRecord> stored;
+    int count = 0;
+    ASSERT_TRUE(call.GetPredecessorList(stored, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(stored.first().predecessors[0], first);
+
+    EXPECT_TRUE(call.SetPredecessorList({ dravik::PredecessorRecord{} }, result));
+    EXPECT_EQ(result, -406);
+    ASSERT_TRUE(call.GetPredecessorList(stored, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
 } // namespace

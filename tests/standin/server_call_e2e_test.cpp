@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
@@ -143,6 +146,51 @@ TEST_F(ServerCallEndToEnd, TheAllZeroLinkRecordLeavesTheProjectWithoutLinks)
     EXPECT_EQ(result, -406);
     ASSERT_TRUE(call.GetPredecessorList(stored, count));
     EXPECT_EQ(count, 0);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// Opening a version sets back the tasks and their links; what the reserved records learnt since
+// (a holiday in the calendar, a risk-log entry, the baseline flag) stays.
+TEST_F(ServerCallEndToEnd, OpeningAVersionSetsBackTheTasksAndKeepsTheReservedRecords)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    const int task = submitTask(QStringLiteral("Bridge"), QStringLiteral("Piers"));
+    using Io = dravik::ReservedRecordIo;
+    ASSERT_EQ(Io::write(100001, QStringLiteral("calendar before"), QString(), QStringLiteral("n"), Io::kRep | Io::kVer),
+        std::optional<int>(-406));
+    CServerCall call;
+    int result = 0;
+    ASSERT_TRUE(call.CreateVersion(QStringLiteral("v1"), QStringLiteral("first"), result));
+    ASSERT_TRUE(call.SaveVersion(QStringLiteral("v1"), result));
+
+    dravik::TaskListRecord record;
+    ASSERT_TRUE(call.RecordDetails(task, record, result));
+    record.name = QStringLiteral("Piers and abutments");
+    ASSERT_TRUE(call.ModifyRecord(record, result));
+    const int later = submitTask(QStringLiteral("Bridge"), QStringLiteral("Paint"));
+    ASSERT_EQ(Io::write(100001, QStringLiteral("calendar with a holiday"), QString(), QStringLiteral("y"),
+                  Io::kRep | Io::kVer),
+        std::optional<int>(-406));
+    ASSERT_EQ(Io::write(100005, QStringLiteral("risk log entry"), QString(), QString(), Io::kRep),
+        std::optional<int>(-406));
+
+    ASSERT_TRUE(call.RetrieveVersion(QStringLiteral("v1"), result));
+
+    ASSERT_TRUE(call.RecordDetails(task, record, result));
+    EXPECT_EQ(record.name, QStringLiteral("Piers"));
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    ASSERT_TRUE(call.ListReports(records, count));
+    EXPECT_EQ(count, 11);
+    EXPECT_FALSE(std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.reportNo == later; }));
+    const auto calendar = Io::read(100001);
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->rep, QStringLiteral("calendar with a holiday"));
+    EXPECT_EQ(calendar->ver, QStringLiteral("y"));
+    const auto risks = Io::read(100005);
+    ASSERT_TRUE(risks);
+    EXPECT_EQ(risks->rep, QStringLiteral("risk log entry"));
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 

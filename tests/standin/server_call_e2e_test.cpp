@@ -14,6 +14,9 @@
 #include "core/server_error.h"
 #include "core/server_records.h"
 #include "core/session.h"
+#include "platform/registry/registry.h"
+#include "serverapi/wire/link_settings.h"
+#include "serverapi/wire/result_codes.h"
 #include "standin_fixture.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -192,6 +195,30 @@ TEST_F(ServerCallEndToEnd, OpeningAVersionSetsBackTheTasksAndKeepsTheReservedRec
     ASSERT_TRUE(risks);
     EXPECT_EQ(risks->rep, QStringLiteral("risk log entry"));
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// A server that stops answering in the middle of a conversation holds the call until the link's
+// time-out and is then reported as silent, not as a server of the wrong kind.
+TEST_F(ServerCallEndToEnd, AServerThatStopsAnsweringIsToldAsNotAnsweringInTime)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
+    standin->pause();
+
+    CServerCall call;
+    int result = 0;
+    EXPECT_FALSE(call.SetPredecessorList({ dravik::PredecessorRecord{} }, result));
+    EXPECT_EQ(result, ombrix::kNoAnswerInTime);
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages().front().text.startsWith(QStringLiteral("The Quorvex Server did not answer in time.")))
+        << prompt.messages().front().text.toStdString();
+
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    EXPECT_FALSE(call.ListReports(records, count));
+    EXPECT_EQ(count, ombrix::kNoAnswerInTime);
+    standin->resume();
 }
 
 } // namespace

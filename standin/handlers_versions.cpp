@@ -59,7 +59,8 @@ bool isTaskRecord(std::int32_t number)
 
 // The version's task records, their texts and the links replace the current ones; the reserved
 // records stay as they stand, since opening a version sets back the tasks, not what the project
-// learnt since (a risk-log entry, a holiday, the baseline flag). A task record made after the
+// learnt since (a risk-log entry, a holiday, the baseline flag). Only a reserved record the project
+// no longer holds at all (it was emptied) comes back from the version. A task record made after the
 // version was saved is marked deleted rather than removed, so it can be brought back. Attachments
 // are not part of a version: a record keeps its own, and its flag with them.
 void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
@@ -68,12 +69,13 @@ void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
     std::set<std::int32_t> restored;
     std::int32_t highest = 0;
     for (const PlanSnapshot::Entry& e : plan.records) {
-        if (!isTaskRecord(e.record.number()))
-            continue;
         StoredRecord record = e.record;
+        const auto now = records.find(projectId, record.number());
+        if (!isTaskRecord(record.number()) && now)
+            continue;
         restored.insert(record.number());
         highest = std::max(highest, record.number());
-        if (const auto now = records.find(projectId, record.number())) {
+        if (now) {
             record.fields.attachments = now->fields.attachments;
             records.update(projectId, record);
             records.setTexts(projectId, record.number(), textbit::kRep | textbit::kRes | textbit::kVer, e.texts);

@@ -175,8 +175,8 @@ TEST_F(ServerCallEndToEnd, OpeningAVersionSetsBackTheTasksAndKeepsTheReservedRec
     ASSERT_EQ(Io::write(100001, QStringLiteral("calendar with a holiday"), QString(), QStringLiteral("y"),
                   Io::kRep | Io::kVer),
         std::optional<int>(-406));
-    ASSERT_EQ(Io::write(100005, QStringLiteral("risk log entry"), QString(), QString(), Io::kRep),
-        std::optional<int>(-406));
+    ASSERT_EQ(
+        Io::write(100005, QStringLiteral("risk log entry"), QString(), QString(), Io::kRep), std::optional<int>(-406));
 
     ASSERT_TRUE(call.RetrieveVersion(QStringLiteral("v1"), result));
 

@@ -1,5 +1,6 @@
 #include "core/dispatch_client.h"
 
+#include "core/no_answer_check.h"
 #include "core/prompt.h"
 
 namespace dravik {
@@ -83,13 +84,14 @@ std::int32_t DispatchClient::invokeLong(com::DISPID member, std::vector<com::Var
     if (!dispatch_)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
     com::Variant result;
+    const NoAnswerCheck silence;
     const com::HRESULT hr = com::InvokeMethod(dispatch_.get(), member, args, &result);
     if (com::Failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
     if (const std::int32_t* v = result.i4())
-        return *v;
+        return silence.Classify(*v);
     if (const std::int16_t* v = result.i2())
-        return *v;
+        return silence.Classify(*v);
     throw ComError(com::DISP_E_TYPEMISMATCH, QStringLiteral("member %1").arg(member));
 }
 

@@ -24,6 +24,7 @@ constexpr CodeText kTexts[] = {
     { -3, "Could not connect to Quorvex Server." },
     { -4, "Error reading data from server.\r\nCheck if the server is a Quorvex 3.0." },
     { -5, "Error writing data into server.\r\nPlease check the server." },
+    { -6, "The Quorvex Server did not answer in time." },
     { -7, "Error opening the attached file" },
     { -11, "Error in network connection\n<Error reading from a socket>\n" },
     { -12, "Error in network connection\n<Error writing to a socket>\n" },
@@ -199,7 +200,7 @@ const char* textOf(long code)
 
 bool CServerError::isNoConnection(long code)
 {
-    return (code <= ombrix::kNoSocket && code >= ombrix::kSendFailed)
+    return (code <= ombrix::kNoSocket && code >= ombrix::kNoAnswerInTime)
         || (code <= ombrix::kSocketReadFailed && code >= ombrix::kSocketAcceptFailed);
 }
 

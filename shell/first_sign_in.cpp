@@ -25,7 +25,7 @@ FirstSignIn::Direct FirstSignIn::decideDirect(bool callSucceeded, int result)
         return Direct::LoggedIn;
     if (callSucceeded && result > 20)
         return Direct::AskInDialog;
-    if (result == ombrix::kReceiveFailed || result == ombrix::kSendFailed)
+    if (result == ombrix::kReceiveFailed || result == ombrix::kSendFailed || result == ombrix::kNoAnswerInTime)
         return Direct::Incompatible;
     return Direct::NotRunning;
 }

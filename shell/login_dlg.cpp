@@ -116,7 +116,7 @@ int CLoginDlg::run()
 
 QString CLoginDlg::listingFailureText(int result)
 {
-    if (result == ombrix::kConnectFailed || result == ombrix::kReceiveFailed)
+    if (result == ombrix::kConnectFailed || result == ombrix::kReceiveFailed || result == ombrix::kNoAnswerInTime)
         return QStringLiteral("Not, Quorvex 3.0 server...");
     if (result == ombrix::kNoSocket || result == ombrix::kSendFailed
         || (result >= ombrix::kSocketBindFailed && result <= ombrix::kSocketReadFailed))

@@ -91,7 +91,8 @@ Reply setPredecessor(Exchange& ex)
 }
 
 // The project's whole set of links, replaced by the one that follows: a count, then that many link
-// records. A task named twice keeps its last record.
+// records. A task named twice keeps its last record. A record of zeros names no task: it is how a
+// plan without any link says so, and it leaves the project without links.
 Reply setPredecessorList(Exchange& ex)
 {
     const ProjectAccess access = ex.openProject(Need::Write);
@@ -104,6 +105,8 @@ Reply setPredecessorList(Exchange& ex)
     store.removeAll(access.project.id);
     for (const auto& p : ombrix::wire::decodeList<ombrix::PredecessorRecord>(block)) {
         const TaskLinks links = linksOf(p);
+        if (links == TaskLinks{})
+            continue;
         if (!linksAreSound(links, numbers))
             ex.fail(ombrix::kWrongPredecessors);
         store.put(access.project.id, links);

@@ -48,7 +48,19 @@ PlanSnapshot currentPlan(Exchange& ex, std::int64_t projectId)
     return plan;
 }
 
-// The version's records, texts and links replace the current ones. A record made after the
+// The project's reserved records (calendar, resources, assignments, project information, risk log,
+// ...) come first; task records follow them.
+constexpr std::int32_t kLastReservedRecord = 100010;
+
+bool isTaskRecord(std::int32_t number)
+{
+    return number > kLastReservedRecord;
+}
+
+// The version's task records, their texts and the links replace the current ones; the reserved
+// records stay as they stand, since opening a version sets back the tasks, not what the project
+// learnt since (a risk-log entry, a holiday, the baseline flag). Only a reserved record the project
+// no longer holds at all (it was emptied) comes back from the version. A task record made after the
 // version was saved is marked deleted rather than removed, so it can be brought back. Attachments
 // are not part of a version: a record keeps its own, and its flag with them.
 void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
@@ -58,9 +70,12 @@ void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
     std::int32_t highest = 0;
     for (const PlanSnapshot::Entry& e : plan.records) {
         StoredRecord record = e.record;
+        const auto now = records.find(projectId, record.number());
+        if (!isTaskRecord(record.number()) && now)
+            continue;
         restored.insert(record.number());
         highest = std::max(highest, record.number());
-        if (const auto now = records.find(projectId, record.number())) {
+        if (now) {
             record.fields.attachments = now->fields.attachments;
             records.update(projectId, record);
             records.setTexts(projectId, record.number(), textbit::kRep | textbit::kRes | textbit::kVer, e.texts);
@@ -70,7 +85,7 @@ void restorePlan(Exchange& ex, std::int64_t projectId, const PlanSnapshot& plan)
         }
     }
     for (const StoredRecord& r : records.list(projectId, RecordStore::Which::Live))
-        if (!restored.contains(r.number()))
+        if (isTaskRecord(r.number()) && !restored.contains(r.number()))
             records.setDeleted(projectId, r.number(), true);
 
     LinkStore links(ex.db());

@@ -95,18 +95,23 @@ bool SaveVersionFlow::SaveBaseline()
     int result = 0;
     {
         WaitScope wait(m_wait);
+        // The flag goes first, so that the baseline's own copy of the project holds it. From now on
+        // the plan commit collects its changes for the risk log.
+        const bool flagged = m_project.baselineSaved();
+        WriteBaselineFlag(true);
         CServerCall call;
         const bool saved = (replace || call.CreateVersion(kBaselineName, kBaselineDescription, result))
             && call.SaveVersion(kBaselineName, result);
         if (!saved) {
+            // No baseline came of it: a project that had none still has none.
+            if (!flagged)
+                WriteBaselineFlag(false);
             wait.end();
             ReportFailure(kBaselineFailed, result);
             return false;
         }
     }
     showMessage(kBaselineSaved, PromptIcon::Information);
-    // The plan commit collects its changes for the risk log from now on.
-    WriteBaselineFlag(true);
     m_project.setBaselineSaved(true);
     return true;
 }

@@ -20,6 +20,9 @@ inline constexpr std::int32_t kNoSocket = -2;
 inline constexpr std::int32_t kConnectFailed = -3; // refused, unreachable or timed out
 inline constexpr std::int32_t kReceiveFailed = -4; // failed, timed out, or closed before complete
 inline constexpr std::int32_t kSendFailed = -5;
+// Never returned by the module: the program's own reading of a failed receive or send that came only
+// once the link's time-out had run out, the server having stopped answering.
+inline constexpr std::int32_t kNoAnswerInTime = -6;
 inline constexpr std::int32_t kFileOpenFailed = -7;
 inline constexpr std::int32_t kOutOfMemory = -8; // also a size from the server above the cap
 inline constexpr std::int32_t kLocalFailure = -999999; // any other local failure

@@ -35,6 +35,9 @@ const Golden kGolden[] = {
     { -5,
         "Error writing data into server.\r\nPlease check the server."
         "\r\nPlease refer help for trouble shooting" },
+    { -6,
+        "The Quorvex Server did not answer in time."
+        "\r\nPlease refer help for trouble shooting" },
     { -7,
         "Error opening the attached file"
         "\r\nThe server returned an error Value : 7" },

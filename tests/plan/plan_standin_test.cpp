@@ -24,12 +24,15 @@
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
+#include "plan/commit_progress.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_rows.h"
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
+#include "platform/registry/registry.h"
+#include "serverapi/wire/link_settings.h"
 #include "shell/plan_loader.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
@@ -166,6 +169,61 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
 
     // Saved again without a change, nothing is left to do.
     EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+}
+
+// A plan whose last links were taken out saves without a word, and loads back without links.
+TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
+{
+    for (int no = 1; no <= 40; ++no)
+        Edit(no)->m_preds = {};
+    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(predecessorList(QStringLiteral("Demo")), std::vector<ombrix::PredecessorRecord>{});
+
+    g_taskList.Clear();
+    Load();
+    for (const CTaskRecord& t : g_taskList)
+        EXPECT_EQ(CPlanGridModel::PredecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
+}
+
+// Stops the stand-in when the commit reaches the given stage.
+class StopServerAt final : public dravik::CommitProgress {
+public:
+    StopServerAt(testsupport::StandinProcess& standin, QString stage)
+        : m_standin(standin)
+        , m_stage(std::move(stage))
+    {
+    }
+    void Start(int, const QString&, const QString&, const QString&) override { }
+    void SetStatus(const QString& status) override
+    {
+        if (status == m_stage)
+            m_standin.pause();
+    }
+    void Step(int) override { }
+    void Finish() override { }
+
+private:
+    testsupport::StandinProcess& m_standin;
+    QString m_stage;
+};
+
+// A server that stops answering halfway through a save is named as such in the save's message.
+TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime)
+{
+    registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
+    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    StopServerAt stop(*standin, QStringLiteral("Saving Predecessor information"));
+    CPlanCommit commit(dravik::openProject());
+    commit.SetProgress(&stop);
+    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Incomplete);
+    standin->resume();
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    const QString text = prompt.messages().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("The predecessor links could not be saved: The Quorvex Server did not "
+                                             "answer in time.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Check if the server"))) << text.toStdString();
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.

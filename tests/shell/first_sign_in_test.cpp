@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DirectLoginDecision,
         DirectCase{ "NotQuorvex", false, -308, Direct::NotQuorvex },
         DirectCase{ "IncompatibleFour", false, -4, Direct::Incompatible },
         DirectCase{ "IncompatibleFive", false, -5, Direct::Incompatible },
+        DirectCase{ "IncompatibleSilent", false, -6, Direct::Incompatible },
         DirectCase{ "NoConnection", false, -2, Direct::NotRunning },
         DirectCase{ "WrongPassword", false, -305, Direct::NotRunning }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -111,6 +111,7 @@ TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
 INSTANTIATE_TEST_SUITE_P(Listings, LoginDialogStatus,
     ::testing::Values(StatusCase{ "NoProjects", 0, CLoginDlg::kNoProjects },
         StatusCase{ "NotQuorvex", -3, QStringLiteral("Not, Quorvex 3.0 server...") },
+        StatusCase{ "Silent", -6, QStringLiteral("Not, Quorvex 3.0 server...") },
         StatusCase{ "NotFound", -12, QStringLiteral("Server Not Found...") },
         StatusCase{ "OtherError", -305, QStringLiteral("Server Returned error..(-305)") }),
     [](const auto& info) { return std::string(info.param.name); });

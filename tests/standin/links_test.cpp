@@ -66,6 +66,7 @@ TEST_F(LinksTest, UnsoundSetIsRefusedAndTheOldOneStays)
         { "a task of its own", { link(t[2], { t[2] }) } },
         { "an unknown predecessor", { link(t[3], { t[0] }), link(t[2], { 999999 }) } },
         { "an unknown task", { link(123, { t[0] }) } },
+        { "predecessors of no task", { link(0, { t[0] }) } },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(setList(c.links), -2403) << c.what;

@@ -5,12 +5,18 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/prompt.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
 #include "core/server_records.h"
 #include "core/session.h"
+#include "platform/registry/registry.h"
+#include "serverapi/wire/link_settings.h"
+#include "serverapi/wire/result_codes.h"
 #include "standin_fixture.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -117,6 +123,102 @@ TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
     QString text;
     dravik::CServerError().ReportServerError(count, 0, text);
     EXPECT_TRUE(text.contains(QStringLiteral("trouble shooting"))) << text.toStdString();
+}
+
+// A plan without links says so with one record of zeros; the links it had before are gone then.
+TEST_F(ServerCallEndToEnd, TheAllZeroLinkRecordLeavesTheProjectWithoutLinks)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    const int first = submitTask(QStringLiteral("Bridge"), QStringLiteral("Piers"));
+    const int second = submitTask(QStringLiteral("Bridge"), QStringLiteral("Deck"));
+    CServerCall call;
+    int result = 0;
+
+    dravik::PredecessorRecord link;
+    link.reportNo = second;
+    link.predecessors[0] = first;
+    ASSERT_TRUE(call.SetPredecessorList({ link }, result));
+    QList<dravik::PredecessorRecord> stored;
+    int count = 0;
+    ASSERT_TRUE(call.GetPredecessorList(stored, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(stored.first().predecessors[0], first);
+
+    EXPECT_TRUE(call.SetPredecessorList({ dravik::PredecessorRecord{} }, result));
+    EXPECT_EQ(result, -406);
+    ASSERT_TRUE(call.GetPredecessorList(stored, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// Opening a version sets back the tasks and their links; what the reserved records learnt since
+// (a holiday in the calendar, a risk-log entry, the baseline flag) stays.
+TEST_F(ServerCallEndToEnd, OpeningAVersionSetsBackTheTasksAndKeepsTheReservedRecords)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    const int task = submitTask(QStringLiteral("Bridge"), QStringLiteral("Piers"));
+    using Io = dravik::ReservedRecordIo;
+    ASSERT_EQ(Io::write(100001, QStringLiteral("calendar before"), QString(), QStringLiteral("n"), Io::kRep | Io::kVer),
+        std::optional<int>(-406));
+    CServerCall call;
+    int result = 0;
+    ASSERT_TRUE(call.CreateVersion(QStringLiteral("v1"), QStringLiteral("first"), result));
+    ASSERT_TRUE(call.SaveVersion(QStringLiteral("v1"), result));
+
+    dravik::TaskListRecord record;
+    ASSERT_TRUE(call.RecordDetails(task, record, result));
+    record.name = QStringLiteral("Piers and abutments");
+    ASSERT_TRUE(call.ModifyRecord(record, result));
+    const int later = submitTask(QStringLiteral("Bridge"), QStringLiteral("Paint"));
+    ASSERT_EQ(Io::write(100001, QStringLiteral("calendar with a holiday"), QString(), QStringLiteral("y"),
+                  Io::kRep | Io::kVer),
+        std::optional<int>(-406));
+    ASSERT_EQ(
+        Io::write(100005, QStringLiteral("risk log entry"), QString(), QString(), Io::kRep), std::optional<int>(-406));
+
+    ASSERT_TRUE(call.RetrieveVersion(QStringLiteral("v1"), result));
+
+    ASSERT_TRUE(call.RecordDetails(task, record, result));
+    EXPECT_EQ(record.name, QStringLiteral("Piers"));
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    ASSERT_TRUE(call.ListReports(records, count));
+    EXPECT_EQ(count, 11);
+    EXPECT_FALSE(std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.reportNo == later; }));
+    const auto calendar = Io::read(100001);
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->rep, QStringLiteral("calendar with a holiday"));
+    EXPECT_EQ(calendar->ver, QStringLiteral("y"));
+    const auto risks = Io::read(100005);
+    ASSERT_TRUE(risks);
+    EXPECT_EQ(risks->rep, QStringLiteral("risk log entry"));
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+// A server that stops answering in the middle of a conversation holds the call until the link's
+// time-out and is then reported as silent, not as a server of the wrong kind.
+TEST_F(ServerCallEndToEnd, AServerThatStopsAnsweringIsToldAsNotAnsweringInTime)
+{
+    createProject(QStringLiteral("Bridge"));
+    session().project = QStringLiteral("Bridge");
+    registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
+    standin->pause();
+
+    CServerCall call;
+    int result = 0;
+    EXPECT_FALSE(call.SetPredecessorList({ dravik::PredecessorRecord{} }, result));
+    EXPECT_EQ(result, ombrix::kNoAnswerInTime);
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages().front().text.startsWith(QStringLiteral("The Quorvex Server did not answer in time.")))
+        << prompt.messages().front().text.toStdString();
+
+    QList<dravik::TaskListRecord> records;
+    int count = 0;
+    EXPECT_FALSE(call.ListReports(records, count));
+    EXPECT_EQ(count, ombrix::kNoAnswerInTime);
+    standin->resume();
 }
 
 } // namespace

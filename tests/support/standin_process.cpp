@@ -141,6 +141,7 @@ int StandinProcess::stop()
     if (!running())
         return -1;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
     const int status = waitForEnd(10);
     if (running()) {
         kill();
@@ -155,6 +156,18 @@ void StandinProcess::kill()
         return;
     ::kill(pid_, SIGKILL);
     waitForEnd(10);
+}
+
+void StandinProcess::pause()
+{
+    if (running())
+        ::kill(pid_, SIGSTOP);
+}
+
+void StandinProcess::resume()
+{
+    if (running())
+        ::kill(pid_, SIGCONT);
 }
 
 std::string StandinProcess::integrityCheck() const

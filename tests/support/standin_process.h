@@ -45,6 +45,10 @@ public:
     int stop();
     // SIGKILL: the process ends at once, in the middle of whatever it does.
     void kill();
+    // SIGSTOP: the server stops answering, its port still open (the kernel still takes connections
+    // into the backlog). resume() (SIGCONT) lets it go on; stop() ends a paused one too.
+    void pause();
+    void resume();
     // Starts it again on the same database and spool.
     void start();
 

@@ -19,6 +19,11 @@ namespace {
 
 using versionstest::VersionsOnStandin;
 
+int WriteReservedVer(int record, const QString& ver)
+{
+    return ReservedRecordIo::write(record, QString(), QString(), ver, ReservedRecordIo::kVer).value_or(0);
+}
+
 void Rename(int number, const QString& name)
 {
     TaskListRecord record;
@@ -121,6 +126,30 @@ TEST_F(VersionsOnStandin, SavingTheBaselineAgainAsksAndOnlySaves)
     int count = 0;
     ASSERT_TRUE(CServerCall().GetVersionList(records, count));
     EXPECT_EQ(count, 1);
+}
+
+// The baseline's own copy of the project says that it has a baseline; a baseline that could not be
+// saved leaves a project without one as it was.
+TEST_F(VersionsOnStandin, TheBaselineHoldsItsOwnFlag)
+{
+    const std::string flagInBaseline = "SELECT COUNT(*) FROM version_records r JOIN versions v ON v.id = r.version_id "
+                                       "WHERE v.name = 'Baseline' AND r.number = 100001 AND CAST(r.ver AS TEXT) = 'y'";
+    SaveVersionFlow flow(dravik::openProject());
+    ASSERT_TRUE(flow.Load());
+    ASSERT_TRUE(flow.Save(SaveVersionFlow::kBaseline, {}, {}, {}));
+    EXPECT_EQ(queryNumber(flagInBaseline), 1);
+    EXPECT_TRUE(ReadBaselineFlag());
+
+    // The flow thinks there is none yet, so it creates one, which the server refuses.
+    ASSERT_EQ(WriteReservedVer(kCalendarRecord, QStringLiteral("n")), -406);
+    openProject().setBaselineSaved(false);
+    flow.SetVersions({});
+    prompt.clear();
+    EXPECT_FALSE(flow.Save(SaveVersionFlow::kBaseline, {}, {}, {}));
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().back().startsWith(SaveVersionFlow::kBaselineFailed));
+    EXPECT_FALSE(ReadBaselineFlag());
+    EXPECT_FALSE(openProject().baselineSaved());
 }
 
 TEST_F(VersionsOnStandin, AProjectWithoutVersionsHasNothingToOpen)

@@ -8,8 +8,8 @@
 #include "plan/plan_pictures.h"
 #include "plan/task_name_edit.h"
 #include "plan/task_sheet_exchange.h"
-#include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
+#include "widgets/type_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -541,6 +541,11 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_typedKeys || event->spontaneous())
         return;
+    // Opened by a double click: the keys typed meanwhile are for whichever field has the focus.
+    if (!m_bOpenedByKey) {
+        m_typedKeys->SetTarget(this);
+        return;
+    }
     if (PageAt(m_tabs->currentIndex()) != TaskSheetValues::kGeneral) {
         m_typedKeys->SetTarget(nullptr);
         return;

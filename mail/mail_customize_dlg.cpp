@@ -119,6 +119,9 @@ CMailCustomizeDlg::CMailCustomizeDlg(QWidget* parent)
     enableEditor(false);
     m_subject->setEnabled(false);
     m_macroButton->setEnabled(false);
+    // The button is kept, and kept up to date, but nothing shows it: the macros come from the
+    // editor's menu.
+    m_macroButton->hide();
 }
 
 CMailCustomizeDlg::~CMailCustomizeDlg() = default;

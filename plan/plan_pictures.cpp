@@ -38,6 +38,21 @@ QPixmap Diamond()
     return pixmap;
 }
 
+// A person: a head over the shoulders.
+QPixmap Person(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 0, 128));
+    p.setBrush(QColor(0, 0, 192));
+    const qreal head = size * 0.4;
+    p.drawEllipse(QRectF((size - head) / 2, 0.5, head, head));
+    p.drawChord(QRectF(size * 0.1, size * 0.5, size * 0.8, size), 0, 180 * 16);
+    return pixmap;
+}
+
 } // namespace
 
 const QPixmap& PlanPictures::collapsed()
@@ -55,6 +70,18 @@ const QPixmap& PlanPictures::expanded()
 const QPixmap& PlanPictures::milestone()
 {
     static const QPixmap pixmap = Diamond();
+    return pixmap;
+}
+
+const QPixmap& PlanPictures::owner()
+{
+    static const QPixmap pixmap = Person(12);
+    return pixmap;
+}
+
+const QPixmap& PlanPictures::ownerLegend()
+{
+    static const QPixmap pixmap = Person(16);
     return pixmap;
 }
 

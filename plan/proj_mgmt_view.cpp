@@ -26,6 +26,7 @@
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -193,23 +195,32 @@ void CProjMgmtView::ShowContextMenu(const QPoint& at)
     if (!rowSelected)
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     QMenu menu(this);
+    // The menu names the commands in its own words, which differ from the menu bar's: its items
+    // stand for the frame's commands and follow their enabling.
+    QList<std::pair<QAction*, QAction*>> items;
+    const auto add = [&](int id, const QString& text) {
+        QAction* command = frame->windowCommandAction(id, text);
+        items.append(std::pair(menu.addAction(text, command, &QAction::trigger), command));
+    };
     if (index.column() == CPlanGridModel::kNumber) {
         if (!rowSelected)
             selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        menu.addAction(frame->windowCommandAction(plancmd::kCutTask, QStringLiteral("Cut Task")));
-        menu.addAction(frame->windowCommandAction(plancmd::kCopyTask, QStringLiteral("Copy Task")));
-        menu.addAction(frame->windowCommandAction(plancmd::kPasteTask, QStringLiteral("Paste Task")));
+        add(plancmd::kCutTask, QStringLiteral("Cut Task"));
+        add(plancmd::kCopyTask, QStringLiteral("Copy Task"));
+        add(plancmd::kPasteTask, QStringLiteral("Paste Task"));
         menu.addSeparator();
     }
-    menu.addAction(frame->windowCommandAction(plancmd::kIndent, QStringLiteral("Indent")));
-    menu.addAction(frame->windowCommandAction(plancmd::kOutdent, QStringLiteral("Outdent ")));
+    add(plancmd::kIndent, QStringLiteral("Indent"));
+    add(plancmd::kOutdent, QStringLiteral("Outdent "));
     menu.addSeparator();
-    menu.addAction(frame->windowCommandAction(plancmd::kExpand, QStringLiteral("Expand ")));
-    menu.addAction(frame->windowCommandAction(plancmd::kCollapse, QStringLiteral("Collapse ")));
+    add(plancmd::kExpand, QStringLiteral("Expand "));
+    add(plancmd::kCollapse, QStringLiteral("Collapse "));
     menu.addSeparator();
-    menu.addAction(frame->windowCommandAction(plancmd::kInsertTask, QStringLiteral("Insert Task")));
-    menu.addAction(frame->windowCommandAction(plancmd::kDeleteTask, QStringLiteral("Delete Task")));
+    add(plancmd::kInsertTask, QStringLiteral("Insert Task"));
+    add(plancmd::kDeleteTask, QStringLiteral("Delete Task"));
     frame->UpdateCommandUI();
+    for (const auto& [item, command] : items)
+        item->setEnabled(command->isEnabled());
     menu.exec(m_grid->viewport()->mapToGlobal(at));
 }
 

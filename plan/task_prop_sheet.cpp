@@ -5,10 +5,11 @@
 #include "core/resource_cost.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "plan/plan_pictures.h"
 #include "plan/task_name_edit.h"
 #include "plan/task_sheet_exchange.h"
-#include "plan/type_ahead.h"
 #include "widgets/grid_editor_delegates.h"
+#include "widgets/type_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,6 @@ namespace {
 const QDate kFirstDate(1980, 1, 1);
 const QDate kLastDate(2030, 12, 31);
 const QString kSelectOne = QStringLiteral("Select One");
-const QString kOwnerMark = QStringLiteral("Owner");
 
 QDateEdit* DatePicker(QWidget* parent)
 {
@@ -56,13 +56,20 @@ QTableWidgetItem* ReadOnly(const QString& text)
     return item;
 }
 
+// The owner column shows the owner's mark, no text.
+void SetOwnerCell(QTableWidgetItem* item, bool owner)
+{
+    item->setData(Qt::DecorationRole, owner ? QVariant(PlanPictures::owner()) : QVariant());
+}
+
 // The task's resources as they came, where nothing can be priced or checked: nothing in them can be changed.
 void ShowAsTheyAre(QTableWidget* grid, const std::vector<TaskResourceAssignment>& assignments)
 {
     grid->setRowCount(int(assignments.size()));
     for (int r = 0; r < int(assignments.size()); ++r) {
         const TaskResourceAssignment& a = assignments[size_t(r)];
-        grid->setItem(r, 0, ReadOnly(a.m_bOwner ? kOwnerMark : QString()));
+        grid->setItem(r, 0, ReadOnly(QString()));
+        SetOwnerCell(grid->item(r, 0), a.m_bOwner);
         grid->setItem(r, 1, ReadOnly(a.m_strResourceId));
         grid->setItem(r, 2, ReadOnly(QString::number(a.m_nUnits)));
         grid->setItem(r, 3, ReadOnly(QString::number(a.m_dCost, 'f', 3)));
@@ -313,6 +320,15 @@ QWidget* CTaskPropSheet::BuildResources()
         layout->addWidget(note);
         ShowAsTheyAre(m_resourceGrid, m_values.assignments);
     }
+    // The legend of the owner column's mark.
+    auto* legend = new QHBoxLayout;
+    auto* ownerMark = new QLabel(page);
+    ownerMark->setObjectName(QStringLiteral("ownerLegendIcon"));
+    ownerMark->setPixmap(PlanPictures::ownerLegend());
+    legend->addWidget(ownerMark);
+    legend->addWidget(new QLabel(QStringLiteral("Task Owner"), page));
+    legend->addStretch();
+    layout->addLayout(legend);
     auto* costRow = new QFormLayout;
     m_cost = new QLineEdit(m_values.cost, page);
     m_cost->setReadOnly(true);
@@ -363,7 +379,8 @@ void CTaskPropSheet::ShowResources()
     m_resourceGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const CResourceAssignments::Row& row = rows[size_t(r)];
-        SetCell(m_resourceGrid, r, 0, row.owner ? kOwnerMark : QString(), false);
+        SetCell(m_resourceGrid, r, 0, QString(), false);
+        SetOwnerCell(m_resourceGrid->item(r, 0), row.owner);
         const ResourceRateRecord* rate = m_costs->find(row.id);
         SetCell(m_resourceGrid, r, 1, row.id, true);
         // A resource missing from the list opens the list on "Select One".
@@ -524,6 +541,11 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_typedKeys || event->spontaneous())
         return;
+    // Opened by a double click: the keys typed meanwhile are for whichever field has the focus.
+    if (!m_bOpenedByKey) {
+        m_typedKeys->SetTarget(this);
+        return;
+    }
     if (PageAt(m_tabs->currentIndex()) != TaskSheetValues::kGeneral) {
         m_typedKeys->SetTarget(nullptr);
         return;

@@ -49,7 +49,11 @@ public:
     // Keys typed while the sheet is on its way: when it shows on the General page they go to the
     // name once the sheet has the keyboard, in the order they were typed; otherwise they are dropped.
     // Once the sheet closes, keys are held again for whoever has the keyboard next.
-    void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
+    void TakeTypedKeys(CTypeAhead* keys, bool openedByKey = true)
+    {
+        m_typedKeys = keys;
+        m_bOpenedByKey = openedByKey;
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +87,7 @@ private:
     QWidget* m_pages[4] = {};
     QLineEdit* m_name = nullptr;
     CTypeAhead* m_typedKeys = nullptr;
+    bool m_bOpenedByKey = true;
     QLineEdit* m_duration = nullptr;
     QSpinBox* m_spin = nullptr;
     QComboBox* m_priority = nullptr;

@@ -25,7 +25,7 @@ bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, 
         costs.emplace(*known, tasks, calendar);
     CTaskPropSheet sheet(values, tasks, calendar, costs ? &*costs : nullptr, parent);
     if (typedKeys)
-        sheet.TakeTypedKeys(typedKeys);
+        sheet.TakeTypedKeys(typedKeys, typed.has_value());
     const int result = sheet.exec();
     if (result != QDialog::Accepted)
         return false;

@@ -3,9 +3,9 @@
 #include "plan/plan_grid_model.h"
 #include "core/plan_rights.h"
 #include "plan/task_sheet_opener.h"
-#include "plan/type_ahead.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
+#include "widgets/type_ahead.h"
 
 #include <QKeyEvent>
 
@@ -45,21 +45,18 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
     m_bOpen = true;
     // Names typed at full speed, Return and Down between them (a paste tool, a scanner): the rest of a
     // name comes while the sheet is built, shown and handed the keyboard, and the next row and name
-    // while the sheet closes and the plan takes the change. Keys are held from here until they are
-    // all where they were typed for.
-    CTypeAhead* keys = nullptr;
-    if (typed) {
-        if (m_typedKeys)
-            m_typedKeys->Hold();
-        else
-            m_typedKeys = std::make_unique<CTypeAhead>();
-        keys = m_typedKeys.get();
-    }
+    // while the sheet closes and the plan takes the change. A sheet opened by a double click is typed
+    // into as soon: the keys are held the same way. Keys are held from here until they are all where
+    // they were typed for.
+    if (m_typedKeys)
+        m_typedKeys->Hold();
+    else
+        m_typedKeys = std::make_unique<CTypeAhead>();
+    CTypeAhead* keys = m_typedKeys.get();
     OpenTaskSheet(m_project, m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
     m_bOpen = false;
     // What was typed after the key that closed the sheet is the grid's, which is there already.
-    if (keys)
-        keys->SetTarget(m_grid, CTypeAhead::Ready::kWhenUnblocked);
+    keys->SetTarget(m_grid, CTypeAhead::Ready::kWhenUnblocked);
 }
 
 bool CTaskSheetTrigger::eventFilter(QObject* watched, QEvent* event)

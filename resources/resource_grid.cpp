@@ -11,6 +11,7 @@
 #include "resources/resource_prop_sheet.h"
 #include "resources/resource_rules.h"
 #include "widgets/grid_format.h"
+#include "widgets/type_ahead.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -34,6 +35,8 @@ CResourceGrid::CResourceGrid(COpenProject& project, QWidget* parent)
     m_runSheet = [](CResourcePropSheet& sheet) { return sheet.exec(); };
 }
 
+CResourceGrid::~CResourceGrid() = default;
+
 void CResourceGrid::setResourceModel(ResourceGridModel* model)
 {
     m_model = model;
@@ -56,14 +59,29 @@ void CResourceGrid::EditResource(std::optional<QChar> typed)
     const auto setup = ResourceEditing::OpenSheet(m_model->book(), row, typed);
     if (!setup)
         return;
-    CResourcePropSheet sheet(*setup, session().userRole, column, m_project.projectInfo().start.date(),
-        m_project.projectInfo().end.date(), this);
-    if (m_runSheet(sheet) != QDialog::Accepted)
-        return;
-    const ResourceSheetResult result = sheet.sheetResult();
+    // Ids typed at full speed: the rest of an id comes while the sheet is built, shown and handed the
+    // keyboard, and what follows the key that closes it while the grid takes the change.
+    if (m_typedKeys)
+        m_typedKeys->Hold();
+    else
+        m_typedKeys = std::make_unique<CTypeAhead>();
+    CTypeAhead* keys = m_typedKeys.get();
+    {
+        CResourcePropSheet sheet(*setup, session().userRole, column, m_project.projectInfo().start.date(),
+            m_project.projectInfo().end.date(), this);
+        sheet.TakeTypedKeys(keys);
+        if (m_runSheet(sheet) == QDialog::Accepted)
+            ApplySheet(*setup, sheet.sheetResult());
+    }
+    // What was typed after the key that closed the sheet is the grid's, which is there already.
+    keys->SetTarget(this, CTypeAhead::Ready::kWhenUnblocked);
+}
+
+void CResourceGrid::ApplySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result)
+{
     bool changed = false;
     const int target = m_model->change(
-        [&](ResourceBook& book) { return ResourceEditing::ApplySheet(book, *setup, result, changed); });
+        [&](ResourceBook& book) { return ResourceEditing::ApplySheet(book, setup, result, changed); });
     setCurrentIndex(m_model->index(target, 0));
     if (changed)
         emit modified();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "resources/resource_editing.h"
 #include "widgets/grid_view.h"
 
 #include <QChar>
 #include <QDate>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -14,6 +16,7 @@ namespace dravik {
 
 class COpenProject;
 class CResourcePropSheet;
+class CTypeAhead;
 class ResourceGridModel;
 
 // The resource list's grid. Cells are never edited in place: a double click or a typed key opens
@@ -25,6 +28,7 @@ public:
 
     // The grid of that project's resources: its tasks' owners keep theirs, its dates bound the costs.
     explicit CResourceGrid(COpenProject& project, QWidget* parent = nullptr);
+    ~CResourceGrid() override;
 
     void setResourceModel(ResourceGridModel* model);
     ResourceGridModel* resourceModel() const { return m_model; }
@@ -50,8 +54,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Puts what a confirmed sheet holds into the grid.
+    void ApplySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result);
+
     COpenProject& m_project;
     ResourceGridModel* m_model = nullptr;
+    // The keys typed after the key or double click that opens a sheet, from then until they are all
+    // where they were typed for: the sheet, and after the key that closes it, the grid again.
+    std::unique_ptr<CTypeAhead> m_typedKeys;
 };
 
 } // namespace dravik

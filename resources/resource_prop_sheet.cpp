@@ -3,7 +3,9 @@
 #include "resources/cost_page.h"
 #include "resources/information_page.h"
 #include "shell/dialog_buttons.h"
+#include "widgets/type_ahead.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -68,6 +70,30 @@ CCostPage* CResourcePropSheet::ShowCostPage()
 {
     m_tabs->setCurrentIndex(1);
     return m_cost;
+}
+
+void CResourcePropSheet::setVisible(bool visible)
+{
+    const bool appearing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (!appearing || !m_typedKeys)
+        return;
+    // Showing a dialog gives its focused field the focus as a Tab would, which selects a line's
+    // text: the key that opened the sheet (a new resource's id) would be replaced by the next one typed.
+    if (QLineEdit* id = m_information->idEdit(); focusWidget() == id && m_setup.addMode && !m_setup.texts.id.isEmpty()) {
+        id->deselect();
+        id->end(false);
+    }
+    m_typedKeys->SetTarget(focusWidget() ? focusWidget() : this);
+}
+
+void CResourcePropSheet::done(int result)
+{
+    // The keys typed after the one that closes the sheet are the grid's, which takes them once the
+    // sheet is gone.
+    if (m_typedKeys)
+        m_typedKeys->HoldAsClosing(this);
+    QDialog::done(result);
 }
 
 void CResourcePropSheet::accept()

@@ -11,6 +11,7 @@ namespace dravik {
 
 class CCostPage;
 class CInformationPage;
+class CTypeAhead;
 
 // The modal sheet in which one resource is added or edited: the Information page and the Cost page.
 // OK is refused while the Information page finds a fault; the Cost page is made only when it is
@@ -31,6 +32,12 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
 
     void accept() override;
+    void done(int result) override;
+    void setVisible(bool visible) override;
+
+    // The keys typed after the key or double click that opened the sheet: they reach its focused
+    // field once it has the keyboard, after the typed key the ID starts with.
+    void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
 
 private:
     void OnTabChanged(int index);
@@ -45,6 +52,7 @@ private:
     QWidget* m_costHolder;
     double m_rate = 0.0;
     int m_currentTab = 0;
+    CTypeAhead* m_typedKeys = nullptr;
 };
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #include "risks/risk_log_dlg.h"
 
 #include "core/risk_record.h"
+#include "risks/risk_log_header.h"
 #include "risks/risk_log_page.h"
 #include "shell/dialog_buttons.h"
 #include "shell/save_file_dialog.h"
@@ -52,6 +53,8 @@ CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("1001"));
     m_grid->setColumnCount(6);
+    // "Details" heads the four detail columns as one.
+    m_grid->setHorizontalHeader(new CRiskLogHeader(2, 5, m_grid));
     m_grid->setHorizontalHeaderLabels({ QStringLiteral("Date Of Occurrence"), QStringLiteral("Changes"),
         QStringLiteral("Details"), QString(), QString(), QString() });
     QFont headerFont = m_grid->horizontalHeader()->font();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/account/admin_account.h"
+#include "standin/admin_as_member.h"
 #include "standin/demo_project.h"
 #include "standin/options.h"
 #include "standin/server.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         standin::Server server(config);
         if (options->demo)
             standin::createDemoProject(config);
+        standin::enrolAdminAs(config);
         server.bind(options->host, options->port);
         std::printf("listening on %s:%u\n", options->host.c_str(), static_cast<unsigned>(server.port()));
         std::fflush(stdout);

@@ -243,7 +243,7 @@ QMenu* CTaskListView::BuildContextMenu()
             if (command.id == tlcmd::kModifyTaskStatus)
                 modifyEnabled = command.enabled();
     modify->setEnabled(modifyEnabled);
-    QAction* reminder = menu->addAction(QStringLiteral("Set &Reminder..."), this, &CTaskListView::OnSetReminder);
+    QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);
     reminder->setEnabled(MaySetSelectedReminder());
     return menu;
 }

@@ -108,14 +108,30 @@ bool ProjectCreationCommit::Run(const QString& projectId, const QString& configP
     return true;
 }
 
+void AddCalendarTexts(CodePageCheck& check, const QString& calendarText)
+{
+    check.add(QStringLiteral("Calendar"), calendarText);
+}
+
+QString ProjectCreationCommit::Stored(const QString& projectId) const
+{
+    if (!m_created)
+        return QString();
+    QStringList parts;
+    if (m_templates)
+        parts << QStringLiteral("its report template");
+    if (m_interface)
+        parts << QStringLiteral("its interface configuration");
+    parts << QStringLiteral("%1 of its %2 reserved records").arg(m_placeholders).arg(kReservedRecords);
+    const QString last = parts.takeLast();
+    return QStringLiteral("the project \"%1\" with ").arg(projectId)
+        + (parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+}
+
 bool CommitCalendar(const QString& projectId, const QString& calendarText)
 {
     if (projectId.isEmpty())
         return true;
-    CodePageCheck check;
-    check.add(QStringLiteral("Calendar"), calendarText);
-    if (!check.confirm())
-        return false;
     const auto result = writeRecord(projectId, kCalendarRecord, calendarText);
     if (!result)
         return false;
@@ -130,25 +146,27 @@ CResourceRecord ManagerResource(const NewManager& m)
         QString::asprintf("%.3f /d", m.costPerDay), m.eMail, true, false };
 }
 
-bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers)
+void ManagersCommit::AddTexts(CodePageCheck& check, const QList<NewManager>& managers)
 {
-    if (managers.isEmpty() || projectId.isEmpty())
-        return true;
-    CodePageCheck check;
     for (const NewManager& m : managers) {
         const QString where = QStringLiteral("Project Manager \"%1\", ").arg(m.userId);
         check.add(where + QStringLiteral("User ID"), m.userId);
         check.add(where + QStringLiteral("Name"), m.name);
         check.add(where + QStringLiteral("E-mail"), m.eMail);
     }
-    if (!check.confirm())
-        return false;
+}
+
+bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers)
+{
+    if (managers.isEmpty() || projectId.isEmpty())
+        return true;
     QString errors;
     const bool made = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
         for (const NewManager& m : managers) {
             if (m.userId.isEmpty() || m_accepted.contains(m.userId, Qt::CaseInsensitive))
                 continue;
-            const int result = c.AddUser(projectId, session().userId, session().password, m.name, m.userId,
+            // The account gets no real name: the name stays the resource's, in the resource record.
+            const int result = c.AddUser(projectId, session().userId, session().password, QString(), m.userId,
                 kProjectManagerType, m.eMail, MakeInitialPassword());
             if (result == kServerOk) {
                 m_accepted << m.userId;
@@ -175,16 +193,18 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     return true;
 }
 
+void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows)
+{
+    // The names as the records carry them; the time stamps play no part in them.
+    for (const TaskListRecord& r : BuildTaskRecords(rows, QDateTime()))
+        check.add(QStringLiteral("Task %1, Task Name").arg(r.taskNumber), r.name);
+}
+
 bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     if (projectId.isEmpty() || rows.isEmpty())
         return true;
     QList<TaskListRecord> records = BuildTaskRecords(rows, now);
-    CodePageCheck check;
-    for (const TaskListRecord& r : records)
-        check.add(QStringLiteral("Task %1, Task Name").arg(r.taskNumber), r.name);
-    if (!check.confirm())
-        return false;
     int result = 0;
     CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);
     if (result != kServerOk)
@@ -196,22 +216,24 @@ const QString RisksCommit::kCannotStoreRisk = QStringLiteral(
     "The risk database could not be added.\nRisk %1, '%2': %3\nRemove the risk, add it again without that text "
     "and click Finish again.");
 
-bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
+bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info) const
 {
     // An imported risk can hold what the risk database's readers take for its separators or tags;
     // it is named, and nothing is sent.
-    if (!m_risksWritten)
+    if (!m_risksWritten) {
         if (const auto bad = RiskDatabaseFault(risks)) {
             const CRiskRecord& risk = risks[bad->index];
             information(kCannotStoreRisk.arg(risk.id).arg(risk.name, bad->fault.message()));
             return false;
         }
-    CodePageCheck check;
-    if (!m_risksWritten)
         AddRiskTexts(check, risks);
+    }
     AddProjectInfoTexts(check, info);
-    if (!check.confirm())
-        return false;
+    return true;
+}
+
+bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
+{
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
         QList<CRiskRecord> fresh = risks;
         for (CRiskRecord& r : fresh) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/code_page_check.h"
 #include "core/project_info_text.h"
 #include "core/resource_text.h"
 #include "core/risk_text.h"
@@ -17,7 +18,9 @@ namespace dravik::wizard {
 
 // Each page's share of creating a project on the server. Every commit acts on the new project's id,
 // not on the project the user is logged in to, and remembers what the server has accepted, so that a
-// Finish repeated after a failure sends nothing twice.
+// Finish repeated after a failure sends nothing twice. The texts each commit sends are named to a
+// CodePageCheck by its Add...Texts function beforehand: the wizard asks about all of them at once,
+// before anything is sent, and keeps the check while the commits run.
 
 // The project, its templates, its interface configuration and its ten reserved records.
 class ProjectCreationCommit {
@@ -27,6 +30,8 @@ public:
     bool Run(const QString& projectId, const QString& configPath);
     bool created() const { return m_created; }
     int placeholdersAccepted() const { return m_placeholders; }
+    // The project and what of it the server holds, as the user is told; empty before it is created.
+    QString Stored(const QString& projectId) const;
 
 private:
     bool m_created = false;
@@ -35,9 +40,8 @@ private:
     int m_placeholders = 0;
 };
 
-// Writes a calendar text into the calendar record; false when no server object can be made, or when
-// the text holds characters the server's code page lacks and the user went back to edit. Each commit
-// below asks the same way before it sends.
+// Writes a calendar text into the calendar record; false when no server object can be made.
+void AddCalendarTexts(CodePageCheck& check, const QString& calendarText);
 bool CommitCalendar(const QString& projectId, const QString& calendarText);
 
 // A project manager listed on the resources page.
@@ -52,9 +56,9 @@ CResourceRecord ManagerResource(const NewManager& manager);
 
 class ManagersCommit {
 public:
+    static void AddTexts(CodePageCheck& check, const QList<NewManager>& managers);
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
-    // the project's resources. Refusals are shown together; false without a server object or when
-    // the user went back from the code-page question.
+    // the project's resources. Refusals are shown together; false without a server object.
     bool Run(const QString& projectId, const QList<NewManager>& managers);
     const QStringList& accepted() const { return m_accepted; }
 
@@ -64,7 +68,7 @@ private:
 };
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
-// False when a task name holds characters the server's code page lacks and the user went back.
+void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows);
 bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 // The risk database and the project information.
@@ -72,10 +76,12 @@ class RisksCommit {
 public:
     static const QString kCannotStoreRisk; // %1: the risk's id, %2: its name, %3: what it holds
 
-    // False when no server object can be made, a risk holds what the risk database can't carry (it is
-    // named), or the user went back from the code-page question; the caller keeps its risks until
-    // this succeeds.
+    // False (after naming it) when a risk holds what the risk database can't carry; else the texts
+    // that Run sends go into check.
+    bool Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info) const;
+    // False when no server object can be made; the caller keeps its risks until this succeeds.
     bool Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info);
+    bool risksWritten() const { return m_risksWritten; }
 
 private:
     bool m_risksWritten = false;

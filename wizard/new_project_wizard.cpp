@@ -5,6 +5,8 @@
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
+#include "core/server_call.h"
+#include "core/server_error.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
@@ -28,6 +30,17 @@ CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget
     AddPage(&m_resources);
     AddPage(&m_tasks);
     AddPage(&m_risks);
+    flow().onRemoveStored = [this] {
+        CServerCall call;
+        call.m_bQuiet = true;
+        int result = 0;
+        if (call.DeleteProject(m_info.projectId(), result))
+            return true;
+        showMessage(QStringLiteral("The project could not be removed from the server.\n")
+                + CServerError::message(result),
+            PromptIcon::Information);
+        return false;
+    };
 }
 
 void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs)

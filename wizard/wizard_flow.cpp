@@ -1,5 +1,8 @@
 #include "wizard/wizard_flow.h"
 
+#include "core/code_page_check.h"
+#include "core/prompt.h"
+
 namespace dravik::wizard {
 
 void WizardFlow::AddPage(WizardPageLogic* page)
@@ -104,9 +107,59 @@ bool WizardFlow::Next()
     return true;
 }
 
+const QString WizardFlow::kPartlyStored = QStringLiteral(
+    "The project could not be created completely. The server now holds:\n%1\n\nClick Finish to complete "
+    "the project or to remove it from the server.");
+const QString WizardFlow::kCompleteOrRemove = QStringLiteral(
+    "The project was created only in part. The server holds:\n%1\n\nClick 'Yes' to complete the project, "
+    "'No' to remove it from the server, or 'Cancel' to leave it as it is.");
+const QString WizardFlow::kRemoved = QStringLiteral("The project has been removed from the server.");
+
+namespace {
+
+QString Listed(const QStringList& things)
+{
+    return QStringLiteral("- ") + things.join(QStringLiteral("\n- "));
+}
+
+} // namespace
+
+QStringList WizardFlow::StoredOnServer() const
+{
+    QStringList stored;
+    for (const Page& p : m_pages)
+        stored += p.page->StoredOnServer();
+    return stored;
+}
+
 bool WizardFlow::Finish(const std::function<void(int)>& step)
 {
     if (m_active >= 0 && !m_pages[m_active].page->OnKillActive())
+        return false;
+    // What an earlier Finish left on the server is completed or removed, never silently added to.
+    if (const QStringList stored = StoredOnServer(); !stored.isEmpty()) {
+        const PromptAnswer answer = prompt().message(QString(), kCompleteOrRemove.arg(Listed(stored)),
+            PromptButtons::YesNoCancel, PromptIcon::Question, PromptAnswer::Yes);
+        if (answer == PromptAnswer::Cancel)
+            return false;
+        if (answer == PromptAnswer::No) {
+            if (!onRemoveStored || !onRemoveStored())
+                return false;
+            for (Page& p : m_pages) {
+                p.committed = false;
+                p.page->OnWizardReset();
+            }
+            showMessage(kRemoved, PromptIcon::Information);
+            return false;
+        }
+    }
+    // Every page is checked and every text asked about before the first server call; the check
+    // lives while the commits send what it let through.
+    CodePageCheck texts;
+    for (const Page& p : m_pages)
+        if (p.created && !p.committed && !p.page->OnWizardCheck(texts))
+            return false;
+    if (!texts.confirm())
         return false;
     for (int i = 0; i < m_pages.size(); ++i) {
         if (step)
@@ -114,8 +167,11 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
         Page& p = m_pages[i];
         if (!p.created || p.committed)
             continue;
-        if (!p.page->OnWizardFinish())
+        if (!p.page->OnWizardFinish()) {
+            if (const QStringList stored = StoredOnServer(); !stored.isEmpty())
+                showMessage(kPartlyStored.arg(Listed(stored)), PromptIcon::Information);
             return false;
+        }
         p.committed = true;
     }
     return true;

@@ -2,8 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
+
+namespace dravik {
+class CodePageCheck;
+}
 
 namespace dravik::wizard {
 
@@ -20,13 +26,27 @@ public:
     // 0: the neighbour in the list; -1: stay; anything else: the dialog id of the page to show.
     virtual int OnWizardBack() { return 0; }
     virtual int OnWizardNext() { return 0; }
+    // Before Finish sends anything: the texts the page's commit will send go into check, which asks
+    // about all pages' texts at once; false (after telling the user) stops Finish with nothing sent.
+    virtual bool OnWizardCheck(CodePageCheck& check)
+    {
+        Q_UNUSED(check);
+        return true;
+    }
     // The page's commit; false stops Finish.
     virtual bool OnWizardFinish() { return true; }
+    // What the page's commits have stored on the server so far, one entry for each thing, as the
+    // user is told it.
+    virtual QStringList StoredOnServer() const { return {}; }
+    // What was stored has been removed from the server: the next Finish starts afresh.
+    virtual void OnWizardReset() { }
 };
 
 // The wizard host without its window: the ordered pages, which one shows, the state of the buttons,
-// and Back, Next, Finish and Cancel. Pages that committed are remembered, so a Finish after a failed
-// one resumes where it stopped instead of sending what the server already has.
+// and Back, Next, Finish and Cancel. Finish checks every page first and asks once about the texts
+// the server cannot keep, so that nothing is created unless the user goes on. Pages that committed
+// are remembered: after a Finish that stopped part-way the user is told what the server holds, and
+// the next Finish completes it or removes it, as the user chooses.
 class WizardFlow {
 public:
     struct Buttons {
@@ -52,6 +72,8 @@ public:
     // Runs the commits of the created pages not committed yet, in order; step(index) is told before
     // each page (created or not). True when every page is committed.
     bool Finish(const std::function<void(int index)>& step = {});
+    // What the pages' commits have stored so far, in page order.
+    QStringList StoredOnServer() const;
     // True when every created page allows it.
     bool Cancel();
 
@@ -66,6 +88,12 @@ public:
 
     // Tells the window which page to show; it is called after the flow made it the active one.
     std::function<void(int index)> onShowPage;
+    // Removes from the server what a Finish that stopped part-way left there; false when it stays.
+    std::function<bool()> onRemoveStored;
+
+    static const QString kPartlyStored; // %1: what the server holds, one line each
+    static const QString kCompleteOrRemove; // %1: the same
+    static const QString kRemoved;
 
 private:
     struct Page {

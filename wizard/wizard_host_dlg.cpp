@@ -131,7 +131,10 @@ void CWizardHostDlg::OnNext()
 
 void CWizardHostDlg::OnFinish()
 {
-    CProgressDlg progress;
+    // The wizard waits under it: a window of the wizard's own, in front of it and holding it, so that
+    // a window manager keeps it above the wizard.
+    CProgressDlg progress(this);
+    progress.setWindowModality(Qt::WindowModal);
     progress.setWindowTitle(QStringLiteral("Creating project"));
     progress.m_strCaption = QStringLiteral("Please wait while the new project is being created");
     progress.setRange(1, 6);

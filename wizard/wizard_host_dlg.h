@@ -56,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    WizardFlow& flow() { return m_flow; }
 
 private:
     void SyncButtons();

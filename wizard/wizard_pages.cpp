@@ -165,16 +165,39 @@ int CProjectInfoPage::OnWizardNext()
     return 0;
 }
 
+bool CProjectInfoPage::OnWizardCheck(CodePageCheck&)
+{
+    if (m_commit.created())
+        return true;
+    if (const QString problem = ProjectIdProblem(m_id->text(), m_existing, true); !problem.isEmpty())
+        return Refuse(problem);
+    return true;
+}
+
 bool CProjectInfoPage::OnWizardFinish()
 {
     WaitCursor wait;
     if (!m_commit.created()) {
-        if (const QString problem = ProjectIdProblem(m_id->text(), m_existing, true); !problem.isEmpty())
-            return Refuse(problem);
         m_projectId = NormalizedProjectId(m_id->text());
         m_id->setText(m_projectId);
     }
-    return m_commit.Run(m_projectId, session().appDir + UIConfigFileName());
+    const bool done = m_commit.Run(m_projectId, session().appDir + UIConfigFileName());
+    // Once the project exists its id is settled: everything still to be sent goes to it.
+    m_id->setReadOnly(m_commit.created());
+    return done;
+}
+
+QStringList CProjectInfoPage::StoredOnServer() const
+{
+    const QString stored = m_commit.Stored(m_projectId);
+    return stored.isEmpty() ? QStringList() : QStringList{ stored };
+}
+
+void CProjectInfoPage::OnWizardReset()
+{
+    m_commit = ProjectCreationCommit();
+    m_projectId.clear();
+    m_id->setReadOnly(false);
 }
 
 CProjectInfo CProjectInfoPage::info() const
@@ -297,12 +320,31 @@ void CProjectSchedulePage::OnCalendarChanged()
         m_holidays->addItems(HolidayPreview(t->text));
 }
 
+const CalendarTemplate* CProjectSchedulePage::Chosen() const
+{
+    if (m_calendars->currentIndex() < 0 || m_calendars->currentText() == kNone)
+        return nullptr;
+    return FindCalendarTemplate(m_entries, m_calendars->currentText());
+}
+
+bool CProjectSchedulePage::OnWizardCheck(CodePageCheck& check)
+{
+    if (const CalendarTemplate* t = Chosen(); t && !m_committed)
+        AddCalendarTexts(check, t->text);
+    return true;
+}
+
+QStringList CProjectSchedulePage::StoredOnServer() const
+{
+    if (!m_committed || !Chosen())
+        return {};
+    return { QStringLiteral("its calendar") };
+}
+
 bool CProjectSchedulePage::OnWizardFinish()
 {
-    if (m_committed || m_calendars->currentIndex() < 0 || m_calendars->currentText() == kNone)
-        return true;
-    const CalendarTemplate* t = FindCalendarTemplate(m_entries, m_calendars->currentText());
-    if (!t)
+    const CalendarTemplate* t = Chosen();
+    if (m_committed || !t)
         return true;
     if (!CommitCalendar(m_info.projectId(), t->text))
         return false;
@@ -412,6 +454,19 @@ void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personM
     m_budget->setValue(budget);
 }
 
+bool CProjectResourcesPage::OnWizardCheck(CodePageCheck& check)
+{
+    ManagersCommit::AddTexts(check, m_managers);
+    return true;
+}
+
+QStringList CProjectResourcesPage::StoredOnServer() const
+{
+    if (m_commit.accepted().isEmpty())
+        return {};
+    return { QStringLiteral("the project managers' accounts %1").arg(m_commit.accepted().join(QStringLiteral(", "))) };
+}
+
 bool CProjectResourcesPage::OnWizardFinish()
 {
     return m_commit.Run(m_info.projectId(), m_managers);
@@ -479,6 +534,20 @@ void CProjectTasksPage::OnTemplateChanged()
         new QTreeWidgetItem(
             m_list, { r.id, r.name, r.status, r.duration, FormatDate(r.start, 1), FormatDate(r.end, 1) });
     m_count->setText(QString::number(m_rows.size()));
+}
+
+bool CProjectTasksPage::OnWizardCheck(CodePageCheck& check)
+{
+    if (!m_committed)
+        AddTaskTemplateTexts(check, m_rows);
+    return true;
+}
+
+QStringList CProjectTasksPage::StoredOnServer() const
+{
+    if (!m_committed || m_rows.isEmpty())
+        return {};
+    return { QStringLiteral("the template's %1 tasks").arg(m_rows.size()) };
 }
 
 bool CProjectTasksPage::OnWizardFinish()
@@ -565,7 +634,7 @@ bool CWizardRisksPage::OnQueryCancel()
     return true;
 }
 
-bool CWizardRisksPage::OnWizardFinish()
+CProjectInfo CWizardRisksPage::Info() const
 {
     CProjectInfo info = m_info.info();
     info.maxTeamSize = m_resources.maxTeam();
@@ -574,7 +643,24 @@ bool CWizardRisksPage::OnWizardFinish()
     info.budget = m_resources.budget();
     info.start = m_schedule.start();
     info.end = m_schedule.end();
-    return m_commit.Run(m_info.projectId(), m_risks, info);
+    return info;
+}
+
+bool CWizardRisksPage::OnWizardCheck(CodePageCheck& check)
+{
+    return m_commit.Check(check, m_risks, Info());
+}
+
+QStringList CWizardRisksPage::StoredOnServer() const
+{
+    if (!m_commit.risksWritten() || m_risks.isEmpty())
+        return {};
+    return { QStringLiteral("its risk database") };
+}
+
+bool CWizardRisksPage::OnWizardFinish()
+{
+    return m_commit.Run(m_info.projectId(), m_risks, Info());
 }
 
 } // namespace dravik::wizard

@@ -58,12 +58,16 @@ public:
     CProjectInfoPage();
     bool OnCreatePage() override;
     int OnWizardNext() override;
+    bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
+    QStringList StoredOnServer() const override;
+    void OnWizardReset() override;
 
     QString projectId() const { return m_projectId; }
     // The descriptive fields as the project information stores them.
     CProjectInfo info() const;
     QLineEdit* idBox() const { return m_id; }
+    QLineEdit* nameBox() const { return m_name; }
     void setExistingIds(const QStringList& ids) { m_existing = ids; }
     const ProjectCreationCommit& commit() const { return m_commit; }
 
@@ -88,7 +92,10 @@ class CProjectSchedulePage : public CNewProjectPage {
 public:
     explicit CProjectSchedulePage(const CProjectInfoPage& info);
     bool OnCreatePage() override;
+    bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
+    QStringList StoredOnServer() const override;
+    void OnWizardReset() override { m_committed = false; }
 
     QDateTime start() const { return m_start; }
     QDateTime end() const { return m_end; }
@@ -101,6 +108,8 @@ public:
 private:
     void OnCalendarChanged();
     void Show();
+    // The calendar chosen to be stored; null for none.
+    const CalendarTemplate* Chosen() const;
     const CProjectInfoPage& m_info;
     QList<CalendarTemplate> m_entries;
     QDateTime m_start;
@@ -118,7 +127,10 @@ class CProjectResourcesPage : public CNewProjectPage {
     Q_OBJECT
 public:
     CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs);
+    bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
+    QStringList StoredOnServer() const override;
+    void OnWizardReset() override { m_commit = ManagersCommit(); }
 
     // Adds a manager unless one with that id (any case) is listed.
     bool AddManager(const NewManager& manager);
@@ -150,7 +162,10 @@ class CProjectTasksPage : public CNewProjectPage {
 public:
     CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule);
     bool OnCreatePage() override;
+    bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
+    QStringList StoredOnServer() const override;
+    void OnWizardReset() override { m_committed = false; }
 
     QComboBox* templateBox() const { return m_templates; }
     const QList<TaskPreviewRow>& rows() const { return m_rows; }
@@ -172,7 +187,10 @@ class CWizardRisksPage : public CNewProjectPage {
 public:
     CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
         const CProjectResourcesPage& resources, const WizardDialogs& dialogs);
+    bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
+    QStringList StoredOnServer() const override;
+    void OnWizardReset() override { m_commit = RisksCommit(); }
     bool OnQueryCancel() override;
 
     void AddRisk(CRiskRecord risk);
@@ -182,6 +200,8 @@ public:
 
 private:
     void Renumber();
+    // The project information the page stores with the risks.
+    CProjectInfo Info() const;
     const CProjectInfoPage& m_info;
     const CProjectSchedulePage& m_schedule;
     const CProjectResourcesPage& m_resources;

@@ -366,8 +366,13 @@ const StorePath kPaths[] = {
         QStringLiteral("Link \"") + kTyped + QStringLiteral("\": ") },
     { "WizardManagers",
         [](apptest::Program&, const testsupport::TempDir&) {
-            wizard::ManagersCommit().Run(session().project,
-                { wizard::NewManager{ QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } });
+            // As the wizard's Finish does: the texts are asked about before anything is sent.
+            const QList<wizard::NewManager> managers{ wizard::NewManager{
+                QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } };
+            CodePageCheck check;
+            wizard::ManagersCommit::AddTexts(check, managers);
+            if (check.confirm())
+                wizard::ManagersCommit().Run(session().project, managers);
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
         [](apptest::Program&, const testsupport::TempDir&) { return Users() + u'|' + ReservedText(kResourceRecord); },
@@ -377,7 +382,10 @@ const StorePath kPaths[] = {
             CProjectInfo info;
             info.id = session().project;
             info.name = kTyped;
-            wizard::RisksCommit().Run(session().project, {}, info);
+            wizard::RisksCommit commit;
+            CodePageCheck check;
+            if (commit.Check(check, {}, info) && check.confirm())
+                commit.Run(session().project, {}, info);
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
         QStringLiteral("Project Details, Name: ") },
@@ -386,7 +394,10 @@ const StorePath kPaths[] = {
             GetProjectInfo();
             const CRiskRecord risk{ 1, QStringLiteral("Strike"), QStringLiteral("Others"), QStringLiteral("Low"),
                 QStringLiteral("High"), QStringLiteral("Call\n") + kTyped };
-            wizard::RisksCommit().Run(session().project, { risk }, g_projectInfo);
+            wizard::RisksCommit commit;
+            CodePageCheck check;
+            if (commit.Check(check, { risk }, g_projectInfo) && check.confirm())
+                commit.Run(session().project, { risk }, g_projectInfo);
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },

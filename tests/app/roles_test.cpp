@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
         EXPECT_TRUE(frame.commandAction(id)->isEnabled()) << frame.commandAction(id)->text().toStdString();
     for (int id : role.disabled)
         EXPECT_FALSE(frame.commandAction(id)->isEnabled()) << frame.commandAction(id)->text().toStdString();
+
+    // Every window the role offers opens: the account is answered as a member of that type has it
+    // answered, its own mail option included (Mailing Options reads it first).
+    if (std::find(role.enabled.begin(), role.enabled.end(), cmd::kMailingOptions) != role.enabled.end()) {
+        int option = -1;
+        int mailResult = 0;
+        EXPECT_TRUE(dravik::CServerCall().GetOptMail(option, mailResult)) << mailResult;
+        EXPECT_TRUE(dravik::CServerCall().SetOptMail(option < 0 ? 0 : option, mailResult)) << mailResult;
+    }
 
     int result = 0;
     EXPECT_EQ(dravik::CServerCall().AddUser(QStringLiteral("newbie"), QStringLiteral("New Member"), 3,

@@ -31,6 +31,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -43,6 +45,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,70 @@ TEST_F(ResourceWidgets, ATypedKeyOnAnEmptyRowStartsANewResource)
     grid.EditResource();
     EXPECT_EQ(caption, QStringLiteral("Resource - pl"));
     EXPECT_EQ(id, QStringLiteral("pl"));
+}
+
+// Queues a key for window as the window system does with a key typed, pressed and released: a
+// letter or a digit as itself, '\x1b' as Escape.
+void QueueKey(QWindow* window, QChar ch)
+{
+    const bool escape = ch == QChar(0x1b);
+    const int key = escape ? int(Qt::Key_Escape) : int(ch.toUpper().unicode());
+    const QString text = escape ? QString() : QString(ch);
+    const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, type, key, shift, text);
+}
+
+// An id typed into an empty row opens "Add New Resource" with the first key, and every key after it
+// reaches the sheet's ID behind it, whether all of them are queued before the first is read or they
+// come one every 40 ms while the sheet is built, shown and handed the keyboard. The window system
+// sends each key to the window that has the keyboard when it is typed.
+TEST_F(ResourceWidgets, AnIdTypedIntoAnEmptyRowReachesTheNewSheetWhole)
+{
+    const QString typed = QStringLiteral("Crane7\x1b"); // Escape closes the sheet
+    for (const int interval : { 0, 40 }) {
+        SCOPED_TRACE(interval);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setCurrentIndex(model.index(5, 0));
+        QStringList ids;
+        QString caption;
+        grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+            caption = sheet.windowTitle();
+            const int answer = sheet.exec();
+            ids << sheet.informationPage()->idEdit()->text();
+            return answer;
+        };
+        int next = 0;
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            if (next < typed.size())
+                QueueKey(QGuiApplication::focusWindow(), typed[next++]);
+        });
+        if (interval == 0) {
+            while (next < typed.size())
+                QueueKey(QGuiApplication::focusWindow(), typed[next++]);
+        } else {
+            typing.start(interval);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (ids.isEmpty() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        typing.stop();
+        if (auto* sheet = qobject_cast<CResourcePropSheet*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the sheet is still open, its ID "
+                          << sheet->informationPage()->idEdit()->text().toStdString();
+            sheet->reject();
+            continue;
+        }
+        EXPECT_EQ(caption, QStringLiteral("Add New Resource"));
+        EXPECT_EQ(ids, QStringList{ QStringLiteral("Crane7") });
+        grid.hide();
+    }
 }
 
 TEST_F(ResourceWidgets, AConfirmedSheetWritesTheRowAndItsPeriods)

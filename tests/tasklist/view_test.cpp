@@ -142,7 +142,7 @@ TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
         return on;
     };
     EXPECT_EQ(enabled(0), QStringList({ "Task &Details" })); // another user's task
-    EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set &Reminder..." })); // the user's own
+    EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set Remin&der..." })); // the user's own
     EXPECT_TRUE(view->MayModifySelectedTaskStatus());
     dravik::session().userRole = dravik::Session::kAdministrator;
     EXPECT_EQ(enabled(1), QStringList({ "Task &Details" }));

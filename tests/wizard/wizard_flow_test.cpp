@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/code_page_check.h"
+#include "core/prompt.h"
+#include "tests/support/scripted_prompt.h"
 #include "wizard/project_id_rules.h"
 #include "wizard/wizard_flow.h"
 
@@ -26,12 +29,23 @@ struct ScriptedPage : WizardPageLogic {
         return finishes.empty() ? true : (finishes.erase(finishes.begin()), false);
     }
     bool OnQueryCancel() override { return allowCancel; }
+    bool OnWizardCheck(CodePageCheck& check) override
+    {
+        check.add(QStringLiteral("Page %1").arg(id), text);
+        return checks;
+    }
+    QStringList StoredOnServer() const override { return commits > resets ? stored : QStringList(); }
+    void OnWizardReset() override { resets = commits; }
     int id;
     int next = 0;
     int back = 0;
     int commits = 0;
+    int resets = 0;
     std::vector<int> finishes; // one false per entry
     bool allowCancel = true;
+    QString text; // what the page's commit sends
+    bool checks = true;
+    QStringList stored; // what the server holds once the page committed
 };
 
 struct Wizard {
@@ -105,6 +119,95 @@ TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
     EXPECT_EQ(w.page(0).commits, 1) << "a committed page is not sent again";
     EXPECT_EQ(w.page(1).commits, 2);
     EXPECT_EQ(w.page(2).commits, 1);
+}
+
+// Every page's texts are checked before the first page commits, and asked about in one question;
+// going back (the default) sends nothing, nor does a page that refuses what it holds.
+TEST(WizardFlow, TheTextsOfEveryPageAreAskedAboutOnceBeforeAnythingIsSent)
+{
+    Wizard w(3);
+    w.flow.Next();
+    w.flow.Next();
+    w.page(0).text = QStringLiteral("Ann \u0141");
+    w.page(2).text = QStringLiteral("Risk \u2603");
+    testsupport::ScriptedPrompt answers;
+    PromptScope scope(answers);
+
+    answers.answer(PromptAnswer::No);
+    EXPECT_FALSE(w.flow.Finish());
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
+    EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Page 320: \u0141\nPage 322: \u2603")))
+        << answers.texts()[0].toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.page(i).commits, 0);
+
+    answers.clear();
+    w.page(1).checks = false;
+    EXPECT_FALSE(w.flow.Finish());
+    EXPECT_TRUE(answers.messages().empty()) << "a page that refuses stops Finish before the question";
+    EXPECT_EQ(w.page(0).commits, 0);
+
+    w.page(1).checks = true;
+    answers.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(w.flow.Finish());
+    EXPECT_EQ(answers.messages().size(), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.page(i).commits, 1);
+}
+
+struct PartCase {
+    const char* name;
+    PromptAnswer answer; // to the question at the next Finish
+    bool completes;
+    int removals;
+    std::vector<int> commits; // per page, after the next Finish and one more
+};
+
+// A Finish that stops part-way says what the server holds; the next one asks whether to complete
+// the project (it resumes where it stopped) or to remove it (everything is sent afresh after that).
+TEST(WizardFlow, AFinishStoppedPartWayIsToldAndTheNextCompletesOrRemovesIt)
+{
+    const PartCase cases[] = {
+        { "complete", PromptAnswer::Yes, true, 0, { 1, 2, 1 } },
+        { "remove", PromptAnswer::No, false, 1, { 2, 2, 1 } },
+        { "leave", PromptAnswer::Cancel, false, 0, { 1, 2, 1 } },
+    };
+    const QString kListed = QStringLiteral("- the project \"rocket\"\n- its calendar");
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wizard w(3);
+        w.flow.Next();
+        w.flow.Next();
+        w.page(0).stored = { QStringLiteral("the project \"rocket\""), QStringLiteral("its calendar") };
+        w.page(1).finishes = { 0 };
+        int removals = 0;
+        w.flow.onRemoveStored = [&removals] { return ++removals, true; };
+        testsupport::ScriptedPrompt answers;
+        PromptScope scope(answers);
+
+        EXPECT_FALSE(w.flow.Finish());
+        ASSERT_EQ(answers.texts().size(), 1u);
+        EXPECT_EQ(answers.texts()[0], WizardFlow::kPartlyStored.arg(kListed));
+
+        answers.clear();
+        answers.answer(c.answer);
+        EXPECT_EQ(w.flow.Finish(), c.completes);
+        ASSERT_GE(answers.messages().size(), 1u);
+        EXPECT_EQ(answers.texts()[0], WizardFlow::kCompleteOrRemove.arg(kListed));
+        EXPECT_EQ(answers.messages()[0].defaultAnswer, PromptAnswer::Yes) << "removing is never the default";
+        EXPECT_EQ(removals, c.removals);
+        EXPECT_EQ(w.flow.StoredOnServer().isEmpty(), c.removals > 0);
+
+        // After a removal nothing is asked: the project is made again from the first page.
+        answers.clear();
+        answers.answer(PromptAnswer::Yes);
+        w.flow.Finish();
+        std::vector<int> commits;
+        for (int i = 0; i < 3; ++i)
+            commits.push_back(w.page(i).commits);
+        EXPECT_EQ(commits, c.commits);
+    }
 }
 
 TEST(WizardFlow, CancelAsksEveryCreatedPage)

@@ -9,15 +9,25 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
+#include "core/code_page_check.h"
 #include "core/reserved_record_io.h"
 #include "core/server_call.h"
 #include "core/session.h"
 #include "core/tagged_text.h"
+#include "platform/registry/registry.h"
+#include "serverapi/wire/dispids.h"
+#include "serverapi/wire/result_codes.h"
+#include "shell/progress_dlg.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/fake_dispatch_class.h"
 #include "tests/support/scoped_locale.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
@@ -136,6 +146,27 @@ protected:
             QStringLiteral("High"), QStringLiteral("Cross-train") });
     }
 
+    // The projects the server lists by their ids (a deleted one starts with '*').
+    QStringList projects()
+    {
+        QList<ProjectDetailsRecord> records;
+        int count = 0;
+        CServerCall().ListProjects(records, count);
+        QStringList ids;
+        for (const ProjectDetailsRecord& r : records)
+            ids << r.projectId;
+        return ids;
+    }
+
+    int reservedRecords()
+    {
+        int reserved = 0;
+        for (int number = 100001; number <= 100010; ++number)
+            if (recordDetails(QStringLiteral("rocket"), number))
+                ++reserved;
+        return reserved;
+    }
+
     std::optional<ReservedTexts> record(int number)
     {
         const QString previous = session().project;
@@ -201,10 +232,19 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
     int result = 0;
     ASSERT_TRUE(CServerCall().CheckUICfg(0, config, result));
     EXPECT_EQ(config.bytes.substr(4, 5), "Menus");
+
+    // The manager's account is made with no real name: the name is the resource's.
+    QList<UserRecord> users;
+    int count = 0;
+    ASSERT_TRUE(CServerCall().ListUsers(users, count));
+    const auto pm1 = std::find_if(users.cbegin(), users.cend(), [](const UserRecord& u) { return u.userId == "pm1"; });
+    ASSERT_NE(pm1, users.cend());
+    EXPECT_EQ(pm1->realName, QString());
+    EXPECT_EQ(pm1->eMail, QStringLiteral("pat@x.org"));
 }
 
 // A risk the risk database's readers would cut short (an imported one: the add dialog refuses it as
-// typed) is named at Finish and nothing of the risks is stored; without it Finish goes on.
+// typed) is named at Finish and nothing is stored; without it Finish goes on.
 TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
 {
     CNewProjectWizardDlg w(dialogs);
@@ -217,9 +257,7 @@ TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
     EXPECT_TRUE(answers.texts().last().startsWith(
         QStringLiteral("The risk database could not be added.\nRisk 3, 'Flood<ENDRISK': The ")))
         << answers.texts().last().toStdString();
-    const auto refused = record(100005);
-    ASSERT_TRUE(refused);
-    EXPECT_FALSE(refused->rep.contains(QStringLiteral("<RISK>")));
+    EXPECT_FALSE(projects().contains(QStringLiteral("rocket"))) << "it is named before anything is created";
 
     w.risksPage().RemoveRisk(2);
     w.OnFinish();
@@ -228,6 +266,183 @@ TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
     ASSERT_TRUE(risks);
     EXPECT_TRUE(risks->rep.startsWith(QStringLiteral("<RISK_DB>\n<RISK>\n<1,Late parts,")));
     EXPECT_FALSE(risks->rep.contains(QStringLiteral("Flood")));
+}
+
+// Texts the server cannot keep on every page: asked about once, before the first server call.
+TEST_F(WizardStandinTest, TextsTheServerCannotKeepAreAskedAboutOnceBeforeAnythingIsCreated)
+{
+    CNewProjectWizardDlg w(dialogs);
+    fillAndWalk(w);
+    w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake house"));
+    w.resourcesPage().AddManager({ QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x.org") });
+    w.risksPage().AddRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
+        QStringLiteral("High"), QStringLiteral("Shovels") });
+
+    answers.answer(PromptAnswer::No);
+    w.OnFinish();
+    EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
+    for (const char* place : { "Project Details, Name: ", "Project Manager \"pm2\", Name: ", "Risk 3 \"" })
+        EXPECT_TRUE(answers.texts()[0].contains(QString::fromUtf8(place))) << place << answers.texts()[0].toStdString();
+    EXPECT_FALSE(projects().contains(QStringLiteral("rocket"), Qt::CaseInsensitive));
+    EXPECT_FALSE(w.infoPage().idBox()->isReadOnly());
+
+    answers.clear();
+    answers.answer(PromptAnswer::Yes);
+    w.OnFinish();
+    EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
+    EXPECT_EQ(std::count_if(answers.messages().cbegin(), answers.messages().cend(),
+                  [](const auto& m) { return m.caption == CodePageCheck::kCaption; }),
+        1);
+    EXPECT_EQ(reservedRecords(), 10);
+    const auto info = record(100004);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->rep.contains(QStringLiteral("?ake house"))) << info->rep.toStdString();
+    const auto risks = record(100005);
+    ASSERT_TRUE(risks);
+    EXPECT_TRUE(risks->rep.contains(QStringLiteral("<3,?nieg,"))) << risks->rep.toStdString();
+    const auto resources = record(100002);
+    ASSERT_TRUE(resources);
+    EXPECT_TRUE(resources->rep.contains(QStringLiteral("<h,pm2,?ucja,"))) << resources->rep.toStdString();
+}
+
+// The module as installed, but the server refuses the seventh placeholder record once, after the
+// project, its template and its configuration were made.
+class RefusingOnePlaceholder {
+public:
+    RefusingOnePlaceholder()
+    {
+        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
+        com::CLSID fake;
+        fake.data1 = 0x0FA4E1F1u;
+        fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x02 };
+        m_class = std::make_unique<testsupport::FakeDispatchClass>(kProgId, fake, m_counts,
+            [this](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
+                com::Variant* result) {
+                if (flags == com::DISPATCH_METHOD && member == ombrix::dispid::ombrix7::kSubmitReport
+                    && ++m_submitted == 7) {
+                    if (result)
+                        *result = com::Variant(std::int32_t(-1));
+                    return com::S_OK;
+                }
+                com::ComPtr<com::IDispatch>& real = m_objects[object];
+                if (!real) {
+                    void* made = nullptr;
+                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
+                        return com::E_FAIL;
+                    real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
+                }
+                return real->Invoke(member, flags, args, result);
+            });
+    }
+    ~RefusingOnePlaceholder()
+    {
+        m_class.reset();
+        m_objects.clear();
+        registry::Registry::setString(registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
+    }
+
+private:
+    static constexpr const char* kProgId = "Velmora.Ombrix";
+    com::CLSID m_real;
+    int m_submitted = 0;
+    std::map<int, com::ComPtr<com::IDispatch>> m_objects;
+    testsupport::FakeDispatchClass::Counts m_counts;
+    std::unique_ptr<testsupport::FakeDispatchClass> m_class;
+};
+
+struct PartlyCase {
+    const char* name;
+    PromptAnswer answer;
+    bool finished;
+    int reserved;
+    bool listed;
+};
+
+// A Finish the server stops part-way says what exists; the ID is settled from then on; the next
+// Finish completes the project or removes it, as the user chooses.
+TEST_F(WizardStandinTest, AFinishStoppedPartWaySaysWhatExistsAndTheNextCompletesOrRemovesIt)
+{
+    const PartlyCase cases[] = {
+        { "complete", PromptAnswer::Yes, true, 10, true },
+        { "remove", PromptAnswer::No, false, 0, false },
+    };
+    for (const PartlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("Rocket") + QLatin1String(c.name).left(3);
+        CNewProjectWizardDlg w(dialogs);
+        fillAndWalk(w);
+        w.infoPage().idBox()->setText(id);
+        answers.clear();
+        {
+            RefusingOnePlaceholder server;
+            w.OnFinish();
+        }
+        EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_EQ(answers.texts().last(),
+            WizardFlow::kPartlyStored.arg(QStringLiteral("- the project \"%1\" with its report template, its interface "
+                                                         "configuration and 6 of its 10 reserved records")
+                                              .arg(id.toLower())));
+        EXPECT_TRUE(w.infoPage().idBox()->isReadOnly());
+
+        answers.clear();
+        answers.answer(c.answer);
+        w.OnFinish();
+        EXPECT_EQ(w.result() == CWizardHostDlg::kFinished, c.finished);
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("The project was created only in part.")));
+        EXPECT_EQ(projects().contains(id.toLower()), c.listed) << projects().join(' ').toStdString();
+        EXPECT_EQ(w.infoPage().idBox()->isReadOnly(), c.finished);
+        if (c.finished) {
+            int reserved = 0;
+            for (int number = 100001; number <= 100010; ++number)
+                if (recordDetails(id.toLower(), number))
+                    ++reserved;
+            EXPECT_EQ(reserved, c.reserved);
+            EXPECT_EQ(projects().filter(id.toLower()).size(), 1) << "one project, not a second";
+        }
+    }
+}
+
+// Finish's progress window belongs to the wizard and holds it, so that a window manager keeps it
+// in front of the wizard; it is seen while the first message of the commits shows.
+class ProgressWatchingPrompt final : public Prompt {
+public:
+    using Prompt::message;
+    PromptAnswer message(const QString&, const QString& text, PromptButtons, PromptIcon, PromptAnswer answer) override
+    {
+        texts << text;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<CProgressDlg*>(w); progress && progress->isVisible())
+                seen.append({ progress->parentWidget(), progress->windowModality(),
+                    progress->windowHandle() ? progress->windowHandle()->transientParent() : nullptr });
+        return answer;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    struct Seen {
+        QWidget* parent;
+        Qt::WindowModality modality;
+        QWindow* transientFor;
+    };
+    QList<Seen> seen;
+    QStringList texts;
+};
+
+TEST_F(WizardStandinTest, TheProgressWindowStandsInFrontOfTheWizard)
+{
+    CNewProjectWizardDlg w(dialogs);
+    fillAndWalk(w);
+    ProgressWatchingPrompt watching;
+    PromptScope watch(watching);
+    w.OnFinish();
+    EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
+    ASSERT_FALSE(watching.seen.isEmpty()) << watching.texts.join('|').toStdString();
+    EXPECT_EQ(watching.seen[0].parent, &w);
+    EXPECT_EQ(watching.seen[0].modality, Qt::WindowModal);
+    EXPECT_EQ(watching.seen[0].transientFor, w.windowHandle());
 }
 
 TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)

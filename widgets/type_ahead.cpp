@@ -1,4 +1,4 @@
-#include "plan/type_ahead.h"
+#include "widgets/type_ahead.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

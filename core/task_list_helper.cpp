@@ -19,6 +19,20 @@ int TaskNumberOf(const TaskListRecord& record)
     return TaggedText::toInt(record.taskNumber);
 }
 
+// Every load of a plan meets its duplicates again; a record queued by an earlier load stays queued
+// once, so the save deletes it once.
+void QueueOnce(QList<int>& queue, const QList<int>& reportNumbers)
+{
+    if (reportNumbers.isEmpty())
+        return;
+    QSet<int> queued(queue.cbegin(), queue.cend());
+    for (int reportNo : reportNumbers)
+        if (!queued.contains(reportNo)) {
+            queued.insert(reportNo);
+            queue.append(reportNo);
+        }
+}
+
 } // namespace
 
 void CTaskListHelper::InitTaskRecord(CTaskRecord& task, int number)
@@ -212,9 +226,11 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     }
     if (survivors.isEmpty())
         return false;
+    QList<int> dropped;
     for (size_t i = 0; i < records.size(); ++i)
         if (!survives[i])
-            deletedReports.append(records[i].reportNo);
+            dropped.append(records[i].reportNo);
+    QueueOnce(deletedReports, dropped);
     unique = std::move(survivors);
     return true;
 }
@@ -239,7 +255,7 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
     records.resize(kept);
     if (kept == 0)
         return false;
-    deletedReports.append(dropped);
+    QueueOnce(deletedReports, dropped);
     return true;
 }
 

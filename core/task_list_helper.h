@@ -51,7 +51,8 @@ public:
     static bool IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index, char level);
     // Keeps the first record of each positive task number, copied into unique in their order; the
     // report numbers of all other records go to deletedReports (the session's list) so the next save
-    // deletes them on the server. False, with nothing queued, when no record survives.
+    // deletes them on the server; a number already queued is not queued again. False, with nothing
+    // queued, when no record survives.
     static bool RemoveDuplicateTaskRecords(
         std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports);
     // The same in place: the survivors stay in records, in their order, and the others leave it (all

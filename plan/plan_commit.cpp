@@ -628,7 +628,9 @@ void CPlanCommit::DeleteQueuedRecords()
         TaskListRecord record;
         int result = 0;
         const bool read = CServerCall().RecordDetails(reportNo, record, result);
-        if (!CServerCall().DeleteReport(reportNo, result)) {
+        // A record deleted already (by another session, or by a save that queued it twice) is what
+        // the deletion wants, not a failure.
+        if (!CServerCall().DeleteReport(reportNo, result) && result != ombrix::kDeletedRecord) {
             m_log->Note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
             continue;
         }

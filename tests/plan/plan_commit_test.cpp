@@ -207,6 +207,30 @@ TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
     EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
+TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
+{
+    CTaskRecord t = Task(1, "Plan", 100011);
+    Seed(t);
+    g_taskList.Append(t);
+    Seed(Task(2, "Gone elsewhere", 100012));
+    server.deleted.insert(100012);
+    openProject().deletedReports() = { 100012 };
+
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.callsOf("DeleteReport"), ElementsAre("DeleteReport 100012"));
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    // Any other refusal still keeps it queued and is told.
+    Seed(Task(3, "Kept", 100013));
+    openProject().deletedReports() = { 100013 };
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "DeleteReport" ? std::optional<int>(-3) : std::nullopt;
+    };
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
+}
+
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");

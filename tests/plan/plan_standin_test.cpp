@@ -312,4 +312,31 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
+
+// A second record of task 1, as a damaged project holds one: the plan drops it and queues it for
+// deletion, however often the plan loads (an administrator's login loads it twice).
+TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailure)
+{
+    const int duplicate = submitTask(QStringLiteral("Demo"), QStringLiteral("Copy of task 1"));
+    ASSERT_EQ(recordDetails(QStringLiteral("Demo"), duplicate)->taskNumber, "1");
+    Load();
+    Load();
+    EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
+    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    int result = 0;
+    EXPECT_FALSE(recordDetails(QStringLiteral("Demo"), duplicate, &result));
+    EXPECT_EQ(result, -319);
+
+    // Another session deleted the next one before this plan's save got to it.
+    const int another = submitTask(QStringLiteral("Demo"), QStringLiteral("Another copy of task 1"));
+    Load();
+    ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
+    ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
+    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/tagged_text.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
@@ -257,6 +258,13 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
         return false;
     QueueOnce(deletedReports, dropped);
     return true;
+}
+
+std::size_t CTaskListHelper::RecordPrint(const TaskListRecord& r)
+{
+    const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
+        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd);
+    return print != 0 ? print : 1;
 }
 
 bool CTaskListHelper::HasChildTaskByRow(int row) const

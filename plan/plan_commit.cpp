@@ -129,8 +129,8 @@ int BitsAgainst(TaskListRecord& p, const TaskListRecord& s)
 }
 
 // The bits whose calls replace what another session may have saved; a reminder is the user's own.
-constexpr int kOverwritingBits = CPlanCommit::kRecordChanged | CPlanCommit::kOwnerChanged
-    | CPlanCommit::kReviewerChanged;
+constexpr int kOverwritingBits
+    = CPlanCommit::kRecordChanged | CPlanCommit::kOwnerChanged | CPlanCommit::kReviewerChanged;
 
 // At most this many tasks are named in the question; the rest are counted.
 constexpr int kNamedTasks = 15;
@@ -348,17 +348,17 @@ void CPlanCommit::SettleChangesElsewhere()
         const TaskListRecord& server = *FindServerRecord(task.m_nReportNo);
         names += QStringLiteral("%1, saved by %2").arg(Describe(task), server.savedBy);
         if (server.secondTime > 0)
-            names += QStringLiteral(" on %1")
-                         .arg(c.toString(FromRecordTime(server.secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+            names += QStringLiteral(" on %1").arg(
+                c.toString(FromRecordTime(server.secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
         names += QLatin1Char('\n');
     }
     if (changed.size() > kNamedTasks)
         names += QStringLiteral("and %1 more\n").arg(changed.size() - kNamedTasks);
-    const QString question = QStringLiteral(
-        "Since this plan was loaded, these tasks were saved on the server by another session:\n\n%1\n"
-        "Do you want to write your version over theirs?\n\n"
-        "Yes writes your version. No keeps the server's version and loads it into your plan.")
-                                 .arg(names);
+    const QString question
+        = QStringLiteral("Since this plan was loaded, these tasks were saved on the server by another session:\n\n%1\n"
+                         "Do you want to write your version over theirs?\n\n"
+                         "Yes writes your version. No keeps the server's version and loads it into your plan.")
+              .arg(names);
     // Overwriting someone else's work is the answer that loses data, so it is never the default.
     if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
         == PromptAnswer::Yes)
@@ -392,8 +392,7 @@ void CPlanCommit::TakeServerVersion(qsizetype pos, const TaskListRecord& server)
         ownerAssigned = ownerAssigned || a.m_bOwner;
     }
     if (!kept.m_strOwner.isEmpty() && !ownerAssigned)
-        kept.m_assignments.insert(
-            kept.m_assignments.begin(), TaskResourceAssignment{ kept.m_strOwner, 1, 0.0, true });
+        kept.m_assignments.insert(kept.m_assignments.begin(), TaskResourceAssignment{ kept.m_strOwner, 1, 0.0, true });
     *edit = std::move(kept);
 }
 

@@ -257,8 +257,8 @@ TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo
         EXPECT_EQ(Commit(), Outcome::Saved);
         ASSERT_EQ(prompt.messages().size(), 1u);
         EXPECT_EQ(prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
-        EXPECT_THAT(prompt.messages()[0].text.toStdString(),
-            HasSubstr("Task 1 \"Plan\", saved by zoe on 14 Nov 2023 22:23\n"));
+        EXPECT_THAT(
+            prompt.messages()[0].text.toStdString(), HasSubstr("Task 1 \"Plan\", saved by zoe on 14 Nov 2023 22:23\n"));
         EXPECT_THAT(prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // The calls and their order are those of any save; only the kept task is left out.
         if (writeMine) {

@@ -312,7 +312,6 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
-
 // A second record of task 1, as a damaged project holds one: the plan drops it and queues it for
 // deletion, however often the plan loads (an administrator's login loads it twice).
 TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailure)
@@ -352,8 +351,8 @@ protected:
     void SetUp() override
     {
         PlanOnStandin::SetUp();
-        addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager,
-            QStringLiteral("zoe-pw"));
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
         admin = { adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
         zoe = { QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
         Leave(admin); // loaded already

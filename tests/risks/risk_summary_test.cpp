@@ -194,7 +194,8 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
     changes.oldEnd = changes.newEnd = Day(3, 31);
     EXPECT_EQ(RisksOccurredSummary::date(zero), QString());
     const QString summary = RisksOccurredSummary::text(changes);
-    EXPECT_TRUE(summary.contains(QStringLiteral("changed from '' to 'Wednesday, 04 Mar 2026'"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("changed from '' to 'Wednesday, 04 Mar 2026'")))
+        << summary.toStdString();
 
     RiskLogEvent e = Event();
     e.oldStart = zero;

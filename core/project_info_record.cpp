@@ -46,10 +46,12 @@ void GetProjectInfo()
     if (!texts || !ProjectInfoText::hasHeader(texts->rep)) {
         g_projectInfo = texts ? ProjectInfoText::headerlessDefaults(project) : ProjectInfoText::unreadDefaults(project);
         g_projectInfo.status = status;
-        if (planDated) {
-            g_projectInfo.start = planStart;
-            g_projectInfo.end = planEnd;
-        }
+        // Defaults are dated: an undated plan gives the project ten days from now, never an unset
+        // start and end that a save would store as 0.
+        if (!planDated)
+            GetProjectSpan(planStart, planEnd, PlannedSpan());
+        g_projectInfo.start = planStart;
+        g_projectInfo.end = planEnd;
     } else {
         ProjectInfoText::parse(texts->rep, project, g_projectInfo);
         if (planDated)

@@ -39,6 +39,14 @@ std::optional<QString> take(QString& remaining, const char* tag)
     return value;
 }
 
+// A stored 0 (or less) is an unset date, which the format writes as 0: it must not come back as
+// 1 January 1970 and then stay the project's start once its tasks have dates.
+QDateTime DateOf(const QString& seconds)
+{
+    const QDateTime time = TaggedText::fromSeconds(seconds);
+    return time.toSecsSinceEpoch() > 0 ? time : QDateTime();
+}
+
 void takeText(QString& remaining, const char* tag, QString& field)
 {
     if (auto value = take(remaining, tag))
@@ -127,9 +135,9 @@ bool ProjectInfoText::parse(const QString& text, const QString& project, CProjec
     if (auto v = take(remaining, "BUDGET"))
         info.budget = TaggedText::toDouble(*v);
     if (auto v = take(remaining, "START"))
-        info.start = TaggedText::fromSeconds(*v);
+        info.start = DateOf(*v);
     if (auto v = take(remaining, "END"))
-        info.end = TaggedText::fromSeconds(*v);
+        info.end = DateOf(*v);
     takeText(remaining, "DEFECTPROJ", info.defectProject);
     return true;
 }

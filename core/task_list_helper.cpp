@@ -3,6 +3,7 @@
 #include "core/tagged_text.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
@@ -17,6 +18,20 @@ namespace {
 int TaskNumberOf(const TaskListRecord& record)
 {
     return TaggedText::toInt(record.taskNumber);
+}
+
+// Every load of a plan meets its duplicates again; a record queued by an earlier load stays queued
+// once, so the save deletes it once.
+void QueueOnce(QList<int>& queue, const QList<int>& reportNumbers)
+{
+    if (reportNumbers.isEmpty())
+        return;
+    QSet<int> queued(queue.cbegin(), queue.cend());
+    for (int reportNo : reportNumbers)
+        if (!queued.contains(reportNo)) {
+            queued.insert(reportNo);
+            queue.append(reportNo);
+        }
 }
 
 } // namespace
@@ -212,9 +227,11 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     }
     if (survivors.isEmpty())
         return false;
+    QList<int> dropped;
     for (size_t i = 0; i < records.size(); ++i)
         if (!survives[i])
-            deletedReports.append(records[i].reportNo);
+            dropped.append(records[i].reportNo);
+    QueueOnce(deletedReports, dropped);
     unique = std::move(survivors);
     return true;
 }
@@ -239,8 +256,15 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
     records.resize(kept);
     if (kept == 0)
         return false;
-    deletedReports.append(dropped);
+    QueueOnce(deletedReports, dropped);
     return true;
+}
+
+std::size_t CTaskListHelper::RecordPrint(const TaskListRecord& r)
+{
+    const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
+        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd);
+    return print != 0 ? print : 1;
 }
 
 bool CTaskListHelper::HasChildTaskByRow(int row) const

@@ -51,12 +51,17 @@ public:
     static bool IsNextRecordDeeper(std::span<const TaskListRecord> records, qsizetype index, char level);
     // Keeps the first record of each positive task number, copied into unique in their order; the
     // report numbers of all other records go to deletedReports (the session's list) so the next save
-    // deletes them on the server. False, with nothing queued, when no record survives.
+    // deletes them on the server; a number already queued is not queued again. False, with nothing
+    // queued, when no record survives.
     static bool RemoveDuplicateTaskRecords(
         std::span<const TaskListRecord> records, QList<TaskListRecord>& unique, QList<int>& deletedReports);
     // The same in place: the survivors stay in records, in their order, and the others leave it (all
     // of them when none survives).
     static bool RemoveDuplicateTaskRecords(QList<TaskListRecord>& records, QList<int>& deletedReports);
+    // A fingerprint of the fields a plan save writes into a record, as the server keeps them: equal
+    // prints mean that no save changed them in between. Never 0. The flag byte is left out: the
+    // plan never reads it and always writes it the same.
+    static std::size_t RecordPrint(const TaskListRecord& record);
 
     bool HasChildTaskByRow(int row) const;
     // 1 when the task after position pos lies deeper than the task at pos, else 0.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace dravik {
@@ -73,7 +74,10 @@ struct CTaskRecord {
     int m_nRow = 0; // plan-grid row; equals the task number after loading
     bool m_bHasAttachments = false;
     bool m_bCollapsed = false; // the plan grid hides its sub-tasks; never sent to the server
-    QString m_strLastSaver;
+    QString m_strLastSaver; // with m_tServerDate2, who saved the server's record last and when
+    // The fields of the server's record that a plan save writes, as this plan last loaded or wrote
+    // them (CTaskListHelper::RecordPrint), to tell another session's save from its own; 0 unknown.
+    std::size_t m_nServerPrint = 0;
     // In the order of the assignment text's lines.
     std::vector<TaskResourceAssignment> m_assignments;
 

@@ -16,7 +16,9 @@
 #include "core/plan_rights.h"
 #include "plan/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
+#include "shell/plan_loader.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -88,6 +90,51 @@ QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
     return ids;
 }
 
+// The print of a packed record once the server has it: texts as the wire carries them.
+std::size_t StoredPrint(TaskListRecord r)
+{
+    for (QString* text : { &r.taskNumber, &r.name, &r.summary, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer })
+        *text = storedForm(*text);
+    return CTaskListHelper::RecordPrint(r);
+}
+
+// The change bits of a packed record P against its server record S. P takes the server's status
+// and review status first: the plan never changes them.
+int BitsAgainst(TaskListRecord& p, const TaskListRecord& s)
+{
+    p.status = s.status;
+    p.reviewStatus = s.reviewStatus;
+
+    int bits = 0;
+    if (!SameText(p.name, s.name) || !SameText(p.taskNumber, s.taskNumber) || !SameText(p.summary, s.summary)
+        || !SameText(p.cost, s.cost) || p.milestone != s.milestone || p.priority != s.priority
+        || p.outlineLevel != s.outlineLevel || p.flags != s.flags || !SameText(p.plannedDuration, s.plannedDuration)
+        || p.plannedStart != s.plannedStart || p.plannedEnd != s.plannedEnd)
+        bits |= CPlanCommit::kRecordChanged;
+
+    const int slot = ReminderSlotOf(session().userRole);
+    if (slot >= 0 && s.reminderTimes[slot] != p.reminderTimes[4])
+        bits |= CPlanCommit::kReminderChanged;
+
+    if (!SameText(p.owner, s.owner)) {
+        bits |= CPlanCommit::kOwnerChanged;
+        if (p.owner.isEmpty())
+            bits |= CPlanCommit::kRecordChanged;
+    } else if (s.firstTime < p.firstTime) {
+        bits |= CPlanCommit::kRecordChanged;
+    }
+    if (!SameText(p.reviewer, s.reviewer))
+        bits |= CPlanCommit::kReviewerChanged;
+    return bits;
+}
+
+// The bits whose calls replace what another session may have saved; a reminder is the user's own.
+constexpr int kOverwritingBits
+    = CPlanCommit::kRecordChanged | CPlanCommit::kOwnerChanged | CPlanCommit::kReviewerChanged;
+
+// At most this many tasks are named in the question; the rest are counted.
+constexpr int kNamedTasks = 15;
+
 // Once a task's calls all went through, the server holds what the task holds: that becomes the
 // value as loaded, so a later edit (a change back included) is told apart from an untouched value.
 void RefreshLoadedValues(CTaskRecord& task)
@@ -139,6 +186,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
     if (!ReadServerPlan())
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
+    SettleChangesElsewhere();
 
     CommitFailureLog log;
     m_log = &log;
@@ -187,6 +235,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
 
     m_serverRecords.clear();
     m_serverIndex.clear();
+    m_keptServerVersion.clear();
     m_failures = log.Failures();
     if (!log.IsEmpty()) {
         showMessage(log.Summary(), PromptIcon::Warning);
@@ -244,6 +293,107 @@ bool CPlanCommit::ReadServerPlan()
         records.clear();
     SetServerRecords(std::move(records));
     return true;
+}
+
+bool CPlanCommit::ChangedElsewhere(const CTaskRecord& task, const TaskListRecord& server) const
+{
+    if (server.savedBy == task.m_strLastSaver
+        && server.secondTime == CTaskRecordPacker::RecordTime(task.m_tServerDate2))
+        return false;
+    // Saved since. After a save by this plan itself (whose save time only the server knows), or by a
+    // session that left every field a save writes as it was (a status, a note, the flag byte), the
+    // fields are still as this plan last had them.
+    if (task.m_nServerPrint != 0)
+        return CTaskListHelper::RecordPrint(server) != task.m_nServerPrint;
+    // Made by this plan in another form than a rewrite's: only its saver says whose it is.
+    return server.savedBy.compare(task.m_strLastSaver, Qt::CaseInsensitive) != 0;
+}
+
+TaskListRecord CPlanCommit::PackForRewrite(const CTaskRecord& task) const
+{
+    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
+    // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
+    // changed it since, and neither an assignment nor a rewrite of the record may undo that.
+    if (const TaskListRecord* stored = FindServerRecord(packed.reportNo)) {
+        if (task.m_strOwner == task.m_strLoadedOwner)
+            packed.owner = stored->owner;
+        if (task.m_strReviewer == task.m_strLoadedReviewer)
+            packed.reviewer = stored->reviewer;
+    }
+    return packed;
+}
+
+void CPlanCommit::SettleChangesElsewhere()
+{
+    m_keptServerVersion.clear();
+    QList<qsizetype> changed;
+    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
+        const CTaskRecord& task = m_list.At(pos);
+        if (IsNewTask(task))
+            continue;
+        const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
+        if (!server || !ChangedElsewhere(task, *server))
+            continue;
+        TaskListRecord packed = PackForRewrite(task);
+        if (BitsAgainst(packed, *server) & kOverwritingBits)
+            changed.append(pos);
+    }
+    if (changed.isEmpty())
+        return;
+
+    const QLocale c = QLocale::c();
+    QString names;
+    for (qsizetype i = 0; i < changed.size() && i < kNamedTasks; ++i) {
+        const CTaskRecord& task = m_list.At(changed.at(i));
+        const TaskListRecord& server = *FindServerRecord(task.m_nReportNo);
+        names += QStringLiteral("%1, saved by %2").arg(Describe(task), server.savedBy);
+        if (server.secondTime > 0)
+            names += QStringLiteral(" on %1").arg(
+                c.toString(FromRecordTime(server.secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+        names += QLatin1Char('\n');
+    }
+    if (changed.size() > kNamedTasks)
+        names += QStringLiteral("and %1 more\n").arg(changed.size() - kNamedTasks);
+    const QString question
+        = QStringLiteral("Since this plan was loaded, these tasks were saved on the server by another session:\n\n%1\n"
+                         "Do you want to write your version over theirs?\n\n"
+                         "Yes writes your version. No keeps the server's version and loads it into your plan.")
+              .arg(names);
+    // Overwriting someone else's work is the answer that loses data, so it is never the default.
+    if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
+        == PromptAnswer::Yes)
+        return;
+    for (qsizetype pos : changed) {
+        const int reportNo = m_list.At(pos).m_nReportNo;
+        TakeServerVersion(pos, *FindServerRecord(reportNo));
+        m_keptServerVersion.insert(reportNo);
+    }
+}
+
+void CPlanCommit::TakeServerVersion(qsizetype pos, const TaskListRecord& server)
+{
+    const CTaskList::TaskEdit edit = m_list.Edit(pos);
+    CTaskRecord kept = PlanLoader::taskFromRecord(server, session().userRole);
+    // Where the task stands in this plan stays as it is: its place, its outline, its links and its
+    // resources, whose owner flag follows the server's owner as a load sets it.
+    kept.m_nTaskNo = edit->m_nTaskNo;
+    kept.m_nRow = edit->m_nRow;
+    kept.m_nLevel = edit->m_nLevel;
+    kept.m_bSummary = edit->m_bSummary;
+    kept.m_bCollapsed = edit->m_bCollapsed;
+    kept.m_bServerFlag = edit->m_bServerFlag;
+    kept.m_preds = edit->m_preds;
+    if (kept.m_bSummary)
+        kept.m_strOwner.clear();
+    kept.m_assignments = edit->m_assignments;
+    bool ownerAssigned = false;
+    for (TaskResourceAssignment& a : kept.m_assignments) {
+        a.m_bOwner = a.m_strResourceId == kept.m_strOwner;
+        ownerAssigned = ownerAssigned || a.m_bOwner;
+    }
+    if (!kept.m_strOwner.isEmpty() && !ownerAssigned)
+        kept.m_assignments.insert(kept.m_assignments.begin(), TaskResourceAssignment{ kept.m_strOwner, 1, 0.0, true });
+    *edit = std::move(kept);
 }
 
 void CPlanCommit::ComputeTotals(int& newTaskCount)
@@ -388,6 +538,8 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
         if (IsNewTask(task)) {
             if (!task.m_strName.isEmpty() && SubmitNewTask(task))
                 RefreshLoadedValues(task);
+        } else if (m_keptServerVersion.contains(task.m_nReportNo)) {
+            // The user kept the server's version: it is the task now, and nothing goes over it.
         } else if (UploadChangedTask(task)) {
             RefreshLoadedValues(task);
         }
@@ -402,18 +554,16 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
 
 bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 {
-    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
-    // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
-    // changed it since, and neither an assignment nor a rewrite of the record may undo that.
+    TaskListRecord packed = PackForRewrite(task);
     const bool ownerEdited = task.m_strOwner != task.m_strLoadedOwner;
     const bool reviewerEdited = task.m_strReviewer != task.m_strLoadedReviewer;
-    if (const TaskListRecord* stored = FindServerRecord(packed.reportNo)) {
-        if (!ownerEdited)
-            packed.owner = stored->owner;
-        if (!reviewerEdited)
-            packed.reviewer = stored->reviewer;
-    }
     const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
+    // Once a call went through, the record holds the packed fields: the next save then tells its own
+    // write from another session's.
+    const auto wrote = [&] {
+        task.m_strLastSaver = session().userId;
+        task.m_nServerPrint = StoredPrint(packed);
+    };
 
     if (bits & kRecordChanged) {
         CServerCall call;
@@ -435,18 +585,25 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
                 return false;
             }
         }
+        wrote();
     }
-    if ((bits & kOwnerChanged) && ownerEdited && !task.m_strOwner.isEmpty() && !AssignOwnerAndReviewer(task, 1))
-        return false;
-    if ((bits & kReviewerChanged) && reviewerEdited && !task.m_strReviewer.isEmpty()
-        && !AssignOwnerAndReviewer(task, 2))
-        return false;
+    if ((bits & kOwnerChanged) && ownerEdited && !task.m_strOwner.isEmpty()) {
+        if (!AssignOwnerAndReviewer(task, 1))
+            return false;
+        wrote();
+    }
+    if ((bits & kReviewerChanged) && reviewerEdited && !task.m_strReviewer.isEmpty()) {
+        if (!AssignOwnerAndReviewer(task, 2))
+            return false;
+        wrote();
+    }
     if (bits & kReminderChanged) {
         int result = 0;
         if (!CServerCall().SetReminder(task.m_nReportNo, CTaskRecordPacker::RecordTime(task.m_tReminder), result)) {
             m_log->Note(QStringLiteral("%1: the reminder could not be set").arg(Describe(task)), result);
             return false;
         }
+        wrote();
     }
     return true;
 }
@@ -462,6 +619,9 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
         return false;
     }
     task.m_nReportNo = reportNo;
+    // Made by this plan, in a form a rewrite does not use: the next save rewrites it anyway.
+    task.m_strLastSaver = session().userId;
+    task.m_nServerPrint = 0;
 
     int result = 0;
     if (!CServerCall().SetActivityPlan(
@@ -522,29 +682,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     const TaskListRecord* s = FindServerRecord(p.reportNo);
     if (!s)
         return kNoServerRecord;
-    p.status = s->status;
-    p.reviewStatus = s->reviewStatus;
-
-    int bits = 0;
-    if (!SameText(p.name, s->name) || !SameText(p.taskNumber, s->taskNumber) || !SameText(p.summary, s->summary)
-        || !SameText(p.cost, s->cost) || p.milestone != s->milestone || p.priority != s->priority
-        || p.outlineLevel != s->outlineLevel || p.flags != s->flags || !SameText(p.plannedDuration, s->plannedDuration)
-        || p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)
-        bits |= kRecordChanged;
-
-    const int slot = ReminderSlotOf(session().userRole);
-    if (slot >= 0 && s->reminderTimes[slot] != p.reminderTimes[4])
-        bits |= kReminderChanged;
-
-    if (!SameText(p.owner, s->owner)) {
-        bits |= kOwnerChanged;
-        if (p.owner.isEmpty())
-            bits |= kRecordChanged;
-    } else if (s->firstTime < p.firstTime) {
-        bits |= kRecordChanged;
-    }
-    if (!SameText(p.reviewer, s->reviewer))
-        bits |= kReviewerChanged;
+    const int bits = BitsAgainst(p, *s);
 
     if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;
@@ -628,7 +766,9 @@ void CPlanCommit::DeleteQueuedRecords()
         TaskListRecord record;
         int result = 0;
         const bool read = CServerCall().RecordDetails(reportNo, record, result);
-        if (!CServerCall().DeleteReport(reportNo, result)) {
+        // A record deleted already (by another session, or by a save that queued it twice) is what
+        // the deletion wants, not a failure.
+        if (!CServerCall().DeleteReport(reportNo, result) && result != ombrix::kDeletedRecord) {
             m_log->Note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
             continue;
         }

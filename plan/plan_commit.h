@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -78,6 +79,14 @@ private:
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
     bool ConfirmStorableTexts();
     bool ReadServerPlan();
+    // Finds the tasks this save would write whose server record another session saved since this
+    // plan loaded it (or last wrote it), names them and lets the user choose: keep the server's
+    // version, which then replaces the plan's and is not written over, or write the plan's.
+    void SettleChangesElsewhere();
+    bool ChangedElsewhere(const CTaskRecord& task, const TaskListRecord& server) const;
+    // The task packed for a rewrite: an owner or reviewer the plan left as loaded is the server's.
+    TaskListRecord PackForRewrite(const CTaskRecord& task) const;
+    void TakeServerVersion(qsizetype pos, const TaskListRecord& server);
     void ComputeTotals(int& newTaskCount);
     bool CreateNewTasks(int newTaskCount);
     void CollectResourceChanges();
@@ -104,6 +113,7 @@ private:
 
     QList<TaskListRecord> m_serverRecords;
     QHash<int, qsizetype> m_serverIndex; // report number -> first record with it
+    QSet<int> m_keptServerVersion; // report numbers whose server version the user kept
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

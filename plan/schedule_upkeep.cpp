@@ -69,6 +69,11 @@ bool CScheduleUpkeep::WorkingDaysBetween(const QDateTime& start, const QDateTime
     int counted = -1;
     if (!m_calendar.ComputeSchedule(s, e, counted))
         return false;
+    // The calendar counts on to the working day a non-working end moves to; the span itself holds
+    // only the working days up to its end, as a task's own duration counts them (a template's
+    // Monday to Saturday is five days, not six).
+    if (counted > 0 && e.date() != end.date())
+        --counted;
     days = counted;
     return true;
 }

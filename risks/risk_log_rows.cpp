@@ -11,9 +11,11 @@ namespace {
 // "Monday, 07 Dec 2026"
 QString SentenceDate(const QDateTime& time)
 {
-    if (!time.isValid())
+    // A time of 0 is no date (an old project's unset start): it has no weekday either.
+    const QString date = FormatDate(time, 1);
+    if (date.isEmpty())
         return QString();
-    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(time, 1);
+    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + date;
 }
 
 // Joins two sentences of one log line: the second after "The " when it stands alone, after

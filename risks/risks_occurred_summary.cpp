@@ -126,9 +126,11 @@ const QStringList RisksOccurredSummary::kHeadings{ QStringLiteral("Project Detai
 
 QString RisksOccurredSummary::date(const QDateTime& time)
 {
-    if (!time.isValid())
+    // A time of 0 is no date (an old project's unset start): it has no weekday either.
+    const QString date = FormatDate(time, 1);
+    if (date.isEmpty())
         return QString();
-    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + FormatDate(time, 1);
+    return WeekdayName(time.date().dayOfWeek() % 7 + 1) + QStringLiteral(", ") + date;
 }
 
 int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& end)

@@ -117,6 +117,7 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
     task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
     task.m_bHasAttachments = record.attachments == 'y';
+    task.m_nServerPrint = CTaskListHelper::RecordPrint(record);
     return task;
 }
 

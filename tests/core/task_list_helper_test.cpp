@@ -127,6 +127,23 @@ TEST_P(TaskListHelperDuplicates, KeepsTheSameInPlace)
     EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
 }
 
+TEST_P(TaskListHelperDuplicates, ALoadRepeatedQueuesNothingTwice)
+{
+    const DuplicateCase& c = GetParam();
+    std::vector<TaskListRecord> records;
+    for (size_t i = 0; i < c.taskNumbers.size(); ++i)
+        records.push_back(Record(int(100 + i), c.taskNumbers[i], "name"));
+    QList<int> deleted{ 7 };
+    // Loaded twice by each form, as an administrator's login loads the plan twice.
+    for (int load = 0; load < 2; ++load) {
+        QList<TaskListRecord> unique;
+        CTaskListHelper::RemoveDuplicateTaskRecords(records, unique, deleted);
+        QList<TaskListRecord> inPlace(records.begin(), records.end());
+        CTaskListHelper::RemoveDuplicateTaskRecords(inPlace, deleted);
+    }
+    EXPECT_EQ(deleted, QList<int>{ 7 } + c.deleted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperDuplicates,
     testing::Values(
         DuplicateCase{ "LaterDuplicateAndZeroQueued", { "3", "3", "0", "4" }, true, { 0, 3 }, { 101, 102 } },

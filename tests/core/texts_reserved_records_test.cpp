@@ -277,6 +277,53 @@ TEST_F(ReservedRecordsTest, ProjectInfoKeepsItsDatesWhenThePlanHasNone)
     g_taskList.Clear();
 }
 
+TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderIsDatedFromNowNever1970)
+{
+    CTaskRecord undated;
+    undated.m_nTaskNo = undated.m_nRow = 1;
+    for (const bool withUndatedTask : { false, true }) {
+        SCOPED_TRACE(withUndatedTask);
+        g_taskList.Clear();
+        if (withUndatedTask)
+            g_taskList.Append(undated);
+        text(100004, 0) = "notes a user typed";
+        const QDateTime before = QDateTime::currentDateTime();
+        GetProjectInfo();
+        const QDateTime after = QDateTime::currentDateTime();
+        EXPECT_TRUE(g_projectInfo.modified);
+        EXPECT_GE(g_projectInfo.start, before);
+        EXPECT_LE(g_projectInfo.start, after);
+        EXPECT_EQ(g_projectInfo.end, g_projectInfo.start.addDays(10));
+
+        // What the save stores reads back as those dates.
+        const CProjectInfo given = g_projectInfo;
+        ASSERT_TRUE(SaveProjectInfo());
+        g_projectInfo = CProjectInfo{};
+        GetProjectInfo();
+        EXPECT_EQ(g_projectInfo.start.toSecsSinceEpoch(), given.start.toSecsSinceEpoch());
+        EXPECT_EQ(g_projectInfo.end.toSecsSinceEpoch(), given.end.toSecsSinceEpoch());
+    }
+    g_taskList.Clear();
+}
+
+// A start stored as 0 by an earlier program is no date: the plan's dates replace it once there are any.
+TEST_F(ReservedRecordsTest, ProjectInfoStartOfZeroTakesThePlansStart)
+{
+    CProjectInfo stored = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
+    text(100004, 0) = ProjectInfoText::format(stored).toStdString();
+    ASSERT_NE(text(100004, 0).find("<[START]>0<[START_END]>"), std::string::npos);
+    CTaskRecord task;
+    task.m_nTaskNo = task.m_nRow = 1;
+    task.m_tPlannedStart = QDateTime(QDate(2027, 1, 4), QTime(0, 0));
+    task.m_tPlannedEnd = QDateTime(QDate(2027, 1, 9), QTime(0, 0));
+    g_taskList.Append(task);
+
+    GetProjectInfo();
+    EXPECT_EQ(g_projectInfo.start, task.m_tPlannedStart);
+    EXPECT_EQ(g_projectInfo.end, task.m_tPlannedEnd);
+    g_taskList.Clear();
+}
+
 TEST_F(ReservedRecordsTest, ProjectInfoThatIsNotStoredIsAFailure)
 {
     struct Case {

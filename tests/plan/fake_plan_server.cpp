@@ -215,6 +215,8 @@ std::int32_t UndelReport(FakePlanServer& s, int reportNo, Args&)
 
 std::int32_t DeleteReport(FakePlanServer& s, int reportNo, Args&)
 {
+    if (s.deleted.contains(reportNo))
+        return ombrix::kDeletedRecord;
     if (!Live(s, reportNo))
         return kNoRecord;
     s.deleted.insert(reportNo);

@@ -207,6 +207,84 @@ TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
     EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
+TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
+{
+    CTaskRecord t = Task(1, "Plan", 100011);
+    Seed(t);
+    g_taskList.Append(t);
+    Seed(Task(2, "Gone elsewhere", 100012));
+    server.deleted.insert(100012);
+    openProject().deletedReports() = { 100012 };
+
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_THAT(server.callsOf("DeleteReport"), ElementsAre("DeleteReport 100012"));
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+
+    // Any other refusal still keeps it queued and is told.
+    Seed(Task(3, "Kept", 100013));
+    openProject().deletedReports() = { 100013 };
+    server.fail = [](const std::string& member, int) -> std::optional<int> {
+        return member == "DeleteReport" ? std::optional<int>(-3) : std::nullopt;
+    };
+    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
+}
+
+// Another session saved task 1 since the plan was loaded; the plan changed it too.
+TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo)
+{
+    for (const bool writeMine : { false, true }) {
+        SCOPED_TRACE(writeMine);
+        g_taskList.Clear();
+        server.calls.clear();
+        prompt.clear();
+        CTaskRecord t1 = Task(1, "Plan", 100011);
+        CTaskRecord t2 = Task(2, "Build", 100012);
+        t1.m_tServerDate2 = QDateTime::fromSecsSinceEpoch(1700000000);
+        Seed(t1);
+        Seed(t2);
+        dravik::TaskListRecord& theirs = server.records[100011];
+        theirs.savedBy = QStringLiteral("zoe");
+        theirs.secondTime = 1700000600;
+        theirs.name = QStringLiteral("Plan by zoe");
+        t1.m_strCost = QStringLiteral("5.000");
+        t2.m_strName = QStringLiteral("Build it");
+        g_taskList.Append(t1);
+        g_taskList.Append(t2);
+
+        prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+        EXPECT_EQ(Commit(), Outcome::Saved);
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        EXPECT_EQ(prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
+        EXPECT_THAT(
+            prompt.messages()[0].text.toStdString(), HasSubstr("Task 1 \"Plan\", saved by zoe on 14 Nov 2023 22:23\n"));
+        EXPECT_THAT(prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
+        // The calls and their order are those of any save; only the kept task is left out.
+        if (writeMine) {
+            EXPECT_THAT(server.calls,
+                ElementsAre("ListReports", "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003",
+                    "SetPredecessorList"));
+            EXPECT_EQ(server.records[100011], Packed(Plan(1)));
+            EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan"));
+        } else {
+            EXPECT_THAT(server.calls,
+                ElementsAre("ListReports", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+            EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan by zoe"));
+            EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Plan by zoe"));
+            EXPECT_EQ(Plan(1).m_strCost, QStringLiteral("0.000"));
+        }
+        EXPECT_EQ(server.records[100012].name, QStringLiteral("Build it"));
+
+        // Either way the next save finds nothing changed elsewhere.
+        prompt.clear();
+        g_taskList.Edit(0)->m_strCost = QStringLiteral("7.000");
+        EXPECT_EQ(Commit(), Outcome::Saved);
+        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(server.records[100011].cost, QStringLiteral("7.000"));
+    }
+}
+
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");

@@ -45,6 +45,7 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
     t.m_nReportNo = reportNo;
     t.m_nTaskNo = t.m_nRow = no;
     t.m_strName = name;
+    t.m_strLastSaver = QStringLiteral("usr"); // the session's user, who stored what Seed puts on the server
     t.m_strOwner = t.m_strLoadedOwner = owner;
     t.m_strCost = QStringLiteral("0.000");
     t.m_nPriority = 3;

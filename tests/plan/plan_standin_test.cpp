@@ -370,4 +370,160 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
+// A second record of task 1, as a damaged project holds one: the plan drops it and queues it for
+// deletion, however often the plan loads (an administrator's login loads it twice).
+TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailure)
+{
+    const int duplicate = submitTask(QStringLiteral("Demo"), QStringLiteral("Copy of task 1"));
+    ASSERT_EQ(recordDetails(QStringLiteral("Demo"), duplicate)->taskNumber, "1");
+    Load();
+    Load();
+    EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
+    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    int result = 0;
+    EXPECT_FALSE(recordDetails(QStringLiteral("Demo"), duplicate, &result));
+    EXPECT_EQ(result, -319);
+
+    // Another session deleted the next one before this plan's save got to it.
+    const int another = submitTask(QStringLiteral("Demo"), QStringLiteral("Another copy of task 1"));
+    Load();
+    ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
+    ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
+    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+}
+
+// Two program instances on one project, each with its own login and its own copy of the plan; the
+// process holds one program state, so each instance's state is put in place while it acts.
+class TwoLogins : public PlanOnStandin {
+protected:
+    struct Instance {
+        QString userId, password;
+        int role = 0;
+        std::vector<CTaskRecord> plan;
+    };
+
+    void SetUp() override
+    {
+        PlanOnStandin::SetUp();
+        addUser(
+            QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
+        admin = { adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
+        zoe = { QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
+        Leave(admin); // loaded already
+        Enter(zoe);
+        Load();
+        Leave(zoe);
+    }
+    void Enter(const Instance& i)
+    {
+        session().userId = i.userId;
+        session().password = i.password;
+        session().userRole = i.role;
+        g_taskList.Clear();
+        for (const CTaskRecord& t : i.plan)
+            g_taskList.Append(t);
+        prompt.clear();
+    }
+    static void Leave(Instance& i) { i.plan.assign(g_taskList.begin(), g_taskList.end()); }
+    CPlanCommit::Outcome Save() { return CPlanCommit(openProject()).Run(); }
+    // What the server holds, as a fresh load by the administrator reads it.
+    CTaskRecord Stored(int no)
+    {
+        Instance look = admin;
+        Enter(look);
+        Load();
+        return Task(no);
+    }
+
+    Instance admin, zoe;
+};
+
+TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
+{
+    const CTaskRecord original = Task(3);
+    Enter(zoe);
+    Edit(3)->m_strName = QStringLiteral("Zoe's requirements");
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    Leave(zoe);
+
+    // The administrator changed the same task and another one.
+    Enter(admin);
+    Edit(3)->m_strCost = QStringLiteral("99.000");
+    Edit(4)->m_strName = QStringLiteral("Admin's design");
+    prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
+    const auto& question = prompt.messages()[0];
+    EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
+    EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
+    EXPECT_TRUE(question.text.contains(QStringLiteral("Task 3 \"Gather requirements\", saved by zoe")))
+        << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains(QStringLiteral("Task 4"))) << question.text.toStdString();
+    // The server's version is the plan's now.
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(Task(3).m_strCost, original.m_strCost);
+    EXPECT_EQ(Task(3).m_strLastSaver, QStringLiteral("zoe"));
+    Leave(admin);
+
+    EXPECT_EQ(Stored(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(Stored(3).m_strCost, original.m_strCost);
+    EXPECT_EQ(Stored(4).m_strName, QStringLiteral("Admin's design"));
+
+    // Kept, the task is the administrator's to change again without a question.
+    Enter(admin);
+    Edit(3)->m_strCost = QStringLiteral("99.000");
+    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    Leave(admin);
+    EXPECT_EQ(Stored(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(Stored(3).m_strCost, QStringLiteral("99.000"));
+}
+
+TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
+{
+    Enter(zoe);
+    Edit(3)->m_strName = QStringLiteral("Zoe's requirements");
+    Edit(3)->m_strOwner = QStringLiteral("carol");
+    Edit(3)->m_assignments = { { QStringLiteral("carol"), 1, 0.0, true } };
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    Leave(zoe);
+
+    Enter(admin);
+    Edit(3)->m_strName = QStringLiteral("Admin's requirements");
+    prompt.answer(dravik::PromptAnswer::Yes);
+    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_EQ(prompt.unusedAnswers(), 0u);
+    // Saved again, and again with a new owner: its own writes are no one else's change.
+    for (const char* owner : { "", "bob" }) {
+        prompt.clear();
+        Edit(3)->m_strName = QStringLiteral("Admin's final") + QString::fromLatin1(owner);
+        if (*owner)
+            Edit(3)->m_strOwner = QString::fromLatin1(owner);
+        EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    }
+    Leave(admin);
+    const CTaskRecord stored = Stored(3);
+    EXPECT_EQ(stored.m_strName, QStringLiteral("Admin's finalbob"));
+    EXPECT_EQ(stored.m_strOwner, QStringLiteral("bob"));
+
+    // Zoe's plan is the stale one now: her save names the administrator, and keeps what is there.
+    Enter(zoe);
+    Edit(3)->m_strCost = QStringLiteral("5.000");
+    prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages()[0].text.contains(QStringLiteral("saved by ") + adminId()))
+        << prompt.messages()[0].text.toStdString();
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Admin's finalbob"));
+    Leave(zoe);
+    EXPECT_EQ(Stored(3).m_strCost, stored.m_strCost);
+}
+
 } // namespace

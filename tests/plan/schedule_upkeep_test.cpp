@@ -159,6 +159,49 @@ TEST_F(ScheduleTest, EveryAncestorChainOfEveryMovedTaskRollsUp)
     EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
 }
 
+// A summary's duration counts the working days of the span its children give, as a task's duration
+// counts its own: an end on a holiday (a template's tasks count calendar days) adds no day.
+TEST_F(ScheduleTest, ASummaryCountsTheWorkingDaysOfItsSpan)
+{
+    struct Case {
+        QDateTime start, end;
+        int days;
+    };
+    const Case cases[] = {
+        { Day(3, 2), Day(3, 7), 5 }, // Monday to Saturday
+        { Day(3, 2), Day(3, 8), 5 }, // Monday to Sunday
+        { Day(3, 2), Day(3, 6), 5 }, // Monday to Friday
+        { Day(3, 2), Day(3, 9), 6 }, // Monday to the next Monday
+        { Day(3, 3), Day(3, 8), 4 }, // Tuesday to Sunday
+        { Day(3, 7), Day(3, 13), 5 }, // Saturday to Friday
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end.date().toString().toStdString());
+        tasks.Clear();
+        tasks.Append(Task(1, 0, c.start, c.end, c.days));
+        tasks.Append(Task(2, 1, c.start, c.start.addDays(2), 3));
+        tasks.Append(Task(3, 1, c.start.addDays(3), c.end, 3));
+        tasks.Edit(0)->m_bSummary = true;
+        ASSERT_TRUE(upkeep.RollUpAncestors(2));
+        EXPECT_EQ(T(1).m_tPlannedStart, c.start);
+        EXPECT_EQ(T(1).m_tPlannedEnd, c.end);
+        EXPECT_EQ(T(1).m_strPlannedDays, QString::number(c.days));
+    }
+
+    // A task's end moved onto that Saturday by the duration rule goes on to the Monday, and its
+    // summary counts the span it then has the same way.
+    tasks.Clear();
+    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 6), 5));
+    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 6), 5));
+    tasks.Edit(0)->m_bSummary = true;
+    qsizetype pos = -1;
+    upkeep.ApplyDateEdit(2, Col::End, Day(3, 7), pos);
+    upkeep.RollUpAncestors(pos);
+    EXPECT_EQ(T(2).m_tPlannedEnd, Day(3, 9));
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
+    EXPECT_EQ(T(1).m_strPlannedDays, T(2).m_strPlannedDays);
+}
+
 // A changed calendar: a task starting on what is now a holiday starts on the next working day, its
 // successor follows, and its summary spans them; a summary's own dates come only from its children.
 TEST_F(ScheduleTest, DatesFollowTheCalendarAcrossThePlan)

@@ -181,6 +181,38 @@ TEST(RiskLogRows, LayEachEventOutWithItsSentences)
                        "Schedule Change :\r\nNone\r\n\r\nResource Change :\r\nNone\r\n\r\n"));
 }
 
+// A project whose start was stored as 0 (an old project without dates) shows no date there, in
+// the summary, in the log's grid and in its saved page alike.
+TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
+{
+    const QDateTime zero = QDateTime::fromSecsSinceEpoch(0);
+    const QString sentence = QStringLiteral("The project start date was changed from '' to 'Wednesday, 04 Mar 2026'");
+
+    PlanCommitChanges changes;
+    changes.oldStart = zero;
+    changes.newStart = Day(3, 4);
+    changes.oldEnd = changes.newEnd = Day(3, 31);
+    EXPECT_EQ(RisksOccurredSummary::date(zero), QString());
+    const QString summary = RisksOccurredSummary::text(changes);
+    EXPECT_TRUE(summary.contains(QStringLiteral("changed from '' to 'Wednesday, 04 Mar 2026'")))
+        << summary.toStdString();
+
+    RiskLogEvent e = Event();
+    e.oldStart = zero;
+    e.oldEnd = e.newEnd;
+    e.changes[0].oldStart = zero;
+    const QList<RiskLogRows::Row> rows = RiskLogRows::rows({ e });
+    EXPECT_EQ(rows[1].details, QStringList{ sentence });
+    EXPECT_TRUE(rows[4].details[2].startsWith(
+        QStringLiteral("The task start date was changed from '' to 'Wednesday, 04 Mar 2026'")));
+    const QString page
+        = RiskLogPage::build({ e }, QStringLiteral("P1"), QStringLiteral("ann"), QDate(2026, 12, 14)).text();
+    EXPECT_TRUE(page.contains(QStringLiteral("from &#39;&#39; to &#39;Wednesday, 04 Mar 2026&#39;")))
+        << page.toStdString();
+    for (const QString& text : { summary, page, rows[1].details[0], rows[4].details[2] })
+        EXPECT_FALSE(text.contains(QStringLiteral("Thursday"))) << text.toStdString();
+}
+
 TEST(RiskLogPage, EscapesTheLogsValuesAndKeepsItsOwnMarkup)
 {
     RiskLogEvent e = Event();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -37,8 +38,12 @@ const TextFileRule kRules[] = {
     { "an HTML page", TextEncoding::Utf8, 64 * kMB, false, false },
     { "a list of links", TextEncoding::Windows1252, 16 * kMB, false, false },
     { "a tips file", TextEncoding::Windows1252, 1 * kMB, false, true },
+    // Fourteen 32-bit flags; the options a longer file holds beyond them are not ours.
+    { "a view options file", TextEncoding::None, 14 * 4, true, false },
+    // Written at exit for the site's own tools; the program never reads it.
+    { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::Tips) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::ConnectionSettings) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {
@@ -62,6 +67,8 @@ const TextFileRule& TextStore::rule(TextFile kind)
 
 QByteArray TextStore::encode(TextFile kind, const QString& text)
 {
+    if (rule(kind).encoding == TextEncoding::None)
+        return text.toLatin1();
     if (rule(kind).encoding == TextEncoding::Utf8)
         return text.toUtf8();
     const std::string bytes = toAnsi(text);
@@ -71,6 +78,8 @@ QByteArray TextStore::encode(TextFile kind, const QString& text)
 QString TextStore::decode(TextFile kind, const QByteArray& bytes)
 {
     const TextFileRule& r = rule(kind);
+    if (r.encoding == TextEncoding::None)
+        return QString::fromLatin1(bytes);
     // Windows-1252 text passes for UTF-8 only where it holds pairs such as "Ã©", which no template
     // of ours does: bytes that decode as UTF-8 without an error were written so.
     if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && HasHighBytes(bytes))) {
@@ -118,15 +127,25 @@ std::optional<QString> TextStore::read(TextFile kind, const QString& path, QStri
     return decode(kind, *bytes);
 }
 
-bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+bool WriteWhole(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The new file takes the old one's permissions while it is still empty: an old one others may
+    // read is narrowed first, and the new one before a byte goes in.
+    if (ownerOnly && QFileInfo::exists(path) && QFile::permissions(path) != kOwnerOnly
+        && !QFile::setPermissions(path, kOwnerOnly))
+        return fail(QStringLiteral("its permissions can't be narrowed to its owner"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (ownerOnly && !file.setPermissions(kOwnerOnly))
         return fail(file.errorString());
     // A buffered write that failed shows only at the flush, and a commit after it would still put the
     // short file in the old one's place: every step is checked before the commit, which alone
@@ -143,6 +162,18 @@ bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString
     return true;
 }
 
+} // namespace
+
+bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteWhole(path, bytes, false, error);
+}
+
+bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteWhole(path, bytes, rule(kind).ownerOnly, error);
+}
+
 bool TextStore::write(TextFile kind, const QString& path, const QString& text, QString* error)
 {
     QByteArray bytes;
@@ -153,7 +184,7 @@ bool TextStore::write(TextFile kind, const QString& path, const QString& text, Q
             *error = refusal.message();
         return false;
     }
-    return writeBytes(path, bytes, error);
+    return writeBytes(kind, path, bytes, error);
 }
 
 void TextStore::tellWriteFailure(const QString& path, const QString& error)

@@ -8,7 +8,7 @@
 
 namespace dravik {
 
-// Every text file the program reads or writes, each kept in one encoding that its writer and its
+// Every file the program reads or writes, each text file kept in one encoding that its writer and its
 // reader share.
 enum class TextFile {
     ResponseTemplate, // "resp.tpt" and "revw.tpt" in the Dvk folder
@@ -21,11 +21,14 @@ enum class TextFile {
     HtmlPage,
     UrlList, // a task's list of links, kept on the server as an attachment
     Tips, // tips.txt beside the program
+    ViewOptions, // "<project>set.cfg" in the Dvk folder, binary
+    ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
 };
 
 enum class TextEncoding {
     Windows1252, // the server's code page: every 8-bit file the program shares with it or with users
     Utf8,
+    None, // binary: its bytes stand as they are
 };
 
 struct TextFileRule {
@@ -34,6 +37,7 @@ struct TextFileRule {
     qint64 limit; // bytes read at most
     bool readsPrefix; // a longer file is read up to the limit instead of refused
     bool readsEarlierUtf8; // an earlier build wrote it in UTF-8: such bytes still read as written
+    bool ownerOnly = false; // holds a secret: created readable and writable by its owner alone
 };
 
 // The one store of the program's text files: what encoding each is in, how much of it is read, and
@@ -56,6 +60,9 @@ public:
     // Writes the file whole or not at all: the bytes go to a file beside it, which replaces it only
     // once every byte was flushed and synced. On failure the old file stays as it was and error says why.
     static bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same for a file whose rule says who may read it: an owner-only file is never, not even
+    // empty, readable by others, and an older one others could read is narrowed first.
+    static bool writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
 
     // "Could not write the file '<path>'\n<error>", told to the user.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ansi_text_file.h"
+#include "core/connection_settings_file.h"
 #include "core/html_page.h"
 #include "core/prompt.h"
 #include "core/text_store.h"
@@ -11,6 +12,7 @@
 #include "mail/mail_templates.h"
 #include "richtext/rich_document.h"
 #include "shell/login_process.h"
+#include "shell/view_options.h"
 #include "tasklist/column_widths_file.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_prompt.h"
@@ -174,6 +176,13 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
         { "column widths", "listwdth.dat",
             [](const QString& path, QString* told) {
                 return ColumnWidthsFile::Save(path, { 0, 1, 2 }, { 111, 122, 133 }, told);
+            } },
+        { "view options", "P1set.cfg",
+            [](const QString& path, QString* told) { return ViewOptions().save(path, told); } },
+        { "connection settings, at exit", "Dvk/dvkconfg.con",
+            [](const QString& path, QString*) {
+                SaveConnectionSettings(QFileInfo(QFileInfo(path).path()).path());
+                return true;
             } },
     };
     const QByteArray old("old file\n");

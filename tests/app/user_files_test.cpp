@@ -15,6 +15,7 @@
 #include "resources/import_resource_dlg.h"
 #include "risks/import_risk_dlg.h"
 #include "shell/tip_file.h"
+#include "shell/view_options.h"
 #include "tasklist/column_widths_file.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -196,6 +197,11 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         { "column widths", "Dvk/listwdth.dat",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ ColumnWidthsFile::ReadValues(path).isEmpty(), QString() };
+            },
+            false },
+        { "view options", "Dvk/P1set.cfg",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                return Outcome{ !ViewOptions().load(path), QString() };
             },
             false },
     };

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -42,8 +43,10 @@ const TextFileRule kRules[] = {
     { "a view options file", TextEncoding::None, 14 * 4, true, false },
     // Written at exit for the site's own tools; the program never reads it.
     { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
+    // The program only copies it out of its attachment folder; the folder's own limit bounds it.
+    { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::ConnectionSettings) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::SavedAttachment) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {
@@ -129,14 +132,22 @@ std::optional<QString> TextStore::read(TextFile kind, const QString& path, QStri
 
 namespace {
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, bool ownerOnly, QString* error)
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kExecute
+    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// Fills the file beside path and has it replace path only once every byte reached it. fill returns
+// false when a write failed, or when its source could not be read: sourceError, which fill
+// sets, then says why.
+bool WriteWhole(const QString& path, const TextFileRule* r, const std::function<bool(QSaveFile&)>& fill,
+    const QString& sourceError, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const bool ownerOnly = r && r->ownerOnly;
     // The new file takes the old one's permissions while it is still empty: an old one others may
     // read is narrowed first, and the new one before a byte goes in.
     if (ownerOnly && QFileInfo::exists(path) && QFile::permissions(path) != kOwnerOnly
@@ -145,15 +156,20 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, bool ownerOnly, QS
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (ownerOnly && !file.setPermissions(kOwnerOnly))
+    QFileDevice::Permissions permissions = ownerOnly ? kOwnerOnly : file.permissions();
+    if (r && r->neverExecutable)
+        permissions &= ~kExecute;
+    if (permissions != file.permissions() && !file.setPermissions(permissions))
         return fail(file.errorString());
     // A buffered write that failed shows only at the flush, and a commit after it would still put the
     // short file in the old one's place: every step is checked before the commit, which alone
     // replaces the old file (an uncommitted QSaveFile removes its temporary file). After a failed
     // flush the device often says only "Unknown error": the system's reason is told where there is one.
     errno = 0;
-    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
-        && ::fsync(file.handle()) == 0;
+    const bool filled = fill(file);
+    if (!filled && !sourceError.isEmpty())
+        return fail(sourceError);
+    const bool flushed = filled && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
     const int reason = errno;
     if (!flushed)
         return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
@@ -162,16 +178,41 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, bool ownerOnly, QS
     return true;
 }
 
+bool WriteBytes(const QString& path, const TextFileRule* r, const QByteArray& bytes, QString* error)
+{
+    return WriteWhole(
+        path, r, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); }, QString(), error);
+}
+
 } // namespace
 
 bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return WriteWhole(path, bytes, false, error);
+    return WriteBytes(path, nullptr, bytes, error);
 }
 
 bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
-    return WriteWhole(path, bytes, rule(kind).ownerOnly, error);
+    return WriteBytes(path, &rule(kind), bytes, error);
+}
+
+bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error)
+{
+    QString sourceError;
+    const auto copy = [&](QSaveFile& file) {
+        for (;;) {
+            const QByteArray block = source.read(64 * 1024);
+            if (block.isEmpty()) {
+                if (source.atEnd())
+                    return true;
+                sourceError = source.errorString();
+                return false;
+            }
+            if (file.write(block) != block.size())
+                return false;
+        }
+    };
+    return WriteWhole(path, &rule(kind), copy, sourceError, error);
 }
 
 bool TextStore::write(TextFile kind, const QString& path, const QString& text, QString* error)

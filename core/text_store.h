@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,6 +24,7 @@ enum class TextFile {
     Tips, // tips.txt beside the program
     ViewOptions, // "<project>set.cfg" in the Dvk folder, binary
     ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
+    SavedAttachment, // an attachment saved where the user chose, binary
 };
 
 enum class TextEncoding {
@@ -38,6 +40,7 @@ struct TextFileRule {
     bool readsPrefix; // a longer file is read up to the limit instead of refused
     bool readsEarlierUtf8; // an earlier build wrote it in UTF-8: such bytes still read as written
     bool ownerOnly = false; // holds a secret: created readable and writable by its owner alone
+    bool neverExecutable = false; // comes from elsewhere: never made a program, whatever it replaces
 };
 
 // The one store of the program's text files: what encoding each is in, how much of it is read, and
@@ -63,6 +66,9 @@ public:
     // The same for a file whose rule says who may read it: an owner-only file is never, not even
     // empty, readable by others, and an older one others could read is narrowed first.
     static bool writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same with the bytes read from source to its end; a source that can't be read fails the
+    // write as well, with its reason.
+    static bool writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
 
     // "Could not write the file '<path>'\n<error>", told to the user.

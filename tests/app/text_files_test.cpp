@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ansi_text_file.h"
+#include "core/attachment_folder.h"
 #include "core/connection_settings_file.h"
 #include "core/html_page.h"
 #include "core/prompt.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace dravik {
 namespace {
@@ -154,6 +156,12 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
 {
     // Small enough that the writes fail in the file's buffer, where only a flush shows it.
     const QString text = QStringLiteral("<CALENDER>\n<YEARLY>\n<1,1,R\u00e9veillon>\n<ENDYEARLY>\n") + kFrench;
+    // An attachment fetched into its folder before any limit applies, to be saved where the user chose.
+    const testsupport::TempDir attachments;
+    AttachmentFolder folder(QString::fromStdString(attachments.path().string()));
+    const std::optional<QString> fetched = folder.localPathFor(QStringLiteral("report.doc"));
+    ASSERT_TRUE(fetched);
+    Put(*fetched, QByteArray(4096, 'a'));
     const WriterCase cases[] = {
         { "response template", "resp.tpt",
             [&](const QString& path, QString*) {
@@ -179,6 +187,8 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
             } },
         { "view options", "P1set.cfg",
             [](const QString& path, QString* told) { return ViewOptions().save(path, told); } },
+        { "attachment saved as", "report.doc",
+            [&](const QString& path, QString* told) { return folder.deliverTo(*fetched, path, told); } },
         { "connection settings, at exit", "Dvk/dvkconfg.con",
             [](const QString& path, QString*) {
                 SaveConnectionSettings(QFileInfo(QFileInfo(path).path()).path());

@@ -1,7 +1,8 @@
 #include "core/data_protection.h"
 
+#include "core/text_store.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,8 +12,6 @@
 namespace dravik {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool sodiumReady()
 {
@@ -35,11 +34,8 @@ std::optional<QByteArray> readKey(const QString& file)
 {
     if (!isPrivate(file))
         return std::nullopt;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray key = in.read(crypto_secretbox_KEYBYTES + 1);
-    if (key.size() != crypto_secretbox_KEYBYTES)
+    std::optional<QByteArray> key = TextStore::readBytes(TextFile::ProtectionKey, file);
+    if (!key || key->size() != crypto_secretbox_KEYBYTES)
         return std::nullopt;
     return key;
 }
@@ -51,17 +47,9 @@ std::optional<QByteArray> createKey(const QString& file)
         return std::nullopt;
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    QFile out(file);
-    // NewOnly: never replace a key another run may have just written.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        return readKey(file);
-    const bool written = out.write(key) == key.size() && out.flush();
-    out.close();
-    if (!written) {
-        sodium_memzero(key.data(), static_cast<size_t>(key.size()));
-        QFile::remove(file);
-        return std::nullopt;
-    }
+    // Never over a key another run may have just written: that one is read instead.
+    TextStore::create(TextFile::ProtectionKey, file, key);
+    sodium_memzero(key.data(), static_cast<size_t>(key.size()));
     return readKey(file);
 }
 

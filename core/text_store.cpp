@@ -11,12 +11,14 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <functional>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dravik {
@@ -45,8 +47,9 @@ const TextFileRule kRules[] = {
     { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
     // The program only copies it out of its attachment folder; the folder's own limit bounds it.
     { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
+    { "a protection key", TextEncoding::None, 64, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::SavedAttachment) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::ProtectionKey) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {
@@ -213,6 +216,35 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
         }
     };
     return WriteWhole(path, &rule(kind), copy, sourceError, error);
+}
+
+bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // A temporary file is private from the start; it takes the file's name only once whole, by a
+    // link, which unlike a rename never replaces a file another run put there meanwhile.
+    QTemporaryFile file(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    if (!rule(kind).ownerOnly) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    errno = 0;
+    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
+        && ::fsync(file.handle()) == 0;
+    const int reason = errno;
+    if (!flushed)
+        return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
+    if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(errno == EEXIST ? QString() : QString::fromLocal8Bit(std::strerror(errno)));
+    return true;
 }
 
 bool TextStore::write(TextFile kind, const QString& path, const QString& text, QString* error)

@@ -25,6 +25,7 @@ enum class TextFile {
     ViewOptions, // "<project>set.cfg" in the Dvk folder, binary
     ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
     SavedAttachment, // an attachment saved where the user chose, binary
+    ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
 };
 
 enum class TextEncoding {
@@ -70,6 +71,11 @@ public:
     // write as well, with its reason.
     static bool writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
+
+    // Writes a file that is not there yet, whole or not at all, and never over one: another run that
+    // looks finds no file or the whole of it. False when a file is there already (error then empty)
+    // or the write failed (error says why).
+    static bool create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // "Could not write the file '<path>'\n<error>", told to the user.
     static void tellWriteFailure(const QString& path, const QString& error);

@@ -66,12 +66,19 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, cons
     for (int row = 1; status == LXW_NO_ERROR && row <= sheet.rowCount(); ++row)
         for (int column = 1; status == LXW_NO_ERROR && column <= sheet.columnCount(); ++column)
             status = WriteCell(ws, row, column, sheet.cell(row, column), dateFormat);
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
+    const int reason = errno;
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR) {
         QFile::remove(temp);
-        return fail(QString::fromUtf8(lxw_strerror(status)));
+        // The library's own text names only the step that failed (such as writing the zip); the
+        // system's reason, where it gave one, says what the user can do about it.
+        QString why = QString::fromUtf8(lxw_strerror(status));
+        if (reason != 0)
+            why += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+        return fail(why);
     }
     // The reserved name was made private; the workbook gets the permissions any new file would.
     const mode_t mask = ::umask(0);

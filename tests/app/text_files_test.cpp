@@ -8,7 +8,9 @@
 #include "core/connection_settings_file.h"
 #include "core/html_page.h"
 #include "core/prompt.h"
+#include "core/task_list.h"
 #include "core/text_store.h"
+#include "exchange/plan_export.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"
 #include "richtext/rich_document.h"
@@ -187,6 +189,8 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
             } },
         { "view options", "P1set.cfg",
             [](const QString& path, QString* told) { return ViewOptions().save(path, told); } },
+        { "plan exported to a workbook", "plan.xlsx",
+            [](const QString& path, QString* told) { return CPlanExport::Write(path, CTaskList(), told); } },
         { "attachment saved as", "report.doc",
             [&](const QString& path, QString* told) { return folder.deliverTo(*fetched, path, told); } },
         { "connection settings, at exit", "Dvk/dvkconfg.con",

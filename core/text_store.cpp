@@ -48,10 +48,8 @@ const TextFileRule kRules[] = {
     // The program only copies it out of its attachment folder; the folder's own limit bounds it.
     { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
     { "a protection key", TextEncoding::None, 64, false, false, true },
-    // Written only; the workbook reader opens workbooks on its own terms.
-    { "a workbook", TextEncoding::None, 256 * kMB, false, false },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::Workbook) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::ProtectionKey) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {

@@ -26,7 +26,6 @@ enum class TextFile {
     ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
     SavedAttachment, // an attachment saved where the user chose, binary
     ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
-    Workbook, // a plan exported to an .xlsx workbook, binary
 };
 
 enum class TextEncoding {

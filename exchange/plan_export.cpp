@@ -1,11 +1,7 @@
 #include "exchange/plan_export.h"
 
 #include "core/status_tables.h"
-#include "core/text_store.h"
 #include "platform/workbook/workbook_writer.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace dravik {
 
@@ -83,24 +79,7 @@ workbook::Sheet CPlanExport::Sheet(const CTaskList& tasks)
 
 bool CPlanExport::Write(const QString& path, const CTaskList& tasks, QString* error)
 {
-    // The library writes only to a file of its own: the workbook is made in a private folder and
-    // goes to the user's place through the store, which replaces what is there only once it is whole.
-    const QTemporaryDir made;
-    if (!made.isValid()) {
-        if (error)
-            *error = made.errorString();
-        return false;
-    }
-    const QString workbookFile = made.filePath(QStringLiteral("plan.xlsx"));
-    if (!workbook::WriteWorkbook(workbookFile, Sheet(tasks), error))
-        return false;
-    QFile file(workbookFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return TextStore::writeFrom(TextFile::Workbook, path, file, error);
+    return workbook::WriteWorkbook(path, Sheet(tasks), error);
 }
 
 } // namespace dravik

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -79,6 +81,16 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, cons
         if (reason != 0)
             why += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
         return fail(why);
+    }
+    // The workbook replaces the earlier file only once all of it is on the disk.
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
+        QFile::remove(temp);
+        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
     }
     // The reserved name was made private; the workbook gets the permissions any new file would.
     const mode_t mask = ::umask(0);

@@ -3,6 +3,7 @@
 #include "core/gzip_file.h"
 #include "core/text_store.h"
 #include "core/url_list_text.h"
+#include "platform/file/user_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,8 +135,8 @@ bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& use
 {
     if (!contains(fileInFolder) || userPath.isEmpty())
         return false;
-    QFile source(fileInFolder);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (platform::UserFile::open(fileInFolder, source) != platform::UserFile::Result::Opened)
         return false;
     return TextStore::writeFrom(TextFile::SavedAttachment, userPath, source, error);
 }

@@ -45,7 +45,7 @@ const TextFileRule kRules[] = {
     { "a view options file", TextEncoding::None, 14 * 4, true, false },
     // Written at exit for the site's own tools; the program never reads it.
     { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
-    // The program only copies it out of its attachment folder; the folder's own limit bounds it.
+    // Copied out of the attachment folder, where a download unpacks to this much at most.
     { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
     { "a protection key", TextEncoding::None, 64, false, false, true },
 };
@@ -201,8 +201,10 @@ bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray&
 
 bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error)
 {
+    const TextFileRule& r = rule(kind);
     QString sourceError;
     const auto copy = [&](QSaveFile& file) {
+        qint64 copied = 0;
         for (;;) {
             const QByteArray block = source.read(64 * 1024);
             if (block.isEmpty()) {
@@ -211,11 +213,18 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
                 sourceError = source.errorString();
                 return false;
             }
+            // A source that grows without end never fills the disk in the user's place.
+            copied += block.size();
+            if (copied > r.limit) {
+                sourceError = QStringLiteral("it is more than the %1 %2 may hold")
+                                  .arg(SizeText(r.limit), QLatin1String(r.what));
+                return false;
+            }
             if (file.write(block) != block.size())
                 return false;
         }
     };
-    return WriteWhole(path, &rule(kind), copy, sourceError, error);
+    return WriteWhole(path, &r, copy, sourceError, error);
 }
 
 bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)

@@ -67,8 +67,8 @@ public:
     // The same for a file whose rule says who may read it: an owner-only file is never, not even
     // empty, readable by others, and an older one others could read is narrowed first.
     static bool writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
-    // The same with the bytes read from source to its end; a source that can't be read fails the
-    // write as well, with its reason.
+    // The same with the bytes read from source to its end; a source that can't be read, or holds
+    // more than the kind's limit, fails the write as well, with its reason.
     static bool writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
 

@@ -14,9 +14,9 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>

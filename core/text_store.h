@@ -44,8 +44,8 @@ struct TextFileRule {
     bool neverExecutable = false; // comes from elsewhere: never made a program, whatever it replaces
 };
 
-// The one store of the program's text files: what encoding each is in, how much of it is read, and
-// writing that replaces a file only when every byte reached it.
+// The one store of the program's files: what encoding each text file is in, how much of a file is
+// read, and writing that replaces a file only when every byte reached it.
 class TextStore {
 public:
     static const TextFileRule& rule(TextFile kind);

@@ -1,6 +1,7 @@
 #include "core/attachment_folder.h"
 
 #include "core/gzip_file.h"
+#include "core/text_store.h"
 #include "core/url_list_text.h"
 #include "platform/file/user_file.h"
 
@@ -153,30 +154,14 @@ std::optional<QString> AttachmentFolder::unpackDownload(const QString& fetchedFi
     return unpacked;
 }
 
-bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& userPath)
+bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& userPath, QString* error)
 {
     if (!contains(fileInFolder) || userPath.isEmpty())
         return false;
     QFile source;
     if (platform::UserFile::open(fileInFolder, source, nullptr, kMaxDownloadBytes) != platform::UserFile::Result::Opened)
         return false;
-    QFile target(userPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate,
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        return false;
-    dropExecute(userPath);
-    qint64 copied = 0;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(16384);
-        copied += block.size();
-        if (copied > kMaxDownloadBytes)
-            return false;
-        if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            return false;
-        if (target.write(block) != block.size())
-            return false;
-    }
-    return target.flush();
+    return TextStore::writeFrom(TextFile::SavedAttachment, userPath, source, error);
 }
 
 void AttachmentFolder::discard(const QString& fileInFolder)

@@ -65,9 +65,10 @@ public:
     // file is removed and the unpacked path returned. Files not in the folder are refused.
     std::optional<QString> unpackDownload(const QString& fetchedFile);
 
-    // Copies a file of the folder to the place the user chose, replacing what is there; the copy
-    // is never executable.
-    bool deliverTo(const QString& fileInFolder, const QString& userPath);
+    // Copies a file of the folder to the place the user chose, replacing what is there only once
+    // the whole copy reached the disk; the copy is never executable. A failed copy leaves what was
+    // there as it was, and error says why.
+    bool deliverTo(const QString& fileInFolder, const QString& userPath, QString* error = nullptr);
 
     // Removes a file of the folder (a packed copy after its upload); files elsewhere are left alone.
     void discard(const QString& fileInFolder);

@@ -4,6 +4,7 @@
 #include "core/desktop_actions.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
+#include "core/text_store.h"
 #include "core/url_list_text.h"
 
 #include <QFile>
@@ -56,8 +57,11 @@ bool OpenServerAttachment(const AttachmentRecord& entry, int reportNo, const QSt
         return false;
 
     if (mode == AttachmentMode::SaveAs) {
-        const bool saved = folder.deliverTo(local, savePath);
+        QString error;
+        const bool saved = folder.deliverTo(local, savePath, &error);
         folder.discard(local);
+        if (!saved && !error.isEmpty())
+            TextStore::tellWriteFailure(savePath, error);
         return saved;
     }
     openOnDesktop(local);

@@ -2,14 +2,13 @@
 
 #include "core/data_protection.h"
 #include "core/session.h"
+#include "core/text_store.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace dravik {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 void appendLine(QByteArray& text, const QString& line)
 {
@@ -57,23 +56,22 @@ QByteArray ConnectionSettingsFile::format(const ConnectionSettings& values, cons
 }
 
 bool ConnectionSettingsFile::write(
-    const QString& path, const ConnectionSettings& values, const DataProtection& protection)
+    const QString& path, const ConnectionSettings& values, const DataProtection& protection, QString* error)
 {
-    const QByteArray text = format(values, protection);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly))
+    // Without its folder the file is not kept at all: no failure to tell.
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
         return false;
-    // An older file may have been readable by others: narrow it before anything is written.
-    if (file.permissions() != kOwnerOnly && !file.setPermissions(kOwnerOnly))
-        return false;
-    return file.write(text) == text.size() && file.flush();
+    return TextStore::writeBytes(TextFile::ConnectionSettings, path, format(values, protection), error);
 }
 
 void SaveConnectionSettings(const QString& workDir)
 {
     const Session& s = session();
     const ConnectionSettings values{ s.serverPort, s.serverHost, s.project, s.userId, s.smtpServer, s.password };
-    ConnectionSettingsFile::write(ConnectionSettingsFile::pathIn(workDir), values, DataProtection());
+    const QString path = ConnectionSettingsFile::pathIn(workDir);
+    QString error;
+    if (!ConnectionSettingsFile::write(path, values, DataProtection(), &error) && !error.isEmpty())
+        TextStore::tellWriteFailure(path, error);
 }
 
 } // namespace dravik

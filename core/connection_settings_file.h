@@ -33,13 +33,16 @@ public:
     // The file's content.
     static QByteArray format(const ConnectionSettings& values, const DataProtection& protection);
 
-    // Writes the file, replacing an older one; false (and nothing reported) when it can't be
-    // created, such as when the "Dvk" folder is missing.
-    static bool write(const QString& path, const ConnectionSettings& values, const DataProtection& protection);
+    // Writes the file whole, replacing an older one only once every byte reached it; false when the
+    // "Dvk" folder is missing (error left as it is) or the write failed (error says why, and the
+    // older file stays as it was).
+    static bool write(const QString& path, const ConnectionSettings& values, const DataProtection& protection,
+        QString* error = nullptr);
 };
 
 // Records the session's connection at exit in the file under workDir (the folder the program
-// started in), the password sealed with the user's key. A file that can't be written is skipped.
+// started in), the password sealed with the user's key. Without a "Dvk" folder nothing is written;
+// a write that fails is told to the user.
 void SaveConnectionSettings(const QString& workDir);
 
 } // namespace dravik

@@ -1,9 +1,8 @@
 #include "core/data_protection.h"
 
-#include "platform/file/user_file.h"
+#include "core/text_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,8 +12,6 @@
 namespace dravik {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool sodiumReady()
 {
@@ -37,12 +34,8 @@ std::optional<QByteArray> readKey(const QString& file)
 {
     if (!isPrivate(file))
         return std::nullopt;
-    // A key is a few dozen bytes; a pipe or anything larger in its place is no key of ours.
-    QFile in;
-    if (platform::UserFile::open(file, in, nullptr, crypto_secretbox_KEYBYTES) != platform::UserFile::Result::Opened)
-        return std::nullopt;
-    QByteArray key = in.read(crypto_secretbox_KEYBYTES + 1);
-    if (key.size() != crypto_secretbox_KEYBYTES)
+    std::optional<QByteArray> key = TextStore::readBytes(TextFile::ProtectionKey, file);
+    if (!key || key->size() != crypto_secretbox_KEYBYTES)
         return std::nullopt;
     return key;
 }
@@ -54,17 +47,9 @@ std::optional<QByteArray> createKey(const QString& file)
         return std::nullopt;
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    QFile out(file);
-    // NewOnly: never replace a key another run may have just written.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        return readKey(file);
-    const bool written = out.write(key) == key.size() && out.flush();
-    out.close();
-    if (!written) {
-        sodium_memzero(key.data(), static_cast<size_t>(key.size()));
-        QFile::remove(file);
-        return std::nullopt;
-    }
+    // Never over a key another run may have just written: that one is read instead.
+    TextStore::create(TextFile::ProtectionKey, file, key);
+    sodium_memzero(key.data(), static_cast<size_t>(key.size()));
     return readKey(file);
 }
 

@@ -7,14 +7,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dravik {
@@ -37,8 +41,15 @@ const TextFileRule kRules[] = {
     { "an HTML page", TextEncoding::Utf8, 64 * kMB, false, false },
     { "a list of links", TextEncoding::Windows1252, 16 * kMB, false, false },
     { "a tips file", TextEncoding::Windows1252, 1 * kMB, false, true },
+    // Fourteen 32-bit flags; the options a longer file holds beyond them are not ours.
+    { "a view options file", TextEncoding::None, 14 * 4, true, false },
+    // Written at exit for the site's own tools; the program never reads it.
+    { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
+    // Copied out of the attachment folder, where a download unpacks to this much at most.
+    { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
+    { "a protection key", TextEncoding::None, 64, false, false, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::Tips) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::ProtectionKey) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {
@@ -62,6 +73,8 @@ const TextFileRule& TextStore::rule(TextFile kind)
 
 QByteArray TextStore::encode(TextFile kind, const QString& text)
 {
+    if (rule(kind).encoding == TextEncoding::None)
+        return text.toLatin1();
     if (rule(kind).encoding == TextEncoding::Utf8)
         return text.toUtf8();
     const std::string bytes = toAnsi(text);
@@ -71,6 +84,8 @@ QByteArray TextStore::encode(TextFile kind, const QString& text)
 QString TextStore::decode(TextFile kind, const QByteArray& bytes)
 {
     const TextFileRule& r = rule(kind);
+    if (r.encoding == TextEncoding::None)
+        return QString::fromLatin1(bytes);
     // Windows-1252 text passes for UTF-8 only where it holds pairs such as "Ã©", which no template
     // of ours does: bytes that decode as UTF-8 without an error were written so.
     if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && HasHighBytes(bytes))) {
@@ -118,28 +133,126 @@ std::optional<QString> TextStore::read(TextFile kind, const QString& path, QStri
     return decode(kind, *bytes);
 }
 
-bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kExecute
+    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// Fills the file beside path and has it replace path only once every byte reached it. fill returns
+// false when a write failed, or when its source could not be read: sourceError, which fill
+// sets, then says why.
+bool WriteWhole(const QString& path, const TextFileRule* r, const std::function<bool(QSaveFile&)>& fill,
+    const QString& sourceError, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
+    const bool ownerOnly = r && r->ownerOnly;
+    // The new file takes the old one's permissions while it is still empty: an old one others may
+    // read is narrowed first, and the new one before a byte goes in.
+    if (ownerOnly && QFileInfo::exists(path) && QFile::permissions(path) != kOwnerOnly
+        && !QFile::setPermissions(path, kOwnerOnly))
+        return fail(QStringLiteral("its permissions can't be narrowed to its owner"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QFileDevice::Permissions permissions = ownerOnly ? kOwnerOnly : file.permissions();
+    if (r && r->neverExecutable)
+        permissions &= ~kExecute;
+    if (permissions != file.permissions() && !file.setPermissions(permissions))
         return fail(file.errorString());
     // A buffered write that failed shows only at the flush, and a commit after it would still put the
     // short file in the old one's place: every step is checked before the commit, which alone
     // replaces the old file (an uncommitted QSaveFile removes its temporary file). After a failed
     // flush the device often says only "Unknown error": the system's reason is told where there is one.
     errno = 0;
-    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
-        && ::fsync(file.handle()) == 0;
+    const bool filled = fill(file);
+    if (!filled && !sourceError.isEmpty())
+        return fail(sourceError);
+    const bool flushed = filled && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
     const int reason = errno;
     if (!flushed)
         return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
     if (!file.commit())
         return fail(file.errorString());
+    return true;
+}
+
+bool WriteBytes(const QString& path, const TextFileRule* r, const QByteArray& bytes, QString* error)
+{
+    return WriteWhole(
+        path, r, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); }, QString(), error);
+}
+
+} // namespace
+
+bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteBytes(path, nullptr, bytes, error);
+}
+
+bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
+{
+    return WriteBytes(path, &rule(kind), bytes, error);
+}
+
+bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error)
+{
+    const TextFileRule& r = rule(kind);
+    QString sourceError;
+    const auto copy = [&](QSaveFile& file) {
+        qint64 copied = 0;
+        for (;;) {
+            const QByteArray block = source.read(64 * 1024);
+            if (block.isEmpty()) {
+                if (source.atEnd())
+                    return true;
+                sourceError = source.errorString();
+                return false;
+            }
+            // A source that grows without end never fills the disk in the user's place.
+            copied += block.size();
+            if (copied > r.limit) {
+                sourceError = QStringLiteral("it is more than the %1 %2 may hold")
+                                  .arg(SizeText(r.limit), QLatin1String(r.what));
+                return false;
+            }
+            if (file.write(block) != block.size())
+                return false;
+        }
+    };
+    return WriteWhole(path, &r, copy, sourceError, error);
+}
+
+bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // A temporary file is private from the start; it takes the file's name only once whole, by a
+    // link, which unlike a rename never replaces a file another run put there meanwhile.
+    QTemporaryFile file(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return fail(file.errorString());
+    if (!rule(kind).ownerOnly) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    errno = 0;
+    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
+        && ::fsync(file.handle()) == 0;
+    const int reason = errno;
+    if (!flushed)
+        return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
+    if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(errno == EEXIST ? QString() : QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 
@@ -153,7 +266,7 @@ bool TextStore::write(TextFile kind, const QString& path, const QString& text, Q
             *error = refusal.message();
         return false;
     }
-    return writeBytes(path, bytes, error);
+    return writeBytes(kind, path, bytes, error);
 }
 
 void TextStore::tellWriteFailure(const QString& path, const QString& error)

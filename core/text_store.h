@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,7 +9,7 @@
 
 namespace dravik {
 
-// Every text file the program reads or writes, each kept in one encoding that its writer and its
+// Every file the program reads or writes, each text file kept in one encoding that its writer and its
 // reader share.
 enum class TextFile {
     ResponseTemplate, // "resp.tpt" and "revw.tpt" in the Dvk folder
@@ -21,11 +22,16 @@ enum class TextFile {
     HtmlPage,
     UrlList, // a task's list of links, kept on the server as an attachment
     Tips, // tips.txt beside the program
+    ViewOptions, // "<project>set.cfg" in the Dvk folder, binary
+    ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
+    SavedAttachment, // an attachment saved where the user chose, binary
+    ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
 };
 
 enum class TextEncoding {
     Windows1252, // the server's code page: every 8-bit file the program shares with it or with users
     Utf8,
+    None, // binary: its bytes stand as they are
 };
 
 struct TextFileRule {
@@ -34,10 +40,12 @@ struct TextFileRule {
     qint64 limit; // bytes read at most
     bool readsPrefix; // a longer file is read up to the limit instead of refused
     bool readsEarlierUtf8; // an earlier build wrote it in UTF-8: such bytes still read as written
+    bool ownerOnly = false; // holds a secret: created readable and writable by its owner alone
+    bool neverExecutable = false; // comes from elsewhere: never made a program, whatever it replaces
 };
 
-// The one store of the program's text files: what encoding each is in, how much of it is read, and
-// writing that replaces a file only when every byte reached it.
+// The one store of the program's files: what encoding each text file is in, how much of a file is
+// read, and writing that replaces a file only when every byte reached it.
 class TextStore {
 public:
     static const TextFileRule& rule(TextFile kind);
@@ -56,7 +64,18 @@ public:
     // Writes the file whole or not at all: the bytes go to a file beside it, which replaces it only
     // once every byte was flushed and synced. On failure the old file stays as it was and error says why.
     static bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same for a file whose rule says who may read it: an owner-only file is never, not even
+    // empty, readable by others, and an older one others could read is narrowed first.
+    static bool writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // The same with the bytes read from source to its end; a source that can't be read, or holds
+    // more than the kind's limit, fails the write as well, with its reason.
+    static bool writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
+
+    // Writes a file that is not there yet, whole or not at all, and never over one: another run that
+    // looks finds no file or the whole of it. False when a file is there already (error then empty)
+    // or the write failed (error says why).
+    static bool create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // "Could not write the file '<path>'\n<error>", told to the user.
     static void tellWriteFailure(const QString& path, const QString& error);

@@ -26,6 +26,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
+#include "core/text_store.h"
 #include "core/user_rights_record.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
@@ -569,7 +570,10 @@ void CMainFrame::SaveViewOptions()
 {
     if (session().project.isEmpty())
         return;
-    m_viewOptions.save(ViewOptions::filePath(m_app.dvkFolder(), session().project));
+    const QString path = ViewOptions::filePath(m_app.dvkFolder(), session().project);
+    QString error;
+    if (!m_viewOptions.save(path, &error) && !error.isEmpty())
+        TextStore::tellWriteFailure(path, error);
 }
 
 const QString CMainFrame::kNoProjectMessage

@@ -1,10 +1,10 @@
 #include "shell/view_options.h"
 
-#include "platform/file/user_file.h"
-
-#include <QFile>
 #include <QtEndian>
 
+#include <optional>
+
+#include "core/text_store.h"
 #include "shell/project_file_path.h"
 
 namespace dravik {
@@ -16,25 +16,22 @@ QString ViewOptions::filePath(const QString& dvkFolder, const QString& projectId
     return ProjectFilePath::make(dvkFolder, projectId, kFileSuffix).value_or(QString());
 }
 
-void ViewOptions::load(const QString& path)
+bool ViewOptions::load(const QString& path)
 {
     if (path.isEmpty())
-        return;
-    // Read for its first bytes only; a pipe in its place must not hold the frame's opening.
-    QFile file;
-    if (platform::UserFile::open(path, file) != platform::UserFile::Result::Opened)
-        return;
-    applyBytes(file.read(kFileSize));
+        return false;
+    const std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::ViewOptions, path);
+    if (!bytes)
+        return false;
+    applyBytes(*bytes);
+    return true;
 }
 
-bool ViewOptions::save(const QString& path) const
+bool ViewOptions::save(const QString& path, QString* error) const
 {
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(toBytes()) == kFileSize;
+    return TextStore::writeBytes(TextFile::ViewOptions, path, toBytes(), error);
 }
 
 QByteArray ViewOptions::toBytes() const

@@ -41,11 +41,13 @@ public:
     // The file of a project in the "Dvk" folder; empty for no project or an id that would leave the folder.
     static QString filePath(const QString& dvkFolder, const QString& projectId);
 
-    // Reads the file over the current values. A missing file leaves them as they are; a short
-    // file changes only the options it covers. The forced values apply whenever the file exists.
-    void load(const QString& path);
-    // Writes the file (nothing reported when it can't be written); false on failure.
-    bool save(const QString& path) const;
+    // Reads the file over the current values; false when there is none to read (a missing file, or
+    // a pipe or a folder in its place), which leaves them as they are. A short file changes only the
+    // options it covers. The forced values apply whenever the file is read.
+    bool load(const QString& path);
+    // Writes the file whole or not at all; false on failure, with the reason in error where there is
+    // one (an empty path, for a project id that can't name a file, has none).
+    bool save(const QString& path, QString* error = nullptr) const;
 
     QByteArray toBytes() const;
     // Applies the options that bytes cover, then the forced values.

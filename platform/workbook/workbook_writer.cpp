@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -75,14 +77,31 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress&
             status = WriteCell(ws, row, column, sheet.cell(row, column), dateFormat);
         going = !progress || progress(row);
     }
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
+    const int reason = errno;
     if (status == LXW_NO_ERROR)
         status = closed;
     if (going && status == LXW_NO_ERROR && progress)
         going = progress(sheet.rowCount());
     if (!going || status != LXW_NO_ERROR) {
         QFile::remove(temp);
-        return going ? fail(QString::fromUtf8(lxw_strerror(status))) : false;
+        // The library's own text names only the step that failed (such as writing the zip); the
+        // system's reason, where it gave one, says what the user can do about it.
+        QString why = QString::fromUtf8(lxw_strerror(status));
+        if (reason != 0)
+            why += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+        return going ? fail(why) : false;
+    }
+    // The workbook replaces the earlier file only once all of it is on the disk.
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced) {
+        QFile::remove(temp);
+        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
     }
     // The reserved name was made private; the workbook gets the permissions any new file would.
     const mode_t mask = ::umask(0);

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "core/ansi_text_file.h"
+#include "core/attachment_folder.h"
+#include "core/connection_settings_file.h"
 #include "core/html_page.h"
 #include "core/prompt.h"
+#include "core/task_list.h"
 #include "core/text_store.h"
+#include "exchange/plan_export.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"
 #include "richtext/rich_document.h"
 #include "shell/login_process.h"
+#include "shell/view_options.h"
 #include "tasklist/column_widths_file.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_prompt.h"
@@ -24,6 +29,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace dravik {
 namespace {
@@ -152,6 +158,12 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
 {
     // Small enough that the writes fail in the file's buffer, where only a flush shows it.
     const QString text = QStringLiteral("<CALENDER>\n<YEARLY>\n<1,1,R\u00e9veillon>\n<ENDYEARLY>\n") + kFrench;
+    // An attachment fetched into its folder before any limit applies, to be saved where the user chose.
+    const testsupport::TempDir attachments;
+    AttachmentFolder folder(QString::fromStdString(attachments.path().string()));
+    const std::optional<QString> fetched = folder.localPathFor(QStringLiteral("report.doc"));
+    ASSERT_TRUE(fetched);
+    Put(*fetched, QByteArray(4096, 'a'));
     const WriterCase cases[] = {
         { "response template", "resp.tpt",
             [&](const QString& path, QString*) {
@@ -174,6 +186,17 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
         { "column widths", "listwdth.dat",
             [](const QString& path, QString* told) {
                 return ColumnWidthsFile::Save(path, { 0, 1, 2 }, { 111, 122, 133 }, told);
+            } },
+        { "view options", "P1set.cfg",
+            [](const QString& path, QString* told) { return ViewOptions().save(path, told); } },
+        { "plan exported to a workbook", "plan.xlsx",
+            [](const QString& path, QString* told) { return CPlanExport::Write(path, CTaskList(), told); } },
+        { "attachment saved as", "report.doc",
+            [&](const QString& path, QString* told) { return folder.deliverTo(*fetched, path, told); } },
+        { "connection settings, at exit", "Dvk/dvkconfg.con",
+            [](const QString& path, QString*) {
+                SaveConnectionSettings(QFileInfo(QFileInfo(path).path()).path());
+                return true;
             } },
     };
     const QByteArray old("old file\n");

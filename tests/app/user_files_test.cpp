@@ -225,12 +225,9 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             true },
         { "downloaded attachment", "attachments/report.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
-        { "view options", "prj set.cfg",
+        { "view options", "Dvk/P1set.cfg",
             [](const QString& path, testsupport::ScriptedPrompt&) {
-                ViewOptions options;
-                const ViewOptions before = options;
-                options.load(path);
-                return Outcome{ options.shown == before.shown, QString() };
+                return Outcome{ !ViewOptions().load(path), QString() };
             },
             false },
         { "new project's menu configuration", "Project ManagementCfgUI.cfg",

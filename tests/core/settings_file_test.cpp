@@ -1,5 +1,6 @@
 #include "core/connection_settings_file.h"
 #include "core/data_protection.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,21 @@ TEST_F(SettingsFileTest, FileAndKeyAreReadableOnlyByTheirOwner)
     ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "h", "P", "u", "", "pw" }, protection));
     EXPECT_FALSE(QFile::permissions(file) & kOthers);
     EXPECT_FALSE(QFile::permissions(protection.keyFile()) & kOthers);
+}
+
+TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenWholeIsNotLeftHalfWritten)
+{
+    QDir().mkpath(config.filePath("dravik"));
+    {
+        const testsupport::FileSizeLimit limit(12);
+        ASSERT_TRUE(limit.set());
+        EXPECT_EQ(protection.protect("pw"), std::nullopt);
+    }
+    EXPECT_EQ(QDir(config.filePath("dravik")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The next run makes a whole key.
+    const auto sealed = protection.protect("pw");
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(protection.unprotect(*sealed), QByteArray("pw"));
 }
 
 TEST_F(SettingsFileTest, TheLastRunWins)

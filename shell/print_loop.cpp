@@ -5,6 +5,7 @@
 #include "shell/print_progress_dlg.h"
 #include "shell/window_services.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,9 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +60,32 @@ bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, P
     return completed;
 }
 
+namespace {
+
+bool PdfFileIsWhole(const QString& path, QString* reason)
+{
+    // Every PDF ends with this marker, written last: a write cut short by a full disk never has it.
+    static const QByteArray kEndMarker = QByteArrayLiteral("%%EOF");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (::fsync(file.handle()) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const qint64 tail = std::min<qint64>(file.size(), 1024);
+    if (tail < kEndMarker.size() || !file.seek(file.size() - tail)
+        || !file.read(tail).trimmed().endsWith(kEndMarker)) {
+        *reason = QStringLiteral("the file could not be written whole");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintProgress* progress, QString* error)
 {
     const auto fail = [error](const QString& reason) {
@@ -80,10 +109,12 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     printer.setOutputFileName(temp);
     const bool printed = RunPrintLoop(job, printer, info, progress);
     printer.setOutputFileName(target);
-    // A printer that could not write its file says nothing of it; an empty file tells.
-    if (!printed || QFileInfo(temp).size() <= 0) {
+    // A printer that could not write its file says nothing of it, even when the disk filled half-way:
+    // only a file that reached the disk up to its closing marker may replace the old one.
+    QString incomplete;
+    if (!printed || !PdfFileIsWhole(temp, &incomplete)) {
         QFile::remove(temp);
-        return printed ? fail(QStringLiteral("the file could not be written")) : false;
+        return printed ? fail(incomplete) : false;
     }
     // The reserved name was made private; the file gets the permissions any new file would.
     const mode_t mask = ::umask(0);

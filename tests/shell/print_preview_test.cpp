@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -240,6 +241,33 @@ TEST_F(PreviewFixture, APrintIntoAFolderThatIsNotThereIsToldAndWritesNothing)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(job.drawn.isEmpty());
     EXPECT_TRUE(FilesIn(dir).isEmpty());
+}
+
+// A disk that fills while the pages are written: the printer itself says nothing, but the earlier file
+// stays as it was and the user is told.
+TEST_F(PreviewFixture, APrintCutShortByAFullDiskKeepsTheEarlierFileAndIsTold)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("plan.pdf").string());
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    CountingJob job(400);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QString error;
+    bool printed = true;
+    {
+        const testsupport::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        printed = dravik::PrintOnPrinter(job, printer, info, nullptr, &error);
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Contents(path), "earlier");
+    EXPECT_EQ(FilesIn(dir), QStringList{ "plan.pdf" });
 }
 
 // Cancel in the window a print shows, pressed while the pages are drawn: the print ends at the next

@@ -48,8 +48,10 @@ const TextFileRule kRules[] = {
     // Copied out of the attachment folder, where a download unpacks to this much at most.
     { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
     { "a protection key", TextEncoding::None, 64, false, false, true },
+    // Eleven short lines of an installer's form; the mail quotes no more than its first lines.
+    { "a user information file", TextEncoding::Windows1252, 64 * 1024, true, true },
 };
-static_assert(std::size(kRules) == std::size_t(TextFile::ProtectionKey) + 1, "one rule for each kind of file");
+static_assert(std::size(kRules) == std::size_t(TextFile::InstallerUserInfo) + 1, "one rule for each kind of file");
 
 QString SizeText(qint64 bytes)
 {

@@ -26,6 +26,7 @@ enum class TextFile {
     ConnectionSettings, // "dvkconfg.con" in the Dvk folder, readable by its owner only
     SavedAttachment, // an attachment saved where the user chose, binary
     ProtectionKey, // the user's key that seals stored passwords, binary, readable by its owner only
+    InstallerUserInfo, // the installer's "userinfo.txt", quoted in the feedback mail
 };
 
 enum class TextEncoding {

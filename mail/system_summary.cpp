@@ -4,7 +4,11 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/session.h"
+#include "core/text_store.h"
 #include "platform/registry/registry.h"
 
 namespace dravik::mail {
@@ -66,11 +70,23 @@ void AppendInstallerUserInfo(QString& text)
 void AppendInstallerFile(QString& text, const QString& path)
 {
     text += QStringLiteral("\n\n") + rule(51) + QStringLiteral("\nUser Information : \n");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Opened only as a regular file of a bounded size: a pipe in its place must not hold the form.
+    const std::optional<QString> content = TextStore::read(TextFile::InstallerUserInfo, path);
+    if (!content) {
         text += kNotTaken + QStringLiteral("\tResides in : ") + path;
         return;
     }
+    QString rest = *content;
+    rest.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qsizetype at = 0;
+    // A line as the form's reader takes it: up to its end, and never more than kMaxLine characters.
+    const auto readLine = [&rest, &at] {
+        const qsizetype end = rest.indexOf(QLatin1Char('\n'), at);
+        const qsizetype length = std::min<qsizetype>(end < 0 ? rest.size() - at : end + 1 - at, kMaxLine);
+        const QString line = rest.mid(at, length);
+        at += length;
+        return line;
+    };
     static const char* const kKeys[] = { "[Name]", "[Tel]", "[Mail]", "[Fax]", "[Designation]", "[Country]",
         "[Company]", "[Organization Name]", "[Organization Involved]", "[Reason]", "[Know]" };
     struct Reported {
@@ -80,13 +96,13 @@ void AppendInstallerFile(QString& text, const QString& path)
     static const Reported kReported[]
         = { { "[Name]", "\n\tName : " }, { "[Mail]", "\n\tE - Mail : " }, { "[Designation]", "\n\tOccupation : " },
               { "[Country]", "\n\tCountry : " }, { "[Company]", "\n\tCompany : " } };
-    while (!file.atEnd()) {
-        QString key = QString::fromLocal8Bit(file.readLine(kMaxLine + 1));
+    while (at < rest.size()) {
+        QString key = readLine();
         if (const qsizetype close = key.indexOf(QLatin1Char(']')); close >= 0)
             key.truncate(close + 1);
         if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == QLatin1String(k); }))
             return; // an unknown key ends the block at once, without its closing rule
-        const QString value = QString::fromLocal8Bit(file.readLine(kMaxLine + 1));
+        const QString value = readLine();
         for (const Reported& r : kReported)
             if (key == QLatin1String(r.key))
                 text += QLatin1String(r.label) + value;

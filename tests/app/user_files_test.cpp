@@ -11,6 +11,7 @@
 #include "core/prompt.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"
+#include "mail/system_summary.h"
 #include "platform/file/user_file.h"
 #include "platform/workbook/workbook_reader.h"
 #include "resources/import_resource_dlg.h"
@@ -228,6 +229,13 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         { "view options", "Dvk/P1set.cfg",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ !ViewOptions().load(path), QString() };
+            },
+            false },
+        { "installer's user information", "userinfo.txt",
+            [](const QString& path, testsupport::ScriptedPrompt&) {
+                QString text;
+                mail::AppendInstallerFile(text, path);
+                return Outcome{ text.contains(QLatin1String("User info not taken")), QString() };
             },
             false },
         { "new project's menu configuration", "Project ManagementCfgUI.cfg",

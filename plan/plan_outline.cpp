@@ -275,10 +275,10 @@ void CPlanOutline::StopBeingSummary(qsizetype pos)
         const CTaskList::TaskEdit t = m_tasks.Edit(pos);
         t->m_tPlannedStart = t->m_tLoadedStart;
         t->m_tPlannedEnd = t->m_tLoadedEnd;
-        QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
+        const QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
         int days = -1;
         int count = 0;
-        if (m_calendar.ComputeSchedule(s, e, days))
+        if (CScheduleUpkeep(m_tasks, m_calendar).WorkingDaysBetween(s, e, days))
             count = days > 0 ? days : 1;
         else if (s.isValid() && e.isValid())
             count = int(s.date().daysTo(e.date()));
@@ -304,10 +304,9 @@ void CPlanOutline::RollUpSummary(qsizetype pos)
     }
     if (!start.isValid() || !end.isValid())
         return;
-    QDateTime from = start, to = end;
     int days = -1;
     int count = 0;
-    if (m_calendar.ComputeSchedule(from, to, days))
+    if (CScheduleUpkeep(m_tasks, m_calendar).WorkingDaysBetween(start, end, days))
         count = days == 0 ? 1 : days;
     else
         count = std::max<qint64>(1, start.date().daysTo(end.date()));

@@ -72,12 +72,15 @@ public:
     // From the task before pos backwards, the first with a lower row and exactly level - 1.
     bool FindSummaryAbove(qsizetype& pos, int row, int level) const;
 
+    // The working days of a span as a task's duration counts them: an end on a non-working day adds
+    // no day. Every roll-up counts a summary's span through it, so that they all agree.
+    bool WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
+
 private:
     // The summary's span, duration and cost from its direct children; false when they end before they start.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.
     void RollUpAll(const std::vector<qsizetype>& moved);
-    bool WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
     QDateTime NextWorkingDay(const QDateTime& date) const;
     void SetCostFromAssignments(qsizetype pos);
     // The task's amount for the resource, and its cost text from all its amounts.

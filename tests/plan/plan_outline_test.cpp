@@ -1,6 +1,7 @@
 #include "plan/plan_clipboard.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
+#include "plan/schedule_upkeep.h"
 
 #include "core/open_project.h"
 #include "core/prompt.h"
@@ -134,6 +135,26 @@ TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
     EXPECT_EQ(T(4).m_preds.taskNo[0], 0);
     EXPECT_EQ(T(5).m_tPlannedStart, Day(3, 3)); // after task 1's end on Monday 2 March
     EXPECT_TRUE(openProject().isPlanModified());
+}
+
+// A summary that Indent makes counts the working days of its span as every other roll-up counts them: a
+// child ending on a Saturday (as a template's tasks may) adds no day, and rolling up again changes nothing.
+TEST_F(OutlineTest, ASummaryMadeByIndentCountsItsSpanAsTheRollUpDoes)
+{
+    Plan({ 0, 0 });
+    {
+        const CTaskList::TaskEdit child = tasks.Edit(1);
+        child->m_tPlannedStart = Day(3, 2);
+        child->m_tPlannedEnd = Day(3, 7); // Monday to Saturday
+        child->m_strPlannedDays = QStringLiteral("5");
+    }
+    prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(outline.Indent(2, 2));
+    ASSERT_TRUE(T(1).m_bSummary);
+    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 7));
+    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("5"));
+    CScheduleUpkeep(tasks, calendar).RollUpAncestors(1);
+    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("5"));
 }
 
 TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)

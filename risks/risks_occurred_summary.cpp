@@ -135,7 +135,8 @@ QString RisksOccurredSummary::date(const QDateTime& time)
 
 int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& end)
 {
-    if (!start.isValid() || !end.isValid())
+    // A time of 0 is no date: an old project's unset start spans nothing, not the days since 1970.
+    if (!start.isValid() || !end.isValid() || start.toSecsSinceEpoch() <= 0 || end.toSecsSinceEpoch() <= 0)
         return 0;
     return static_cast<int>(qAbs(start.date().daysTo(end.date()))) + 1;
 }

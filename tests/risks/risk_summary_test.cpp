@@ -196,6 +196,8 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
     const QString summary = RisksOccurredSummary::text(changes);
     EXPECT_TRUE(summary.contains(QStringLiteral("changed from '' to 'Wednesday, 04 Mar 2026'")))
         << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("duration has changed from 0 days to 28 days")))
+        << summary.toStdString();
 
     RiskLogEvent e = Event();
     e.oldStart = zero;

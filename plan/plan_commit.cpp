@@ -405,8 +405,11 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
             if (IsSummaryRecord(r))
                 continue;
             m_changes.oldCost += TaggedText::toDouble(r.cost);
-            start = start ? std::min(*start, r.plannedStart) : r.plannedStart;
-            end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
+            // An undated task's time of 0 is no date, as the plan's own totals leave it out.
+            if (r.plannedStart > 0)
+                start = start ? std::min(*start, r.plannedStart) : r.plannedStart;
+            if (r.plannedEnd > 0)
+                end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
         }
         m_changes.oldStart = FromRecordTime(start.value_or(0));
         m_changes.oldEnd = FromRecordTime(end.value_or(0));

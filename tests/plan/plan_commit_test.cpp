@@ -579,4 +579,29 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     EXPECT_EQ(c.newEnd, Day(9));
 }
 
+// An undated task is no date on either side: the project's start and end are those of its dated tasks
+// before the save as after it, so a save that moved only an end says the start stayed.
+TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
+{
+    openProject().setBaselineSaved(true);
+    CTaskRecord dated = Task(1, "Plan", 100011);
+    CTaskRecord undated = Task(2, "Someday", 100012);
+    undated.m_tPlannedStart = undated.m_tLoadedStart = undated.m_tPlannedEnd = undated.m_tLoadedEnd = QDateTime();
+    Seed(dated);
+    Seed(undated);
+    dated.m_tPlannedEnd = Day(9);
+    g_taskList.Append(dated);
+    g_taskList.Append(undated);
+
+    RecordingRiskStep step;
+    CPlanCommit commit(dravik::openProject());
+    commit.SetRiskLogStep(&step);
+    EXPECT_EQ(commit.Run(), Outcome::Saved);
+    ASSERT_EQ(step.runs.size(), 1u);
+    EXPECT_EQ(step.runs[0].oldStart, Day(1));
+    EXPECT_EQ(step.runs[0].newStart, Day(1));
+    EXPECT_EQ(step.runs[0].oldEnd, Day(2));
+    EXPECT_EQ(step.runs[0].newEnd, Day(9));
+}
+
 } // namespace

@@ -35,8 +35,10 @@ AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QStrin
 {
     CodePageCheck check(QStringLiteral("export"));
     check.add(QStringLiteral("File \"%1\"").arg(QFileInfo(path).fileName()), text);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return WriteOutcome::Declined;
+    const CodePageConsentScope agreed(*consent);
 
     // Written beside the old file and put in its place only when whole, so an export that fails
     // half-way (a full disk, a lost share) never leaves a broken file where a good one was.

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/server_error.h"
@@ -121,8 +122,10 @@ CustomizeStop SetServerTemplate(int row, const QString& subjectTyped, const rich
         check.add(QStringLiteral("Body"), plainText);
     }
     check.addComposed(stored);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return CustomizeStop::Editor;
+    const CodePageConsentScope agreed(*consent);
     int status = 0;
     CServerCall call;
     if (row == kSignatureRow) {

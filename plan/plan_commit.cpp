@@ -206,8 +206,10 @@ bool CPlanCommit::ConfirmStorableTexts()
     }
     if (g_projectInfo.modified)
         AddProjectInfoTexts(check, g_projectInfo);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     if (check.isEmpty())
         return true;
     // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.

@@ -231,8 +231,10 @@ bool CPhasesDlg::OnSave()
 {
     CodePageCheck check;
     AddStoredTexts(check, m_book.phases());
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false; // back to the dialog, which keeps what was typed
+    const CodePageConsentScope agreed(*consent);
     int result = 0;
     if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
         showMessage(kNotSaved, PromptIcon::Information);

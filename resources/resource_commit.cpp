@@ -1,6 +1,7 @@
 #include "resources/resource_commit.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/resource_text.h"
 #include "core/server_error.h"
@@ -310,8 +311,10 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
         return Outcome::Refused;
     }
     const CodePageCheck check = StorableTextsCheck(book);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return Outcome::Cancelled;
+    const CodePageConsentScope agreed(*consent);
 
     QList<UserRecord> users;
     const int count = m_server.ListUsers(users);

@@ -1,6 +1,7 @@
 #include "versions/project_add.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/session.h"
@@ -90,8 +91,10 @@ void CProjectAdd::OnOK()
     // Asked here, where the texts can still be edited; the sheet is the one way they are typed.
     CodePageCheck check;
     AddProjectInfoTexts(check, candidate);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return;
+    const CodePageConsentScope agreed(*consent);
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))

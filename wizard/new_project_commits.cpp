@@ -1,6 +1,7 @@
 #include "wizard/new_project_commits.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/initial_password.h"
 #include "core/ombrix7_client.h"
 #include "core/project_info_record.h"
@@ -114,8 +115,10 @@ bool CommitCalendar(const QString& projectId, const QString& calendarText)
         return true;
     CodePageCheck check;
     check.add(QStringLiteral("Calendar"), calendarText);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     const auto result = writeRecord(projectId, kCalendarRecord, calendarText);
     if (!result)
         return false;
@@ -141,8 +144,10 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
         check.add(where + QStringLiteral("Name"), m.name);
         check.add(where + QStringLiteral("E-mail"), m.eMail);
     }
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     QString errors;
     const bool made = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
         for (const NewManager& m : managers) {
@@ -183,8 +188,10 @@ bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& r
     CodePageCheck check;
     for (const TaskListRecord& r : records)
         check.add(QStringLiteral("Task %1, Task Name").arg(r.taskNumber), r.name);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     int result = 0;
     CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);
     if (result != kServerOk)
@@ -210,8 +217,10 @@ bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks,
     if (!m_risksWritten)
         AddRiskTexts(check, risks);
     AddProjectInfoTexts(check, info);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
         QList<CRiskRecord> fresh = risks;
         for (CRiskRecord& r : fresh) {

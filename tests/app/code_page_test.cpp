@@ -508,7 +508,7 @@ TEST(CodePageQuestion, TheRealBoxGoesBackByDefault)
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_FALSE(check.confirm());
+    EXPECT_FALSE(check.ask());
     EXPECT_TRUE(shownText.contains(QStringLiteral("Task 1 \"x\", Task Name: ") + kNamed)) << shownText.toStdString();
     EXPECT_EQ(defaultText.remove(u'&'), QStringLiteral("No"));
 }

@@ -4,7 +4,8 @@
 # - no window folder calls openProject() or names g_taskList;
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
-# - folders of one level form no circle.
+# - folders of one level form no circle;
+# - no two sources include each other (a file pair and its private _internal header are one).
 set -uo pipefail
 cd "${1:?the source tree}"
 
@@ -63,6 +64,15 @@ visit() {
 for folder in "${!level[@]}"; do
     [[ -n ${state[$folder]:-} ]] || visit "$folder"
 done
+
+# Two sources that include each other: neither can be understood, tested or changed alone.
+while IFS= read -r pair; do
+    fail "sources that include each other: $pair"
+done < <(
+    for folder in "${!level[@]}"; do sources "$folder"; done | xargs grep -HoE '^#include "[a-z_]+/[a-z0-9_]+\.h"' /dev/null |
+        sed -E 's/\.(h|cpp):#include "/ /; s/\.h"$//; s/_internal( |$)/\1/g' | sort -u |
+        awk '$1 != $2 { e[$1 " " $2] = 1 } END { for (k in e) { split(k, p, " "); if (p[1] < p[2] && ((p[2] " " p[1]) in e)) print p[1] " and " p[2] } }'
+)
 
 if ((failures > 0)); then
     echo "$failures structure faults"

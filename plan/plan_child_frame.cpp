@@ -84,6 +84,13 @@ WindowCommands CPlanChildFrame::windowCommands()
                 (plan->*command)();
         });
     };
+    // A command that may change the plan runs through the plan's command runner.
+    const auto planCommand = [this](void (CProjMgmtView::*command)()) {
+        return std::function<void()>([this, command] {
+            if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                plan->Run(command);
+        });
+    };
     // Copying changes nothing: managers, leaders and administrators may copy whatever the plan rights.
     const auto MayCopyTasks = [] {
         const int role = session().userRole;
@@ -125,16 +132,13 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileSave, QString(), MayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("&Commit"), MayChangePlan, commit },
         { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), MayChangePlan,
-            [this] {
-                if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-                    plan->RecomputeDates();
-            } },
+            planCommand(&CProjMgmtView::RecomputeDates) },
         { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), MayChangePlan,
-            viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
+            planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
             [this] { return MayChangePlan() && bool(m_links.chooseResourcesToDelete); },
-            viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
+            planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
@@ -142,18 +146,18 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
-        { plancmd::kIndent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnIndent) },
-        { plancmd::kOutdent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnOutdent) },
+        { plancmd::kIndent, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnIndent) },
+        { plancmd::kOutdent, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnOutdent) },
         { plancmd::kExpand, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnExpand) },
         { plancmd::kCollapse, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnCollapse) },
-        { plancmd::kInsertTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnInsertTask) },
-        { cmd::kEditCut, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
-        { plancmd::kCutTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kInsertTask, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnInsertTask) },
+        { cmd::kEditCut, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kCutTask, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
         { cmd::kEditCopy, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
         { plancmd::kCopyTask, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
-        { cmd::kEditPaste, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kPasteTask, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kDeleteTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnDeleteTask) },
+        { cmd::kEditPaste, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kPasteTask, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kDeleteTask, QString(), onRow(MayChangePlan), planCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }
 

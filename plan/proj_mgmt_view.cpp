@@ -9,7 +9,7 @@
 #include "plan/commit_progress_dialog.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_delegate.h"
-#include "plan/plan_edit_scope.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
@@ -94,7 +94,7 @@ CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
             OnPictureClick();
     });
     CTaskSheetTrigger::Install(m_grid, m_project, [this] { return m_resourceRates; });
-    connect(&m_project, &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
+    connect(&m_project, &COpenProject::calendarChanged, this, [this] { Run(&CProjMgmtView::RecomputeDates); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
@@ -102,7 +102,7 @@ CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command] {
             if (MayChangePlan())
-                (this->*command)();
+                Run(command);
         });
     };
     key(QKeySequence(Qt::Key_Insert), &CProjMgmtView::OnInsertTask);
@@ -151,7 +151,8 @@ void CProjMgmtView::SetUpDateEditing()
     m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
-        return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates);
+        return m_runner.Run(
+            [&] { return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates); });
     });
     // A click on a date cell opens the editor over it (disabled on a summary, whose dates come from
     // its sub-tasks); a double click in the editor commits it, as leaving the cell does.
@@ -250,6 +251,11 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !m_tasks.IsEmpty();
+}
+
+void CProjMgmtView::Run(void (CProjMgmtView::*command)())
+{
+    m_runner.Run([this, command] { (this->*command)(); });
 }
 
 std::pair<int, int> CProjMgmtView::SelectedRows() const
@@ -421,7 +427,6 @@ void CProjMgmtView::OnEditPaste()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(m_tasks, m_calendar);
     if (m_clipboard.Paste(m_tasks, current, current == first ? last : first))
         SetCurrentRow(current, column);
 }
@@ -443,7 +448,6 @@ void CProjMgmtView::OnUpdateCostFromResources()
     const int count = int(m_tasks.Count());
     progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
-    const CPlanEditScope command(m_tasks, m_calendar);
     CScheduleUpkeep(m_tasks, m_calendar)
         .UpdateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
             progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
@@ -461,7 +465,6 @@ void CProjMgmtView::OnDeleteResourceFromProject()
     const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
-    const CPlanEditScope command(m_tasks, m_calendar);
     CommitProgressDialog progress;
     const int count = int(m_tasks.Count());
     progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
@@ -479,7 +482,6 @@ void CProjMgmtView::RecomputeDates()
         return;
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(m_tasks, m_calendar);
     CScheduleUpkeep(m_tasks, m_calendar).RecomputeDatesFromCalendar();
     m_project.setPlanModified(true);
 }

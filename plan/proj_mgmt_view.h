@@ -2,6 +2,7 @@
 
 #include "core/resource_text.h"
 #include "plan/longest_text_scan.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_links.h"
@@ -39,6 +40,10 @@ public:
     void onInitialUpdate() override;
     void onActivateView(bool active) override;
     void onUpdate(CView* sender, int hint) override;
+
+    // Runs one of the commands below that may change the plan, as every such command runs: through
+    // the plan's command runner.
+    void Run(void (CProjMgmtView::*command)());
 
     // Sets the grid up and fills it; false when the plan holds no task.
     bool InitPlanGrid();
@@ -114,6 +119,7 @@ private:
     // The project's task list and working calendar.
     CTaskList& m_tasks;
     CWorkCalendar& m_calendar;
+    const CPlanCommandRunner m_runner{ m_tasks, m_calendar };
     PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;

@@ -24,6 +24,7 @@
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_grid_model.h"
@@ -244,6 +245,8 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     const QString planningCost = Task(1).m_strCost;
     ASSERT_GT(planningCost.toDouble(), 0.0);
 
+    // Each change runs as the plan window runs it.
+    const dravik::CPlanCommandRunner run(g_taskList, dravik::g_workCalendar);
     // A sheet confirmed as a user leaves it after looking at the General page: both dates count as
     // changed.
     const auto confirmSheet = [&](int row, const std::function<void(dravik::TaskSheetValues&)>& change) {
@@ -251,7 +254,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
         dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
         values.startChanged = values.endChanged = true;
         change(values);
-        ASSERT_TRUE(exchange.Apply(values, rates));
+        ASSERT_TRUE(run.Run([&] { return exchange.Apply(values, rates); }));
     };
     const struct {
         const char* path;
@@ -274,7 +277,9 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 });
                 ASSERT_TRUE(Task(5).m_assignments.empty());
                 const QDate before = Task(2).m_tPlannedEnd.date();
-                ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject()).DeleteRows(5, 5));
+                ASSERT_TRUE(run.Run([] {
+                    return dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject()).DeleteRows(5, 5);
+                }));
                 EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
             } },
         { "a person's cost spread again over tasks under other summaries",
@@ -283,8 +288,10 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 const int row = 39; // the handover, after the deletion above
                 ASSERT_EQ(Task(row).m_strOwner, QStringLiteral("alice"));
                 const QString before = Task(1).m_strCost;
-                ASSERT_TRUE(dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
-                    dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates));
+                ASSERT_TRUE(run.Run([&] {
+                    return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
+                        dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates);
+                }));
                 EXPECT_NE(Task(1).m_strCost, before);
             } },
     };

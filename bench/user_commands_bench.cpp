@@ -51,6 +51,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"
+#include "shell/window_context.h"
 #include "shell/grid_printout.h"
 #include "shell/plan_loader.h"
 #include "shell/print_job.h"
@@ -293,7 +294,8 @@ std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
 {
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    auto view = std::make_unique<dravik::CProjMgmtView>(dravik::openProject());
+    static dravik::WindowContext context(dravik::openProject());
+    auto view = std::make_unique<dravik::CProjMgmtView>(context);
     view->resize(1280, 800);
     view->onInitialUpdate();
     return view;

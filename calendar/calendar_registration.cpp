@@ -16,9 +16,8 @@ namespace dravik {
 
 namespace {
 
-bool MayExchangeCalendar()
+bool MayExchangeCalendar(const Session& s)
 {
-    const Session& s = session();
     return !s.project.isEmpty()
         && (s.userRole == Session::kProjectLeader || s.userRole == Session::kProjectManager
             || s.userRole == Session::kAdministrator);
@@ -54,10 +53,10 @@ void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
         app.AddFrameCommand(
-            WindowCommand{ id, QString(), MayChangePlan, [&context] { RunEditor(context.project()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
+            WindowCommand{ id, QString(), [&context] { return context.mayChangePlan(); }, [&context] { RunEditor(context.project()); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), [&context] { return MayExchangeCalendar(context.session()); },
         [&context] { CalendarExchange::Export(ExchangeHooks(context)); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,
+    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), [&context] { return MayExchangeCalendar(context.session()); },
         [&context] { CalendarExchange::Import(ExchangeHooks(context)); } });
 }
 

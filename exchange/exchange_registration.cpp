@@ -23,7 +23,7 @@ namespace {
 
 void ExportPlan(const WindowContext& context)
 {
-    const QString path = SaveFileDialog::Ask(context.dialogParent(), QString(), session().project + QStringLiteral(".xlsx"),
+    const QString path = SaveFileDialog::Ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
         QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
@@ -50,9 +50,9 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
     hooks.runDialog = [&context](const QString& path) {
         // The program's windows answer while the workbook is read: the plan imported into must
         // still be the one open when the command began.
-        const QString project = session().project;
+        const QString project = context.session().project;
         CImportXLDlg dlg(path, context.dialogParent());
-        if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan(context.project())) {
+        if (dlg.LoadWorkbook() && context.session().project == project && ExchangeRights::MayImportPlan(context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }

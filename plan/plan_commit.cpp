@@ -101,8 +101,9 @@ void RefreshLoadedValues(CTaskRecord& task)
 
 } // namespace
 
-CPlanCommit::CPlanCommit(COpenProject& project)
+CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
     : m_project(project)
+    , m_session(session)
     , m_list(project.taskList())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
@@ -130,7 +131,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
 {
     m_failures.clear();
     m_changes = PlanCommitChanges{};
-    if (!MayChangePlan()) {
+    if (!MayChangePlan(m_session, m_project)) {
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
@@ -204,8 +205,8 @@ bool CPlanCommit::ConfirmStorableTexts()
         check.add(where + QStringLiteral("Owner"), task.m_strOwner);
         check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
     }
-    if (g_projectInfo.modified)
-        AddProjectInfoTexts(check, g_projectInfo);
+    if (m_project.projectInfo().modified)
+        AddProjectInfoTexts(check, m_project.projectInfo());
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return false;
@@ -223,7 +224,7 @@ bool CPlanCommit::ConfirmStorableTexts()
         edit->m_strOwner = storedForm(edit->m_strOwner);
         edit->m_strReviewer = storedForm(edit->m_strReviewer);
     }
-    KeepStoredForm(g_projectInfo);
+    KeepStoredForm(m_project.projectInfo());
     return true;
 }
 
@@ -237,7 +238,7 @@ bool CPlanCommit::ReadServerPlan()
         if (count != kProjectLocked)
             showMessage(QStringLiteral("The plan could not be saved.\nCould not get data from the server '%1', error "
                                        "returned is '%2'")
-                            .arg(session().serverHost)
+                            .arg(m_session.serverHost)
                             .arg(count),
                 PromptIcon::Warning);
         return false;
@@ -303,7 +304,7 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const QString userId = session().userId;
+    const QString userId = m_session.userId;
     const QDateTime now = m_now();
     for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
         const CTaskRecord& task = m_list.At(pos);
@@ -534,7 +535,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
         || p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)
         bits |= kRecordChanged;
 
-    const int slot = ReminderSlotOf(session().userRole);
+    const int slot = ReminderSlotOf(m_session.userRole);
     if (slot >= 0 && s->reminderTimes[slot] != p.reminderTimes[4])
         bits |= kReminderChanged;
 

@@ -22,6 +22,7 @@
 #include "shell/view_hints.h"
 #include "shell/plan_loader.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
 #include "shell/window_services.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
@@ -72,13 +73,14 @@ TaskColours MainFrameColours(const WindowServices* frame)
 
 } // namespace
 
-CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
-    : m_project(project)
-    , m_tasks(project.taskList())
-    , m_calendar(project.workCalendar())
+CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
+    : m_context(context)
+    , m_project(context.project())
+    , m_tasks(m_project.taskList())
+    , m_calendar(m_project.workCalendar())
     , m_links(std::move(links))
     , m_grid(new CGridView(this))
-    , m_model(new CPlanGridModel(taskModel(), this))
+    , m_model(new CPlanGridModel(context.taskModel(), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +95,7 @@ CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
         if (index.column() == CPlanGridModel::kPicture)
             OnPictureClick();
     });
-    CTaskSheetTrigger::Install(m_grid, m_project, [this] { return m_resourceRates; });
+    CTaskSheetTrigger::Install(m_grid, m_context, [this] { return m_resourceRates; });
     connect(&m_project, &COpenProject::calendarChanged, this, [this] { Run(&CProjMgmtView::RecomputeDates); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
@@ -101,7 +103,7 @@ CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command] {
-            if (MayChangePlan())
+            if (m_context.mayChangePlan())
                 Run(command);
         });
     };
@@ -147,7 +149,7 @@ void CProjMgmtView::SetUpDateEditing()
     auto* dates = new CGridDateDelegate(m_grid);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kStart, dates);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kEnd, dates);
-    m_model->SetEditable(MayChangePlan);
+    m_model->SetEditable([this] { return m_context.mayChangePlan(); });
     m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
@@ -401,14 +403,14 @@ GridPrintSource CProjMgmtView::PrintSource() const
 void CProjMgmtView::OnFilePrint()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), session().project);
-    FilePrint(this, job, session().project + QStringLiteral("-plan.pdf"));
+    CGridPrintJob job(PrintSource(), m_context.session().project);
+    FilePrint(this, job, m_context.session().project + QStringLiteral("-plan.pdf"));
 }
 
 void CProjMgmtView::OnFilePrintPreview()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), session().project);
+    CGridPrintJob job(PrintSource(), m_context.session().project);
     // The side bar steps aside while the preview is open and the window grows behind it; the columns
     // the user sees come back as they were.
     const QList<int> widths = m_grid->ColumnWidths();
@@ -571,7 +573,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
 {
     WaitCursor wait;
     CommitProgressDialog progress;
-    CPlanCommit commit(m_project);
+    CPlanCommit commit(m_project, m_context.session());
     commit.SetProgress(&progress);
     commit.SetRiskLogStep(m_links.riskLogStep.get());
     const CPlanCommit::Outcome outcome = commit.Run();
@@ -614,7 +616,7 @@ PlanSaveAccess CProjMgmtView::SaveAccess()
 
 void CProjMgmtView::OnSaveAsVersion()
 {
-    if (!MayChangePlan())
+    if (!m_context.mayChangePlan())
         return;
     if (m_links.saveAsVersion)
         m_links.saveAsVersion(SaveAccess());
@@ -622,7 +624,7 @@ void CProjMgmtView::OnSaveAsVersion()
 
 void CProjMgmtView::OnOpenVersion()
 {
-    if (!MayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
+    if (!m_context.mayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
         return;
     WaitCursor wait;
     // The server's plan is now the version's: deletions queued against the old one must not reach it.

@@ -19,6 +19,7 @@ class CGridView;
 class COpenProject;
 class CTaskList;
 class CWorkCalendar;
+class WindowContext;
 
 class CPlanGridModel;
 
@@ -33,8 +34,8 @@ public:
     static const QString kCaption;
     static const QString kSaveQuestion;
 
-    // The grid of that project's plan.
-    explicit CProjMgmtView(COpenProject& project, PlanLinks links = {});
+    // The grid of the plan of the context's project.
+    explicit CProjMgmtView(WindowContext& context, PlanLinks links = {});
     ~CProjMgmtView() override;
 
     void onInitialUpdate() override;
@@ -115,6 +116,7 @@ private:
     // Opens the task list after the plan window, when View > Task List asked for it.
     void HandOverToTaskList();
 
+    WindowContext& m_context;
     COpenProject& m_project;
     // The project's task list and working calendar.
     CTaskList& m_tasks;

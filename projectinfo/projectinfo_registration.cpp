@@ -12,7 +12,7 @@ namespace dravik {
 
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [] { return !session().project.isEmpty(); },
+    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [&context] { return !context.session().project.isEmpty(); },
         [&context] {
             CProjectInfoDlg dlg(context.project(), context.dialogParent());
             dlg.run();

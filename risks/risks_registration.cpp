@@ -25,11 +25,11 @@ std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context
 
 void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [&context] {
+    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), [&context] { return context.mayChangePlan(); }, [&context] {
                                           CUpdateRiskDbDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayChangePlan, [&context] {
+    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), [&context] { return context.mayChangePlan(); }, [&context] {
                                           CRiskLogDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });

@@ -55,12 +55,11 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
     }
 }
 
-void RunConfigureServer()
+void RunConfigureServer(Session& s)
 {
     CConfigServerDlg dlg;
     if (dlg.run() != QDialog::Accepted)
         return;
-    Session& s = session();
     s.serverHost = dlg.server();
     s.serverPort = dlg.port();
 }
@@ -78,12 +77,12 @@ void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 
 void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    session().resourceLimit = AdvancedSettings::startLimit();
+    context.session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
     app.AddFrameCommand(WindowCommand{
         cmd::kPreferences, QString(), {}, [&context] {
-            RunPreferences(context, PreferencePages::forMenu(session().userRole, context.project().userRights()));
+            RunPreferences(context, PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
         } });
     app.AddFrameCommand(WindowCommand{
         cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
@@ -93,7 +92,7 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                           dlg.Load();
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, RunConfigureServer });
+    app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
                                           CChangePasswordDlg dlg;
                                           dlg.exec();

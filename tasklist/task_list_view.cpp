@@ -41,10 +41,10 @@ constexpr int kIconAreaWidth = 14;
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
-CTaskListView::CTaskListView(COpenProject& project, TaskListLinks links)
+CTaskListView::CTaskListView(COpenProject& project, CTaskModel& tasks, TaskListLinks links)
     : m_project(project)
     , m_list(new CListViewEx(this))
-    , m_model(new CTaskListModel(taskModel(), this))
+    , m_model(new CTaskListModel(tasks, this))
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_links(std::move(links))
 {

@@ -16,6 +16,7 @@ namespace dravik {
 class CListViewEx;
 class COpenProject;
 class CTaskListModel;
+class CTaskModel;
 
 // The task list window's view: every task of the plan as a row, in plan order, with the columns the
 // view options show. From here a user sorts, refreshes (F5), sees a task's details, sets a reminder
@@ -26,7 +27,8 @@ public:
     static const QString kCaption; // "Task List"
 
     // The list of that project's tasks.
-    explicit CTaskListView(COpenProject& project, TaskListLinks links = {});
+    // The project's tasks, through the task model every window's grid reads.
+    CTaskListView(COpenProject& project, CTaskModel& tasks, TaskListLinks links = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;

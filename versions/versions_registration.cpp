@@ -58,7 +58,7 @@ bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& proj
 
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [] { return !session().project.isEmpty(); },
+    app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [&context] { return !context.session().project.isEmpty(); },
         [&context] {
             SaveCursor cursor;
             ProjectDetailsCommand::Run(

@@ -200,7 +200,7 @@ const StorePath kPaths[] = {
                 CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit(dravik::openProject()).Run();
+            CPlanCommit(dravik::openProject(), dravik::session()).Run();
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             return ServerName(g_taskList.At(FirstTask()).m_nReportNo);

@@ -32,6 +32,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_sheet_exchange.h"
 #include "shell/plan_loader.h"
+#include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 {
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     const CPlanGridModel& m = *view.model();
     auto cell
@@ -125,7 +127,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
@@ -147,7 +149,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_preds.taskNo[0] = 40;
     g_taskList.Append(added);
 
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
@@ -166,7 +168,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.
@@ -306,7 +308,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const CTaskRecord& t : g_taskList)
         shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString()
             + " " + t.m_tPlannedEnd.date().toString().toStdString();
-    ASSERT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), 39);

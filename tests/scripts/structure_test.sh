@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's folders depend one way, and a window reaches the open project only through the
 # context it was handed at registration:
-# - no window folder calls openProject() or names g_taskList;
+# - no window folder calls openProject(), taskModel() or MayChangePlan(), or names g_taskList or
+#   g_projectInfo, and none reads the program's session() where it did not already;
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
 # - folders of one level form no circle;
@@ -28,6 +29,67 @@ for folder in "${windows[@]}" widgets richtext; do
     while IFS= read -r hit; do
         fail "a window reaches a global: $hit"
     done < <(sources "$folder" | xargs grep -nE 'openProject\(\)|\bg_taskList\b' /dev/null)
+done
+
+# The session, the task model, the project information and the plan rights come from the context
+# too. The files below still read the program's session themselves, each as often as listed: no
+# other file may start to, and none of them may do so more often.
+declare -A sessionReaches=(
+    [calendar/calendar_exchange.cpp]=1
+    [calendar/calendar_store.cpp]=2
+    [exchange/exchange_rights.cpp]=2
+    [exchange/plan_reports.cpp]=3
+    [gantt/gantt_view.cpp]=2
+    [graphs/cost_graph_view.cpp]=1
+    [graphs/graph_form.cpp]=1
+    [graphs/res_usage_view.cpp]=1
+    [mail/feedback_mail.cpp]=2
+    [mail/mail_customize_flow.cpp]=1
+    [mail/system_summary.cpp]=1
+    [plan/proj_mgmt_doc.cpp]=1
+    [plan/task_prop_sheet.cpp]=1
+    [plan/task_record_packer.cpp]=1
+    [projectinfo/phases_dlg.cpp]=1
+    [projectinfo/phases_page.cpp]=1
+    [projectinfo/project_info_dlg.cpp]=2
+    [projectinfo/project_info_rights.cpp]=1
+    [resources/resource_doc.cpp]=1
+    [resources/resource_frame.cpp]=4
+    [resources/resource_grid.cpp]=2
+    [resources/resource_view.cpp]=9
+    [resources/server_resource_access.cpp]=1
+    [risks/import_risk_dlg.cpp]=2
+    [risks/risk_file.cpp]=1
+    [risks/risk_log_page.cpp]=3
+    [risks/risks_occurred_dlg.cpp]=2
+    [settings/change_password_dlg.cpp]=1
+    [settings/config_server_dlg.cpp]=3
+    [settings/password_change.cpp]=1
+    [settings/pref_advanced_page.cpp]=2
+    [settings/preference_sheet.cpp]=1
+    [settings/project_deletion.cpp]=1
+    [settings/template_edit.cpp]=1
+    [settings/unlock_project.cpp]=1
+    [tasklist/my_tasks_page.cpp]=1
+    [tasklist/task_list_view.cpp]=3
+    [tracking/attach_sheet.cpp]=4
+    [tracking/status_commit.cpp]=1
+    [tracking/task_report_frame.cpp]=1
+    [tracking/task_report_view.cpp]=2
+    [versions/project_add.cpp]=1
+    [wizard/new_project_commits.cpp]=7
+    [wizard/new_project_wizard.cpp]=4
+    [wizard/wizard_pages.cpp]=3
+)
+for folder in "${windows[@]}" widgets richtext; do
+    while IFS= read -r hit; do
+        fail "a window reaches a global: $hit"
+    done < <(sources "$folder" | xargs grep -nE '(^|[^.>_[:alnum:]])(taskModel|MayChangePlan)\(\)|\bg_projectInfo\b' /dev/null)
+    while read -r count file; do
+        if ((count > ${sessionReaches[$file]:-0})); then
+            fail "a window reaches the session beside its context: $file, $count times"
+        fi
+    done < <(sources "$folder" | xargs grep -oE '(^|[^.>_[:alnum:]])session\(\)' /dev/null | cut -d: -f1 | sort | uniq -c)
 done
 
 # What each folder uses of the others: the folders of its includes and of its targets' links.

@@ -405,7 +405,7 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
 
 bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 {
-    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
+    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify, m_session.userId);
     // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
     // changed it since, and neither an assignment nor a rewrite of the record may undo that.
     const bool ownerEdited = task.m_strOwner != task.m_strLoadedOwner;
@@ -456,7 +456,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 
 bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
 {
-    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit);
+    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit, m_session.userId);
     int reportNo = 0;
     if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !IsTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.

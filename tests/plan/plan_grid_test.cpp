@@ -396,7 +396,7 @@ TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
     EXPECT_EQ(server.texts[100001][2], QStringLiteral("y"));
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
-    EXPECT_EQ(dravik::CProjMgmtDoc::Title(), QStringLiteral("Plan Task - prj"));
+    EXPECT_EQ(dravik::CProjMgmtDoc::Title(dravik::session()), QStringLiteral("Plan Task - prj"));
 }
 
 struct CloseCase {

@@ -17,6 +17,7 @@ class CListViewEx;
 class COpenProject;
 class CTaskListModel;
 class CTaskModel;
+class Session;
 
 // The task list window's view: every task of the plan as a row, in plan order, with the columns the
 // view options show. From here a user sorts, refreshes (F5), sees a task's details, sets a reminder
@@ -28,7 +29,7 @@ public:
 
     // The list of that project's tasks.
     // The project's tasks, through the task model every window's grid reads.
-    CTaskListView(COpenProject& project, CTaskModel& tasks, TaskListLinks links = {});
+    CTaskListView(COpenProject& project, CTaskModel& tasks, const Session& session, TaskListLinks links = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;
@@ -81,6 +82,7 @@ private:
     double WidthScale() const;
 
     COpenProject& m_project;
+    const Session& m_session;
     CListViewEx* m_list;
     CTaskListModel* m_model;
     QList<int> m_widths;

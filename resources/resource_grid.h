@@ -13,6 +13,7 @@ class QMenu;
 namespace dravik {
 
 class COpenProject;
+class Session;
 class CResourcePropSheet;
 class ResourceGridModel;
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kDeleteResourceCommand = 32853;
 
     // The grid of that project's resources: its tasks' owners keep theirs, its dates bound the costs.
-    explicit CResourceGrid(COpenProject& project, QWidget* parent = nullptr);
+    CResourceGrid(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     void setResourceModel(ResourceGridModel* model);
     ResourceGridModel* resourceModel() const { return m_model; }
@@ -51,6 +52,7 @@ protected:
 
 private:
     COpenProject& m_project;
+    const Session& m_session;
     ResourceGridModel* m_model = nullptr;
 };
 

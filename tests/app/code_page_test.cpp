@@ -214,7 +214,7 @@ const StorePath kPaths[] = {
                     row.name = kTyped;
                     break;
                 }
-            ServerResourceAccess server;
+            ServerResourceAccess server(dravik::session());
             ResourceCommit(server).Run(book,
                 { session().project, session().userId, session().userRole, openProject().userRights() });
         },

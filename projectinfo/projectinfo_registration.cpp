@@ -14,14 +14,14 @@ void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
     app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [&context] { return !context.session().project.isEmpty(); },
         [&context] {
-            CProjectInfoDlg dlg(context.project(), context.dialogParent());
+            CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());
             dlg.run();
         } });
 }
 
-void openProjectPhases(COpenProject& project, QWidget* parent)
+void openProjectPhases(COpenProject& project, const Session& session, QWidget* parent)
 {
-    CPhasesDlg dlg(project, parent);
+    CPhasesDlg dlg(project, session, parent);
     dlg.run();
 }
 

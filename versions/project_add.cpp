@@ -35,13 +35,13 @@ std::optional<QList<ProjectDetailsRecord>> ReadProjects()
 
 const QString CProjectAdd::kDetailsCaption = QStringLiteral("Project Details");
 
-CProjectAdd::CProjectAdd(
-    const QString& caption, COpenProject& project, QWidget* parent, std::optional<QList<ProjectDetailsRecord>> projects)
+CProjectAdd::CProjectAdd(const QString& caption, COpenProject& project, const Session& session, QWidget* parent,
+    std::optional<QList<ProjectDetailsRecord>> projects)
     : QDialog(parent)
     , m_projectInfo(project.projectInfo())
 {
     setWindowTitle(caption);
-    const bool mayEdit = ProjectDetailsRules::mayEdit(session().userRole, project.userRights());
+    const bool mayEdit = ProjectDetailsRules::mayEdit(session.userRole, project.userRights());
     if (!projects)
         projects = ReadProjects();
     m_info = new CInfoPage(m_projectInfo, mayEdit, this);

@@ -38,9 +38,9 @@ public:
     void hide() override { QApplication::restoreOverrideCursor(); }
 };
 
-bool RunProjectDetailsSheet(COpenProject& project)
+bool RunProjectDetailsSheet(COpenProject& project, const Session& session)
 {
-    CProjectAdd sheet(CProjectAdd::kDetailsCaption, project);
+    CProjectAdd sheet(CProjectAdd::kDetailsCaption, project, session);
     return sheet.exec() == QDialog::Accepted;
 }
 
@@ -62,7 +62,7 @@ void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
         [&context] {
             SaveCursor cursor;
             ProjectDetailsCommand::Run(
-                context.project(), [&context] { return RunProjectDetailsSheet(context.project()); }, &cursor);
+                context.project(), [&context] { return RunProjectDetailsSheet(context.project(), context.session()); }, &cursor);
         } });
 }
 

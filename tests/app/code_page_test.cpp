@@ -289,7 +289,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Message: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CPhasesDlg dlg(dravik::openProject());
+            CPhasesDlg dlg(dravik::openProject(), dravik::session());
             dlg.Load();
             dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
                 phase.nameBox()->setText(kTyped);
@@ -305,7 +305,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             GetProjectInfo();
             ProjectDetailsCommand::Run(dravik::openProject(), [] {
-                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject());
+                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session());
                 sheet.infoPage()->nameEdit()->setText(kTyped);
                 sheet.OnOK();
                 return sheet.result() == QDialog::Accepted;

@@ -83,7 +83,8 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
         writePlanReport(context.dialogParent(), context.project(), command, commitPlan);
     };
     links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
-    links.openProjectPhases = [&context] { openProjectPhases(context.project(), context.session(), context.dialogParent()); };
+    links.openProjectPhases
+        = [&context] { openProjectPhases(context.project(), context.session(), context.dialogParent()); };
     links.saveAsVersion = [&context](const PlanSaveAccess& plan) {
         return runSaveAsVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
     };

@@ -209,8 +209,9 @@ void BM_IndentSummaryOfWholePlan(benchmark::State& state)
         list.Edit(0)->m_bSummary = false;
         list.Edit(1)->m_bSummary = true;
         state.ResumeTiming();
-        if (!dravik::CPlanCommandRunner(list, calendar).Run(
-                [&] { return dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2); }))
+        if (!dravik::CPlanCommandRunner(list, calendar).Run([&] {
+                return dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2);
+            }))
             state.SkipWithError("the indent did not happen");
     }
 }

@@ -230,8 +230,9 @@ void BM_DeleteHundredRows(benchmark::State& state)
         CTaskList tasks;
         FillPhases(tasks, count);
         state.ResumeTiming();
-        dravik::CPlanCommandRunner(tasks, Calendar()).Run(
-            [&] { return CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101); });
+        dravik::CPlanCommandRunner(tasks, Calendar()).Run([&] {
+            return CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101);
+        });
     }
     state.counters["tasks"] = count;
 }

@@ -23,8 +23,9 @@ namespace {
 
 void ExportPlan(const WindowContext& context)
 {
-    const QString path = SaveFileDialog::Ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
-        QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
+    const QString path
+        = SaveFileDialog::Ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
+            QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
     QString error;
@@ -52,7 +53,8 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
         // still be the one open when the command began.
         const QString project = context.session().project;
         CImportXLDlg dlg(path, context.dialogParent());
-        if (dlg.LoadWorkbook() && context.session().project == project && ExchangeRights::MayImportPlan(context.project())) {
+        if (dlg.LoadWorkbook() && context.session().project == project
+            && ExchangeRights::MayImportPlan(context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }

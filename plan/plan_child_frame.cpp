@@ -2,7 +2,6 @@
 
 #include "core/session.h"
 #include "plan/plan_commands.h"
-#include "core/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/toolbar_choices.h"

@@ -13,7 +13,6 @@
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
-#include "core/plan_rights.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"

@@ -587,7 +587,8 @@ void CScheduleUpkeep::UpdateCostFromResources(
     // the spreads were made, each from the users of its moment.
     const auto sharedOf = [&](const QString& id) -> SharedCostSpreads& {
         return shared
-            .try_emplace(id, [&costs, id](const QDate& d) { return costs.rateOn(id, d); },
+            .try_emplace(
+                id, [&costs, id](const QDate& d) { return costs.rateOn(id, d); },
                 [this, id](qsizetype p, double amount) { SetAmount(p, id, amount); })
             .first->second;
     };

@@ -3,7 +3,6 @@
 #include "shell/window_context.h"
 
 #include "plan/plan_grid_model.h"
-#include "core/plan_rights.h"
 #include "plan/task_sheet_opener.h"
 #include "plan/type_ahead.h"
 #include "widgets/grid_date_delegate.h"

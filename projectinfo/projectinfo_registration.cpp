@@ -12,7 +12,8 @@ namespace dravik {
 
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [&context] { return !context.session().project.isEmpty(); },
+    const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
+    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), projectOpen,
         [&context] {
             CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());
             dlg.run();

@@ -80,10 +80,11 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
     context.session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
-    app.AddFrameCommand(WindowCommand{
-        cmd::kPreferences, QString(), {}, [&context] {
-            RunPreferences(context, PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
-        } });
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kPreferences, QString(), {}, [&context] {
+                          RunPreferences(context,
+                              PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
+                      } });
     app.AddFrameCommand(WindowCommand{
         cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });
@@ -92,7 +93,8 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                           dlg.Load();
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
                                           CChangePasswordDlg dlg;
                                           dlg.exec();

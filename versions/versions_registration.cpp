@@ -58,11 +58,13 @@ bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& proj
 
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [&context] { return !context.session().project.isEmpty(); },
-        [&context] {
+    const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
+    app.AddFrameCommand(WindowCommand{
+        cmd::kProjectDetails, QString(), projectOpen, [&context] {
             SaveCursor cursor;
             ProjectDetailsCommand::Run(
-                context.project(), [&context] { return RunProjectDetailsSheet(context.project(), context.session()); }, &cursor);
+                context.project(), [&context] { return RunProjectDetailsSheet(context.project(), context.session()); },
+                &cursor);
         } });
 }
 

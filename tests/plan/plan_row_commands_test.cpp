@@ -656,10 +656,10 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
 TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
 {
     // Commands whose work lies in a dialog, a server save or another window: they edit no task here.
-    const QSet<int> elsewhere = { dravik::cmd::kSaveResourcesHtml, dravik::cmd::kSaveSummaryHtml,
-        dravik::cmd::kSavePlanHtml, dravik::cmd::kFileSave, dravik::plancmd::kCommit, dravik::cmd::kFileOpen,
-        dravik::cmd::kFileSaveAs, dravik::cmd::kProjectPhases, dravik::cmd::kFilePrint,
-        dravik::cmd::kFilePrintPreview };
+    const QSet<int> elsewhere
+        = { dravik::cmd::kSaveResourcesHtml, dravik::cmd::kSaveSummaryHtml, dravik::cmd::kSavePlanHtml,
+              dravik::cmd::kFileSave, dravik::plancmd::kCommit, dravik::cmd::kFileOpen, dravik::cmd::kFileSaveAs,
+              dravik::cmd::kProjectPhases, dravik::cmd::kFilePrint, dravik::cmd::kFilePrintPreview };
     const QString spoiled = QStringLiteral("987654.000"); // no sum of the fixture's costs
     QSet<int> changing;
     for (const dravik::WindowCommand& command : view->parentFrame()->windowCommands()) {
@@ -693,8 +693,8 @@ TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
         }
     }
     for (int id : { dravik::plancmd::kUpdateDatesFromCalendar, dravik::plancmd::kIndent, dravik::plancmd::kOutdent,
-             dravik::plancmd::kInsertTask,
-             dravik::cmd::kEditCut, dravik::cmd::kEditPaste, dravik::plancmd::kDeleteTask })
+             dravik::plancmd::kInsertTask, dravik::cmd::kEditCut, dravik::cmd::kEditPaste,
+             dravik::plancmd::kDeleteTask })
         EXPECT_TRUE(changing.contains(id)) << id;
 }
 

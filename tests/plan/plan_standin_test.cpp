@@ -280,7 +280,8 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 ASSERT_TRUE(Task(5).m_assignments.empty());
                 const QDate before = Task(2).m_tPlannedEnd.date();
                 ASSERT_TRUE(run.Run([] {
-                    return dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject()).DeleteRows(5, 5);
+                    return dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject())
+                        .DeleteRows(5, 5);
                 }));
                 EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
             } },

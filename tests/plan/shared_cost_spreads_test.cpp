@@ -17,8 +17,8 @@ QDate March(int day)
 TEST(SharedCostSpreads, AUserAddedAfterASpreadIsNotCountedByIt)
 {
     std::map<qsizetype, double> shares;
-    SharedCostSpreads spreads([](const QDate&) { return 10.0; },
-        [&](qsizetype pos, double amount) { shares[pos] = amount; });
+    SharedCostSpreads spreads(
+        [](const QDate&) { return 10.0; }, [&](qsizetype pos, double amount) { shares[pos] = amount; });
     spreads.AddUser(0, March(2), March(4), 1);
     spreads.AddUser(1, March(3), March(5), 2);
     spreads.Spread(March(2), March(4), 1); // task 2 alone shares it

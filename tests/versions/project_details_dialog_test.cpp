@@ -70,7 +70,8 @@ TEST_F(ProjectSheet, PagesAreReadOnlyForAllButManagersAndEntitledLeaders)
         SCOPED_TRACE(testing::Message() << c.role << " " << c.leadersMayModify);
         session().userRole = c.role;
         openProject().setUserRight(0, c.leadersMayModify);
-        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
+        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr,
+            QList<ProjectDetailsRecord>{});
         const CInfoPage* info = sheet.infoPage();
         EXPECT_TRUE(info->idEdit()->isReadOnly());
         EXPECT_TRUE(info->scopeEdit()->isReadOnly());
@@ -102,8 +103,8 @@ TEST_F(ProjectSheet, NotesAreDatedAndStoredOnlyAtOk)
 {
     QList<std::pair<QString, int>> asked;
     const auto sheetWithNote = [&](const QString& note) {
-        auto sheet
-            = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
+        auto sheet = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, dravik::openProject(),
+            dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
         sheet->setClock([] { return QDate(2026, 12, 14); });
         sheet->setAskNote([&asked, note](const QString& current, int limit) -> std::optional<QString> {
             asked.append({ current, limit });
@@ -148,7 +149,8 @@ TEST_F(ProjectSheet, AnEmptyNoteOrOneTooLongChangesNothing)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.newInformation(), QStringLiteral("1\r\n2"));
 
-    CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
+    CProjectAdd sheet(
+        CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
     sheet.setAskNote([](const QString&, int) { return QString(); });
     sheet.infoPage()->OnUpdatePurpose();
     sheet.OnOK();

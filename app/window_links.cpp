@@ -1,5 +1,6 @@
 #include "app/window_links.h"
 
+#include "core/session.h"
 #include "exchange/exchange_registration.h"
 #include "exchange/import_command.h"
 #include "mail/mail_registration.h"
@@ -146,7 +147,7 @@ ExchangeLinks makeExchangeLinks(CProjMgmtApp& app)
 
 mail::FeedbackLinks makeFeedbackLinks()
 {
-    return { configureSmtpServer };
+    return { [] { return configureSmtpServer(session()); } };
 }
 
 } // namespace dravik

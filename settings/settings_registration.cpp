@@ -57,7 +57,7 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
 
 void RunConfigureServer(Session& s)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(s);
     if (dlg.run() != QDialog::Accepted)
         return;
     s.serverHost = dlg.server();
@@ -95,8 +95,8 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                       } });
     app.AddFrameCommand(
         WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
-                                          CChangePasswordDlg dlg;
+    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [&context] {
+                                          CChangePasswordDlg dlg(context.session());
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kChangeUserPassword, QString(), {}, [] {
@@ -104,12 +104,13 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                           dlg.run();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app, &context] { RunDeleteProject(app, context); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kUnlockProject, QString(), {}, [] { UnlockProject::run(); } });
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kUnlockProject, QString(), {}, [&context] { UnlockProject::run(context.session()); } });
 }
 
-bool configureSmtpServer()
+bool configureSmtpServer(Session& session)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(session);
     dlg.m_bSmtpOnly = true;
     return dlg.run() == QDialog::Accepted;
 }

@@ -391,7 +391,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "OwnPassword",
-        [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(kPassword); },
+        [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(dravik::session(), kPassword); },
         [](apptest::Program&, const testsupport::TempDir&) {
             int result = 0;
             CServerCall().Login(session().project, session().userId, QStringLiteral("????????"), result);

@@ -220,7 +220,7 @@ TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)
 
 TEST_F(SettingsDialogs, ConfigureServerTakesTheSmtpServerEvenWhenItRefuses)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(dravik::session());
     int downloads = 0;
     dlg.showDownloadServer = [&downloads] { ++downloads; };
     dlg.OnInitDialog();
@@ -264,7 +264,7 @@ TEST_F(SettingsDialogs, ConfigureServerGoesOnAnsweringWhileTheNetworkIsSearched)
         answered = true;
     });
     timer.start();
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(dravik::session());
     int downloads = 0;
     dlg.showDownloadServer = [&downloads] { ++downloads; };
     dlg.OnInitDialog();

@@ -62,7 +62,7 @@ TEST_F(SettingsOnStandin, AnAdministratorSetsAMembersPassword)
 
 TEST_F(SettingsOnStandin, TheServerRefusesTheAdministratorsOwnPasswordAndTheSettingStays)
 {
-    EXPECT_FALSE(PasswordChange::changeOwn(QStringLiteral("another")));
+    EXPECT_FALSE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("another")));
     EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
     EXPECT_EQ(Session::builtInAdministrator().password, adminPassword());
     EXPECT_EQ(session().password, adminPassword());

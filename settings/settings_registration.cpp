@@ -30,7 +30,7 @@ void RunPreferences(const WindowContext& context, const QList<PreferencePage>& p
     WindowServices* frame = context.services();
     if (!frame)
         return;
-    CPropPreferenceSheet sheet(*frame, context.project(), pages);
+    CPropPreferenceSheet sheet(*frame, context.project(), context.session(), pages);
     sheet.exec();
 }
 

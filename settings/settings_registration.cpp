@@ -66,7 +66,7 @@ void RunConfigureServer(Session& s)
 
 void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
-    CDeleteProjectDlg dlg(context.project(), [&app, &context] {
+    CDeleteProjectDlg dlg(context.project(), context.session(), [&app, &context] {
         app.CloseAllDocuments();
         context.status().setLoginLine(QStringLiteral("       "));
     });

@@ -48,7 +48,6 @@ declare -A sessionReaches=(
     [risks/risk_file.cpp]=1
     [risks/risk_log_page.cpp]=3
     [risks/risks_occurred_dlg.cpp]=2
-    [settings/project_deletion.cpp]=1
     [settings/template_edit.cpp]=1
     [tracking/attach_sheet.cpp]=4
     [tracking/status_commit.cpp]=1

@@ -292,7 +292,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 {
     scriptList(IOmbrix7::kListProjects,
         QList<ProjectDetailsRecord>{ shelltest::projectRecord("alpha"), shelltest::projectRecord("beta") });
-    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     ASSERT_EQ(dlg.grid()->rowCount(), 2);
     dlg.grid()->setCurrentCell(1, 0);
@@ -311,7 +311,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
 {
     scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });
-    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     EXPECT_EQ(dlg.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Project ID"));

@@ -183,7 +183,8 @@ TEST_F(SettingsServerTest, NoKeepsTheLoggedInProject)
 {
     int closed = 0;
     prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_FALSE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(calls(IOmbrix7::kDeleteProject).empty());
@@ -194,14 +195,16 @@ TEST_F(SettingsServerTest, TheLoggedInProjectIsLeftOnlyOnceTheServerDeletedIt)
     int closed = 0;
     module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, -1503);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_FALSE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not delete the project 'PRJ'.\r\n")));
 
     module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, ombrix::kServerOk);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_TRUE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'PRJ' has been deleted."));
@@ -211,7 +214,8 @@ TEST_F(SettingsServerTest, DeletingAnotherProjectKeepsTheSession)
 {
     int closed = 0;
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("two"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_TRUE(
+        ProjectDeletion::remove(QStringLiteral("two"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
 }

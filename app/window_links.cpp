@@ -79,9 +79,10 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
 {
     const WindowContext& context = app.windowContext();
     PlanLinks links;
-    links.mayWriteReport = [&context](int command) { return mayWritePlanReport(context.project(), command); };
+    links.mayWriteReport
+        = [&context](int command) { return mayWritePlanReport(context.session(), context.project(), command); };
     links.writeReport = [&context](int command, const std::function<void()>& commitPlan) {
-        writePlanReport(context.dialogParent(), context.project(), command, commitPlan);
+        writePlanReport(context.dialogParent(), context.session(), context.project(), command, commitPlan);
     };
     links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
     links.openProjectPhases

@@ -332,7 +332,8 @@ void BM_SaveHtmlReports(benchmark::State& state)
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
-            dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
+            dravik::PlanReportData data
+                = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
             if (!dravik::CPlanReports::Prepare(kind, data, dravik::openProject(), [] {}))
                 continue; // a plan without resources has no resources report
             if (dravik::CPlanReports::Save(kind, TempPath(QStringLiteral("report")), data).isEmpty())
@@ -348,7 +349,7 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
+    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
     data.resources = dravik::GetResourceList();
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :

@@ -54,7 +54,7 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
         const QString project = context.session().project;
         CImportXLDlg dlg(path, context.dialogParent());
         if (dlg.LoadWorkbook() && context.session().project == project
-            && ExchangeRights::MayImportPlan(context.project())) {
+            && ExchangeRights::MayImportPlan(context.session(), context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }
@@ -77,15 +77,16 @@ PlanReportKind KindOf(int command)
 
 } // namespace
 
-bool mayWritePlanReport(const COpenProject& project, int command)
+bool mayWritePlanReport(const Session& session, const COpenProject& project, int command)
 {
-    return CPlanReports::MayWrite(KindOf(command), project);
+    return CPlanReports::MayWrite(KindOf(command), session, project);
 }
 
-void writePlanReport(QWidget* parent, COpenProject& project, int command, const std::function<void()>& commitPlan)
+void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
+    const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = KindOf(command);
-    PlanReportData data = PlanReportData::FromOpenProject(project);
+    PlanReportData data = PlanReportData::FromOpenProject(session, project);
     if (!CPlanReports::Prepare(kind, data, project, commitPlan))
         return;
     const QString path
@@ -98,10 +99,12 @@ void writePlanReport(QWidget* parent, COpenProject& project, int command, const 
 
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
 {
-    app.AddFrameCommand(WindowCommand{
-        cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&context] { ExportPlan(context); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kExportPlanToExcel, QString(),
+        [&context] { return ExchangeRights::MayExportPlan(context.session()); }, [&context] { ExportPlan(context); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
-        [&context] { return ExchangeRights::MayImportPlan(context.project()) && !CWorkbookReading::Busy(); },
+        [&context] {
+            return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
+        },
         [&context, links] { ImportPlan(context, links); } });
 }
 

@@ -37,8 +37,6 @@ done
 declare -A sessionReaches=(
     [calendar/calendar_exchange.cpp]=1
     [calendar/calendar_store.cpp]=2
-    [exchange/exchange_rights.cpp]=2
-    [exchange/plan_reports.cpp]=3
     [gantt/gantt_view.cpp]=2
     [mail/feedback_mail.cpp]=2
     [mail/mail_customize_flow.cpp]=1

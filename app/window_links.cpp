@@ -1,5 +1,6 @@
 #include "app/window_links.h"
 
+#include "core/session.h"
 #include "exchange/exchange_registration.h"
 #include "exchange/import_command.h"
 #include "mail/mail_registration.h"
@@ -78,12 +79,14 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
 {
     const WindowContext& context = app.windowContext();
     PlanLinks links;
-    links.mayWriteReport = [&context](int command) { return mayWritePlanReport(context.project(), command); };
+    links.mayWriteReport
+        = [&context](int command) { return mayWritePlanReport(context.session(), context.project(), command); };
     links.writeReport = [&context](int command, const std::function<void()>& commitPlan) {
-        writePlanReport(context.dialogParent(), context.project(), command, commitPlan);
+        writePlanReport(context.dialogParent(), context.session(), context.project(), command, commitPlan);
     };
     links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
-    links.openProjectPhases = [&context] { openProjectPhases(context.project(), context.dialogParent()); };
+    links.openProjectPhases
+        = [&context] { openProjectPhases(context.project(), context.session(), context.dialogParent()); };
     links.saveAsVersion = [&context](const PlanSaveAccess& plan) {
         return runSaveAsVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
     };
@@ -145,7 +148,7 @@ ExchangeLinks makeExchangeLinks(CProjMgmtApp& app)
 
 mail::FeedbackLinks makeFeedbackLinks()
 {
-    return { configureSmtpServer };
+    return { [] { return configureSmtpServer(session()); } };
 }
 
 } // namespace dravik

@@ -28,6 +28,7 @@
 #include "exchange/import_rows.h"
 #include "exchange/plan_export.h"
 #include "exchange/plan_reports.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_outline.h"
 #include "platform/workbook/workbook_writer.h"
 
@@ -208,7 +209,9 @@ void BM_IndentSummaryOfWholePlan(benchmark::State& state)
         list.Edit(0)->m_bSummary = false;
         list.Edit(1)->m_bSummary = true;
         state.ResumeTiming();
-        if (!dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2))
+        if (!dravik::CPlanCommandRunner(list, calendar).Run([&] {
+                return dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2);
+            }))
             state.SkipWithError("the indent did not happen");
     }
 }

@@ -54,6 +54,7 @@
 #include "serverapi/wire/predecessor_record.h"
 #include "serverapi/wire/result_codes.h"
 #include "serverapi/wire/task_list_record.h"
+#include "shell/window_context.h"
 #include "shell/plan_loader.h"
 #include "bench/bench_home.h"
 #include "bench/bench_main.h"
@@ -151,7 +152,8 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     double firstPeak = 0.0;
     for (auto _ : state) {
         dravik::PlanLoader(dravik::openProject()).load();
-        dravik::CProjMgmtView view(dravik::openProject());
+        dravik::WindowContext context(dravik::openProject());
+        dravik::CProjMgmtView view(context);
         view.resize(kWindowWidth, kWindowHeight);
         view.onInitialUpdate();
         const QPixmap picture = view.grab();
@@ -199,7 +201,7 @@ void BM_FillModel(benchmark::State& state)
     StandinPlan::get(int(state.range(0)));
     dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
-        dravik::CPlanGridModel model;
+        dravik::CPlanGridModel model(dravik::taskModel());
         model.Fill();
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -224,7 +226,7 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
-        dravik::CPlanCommit commit(dravik::openProject());
+        dravik::CPlanCommit commit(dravik::openProject(), dravik::session());
         if (commit.Run() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
@@ -312,7 +314,8 @@ void BM_SavePlanUnchanged(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     for (auto _ : state)
         if (view.CommitPlan() != dravik::CPlanCommit::Outcome::Saved)
@@ -341,7 +344,8 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     int round = 0;
     for (auto _ : state) {
@@ -397,7 +401,8 @@ void BM_UpdateCostFromResources(benchmark::State& state)
     StandinPlan::get(tasks);
     storeResourceRates();
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     for (auto _ : state)
         view.OnUpdateCostFromResources();

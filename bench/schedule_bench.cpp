@@ -10,6 +10,7 @@
 #include "core/resource_cost.h"
 #include "core/task_list.h"
 #include "core/work_calendar.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 
@@ -229,7 +230,9 @@ void BM_DeleteHundredRows(benchmark::State& state)
         CTaskList tasks;
         FillPhases(tasks, count);
         state.ResumeTiming();
-        CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101);
+        dravik::CPlanCommandRunner(tasks, Calendar()).Run([&] {
+            return CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101);
+        });
     }
     state.counters["tasks"] = count;
 }

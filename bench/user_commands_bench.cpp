@@ -60,6 +60,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"
+#include "shell/window_context.h"
 #include "shell/grid_printout.h"
 #include "shell/plan_loader.h"
 #include "shell/print_job.h"
@@ -345,7 +346,8 @@ std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
 {
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    auto view = std::make_unique<dravik::CProjMgmtView>(dravik::openProject());
+    static dravik::WindowContext context(dravik::openProject());
+    auto view = std::make_unique<dravik::CProjMgmtView>(context);
     view->resize(1280, 800);
     view->onInitialUpdate();
     return view;
@@ -428,7 +430,8 @@ void BM_SaveHtmlReports(benchmark::State& state)
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
-            dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
+            dravik::PlanReportData data
+                = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
             if (!dravik::CPlanReports::Prepare(kind, data, dravik::openProject(), [] {}))
                 continue; // a plan without resources has no resources report
             if (dravik::CPlanReports::Save(kind, TempPath(QStringLiteral("report")), data).isEmpty())
@@ -444,7 +447,7 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::openProject());
+    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
     data.resources = dravik::GetResourceList();
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :

@@ -3,7 +3,6 @@
 #include "calendar/calendar_config_dlg.h"
 #include "calendar/calendar_exchange.h"
 #include "calendar/import_calendar_dlg.h"
-#include "core/plan_rights.h"
 #include "core/open_project.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
@@ -16,9 +15,8 @@ namespace dravik {
 
 namespace {
 
-bool MayExchangeCalendar()
+bool MayExchangeCalendar(const Session& s)
 {
-    const Session& s = session();
     return !s.project.isEmpty()
         && (s.userRole == Session::kProjectLeader || s.userRole == Session::kProjectManager
             || s.userRole == Session::kAdministrator);
@@ -52,12 +50,14 @@ CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
 
 void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
+    const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
+    const auto mayExchange = [&context] { return MayExchangeCalendar(context.session()); };
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
         app.AddFrameCommand(
-            WindowCommand{ id, QString(), MayChangePlan, [&context] { RunEditor(context.project()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), MayExchangeCalendar,
+            WindowCommand{ id, QString(), mayChangePlan, [&context] { RunEditor(context.project()); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), mayExchange,
         [&context] { CalendarExchange::Export(ExchangeHooks(context)); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), MayExchangeCalendar,
+    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), mayExchange,
         [&context] { CalendarExchange::Import(ExchangeHooks(context)); } });
 }
 

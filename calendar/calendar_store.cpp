@@ -1,6 +1,7 @@
 #include "calendar/calendar_store.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/date_helpers.h"
 #include "core/holiday_calendar_text.h"
 #include "core/ombrix7_client.h"
@@ -79,8 +80,10 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
             != PromptAnswer::Yes)
         return SaveOutcome::Declined;
     const CodePageCheck check = StorableTextsCheck(text);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return SaveOutcome::Declined;
+    const CodePageConsentScope agreed(*consent);
 
     const std::optional<int> result
         = ReservedRecordIo::write(kCalendarRecord, text, QString(), QString(), ReservedRecordIo::kRep);

@@ -24,8 +24,10 @@ AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QStrin
 {
     CodePageCheck check(QStringLiteral("export"));
     check.add(QStringLiteral("File \"%1\"").arg(QFileInfo(path).fileName()), text);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return WriteOutcome::Declined;
+    const CodePageConsentScope agreed(*consent);
 
     QByteArray bytes;
     try {

@@ -1,40 +1,27 @@
 #pragma once
 
+#include "core/code_page_gate.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <optional>
 
 namespace dravik {
 
 // The server and the exchange files keep texts in Windows-1252, and the one conversion to it (toAnsi,
 // code_page_gate.h) refuses a text that would lose a character unless the user agreed here. Whatever
-// stores what a user typed asks here first, once per store.
-
-// The characters of a text that Windows-1252 has no form for, each once, in the order they first
-// occur (a character beyond the basic plane is one entry of two code units).
-QStringList unstorableCharacters(const QString& text);
-
-// A password is never converted: it would match every other password that loses the same letters.
-// Empty when the password can be sent as typed; otherwise what the user is told, naming the
-// characters.
-QString unstorablePasswordMessage(const QString& password);
-
-class CodePageStoreConsent;
+// stores what a user typed asks here first, once per store, and hands the answer to the gate.
 
 // Collects the texts about to be stored with the places the user typed them, and asks before the
-// store goes on. Keep it until the store has been sent: the texts built around the agreed ones are
-// let through only while it lives.
+// store goes on.
 class CodePageCheck {
 public:
     static const QString kCaption;
 
     // action: what the user asked for, as the question names it ("save", "import", "export", "send").
     explicit CodePageCheck(QString action = QStringLiteral("save"));
-    ~CodePageCheck();
-    CodePageCheck(CodePageCheck&&) noexcept;
-    CodePageCheck& operator=(CodePageCheck&&) noexcept;
 
     // One text about to be stored; where names it for the user (the field, the task or the row). A
     // text of several lines names the line of each finding too.
@@ -49,11 +36,11 @@ public:
     QStringList places() const;
     QString message() const;
 
-    // True when the store may go on: nothing was found, or the user chose to store the texts with
-    // those characters replaced by '?', which lets the conversion replace them in exactly the texts
-    // added here (and, while this check lives, in the texts built around them). Going back to edit
-    // is the default answer.
-    bool confirm() const;
+    // Empty when the user goes back to edit, the default answer. Otherwise the store may go on:
+    // nothing was found, or the user chose to store the texts with those characters replaced by
+    // '?'. The consent covers exactly the texts added here and those built around them; it lets the
+    // conversion replace them once the store hands it over (CodePageConsentScope) and not before.
+    std::optional<CodePageConsent> ask() const;
 
 private:
     struct Place {
@@ -64,7 +51,6 @@ private:
     QList<Place> m_places;
     QStringList m_texts; // whole, as the conversion will meet them
     QStringList m_composed;
-    mutable std::unique_ptr<CodePageStoreConsent> m_store;
 };
 
 } // namespace dravik

@@ -1,9 +1,9 @@
 #include "core/code_page_gate.h"
 
-#include "core/code_page_check.h"
 #include "core/prompt.h"
 #include "serverapi/wire/windows1252.h"
 
+#include <QChar>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -45,7 +45,72 @@ quint64 g_nextStore = 1;
 // A refusal names no more of the text than fits on a line.
 constexpr qsizetype kShownLength = 60;
 
+// The same table the conversion uses decides, so the check and the boundary can never disagree.
+bool IsStorable(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true; // ASCII and the Latin-1 half Windows-1252 shares
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false; // a lone half of a surrogate pair
+    return ombrix::utf8ToAnsi(QString::fromUcs4(&c, 1).toStdString()) != "?";
+}
+
 } // namespace
+
+QStringList unstorableCharacters(const QString& text)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.unicode() < 0x80)
+            continue;
+        QString character(unit);
+        char32_t c = unit.unicode();
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            character += text[i + 1];
+            c = QChar::surrogateToUcs4(unit, text[i + 1]);
+            ++i;
+        }
+        if (!IsStorable(c) && !found.contains(character))
+            found.append(character);
+    }
+    return found;
+}
+
+QString unstorablePasswordMessage(const QString& password)
+{
+    const QStringList characters = unstorableCharacters(password);
+    if (characters.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString& c : characters)
+        shown.append(shownCharacter(c));
+    return QStringLiteral("The password cannot hold these characters: %1\n\nThe Quorvex server keeps passwords in "
+                          "the Western European character set (Windows-1252) only. Choose a password without them.")
+        .arg(shown.join(u' '));
+}
+
+QString shownCharacter(const QString& character)
+{
+    const char32_t c
+        = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+    default:
+        return character;
+    }
+}
 
 const QString CodePageRefusal::kCaption = QStringLiteral("Text not stored");
 
@@ -74,26 +139,27 @@ void reportCodePageRefusal(const CodePageRefusal& refusal)
     showMessage(refusal.message(), PromptIcon::Warning, CodePageRefusal::kCaption);
 }
 
-void grantCodePageConsent(const QStringList& texts)
+CodePageConsent::CodePageConsent(QStringList shown, QStringList composed)
+    : m_shown(std::move(shown))
+    , m_composed(std::move(composed))
 {
-    QMutexLocker lock(&ConsentMutex());
-    for (const QString& text : texts)
-        if (!unstorableCharacters(text).isEmpty())
-            Consented().insert(text);
 }
 
-CodePageStoreConsent::CodePageStoreConsent(const QStringList& texts)
+CodePageConsentScope::CodePageConsentScope(const CodePageConsent& consent)
 {
     QStringList kept;
-    for (const QString& text : texts)
+    for (const QString& text : consent.shown() + consent.composed())
         if (!text.isEmpty() && !kept.contains(text))
             kept.append(text);
     QMutexLocker lock(&ConsentMutex());
+    for (const QString& text : consent.shown())
+        if (!unstorableCharacters(text).isEmpty())
+            Consented().insert(text);
     m_id = g_nextStore++;
     StoreConsents().append({ m_id, kept });
 }
 
-CodePageStoreConsent::~CodePageStoreConsent()
+CodePageConsentScope::~CodePageConsentScope()
 {
     QMutexLocker lock(&ConsentMutex());
     StoreConsents().removeIf([this](const StoreConsent& store) { return store.id == m_id; });

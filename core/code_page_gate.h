@@ -10,8 +10,21 @@ namespace dravik {
 
 // The one way a program text becomes Windows-1252, for the server and for the code-page files. A
 // character the code page has no form for is turned into '?' only when the user has agreed to it
-// for that text (CodePageCheck::confirm); any other text is refused, so a store that forgot to ask
-// fails with a message instead of keeping '?' without a word.
+// for that text (code_page_check.h asks) and the store has handed that agreement here; any other
+// text is refused, so a store that forgot to ask fails with a message instead of keeping '?'
+// without a word.
+
+// The characters of a text that Windows-1252 has no form for, each once, in the order they first
+// occur (a character beyond the basic plane is one entry of two code units).
+QStringList unstorableCharacters(const QString& text);
+
+// How a character is named to the user: itself when it can be seen on its own, else its code.
+QString shownCharacter(const QString& character);
+
+// A password is never converted: it would match every other password that loses the same letters.
+// Empty when the password can be sent as typed; otherwise what the user is told, naming the
+// characters.
+QString unstorablePasswordMessage(const QString& password);
 
 // What the gate throws when it refuses a text. The server-call layer and the file store catch it,
 // tell the user and report a failed store; nothing of the refused store has been sent by then.
@@ -35,21 +48,34 @@ private:
 // Shows a refusal to the user.
 void reportCodePageRefusal(const CodePageRefusal& refusal);
 
-// Records that the user agreed to store these texts with their unstorable characters replaced. For
-// the rest of the run the agreement covers exactly these texts, since the server now keeps them that
-// way; a different text holding the same characters was never shown and is refused.
-void grantCodePageConsent(const QStringList& texts);
-
-// The same agreement for the one store it was asked for, which builds texts around the agreed ones
-// (a record, a tagged block, a mail request) and cuts them to a field's width: while it lives, a
-// text passes when every character it would lose lies in one of these texts, and a part of one of
-// them passes too. It ends with the store, so nothing the store did not send rides on it later.
-class CodePageStoreConsent {
+// What the user agreed to for one store: the texts they were shown, and the texts the store builds
+// around those (rich text's markup around its plain text). A plain value: asking the user yields
+// it, and nothing lets a character through until the store hands it to the gate.
+class CodePageConsent {
 public:
-    explicit CodePageStoreConsent(const QStringList& texts);
-    ~CodePageStoreConsent();
-    CodePageStoreConsent(const CodePageStoreConsent&) = delete;
-    CodePageStoreConsent& operator=(const CodePageStoreConsent&) = delete;
+    CodePageConsent() = default;
+    CodePageConsent(QStringList shown, QStringList composed);
+    const QStringList& shown() const { return m_shown; }
+    const QStringList& composed() const { return m_composed; }
+    bool isEmpty() const { return m_shown.isEmpty() && m_composed.isEmpty(); }
+
+private:
+    QStringList m_shown;
+    QStringList m_composed;
+};
+
+// A store hands its consent to the gate for as long as it runs. The texts shown stay agreed to for
+// the rest of the run, since the server keeps them that way from now on; a different text holding
+// the same characters was never shown and is refused. What the store builds around them (a
+// record, a tagged block, a mail request, cut to a field's width) passes while this lives: a text
+// passes when every character it would lose lies in one of its texts, and a part of one of them
+// passes too. It ends with the store, so nothing the store did not send rides on it later.
+class CodePageConsentScope {
+public:
+    explicit CodePageConsentScope(const CodePageConsent& consent);
+    ~CodePageConsentScope();
+    CodePageConsentScope(const CodePageConsentScope&) = delete;
+    CodePageConsentScope& operator=(const CodePageConsentScope&) = delete;
 
 private:
     quint64 m_id;

@@ -14,7 +14,11 @@ constexpr int kLeadersModifyPlan = 0;
 
 bool MayChangePlan()
 {
-    const Session& s = session();
+    return MayChangePlan(session(), openProject());
+}
+
+bool MayChangePlan(const Session& s, const COpenProject& project)
+{
     if (s.project.isEmpty())
         return false;
     switch (s.userRole) {
@@ -22,7 +26,7 @@ bool MayChangePlan()
     case Session::kProjectManager:
         return true;
     case Session::kProjectLeader:
-        return openProject().userRights()[kLeadersModifyPlan];
+        return project.userRights()[kLeadersModifyPlan];
     default:
         return false;
     }

@@ -23,8 +23,9 @@ namespace {
 
 void ExportPlan(const WindowContext& context)
 {
-    const QString path = SaveFileDialog::Ask(context.dialogParent(), QString(), session().project + QStringLiteral(".xlsx"),
-        QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
+    const QString path
+        = SaveFileDialog::Ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
+            QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
     QString error;
@@ -45,9 +46,10 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
     hooks.runDialog = [&context](const QString& path) {
         // The program's windows answer while the workbook is read: the plan imported into must
         // still be the one open when the command began.
-        const QString project = session().project;
+        const QString project = context.session().project;
         CImportXLDlg dlg(path, context.dialogParent());
-        if (dlg.LoadWorkbook() && session().project == project && ExchangeRights::MayImportPlan(context.project())) {
+        if (dlg.LoadWorkbook() && context.session().project == project
+            && ExchangeRights::MayImportPlan(context.session(), context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }
@@ -70,15 +72,16 @@ PlanReportKind KindOf(int command)
 
 } // namespace
 
-bool mayWritePlanReport(const COpenProject& project, int command)
+bool mayWritePlanReport(const Session& session, const COpenProject& project, int command)
 {
-    return CPlanReports::MayWrite(KindOf(command), project);
+    return CPlanReports::MayWrite(KindOf(command), session, project);
 }
 
-void writePlanReport(QWidget* parent, COpenProject& project, int command, const std::function<void()>& commitPlan)
+void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
+    const std::function<void()>& commitPlan)
 {
     const PlanReportKind kind = KindOf(command);
-    PlanReportData data = PlanReportData::FromOpenProject(project);
+    PlanReportData data = PlanReportData::FromOpenProject(session, project);
     if (!CPlanReports::Prepare(kind, data, project, commitPlan))
         return;
     const QString path
@@ -91,10 +94,12 @@ void writePlanReport(QWidget* parent, COpenProject& project, int command, const 
 
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
 {
-    app.AddFrameCommand(WindowCommand{
-        cmd::kExportPlanToExcel, QString(), ExchangeRights::MayExportPlan, [&context] { ExportPlan(context); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kExportPlanToExcel, QString(),
+        [&context] { return ExchangeRights::MayExportPlan(context.session()); }, [&context] { ExportPlan(context); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
-        [&context] { return ExchangeRights::MayImportPlan(context.project()) && !CWorkbookReading::Busy(); },
+        [&context] {
+            return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
+        },
         [&context, links] { ImportPlan(context, links); } });
 }
 

@@ -14,14 +14,13 @@ bool IsPlanningRole(int role)
 
 } // namespace
 
-bool ExchangeRights::MayExportPlan()
+bool ExchangeRights::MayExportPlan(const Session& session)
 {
-    return IsPlanningRole(session().userRole);
+    return IsPlanningRole(session.userRole);
 }
 
-bool ExchangeRights::MayImportPlan(const COpenProject& project)
+bool ExchangeRights::MayImportPlan(const Session& s, const COpenProject& project)
 {
-    const Session& s = session();
     if (s.project.isEmpty() || !IsPlanningRole(s.userRole))
         return false;
     return s.userRole != Session::kProjectLeader || project.userRights()[0];

@@ -3,15 +3,16 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // Who may move the plan in and out of workbooks.
 class ExchangeRights {
 public:
     // Project leaders, project managers and administrators.
-    static bool MayExportPlan();
+    static bool MayExportPlan(const Session& session);
     // The same with a project open; project leaders only while the project lets them modify the
     // plan, since an import adds tasks to it.
-    static bool MayImportPlan(const COpenProject& project);
+    static bool MayImportPlan(const Session& session, const COpenProject& project);
 };
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #include "exchange/plan_import.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
 #include "core/tagged_text.h"
@@ -79,8 +80,10 @@ CPlanImport::Next CPlanImport::Run(
         return Next::StayOpen;
     }
     const CodePageCheck check = StorableTextsCheck(rows->records);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return Next::StayOpen;
+    const CodePageConsentScope agreed(*consent);
     int highest = 0;
     if (!HighestTaskNumber(highest)) {
         showMessage(kTasksUnreadable, PromptIcon::Information);

@@ -119,11 +119,11 @@ const QString CPlanReports::kNoResources
 const QString CPlanReports::kSaveFirst
     = QStringLiteral("Would you like to save the plan before saving it as HTML document?");
 
-PlanReportData PlanReportData::FromOpenProject(COpenProject& project)
+PlanReportData PlanReportData::FromOpenProject(const Session& session, COpenProject& project)
 {
     PlanReportData data;
-    data.projectId = session().project;
-    data.userId = session().userId;
+    data.projectId = session.project;
+    data.userId = session.userId;
     data.info = project.projectInfo();
     data.tasks = &project.taskList();
     data.now = QDateTime::currentDateTime();
@@ -182,9 +182,8 @@ CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
     return page;
 }
 
-bool CPlanReports::MayWrite(PlanReportKind kind, const COpenProject& project)
+bool CPlanReports::MayWrite(PlanReportKind kind, const Session& s, const COpenProject& project)
 {
-    const Session& s = session();
     if (s.project.isEmpty())
         return false;
     if (s.userRole == Session::kAdministrator || s.userRole == Session::kProjectManager)

@@ -15,6 +15,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The plan window's three HTML reports.
 enum class PlanReportKind {
@@ -34,7 +35,7 @@ struct PlanReportData {
     const CTaskList* tasks = nullptr; // none: no task
 
     // From the session, the open project and the clock; the resources are read by Prepare.
-    static PlanReportData FromOpenProject(COpenProject& project);
+    static PlanReportData FromOpenProject(const Session& session, COpenProject& project);
 };
 
 class CPlanReports {
@@ -56,7 +57,7 @@ public:
 
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).
-    static bool MayWrite(PlanReportKind kind, const COpenProject& project);
+    static bool MayWrite(PlanReportKind kind, const Session& session, const COpenProject& project);
 
     // The report's own steps before a file is asked for. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is

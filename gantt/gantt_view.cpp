@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-CGanttView::CGanttView(QWidget* parent)
+CGanttView::CGanttView(CTaskModel& tasks, QWidget* parent)
     : CView(parent)
 {
     setWindowTitle(QStringLiteral("Gantt Chart"));
@@ -67,7 +67,7 @@ CGanttView::CGanttView(QWidget* parent)
     m_columnHeader = new CGanttColumnHeader;
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("ganttGrid"));
-    m_gridModel = new CGanttGridModel(taskModel(), this);
+    m_gridModel = new CGanttGridModel(tasks, this);
     m_grid->setModel(m_gridModel);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();

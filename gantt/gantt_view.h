@@ -12,6 +12,7 @@ class CGanttColumnHeader;
 class CGanttDoc;
 class CGanttGridModel;
 class CGanttTimeHeader;
+class CTaskModel;
 
 // The Gantt window's content: the task grid with its column header on the left, the chart with its
 // time-scale header on the right, a divider between them that can be dragged. The grid scrolls
@@ -19,7 +20,8 @@ class CGanttTimeHeader;
 class CGanttView : public CView {
     Q_OBJECT
 public:
-    explicit CGanttView(QWidget* parent = nullptr);
+    // Over the task model every window's grid reads.
+    explicit CGanttView(CTaskModel& tasks, QWidget* parent = nullptr);
 
     CGanttDoc* ganttDoc() const;
     CGanttChartPane* chartPane() const { return m_chart; }

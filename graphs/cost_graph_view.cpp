@@ -15,8 +15,9 @@ namespace dravik {
 
 using namespace graphs;
 
-CCostGraphView::CCostGraphView(QWidget* parent)
+CCostGraphView::CCostGraphView(const Session& session, QWidget* parent)
     : CView(parent)
+    , m_session(session)
 {
     m_outer = new QSplitter(Qt::Vertical, this);
     auto* top = new QWidget(m_outer);
@@ -61,7 +62,7 @@ CCostGraphDoc* CCostGraphView::costDoc() const
 void CCostGraphView::onInitialUpdate()
 {
     if (CChildFrame* frame = parentFrame())
-        frame->setWindowTitle(QStringLiteral("Cost Graph - %1").arg(session().project));
+        frame->setWindowTitle(QStringLiteral("Cost Graph - %1").arg(m_session.project));
     Recompute();
     FillTable(true);
 }

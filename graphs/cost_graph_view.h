@@ -8,6 +8,8 @@ class QSplitter;
 
 namespace dravik {
 
+class Session;
+
 class CCostGraphDoc;
 
 namespace graphs {
@@ -21,7 +23,8 @@ class CGraphTableView;
 class CCostGraphView : public CView {
     Q_OBJECT
 public:
-    explicit CCostGraphView(QWidget* parent = nullptr);
+    // Titled with that session's project.
+    explicit CCostGraphView(const Session& session, QWidget* parent = nullptr);
 
     CCostGraphDoc* costDoc() const;
     graphs::CGraphSidePane* axisPane() const { return m_axis; }
@@ -36,6 +39,7 @@ private:
     void Recompute();
     void FillTable(bool first);
 
+    const Session& m_session;
     QSplitter* m_outer = nullptr;
     graphs::CGraphSidePane* m_axis = nullptr;
     graphs::CGraphScrollPane* m_graph = nullptr;

@@ -108,8 +108,9 @@ QChart* MakeChart(const CGraphData& g)
 
 } // namespace
 
-CGraphForm::CGraphForm(COpenProject& project, GraphLinks links, QWidget* parent)
+CGraphForm::CGraphForm(COpenProject& project, const Session& session, GraphLinks links, QWidget* parent)
     : CView(parent)
+    , m_session(session)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_planOpen(links.isPlanWindowOpen ? std::move(links.isPlanWindowOpen) : [] { return false; })
     , m_build([this, &project](const QString& name) {
@@ -143,7 +144,7 @@ void CGraphForm::onInitialUpdate()
     if (WindowContext* c = context(); c && !m_combo)
         setCombo(c->choices().graphKindBox());
     if (CChildFrame* frame = parentFrame())
-        frame->setWindowTitle(QStringLiteral("Project Graph - %1").arg(session().project));
+        frame->setWindowTitle(QStringLiteral("Project Graph - %1").arg(m_session.project));
     BuildGraph(graphs::ProjectGraphNames().first());
 }
 

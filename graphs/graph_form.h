@@ -15,6 +15,7 @@ class QComboBox;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The project graphs window's content: one chart of the graph chosen in the graphs toolbar's combo.
 // Rows of a graph are the chart's categories, its columns the named series; the task-status graph is
@@ -23,7 +24,7 @@ class CGraphForm : public CView {
     Q_OBJECT
 public:
     // The graphs of that project's plan.
-    explicit CGraphForm(COpenProject& project, GraphLinks links = {}, QWidget* parent = nullptr);
+    CGraphForm(COpenProject& project, const Session& session, GraphLinks links = {}, QWidget* parent = nullptr);
 
     QChartView* chartView() const { return m_chartView; }
 
@@ -47,6 +48,7 @@ public:
     void setPlanOpenCheck(std::function<bool()> check) { m_planOpen = std::move(check); }
 
 private:
+    const Session& m_session;
     QChartView* m_chartView = nullptr;
     QComboBox* m_combo = nullptr;
     std::function<QDateTime()> m_now;

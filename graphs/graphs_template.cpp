@@ -22,17 +22,17 @@ void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, const Gr
 {
     auto cost = std::make_unique<CDocTemplate>(
         bar::kCostGraphs, [&context] { return new CCostGraphDoc(context.project()); },
-        [] { return new CCostGraphFrame; }, [] { return new CCostGraphView; });
+        [] { return new CCostGraphFrame; }, [&context] { return new CCostGraphView(context.session()); });
     cost->setContext(&context);
     app.AddDocTemplate(kViewCostGraphs, std::move(cost));
     auto usage = std::make_unique<CDocTemplate>(
         bar::kUsage, [&context] { return new ResUsageDoc(context.project()); }, [] { return new CResusgFrame; },
-        [] { return new CResourceUsageView; });
+        [&context] { return new CResourceUsageView(context.session()); });
     usage->setContext(&context);
     app.AddDocTemplate(kViewUsage, std::move(usage));
     auto graphs = std::make_unique<CDocTemplate>(
         bar::kGraphs, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [&context, links] { return new CGraphForm(context.project(), links); });
+        [&context, links] { return new CGraphForm(context.project(), context.session(), links); });
     graphs->setContext(&context);
     app.AddDocTemplate(kViewGraphs, std::move(graphs));
 }

@@ -17,8 +17,9 @@ namespace dravik {
 
 using namespace graphs;
 
-CResourceUsageView::CResourceUsageView(QWidget* parent)
+CResourceUsageView::CResourceUsageView(const Session& session, QWidget* parent)
     : CView(parent)
+    , m_session(session)
 {
     m_outer = new QSplitter(Qt::Vertical, this);
     auto* top = new QWidget(m_outer);
@@ -83,7 +84,7 @@ ResUsageDoc* CResourceUsageView::usageDoc() const
 void CResourceUsageView::onInitialUpdate()
 {
     if (CChildFrame* frame = parentFrame())
-        frame->setWindowTitle(QStringLiteral("Resource Usage - %1").arg(session().project));
+        frame->setWindowTitle(QStringLiteral("Resource Usage - %1").arg(m_session.project));
     if (ResUsageDoc* doc = usageDoc())
         doc->FirstUpdate();
     Recompute();

@@ -7,6 +7,8 @@ class QSplitter;
 
 namespace dravik {
 
+class Session;
+
 class ResUsageDoc;
 
 namespace graphs {
@@ -20,7 +22,8 @@ class CGraphTableView;
 class CResourceUsageView : public CView {
     Q_OBJECT
 public:
-    explicit CResourceUsageView(QWidget* parent = nullptr);
+    // Titled with that session's project.
+    explicit CResourceUsageView(const Session& session, QWidget* parent = nullptr);
 
     ResUsageDoc* usageDoc() const;
     graphs::CGraphSidePane* axisPane() const { return m_axis; }
@@ -39,6 +42,7 @@ private:
     void Recompute();
     void SizeLegend();
 
+    const Session& m_session;
     QSplitter* m_outer = nullptr;
     graphs::CGraphSidePane* m_axis = nullptr;
     graphs::CGraphScrollPane* m_graph = nullptr;

@@ -122,8 +122,10 @@ CustomizeStop SetServerTemplate(
         check.add(QStringLiteral("Body"), plainText);
     }
     check.addComposed(stored);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return CustomizeStop::Editor;
+    const CodePageConsentScope agreed(*consent);
     int status = 0;
     CServerCall call;
     const auto keep = [&] {
@@ -210,8 +212,10 @@ bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, 
     const QString storedSubject = withoutLeadingBlanks(subject);
     CodePageCheck check(QStringLiteral("export"));
     check.add(QStringLiteral("Subject"), storedSubject);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     QString error;
     if (WriteTemplateFile(path, storedSubject, rtf.toLatin1(), &error))
         return true;

@@ -18,13 +18,14 @@ namespace dravik {
 
 void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail::FeedbackLinks& feedback)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kMailingOptions, QString(), [] { return !session().project.isEmpty(); },
+    const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
+    app.AddFrameCommand(WindowCommand{ cmd::kMailingOptions, QString(), projectOpen,
         [&context] {
-            mail::CMailingOptionsDlg dlg(session().userRole, context.dialogParent());
+            mail::CMailingOptionsDlg dlg(context.session().userRole, context.dialogParent());
             dlg.exec();
         } });
     // Like the maker's forms, the customization opens without a parent.
-    app.AddFrameCommand(WindowCommand{ cmd::kCustomizeMails, QString(), [] { return !session().project.isEmpty(); },
+    app.AddFrameCommand(WindowCommand{ cmd::kCustomizeMails, QString(), projectOpen,
         [] {
             mail::CMailCustomizeDlg dlg;
             dlg.exec();

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/server_call.h"
 #include "mail/mail_message.h"
 
@@ -93,8 +94,10 @@ ReportMailOutcome SendReportMail(const QString& to, const QString& subject, cons
     check.add(QStringLiteral("To"), t);
     check.add(QStringLiteral("Subject"), s);
     check.add(QStringLiteral("Body"), b);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return { false, QString() }; // back to the form, which keeps the texts
+    const CodePageConsentScope agreed(*consent);
     int status = 0;
     CServerCall call;
     // A call that could not be made leaves the status at 0: "due to some reason".

@@ -5,6 +5,7 @@
 
 #include "core/prompt.h"
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/server_call.h"
 #include "mail/mail_request.h"
 #include "mail/mapi_mail.h"
@@ -69,10 +70,12 @@ void SendRecommendation(const QString& addressList, const QString& subject, cons
             check.add(QStringLiteral("To"), list);
             check.add(QStringLiteral("Subject"), s);
             check.add(QStringLiteral("Message"), m);
-            if (!check.confirm()) {
+            const std::optional<CodePageConsent> consent = check.ask();
+            if (!consent) {
                 finished(false);
                 return;
             }
+            const CodePageConsentScope agreed(*consent);
             int status = 0;
             CServerCall().SendMailRequest(RecommendMailRequest({ list }, s, m, description), status);
             showMessage(MailStatusMessage(status), PromptIcon::Information);

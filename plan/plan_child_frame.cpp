@@ -2,10 +2,10 @@
 
 #include "core/session.h"
 #include "plan/plan_commands.h"
-#include "core/plan_rights.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/toolbar_choices.h"
+#include "shell/window_context.h"
 #include "shell/window_services.h"
 
 #include <QAction>
@@ -84,15 +84,29 @@ WindowCommands CPlanChildFrame::windowCommands()
                 (plan->*command)();
         });
     };
+    // A command that may change the plan runs through the plan's command runner.
+    const auto planCommand = [this](void (CProjMgmtView::*command)()) {
+        return std::function<void()>([this, command] {
+            if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                plan->Run(command);
+        });
+    };
+    const auto mayChangePlan = [this] {
+        const WindowContext* c = context();
+        return c && c->mayChangePlan();
+    };
     // Copying changes nothing: managers, leaders and administrators may copy whatever the plan rights.
-    const auto MayCopyTasks = [] {
-        const int role = session().userRole;
-        return !session().project.isEmpty()
+    const auto MayCopyTasks = [this] {
+        const WindowContext* c = context();
+        if (!c)
+            return false;
+        const int role = c->session().userRole;
+        return !c->session().project.isEmpty()
             && (role == Session::kAdministrator || role == Session::kProjectManager || role == Session::kProjectLeader);
     };
-    const auto MayPaste = [this] {
+    const auto MayPaste = [this, mayChangePlan] {
         auto* plan = qobject_cast<CProjMgmtView*>(view());
-        return plan && plan->clipboard().IsFilled() && MayChangePlan();
+        return plan && plan->clipboard().IsFilled() && mayChangePlan();
     };
     // The row commands act on the plan grid's current row: without one they stay disabled.
     const auto onRow = [this](std::function<bool()> rule) {
@@ -117,43 +131,40 @@ WindowCommands CPlanChildFrame::windowCommands()
                 });
             } };
     };
-    const auto MayUseVersions = [this] { return MayChangePlan() && m_links.hasVersionCommands(); };
+    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.hasVersionCommands(); };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
-        { cmd::kFileSave, QString(), MayChangePlan, commit },
-        { plancmd::kCommit, QStringLiteral("&Commit"), MayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), MayChangePlan,
-            [this] {
-                if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-                    plan->RecomputeDates();
-            } },
-        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), MayChangePlan,
-            viewCommand(&CProjMgmtView::OnUpdateCostFromResources) },
+        { cmd::kFileSave, QString(), mayChangePlan, commit },
+        { plancmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
+        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), mayChangePlan,
+            planCommand(&CProjMgmtView::RecomputeDates) },
+        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), mayChangePlan,
+            planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
-            [this] { return MayChangePlan() && bool(m_links.chooseResourcesToDelete); },
-            viewCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
+            [this, mayChangePlan] { return mayChangePlan() && bool(m_links.chooseResourcesToDelete); },
+            planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
-        { cmd::kProjectPhases, QString(), MayChangePlan, m_links.openProjectPhases },
+        { cmd::kProjectPhases, QString(), mayChangePlan, m_links.openProjectPhases },
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
-        { plancmd::kIndent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnIndent) },
-        { plancmd::kOutdent, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnOutdent) },
+        { plancmd::kIndent, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnIndent) },
+        { plancmd::kOutdent, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnOutdent) },
         { plancmd::kExpand, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnExpand) },
         { plancmd::kCollapse, QString(), onRow(nullptr), viewCommand(&CProjMgmtView::OnCollapse) },
-        { plancmd::kInsertTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnInsertTask) },
-        { cmd::kEditCut, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
-        { plancmd::kCutTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kInsertTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnInsertTask) },
+        { cmd::kEditCut, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
+        { plancmd::kCutTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
         { cmd::kEditCopy, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
         { plancmd::kCopyTask, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
-        { cmd::kEditPaste, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kPasteTask, QString(), onRow(MayPaste), viewCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kDeleteTask, QString(), onRow(MayChangePlan), viewCommand(&CProjMgmtView::OnDeleteTask) },
+        { cmd::kEditPaste, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kPasteTask, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kDeleteTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }
 

@@ -4,7 +4,6 @@
 #include "core/prompt.h"
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
-#include "plan/plan_edit_scope.h"
 #include "plan/plan_rows.h"
 
 #include <QHash>
@@ -21,7 +20,6 @@ const QString CPlanClipboard::kPasteBeforeTask
 
 bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi)
 {
-    const CPlanEditScope command(tasks, calendar);
     if (tasks.IsEmpty())
         return false;
     const int last = tasks.At(tasks.Count() - 1).m_nTaskNo;

@@ -100,7 +100,7 @@ std::size_t StoredPrint(TaskListRecord r)
 
 // The change bits of a packed record P against its server record S. P takes the server's status
 // and review status first: the plan never changes them.
-int BitsAgainst(TaskListRecord& p, const TaskListRecord& s)
+int BitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
 {
     p.status = s.status;
     p.reviewStatus = s.reviewStatus;
@@ -112,7 +112,7 @@ int BitsAgainst(TaskListRecord& p, const TaskListRecord& s)
         || p.plannedStart != s.plannedStart || p.plannedEnd != s.plannedEnd)
         bits |= CPlanCommit::kRecordChanged;
 
-    const int slot = ReminderSlotOf(session().userRole);
+    const int slot = ReminderSlotOf(userRole);
     if (slot >= 0 && s.reminderTimes[slot] != p.reminderTimes[4])
         bits |= CPlanCommit::kReminderChanged;
 
@@ -148,8 +148,9 @@ void RefreshLoadedValues(CTaskRecord& task)
 
 } // namespace
 
-CPlanCommit::CPlanCommit(COpenProject& project)
+CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
     : m_project(project)
+    , m_session(session)
     , m_list(project.taskList())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
@@ -177,7 +178,7 @@ CPlanCommit::Outcome CPlanCommit::Run()
 {
     m_failures.clear();
     m_changes = PlanCommitChanges{};
-    if (!MayChangePlan()) {
+    if (!MayChangePlan(m_session, m_project)) {
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
@@ -253,10 +254,12 @@ bool CPlanCommit::ConfirmStorableTexts()
         check.add(where + QStringLiteral("Owner"), task.m_strOwner);
         check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
     }
-    if (g_projectInfo.modified)
-        AddProjectInfoTexts(check, g_projectInfo);
-    if (!check.confirm())
+    if (m_project.projectInfo().modified)
+        AddProjectInfoTexts(check, m_project.projectInfo());
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     if (check.isEmpty())
         return true;
     // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.
@@ -270,7 +273,7 @@ bool CPlanCommit::ConfirmStorableTexts()
         edit->m_strOwner = storedForm(edit->m_strOwner);
         edit->m_strReviewer = storedForm(edit->m_strReviewer);
     }
-    KeepStoredForm(g_projectInfo);
+    KeepStoredForm(m_project.projectInfo());
     return true;
 }
 
@@ -284,7 +287,7 @@ bool CPlanCommit::ReadServerPlan()
         if (count != kProjectLocked)
             showMessage(QStringLiteral("The plan could not be saved.\nCould not get data from the server '%1', error "
                                        "returned is '%2'")
-                            .arg(session().serverHost)
+                            .arg(m_session.serverHost)
                             .arg(count),
                 PromptIcon::Warning);
         return false;
@@ -311,7 +314,7 @@ bool CPlanCommit::ChangedElsewhere(const CTaskRecord& task, const TaskListRecord
 
 TaskListRecord CPlanCommit::PackForRewrite(const CTaskRecord& task) const
 {
-    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify);
+    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify, m_session.userId);
     // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
     // changed it since, and neither an assignment nor a rewrite of the record may undo that.
     if (const TaskListRecord* stored = FindServerRecord(packed.reportNo)) {
@@ -335,7 +338,7 @@ void CPlanCommit::SettleChangesElsewhere()
         if (!server || !ChangedElsewhere(task, *server))
             continue;
         TaskListRecord packed = PackForRewrite(task);
-        if (BitsAgainst(packed, *server) & kOverwritingBits)
+        if (BitsAgainst(packed, *server, m_session.userRole) & kOverwritingBits)
             changed.append(pos);
     }
     if (changed.isEmpty())
@@ -373,7 +376,7 @@ void CPlanCommit::SettleChangesElsewhere()
 void CPlanCommit::TakeServerVersion(qsizetype pos, const TaskListRecord& server)
 {
     const CTaskList::TaskEdit edit = m_list.Edit(pos);
-    CTaskRecord kept = PlanLoader::taskFromRecord(server, session().userRole);
+    CTaskRecord kept = PlanLoader::taskFromRecord(server, m_session.userRole);
     // Where the task stands in this plan stays as it is: its place, its outline, its links and its
     // resources, whose owner flag follows the server's owner as a load sets it.
     kept.m_nTaskNo = edit->m_nTaskNo;
@@ -454,7 +457,7 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const QString userId = session().userId;
+    const QString userId = m_session.userId;
     const QDateTime now = m_now();
     for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
         const CTaskRecord& task = m_list.At(pos);
@@ -564,7 +567,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
     // Once a call went through, the record holds the packed fields: the next save then tells its own
     // write from another session's.
     const auto wrote = [&] {
-        task.m_strLastSaver = session().userId;
+        task.m_strLastSaver = m_session.userId;
         task.m_nServerPrint = StoredPrint(packed);
     };
 
@@ -613,7 +616,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 
 bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
 {
-    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit);
+    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit, m_session.userId);
     int reportNo = 0;
     if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !IsTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.
@@ -623,7 +626,7 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     }
     task.m_nReportNo = reportNo;
     // Made by this plan, in a form a rewrite does not use: the next save rewrites it anyway.
-    task.m_strLastSaver = session().userId;
+    task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
 
     int result = 0;
@@ -685,7 +688,7 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     const TaskListRecord* s = FindServerRecord(p.reportNo);
     if (!s)
         return kNoServerRecord;
-    const int bits = BitsAgainst(p, *s);
+    const int bits = BitsAgainst(p, *s, m_session.userRole);
 
     if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;

@@ -16,6 +16,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 class CommitFailureLog;
 class CommitProgress;
 
@@ -48,7 +49,7 @@ public:
     };
 
     // The plan of that project: its task list, its queued deletions, its project information.
-    explicit CPlanCommit(COpenProject& project);
+    CPlanCommit(COpenProject& project, const Session& session);
     ~CPlanCommit();
     CPlanCommit(const CPlanCommit&) = delete;
     CPlanCommit& operator=(const CPlanCommit&) = delete;
@@ -106,6 +107,7 @@ private:
     QString Describe(const CTaskRecord& task) const;
 
     COpenProject& m_project;
+    const Session& m_session;
     CTaskList& m_list;
     CommitProgress* m_progress = nullptr;
     RiskLogStep* m_riskStep = nullptr;

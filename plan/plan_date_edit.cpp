@@ -2,14 +2,12 @@
 
 #include "core/open_project.h"
 #include "core/resource_cost.h"
-#include "plan/plan_edit_scope.h"
 
 namespace dravik {
 
 bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
     CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates)
 {
-    const CPlanEditScope command(tasks, calendar);
     CScheduleUpkeep upkeep(tasks, calendar);
     qsizetype pos = -1;
     if (upkeep.ApplyDateEdit(row, column, date.startOfDay(), pos) != CScheduleUpkeep::kChanged)

@@ -58,7 +58,7 @@ public:
     static const QColor kSummaryBackground;
     static const QColor kLateBackground;
 
-    explicit CPlanGridModel(CTaskModel& tasks = taskModel(), QObject* parent = nullptr);
+    explicit CPlanGridModel(CTaskModel& tasks, QObject* parent = nullptr);
 
     void SetColours(const TaskColours& colours);
     // The grid's font; summaries are shown in its bold form.

@@ -7,7 +7,6 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
-#include "plan/plan_edit_scope.h"
 #include "plan/schedule_upkeep.h"
 
 #include <algorithm>
@@ -109,7 +108,6 @@ bool CPlanOutline::Ask(int taskNo) const
 
 bool CPlanOutline::Indent(int firstRow, int lastRow)
 {
-    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;
@@ -156,7 +154,6 @@ bool CPlanOutline::Indent(int firstRow, int lastRow)
 
 bool CPlanOutline::Outdent(int firstRow, int lastRow)
 {
-    const CPlanEditScope command(m_tasks, m_calendar);
     qsizetype first = -1, above = -1;
     if (!Selection(firstRow, first, above))
         return false;

@@ -6,7 +6,6 @@
 #include "core/task_list_helper.h"
 #include "plan/commit_progress.h"
 #include "plan/plan_outline.h"
-#include "plan/plan_edit_scope.h"
 #include "plan/schedule_upkeep.h"
 
 namespace dravik {
@@ -56,7 +55,6 @@ bool CPlanRows::InsertRow(int row)
 {
     if (m_tasks.IsEmpty() || row > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)
         return false;
-    const CPlanEditScope command(m_tasks, m_calendar);
     // The windows over the plan hear of one change, not of every renumbered task.
     const CTaskList::ResetScope reload(m_tasks);
     QHash<int, int> renumbered;
@@ -137,7 +135,6 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
         progress->Start(lastRow - firstRow + 2, QStringLiteral("Deleting Tasks"),
             QStringLiteral("Please wait while the tasks are deleted"), QStringLiteral("Deleting tasks"));
     m_project.setPlanModified(true);
-    const CPlanEditScope command(m_tasks, m_calendar);
     const CTaskList::ResetScope reload(m_tasks);
     int counter = firstRow;
     for (int row = lastRow; row >= firstRow; --row, ++counter) {

@@ -17,7 +17,7 @@ void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanL
     auto plan = std::make_unique<CDocTemplate>(
         bar::kPlan, [&context] { return new CProjMgmtDoc(context.project()); },
         [links] { return new CPlanChildFrame(links); },
-        [&context, links] { return new CProjMgmtView(context.project(), links); });
+        [&context, links] { return new CProjMgmtView(context, links); });
     plan->setContext(&context);
     app.AddDocTemplate(kViewPlan, std::move(plan));
 }

@@ -7,9 +7,9 @@
 
 namespace dravik {
 
-QString CProjMgmtDoc::Title()
+QString CProjMgmtDoc::Title(const Session& session)
 {
-    return QStringLiteral("Plan Task - %1").arg(session().project);
+    return QStringLiteral("Plan Task - %1").arg(session.project);
 }
 
 CProjMgmtDoc::CProjMgmtDoc(COpenProject& project, QObject* parent)

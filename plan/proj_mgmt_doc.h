@@ -7,6 +7,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The plan's document: it keeps no file, the plan lives in the program's task list. It decides at its
 // creation whether a baseline version exists, and asks the plan view whether to save when a modified
@@ -18,7 +19,7 @@ public:
     explicit CProjMgmtDoc(COpenProject& project, QObject* parent = nullptr);
 
     // "Plan Task - <project>", whatever title it is given.
-    static QString Title();
+    static QString Title(const Session& session);
 
     // The baseline flag of the project: from its calendar record, or, when that says none, from
     // whether the server holds a baseline version (which is then stored).

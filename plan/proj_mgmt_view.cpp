@@ -9,11 +9,10 @@
 #include "plan/commit_progress_dialog.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_delegate.h"
-#include "plan/plan_edit_scope.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
-#include "core/plan_rights.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
@@ -22,6 +21,7 @@
 #include "shell/view_hints.h"
 #include "shell/plan_loader.h"
 #include "shell/wait_cursor.h"
+#include "shell/window_context.h"
 #include "shell/window_services.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
@@ -74,13 +74,14 @@ TaskColours MainFrameColours(const WindowServices* frame)
 
 } // namespace
 
-CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
-    : m_project(project)
-    , m_tasks(project.taskList())
-    , m_calendar(project.workCalendar())
+CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
+    : m_context(context)
+    , m_project(context.project())
+    , m_tasks(m_project.taskList())
+    , m_calendar(m_project.workCalendar())
     , m_links(std::move(links))
     , m_grid(new CGridView(this))
-    , m_model(new CPlanGridModel(taskModel(), this))
+    , m_model(new CPlanGridModel(context.taskModel(), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,16 +96,16 @@ CProjMgmtView::CProjMgmtView(COpenProject& project, PlanLinks links)
         if (index.column() == CPlanGridModel::kPicture)
             OnPictureClick();
     });
-    CTaskSheetTrigger::Install(m_grid, m_project, [this] { return m_resourceRates; });
-    connect(&m_project, &COpenProject::calendarChanged, this, &CProjMgmtView::RecomputeDates);
+    CTaskSheetTrigger::Install(m_grid, m_context, [this] { return m_resourceRates; });
+    connect(&m_project, &COpenProject::calendarChanged, this, [this] { Run(&CProjMgmtView::RecomputeDates); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
     const auto key = [this](QKeySequence sequence, void (CProjMgmtView::*command)()) {
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command] {
-            if (MayChangePlan())
-                (this->*command)();
+            if (m_context.mayChangePlan())
+                Run(command);
         });
     };
     key(QKeySequence(Qt::Key_Insert), &CProjMgmtView::OnInsertTask);
@@ -149,11 +150,12 @@ void CProjMgmtView::SetUpDateEditing()
     auto* dates = new CGridDateDelegate(m_grid);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kStart, dates);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kEnd, dates);
-    m_model->SetEditable(MayChangePlan);
+    m_model->SetEditable([this] { return m_context.mayChangePlan(); });
     m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
-        return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates);
+        return m_runner.Run(
+            [&] { return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates); });
     });
     // A click on a date cell opens the editor over it (disabled on a summary, whose dates come from
     // its sub-tasks); a double click in the editor commits it, as leaving the cell does.
@@ -261,6 +263,11 @@ bool CProjMgmtView::InitPlanGrid()
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
     return !m_tasks.IsEmpty();
+}
+
+void CProjMgmtView::Run(void (CProjMgmtView::*command)())
+{
+    m_runner.Run([this, command] { (this->*command)(); });
 }
 
 std::pair<int, int> CProjMgmtView::SelectedRows() const
@@ -406,14 +413,14 @@ GridPrintSource CProjMgmtView::PrintSource() const
 void CProjMgmtView::OnFilePrint()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), session().project);
-    FilePrint(this, job, session().project + QStringLiteral("-plan.pdf"));
+    CGridPrintJob job(PrintSource(), m_context.session().project);
+    FilePrint(this, job, m_context.session().project + QStringLiteral("-plan.pdf"));
 }
 
 void CProjMgmtView::OnFilePrintPreview()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), session().project);
+    CGridPrintJob job(PrintSource(), m_context.session().project);
     // The side bar steps aside while the preview is open and the window grows behind it; the columns
     // the user sees come back as they were.
     const QList<int> widths = m_grid->ColumnWidths();
@@ -432,7 +439,6 @@ void CProjMgmtView::OnEditPaste()
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(m_tasks, m_calendar);
     if (m_clipboard.Paste(m_tasks, current, current == first ? last : first))
         SetCurrentRow(current, column);
 }
@@ -454,7 +460,6 @@ void CProjMgmtView::OnUpdateCostFromResources()
     const int count = int(m_tasks.Count());
     progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
-    const CPlanEditScope command(m_tasks, m_calendar);
     CScheduleUpkeep(m_tasks, m_calendar)
         .UpdateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
             progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
@@ -472,7 +477,6 @@ void CProjMgmtView::OnDeleteResourceFromProject()
     const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
-    const CPlanEditScope command(m_tasks, m_calendar);
     CommitProgressDialog progress;
     const int count = int(m_tasks.Count());
     progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
@@ -490,7 +494,6 @@ void CProjMgmtView::RecomputeDates()
         return;
     WaitCursor wait;
     m_grid->CommitOpenEditor();
-    const CPlanEditScope command(m_tasks, m_calendar);
     CScheduleUpkeep(m_tasks, m_calendar).RecomputeDatesFromCalendar();
     m_project.setPlanModified(true);
 }
@@ -580,7 +583,7 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
 {
     WaitCursor wait;
     CommitProgressDialog progress;
-    CPlanCommit commit(m_project);
+    CPlanCommit commit(m_project, m_context.session());
     commit.SetProgress(&progress);
     commit.SetRiskLogStep(m_links.riskLogStep.get());
     const CPlanCommit::Outcome outcome = commit.Run();
@@ -623,7 +626,7 @@ PlanSaveAccess CProjMgmtView::SaveAccess()
 
 void CProjMgmtView::OnSaveAsVersion()
 {
-    if (!MayChangePlan())
+    if (!m_context.mayChangePlan())
         return;
     if (m_links.saveAsVersion)
         m_links.saveAsVersion(SaveAccess());
@@ -631,7 +634,7 @@ void CProjMgmtView::OnSaveAsVersion()
 
 void CProjMgmtView::OnOpenVersion()
 {
-    if (!MayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
+    if (!m_context.mayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
         return;
     WaitCursor wait;
     // The server's plan is now the version's: deletions queued against the old one must not reach it.

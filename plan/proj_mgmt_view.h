@@ -2,6 +2,7 @@
 
 #include "core/resource_text.h"
 #include "plan/longest_text_scan.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_links.h"
@@ -18,6 +19,7 @@ class CGridView;
 class COpenProject;
 class CTaskList;
 class CWorkCalendar;
+class WindowContext;
 
 class CPlanGridModel;
 
@@ -32,13 +34,17 @@ public:
     static const QString kCaption;
     static const QString kSaveQuestion;
 
-    // The grid of that project's plan.
-    explicit CProjMgmtView(COpenProject& project, PlanLinks links = {});
+    // The grid of the plan of the context's project.
+    explicit CProjMgmtView(WindowContext& context, PlanLinks links = {});
     ~CProjMgmtView() override;
 
     void onInitialUpdate() override;
     void onActivateView(bool active) override;
     void onUpdate(CView* sender, int hint) override;
+
+    // Runs one of the commands below that may change the plan, as every such command runs: through
+    // the plan's command runner.
+    void Run(void (CProjMgmtView::*command)());
 
     // Sets the grid up and fills it; false when the plan holds no task.
     bool InitPlanGrid();
@@ -110,10 +116,12 @@ private:
     // Opens the task list after the plan window, when View > Task List asked for it.
     void HandOverToTaskList();
 
+    WindowContext& m_context;
     COpenProject& m_project;
     // The project's task list and working calendar.
     CTaskList& m_tasks;
     CWorkCalendar& m_calendar;
+    const CPlanCommandRunner m_runner{ m_tasks, m_calendar };
     PlanLinks m_links;
     CGridView* m_grid;
     CPlanGridModel* m_model;

@@ -590,19 +590,21 @@ void CScheduleUpkeep::UpdateCostFromResources(
     // A resource's kept spreads of one kind are settled before a spread of the other kind is kept
     // or made, and its shared spreads before its users change, so the shares are set in the order
     // the spreads were made, each from the users of its moment.
+    const auto sharedOf = [&](const QString& id) -> SharedCostSpreads& {
+        return shared
+            .try_emplace(
+                id, [&costs, id](const QDate& d) { return costs.rateOn(id, d); },
+                [this, id](qsizetype p, double amount) { SetAmount(p, id, amount); })
+            .first->second;
+    };
     const auto settleShared = [&](const QString& id) {
-        const auto kept = shared.find(id);
-        if (kept == shared.end() || !kept->second.HasSpreads())
-            return;
-        kept->second.Settle([&](const QDate& d) { return costs.rateOn(id, d); },
-            [&](qsizetype p, double amount) { SetAmount(p, id, amount); });
+        if (const auto kept = shared.find(id); kept != shared.end())
+            kept->second.Settle();
     };
     const auto addUser = [&](const QString& id, qsizetype p, const CTaskRecord& t) {
         people[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
-        if (sharedIndexed(id)) {
-            settleShared(id);
-            shared[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date(), t.m_nTaskNo);
-        }
+        if (sharedIndexed(id))
+            sharedOf(id).AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date(), t.m_nTaskNo);
     };
     for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
         const CTaskRecord& t = m_tasks.At(p);
@@ -646,7 +648,7 @@ void CScheduleUpkeep::UpdateCostFromResources(
             settleShared(id);
             return SpreadSharedResourceCost(costs, id, start, end, taskNo);
         }
-        shared[id].Spread(start, end, taskNo);
+        sharedOf(id).Spread(start, end, taskNo);
     };
 
     const int count = int(m_tasks.Count());

@@ -68,8 +68,15 @@ public:
 
 } // namespace
 
+SharedCostSpreads::SharedCostSpreads(DayRate rate, SetShare setShare)
+    : m_rate(std::move(rate))
+    , m_setShare(std::move(setShare))
+{
+}
+
 void SharedCostSpreads::AddUser(qsizetype pos, const QDate& start, const QDate& end, int taskNo)
 {
+    Settle();
     m_users.push_back({ pos, start, end, taskNo });
 }
 
@@ -78,8 +85,7 @@ void SharedCostSpreads::Spread(const QDate& start, const QDate& end, int taskNo)
     m_spreads.push_back({ start.toJulianDay(), end.toJulianDay(), taskNo });
 }
 
-void SharedCostSpreads::Settle(
-    const std::function<double(const QDate& day)>& rate, const std::function<void(qsizetype pos, double amount)>& setShare)
+void SharedCostSpreads::Settle()
 {
     if (m_spreads.empty())
         return;
@@ -151,7 +157,7 @@ void SharedCostSpreads::Settle(
 
     for (const Share& s : shares) {
         const int sharers = s.question == SIZE_MAX ? 0 : questions[s.question].answer;
-        setShare(s.pos, rate(s.day) / qMax(1, sharers));
+        m_setShare(s.pos, m_rate(s.day) / qMax(1, sharers));
     }
     m_spreads.clear();
 }

@@ -14,10 +14,17 @@ namespace dravik {
 // same tasks cover the day. A later spread overwrites what an earlier one set, so each task keeps
 // what its last spread gives, and Settle() works that out once per task instead of walking every
 // task near each span at every spread: the work grows with the users and the spreads, not with
-// their product. The users stay as they are while spreads are kept; settle before adding one.
+// their product. A spread counts the users of its moment, so the spreads kept are settled before a
+// user is added.
 class SharedCostSpreads {
 public:
-    // A task using the resource, with its planned dates (either may be invalid) and its number.
+    // The resource's rate on a day, and where a task's share goes.
+    using DayRate = std::function<double(const QDate& day)>;
+    using SetShare = std::function<void(qsizetype pos, double amount)>;
+    SharedCostSpreads(DayRate rate, SetShare setShare);
+
+    // A task using the resource from now on, with its planned dates (either may be invalid) and its
+    // number; the spreads made before it are settled first.
     void AddUser(qsizetype pos, const QDate& start, const QDate& end, int taskNo);
     // A spread over start..end (both valid, start not after end) made for the task numbered taskNo.
     void Spread(const QDate& start, const QDate& end, int taskNo);
@@ -25,8 +32,7 @@ public:
 
     // Hands each user a spread reached the share the last such spread gave it, with the resource's
     // rate on a day; the spreads are then forgotten.
-    void Settle(const std::function<double(const QDate& day)>& rate,
-        const std::function<void(qsizetype pos, double amount)>& setShare);
+    void Settle();
 
 private:
     struct User {
@@ -41,6 +47,8 @@ private:
         int taskNo;
     };
 
+    DayRate m_rate;
+    SetShare m_setShare;
     std::vector<User> m_users;
     std::vector<SpreadMade> m_spreads;
 };

@@ -1,7 +1,5 @@
 #include "plan/task_record_packer.h"
 
-#include "core/session.h"
-
 #include <QHash>
 
 namespace dravik {
@@ -62,11 +60,10 @@ qint32 CTaskRecordPacker::RecordTime(const QDateTime& time)
     return seconds;
 }
 
-TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant)
+TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant, const QString& userId)
 {
     // Only a new record carries its creation time; reading the clock costs a time-zone look-up.
-    return Pack(task, variant, session().userId,
-        variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
+    return Pack(task, variant, userId, variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
 }
 
 TaskListRecord CTaskRecordPacker::Pack(

@@ -22,8 +22,8 @@ public:
     // userId is the last saver written into the record; now is the creation time of a new record.
     static TaskListRecord Pack(
         const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now);
-    // The same with the session's user and the current time.
-    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant);
+    // The same at the current time.
+    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant, const QString& userId);
 
     // A text cut to what a NUL-terminated field of width bytes can hold: one character per byte on
     // the wire, so at most width - 1 characters, never half of a surrogate pair.

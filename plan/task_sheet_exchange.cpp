@@ -8,7 +8,6 @@
 #include "core/task_list_helper.h"
 #include "core/work_calendar.h"
 #include "plan/general_page_rules.h"
-#include "plan/plan_edit_scope.h"
 #include "plan/predecessor_links.h"
 #include "plan/schedule_upkeep.h"
 
@@ -137,7 +136,6 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     const QString name = values.name.trimmed();
     if (name.isEmpty())
         return false;
-    const CPlanEditScope command(m_tasks, m_calendar);
     m_project.setPlanModified(true);
     const qsizetype pos = TaskForRow(values.row);
 

@@ -2,6 +2,7 @@
 
 #include "core/open_project.h"
 #include "core/resource_cost.h"
+#include "plan/plan_command_runner.h"
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"
 
@@ -29,7 +30,7 @@ bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, 
     const int result = sheet.exec();
     if (result != QDialog::Accepted)
         return false;
-    return exchange.Apply(values, known);
+    return CPlanCommandRunner(tasks, calendar).Run([&] { return exchange.Apply(values, known); });
 }
 
 } // namespace dravik

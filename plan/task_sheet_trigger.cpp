@@ -1,7 +1,8 @@
 #include "plan/task_sheet_trigger.h"
 
+#include "shell/window_context.h"
+
 #include "plan/plan_grid_model.h"
-#include "core/plan_rights.h"
 #include "plan/task_sheet_opener.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_view.h"
@@ -11,15 +12,16 @@
 
 namespace dravik {
 
-CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, COpenProject& project, RatesSource rates)
+CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, WindowContext& context, RatesSource rates)
 {
-    return new CTaskSheetTrigger(grid, project, std::move(rates));
+    return new CTaskSheetTrigger(grid, context, std::move(rates));
 }
 
-CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, COpenProject& project, RatesSource rates)
+CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, WindowContext& context, RatesSource rates)
     : QObject(grid)
     , m_grid(grid)
-    , m_project(project)
+    , m_context(context)
+    , m_project(context.project())
     , m_rates(std::move(rates))
 {
     grid->installEventFilter(this);
@@ -40,7 +42,7 @@ CTaskSheetTrigger::~CTaskSheetTrigger() = default;
 
 void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> typed)
 {
-    if (modelRow < 0 || m_bOpen || !MayChangePlan())
+    if (modelRow < 0 || m_bOpen || !m_context.mayChangePlan())
         return;
     m_bOpen = true;
     // Names typed at full speed, Return and Down between them (a paste tool, a scanner): the rest of a

@@ -15,6 +15,7 @@ namespace dravik {
 class CGridView;
 class CTypeAhead;
 class COpenProject;
+class WindowContext;
 
 // Opens the task sheet from the plan grid: a double click on a cell or in a cell editor (the edit
 // committed first), or a key typed in the Task Name or Predecessors column, which becomes the first
@@ -24,18 +25,19 @@ class CTaskSheetTrigger : public QObject {
 public:
     using RatesSource = std::function<QList<ResourceRateRecord>()>;
 
-    // Lives as a child of the grid; the sheets it opens edit the project's plan.
-    static CTaskSheetTrigger* Install(CGridView* grid, COpenProject& project, RatesSource rates);
+    // Lives as a child of the grid; the sheets it opens edit the context's plan.
+    static CTaskSheetTrigger* Install(CGridView* grid, WindowContext& context, RatesSource rates);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CTaskSheetTrigger(CGridView* grid, COpenProject& project, RatesSource rates);
+    CTaskSheetTrigger(CGridView* grid, WindowContext& context, RatesSource rates);
     ~CTaskSheetTrigger() override;
     void Open(int modelRow, int column, std::optional<QChar> typed);
 
     CGridView* m_grid;
+    WindowContext& m_context;
     COpenProject& m_project;
     bool m_bOpen = false; // a second double click reaching the grid while the sheet runs
     RatesSource m_rates;

@@ -33,9 +33,10 @@ const QString CPhasesDlg::kDeleteQuestion
 const QString CPhasesDlg::kSaveChangesQuestion
     = QStringLiteral("The phases or the notes have changed.\nDo you want to save the changes?");
 
-CPhasesDlg::CPhasesDlg(COpenProject& project, QWidget* parent)
+CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* parent)
     : QDialog(parent)
     , m_project(project)
+    , m_session(session)
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
     , m_grid(new QTableWidget(this))
@@ -231,8 +232,10 @@ bool CPhasesDlg::OnSave()
 {
     CodePageCheck check;
     AddStoredTexts(check, m_book.phases());
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false; // back to the dialog, which keeps what was typed
+    const CodePageConsentScope agreed(*consent);
     int result = 0;
     if (!SavePhaseDatabase(m_book.phases(), m_editor->GetRTF(), result)) {
         showMessage(kNotSaved, PromptIcon::Information);
@@ -252,10 +255,10 @@ bool CPhasesDlg::OnSave()
 
 void CPhasesDlg::OnSaveAs()
 {
-    const QString path = m_askSavePath(PhasesPage::ProposedName(session().project));
+    const QString path = m_askSavePath(PhasesPage::ProposedName(m_session.project));
     if (path.isEmpty())
         return;
-    PhasesPage::Save(path, m_now(), m_book.phases(), m_project.projectInfo());
+    PhasesPage::Save(path, m_now(), m_session, m_book.phases(), m_project.projectInfo());
 }
 
 void CPhasesDlg::reject()

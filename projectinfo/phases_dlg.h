@@ -12,6 +12,7 @@ class QTableWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class CAddPhaseDlg;
 class CRtfEditCtrl;
@@ -31,7 +32,7 @@ public:
     static const QString kSaveChangesQuestion;
 
     // The phases of that project; their page carries its information.
-    explicit CPhasesDlg(COpenProject& project, QWidget* parent = nullptr);
+    CPhasesDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Reads the record and fills the dialog (an unreadable record leaves it empty).
     void Load();
@@ -61,6 +62,7 @@ public slots:
 
 private:
     COpenProject& m_project;
+    const Session& m_session;
     void fillGrid();
     // The serial number in the current row's first column; 0 when it shows none.
     int currentSerial() const;

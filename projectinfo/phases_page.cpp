@@ -114,11 +114,10 @@ CHtmlPage PhasesPage::Build(const QString& project, const QString& userId, const
     return page;
 }
 
-bool PhasesPage::Save(
-    const QString& chosenPath, const QDateTime& now, const QList<PhaseRecord>& phases, const CProjectInfo& info)
+bool PhasesPage::Save(const QString& chosenPath, const QDateTime& now, const Session& s,
+    const QList<PhaseRecord>& phases, const CProjectInfo& info)
 {
     const QString path = WithExtension(chosenPath);
-    const Session& s = session();
     const CHtmlPage page = Build(s.project, s.userId, info, now, phases);
     QString error;
     if (!page.save(path, &error)) {

@@ -10,6 +10,7 @@
 namespace dravik {
 
 class CHtmlPage;
+class Session;
 
 // The "Phases and Documents" table: one row per phase with its number, name and reviewers, and its
 // documents with their review types in a table nested in the row. Every value is escaped.
@@ -29,8 +30,8 @@ public:
         const QDateTime& now, const QList<PhaseRecord>& phases);
     // Writes the page (with the project information given) to the path (with its extension) and
     // offers to open it; false, after saying so, when the file can't be written.
-    static bool Save(
-        const QString& chosenPath, const QDateTime& now, const QList<PhaseRecord>& phases, const CProjectInfo& info);
+    static bool Save(const QString& chosenPath, const QDateTime& now, const Session& session,
+        const QList<PhaseRecord>& phases, const CProjectInfo& info);
 };
 
 } // namespace dravik

@@ -23,9 +23,10 @@ const QString CProjectInfoDlg::kSaved = QStringLiteral("The Information has been
 const QString CProjectInfoDlg::kCouldNotSet = QStringLiteral("Could not Set Project Information.\n");
 const QString CProjectInfoDlg::kCouldNotWriteFile = QStringLiteral("Could not open the file for saving.");
 
-CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, QWidget* parent)
+CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, const Session& session, QWidget* parent)
     : QDialog(parent)
     , m_project(project)
+    , m_session(session)
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
     , m_btnSave(new QPushButton(QStringLiteral("Save Information"), this))
@@ -64,8 +65,8 @@ bool CProjectInfoDlg::Load()
     }
     if (!document.isEmpty())
         m_editor->SetRTF(document);
-    const bool mayEdit = MayEditProjectInfo(m_project);
-    m_btnSave->setEnabled(!session().project.isEmpty() && mayEdit);
+    const bool mayEdit = MayEditProjectInfo(m_session, m_project);
+    m_btnSave->setEnabled(!m_session.project.isEmpty() && mayEdit);
     // Read-only readers keep the formatting bar and Save As File.
     m_editor->setReadOnly(!mayEdit);
     // A reader can only keep a copy: the dialog opens on Save As File.
@@ -97,7 +98,7 @@ void CProjectInfoDlg::OnSaveInformation()
 void CProjectInfoDlg::OnSaveAsFile()
 {
     const QString rtf = m_editor->GetRTF();
-    const QString path = m_askFilePath(session().project + QStringLiteral(".doc"));
+    const QString path = m_askFilePath(m_session.project + QStringLiteral(".doc"));
     if (path.isEmpty())
         return;
     // The copy is the stored text itself, whatever the extension.

@@ -9,6 +9,7 @@ class QPushButton;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class CRtfEditCtrl;
 class RichTextFormatBar;
@@ -25,7 +26,7 @@ public:
     static const QString kCouldNotWriteFile;
 
     // The information document of that project.
-    explicit CProjectInfoDlg(const COpenProject& project, QWidget* parent = nullptr);
+    CProjectInfoDlg(const COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Reads the document; false, after saying why, when it can't be read (the dialog isn't shown).
     bool Load();
@@ -46,6 +47,7 @@ public slots:
 
 private:
     const COpenProject& m_project;
+    const Session& m_session;
     CRtfEditCtrl* m_editor;
     RichTextFormatBar* m_bar;
     QPushButton* m_btnSave;

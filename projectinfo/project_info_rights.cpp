@@ -12,9 +12,9 @@ constexpr int kLeadersModifyPlan = 0;
 
 } // namespace
 
-bool MayEditProjectInfo(const COpenProject& project)
+bool MayEditProjectInfo(const Session& session, const COpenProject& project)
 {
-    switch (session().userRole) {
+    switch (session.userRole) {
     case Session::kProjectManager:
         return true;
     case Session::kProjectLeader:

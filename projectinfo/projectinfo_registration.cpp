@@ -12,16 +12,17 @@ namespace dravik {
 
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), [] { return !session().project.isEmpty(); },
+    const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
+    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), projectOpen,
         [&context] {
-            CProjectInfoDlg dlg(context.project(), context.dialogParent());
+            CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());
             dlg.run();
         } });
 }
 
-void openProjectPhases(COpenProject& project, QWidget* parent)
+void openProjectPhases(COpenProject& project, const Session& session, QWidget* parent)
 {
-    CPhasesDlg dlg(project, parent);
+    CPhasesDlg dlg(project, session, parent);
     dlg.run();
 }
 

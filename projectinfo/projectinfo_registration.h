@@ -5,6 +5,7 @@ class QWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 class CProjMgmtApp;
 class WindowContext;
 
@@ -12,6 +13,6 @@ class WindowContext;
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context);
 
 // The plan window's Project Phases dialog.
-void openProjectPhases(COpenProject& project, QWidget* parent);
+void openProjectPhases(COpenProject& project, const Session& session, QWidget* parent);
 
 } // namespace dravik

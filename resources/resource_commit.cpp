@@ -333,8 +333,10 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
         return Outcome::Refused;
     }
     const CodePageCheck check = StorableTextsCheck(book);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return Outcome::Cancelled;
+    const CodePageConsentScope agreed(*consent);
     if (!check.isEmpty())
         KeepStoredForm(book);
 

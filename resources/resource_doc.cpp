@@ -5,9 +5,9 @@
 
 namespace dravik {
 
-QString CResourceDoc::Title()
+QString CResourceDoc::Title(const Session& session)
 {
-    return QStringLiteral("Resource View - %1").arg(session().project);
+    return QStringLiteral("Resource View - %1").arg(session.project);
 }
 
 bool CResourceDoc::saveModified()

@@ -4,13 +4,15 @@
 
 namespace dravik {
 
+class Session;
+
 // The resource list's document: it holds nothing of its own (the view keeps the rows); closing a
 // modified one asks the view whether to save.
 class CResourceDoc : public CDocument {
     Q_OBJECT
 public:
     // "Resource View - <project>".
-    static QString Title();
+    static QString Title(const Session& session);
 
     bool saveModified() override;
 };

@@ -45,9 +45,10 @@ QMenu* ResourcesMenu(WindowServices& frame)
 
 } // namespace
 
-CResourceFrame::CResourceFrame(COpenProject& project, QWidget* parent)
+CResourceFrame::CResourceFrame(COpenProject& project, const Session& session, QWidget* parent)
     : CChildFrame(parent)
     , m_project(project)
+    , m_session(session)
 {
 }
 
@@ -84,9 +85,10 @@ WindowCommands CResourceFrame::windowCommands()
         return [resources, member] { (resources->*member)(); };
     };
     const auto mayChange = [this] {
-        return ResourceRules::MayChangeResources(session().project, session().userRole, m_project.userRights());
+        return ResourceRules::MayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
     };
-    const auto mayExchange = [] { return ResourceRules::MayExchangeResources(session().project, session().userRole); };
+    const auto mayExchange
+        = [this] { return ResourceRules::MayExchangeResources(m_session.project, m_session.userRole); };
     std::function<void()> save;
     if (resources)
         save = [resources] { resources->Save(); };

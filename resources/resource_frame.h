@@ -5,6 +5,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class CResourceView;
 
@@ -14,7 +15,7 @@ class CResourceFrame : public CChildFrame {
     Q_OBJECT
 public:
     // The window of that project's resources.
-    explicit CResourceFrame(COpenProject& project, QWidget* parent = nullptr);
+    CResourceFrame(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     void onActivate(bool active) override;
     WindowCommands windowCommands() override;
@@ -26,6 +27,7 @@ private:
     CResourceView* resourceView() const;
 
     COpenProject& m_project;
+    const Session& m_session;
 };
 
 } // namespace dravik

@@ -20,9 +20,10 @@
 
 namespace dravik {
 
-CResourceGrid::CResourceGrid(COpenProject& project, QWidget* parent)
+CResourceGrid::CResourceGrid(COpenProject& project, const Session& session, QWidget* parent)
     : CGridView(parent)
     , m_project(project)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("1001"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,7 +68,7 @@ void CResourceGrid::EditResource(std::optional<QChar> typed)
         m_typedKeys = std::make_unique<CTypeAhead>();
     CTypeAhead* keys = m_typedKeys.get();
     {
-        CResourcePropSheet sheet(*setup, session().userRole, column, m_project.projectInfo().start.date(),
+        CResourcePropSheet sheet(*setup, m_session.userRole, column, m_project.projectInfo().start.date(),
             m_project.projectInfo().end.date(), this);
         sheet.TakeTypedKeys(keys);
         if (m_runSheet(sheet) == QDialog::Accepted)
@@ -124,7 +125,7 @@ QMenu* CResourceGrid::RoleMenu(int row)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->book().rows[row].isEmpty())
         return nullptr;
-    const int role = session().userRole;
+    const int role = m_session.userRole;
     if (!ResourceRules::OffersDeleteMenu(role))
         return nullptr;
     auto* menu = new QMenu(QStringLiteral("Res"), this);

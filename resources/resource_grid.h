@@ -15,6 +15,7 @@ class QMenu;
 namespace dravik {
 
 class COpenProject;
+class Session;
 class CResourcePropSheet;
 class CTypeAhead;
 class ResourceGridModel;
@@ -27,7 +28,7 @@ public:
     static constexpr int kDeleteResourceCommand = 32853;
 
     // The grid of that project's resources: its tasks' owners keep theirs, its dates bound the costs.
-    explicit CResourceGrid(COpenProject& project, QWidget* parent = nullptr);
+    CResourceGrid(COpenProject& project, const Session& session, QWidget* parent = nullptr);
     ~CResourceGrid() override;
 
     void setResourceModel(ResourceGridModel* model);
@@ -58,6 +59,7 @@ private:
     void ApplySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result);
 
     COpenProject& m_project;
+    const Session& m_session;
     ResourceGridModel* m_model = nullptr;
     // The keys typed after the key or double click that opens a sheet, from then until they are all
     // where they were typed for: the sheet, and after the key that closes it, the grid again.

@@ -18,8 +18,8 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
 {
     auto resources = std::make_unique<CDocTemplate>(
         bar::kResourceList, [] { return new CResourceDoc; },
-        [&context] { return new CResourceFrame(context.project()); },
-        [&context] { return new CResourceView(context.project()); });
+        [&context] { return new CResourceFrame(context.project(), context.session()); },
+        [&context] { return new CResourceView(context.project(), context.session()); });
     resources->setContext(&context);
     app.AddDocTemplate(kViewResourceList, std::move(resources));
 }

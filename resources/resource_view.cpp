@@ -32,9 +32,10 @@ const QString CResourceView::kSaveQuestion
     = QStringLiteral("The resources have been modified,\nDo you want to save the changes?");
 const QString CResourceView::kCaption = QStringLiteral("Resources");
 
-CResourceView::CResourceView(COpenProject& project)
+CResourceView::CResourceView(COpenProject& project, const Session& session)
     : m_project(project)
-    , m_grid(new CResourceGrid(project, this))
+    , m_session(session)
+    , m_grid(new CResourceGrid(project, session, this))
     , m_model(new ResourceGridModel(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -73,7 +74,7 @@ void CResourceView::onActivateView(bool active)
 void CResourceView::Load()
 {
     WaitCursor wait;
-    m_model->setBook(ResourceLoading::FromServer(session().userRole));
+    m_model->setBook(ResourceLoading::FromServer(m_session.userRole));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
 }
@@ -81,10 +82,10 @@ void CResourceView::Load()
 bool CResourceView::Save()
 {
     WaitCursor wait;
-    ServerResourceAccess server;
+    ServerResourceAccess server(m_session);
     ResourceSaveProgressDialog progress;
     ResourceCommit commit(server, &progress);
-    const ResourceCommit::Context context{ session().project, session().userId, session().userRole,
+    const ResourceCommit::Context context{ m_session.project, m_session.userId, m_session.userRole,
         m_project.userRights() };
     const ResourceCommit::Outcome outcome
         = m_model->change([&](ResourceBook& book) { return commit.Run(book, context); });
@@ -112,7 +113,7 @@ bool CResourceView::QuerySaveResources()
 
 void CResourceView::OnImportResources()
 {
-    CImportResourceDlg dlg(session().userRole, this);
+    CImportResourceDlg dlg(m_session.userRole, this);
     if (m_runImport(dlg) != QDialog::Accepted)
         return;
     m_grid->setUpdatesEnabled(false);
@@ -153,7 +154,7 @@ void CResourceView::OnExportResources()
             PromptIcon::Information);
         return;
     }
-    const QString path = m_askExportPath(session().project + QStringLiteral(".prs"));
+    const QString path = m_askExportPath(m_session.project + QStringLiteral(".prs"));
     if (path.isEmpty())
         return;
     AnsiTextFile::write(path, ResourceFile::Text(rep, res));
@@ -162,14 +163,14 @@ void CResourceView::OnExportResources()
 void CResourceView::OnFilePrint()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(GridPrintSource::FromView(*m_grid), session().project);
-    FilePrint(this, job, session().project + QStringLiteral("-resources.pdf"));
+    CGridPrintJob job(GridPrintSource::FromView(*m_grid), m_session.project);
+    FilePrint(this, job, m_session.project + QStringLiteral("-resources.pdf"));
 }
 
 void CResourceView::OnFilePrintPreview()
 {
     m_grid->CommitOpenEditor();
-    CGridPrintJob job(GridPrintSource::FromView(*m_grid), session().project);
+    CGridPrintJob job(GridPrintSource::FromView(*m_grid), m_session.project);
     FilePrintPreview(this, job, frameServices());
 }
 

@@ -7,6 +7,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class CImportResourceDlg;
 class CResourceGrid;
@@ -21,7 +22,7 @@ public:
     static const QString kCaption; // the frame's caption, "Resources"
 
     // The resources of that project.
-    explicit CResourceView(COpenProject& project);
+    CResourceView(COpenProject& project, const Session& session);
 
     void onInitialUpdate() override;
     void onActivateView(bool active) override;
@@ -48,6 +49,7 @@ public:
 
 private:
     COpenProject& m_project;
+    const Session& m_session;
     CResourceGrid* m_grid;
     ResourceGridModel* m_model;
 };

@@ -8,7 +8,7 @@ namespace dravik {
 
 QString ServerResourceAccess::Host() const
 {
-    return session().serverHost;
+    return m_session.serverHost;
 }
 
 int ServerResourceAccess::ListUsers(QList<UserRecord>& users)

@@ -4,9 +4,17 @@
 
 namespace dravik {
 
+class Session;
+
 // The resource save's server: the session's project through the program's server calls.
 class ServerResourceAccess final : public ResourceServer {
 public:
+    // The server of that session.
+    explicit ServerResourceAccess(const Session& session)
+        : m_session(session)
+    {
+    }
+
     QString Host() const override;
     int ListUsers(QList<UserRecord>& users) override;
     int AddUser(
@@ -15,6 +23,9 @@ public:
     int ModifyUser(const QString& id, const QString& name, int status, const QString& email) override;
     std::optional<int> WriteResources(const QString& resourceText, const QString& costText) override;
     void ShowProjectLocked() override;
+
+private:
+    const Session& m_session;
 };
 
 } // namespace dravik

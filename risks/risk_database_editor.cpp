@@ -1,6 +1,7 @@
 #include "risks/risk_database_editor.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/risk_record.h"
 #include "core/server_call.h"
@@ -93,8 +94,10 @@ bool RiskDatabaseEditor::Save()
     }
     CodePageCheck check;
     AddRiskTexts(check, m_risks);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     const int result = SaveRiskDatabase(m_risks);
     if (result == kServerOk) {
         showMessage(kUpdated, PromptIcon::Information);

@@ -1,6 +1,7 @@
 #include "risks/risks_occurred.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/date_helpers.h"
 #include "core/prompt.h"
 #include "core/risk_record.h"
@@ -91,8 +92,10 @@ bool RisksOccurred::Finish(const QList<int>& checkedRows)
     if (m_planUpdated || found) {
         CodePageCheck check;
         AddRiskTexts(check, updated);
-        if (!check.confirm())
+        const std::optional<CodePageConsent> consent = check.ask();
+        if (!consent)
             return false;
+        const CodePageConsentScope agreed(*consent);
         const int result = SaveRiskDatabase(updated);
         if (result != kServerOk) {
             QString text;

@@ -1,6 +1,5 @@
 #include "risks/risks_registration.h"
 
-#include "core/plan_rights.h"
 #include "core/open_project.h"
 #include "core/session.h"
 #include "risks/risk_log_dlg.h"
@@ -25,11 +24,12 @@ std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context
 
 void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), MayChangePlan, [&context] {
+    const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
+    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), mayChangePlan, [&context] {
                                           CUpdateRiskDbDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), MayChangePlan, [&context] {
+    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), mayChangePlan, [&context] {
                                           CRiskLogDlg dlg(context.dialogParent());
                                           dlg.exec();
                                       } });

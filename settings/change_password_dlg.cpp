@@ -25,8 +25,9 @@ QLineEdit* passwordEdit(QWidget* parent, int id)
 
 } // namespace
 
-CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
+CChangePasswordDlg::CChangePasswordDlg(Session& session, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
     , m_edOld(passwordEdit(this, 1147))
     , m_edNew(passwordEdit(this, 1148))
     , m_edConfirm(passwordEdit(this, 1146))
@@ -45,7 +46,7 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
 void CChangePasswordDlg::OnOK()
 {
     const auto fields = PasswordChange::ownFields(m_edOld->text(), m_edNew->text(), m_edConfirm->text());
-    const auto check = PasswordChange::checkOwn(fields, session().password);
+    const auto check = PasswordChange::checkOwn(fields, m_session.password);
     if (check != PasswordChange::OwnCheck::Ok) {
         showMessage(PasswordChange::message(check), PromptIcon::Information);
         if (check == PasswordChange::OwnCheck::WrongOld) {
@@ -65,7 +66,7 @@ void CChangePasswordDlg::OnOK()
         m_edNew->setFocus();
         return;
     }
-    if (PasswordChange::changeOwn(fields.newPassword))
+    if (PasswordChange::changeOwn(m_session, fields.newPassword))
         accept();
     else
         reject();

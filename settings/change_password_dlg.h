@@ -6,6 +6,8 @@ class QLineEdit;
 
 namespace dravik {
 
+class Session;
+
 // "Tembrel - Change Password": the logged-in user's own password.
 class CChangePasswordDlg : public QDialog {
     Q_OBJECT
@@ -13,7 +15,8 @@ public:
     static constexpr int kDialogId = 202;
     static const QString kCaption;
 
-    explicit CChangePasswordDlg(QWidget* parent = nullptr);
+    // Changes the password that session logs in with.
+    explicit CChangePasswordDlg(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* oldEdit() const { return m_edOld; }
     QLineEdit* newEdit() const { return m_edNew; }
@@ -22,6 +25,7 @@ public:
     void OnOK();
 
 private:
+    Session& m_session;
     QLineEdit* m_edOld;
     QLineEdit* m_edNew;
     QLineEdit* m_edConfirm;

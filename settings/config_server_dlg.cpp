@@ -40,8 +40,9 @@ void WaitWithEventsFlowing(const std::function<void()>& search)
 
 } // namespace
 
-CConfigServerDlg::CConfigServerDlg(QWidget* parent)
+CConfigServerDlg::CConfigServerDlg(Session& session, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
     , m_cbServer(new QComboBox(this))
     , m_edPort(new QLineEdit(this))
     , m_edSmtp(new QLineEdit(this))
@@ -54,7 +55,7 @@ CConfigServerDlg::CConfigServerDlg(QWidget* parent)
     m_cbServer->setMinimumWidth(200);
     m_edPort->setObjectName(QStringLiteral("1017"));
     m_edSmtp->setObjectName(QStringLiteral("1021"));
-    const Session& s = session();
+    const Session& s = m_session;
     m_edPort->setText(QString::number(s.serverPort));
     m_edSmtp->setText(s.smtpServer);
     showDownloadServer = [this] {
@@ -72,7 +73,7 @@ CConfigServerDlg::CConfigServerDlg(QWidget* parent)
 
 void CConfigServerDlg::OnInitDialog()
 {
-    Session& s = session();
+    Session& s = m_session;
     m_cbServer->clear();
     if (m_bSmtpOnly) {
         if (!s.serverHost.isEmpty()) {
@@ -126,7 +127,7 @@ int CConfigServerDlg::port() const
 
 void CConfigServerDlg::OnOK()
 {
-    session().smtpServer = m_edSmtp->text();
+    m_session.smtpServer = m_edSmtp->text();
     if (const auto refusal = ServerChoice::refusal(server(), m_edPort->text())) {
         showMessage(*refusal, PromptIcon::Information);
         return;

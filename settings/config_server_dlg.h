@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace dravik {
 
+class Session;
+
 // "Configure Server": the planning server, its port and the SMTP server. In SMTP-only mode only the
 // SMTP server can be changed.
 class CConfigServerDlg : public QDialog {
@@ -16,7 +18,8 @@ class CConfigServerDlg : public QDialog {
 public:
     static constexpr int kDialogId = 143;
 
-    explicit CConfigServerDlg(QWidget* parent = nullptr);
+    // Shows and changes that session's servers.
+    explicit CConfigServerDlg(Session& session, QWidget* parent = nullptr);
 
     // Set before OnInitDialog.
     bool m_bSmtpOnly = false;
@@ -40,6 +43,7 @@ public:
     void OnOK();
 
 private:
+    Session& m_session;
     QComboBox* m_cbServer;
     QLineEdit* m_edPort;
     QLineEdit* m_edSmtp;

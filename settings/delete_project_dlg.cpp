@@ -12,10 +12,12 @@
 
 namespace dravik {
 
-CDeleteProjectDlg::CDeleteProjectDlg(COpenProject& project, std::function<void()> closeProjectWindows, QWidget* parent)
+CDeleteProjectDlg::CDeleteProjectDlg(
+    COpenProject& project, Session& session, std::function<void()> closeProjectWindows, QWidget* parent)
     : QDialog(parent)
     , m_grid(new QTableWidget(this))
     , m_project(project)
+    , m_session(session)
     , m_closeProjectWindows(std::move(closeProjectWindows))
 {
     setObjectName(QString::number(kDialogId));
@@ -82,7 +84,7 @@ void CDeleteProjectDlg::OnDeleteProject()
     const QString id = item ? item->text() : QString();
     if (id.isEmpty())
         return;
-    if (ProjectDeletion::remove(id, m_project, m_closeProjectWindows) && !ReadProjects())
+    if (ProjectDeletion::remove(id, m_project, m_session, m_closeProjectWindows) && !ReadProjects())
         reject();
 }
 

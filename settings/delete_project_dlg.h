@@ -9,6 +9,7 @@ class QTableWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // "Delete a project": the server's plans of this program, and a button that deletes the selected one.
 class CDeleteProjectDlg : public QDialog {
@@ -18,7 +19,8 @@ public:
 
     // closeProjectWindows closes the windows of the logged-in project when that one is deleted.
     // Deleting the project logged in to forgets it.
-    CDeleteProjectDlg(COpenProject& project, std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
+    CDeleteProjectDlg(
+        COpenProject& project, Session& session, std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
 
     // Reads the list; false (after telling why) when it can't be read, and then the dialog is not shown.
     bool ReadProjects();
@@ -30,6 +32,7 @@ public:
 private:
     QTableWidget* m_grid;
     COpenProject& m_project;
+    Session& m_session;
     std::function<void()> m_closeProjectWindows;
 };
 

@@ -72,7 +72,7 @@ QString PasswordChange::refusal(const QString& newPassword)
     return unstorablePasswordMessage(newPassword);
 }
 
-bool PasswordChange::changeOwn(const QString& newPassword)
+bool PasswordChange::changeOwn(Session& s, const QString& newPassword)
 {
     if (const QString refused = refusal(newPassword); !refused.isEmpty()) {
         showMessage(refused, PromptIcon::Warning);
@@ -85,7 +85,6 @@ bool PasswordChange::changeOwn(const QString& newPassword)
         showMessage(kNotChanged, PromptIcon::Information);
         return false;
     }
-    Session& s = session();
     const bool builtIn = s.userId == Session::builtInAdministrator().userId;
     s.password = newPassword;
     if (builtIn && !Session::storeBuiltInAdministratorPassword(newPassword)) {

@@ -10,6 +10,8 @@
 
 namespace dravik {
 
+class Session;
+
 // The two password dialogs' checks and their work with the server.
 class PasswordChange {
 public:
@@ -44,7 +46,7 @@ public:
 
     // Sends the user's new password. Accepted: the session logs in with it from now on and, for the
     // built-in administrator, its setting holds it too, so the next start can log in. Says how it went.
-    static bool changeOwn(const QString& newPassword);
+    static bool changeOwn(Session& session, const QString& newPassword);
 
     // The user ids the Change User Password dialog offers: team members, project managers and
     // project leaders among the resources.

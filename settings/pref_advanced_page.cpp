@@ -14,15 +14,16 @@ namespace dravik {
 
 const QString CPropPrefaList::kLimitTooLow = QStringLiteral("The limit should atleast be 1");
 
-CPropPrefaList::CPropPrefaList(int userRole, const UserRights& rights, QWidget* parent)
+CPropPrefaList::CPropPrefaList(Session& session, const UserRights& rights, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
     , m_edLimit(new QLineEdit(this))
     , m_chkDefPred(
           new QCheckBox(QStringLiteral("Set the default predecessor for a task to be its previous task"), this))
 {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Advanced"));
-    Session& s = session();
+    Session& s = m_session;
     if (s.resourceLimit <= 0)
         s.resourceLimit = 1;
     m_edLimit->setObjectName(QStringLiteral("1204"));
@@ -40,7 +41,7 @@ CPropPrefaList::CPropPrefaList(int userRole, const UserRights& rights, QWidget* 
     minutes->setEnabled(false);
 
     const bool leaderWithoutUsage
-        = userRole == Session::kProjectLeader && !rights[static_cast<std::size_t>(UserRight::LeadersViewUsageGraphs)];
+        = s.userRole == Session::kProjectLeader && !rights[static_cast<std::size_t>(UserRight::LeadersViewUsageGraphs)];
     if (leaderWithoutUsage)
         m_edLimit->setEnabled(false);
 
@@ -71,7 +72,7 @@ bool CPropPrefaList::OnKillActive()
 void CPropPrefaList::Store() const
 {
     if (AdvancedSettings::writeLimit(limit()))
-        session().resourceLimit = limit();
+        m_session.resourceLimit = limit();
     AdvancedSettings::writeDefaultPredecessor(m_chkDefPred->isChecked());
 }
 

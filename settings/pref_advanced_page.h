@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace dravik {
 
+class Session;
+
 // Preferences page "Advanced": the resource overload limit of the usage graphs and whether a new
 // task's predecessor defaults to the task before it.
 class CPropPrefaList : public QWidget {
@@ -17,7 +19,8 @@ public:
     static constexpr int kDialogId = 429;
     static const QString kLimitTooLow; // "The limit should atleast be 1"
 
-    CPropPrefaList(int userRole, const UserRights& rights, QWidget* parent = nullptr);
+    // That session's limit, editable as its user's role and the rights let.
+    CPropPrefaList(Session& session, const UserRights& rights, QWidget* parent = nullptr);
 
     QLineEdit* limitEdit() const { return m_edLimit; }
     QCheckBox* defaultPredecessorBox() const { return m_chkDefPred; }
@@ -29,6 +32,7 @@ public:
     void Store() const;
 
 private:
+    Session& m_session;
     QLineEdit* m_edLimit;
     QCheckBox* m_chkDefPred;
 };

@@ -18,17 +18,17 @@
 
 namespace dravik {
 
-CPropPreferenceSheet::CPropPreferenceSheet(
-    WindowServices& frame, const COpenProject& project, const QList<PreferencePage>& pages, QWidget* parent)
+CPropPreferenceSheet::CPropPreferenceSheet(WindowServices& frame, const COpenProject& project, Session& session,
+    const QList<PreferencePage>& pages, QWidget* parent)
     : QDialog(parent)
     , m_frame(frame)
     , m_project(project)
+    , m_session(session)
     , m_tabs(new QTabWidget(this))
 {
     setWindowTitle(QStringLiteral("Preferences"));
     // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
     m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
-    const Session& s = session();
     const UserRights& rights = project.userRights();
     for (PreferencePage page : pages) {
         QWidget* widget = nullptr;
@@ -45,7 +45,7 @@ CPropPreferenceSheet::CPropPreferenceSheet(
             widget = m_privileges = new CPropPrefsList(rights, m_tabs);
             break;
         case PreferencePage::Advanced:
-            widget = m_advanced = new CPropPrefaList(s.userRole, rights, m_tabs);
+            widget = m_advanced = new CPropPrefaList(m_session, rights, m_tabs);
             break;
         }
         m_tabs->addTab(widget, widget->windowTitle());

@@ -12,6 +12,7 @@ class QTabWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class WindowServices;
 class CPropPrefaList;
@@ -25,9 +26,9 @@ class CPropPrefsList;
 class CPropPreferenceSheet : public QDialog {
     Q_OBJECT
 public:
-    // The privileges page shows and stores the project's rights.
-    CPropPreferenceSheet(WindowServices& frame, const COpenProject& project, const QList<PreferencePage>& pages,
-        QWidget* parent = nullptr);
+    // The privileges page shows and stores the project's rights; the Advanced page the session's limit.
+    CPropPreferenceSheet(WindowServices& frame, const COpenProject& project, Session& session,
+        const QList<PreferencePage>& pages, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     QPushButton* okButton() const { return m_ok; }
@@ -44,6 +45,7 @@ private:
 
     WindowServices& m_frame;
     const COpenProject& m_project;
+    Session& m_session;
     QTabWidget* m_tabs;
     QPushButton* m_ok = nullptr;
     CPropPreftlist* m_taskList = nullptr;

@@ -35,7 +35,7 @@ std::optional<QList<ProjectDeletion::Row>> ProjectDeletion::read()
 }
 
 bool ProjectDeletion::remove(
-    const QString& projectId, COpenProject& project, const std::function<void()>& closeProjectWindows)
+    const QString& projectId, COpenProject& project, Session& s, const std::function<void()>& closeProjectWindows)
 {
     if (projectId.isEmpty())
         return false;
@@ -56,7 +56,6 @@ bool ProjectDeletion::remove(
                 PromptIcon::Information);
         return false;
     }
-    Session& s = session();
     if (!s.project.isEmpty() && s.project.compare(projectId, Qt::CaseInsensitive) == 0) {
         if (closeProjectWindows)
             closeProjectWindows();

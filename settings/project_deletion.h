@@ -11,6 +11,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // File > Delete a Project without its window: which projects it lists and what deleting one does.
 class ProjectDeletion {
@@ -30,8 +31,8 @@ public:
     // Asks, then deletes. Only once the server deleted the project the user is logged in to does the
     // session leave it, and the project is forgotten: closeProjectWindows closes its windows without asking (there is
     // nothing left to save them to). No, or a refusal, changes nothing. True when the project was deleted.
-    static bool remove(
-        const QString& projectId, COpenProject& project, const std::function<void()>& closeProjectWindows);
+    static bool remove(const QString& projectId, COpenProject& project, Session& session,
+        const std::function<void()>& closeProjectWindows);
 };
 
 } // namespace dravik

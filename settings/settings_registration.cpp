@@ -30,7 +30,7 @@ void RunPreferences(const WindowContext& context, const QList<PreferencePage>& p
     WindowServices* frame = context.services();
     if (!frame)
         return;
-    CPropPreferenceSheet sheet(*frame, context.project(), pages);
+    CPropPreferenceSheet sheet(*frame, context.project(), context.session(), pages);
     sheet.exec();
 }
 
@@ -55,19 +55,18 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
     }
 }
 
-void RunConfigureServer()
+void RunConfigureServer(Session& s)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(s);
     if (dlg.run() != QDialog::Accepted)
         return;
-    Session& s = session();
     s.serverHost = dlg.server();
     s.serverPort = dlg.port();
 }
 
 void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
-    CDeleteProjectDlg dlg(context.project(), [&app, &context] {
+    CDeleteProjectDlg dlg(context.project(), context.session(), [&app, &context] {
         app.CloseAllDocuments();
         context.status().setLoginLine(QStringLiteral("       "));
     });
@@ -78,13 +77,14 @@ void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
 
 void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    session().resourceLimit = AdvancedSettings::startLimit();
+    context.session().resourceLimit = AdvancedSettings::startLimit();
 
     // The frame's command table decides when each may run; these only do the work.
-    app.AddFrameCommand(WindowCommand{
-        cmd::kPreferences, QString(), {}, [&context] {
-            RunPreferences(context, PreferencePages::forMenu(session().userRole, context.project().userRights()));
-        } });
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kPreferences, QString(), {}, [&context] {
+                          RunPreferences(context,
+                              PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
+                      } });
     app.AddFrameCommand(WindowCommand{
         cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });
@@ -93,9 +93,10 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                           dlg.Load();
                                           dlg.exec();
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kConfigureServer, QString(), {}, RunConfigureServer });
-    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [] {
-                                          CChangePasswordDlg dlg;
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [&context] {
+                                          CChangePasswordDlg dlg(context.session());
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kChangeUserPassword, QString(), {}, [] {
@@ -103,12 +104,13 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
                                           dlg.run();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app, &context] { RunDeleteProject(app, context); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kUnlockProject, QString(), {}, [] { UnlockProject::run(); } });
+    app.AddFrameCommand(
+        WindowCommand{ cmd::kUnlockProject, QString(), {}, [&context] { UnlockProject::run(context.session()); } });
 }
 
-bool configureSmtpServer()
+bool configureSmtpServer(Session& session)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(session);
     dlg.m_bSmtpOnly = true;
     return dlg.run() == QDialog::Accepted;
 }

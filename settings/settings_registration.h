@@ -3,6 +3,7 @@
 namespace dravik {
 
 class CProjMgmtApp;
+class Session;
 class WindowContext;
 
 // Registers the main frame's settings commands (Preferences and the side bar's button, Templates,
@@ -11,6 +12,6 @@ class WindowContext;
 void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context);
 
 // The server settings dialog in its SMTP-only form; true when the user accepted new settings.
-bool configureSmtpServer();
+bool configureSmtpServer(Session& session);
 
 } // namespace dravik

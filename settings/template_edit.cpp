@@ -24,11 +24,13 @@ bool TemplateEdit::write(const Templates& read, const QString& editedResponse, c
     check.add(QStringLiteral("Response Template"), editedResponse);
     if (declined)
         *declined = false;
-    if (!check.confirm()) {
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent) {
         if (declined)
             *declined = true;
         return false;
     }
+    const CodePageConsentScope agreed(*consent);
     int result = 0;
     if (!CServerCall().WriteTemplate(read.report, editedResponse, read.review, result)) {
         // result stays 0 when no client object could be had; that has been reported already.

@@ -8,9 +8,9 @@
 
 namespace dravik {
 
-bool UnlockProject::run()
+bool UnlockProject::run(const Session& session)
 {
-    const QString project = session().project;
+    const QString project = session.project;
     if (prompt().message(QString(),
             QStringLiteral("Do you want to release your lock on the project '%1'?\nDo this only when no plan window "
                            "of yours is still changing the project.")

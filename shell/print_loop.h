@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/print_job.h"
+#include "shell/print_progress.h"
 
 #include <QString>
 
@@ -11,14 +12,6 @@ class QWidget;
 namespace dravik {
 
 class WindowServices;
-
-// Told of each page before it is drawn; false from Step ends the job there.
-class PrintProgress {
-public:
-    virtual ~PrintProgress() = default;
-    // Pages are counted from 1; pages is the job's page count.
-    virtual bool Step(int page, int pages) = 0;
-};
 
 // The one print loop of the program: begin, one print call per page, end, on any paged device (the
 // printer, a PDF writer). info.printer is left as the caller set it. False when the device could not

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/print_loop.h"
+#include "shell/print_progress.h"
 
 #include <QElapsedTimer>
 

@@ -4,8 +4,15 @@
 
 namespace dravik {
 
-WindowContext::WindowContext(COpenProject& project)
+WindowContext::WindowContext(COpenProject& project, Session& session, CTaskModel& taskModel)
     : m_project(project)
+    , m_session(session)
+    , m_taskModel(taskModel)
+{
+}
+
+WindowContext::WindowContext(COpenProject& project)
+    : WindowContext(project, dravik::session(), dravik::taskModel())
 {
 }
 

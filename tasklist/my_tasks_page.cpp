@@ -67,10 +67,9 @@ CHtmlPage MyTasksPage::Build(const QString& project, const QString& userId, cons
     return page;
 }
 
-bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now, COpenProject& project)
+bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now, const Session& s, COpenProject& project)
 {
     const QString path = WithExtension(chosenPath);
-    const Session& s = session();
     const CHtmlPage page = Build(s.project, s.userId, project.projectInfo(), now, project.taskList());
     QString error;
     if (!page.save(path, &error)) {

@@ -10,6 +10,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The "My Tasks" page: the project's heading, its information and the tasks assigned to the user.
 class MyTasksPage {
@@ -27,7 +28,7 @@ public:
 
     // Builds the page of the session's user and the project's tasks and information, and writes it; a file that can't
     // be written is reported and nothing claims it was saved. Then offers to open it. False when not written.
-    static bool Save(const QString& chosenPath, const QDateTime& now, COpenProject& project);
+    static bool Save(const QString& chosenPath, const QDateTime& now, const Session& session, COpenProject& project);
 };
 
 } // namespace dravik

@@ -16,7 +16,9 @@ void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, const T
 {
     auto list = std::make_unique<CDocTemplate>(
         bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
-        [&context, links] { return new CTaskListView(context.project(), links); });
+        [&context, links] {
+            return new CTaskListView(context.project(), context.taskModel(), context.session(), links);
+        });
     list->setContext(&context);
     app.AddDocTemplate(kViewTaskList, std::move(list));
 }

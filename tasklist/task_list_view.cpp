@@ -42,10 +42,11 @@ constexpr int kIconAreaWidth = 14;
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
-CTaskListView::CTaskListView(COpenProject& project, TaskListLinks links)
+CTaskListView::CTaskListView(COpenProject& project, CTaskModel& tasks, const Session& session, TaskListLinks links)
     : m_project(project)
+    , m_session(session)
     , m_list(new CListViewEx(this))
-    , m_model(new CTaskListModel(taskModel(), this))
+    , m_model(new CTaskListModel(tasks, this))
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_links(std::move(links))
 {
@@ -219,14 +220,14 @@ int CTaskListView::selectedRow() const
 bool CTaskListView::MayModifySelectedTaskStatus() const
 {
     const int row = selectedRow();
-    const Session& s = session();
+    const Session& s = m_session;
     return row >= 0 && TaskListRules::MayModifyTaskStatus(s.userRole, s.userId, m_model->item(row).m_strOwner);
 }
 
 bool CTaskListView::MaySetSelectedReminder() const
 {
     const int row = selectedRow();
-    const Session& s = session();
+    const Session& s = m_session;
     return row >= 0 && TaskListRules::MaySetReminder(s.project, s.userRole, s.userId, m_model->item(row).m_strOwner);
 }
 
@@ -316,11 +317,11 @@ void CTaskListView::OnSaveMyTasksHtml()
 {
     if (!m_askHtmlPath)
         return;
-    const QString path = m_askHtmlPath(MyTasksPage::ProposedName(session().project));
+    const QString path = m_askHtmlPath(MyTasksPage::ProposedName(m_session.project));
     if (path.isEmpty())
         return;
     WaitCursor wait;
-    MyTasksPage::Save(path, m_now(), m_project);
+    MyTasksPage::Save(path, m_now(), m_session, m_project);
 }
 
 bool CTaskListView::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,8 @@ namespace dravik {
 class CListViewEx;
 class COpenProject;
 class CTaskListModel;
+class CTaskModel;
+class Session;
 
 // The task list window's view: every task of the plan as a row, in plan order, with the columns the
 // view options show. From here a user sorts, refreshes (F5), sees a task's details, sets a reminder
@@ -26,7 +28,8 @@ public:
     static const QString kCaption; // "Task List"
 
     // The list of that project's tasks.
-    explicit CTaskListView(COpenProject& project, TaskListLinks links = {});
+    // The project's tasks, through the task model every window's grid reads.
+    CTaskListView(COpenProject& project, CTaskModel& tasks, const Session& session, TaskListLinks links = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;
@@ -79,6 +82,7 @@ private:
     double WidthScale() const;
 
     COpenProject& m_project;
+    const Session& m_session;
     CListViewEx* m_list;
     CTaskListModel* m_model;
     QList<int> m_widths;

@@ -2,6 +2,7 @@
 
 #include "core/attachment_folder.h"
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "core/status_change_rule.h"
@@ -92,8 +93,10 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
         return Outcome::Refused;
     }
     const CodePageCheck check = StorableTextsCheck(change);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return Outcome::Refused;
+    const CodePageConsentScope agreed(*consent);
     if (!m_server.modifyReportStatus(change.reportNo, DetailText(change.comment, change.files),
             short(change.newStatus + 1), QString::fromLatin1(kRelease)))
         return Outcome::Refused;

@@ -24,7 +24,7 @@ void OpenTaskReport(WindowContext& context, const TaskReportSubject& task, const
 void OpenStatusChange(WindowContext& context, const TaskReportSubject& task)
 {
     WindowServices* frame = context.services();
-    const Session& s = session();
+    const Session& s = context.session();
     if (!frame || !MayModifyTaskStatus(s.userRole, s.userId, task.owner))
         return;
     currentTaskReport().task = task;

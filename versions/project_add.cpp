@@ -1,6 +1,7 @@
 #include "versions/project_add.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/session.h"
@@ -34,13 +35,13 @@ std::optional<QList<ProjectDetailsRecord>> ReadProjects()
 
 const QString CProjectAdd::kDetailsCaption = QStringLiteral("Project Details");
 
-CProjectAdd::CProjectAdd(
-    const QString& caption, COpenProject& project, QWidget* parent, std::optional<QList<ProjectDetailsRecord>> projects)
+CProjectAdd::CProjectAdd(const QString& caption, COpenProject& project, const Session& session, QWidget* parent,
+    std::optional<QList<ProjectDetailsRecord>> projects)
     : QDialog(parent)
     , m_projectInfo(project.projectInfo())
 {
     setWindowTitle(caption);
-    const bool mayEdit = ProjectDetailsRules::mayEdit(session().userRole, project.userRights());
+    const bool mayEdit = ProjectDetailsRules::mayEdit(session.userRole, project.userRights());
     if (!projects)
         projects = ReadProjects();
     m_info = new CInfoPage(m_projectInfo, mayEdit, this);
@@ -90,8 +91,10 @@ void CProjectAdd::OnOK()
     // Asked here, where the texts can still be edited; the sheet is the one way they are typed.
     CodePageCheck check;
     AddProjectInfoTexts(check, candidate);
-    if (!check.confirm())
+    const std::optional<CodePageConsent> consent = check.ask();
+    if (!consent)
         return;
+    const CodePageConsentScope agreed(*consent);
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))

@@ -10,6 +10,7 @@ class QTabWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 class CInfoPage;
 class CDetailsPage;
@@ -24,7 +25,7 @@ public:
 
     // projects: the server's project list for the Details page's choice; nullopt reads it.
     // The sheet over the project's information, editable as its rights let the session's user.
-    explicit CProjectAdd(const QString& caption, COpenProject& project, QWidget* parent = nullptr,
+    CProjectAdd(const QString& caption, COpenProject& project, const Session& session, QWidget* parent = nullptr,
         std::optional<QList<ProjectDetailsRecord>> projects = std::nullopt);
 
     void setClock(const std::function<QDate()>& today);

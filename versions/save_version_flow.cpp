@@ -64,8 +64,10 @@ bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& descri
             CodePageCheck check;
             check.add(QStringLiteral("Version Name"), name);
             check.add(QStringLiteral("Description"), description);
-            if (!check.confirm())
+            const std::optional<CodePageConsent> consent = check.ask();
+            if (!consent)
                 return false;
+            const CodePageConsentScope agreed(*consent);
         }
         // Two names that differ only in letters the server can't keep are one name there. Only the
         // duplicate is checked again: the '?' the user just agreed to is no punctuation they typed.

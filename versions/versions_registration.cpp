@@ -38,9 +38,9 @@ public:
     void hide() override { QApplication::restoreOverrideCursor(); }
 };
 
-bool RunProjectDetailsSheet(COpenProject& project)
+bool RunProjectDetailsSheet(COpenProject& project, const Session& session)
 {
-    CProjectAdd sheet(CProjectAdd::kDetailsCaption, project);
+    CProjectAdd sheet(CProjectAdd::kDetailsCaption, project, session);
     return sheet.exec() == QDialog::Accepted;
 }
 
@@ -58,11 +58,13 @@ bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& proj
 
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectDetails, QString(), [] { return !session().project.isEmpty(); },
-        [&context] {
+    const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
+    app.AddFrameCommand(WindowCommand{
+        cmd::kProjectDetails, QString(), projectOpen, [&context] {
             SaveCursor cursor;
             ProjectDetailsCommand::Run(
-                context.project(), [&context] { return RunProjectDetailsSheet(context.project()); }, &cursor);
+                context.project(), [&context] { return RunProjectDetailsSheet(context.project(), context.session()); },
+                &cursor);
         } });
 }
 

@@ -1,6 +1,7 @@
 #include "wizard/new_project_commits.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/initial_password.h"
 #include "core/ombrix7_client.h"
 #include "core/project_info_record.h"

@@ -1,6 +1,7 @@
 #include "wizard/wizard_flow.h"
 
 #include "core/code_page_check.h"
+#include "core/code_page_gate.h"
 #include "core/prompt.h"
 
 namespace dravik::wizard {
@@ -159,8 +160,10 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
     for (const Page& p : m_pages)
         if (p.created && !p.committed && !p.page->OnWizardCheck(texts))
             return false;
-    if (!texts.confirm())
+    const std::optional<CodePageConsent> consent = texts.ask();
+    if (!consent)
         return false;
+    const CodePageConsentScope agreed(*consent);
     for (int i = 0; i < m_pages.size(); ++i) {
         if (step)
             step(i);

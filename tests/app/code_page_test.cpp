@@ -200,7 +200,7 @@ const StorePath kPaths[] = {
                 CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit(dravik::openProject()).Run();
+            CPlanCommit(dravik::openProject(), dravik::session()).Run();
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             return ServerName(g_taskList.At(FirstTask()).m_nReportNo);
@@ -214,7 +214,7 @@ const StorePath kPaths[] = {
                     row.name = kTyped;
                     break;
                 }
-            ServerResourceAccess server;
+            ServerResourceAccess server(dravik::session());
             ResourceCommit(server).Run(book,
                 { session().project, session().userId, session().userRole, openProject().userRights() });
         },
@@ -289,7 +289,7 @@ const StorePath kPaths[] = {
         QStringLiteral("Message: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CPhasesDlg dlg(dravik::openProject());
+            CPhasesDlg dlg(dravik::openProject(), dravik::session());
             dlg.Load();
             dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
                 phase.nameBox()->setText(kTyped);
@@ -305,7 +305,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             GetProjectInfo();
             ProjectDetailsCommand::Run(dravik::openProject(), [] {
-                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject());
+                CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session());
                 sheet.infoPage()->nameEdit()->setText(kTyped);
                 sheet.OnOK();
                 return sheet.result() == QDialog::Accepted;
@@ -371,8 +371,10 @@ const StorePath kPaths[] = {
                 QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } };
             CodePageCheck check;
             wizard::ManagersCommit::AddTexts(check, managers);
-            if (check.confirm())
+            if (const std::optional<CodePageConsent> consent = check.ask()) {
+                const CodePageConsentScope agreed(*consent);
                 wizard::ManagersCommit().Run(session().project, managers);
+            }
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
         [](apptest::Program&, const testsupport::TempDir&) { return Users() + u'|' + ReservedText(kResourceRecord); },
@@ -384,8 +386,12 @@ const StorePath kPaths[] = {
             info.name = kTyped;
             wizard::RisksCommit commit;
             CodePageCheck check;
-            if (commit.Check(check, {}, info) && check.confirm())
+            if (!commit.Check(check, {}, info))
+                return;
+            if (const std::optional<CodePageConsent> consent = check.ask()) {
+                const CodePageConsentScope agreed(*consent);
                 commit.Run(session().project, {}, info);
+            }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
         QStringLiteral("Project Details, Name: ") },
@@ -396,13 +402,17 @@ const StorePath kPaths[] = {
                 QStringLiteral("High"), QStringLiteral("Call\n") + kTyped };
             wizard::RisksCommit commit;
             CodePageCheck check;
-            if (commit.Check(check, { risk }, g_projectInfo) && check.confirm())
+            if (!commit.Check(check, { risk }, g_projectInfo))
+                return;
+            if (const std::optional<CodePageConsent> consent = check.ask()) {
+                const CodePageConsentScope agreed(*consent);
                 commit.Run(session().project, { risk }, g_projectInfo);
+            }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "OwnPassword",
-        [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(kPassword); },
+        [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(dravik::session(), kPassword); },
         [](apptest::Program&, const testsupport::TempDir&) {
             int result = 0;
             CServerCall().Login(session().project, session().userId, QStringLiteral("????????"), result);
@@ -519,7 +529,7 @@ TEST(CodePageQuestion, TheRealBoxGoesBackByDefault)
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_FALSE(check.confirm());
+    EXPECT_FALSE(check.ask());
     EXPECT_TRUE(shownText.contains(QStringLiteral("Task 1 \"x\", Task Name: ") + kNamed)) << shownText.toStdString();
     EXPECT_EQ(defaultText.remove(u'&'), QStringLiteral("No"));
 }

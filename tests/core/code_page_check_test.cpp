@@ -66,14 +66,16 @@ TEST(CodePageCheck, AsksOnlyWhenSomethingWouldBeReplacedAndGoesBackByDefault)
     dravik::PromptScope scope(prompt);
     CodePageCheck clean;
     clean.add(QStringLiteral("Name"), QStringLiteral("Caf\u00E9 \u20AC"));
-    EXPECT_TRUE(clean.confirm());
+    const std::optional<dravik::CodePageConsent> consent = clean.ask();
+    ASSERT_TRUE(consent);
+    EXPECT_TRUE(consent->isEmpty());
     EXPECT_TRUE(prompt.messages().empty());
 
     CodePageCheck check(QStringLiteral("import"));
     check.add(QStringLiteral("Row 2, Task Name"), QStringLiteral("Gr\u00FC\u00DFe \u20AC \u0141 \u6F22\u5B57"));
     prompt.answer(PromptAnswer::No).answer(PromptAnswer::Yes);
-    EXPECT_FALSE(check.confirm());
-    EXPECT_TRUE(check.confirm());
+    EXPECT_FALSE(check.ask());
+    EXPECT_TRUE(check.ask());
     ASSERT_EQ(prompt.messages().size(), 2u);
     const auto& asked = prompt.messages().front();
     EXPECT_EQ(asked.caption, CodePageCheck::kCaption);

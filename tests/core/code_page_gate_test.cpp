@@ -11,6 +11,8 @@
 namespace {
 
 using dravik::CodePageCheck;
+using dravik::CodePageConsent;
+using dravik::CodePageConsentScope;
 using dravik::CodePageRefusal;
 using dravik::PromptAnswer;
 
@@ -58,14 +60,18 @@ TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
         CodePageCheck declined;
         declined.add(QStringLiteral("Name"), agreed);
         prompt.answer(PromptAnswer::No);
-        EXPECT_FALSE(declined.confirm());
+        EXPECT_FALSE(declined.ask());
         EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
     }
     {
         CodePageCheck check;
         check.add(QStringLiteral("Name"), agreed);
         prompt.answer(PromptAnswer::Yes);
-        ASSERT_TRUE(check.confirm());
+        const std::optional<CodePageConsent> consent = check.ask();
+        ASSERT_TRUE(consent);
+        // Asking changed nothing: the answer is a value until the store hands it to the gate.
+        EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+        const CodePageConsentScope store(*consent);
         EXPECT_EQ(dravik::toAnsi(agreed), "Agreed ?\xF3" "d? ??");
         // While its store runs, the text cut to a field's width, trimmed, or carried inside the record
         // the store builds is still the text agreed to.
@@ -95,7 +101,9 @@ TEST(CodePageGate, AComposedTextIsCoveredForItsStoreOnly)
         check.add(QStringLiteral("Signature"), plain);
         check.addComposed(html);
         prompt.answer(PromptAnswer::Yes);
-        ASSERT_TRUE(check.confirm());
+        const std::optional<CodePageConsent> consent = check.ask();
+        ASSERT_TRUE(consent);
+        const CodePageConsentScope store(*consent);
         EXPECT_EQ(Refused(html), "converted");
     }
     EXPECT_EQ(Refused(html), "\u0416 \u0436");
@@ -110,7 +118,9 @@ TEST(CodePageGate, APasswordIsNeverConvertedNorShown)
     CodePageCheck check;
     check.add(QStringLiteral("Name"), password);
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(check.confirm()); // agreed to as a name ...
+    const std::optional<CodePageConsent> consent = check.ask();
+    ASSERT_TRUE(consent);
+    const CodePageConsentScope store(*consent); // agreed to as a name ...
     try {
         dravik::checkPassword(password); // ... it is still no password
         ADD_FAILURE() << "not refused";

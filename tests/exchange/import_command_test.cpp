@@ -99,8 +99,9 @@ TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
         session().project = QLatin1String(c.project);
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
-        EXPECT_EQ(ExchangeRights::MayExportPlan(), c.exportPlan) << c.role << c.project;
-        EXPECT_EQ(ExchangeRights::MayImportPlan(dravik::openProject()), c.importPlan) << c.role << c.project;
+        EXPECT_EQ(ExchangeRights::MayExportPlan(dravik::session()), c.exportPlan) << c.role << c.project;
+        EXPECT_EQ(ExchangeRights::MayImportPlan(dravik::session(), dravik::openProject()), c.importPlan)
+            << c.role << c.project;
     }
 }
 

@@ -251,8 +251,8 @@ TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
 {
     const QString page = existing("Demo.htm");
     prompt.answer(PromptAnswer::No);
-    ASSERT_TRUE(mayWritePlanReport(dravik::openProject(), cmd::kSavePlanHtml));
-    writePlanReport(nullptr, dravik::openProject(), cmd::kSavePlanHtml, {});
+    ASSERT_TRUE(mayWritePlanReport(dravik::session(), dravik::openProject(), cmd::kSavePlanHtml));
+    writePlanReport(nullptr, dravik::session(), dravik::openProject(), cmd::kSavePlanHtml, {});
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
     EXPECT_EQ(contents(page), QByteArray("old"));
 }

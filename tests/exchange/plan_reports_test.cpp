@@ -239,13 +239,13 @@ TEST_F(PlanReports, WhoMayWriteWhichReport)
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
         openProject().setUserRight(1, c.resourceRight);
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Resources, openProject()), c.resources) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Summary, openProject()), c.others) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Plan, openProject()), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Resources, session(), openProject()), c.resources) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Summary, session(), openProject()), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Plan, session(), openProject()), c.others) << c.role;
     }
     session().project.clear();
     session().userRole = Session::kAdministrator;
-    EXPECT_FALSE(CPlanReports::MayWrite(PlanReportKind::Plan, openProject()));
+    EXPECT_FALSE(CPlanReports::MayWrite(PlanReportKind::Plan, session(), openProject()));
 }
 
 // The summary with hostile values, opened in a real browser: the values stay text, and every

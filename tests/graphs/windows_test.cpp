@@ -2,6 +2,7 @@
 // their series given by the test; pane colours are probed on the panes' offscreen images.
 #include "core/open_project.h"
 #include "core/resource_limit.h"
+#include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
 #include "graphs/cost_graph_doc.h"
@@ -122,7 +123,7 @@ protected:
                 doc->setCombo(&combo);
                 return doc;
             },
-            [] { return new CResusgFrame; }, [] { return new CResourceUsageView; });
+            [] { return new CResusgFrame; }, [] { return new CResourceUsageView(dravik::session()); });
         auto* doc = qobject_cast<ResUsageDoc*>(usageTemplate->openDocument(&area, kViewUsage));
         usageView = qobject_cast<CResourceUsageView*>(doc->views().value(0));
         return doc;
@@ -137,7 +138,7 @@ protected:
                 doc->setSeriesSource([this] { return days; });
                 return doc;
             },
-            [] { return new CCostGraphFrame; }, [] { return new CCostGraphView; });
+            [] { return new CCostGraphFrame; }, [] { return new CCostGraphView(dravik::session()); });
         auto* doc = qobject_cast<CCostGraphDoc*>(costTemplate->openDocument(&area, kViewCostGraphs));
         costView = qobject_cast<CCostGraphView*>(doc->views().value(0));
         return doc;
@@ -335,7 +336,7 @@ TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
     PromptScope scope(prompt);
     graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [] { return new CGraphForm(dravik::openProject()); });
+        [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
     auto* doc = graphTemplate->openDocument(&area, kViewGraphs);
     auto* form = qobject_cast<CGraphForm*>(doc->views().value(0));
     QChart* chart = form->chartView()->chart();
@@ -364,7 +365,7 @@ TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
     PromptScope scope(prompt);
     graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [] { return new CGraphForm(dravik::openProject()); });
+        [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
     auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
     struct Case {
         std::function<void()> fail;
@@ -408,7 +409,7 @@ TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)
     }
     graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [] { return new CGraphForm(dravik::openProject()); });
+        [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
     auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
     form->setClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 0)); });
     form->BuildGraph(QStringLiteral("Tasks Vs Actual Completion"));

@@ -39,7 +39,7 @@ protected:
 
     Outcome Commit()
     {
-        CPlanCommit commit(dravik::openProject());
+        CPlanCommit commit(dravik::openProject(), dravik::session());
         return commit.Run();
     }
 };
@@ -517,7 +517,7 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
         dravik::TaskListRecord stored = Packed(task);
         stored.reminderTimes = { 5000, 5000, 5000, 5000, 5000 };
         stored.reminderTimes[std::size_t(differing)] = 7000;
-        CPlanCommit commit(dravik::openProject());
+        CPlanCommit commit(dravik::openProject(), dravik::session());
         commit.SetServerRecords({ stored });
         dravik::TaskListRecord packed = Packed(task);
         EXPECT_EQ(commit.CompareWithServerRecord(packed), differing == c.slot ? CPlanCommit::kReminderChanged : 0)
@@ -560,7 +560,7 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     openProject().deletedReports() = { 100012 };
 
     RecordingRiskStep step;
-    CPlanCommit commit(dravik::openProject());
+    CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.SetRiskLogStep(&step);
     EXPECT_EQ(commit.Run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
@@ -594,7 +594,7 @@ TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
     g_taskList.Append(undated);
 
     RecordingRiskStep step;
-    CPlanCommit commit(dravik::openProject());
+    CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.SetRiskLogStep(&step);
     EXPECT_EQ(commit.Run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);

@@ -59,7 +59,7 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
 
 dravik::TaskListRecord PlanTest::Packed(const dravik::CTaskRecord& t)
 {
-    return dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify);
+    return dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify, dravik::session().userId);
 }
 
 const dravik::CTaskRecord& PlanTest::Plan(int no)

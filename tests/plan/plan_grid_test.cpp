@@ -36,6 +36,7 @@
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
 #include "shell/view_kind.h"
+#include "shell/window_context.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/support/recorded_page.h"
@@ -102,7 +103,7 @@ TEST_F(PlanGridTest, TextsOfTheRows)
     for (const CTaskRecord& t : { summary, leaf, Task(3, "   ", 100013), onlyOwner })
         g_taskList.Append(t);
 
-    CPlanGridModel model;
+    CPlanGridModel model(dravik::taskModel());
     model.Fill();
     EXPECT_EQ(model.rowCount(), 65);
     EXPECT_EQ(model.columnCount(), 11);
@@ -147,7 +148,7 @@ TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
     for (const CTaskRecord& t : { summary, fresh, open, closed })
         g_taskList.Append(t);
 
-    CPlanGridModel model;
+    CPlanGridModel model(dravik::taskModel());
     dravik::TaskColours colours;
     colours.newTask = QColor(1, 2, 3);
     colours.openTask = QColor(4, 5, 6);
@@ -182,7 +183,8 @@ TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
 
 TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
 {
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     EXPECT_FALSE(view.InitPlanGrid());
     EXPECT_EQ(view.model()->rowCount(), 40);
@@ -213,7 +215,8 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
     walls.m_strCost = QStringLiteral("10560.000");
     for (const CTaskRecord& t : { summary, walls })
         g_taskList.Append(t);
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.resize(1600, 1000);
     view.show();
     view.onInitialUpdate();
@@ -233,7 +236,8 @@ TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
     walls.m_nLevel = 1;
     for (const CTaskRecord& t : { summary, walls, Task(3, "Roof", 100013) })
         g_taskList.Append(t);
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     view.InitPlanGrid();
     view.grid()->setRowHidden(1, true); // Walls under a collapsed summary
@@ -312,7 +316,7 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     for (const CTaskRecord& t : { summary, walls, roof })
         g_taskList.Append(t);
     CPlanGridModel model(dravik::taskModel());
-    model.SetEditable(dravik::MayChangePlan);
+    model.SetEditable([] { return dravik::MayChangePlan(); });
     model.SetDateCommitter([](int row, int column, const QDate& date) {
         return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
             column == CPlanGridModel::kStart ? dravik::CScheduleUpkeep::DateColumn::Start
@@ -354,8 +358,9 @@ protected:
         : templ(std::make_unique<dravik::CDocTemplate>(
             dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc(dravik::openProject()); },
             [this] { return new dravik::CPlanChildFrame(links); },
-            [this] { return new dravik::CProjMgmtView(dravik::openProject(), links); }))
+            [this] { return new dravik::CProjMgmtView(context, links); }))
     {
+        templ->setContext(&context);
         area.resize(800, 600);
         CTaskRecord t = Task(1, "Plan", 100011);
         Seed(t);
@@ -377,6 +382,7 @@ protected:
     }
 
     dravik::PlanLinks links;
+    dravik::WindowContext context{ dravik::openProject() };
     QMdiArea area;
     std::unique_ptr<dravik::CDocTemplate> templ;
 };
@@ -390,7 +396,7 @@ TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
     EXPECT_EQ(server.texts[100001][2], QStringLiteral("y"));
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
-    EXPECT_EQ(dravik::CProjMgmtDoc::Title(), QStringLiteral("Plan Task - prj"));
+    EXPECT_EQ(dravik::CProjMgmtDoc::Title(dravik::session()), QStringLiteral("Plan Task - prj"));
 }
 
 struct CloseCase {

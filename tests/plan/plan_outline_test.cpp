@@ -1,4 +1,5 @@
 #include "plan/plan_clipboard.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
@@ -123,7 +124,7 @@ TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
     EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
 
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(outline.Indent(3, 3));
+    ASSERT_TRUE(dravik::CPlanCommandRunner(tasks, calendar).Run([&] { return outline.Indent(3, 3); }));
     const CTaskRecord& summary = T(2);
     EXPECT_TRUE(summary.m_bSummary);
     EXPECT_TRUE(summary.m_strOwner.isEmpty());

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -40,6 +41,7 @@
 #include "shell/plan_loader.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
+#include "shell/window_command.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -648,6 +650,54 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
 }
 
 // The row-number column's menu names every command it offers.
+// Whatever a command of the plan window does to the tasks, the summaries add up their children when
+// it ends. The walk takes the window's own table, so a command added to it is walked too; one that
+// changes the plan without the plan's command runner leaves the spoiled summary as it found it.
+TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
+{
+    // Commands whose work lies in a dialog, a server save or another window: they edit no task here.
+    const QSet<int> elsewhere
+        = { dravik::cmd::kSaveResourcesHtml, dravik::cmd::kSaveSummaryHtml, dravik::cmd::kSavePlanHtml,
+              dravik::cmd::kFileSave, dravik::plancmd::kCommit, dravik::cmd::kFileOpen, dravik::cmd::kFileSaveAs,
+              dravik::cmd::kProjectPhases, dravik::cmd::kFilePrint, dravik::cmd::kFilePrintPreview };
+    const QString spoiled = QStringLiteral("987654.000"); // no sum of the fixture's costs
+    QSet<int> changing;
+    for (const dravik::WindowCommand& command : view->parentFrame()->windowCommands()) {
+        if (elsewhere.contains(command.id))
+            continue;
+        SCOPED_TRACE(testing::Message() << "command " << command.id);
+        // On "Roof", a sub-task of the summary, while it is there.
+        int row = 3;
+        for (const dravik::CTaskRecord& t : g_taskList)
+            if (t.m_strName == QStringLiteral("Roof"))
+                row = t.m_nRow;
+        Click(row);
+        if (!command.enabled())
+            continue;
+        // Every summary wrong, and no task left over from a summary that was one before.
+        for (qsizetype p = 0; p < g_taskList.Count(); ++p)
+            g_taskList.Edit(p)->m_strCost = g_taskList.At(p).m_bSummary ? spoiled : QStringLiteral("10.000");
+        const quint64 before = g_taskList.Revision();
+        command.run();
+        if (g_taskList.Revision() == before)
+            continue;
+        changing.insert(command.id);
+        for (qsizetype p = 0; p + 1 < g_taskList.Count(); ++p) {
+            const dravik::CTaskRecord& summary = g_taskList.At(p);
+            double children = 0.0;
+            for (qsizetype c = p + 1; c < g_taskList.Count() && g_taskList.At(c).m_nLevel > summary.m_nLevel; ++c)
+                if (g_taskList.At(c).m_nLevel == summary.m_nLevel + 1)
+                    children += g_taskList.At(c).m_strCost.toDouble();
+            if (g_taskList.At(p + 1).m_nLevel > summary.m_nLevel)
+                EXPECT_EQ(summary.m_strCost.toDouble(), children) << summary.m_strName.toStdString();
+        }
+    }
+    for (int id : { dravik::plancmd::kUpdateDatesFromCalendar, dravik::plancmd::kIndent, dravik::plancmd::kOutdent,
+             dravik::plancmd::kInsertTask, dravik::cmd::kEditCut, dravik::cmd::kEditPaste,
+             dravik::plancmd::kDeleteTask })
+        EXPECT_TRUE(changing.contains(id)) << id;
+}
+
 TEST_F(PlanFrameTest, TheRowNumberMenuNamesItsCommands)
 {
     frame->UpdateCommandUI(); // the frame has made the window's actions before the menu asks for them

@@ -25,6 +25,7 @@
 #include "core/task_list.h"
 #include "core/task_list_helper.h"
 #include "plan/commit_progress.h"
+#include "plan/plan_command_runner.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_date_edit.h"
 #include "plan/plan_grid_model.h"
@@ -34,6 +35,7 @@
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"
 #include "shell/plan_loader.h"
+#include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -75,7 +77,8 @@ protected:
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 {
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     const CPlanGridModel& m = *view.model();
     auto cell
@@ -127,7 +130,7 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
@@ -149,7 +152,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_preds.taskNo[0] = 40;
     g_taskList.Append(added);
 
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
@@ -168,7 +171,7 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
 }
 
 // A plan whose last links were taken out saves without a word, and loads back without links.
@@ -176,7 +179,7 @@ TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
 {
     for (int no = 1; no <= 40; ++no)
         Edit(no)->m_preds = {};
-    EXPECT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_EQ(predecessorList(QStringLiteral("Demo")), std::vector<ombrix::PredecessorRecord>{});
 
@@ -214,7 +217,7 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
     Edit(3)->m_strName = QStringLiteral("Gather all requirements");
     StopServerAt stop(*standin, QStringLiteral("Saving Predecessor information"));
-    CPlanCommit commit(dravik::openProject());
+    CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.SetProgress(&stop);
     EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Incomplete);
     standin->resume();
@@ -302,6 +305,8 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     const QString planningCost = Task(1).m_strCost;
     ASSERT_GT(planningCost.toDouble(), 0.0);
 
+    // Each change runs as the plan window runs it.
+    const dravik::CPlanCommandRunner run(g_taskList, dravik::g_workCalendar);
     // A sheet confirmed as a user leaves it after looking at the General page: both dates count as
     // changed.
     const auto confirmSheet = [&](int row, const std::function<void(dravik::TaskSheetValues&)>& change) {
@@ -309,7 +314,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
         dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
         values.startChanged = values.endChanged = true;
         change(values);
-        ASSERT_TRUE(exchange.Apply(values, rates));
+        ASSERT_TRUE(run.Run([&] { return exchange.Apply(values, rates); }));
     };
     const struct {
         const char* path;
@@ -332,7 +337,10 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 });
                 ASSERT_TRUE(Task(5).m_assignments.empty());
                 const QDate before = Task(2).m_tPlannedEnd.date();
-                ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject()).DeleteRows(5, 5));
+                ASSERT_TRUE(run.Run([] {
+                    return dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject())
+                        .DeleteRows(5, 5);
+                }));
                 EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
             } },
         { "a person's cost spread again over tasks under other summaries",
@@ -341,8 +349,10 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 const int row = 39; // the handover, after the deletion above
                 ASSERT_EQ(Task(row).m_strOwner, QStringLiteral("alice"));
                 const QString before = Task(1).m_strCost;
-                ASSERT_TRUE(dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
-                    dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates));
+                ASSERT_TRUE(run.Run([&] {
+                    return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
+                        dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates);
+                }));
                 EXPECT_NE(Task(1).m_strCost, before);
             } },
     };
@@ -357,7 +367,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const CTaskRecord& t : g_taskList)
         shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString()
             + " " + t.m_tPlannedEnd.date().toString().toStdString();
-    ASSERT_EQ(CPlanCommit(dravik::openProject()).Run(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
     ASSERT_EQ(g_taskList.Count(), 39);
@@ -379,7 +389,7 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     Load();
     Load();
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
-    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(openProject(), session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
     int result = 0;
@@ -391,7 +401,7 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
     Load();
     ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
     ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
-    EXPECT_EQ(CPlanCommit(openProject()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(openProject(), session()).Run(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
@@ -429,7 +439,7 @@ protected:
         prompt.clear();
     }
     static void Leave(Instance& i) { i.plan.assign(g_taskList.begin(), g_taskList.end()); }
-    CPlanCommit::Outcome Save() { return CPlanCommit(openProject()).Run(); }
+    CPlanCommit::Outcome Save() { return CPlanCommit(openProject(), session()).Run(); }
     // What the server holds, as a fresh load by the administrator reads it.
     CTaskRecord Stored(int no)
     {

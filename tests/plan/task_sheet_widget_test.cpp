@@ -27,6 +27,7 @@
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_prop_sheet.h"
 #include "shell/plan_loader.h"
+#include "shell/window_context.h"
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
@@ -108,7 +109,8 @@ protected:
 
 TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
 {
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.resize(1000, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -460,7 +462,8 @@ TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
 // A letter typed in the Task Name column of an empty row starts a new task named by it.
 TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
 {
-    dravik::CProjMgmtView view(dravik::openProject());
+    dravik::WindowContext context(dravik::openProject());
+    dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     view.onActivateView(true);
     const int row = 42;

@@ -375,7 +375,7 @@ TEST_F(TypingOnX11, IdsTypedIntoTheResourceListAtFullSpeedArriveWhole)
     model.setBook(dravik::ResourceLoading::FromResourceList(
         dravik::ParseResourceText("<RE-SOURCE>\n<h,pl,Pia,Project Leader,1 u/d,9.000 /d,y,n,p@x>\n<RE-SOURCE_END>\n"),
         {}));
-    dravik::CResourceGrid grid(dravik::openProject());
+    dravik::CResourceGrid grid(dravik::openProject(), dravik::session());
     grid.setResourceModel(&model);
     QStringList ids;
     grid.m_runSheet = [&ids](dravik::CResourcePropSheet& sheet) {

@@ -80,7 +80,7 @@ protected:
 TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
 {
     StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} }, { 5, "Test", "", {} } });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     dlg.setRunPhaseDialog(Typing(QStringLiteral("Release")));
     dlg.OnAddPhase();
@@ -94,7 +94,7 @@ TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
 TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
 {
     StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     for (const auto& [answer, left] : { std::pair{ PromptAnswer::No, 2 }, std::pair{ PromptAnswer::Yes, 1 } }) {
         prompt.clear();
@@ -111,7 +111,7 @@ TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
 TEST_F(Dialogs, APhaseNameTwiceIsRefusedAndADigitNameAccepted)
 {
     StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     dlg.setRunPhaseDialog(Typing(QStringLiteral("design")));
     dlg.OnAddPhase();
@@ -124,7 +124,7 @@ TEST_F(Dialogs, APhaseNameTwiceIsRefusedAndADigitNameAccepted)
 
 TEST_F(Dialogs, APhaseWithThreeDocumentsShowsItsNumberOnce)
 {
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec", "Plan", "Review" }));
@@ -140,7 +140,7 @@ TEST_F(Dialogs, CancelInModifyModeKeepsThePhaseDocumentsToo)
 {
     const PhaseRecord design{ 1, "Design", "ann", { { "Spec", "Peer", "" } } };
     StorePhases({ design });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     dlg.grid()->setCurrentCell(0, 0);
     prompt.answer(PromptAnswer::Yes);
@@ -201,7 +201,7 @@ TEST_F(Dialogs, ClosingWithChangesAsksToSave)
     for (const auto& c : cases) {
         state.writes.clear();
         prompt.clear();
-        CPhasesDlg dlg(dravik::openProject());
+        CPhasesDlg dlg(dravik::openProject(), dravik::session());
         dlg.Load();
         dlg.setRunPhaseDialog(Typing(QStringLiteral("Design")));
         dlg.OnAddPhase();
@@ -216,7 +216,7 @@ TEST_F(Dialogs, ClosingWithChangesAsksToSave)
     }
     // Nothing changed: nothing asked.
     prompt.clear();
-    CPhasesDlg quiet(dravik::openProject());
+    CPhasesDlg quiet(dravik::openProject(), dravik::session());
     quiet.Load();
     quiet.reject();
     EXPECT_TRUE(prompt.messages().empty());
@@ -224,7 +224,7 @@ TEST_F(Dialogs, ClosingWithChangesAsksToSave)
 
 TEST_F(Dialogs, SaveStoresPhasesAndNotesOrSaysItCouldNot)
 {
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec" }));
     dlg.OnAddPhase();
@@ -249,7 +249,7 @@ TEST_F(Dialogs, SaveAsWritesTheReportAndOffersToOpenIt)
 {
     testsupport::TempDir dir;
     StorePhases({ { 1, "R&D <core>", "ann", {} } });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     QString proposed;
     const QString chosen = QString::fromStdString(dir.file("report").string());
@@ -270,7 +270,7 @@ TEST_F(Dialogs, SaveAsAsksAboutThePageItWillWrite)
 {
     testsupport::TempDir dir;
     StorePhases({ { 1, "Design", "ann", {} } });
-    CPhasesDlg dlg(dravik::openProject());
+    CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
     const QString typed = QString::fromStdString(dir.file("report").string());
     {
@@ -304,7 +304,7 @@ TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)
         UserRights rights{};
         rights[0] = c.leadersMayModify;
         openProject().setUserRights(rights);
-        CProjectInfoDlg dlg(dravik::openProject());
+        CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
         ASSERT_TRUE(dlg.Load());
         EXPECT_EQ(dlg.saveButton()->isEnabled(), c.editable) << c.role;
         EXPECT_EQ(dlg.editor()->isReadOnly(), !c.editable) << c.role;
@@ -315,7 +315,7 @@ TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)
 TEST_F(Dialogs, ProjectInformationSavesOrSaysWhyNot)
 {
     state.records[100004] = { "", "", "" };
-    CProjectInfoDlg dlg(dravik::openProject());
+    CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
     ASSERT_TRUE(dlg.Load());
     EXPECT_TRUE(dlg.editor()->toPlainText().isEmpty());
     dlg.editor()->setPlainText(QStringLiteral("Scope"));
@@ -333,7 +333,7 @@ TEST_F(Dialogs, ProjectInformationSavesOrSaysWhyNot)
 TEST_F(Dialogs, ProjectInformationThatCantBeReadIsNotShown)
 {
     state.readResult = -3;
-    CProjectInfoDlg dlg(dravik::openProject());
+    CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
     EXPECT_FALSE(dlg.Load());
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotGet));
@@ -342,7 +342,7 @@ TEST_F(Dialogs, ProjectInformationThatCantBeReadIsNotShown)
 TEST_F(Dialogs, SaveAsFileWritesTheRtfItself)
 {
     testsupport::TempDir dir;
-    CProjectInfoDlg dlg(dravik::openProject());
+    CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
     ASSERT_TRUE(dlg.Load());
     dlg.editor()->setPlainText(QStringLiteral("Caf\u00e9"));
     const QString path = QString::fromStdString(dir.file("copy.txt").string());

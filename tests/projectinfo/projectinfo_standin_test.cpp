@@ -57,14 +57,14 @@ protected:
 TEST_F(ProjectInfoOnStandin, AManagersFormattedInformationComesBack)
 {
     {
-        CProjectInfoDlg dlg(dravik::openProject());
+        CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
         ASSERT_TRUE(dlg.Load()) << prompt.texts().join('|').toStdString();
         ASSERT_TRUE(dlg.saveButton()->isEnabled());
         Format(*dlg.formatBar(), QStringLiteral("Bridge over the river"));
         dlg.OnSaveInformation();
         EXPECT_EQ(prompt.texts(), QStringList{ CProjectInfoDlg::kSaved });
     }
-    CProjectInfoDlg again(dravik::openProject());
+    CProjectInfoDlg again(dravik::openProject(), dravik::session());
     ASSERT_TRUE(again.Load());
     ExpectBoldRedCentred(*again.editor(), QStringLiteral("Bridge over the river"));
 }
@@ -72,7 +72,7 @@ TEST_F(ProjectInfoOnStandin, AManagersFormattedInformationComesBack)
 TEST_F(ProjectInfoOnStandin, AManagersPhasesAndNotesComeBack)
 {
     {
-        CPhasesDlg dlg(dravik::openProject());
+        CPhasesDlg dlg(dravik::openProject(), dravik::session());
         dlg.Load();
         const int before = dlg.book().phases().size();
         dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
@@ -85,7 +85,7 @@ TEST_F(ProjectInfoOnStandin, AManagersPhasesAndNotesComeBack)
         Format(*dlg.formatBar(), QStringLiteral("Keep the client informed"));
         EXPECT_TRUE(dlg.OnSave()) << prompt.texts().join('|').toStdString();
     }
-    CPhasesDlg again(dravik::openProject());
+    CPhasesDlg again(dravik::openProject(), dravik::session());
     again.Load();
     EXPECT_EQ(again.book().phases().last().name, QStringLiteral("Handover"));
     ExpectBoldRedCentred(*again.notes(), QStringLiteral("Keep the client informed"));
@@ -96,7 +96,7 @@ TEST_F(ProjectInfoOnStandin, AdministratorsAndLeadersWithoutTheRightOnlyRead)
     for (int role : { Session::kAdministrator, Session::kProjectLeader }) {
         LogInToDemo(role);
         openProject().setUserRights(UserRights{});
-        CProjectInfoDlg dlg(dravik::openProject());
+        CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
         ASSERT_TRUE(dlg.Load());
         EXPECT_FALSE(dlg.saveButton()->isEnabled()) << role;
         EXPECT_TRUE(dlg.editor()->isReadOnly()) << role;

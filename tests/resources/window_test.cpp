@@ -75,7 +75,7 @@ protected:
 
     ResourceGridModel model;
     QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    CResourceGrid grid{ dravik::openProject() };
+    CResourceGrid grid{ dravik::openProject(), dravik::session() };
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
     testsupport::ProgramStateGuard programState;

@@ -80,7 +80,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         return dlg.occurredRisks();
     });
-    CPlanCommit commit(dravik::openProject());
+    CPlanCommit commit(dravik::openProject(), dravik::session());
     commit.SetRiskLogStep(&step);
     EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Saved) << commit.Failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();

@@ -73,22 +73,25 @@ protected:
 
 TEST_F(SettingsDialogs, ThePreferencesSheetShowsThePagesItIsGivenInOrder)
 {
-    CPropPreferenceSheet all(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kAdministrator, {}));
+    CPropPreferenceSheet all(
+        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kAdministrator, {}));
     EXPECT_EQ(tabTitles(all.tabs()), (QStringList{ "Task List", "Colors", "Privileges", "Advanced" }));
-    CPropPreferenceSheet sideBar(*frame, dravik::openProject(), PreferencePages::forSideBar());
+    CPropPreferenceSheet sideBar(*frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
     EXPECT_EQ(tabTitles(sideBar.tabs()), (QStringList{ "Task List", "Advanced" }));
 }
 
 TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
 {
     const QColor before = frame->displaySettings().newTask;
-    CPropPreferenceSheet sheet(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kProjectManager, {}));
+    CPropPreferenceSheet sheet(
+        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
     sheet.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     sheet.colorsPage()->setColour(1286, QColor(1, 2, 3));
     sheet.OnOK();
     EXPECT_EQ(frame->displaySettings().newTask, before) << "Colors was never shown";
 
-    CPropPreferenceSheet again(*frame, dravik::openProject(), PreferencePages::forMenu(Session::kProjectManager, {}));
+    CPropPreferenceSheet again(
+        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
     again.tabs()->setCurrentIndex(1);
     again.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     again.colorsPage()->setColour(1286, QColor(1, 2, 3));
@@ -138,7 +141,7 @@ TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
 
 TEST_F(SettingsDialogs, ALimitOfZeroKeepsTheUserOnTheAdvancedPage)
 {
-    CPropPreferenceSheet sheet(*frame, dravik::openProject(), PreferencePages::forSideBar());
+    CPropPreferenceSheet sheet(*frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
     sheet.tabs()->setCurrentIndex(1);
     sheet.advancedPage()->limitEdit()->setText(QStringLiteral("0"));
     sheet.tabs()->setCurrentIndex(0);
@@ -155,11 +158,13 @@ TEST_F(SettingsDialogs, ALimitOfZeroKeepsTheUserOnTheAdvancedPage)
 
 TEST_F(SettingsDialogs, ALeaderWithoutUsageGraphsCannotChangeTheLimit)
 {
-    CPropPrefaList page(Session::kProjectLeader, {});
+    Session leader;
+    leader.userRole = Session::kProjectLeader;
+    CPropPrefaList page(leader, {});
     EXPECT_FALSE(page.limitEdit()->isEnabled());
     UserRights usage{};
     usage[6] = true;
-    CPropPrefaList allowed(Session::kProjectLeader, usage);
+    CPropPrefaList allowed(leader, usage);
     EXPECT_TRUE(allowed.limitEdit()->isEnabled());
 }
 
@@ -220,7 +225,7 @@ TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)
 
 TEST_F(SettingsDialogs, ConfigureServerTakesTheSmtpServerEvenWhenItRefuses)
 {
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(dravik::session());
     int downloads = 0;
     dlg.showDownloadServer = [&downloads] { ++downloads; };
     dlg.OnInitDialog();
@@ -264,7 +269,7 @@ TEST_F(SettingsDialogs, ConfigureServerGoesOnAnsweringWhileTheNetworkIsSearched)
         answered = true;
     });
     timer.start();
-    CConfigServerDlg dlg;
+    CConfigServerDlg dlg(dravik::session());
     int downloads = 0;
     dlg.showDownloadServer = [&downloads] { ++downloads; };
     dlg.OnInitDialog();
@@ -287,7 +292,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 {
     scriptList(IOmbrix7::kListProjects,
         QList<ProjectDetailsRecord>{ shelltest::projectRecord("alpha"), shelltest::projectRecord("beta") });
-    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     ASSERT_EQ(dlg.grid()->rowCount(), 2);
     dlg.grid()->setCurrentCell(1, 0);
@@ -306,7 +311,7 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
 TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
 {
     scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });
-    CDeleteProjectDlg dlg(dravik::openProject(), [] {});
+    CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
     ASSERT_TRUE(dlg.ReadProjects());
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     EXPECT_EQ(dlg.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Project ID"));

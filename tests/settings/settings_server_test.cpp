@@ -119,7 +119,7 @@ TEST_F(SettingsServerTest, TheBuiltInAdministratorsAcceptedPasswordGoesIntoItsSe
 {
     session().userId = QString::fromStdString(admin.userId());
     session().password = QString::fromStdString(admin.password());
-    ASSERT_TRUE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    ASSERT_TRUE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
     EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
     EXPECT_EQ(Session::builtInAdministrator().password, QStringLiteral("Fresh-one"));
     EXPECT_EQ(Session::builtInAdministrator().userId, QString::fromStdString(admin.userId()));
@@ -131,7 +131,7 @@ TEST_F(SettingsServerTest, ARefusedPasswordChangesNothing)
     session().userId = QString::fromStdString(admin.userId());
     session().password = QString::fromStdString(admin.password());
     module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1506);
-    EXPECT_FALSE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    EXPECT_FALSE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
     EXPECT_EQ(session().password, QString::fromStdString(admin.password()));
     EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
     EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
@@ -139,7 +139,7 @@ TEST_F(SettingsServerTest, ARefusedPasswordChangesNothing)
 
 TEST_F(SettingsServerTest, AnotherUsersPasswordLeavesTheSettingAlone)
 {
-    ASSERT_TRUE(PasswordChange::changeOwn(QStringLiteral("Fresh-one")));
+    ASSERT_TRUE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
     EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
     EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
 }
@@ -183,7 +183,8 @@ TEST_F(SettingsServerTest, NoKeepsTheLoggedInProject)
 {
     int closed = 0;
     prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_FALSE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(calls(IOmbrix7::kDeleteProject).empty());
@@ -194,14 +195,16 @@ TEST_F(SettingsServerTest, TheLoggedInProjectIsLeftOnlyOnceTheServerDeletedIt)
     int closed = 0;
     module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, -1503);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_FALSE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_FALSE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not delete the project 'PRJ'.\r\n")));
 
     module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, ombrix::kServerOk);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_TRUE(
+        ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'PRJ' has been deleted."));
@@ -211,7 +214,8 @@ TEST_F(SettingsServerTest, DeletingAnotherProjectKeepsTheSession)
 {
     int closed = 0;
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(ProjectDeletion::remove(QStringLiteral("two"), dravik::openProject(), [&] { ++closed; }));
+    EXPECT_TRUE(
+        ProjectDeletion::remove(QStringLiteral("two"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
 }
@@ -257,10 +261,10 @@ TEST_F(SettingsServerTest, WarningWritesTellConnectionFailuresApart)
 TEST_F(SettingsServerTest, UnlockAsksFirst)
 {
     prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_FALSE(UnlockProject::run(dravik::session()));
     EXPECT_TRUE(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).empty());
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(UnlockProject::run());
+    EXPECT_TRUE(UnlockProject::run(dravik::session()));
     EXPECT_EQ(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).size(), 1u);
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
 }
@@ -269,11 +273,11 @@ TEST_F(SettingsServerTest, UnlockingAProjectNobodyLockedSaysSoInWords)
 {
     module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1512);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_FALSE(UnlockProject::run(dravik::session()));
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' is not locked: there is no lock to release."));
     module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1502);
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_FALSE(UnlockProject::run());
+    EXPECT_FALSE(UnlockProject::run(dravik::session()));
     EXPECT_TRUE(prompt.texts().last().endsWith(QStringLiteral("error Value : 1502")));
 }
 

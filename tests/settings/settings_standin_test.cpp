@@ -62,7 +62,7 @@ TEST_F(SettingsOnStandin, AnAdministratorSetsAMembersPassword)
 
 TEST_F(SettingsOnStandin, TheServerRefusesTheAdministratorsOwnPasswordAndTheSettingStays)
 {
-    EXPECT_FALSE(PasswordChange::changeOwn(QStringLiteral("another")));
+    EXPECT_FALSE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("another")));
     EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
     EXPECT_EQ(Session::builtInAdministrator().password, adminPassword());
     EXPECT_EQ(session().password, adminPassword());
@@ -139,8 +139,9 @@ TEST_F(SettingsOnStandin, DeletingTheLoggedInPlanLeavesTheSession)
     session().project = QStringLiteral("Gone");
     int closed = 0;
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(ProjectDeletion::remove(QStringLiteral("Gone"), dravik::openProject(), [&closed] { ++closed; }))
-        << prompt.texts().join('|').toStdString();
+    ASSERT_TRUE(ProjectDeletion::remove(QStringLiteral("Gone"), dravik::openProject(), dravik::session(), [&closed] {
+        ++closed;
+    })) << prompt.texts().join('|').toStdString();
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);
     const auto left = ProjectDeletion::read();

@@ -112,7 +112,7 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
     dravik::session().userId = QStringLiteral("ann");
     dravik::g_taskList.Append(Task(1, QStringLiteral("Mine"), 1, QStringLiteral("ANN")));
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now, dravik::openProject()));
+    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now, dravik::session(), dravik::openProject()));
     const QString path = File("mine.htm");
     EXPECT_NE(Read(path).indexOf(">Mine&nbsp;"), -1);
     ASSERT_EQ(prompt.texts().size(), 1);
@@ -125,7 +125,7 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
 
 TEST_F(MyTasksPageTest, AFailedWriteIsReportedNeverSaved)
 {
-    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now, dravik::openProject()));
+    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now, dravik::session(), dravik::openProject()));
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_TRUE(prompt.texts()[0].startsWith(MyTasksPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
         << "the reason is told: " << prompt.texts()[0].toStdString();

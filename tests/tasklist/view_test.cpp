@@ -29,6 +29,7 @@
 #include "tasklist/task_list_template.h"
 #include "tasklist/task_list_view.h"
 #include "tests/support/temp_dir.h"
+#include "core/task_model.h"
 #include "tests/tasklist/tasklist_fixture.h"
 
 namespace {
@@ -50,7 +51,8 @@ protected:
     // The view as it opens with an empty task list: it loads the plan itself.
     std::unique_ptr<CTaskListView> Open(dravik::TaskListLinks links = {})
     {
-        auto view = std::make_unique<CTaskListView>(dravik::openProject(), std::move(links));
+        auto view = std::make_unique<CTaskListView>(
+            dravik::openProject(), dravik::taskModel(), dravik::session(), std::move(links));
         tester = std::make_unique<QAbstractItemModelTester>(
             view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view->onInitialUpdate();

@@ -70,7 +70,8 @@ TEST_F(ProjectSheet, PagesAreReadOnlyForAllButManagersAndEntitledLeaders)
         SCOPED_TRACE(testing::Message() << c.role << " " << c.leadersMayModify);
         session().userRole = c.role;
         openProject().setUserRight(0, c.leadersMayModify);
-        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), nullptr, QList<ProjectDetailsRecord>{});
+        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr,
+            QList<ProjectDetailsRecord>{});
         const CInfoPage* info = sheet.infoPage();
         EXPECT_TRUE(info->idEdit()->isReadOnly());
         EXPECT_TRUE(info->scopeEdit()->isReadOnly());
@@ -102,8 +103,8 @@ TEST_F(ProjectSheet, NotesAreDatedAndStoredOnlyAtOk)
 {
     QList<std::pair<QString, int>> asked;
     const auto sheetWithNote = [&](const QString& note) {
-        auto sheet
-            = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, dravik::openProject(), nullptr, QList<ProjectDetailsRecord>{});
+        auto sheet = std::make_unique<CProjectAdd>(CProjectAdd::kDetailsCaption, dravik::openProject(),
+            dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
         sheet->setClock([] { return QDate(2026, 12, 14); });
         sheet->setAskNote([&asked, note](const QString& current, int limit) -> std::optional<QString> {
             asked.append({ current, limit });
@@ -148,7 +149,8 @@ TEST_F(ProjectSheet, AnEmptyNoteOrOneTooLongChangesNothing)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.newInformation(), QStringLiteral("1\r\n2"));
 
-    CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), nullptr, QList<ProjectDetailsRecord>{});
+    CProjectAdd sheet(
+        CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
     sheet.setAskNote([](const QString&, int) { return QString(); });
     sheet.infoPage()->OnUpdatePurpose();
     sheet.OnOK();
@@ -177,7 +179,7 @@ TEST_F(ProjectSheet, TheDefectProjectChangesOnlyByTheUsersChoice)
         SCOPED_TRACE(c.stored);
         g_projectInfo.defectProject = QString::fromLatin1(c.stored);
         g_projectInfo.modified = false;
-        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), nullptr, projects);
+        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, projects);
         QComboBox* combo = sheet.detailsPage()->defectCombo();
         EXPECT_EQ(combo->count(), 3);
         EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown));
@@ -199,7 +201,7 @@ TEST_F(ProjectSheetOnStandin, ANewNameAndLongNotesAreReadBackFromTheServer)
     GetProjectInfo();
     g_projectInfo.assumptions = QString(600, QLatin1Char('a'));
     ProjectDetailsCommand::Run(dravik::openProject(), [] {
-        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject());
+        CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session());
         sheet.setClock([] { return QDate(2026, 12, 14); });
         sheet.setAskNote([](const QString&, int) { return QStringLiteral("Now with a footbridge"); });
         sheet.infoPage()->nameEdit()->setText(QStringLiteral("Bridge two"));

@@ -4,8 +4,6 @@
 #include "exchange/plan_export.h"
 #include "platform/workbook/workbook_writer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -17,17 +15,8 @@ namespace dravik {
 
 CPlanExportRun::CPlanExportRun(QWidget* parent, QString path)
     : m_path(std::move(path))
-    , m_dialog(std::make_unique<QProgressDialog>(parent))
+    , m_window(parent, QStringLiteral("Export To Excel"), QStringLiteral("Exporting the plan to %1").arg(m_path))
 {
-    m_dialog->setWindowTitle(QStringLiteral("Export To Excel"));
-    m_dialog->setLabelText(QStringLiteral("Exporting the plan to %1").arg(m_path));
-    m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
-    m_dialog->setWindowModality(Qt::ApplicationModal);
-    m_dialog->setMinimumDuration(kShowAfterMs);
-    m_dialog->setAutoReset(false);
-    m_dialog->setAutoClose(false);
-    // Escape and the title bar's close button cancel as Cancel does.
-    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), &QProgressDialog::cancel);
 }
 
 CPlanExportRun::~CPlanExportRun() = default;
@@ -36,24 +25,12 @@ CPlanExportRun::Outcome CPlanExportRun::Run(const CTaskList& tasks, QString* err
 {
     // The bar runs through the tasks twice: once as their rows are made, once as they are written.
     const int count = int(tasks.Count());
-    m_dialog->setRange(0, 2 * count + 1);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastPaint = -1;
-    const auto show = [&](int position) {
-        if (lastPaint >= 0 && clock.elapsed() - lastPaint < kPaintIntervalMs)
-            return;
-        lastPaint = clock.elapsed();
-        m_dialog->setValue(position);
-        if (!m_dialog->isVisible() && lastPaint >= kShowAfterMs)
-            m_dialog->show();
-        QCoreApplication::processEvents();
-    };
+    const auto show = [&](int position) { m_window.step(position, 2 * count + 1); };
 
     workbook::Sheet sheet;
     const bool made = CPlanExport::Fill(sheet, tasks, [&](int task) {
         show(task);
-        return !m_dialog->wasCanceled();
+        return !m_window.wasCanceled();
     });
     if (!made)
         return Outcome::Cancelled;
@@ -77,15 +54,15 @@ CPlanExportRun::Outcome CPlanExportRun::Run(const CTaskList& tasks, QString* err
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QTimer tick;
-    tick.setInterval(int(kPaintIntervalMs));
+    tick.setInterval(int(CTimedProgressWindow::kPaintIntervalMs));
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] { show(count + written); });
-    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, &loop, [&] { stop = true; });
+    QObject::connect(m_window.dialog(), &QProgressDialog::canceled, &loop, [&] { stop = true; });
     tick.start();
     if (!done)
         loop.exec();
     writer.join();
     tick.stop();
-    m_dialog->hide();
+    m_window.hide();
     if (ok)
         return Outcome::Written;
     if (stop && reason.isEmpty())

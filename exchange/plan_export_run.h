@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "shell/timed_progress_window.h"
 
-#include <memory>
+#include <QString>
 
 class QProgressDialog;
 class QWidget;
@@ -17,9 +17,6 @@ class CTaskList;
 // leaves no file behind, and an earlier file as it was.
 class CPlanExportRun {
 public:
-    static constexpr qint64 kPaintIntervalMs = 40;
-    static constexpr int kShowAfterMs = 500;
-
     CPlanExportRun(QWidget* parent, QString path);
     ~CPlanExportRun();
 
@@ -28,11 +25,11 @@ public:
     Outcome Run(const CTaskList& tasks, QString* error);
 
     // The window itself, for the program's tests: there from the start, shown when the export lasts.
-    QProgressDialog* dialog() const { return m_dialog.get(); }
+    QProgressDialog* dialog() const { return m_window.dialog(); }
 
 private:
     QString m_path;
-    std::unique_ptr<QProgressDialog> m_dialog;
+    CTimedProgressWindow m_window;
 };
 
 } // namespace dravik

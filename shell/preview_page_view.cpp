@@ -148,11 +148,7 @@ void CPreviewPageView::setZoom(double zoom)
     const int page = currentPage();
     m_fit = Fit::None;
     m_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
-    DropPictures();
-    UpdateScrollBars();
-    setCurrentPage(page);
-    viewport()->update();
-    emit zoomChanged(m_zoom);
+    ShowAgainAt(page);
 }
 
 void CPreviewPageView::setFit(Fit fit)
@@ -160,11 +156,7 @@ void CPreviewPageView::setFit(Fit fit)
     const int page = currentPage();
     m_fit = fit;
     ApplyFit();
-    DropPictures();
-    UpdateScrollBars();
-    setCurrentPage(page);
-    viewport()->update();
-    emit zoomChanged(m_zoom);
+    ShowAgainAt(page);
 }
 
 void CPreviewPageView::setLayout(Layout layout)
@@ -179,6 +171,12 @@ void CPreviewPageView::setLayout(Layout layout)
         m_fit = Fit::Page;
     }
     ApplyFit();
+    ShowAgainAt(page);
+}
+
+void CPreviewPageView::ShowAgainAt(int page)
+{
+    // The pictures kept were drawn at the old scale; the page the user was on stays in sight.
     DropPictures();
     UpdateScrollBars();
     setCurrentPage(page);

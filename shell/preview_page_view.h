@@ -72,6 +72,8 @@ private:
     void UpdateScrollBars();
     void ApplyFit();
     void DropPictures();
+    // Lays the pages out again at the scale now set and shows the given page.
+    void ShowAgainAt(int page);
     const QImage& Picture(int page);
     void DrawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty);
 

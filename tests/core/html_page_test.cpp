@@ -58,6 +58,16 @@ TEST(HtmlPage, SavesUtf8AndReportsAFailedWrite)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<p>\xC5\x81\xC3\xB3\x64\xC5\xBA</p>"));
+    file.close();
+
+    // Text outside ASCII in the markup and beside escaped characters, a pair of surrogates included.
+    page.write(u"<p title=\"Größe\">%s</p>", { QString::fromUtf8("\xF0\x9F\x93\x85<é>&\xF0\x9F\x93\x85") });
+    ASSERT_TRUE(page.save(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        QByteArray("<p>\xC5\x81\xC3\xB3\x64\xC5\xBA</p><p title=\"Gr\xC3\xB6\xC3\x9F\x65\">"
+                   "\xF0\x9F\x93\x85&lt;\xC3\xA9&gt;&amp;\xF0\x9F\x93\x85</p>"));
+    file.close();
 
     QString error;
     EXPECT_FALSE(page.save(QString::fromStdString(dir.file("no/such/folder/page.htm").string()), &error));

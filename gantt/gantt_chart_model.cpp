@@ -61,23 +61,12 @@ private:
 // nodes are no longer in the cache when the next walk comes to them.
 constexpr size_t kNodesAhead = 12;
 
-// Where a link from that node starts: the right end of its bar, at its row's centre.
-QPoint AnchorOf(const GanttNode& node)
-{
-    return QPoint(node.bar.left() + node.bar.width(), node.centre());
-}
-
 void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
 {
     GanttNode& node = nodes[size_t(self)];
     const int found = anchors.Find(node.predNo[size_t(slot)]);
-    if (found < 0) {
-        node.linkDrawn[size_t(slot)] = false;
-        return;
-    }
-    node.linkDrawn[size_t(slot)] = true;
-    node.anchor[size_t(slot)] = AnchorOf(nodes[size_t(found)]);
-    node.predNode[size_t(slot)] = found;
+    if (found >= 0)
+        node.predNode[size_t(slot)] = found;
 }
 
 // The nodes a node's predecessor slots lead to; a slot naming no task in the chart leads nowhere.
@@ -99,34 +88,10 @@ private:
     int m_count = 0;
 };
 
-bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& today)
+bool Assigned(const CTaskRecord& task, const QString& member)
 {
-    if (filter.memberOn()) {
-        if (filter.category == kCriticalTasks)
-            return true;
-        const bool assigned
-            = std::any_of(task.m_assignments.begin(), task.m_assignments.end(), [&](const TaskResourceAssignment& a) {
-                  return a.m_strResourceId.compare(filter.member, Qt::CaseInsensitive) == 0;
-              });
-        if (!assigned)
-            return false;
-    }
-    switch (filter.category) {
-    case kAllTasks:
-    case kCriticalTasks:
-        return true;
-    case kCompleteTasks:
-        return statusTables().isClosedStatus(task.m_nStatus);
-    case kIncompleteTasks:
-        return task.m_nStatus >= 0 && task.m_nStatus < StatusTables::kTaskStatusCount
-            && statusTables().taskStatuses()[size_t(task.m_nStatus)].statusClass == 'o';
-    case kLaggingTasks:
-        return task.m_tPlannedEnd.isValid() && task.m_tPlannedEnd.date() < today;
-    case kSummaryTasks:
-        return task.m_bSummary;
-    default:
-        return task.m_nStatus == filter.category - kFirstStatusCategory;
-    }
+    return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
+        [&](const TaskResourceAssignment& a) { return a.m_strResourceId.compare(member, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace
@@ -233,6 +198,7 @@ void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
         row.summary = task.m_bSummary;
         row.start = task.m_tPlannedStart.date();
         row.end = task.m_tPlannedEnd.date();
+        row.endValid = task.m_tPlannedEnd.isValid();
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             row.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
         if (span)
@@ -240,6 +206,34 @@ void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
     }
     m_rowsList = &list;
     m_rowsRevision = list.Revision();
+}
+
+bool GanttChartModel::Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const
+{
+    // Only the team member's filter reads the task itself; the categories are decided on the row.
+    if (filter.memberOn()) {
+        if (filter.category == kCriticalTasks)
+            return true;
+        if (!Assigned(list.At(pos), filter.member))
+            return false;
+    }
+    const Row& row = m_rows[size_t(pos)];
+    switch (filter.category) {
+    case kAllTasks:
+    case kCriticalTasks:
+        return true;
+    case kCompleteTasks:
+        return statusTables().isClosedStatus(row.status);
+    case kIncompleteTasks:
+        return row.status >= 0 && row.status < StatusTables::kTaskStatusCount
+            && statusTables().taskStatuses()[size_t(row.status)].statusClass == 'o';
+    case kLaggingTasks:
+        return row.endValid && row.end < today;
+    case kSummaryTasks:
+        return row.summary;
+    default:
+        return row.status == filter.category - kFirstStatusCategory;
+    }
 }
 
 bool GanttChartModel::RowsCurrent(const CTaskList& list) const
@@ -294,7 +288,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     FirstNodeOfTaskNo anchors(list.Count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < qsizetype(m_rows.size()); ++pos) {
-        if (!everyTask && !Shown(list.At(pos), filter, today))
+        if (!everyTask && !Shown(list, pos, filter, today))
             continue;
         const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
@@ -302,7 +296,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         if (size_t(self) + kNodesAhead < m_nodes.capacity())
             __builtin_prefetch(m_nodes.data() + self + kNodesAhead, 1);
         GanttNode& node = m_nodes.emplace_back();
-        node.listPos = pos;
+        node.listPos = int(pos);
         node.taskNo = task.taskNo;
         node.status = task.status;
         node.progress = ProgressOfStatus(task.status);
@@ -484,7 +478,6 @@ void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskLi
             && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
-        copy.linkDrawn.fill(false);
         copy.predNode.fill(-1);
         const int top = 5 + kRowHeight * int(kept.size());
         copy.bar = QRect(copy.bar.left(), top, copy.bar.width(), 10);

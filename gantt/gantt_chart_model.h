@@ -89,6 +89,7 @@ private:
         int level = 0;
         bool milestone = false;
         bool summary = false;
+        bool endValid = false;
         QDate start;
         QDate end;
         std::array<int, kPredecessorSlots> predNo{};
@@ -96,6 +97,8 @@ private:
     // Gathers the rows of the list, and its span when asked.
     void GatherRows(const CTaskList& list, PlannedSpan* span);
     bool RowsCurrent(const CTaskList& list) const;
+    // Whether the filter shows the task at pos, whose row is gathered.
+    bool Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const;
 
     // Slack and critical flags, in days from the start of the network: a forward pass for the
     // early dates and a backward pass for the late ones, each linear in nodes plus links.

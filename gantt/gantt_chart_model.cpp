@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -148,6 +150,9 @@ float ProgressOfStatus(int status)
     return status >= 0 && status < int(std::size(kProgress)) ? kProgress[status] : 0.0f;
 }
 
+GanttChartModel::GanttChartModel() = default;
+GanttChartModel::~GanttChartModel() = default;
+
 void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDate& today)
 {
     PlannedSpan span;
@@ -259,6 +264,21 @@ struct GanttChartModel::Network {
     std::vector<Node> nodes;
     std::vector<int> linkFrom; // the predecessor's node
     std::vector<int> linkTo; // the waiting node
+    // The passes' own tables, kept from one build to the next: a large plan's would otherwise be
+    // fresh memory, zeroed by the system page by page, at every build.
+    std::vector<int> firstPred;
+    std::vector<int> firstSuccessor;
+    std::vector<int> predOf;
+    std::vector<int> successorOf;
+    std::vector<int> next;
+    std::vector<int> ready;
+
+    void Clear()
+    {
+        nodes.clear();
+        linkFrom.clear();
+        linkTo.clear();
+    }
 
     void AddLinksOf(const GanttNode& node, int self)
     {
@@ -278,7 +298,10 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     const int pixels = PixelsPerDay(filter.scale);
 
     const bool critical = filter.computesCriticalPath();
-    Network network;
+    if (!m_network)
+        m_network = std::make_unique<Network>();
+    Network& network = *m_network;
+    network.Clear();
     if (critical)
         network.nodes.reserve(size_t(list.Count()));
     if (!RowsCurrent(list))
@@ -370,8 +393,10 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
     const size_t links = network.linkTo.size();
     // The links grouped by the node that waits (its predecessors) and by the predecessor (its
     // successors), each by counting.
-    std::vector<int> firstPred(n + 1, 0);
-    std::vector<int> firstSuccessor(n + 1, 0);
+    std::vector<int>& firstPred = network.firstPred;
+    std::vector<int>& firstSuccessor = network.firstSuccessor;
+    firstPred.assign(n + 1, 0);
+    firstSuccessor.assign(n + 1, 0);
     for (size_t k = 0; k < links; ++k) {
         ++firstPred[size_t(network.linkTo[k]) + 1];
         ++firstSuccessor[size_t(network.linkFrom[k]) + 1];
@@ -380,22 +405,22 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
         firstPred[i + 1] += firstPred[i];
         firstSuccessor[i + 1] += firstSuccessor[i];
     }
-    std::vector<int> predOf(links);
-    std::vector<int> successorOf(links);
-    {
-        std::vector<int> nextPred(firstPred.begin(), firstPred.end() - 1);
-        std::vector<int> nextSuccessor(firstSuccessor.begin(), firstSuccessor.end() - 1);
-        for (size_t k = 0; k < links; ++k) {
-            const int from = network.linkFrom[k];
-            const int to = network.linkTo[k];
-            predOf[size_t(nextPred[size_t(to)]++)] = from;
-            successorOf[size_t(nextSuccessor[size_t(from)]++)] = to;
-        }
-    }
+    std::vector<int>& predOf = network.predOf;
+    std::vector<int>& successorOf = network.successorOf;
+    predOf.resize(links);
+    successorOf.resize(links);
+    std::vector<int>& next = network.next;
+    next.assign(firstPred.begin(), firstPred.end() - 1);
+    for (size_t k = 0; k < links; ++k)
+        predOf[size_t(next[size_t(network.linkTo[k])]++)] = network.linkFrom[k];
+    next.assign(firstSuccessor.begin(), firstSuccessor.end() - 1);
+    for (size_t k = 0; k < links; ++k)
+        successorOf[size_t(next[size_t(network.linkFrom[k])]++)] = network.linkTo[k];
 
     // Forward: the early dates. A predecessor has successors when a task that is not a summary
     // waits on it and it settled.
-    std::vector<int> ready;
+    std::vector<int>& ready = network.ready;
+    ready.clear();
     ready.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         nodes[i].waits = firstPred[i + 1] - firstPred[i];

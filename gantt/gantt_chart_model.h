@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace dravik {
@@ -57,6 +58,11 @@ struct GanttFilter {
 // of the list. Days are whole calendar days counted on QDate, so a daylight-saving change moves no bar.
 class GanttChartModel {
 public:
+    GanttChartModel();
+    ~GanttChartModel();
+    GanttChartModel(const GanttChartModel&) = delete;
+    GanttChartModel& operator=(const GanttChartModel&) = delete;
+
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
     // to Saturday; width and height for the scale. The same walk over the list gathers what the
     // nodes need of each task, so that the next BuildNodes of an unchanged list does not read it again.
@@ -117,6 +123,7 @@ private:
     qsizetype m_criticalPathSteps = 0;
     std::vector<GanttNode> m_nodes;
     std::vector<Row> m_rows;
+    std::unique_ptr<Network> m_network; // the critical path's tables, reused
     const CTaskList* m_rowsList = nullptr;
     quint64 m_rowsRevision = 0;
 };

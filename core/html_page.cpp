@@ -9,6 +9,8 @@ namespace {
 
 // Text outside ASCII is converted a run at a time, so a character and its surrogate pair stay
 // together; runs of plain ASCII, nearly all of a page, are copied into room made for them at once.
+// A high surrogate that ends a piece is held until the next piece shows whether it starts with the
+// other half, so the bytes are those of the page's text converted as a whole.
 qsizetype RunEnd(QStringView text, qsizetype from, bool ascii)
 {
     qsizetype end = from;
@@ -17,8 +19,18 @@ qsizetype RunEnd(QStringView text, qsizetype from, bool ascii)
     return end;
 }
 
-void AppendAscii(QByteArray& out, QStringView run)
+void FlushHeld(QByteArray& out, char16_t& held)
 {
+    if (!held)
+        return;
+    const QChar lone(held);
+    out += QStringView(&lone, 1).toUtf8();
+    held = 0;
+}
+
+void AppendAscii(QByteArray& out, char16_t& held, QStringView run)
+{
+    FlushHeld(out, held);
     const qsizetype at = out.size();
     out.resize(at + run.size());
     char* to = out.data() + at;
@@ -26,15 +38,33 @@ void AppendAscii(QByteArray& out, QStringView run)
         *to++ = char(c.unicode());
 }
 
-void AppendUtf8(QByteArray& out, QStringView text)
+void AppendNonAscii(QByteArray& out, char16_t& held, QStringView run)
+{
+    QString joined;
+    if (held && QChar::isLowSurrogate(run.front().unicode())) {
+        joined.reserve(run.size() + 1);
+        joined += QChar(held);
+        joined += run;
+        run = joined;
+        held = 0;
+    }
+    FlushHeld(out, held);
+    if (QChar::isHighSurrogate(run.back().unicode())) {
+        held = run.back().unicode();
+        run.chop(1);
+    }
+    out += run.toUtf8();
+}
+
+void AppendUtf8(QByteArray& out, char16_t& held, QStringView text)
 {
     for (qsizetype i = 0; i < text.size();) {
         const bool ascii = text[i].unicode() < 0x80;
         const qsizetype end = RunEnd(text, i, ascii);
         if (ascii)
-            AppendAscii(out, text.sliced(i, end - i));
+            AppendAscii(out, held, text.sliced(i, end - i));
         else
-            out += text.sliced(i, end - i).toUtf8();
+            AppendNonAscii(out, held, text.sliced(i, end - i));
         i = end;
     }
 }
@@ -58,7 +88,7 @@ const char* EntityOf(char16_t c)
 }
 
 // The same escaping as HtmlEscape, straight into the page's bytes.
-void AppendEscapedUtf8(QByteArray& out, QStringView value)
+void AppendEscapedUtf8(QByteArray& out, char16_t& held, QStringView value)
 {
     qsizetype plain = 0; // start of the value not appended yet
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -66,11 +96,12 @@ void AppendEscapedUtf8(QByteArray& out, QStringView value)
         const char* entity = c < 0x80 ? EntityOf(c) : nullptr;
         if (!entity)
             continue;
-        AppendUtf8(out, value.sliced(plain, i - plain));
+        AppendUtf8(out, held, value.sliced(plain, i - plain));
+        FlushHeld(out, held);
         out += entity;
         plain = i + 1;
     }
-    AppendUtf8(out, value.sliced(plain));
+    AppendUtf8(out, held, value.sliced(plain));
 }
 
 } // namespace
@@ -113,22 +144,35 @@ void CHtmlPage::write(QStringView markup, std::initializer_list<QString> values)
         const QChar kind = markup[i + 1];
         if (kind != u'%' && kind != u's' && kind != u'd')
             continue;
-        AppendUtf8(m_utf8, markup.sliced(plain, i - plain));
+        AppendUtf8(m_utf8, m_held, markup.sliced(plain, i - plain));
         if (kind == u'%')
-            m_utf8 += '%';
+            AppendAscii(m_utf8, m_held, u"%");
         else if (next != values.end())
-            AppendEscapedUtf8(m_utf8, *next++);
+            AppendEscapedUtf8(m_utf8, m_held, *next++);
         ++i;
         plain = i + 1;
     }
-    AppendUtf8(m_utf8, markup.sliced(plain));
+    AppendUtf8(m_utf8, m_held, markup.sliced(plain));
+}
+
+QString CHtmlPage::text() const
+{
+    QString text = QString::fromUtf8(m_utf8);
+    if (m_held)
+        text += QChar(m_held);
+    return text;
 }
 
 bool CHtmlPage::save(const QString& path, QString* error) const
 {
     // The store keeps HTML pages in UTF-8, which the page already is.
     Q_ASSERT(TextStore::rule(TextFile::HtmlPage).encoding == TextEncoding::Utf8);
-    return TextStore::writeBytes(path, m_utf8, error);
+    if (!m_held)
+        return TextStore::writeBytes(path, m_utf8, error);
+    QByteArray bytes = m_utf8;
+    char16_t held = m_held;
+    FlushHeld(bytes, held);
+    return TextStore::writeBytes(path, bytes, error);
 }
 
 } // namespace dravik

@@ -31,7 +31,7 @@ public:
     // placeholder with no value left is dropped; values with no placeholder left are ignored.
     void write(QStringView markup, std::initializer_list<QString> values = {});
 
-    QString text() const { return QString::fromUtf8(m_utf8); }
+    QString text() const;
 
     // Writes the page as UTF-8, replacing the file only once everything is written; false with a
     // reason in error when the file can't be written whole (the old file, if any, stays).
@@ -39,6 +39,7 @@ public:
 
 private:
     QByteArray m_utf8;
+    char16_t m_held = 0; // a high surrogate that ended the last piece, its other half perhaps to come
 };
 
 } // namespace dravik

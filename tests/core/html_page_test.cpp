@@ -74,4 +74,19 @@ TEST(HtmlPage, SavesUtf8AndReportsAFailedWrite)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(HtmlPage, ACharacterSplitBetweenPiecesIsSavedWhole)
+{
+    // The two halves of one character outside the basic plane, in two values written one after the other.
+    testsupport::TempDir dir;
+    CHtmlPage page;
+    page.write(u"<p>%s", { QString(QChar(0xD83D)) });
+    page.write(u"%s</p>", { QString(QChar(0xDCC5)) });
+    EXPECT_EQ(page.text(), QString::fromUtf8("<p>\xF0\x9F\x93\x85</p>"));
+    const QString path = QString::fromStdString(dir.file("page.htm").string());
+    ASSERT_TRUE(page.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<p>\xF0\x9F\x93\x85</p>"));
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // The Gantt chart's model with its critical path, and one screen of it painted, for plans of 10,000
 // and 100,000 tasks in long converging chains (1.3 links per task). Each figure stands beside its
-// baseline in the same run: the model built without the critical path (a filtered chart), and one
-// screen of a 100-task chart.
+// baseline in the same run: the model built without the critical path (a filtered chart), both
+// beside the one walk over the plan that any chart of it makes (each task's dates and links read
+// once), and one screen of a 100-task chart.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -92,6 +93,22 @@ void BM_GanttModelWithoutCriticalPath(benchmark::State& state)
     dravik::statusTables().clear();
 }
 BENCHMARK(BM_GanttModelWithoutCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Floor: each task's number, dates and predecessor numbers read once, as any chart of the plan must.
+void BM_GanttTaskDatesFloor(benchmark::State& state)
+{
+    FillPlan(int(state.range(0)));
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const dravik::CTaskRecord& t : dravik::g_taskList) {
+            sum += t.m_nTaskNo + t.m_tPlannedStart.date().toJulianDay() + t.m_tPlannedEnd.date().toJulianDay();
+            for (int n : t.m_preds.taskNo)
+                sum += n;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_GanttTaskDatesFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One 1920 by 1080 screen of the chart, in the middle of the plan, in the Days scale.
 void BM_PaintOneScreen(benchmark::State& state)

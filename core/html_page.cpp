@@ -5,6 +5,107 @@
 
 namespace dravik {
 
+namespace {
+
+// Text outside ASCII is converted a run at a time, so a character and its surrogate pair stay
+// together; runs of plain ASCII, nearly all of a page, are copied into room made for them at once.
+// A high surrogate that ends a piece is held until the next piece shows whether it starts with the
+// other half, so the bytes are those of the page's text converted as a whole.
+qsizetype RunEnd(QStringView text, qsizetype from, bool ascii)
+{
+    qsizetype end = from;
+    while (end < text.size() && (text[end].unicode() < 0x80) == ascii)
+        ++end;
+    return end;
+}
+
+void FlushHeld(QByteArray& out, char16_t& held)
+{
+    if (!held)
+        return;
+    const QChar lone(held);
+    out += QStringView(&lone, 1).toUtf8();
+    held = 0;
+}
+
+void AppendAscii(QByteArray& out, char16_t& held, QStringView run)
+{
+    FlushHeld(out, held);
+    const qsizetype at = out.size();
+    out.resize(at + run.size());
+    char* to = out.data() + at;
+    for (const QChar c : run)
+        *to++ = char(c.unicode());
+}
+
+void AppendNonAscii(QByteArray& out, char16_t& held, QStringView run)
+{
+    QString joined;
+    if (held && QChar::isLowSurrogate(run.front().unicode())) {
+        joined.reserve(run.size() + 1);
+        joined += QChar(held);
+        joined += run;
+        run = joined;
+        held = 0;
+    }
+    FlushHeld(out, held);
+    if (QChar::isHighSurrogate(run.back().unicode())) {
+        held = run.back().unicode();
+        run.chop(1);
+    }
+    out += run.toUtf8();
+}
+
+void AppendUtf8(QByteArray& out, char16_t& held, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const bool ascii = text[i].unicode() < 0x80;
+        const qsizetype end = RunEnd(text, i, ascii);
+        if (ascii)
+            AppendAscii(out, held, text.sliced(i, end - i));
+        else
+            AppendNonAscii(out, held, text.sliced(i, end - i));
+        i = end;
+    }
+}
+
+const char* EntityOf(char16_t c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return nullptr;
+    }
+}
+
+// The same escaping as HtmlEscape, straight into the page's bytes.
+void AppendEscapedUtf8(QByteArray& out, char16_t& held, QStringView value)
+{
+    qsizetype plain = 0; // start of the value not appended yet
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        const char* entity = c < 0x80 ? EntityOf(c) : nullptr;
+        if (!entity)
+            continue;
+        AppendUtf8(out, held, value.sliced(plain, i - plain));
+        FlushHeld(out, held);
+        out += entity;
+        plain = i + 1;
+    }
+    AppendUtf8(out, held, value.sliced(plain));
+}
+
+} // namespace
+
 QString WithHtmExtension(const QString& path)
 {
     return SaveFileName::WithExtension(path, QStringLiteral(".htm"));
@@ -15,25 +116,10 @@ QString HtmlEscape(QStringView value)
     QString out;
     out.reserve(value.size());
     for (QChar c : value) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
+        if (const char* entity = c.unicode() < 0x80 ? EntityOf(c.unicode()) : nullptr)
+            out += QLatin1String(entity);
+        else
             out += c;
-        }
     }
     return out;
 }
@@ -51,29 +137,42 @@ void CHtmlPage::end()
 void CHtmlPage::write(QStringView markup, std::initializer_list<QString> values)
 {
     const QString* next = values.begin();
+    qsizetype plain = 0; // start of the markup not appended yet
     for (qsizetype i = 0; i < markup.size(); ++i) {
-        const QChar c = markup[i];
-        if (c != u'%' || i + 1 == markup.size()) {
-            m_text += c;
+        if (markup[i] != u'%' || i + 1 == markup.size())
             continue;
-        }
         const QChar kind = markup[i + 1];
-        if (kind == u'%') {
-            m_text += u'%';
-            ++i;
-        } else if (kind == u's' || kind == u'd') {
-            if (next != values.end())
-                m_text += HtmlEscape(*next++);
-            ++i;
-        } else {
-            m_text += c;
-        }
+        if (kind != u'%' && kind != u's' && kind != u'd')
+            continue;
+        AppendUtf8(m_utf8, m_held, markup.sliced(plain, i - plain));
+        if (kind == u'%')
+            AppendAscii(m_utf8, m_held, u"%");
+        else if (next != values.end())
+            AppendEscapedUtf8(m_utf8, m_held, *next++);
+        ++i;
+        plain = i + 1;
     }
+    AppendUtf8(m_utf8, m_held, markup.sliced(plain));
+}
+
+QString CHtmlPage::text() const
+{
+    QString text = QString::fromUtf8(m_utf8);
+    if (m_held)
+        text += QChar(m_held);
+    return text;
 }
 
 bool CHtmlPage::save(const QString& path, QString* error) const
 {
-    return TextStore::write(TextFile::HtmlPage, path, m_text, error);
+    // The store keeps HTML pages in UTF-8, which the page already is.
+    Q_ASSERT(TextStore::rule(TextFile::HtmlPage).encoding == TextEncoding::Utf8);
+    if (!m_held)
+        return TextStore::writeBytes(path, m_utf8, error);
+    QByteArray bytes = m_utf8;
+    char16_t held = m_held;
+    FlushHeld(bytes, held);
+    return TextStore::writeBytes(path, bytes, error);
 }
 
 } // namespace dravik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -16,7 +17,8 @@ QString WithHtmExtension(const QString& path);
 
 // One HTML page, built piece by piece and written at once. Every page of the program goes through
 // it: UTF-8 with its charset declared, and every value the program inserts escaped and never read
-// as markup or as a format.
+// as markup or as a format. The page is kept as the UTF-8 it is saved as: a report of a large plan
+// is tens of megabytes, and a second, wider copy of it would cost more than the writing.
 class CHtmlPage {
 public:
     // <html><head><meta charset="utf-8"><title>...</title></head><body>, the title escaped.
@@ -29,14 +31,15 @@ public:
     // placeholder with no value left is dropped; values with no placeholder left are ignored.
     void write(QStringView markup, std::initializer_list<QString> values = {});
 
-    const QString& text() const { return m_text; }
+    QString text() const;
 
     // Writes the page as UTF-8, replacing the file only once everything is written; false with a
     // reason in error when the file can't be written whole (the old file, if any, stays).
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:
-    QString m_text;
+    QByteArray m_utf8;
+    char16_t m_held = 0; // a high surrogate that ended the last piece, its other half perhaps to come
 };
 
 } // namespace dravik

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -61,23 +63,12 @@ private:
 // nodes are no longer in the cache when the next walk comes to them.
 constexpr size_t kNodesAhead = 12;
 
-// Where a link from that node starts: the right end of its bar, at its row's centre.
-QPoint AnchorOf(const GanttNode& node)
-{
-    return QPoint(node.bar.left() + node.bar.width(), node.centre());
-}
-
 void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
 {
     GanttNode& node = nodes[size_t(self)];
     const int found = anchors.Find(node.predNo[size_t(slot)]);
-    if (found < 0) {
-        node.linkDrawn[size_t(slot)] = false;
-        return;
-    }
-    node.linkDrawn[size_t(slot)] = true;
-    node.anchor[size_t(slot)] = AnchorOf(nodes[size_t(found)]);
-    node.predNode[size_t(slot)] = found;
+    if (found >= 0)
+        node.predNode[size_t(slot)] = found;
 }
 
 // The nodes a node's predecessor slots lead to; a slot naming no task in the chart leads nowhere.
@@ -99,34 +90,10 @@ private:
     int m_count = 0;
 };
 
-bool Shown(const CTaskRecord& task, const GanttFilter& filter, const QDate& today)
+bool Assigned(const CTaskRecord& task, const QString& member)
 {
-    if (filter.memberOn()) {
-        if (filter.category == kCriticalTasks)
-            return true;
-        const bool assigned
-            = std::any_of(task.m_assignments.begin(), task.m_assignments.end(), [&](const TaskResourceAssignment& a) {
-                  return a.m_strResourceId.compare(filter.member, Qt::CaseInsensitive) == 0;
-              });
-        if (!assigned)
-            return false;
-    }
-    switch (filter.category) {
-    case kAllTasks:
-    case kCriticalTasks:
-        return true;
-    case kCompleteTasks:
-        return statusTables().isClosedStatus(task.m_nStatus);
-    case kIncompleteTasks:
-        return task.m_nStatus >= 0 && task.m_nStatus < StatusTables::kTaskStatusCount
-            && statusTables().taskStatuses()[size_t(task.m_nStatus)].statusClass == 'o';
-    case kLaggingTasks:
-        return task.m_tPlannedEnd.isValid() && task.m_tPlannedEnd.date() < today;
-    case kSummaryTasks:
-        return task.m_bSummary;
-    default:
-        return task.m_nStatus == filter.category - kFirstStatusCategory;
-    }
+    return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
+        [&](const TaskResourceAssignment& a) { return a.m_strResourceId.compare(member, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace
@@ -183,6 +150,9 @@ float ProgressOfStatus(int status)
     return status >= 0 && status < int(std::size(kProgress)) ? kProgress[status] : 0.0f;
 }
 
+GanttChartModel::GanttChartModel() = default;
+GanttChartModel::~GanttChartModel() = default;
+
 void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDate& today)
 {
     PlannedSpan span;
@@ -233,6 +203,7 @@ void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
         row.summary = task.m_bSummary;
         row.start = task.m_tPlannedStart.date();
         row.end = task.m_tPlannedEnd.date();
+        row.endValid = task.m_tPlannedEnd.isValid();
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             row.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
         if (span)
@@ -240,6 +211,34 @@ void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
     }
     m_rowsList = &list;
     m_rowsRevision = list.Revision();
+}
+
+bool GanttChartModel::Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const
+{
+    // Only the team member's filter reads the task itself; the categories are decided on the row.
+    if (filter.memberOn()) {
+        if (filter.category == kCriticalTasks)
+            return true;
+        if (!Assigned(list.At(pos), filter.member))
+            return false;
+    }
+    const Row& row = m_rows[size_t(pos)];
+    switch (filter.category) {
+    case kAllTasks:
+    case kCriticalTasks:
+        return true;
+    case kCompleteTasks:
+        return statusTables().isClosedStatus(row.status);
+    case kIncompleteTasks:
+        return row.status >= 0 && row.status < StatusTables::kTaskStatusCount
+            && statusTables().taskStatuses()[size_t(row.status)].statusClass == 'o';
+    case kLaggingTasks:
+        return row.endValid && row.end < today;
+    case kSummaryTasks:
+        return row.summary;
+    default:
+        return row.status == filter.category - kFirstStatusCategory;
+    }
 }
 
 bool GanttChartModel::RowsCurrent(const CTaskList& list) const
@@ -265,6 +264,21 @@ struct GanttChartModel::Network {
     std::vector<Node> nodes;
     std::vector<int> linkFrom; // the predecessor's node
     std::vector<int> linkTo; // the waiting node
+    // The passes' own tables, kept from one build to the next: a large plan's would otherwise be
+    // fresh memory, zeroed by the system page by page, at every build.
+    std::vector<int> firstPred;
+    std::vector<int> firstSuccessor;
+    std::vector<int> predOf;
+    std::vector<int> successorOf;
+    std::vector<int> next;
+    std::vector<int> ready;
+
+    void Clear()
+    {
+        nodes.clear();
+        linkFrom.clear();
+        linkTo.clear();
+    }
 
     void AddLinksOf(const GanttNode& node, int self)
     {
@@ -284,7 +298,10 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     const int pixels = PixelsPerDay(filter.scale);
 
     const bool critical = filter.computesCriticalPath();
-    Network network;
+    if (!m_network)
+        m_network = std::make_unique<Network>();
+    Network& network = *m_network;
+    network.Clear();
     if (critical)
         network.nodes.reserve(size_t(list.Count()));
     if (!RowsCurrent(list))
@@ -294,7 +311,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     FirstNodeOfTaskNo anchors(list.Count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < qsizetype(m_rows.size()); ++pos) {
-        if (!everyTask && !Shown(list.At(pos), filter, today))
+        if (!everyTask && !Shown(list, pos, filter, today))
             continue;
         const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
@@ -302,7 +319,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         if (size_t(self) + kNodesAhead < m_nodes.capacity())
             __builtin_prefetch(m_nodes.data() + self + kNodesAhead, 1);
         GanttNode& node = m_nodes.emplace_back();
-        node.listPos = pos;
+        node.listPos = int(pos);
         node.taskNo = task.taskNo;
         node.status = task.status;
         node.progress = ProgressOfStatus(task.status);
@@ -376,8 +393,10 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
     const size_t links = network.linkTo.size();
     // The links grouped by the node that waits (its predecessors) and by the predecessor (its
     // successors), each by counting.
-    std::vector<int> firstPred(n + 1, 0);
-    std::vector<int> firstSuccessor(n + 1, 0);
+    std::vector<int>& firstPred = network.firstPred;
+    std::vector<int>& firstSuccessor = network.firstSuccessor;
+    firstPred.assign(n + 1, 0);
+    firstSuccessor.assign(n + 1, 0);
     for (size_t k = 0; k < links; ++k) {
         ++firstPred[size_t(network.linkTo[k]) + 1];
         ++firstSuccessor[size_t(network.linkFrom[k]) + 1];
@@ -386,22 +405,22 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
         firstPred[i + 1] += firstPred[i];
         firstSuccessor[i + 1] += firstSuccessor[i];
     }
-    std::vector<int> predOf(links);
-    std::vector<int> successorOf(links);
-    {
-        std::vector<int> nextPred(firstPred.begin(), firstPred.end() - 1);
-        std::vector<int> nextSuccessor(firstSuccessor.begin(), firstSuccessor.end() - 1);
-        for (size_t k = 0; k < links; ++k) {
-            const int from = network.linkFrom[k];
-            const int to = network.linkTo[k];
-            predOf[size_t(nextPred[size_t(to)]++)] = from;
-            successorOf[size_t(nextSuccessor[size_t(from)]++)] = to;
-        }
-    }
+    std::vector<int>& predOf = network.predOf;
+    std::vector<int>& successorOf = network.successorOf;
+    predOf.resize(links);
+    successorOf.resize(links);
+    std::vector<int>& next = network.next;
+    next.assign(firstPred.begin(), firstPred.end() - 1);
+    for (size_t k = 0; k < links; ++k)
+        predOf[size_t(next[size_t(network.linkTo[k])]++)] = network.linkFrom[k];
+    next.assign(firstSuccessor.begin(), firstSuccessor.end() - 1);
+    for (size_t k = 0; k < links; ++k)
+        successorOf[size_t(next[size_t(network.linkFrom[k])]++)] = network.linkTo[k];
 
     // Forward: the early dates. A predecessor has successors when a task that is not a summary
     // waits on it and it settled.
-    std::vector<int> ready;
+    std::vector<int>& ready = network.ready;
+    ready.clear();
     ready.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         nodes[i].waits = firstPred[i + 1] - firstPred[i];
@@ -484,7 +503,6 @@ void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskLi
             && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
-        copy.linkDrawn.fill(false);
         copy.predNode.fill(-1);
         const int top = 5 + kRowHeight * int(kept.size());
         copy.bar = QRect(copy.bar.left(), top, copy.bar.width(), 10);

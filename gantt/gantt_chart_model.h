@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace dravik {
@@ -57,6 +58,11 @@ struct GanttFilter {
 // of the list. Days are whole calendar days counted on QDate, so a daylight-saving change moves no bar.
 class GanttChartModel {
 public:
+    GanttChartModel();
+    ~GanttChartModel();
+    GanttChartModel(const GanttChartModel&) = delete;
+    GanttChartModel& operator=(const GanttChartModel&) = delete;
+
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
     // to Saturday; width and height for the scale. The same walk over the list gathers what the
     // nodes need of each task, so that the next BuildNodes of an unchanged list does not read it again.
@@ -89,6 +95,7 @@ private:
         int level = 0;
         bool milestone = false;
         bool summary = false;
+        bool endValid = false;
         QDate start;
         QDate end;
         std::array<int, kPredecessorSlots> predNo{};
@@ -96,6 +103,8 @@ private:
     // Gathers the rows of the list, and its span when asked.
     void GatherRows(const CTaskList& list, PlannedSpan* span);
     bool RowsCurrent(const CTaskList& list) const;
+    // Whether the filter shows the task at pos, whose row is gathered.
+    bool Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const;
 
     // Slack and critical flags, in days from the start of the network: a forward pass for the
     // early dates and a backward pass for the late ones, each linear in nodes plus links.
@@ -114,6 +123,7 @@ private:
     qsizetype m_criticalPathSteps = 0;
     std::vector<GanttNode> m_nodes;
     std::vector<Row> m_rows;
+    std::unique_ptr<Network> m_network; // the critical path's tables, reused
     const CTaskList* m_rowsList = nullptr;
     quint64 m_rowsRevision = 0;
 };

@@ -166,9 +166,10 @@ void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exp
         if (!node.hasPredecessors)
             continue;
         for (int slot = 0; slot < kPredecessorSlots; ++slot) {
-            if (!node.linkDrawn[size_t(slot)])
+            if (!node.linkDrawn(slot))
                 continue;
-            const QPoint anchor = node.anchor[size_t(slot)];
+            const int pred = node.predNode[size_t(slot)];
+            const QPoint anchor = LinkAnchor(nodes[size_t(pred)]);
             const int c = node.centre();
             const QRect box = QRect(QPoint(std::min(anchor.x(), node.bar.left()) - 12, std::min(anchor.y(), c) - 4),
                 QPoint(std::max(anchor.x(), node.bar.left()) + 12, std::max(anchor.y(), c) + 12));
@@ -177,8 +178,7 @@ void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exp
             const auto shape = LinkShapeFor(model.scale(), anchor, node.bar.left(), c);
             if (!shape)
                 continue;
-            const int pred = node.predNode[size_t(slot)];
-            const bool critical = node.critical && pred >= 0 && nodes[size_t(pred)].critical;
+            const bool critical = node.critical && nodes[size_t(pred)].critical;
             const QColor colour = critical ? palette.critical : palette.links;
             p.setPen(QPen(colour));
             p.setBrush(Qt::NoBrush);

@@ -58,10 +58,35 @@ TEST(HtmlPage, SavesUtf8AndReportsAFailedWrite)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<p>\xC5\x81\xC3\xB3\x64\xC5\xBA</p>"));
+    file.close();
+
+    // Text outside ASCII in the markup and beside escaped characters, a pair of surrogates included.
+    page.write(u"<p title=\"Größe\">%s</p>", { QString::fromUtf8("\xF0\x9F\x93\x85<é>&\xF0\x9F\x93\x85") });
+    ASSERT_TRUE(page.save(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        QByteArray("<p>\xC5\x81\xC3\xB3\x64\xC5\xBA</p><p title=\"Gr\xC3\xB6\xC3\x9F\x65\">"
+                   "\xF0\x9F\x93\x85&lt;\xC3\xA9&gt;&amp;\xF0\x9F\x93\x85</p>"));
+    file.close();
 
     QString error;
     EXPECT_FALSE(page.save(QString::fromStdString(dir.file("no/such/folder/page.htm").string()), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(HtmlPage, ACharacterSplitBetweenPiecesIsSavedWhole)
+{
+    // The two halves of one character outside the basic plane, in two values written one after the other.
+    testsupport::TempDir dir;
+    CHtmlPage page;
+    page.write(u"<p>%s", { QString(QChar(0xD83D)) });
+    page.write(u"%s</p>", { QString(QChar(0xDCC5)) });
+    EXPECT_EQ(page.text(), QString::fromUtf8("<p>\xF0\x9F\x93\x85</p>"));
+    const QString path = QString::fromStdString(dir.file("page.htm").string());
+    ASSERT_TRUE(page.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<p>\xF0\x9F\x93\x85</p>"));
 }
 
 } // namespace

@@ -73,9 +73,10 @@ TEST_F(GanttChartGeometry, ATaskStartingTheDayAfterItsPredecessorEndsGetsTheAdjo
     model.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(10));
     model.BuildNodes(dravik::g_taskList, {}, Mar(10));
     const g::GanttNode& second = model.nodes().at(1);
-    ASSERT_TRUE(second.linkDrawn[0]);
-    EXPECT_EQ(second.anchor[0].x(), second.bar.left());
-    const auto shape = g::LinkShapeFor(g::kScaleDays, second.anchor[0], second.bar.left(), second.centre());
+    ASSERT_TRUE(second.linkDrawn(0));
+    const QPoint anchor = g::LinkAnchor(model.nodes().at(size_t(second.predNode[0])));
+    EXPECT_EQ(anchor.x(), second.bar.left());
+    const auto shape = g::LinkShapeFor(g::kScaleDays, anchor, second.bar.left(), second.centre());
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->line.size(), 6);
     EXPECT_EQ(shape->arrow.back(), QPoint(second.bar.left() - 1, 30));

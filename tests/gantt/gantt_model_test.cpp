@@ -125,10 +125,10 @@ TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
     Add(Task(2, Mar(4), Mar(6)));
     Build();
     const GanttNode& first = model.nodes().at(0);
-    ASSERT_TRUE(first.linkDrawn[0]);
+    ASSERT_TRUE(first.linkDrawn(0));
     EXPECT_EQ(first.predNode[0], 1);
     const GanttNode& second = model.nodes().at(1);
-    EXPECT_EQ(first.anchor[0], QPoint(second.bar.left() + second.bar.width(), 30));
+    EXPECT_EQ(g::LinkAnchor(second), QPoint(second.bar.left() + second.bar.width(), 30));
     EXPECT_TRUE(second.hasSuccessors);
     // And the critical path runs through it.
     EXPECT_EQ(first.earlyStart, 2);
@@ -141,7 +141,7 @@ TEST_F(GanttModelTest, AMissingPredecessorDrawsNoLinkAndIsIgnored)
     Build();
     const GanttNode& n = model.nodes().at(0);
     EXPECT_TRUE(n.hasPredecessors);
-    EXPECT_FALSE(n.linkDrawn[0]);
+    EXPECT_FALSE(n.linkDrawn(0));
     EXPECT_EQ(n.earlyStart, 0);
     EXPECT_EQ(n.slack, 0);
 }
@@ -239,7 +239,7 @@ TEST_F(GanttNetworkTest, TheCriticalCategoryPacksCriticalTasksWithoutLinks)
     for (int k = 0; k < 3; ++k) {
         const GanttNode& n = model.nodes().at(size_t(k));
         EXPECT_EQ(n.bar.top(), 5 + 20 * k);
-        EXPECT_THAT(n.linkDrawn, testing::Each(false));
+        EXPECT_THAT(n.predNode, testing::Each(-1));
         EXPECT_EQ(n.slack, 0);
     }
 }
@@ -362,23 +362,25 @@ struct FilterCase {
 
 TEST_F(GanttModelTest, FiltersByMemberAndCategory)
 {
-    // Due yesterday, today and tomorrow; 4 is stalled, 5 complete. Ann works on 1, 3 and 5.
-    const QDate ends[] = { kToday.addDays(-1), kToday, kToday.addDays(1), kToday.addDays(-3), kToday.addDays(-2) };
-    for (int no = 1; no <= 5; ++no) {
+    // Due yesterday, today and tomorrow; 4 is stalled, 5 complete, 6 has no end. Ann works on 1, 3 and 5.
+    const QDate ends[] = { kToday.addDays(-1), kToday, kToday.addDays(1), kToday.addDays(-3), kToday.addDays(-2), {} };
+    for (int no = 1; no <= 6; ++no) {
         dravik::CTaskRecord t = Task(no, Mar(1), ends[no - 1]);
+        if (no == 6)
+            t.m_tPlannedEnd = QDateTime();
         t.m_nStatus = no == 4 ? 14 : no == 5 ? 18 : 1;
         if (no % 2 == 1)
             t.m_assignments.push_back({ QStringLiteral("ann"), 1, 1.0, false });
         Add(t);
     }
     const FilterCase cases[] = {
-        { "", "All Tasks", { 1, 2, 3, 4, 5 } },
+        { "", "All Tasks", { 1, 2, 3, 4, 5, 6 } },
         { "", "Lagging Tasks", { 1, 4, 5 } },
         { "", "Complete Tasks", { 5 } },
-        { "", "Incomplete Tasks", { 1, 2, 3, 4 } },
+        { "", "Incomplete Tasks", { 1, 2, 3, 4, 6 } },
         { "", "Stalled", { 4 } },
         { "", "Summary Tasks", {} },
-        { "", "no such category", { 1, 2, 3, 4, 5 } },
+        { "", "no such category", { 1, 2, 3, 4, 5, 6 } },
         { "ANN", "All Tasks", { 1, 3, 5 } },
         { "Ann", "Lagging Tasks", { 1, 5 } },
         { "bob", "All Tasks", {} },

@@ -229,6 +229,28 @@ void BM_ShiftEveryLevelFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ShiftEveryLevelFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Floor: what any roll-up of the whole plan must do, each task's cost and duration read once, on a
+// plan filled afresh as the indent's is.
+void BM_ReadEveryCostAndDurationFloor(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    CTaskList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillPlan(list, tasks, true);
+        state.ResumeTiming();
+        double cost = 0;
+        qint64 days = 0;
+        for (const CTaskRecord& t : list) {
+            cost += dravik::TaggedText::toDouble(t.m_strCost);
+            days += dravik::TaggedText::toInt(t.m_strPlannedDays);
+        }
+        benchmark::DoNotOptimize(cost);
+        benchmark::DoNotOptimize(days);
+    }
+}
+BENCHMARK(BM_ReadEveryCostAndDurationFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The cost graph's day series: every day from the plan's first to its last, each task's people on
 // each of its working days.
 void BM_DailyCostSeries(benchmark::State& state)

@@ -240,7 +240,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
-                CalendarStore::LoadOutcome::Loaded, dravik::openProject());
+                CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },

@@ -35,8 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [calendar/calendar_exchange.cpp]=1
-    [calendar/calendar_store.cpp]=2
     [gantt/gantt_view.cpp]=2
     [mail/feedback_mail.cpp]=2
     [mail/mail_customize_flow.cpp]=1

@@ -35,9 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [mail/feedback_mail.cpp]=2
-    [mail/mail_customize_flow.cpp]=1
-    [mail/system_summary.cpp]=1
     [plan/task_prop_sheet.cpp]=1
     [risks/import_risk_dlg.cpp]=2
     [risks/risk_file.cpp]=1

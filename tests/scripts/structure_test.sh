@@ -35,7 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [plan/task_prop_sheet.cpp]=1
     [risks/import_risk_dlg.cpp]=2
     [risks/risk_file.cpp]=1
     [risks/risk_log_page.cpp]=3

@@ -188,7 +188,7 @@ const Drawn kDrawn[] = {
         { "owner picture", "legend picture", "Task Owner" } },
     { "RiskLogDetailsHeader",
         [](apptest::Program&) {
-            dravik::CRiskLogDlg dlg(nullptr, false);
+            dravik::CRiskLogDlg dlg(dravik::session(), nullptr, false);
             dlg.show();
             QTest::qWait(1);
             QHeaderView& header = *dlg.findChild<QTableWidget*>(QStringLiteral("1001"))->horizontalHeader();

@@ -131,7 +131,7 @@ QString AppDirOf(const QString& templateFile)
 const Kind kRiskImport{ "risk file chosen for import", "risks.rsk",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
         apptest::app();
-        CImportRiskDlg dlg;
+        CImportRiskDlg dlg(dravik::session());
         return Outcome{ !dlg.OpenPath(path), Shown(prompt) };
     },
     true };

@@ -35,10 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [risks/import_risk_dlg.cpp]=2
-    [risks/risk_file.cpp]=1
-    [risks/risk_log_page.cpp]=3
-    [risks/risks_occurred_dlg.cpp]=2
     [settings/template_edit.cpp]=1
     [tracking/attach_sheet.cpp]=4
     [tracking/status_commit.cpp]=1

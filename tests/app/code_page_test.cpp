@@ -323,7 +323,8 @@ const StorePath kPaths[] = {
         QStringLiteral("Description: ") },
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            TemplateEdit::write(*TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()));
+            TemplateEdit::write(
+                *TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             TemplateEdit::Templates t;

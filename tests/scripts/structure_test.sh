@@ -35,7 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [settings/template_edit.cpp]=1
     [tracking/attach_sheet.cpp]=4
     [tracking/status_commit.cpp]=1
     [tracking/task_report_frame.cpp]=1

@@ -160,7 +160,7 @@ void ChangeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& com
     change.links = links;
     ServerCallTracking server;
     AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-    StatusCommit(server, g_taskList, folder).run(change);
+    StatusCommit(server, g_taskList, folder, dravik::session()).run(change);
 }
 
 richtext::RichDocument Plain(const QString& text)

@@ -35,10 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [tracking/attach_sheet.cpp]=4
-    [tracking/status_commit.cpp]=1
-    [tracking/task_report_frame.cpp]=1
-    [tracking/task_report_view.cpp]=2
     [wizard/new_project_commits.cpp]=7
     [wizard/new_project_wizard.cpp]=4
     [wizard/wizard_pages.cpp]=3

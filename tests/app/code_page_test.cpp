@@ -374,7 +374,7 @@ const StorePath kPaths[] = {
             wizard::ManagersCommit::AddTexts(check, managers);
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                wizard::ManagersCommit().Run(session().project, managers);
+                wizard::ManagersCommit().Run(session().project, managers, session());
             }
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
@@ -391,7 +391,7 @@ const StorePath kPaths[] = {
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, {}, info);
+                commit.Run(session().project, {}, info, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
@@ -407,7 +407,7 @@ const StorePath kPaths[] = {
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, { risk }, g_projectInfo);
+                commit.Run(session().project, { risk }, g_projectInfo, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },

@@ -35,9 +35,6 @@ done
 # too. The files below still read the program's session themselves, each as often as listed: no
 # other file may start to, and none of them may do so more often.
 declare -A sessionReaches=(
-    [wizard/new_project_commits.cpp]=7
-    [wizard/new_project_wizard.cpp]=4
-    [wizard/wizard_pages.cpp]=3
 )
 for folder in "${windows[@]}" widgets richtext; do
     while IFS= read -r hit; do

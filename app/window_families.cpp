@@ -29,7 +29,7 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerCalendarCommands(app, context);
     registerTaskListTemplate(app, context, makeTaskListLinks(app));
     registerMailCommands(app, context, makeFeedbackLinks());
-    wizard::registerWizardCommands(app, context, makeWizardDialogs());
+    wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
     registerTrackingTemplate(app, context, makeTrackingLinks(app));
     registerGraphsTemplates(app, context, makeGraphLinks(app));
     registerProjectInfo(app, context);

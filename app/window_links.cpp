@@ -109,7 +109,7 @@ TaskListLinks makeTaskListLinks(CProjMgmtApp& app)
     links.openStatusChange
         = [&context](const CTaskListItem& row) { OpenStatusChange(context, SubjectOf(context, row)); };
     links.showAttachments = [&context](int reportNo, const QString& taskId) {
-        ShowTaskAttachments(context.dialogParent(), reportNo, taskId);
+        ShowTaskAttachments(context.dialogParent(), context.session(), reportNo, taskId);
     };
     return links;
 }

@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-wizard::WizardDialogs makeWizardDialogs()
+wizard::WizardDialogs makeWizardDialogs(const Session& session)
 {
     wizard::WizardDialogs dialogs;
     dialogs.newManager = [](QWidget* parent) -> std::optional<wizard::NewManager> {
@@ -23,8 +23,8 @@ wizard::WizardDialogs makeWizardDialogs()
             return std::nullopt;
         return dlg.risk();
     };
-    dialogs.importRisks = [](QWidget* parent) {
-        CImportRiskDlg dlg(parent);
+    dialogs.importRisks = [&session](QWidget* parent) {
+        CImportRiskDlg dlg(session, parent);
         return dlg.exec() == QDialog::Accepted ? dlg.result() : QList<CRiskRecord>();
     };
     return dialogs;

@@ -41,9 +41,11 @@ QString Hex(unsigned rgb)
 
 } // namespace
 
-CCalendarConfigDlg::CCalendarConfigDlg(COpenProject& project, QWidget* parent, const QDate& today)
+CCalendarConfigDlg::CCalendarConfigDlg(
+    COpenProject& project, const Session& session, QWidget* parent, const QDate& today)
     : QDialog(parent)
     , m_project(project)
+    , m_session(session)
     , m_editor(today)
 {
     setObjectName(QString::number(calendar_id::kDialog));
@@ -181,7 +183,7 @@ QHBoxLayout* CCalendarConfigDlg::buildButtons()
 void CCalendarConfigDlg::LoadCalendar()
 {
     QString text;
-    m_loaded = CalendarStore::Load(text);
+    m_loaded = CalendarStore::Load(text, m_session);
     m_editor.Load(HolidayCalendarText::Read(text).lists);
     Refresh();
     // Days are chosen with the mouse; until one is, the holiday list is what the keyboard works in.
@@ -200,7 +202,7 @@ int CCalendarConfigDlg::exec()
 
 bool CCalendarConfigDlg::Save()
 {
-    if (CalendarStore::Save(m_editor.Text(), m_loaded, m_project) != CalendarStore::SaveOutcome::Saved)
+    if (CalendarStore::Save(m_editor.Text(), m_loaded, m_project, m_session) != CalendarStore::SaveOutcome::Saved)
         return false;
     m_loaded = CalendarStore::LoadOutcome::Loaded; // what is stored now is what the editor shows
     return true;

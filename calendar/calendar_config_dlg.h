@@ -21,6 +21,7 @@ class QTreeWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The calendar editor "Calender": the month grid with its weekday headers and navigation, the side
 // panel "Holiday Setting", the holiday list, the cell and header menus, and Ok, Cancel, Reset,
@@ -29,8 +30,8 @@ class CCalendarConfigDlg : public QDialog {
     Q_OBJECT
 public:
     // The editor of that project's calendar.
-    explicit CCalendarConfigDlg(
-        COpenProject& project, QWidget* parent = nullptr, const QDate& today = QDate::currentDate());
+    explicit CCalendarConfigDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr,
+        const QDate& today = QDate::currentDate());
 
     // Reads the stored calendar into the editor; the dialog opens whatever the outcome.
     void LoadCalendar();
@@ -78,6 +79,7 @@ private:
     void onHeaderRightClick(int weekday, const QPoint& globalPos);
 
     COpenProject& m_project;
+    const Session& m_session;
     CalendarEditor m_editor;
     CalendarStore::LoadOutcome m_loaded = CalendarStore::LoadOutcome::Failed;
     std::array<QLabel*, MonthGrid::kCells> m_cells{};

@@ -17,11 +17,11 @@ bool CalendarExchange::HasCalendar(const QString& text)
     return HolidayCalendarText::Read(text).HasSections();
 }
 
-std::optional<QString> CalendarExchange::ReadStored(const QString& failureText)
+std::optional<QString> CalendarExchange::ReadStored(const QString& failureText, const Session& session)
 {
     QString text;
     int result = 0;
-    if (!CalendarStore::ReadRecord(text, result))
+    if (!CalendarStore::ReadRecord(text, result, session))
         return std::nullopt;
     if (result == kServerOk)
         return text;
@@ -38,10 +38,10 @@ std::optional<QString> CalendarExchange::ReadStored(const QString& failureText)
     return std::nullopt;
 }
 
-void CalendarExchange::Export(const Hooks& hooks)
+void CalendarExchange::Export(const Hooks& hooks, const Session& session)
 {
     const std::optional<QString> text
-        = ReadStored(QStringLiteral("Could not export Calendar, server returned error number %1"));
+        = ReadStored(QStringLiteral("Could not export Calendar, server returned error number %1"), session);
     if (!text)
         return;
     if (!HasCalendar(*text)) {
@@ -55,15 +55,15 @@ void CalendarExchange::Export(const Hooks& hooks)
         return;
     }
     const QString path
-        = hooks.chooseExportPath ? hooks.chooseExportPath(session().project + QStringLiteral(".cal")) : QString();
+        = hooks.chooseExportPath ? hooks.chooseExportPath(session.project + QStringLiteral(".cal")) : QString();
     if (!path.isEmpty())
         AnsiTextFile::write(path, *text);
 }
 
-void CalendarExchange::Import(const Hooks& hooks)
+void CalendarExchange::Import(const Hooks& hooks, const Session& session)
 {
     const std::optional<QString> text
-        = ReadStored(QStringLiteral("Could not import Calendar, server returned error number %1"));
+        = ReadStored(QStringLiteral("Could not import Calendar, server returned error number %1"), session);
     if (!text)
         return;
     if (HasCalendar(*text)

@@ -7,6 +7,8 @@
 
 namespace dravik {
 
+class Session;
+
 // The main frame's Export Calendar and Import Calendar commands without their windows.
 class CalendarExchange {
 public:
@@ -21,12 +23,12 @@ public:
     // True when the text holds at least one of the three holiday sections.
     static bool HasCalendar(const QString& text);
 
-    static void Export(const Hooks& hooks);
-    static void Import(const Hooks& hooks);
+    static void Export(const Hooks& hooks, const Session& session);
+    static void Import(const Hooks& hooks, const Session& session);
 
 private:
     // The stored calendar text; nullopt when the command ends (failure shown).
-    static std::optional<QString> ReadStored(const QString& failureText);
+    static std::optional<QString> ReadStored(const QString& failureText, const Session& session);
 };
 
 } // namespace dravik

@@ -114,7 +114,7 @@ bool CalendarImport::Import()
         return false;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was imported"), PromptIcon::Information);
-        CalendarStore::ReloadWorkingCalendar(*m_project);
+        CalendarStore::ReloadWorkingCalendar(*m_project, *m_session);
         return true;
     }
     if (*result == kProjectLocked)

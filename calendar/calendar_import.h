@@ -8,14 +8,16 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The import dialog without its window: it reads a ".cal" file, previews its holidays and stores
 // its text as the project's calendar.
 class CalendarImport {
 public:
     // Imports into that project's calendar.
-    explicit CalendarImport(COpenProject& project)
+    CalendarImport(COpenProject& project, const Session& session)
         : m_project(&project)
+        , m_session(&session)
     {
     }
 
@@ -45,6 +47,7 @@ public:
 
 private:
     COpenProject* m_project;
+    const Session* m_session;
     Preview m_preview;
     QString m_path;
     QString m_text;

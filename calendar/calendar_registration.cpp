@@ -22,9 +22,9 @@ bool MayExchangeCalendar(const Session& s)
             || s.userRole == Session::kAdministrator);
 }
 
-void RunEditor(COpenProject& project)
+void RunEditor(COpenProject& project, const Session& session)
 {
-    CCalendarConfigDlg dlg(project);
+    CCalendarConfigDlg dlg(project, session);
     dlg.LoadCalendar();
     // A stored calendar has already reloaded the working calendar and told the windows.
     dlg.exec();
@@ -39,10 +39,10 @@ CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
             context.dialogParent(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
     };
     hooks.runImportDialog = [&context] {
-        CImportCalendarDlg dlg(context.project());
+        CImportCalendarDlg dlg(context.project(), context.session());
         return dlg.exec() == QDialog::Accepted;
     };
-    hooks.openEditor = [&context] { RunEditor(context.project()); };
+    hooks.openEditor = [&context] { RunEditor(context.project(), context.session()); };
     return hooks;
 }
 
@@ -53,12 +53,12 @@ void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
     const auto mayExchange = [&context] { return MayExchangeCalendar(context.session()); };
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
-        app.AddFrameCommand(
-            WindowCommand{ id, QString(), mayChangePlan, [&context] { RunEditor(context.project()); } });
+        app.AddFrameCommand(WindowCommand{
+            id, QString(), mayChangePlan, [&context] { RunEditor(context.project(), context.session()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), mayExchange,
-        [&context] { CalendarExchange::Export(ExchangeHooks(context)); } });
+        [&context] { CalendarExchange::Export(ExchangeHooks(context), context.session()); } });
     app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), mayExchange,
-        [&context] { CalendarExchange::Import(ExchangeHooks(context)); } });
+        [&context] { CalendarExchange::Import(ExchangeHooks(context), context.session()); } });
 }
 
 } // namespace dravik

@@ -43,10 +43,10 @@ CodePageCheck StorableTextsCheck(const QString& text)
 
 } // namespace
 
-bool CalendarStore::ReadRecord(QString& text, int& result)
+bool CalendarStore::ReadRecord(QString& text, int& result, const Session& session)
 {
     return CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
-        const Session& s = session();
+        const Session& s = session;
         QString res;
         QString ver;
         result = client.ReadReportDetails(s.project, s.userId, s.password, kCalendarRecord, &text, &res, &ver);
@@ -54,11 +54,11 @@ bool CalendarStore::ReadRecord(QString& text, int& result)
     });
 }
 
-CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
+CalendarStore::LoadOutcome CalendarStore::Load(QString& text, const Session& session)
 {
     text.clear();
     int result = 0;
-    if (!ReadRecord(text, result))
+    if (!ReadRecord(text, result, session))
         return LoadOutcome::Failed;
     if (result == kServerOk)
         return LoadOutcome::Loaded;
@@ -72,7 +72,8 @@ CalendarStore::LoadOutcome CalendarStore::Load(QString& text)
     return LoadOutcome::Failed;
 }
 
-CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome loaded, COpenProject& project)
+CalendarStore::SaveOutcome CalendarStore::Save(
+    const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session)
 {
     if (loaded != LoadOutcome::Loaded
         && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning,
@@ -91,7 +92,7 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
         return SaveOutcome::Failed;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
-        ReloadWorkingCalendar(project);
+        ReloadWorkingCalendar(project, session);
         return SaveOutcome::Saved;
     }
     if (*result == kProjectLocked) {
@@ -107,9 +108,9 @@ CalendarStore::SaveOutcome CalendarStore::Save(const QString& text, LoadOutcome 
     return SaveOutcome::Failed;
 }
 
-void CalendarStore::ReloadWorkingCalendar(COpenProject& project)
+void CalendarStore::ReloadWorkingCalendar(COpenProject& project, const Session& session)
 {
-    const Session& s = session();
+    const Session& s = session;
     project.workCalendar().LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);
     project.announceCalendarChanged();
 }

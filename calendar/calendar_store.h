@@ -5,6 +5,7 @@
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // The project's calendar record on the server: reading it for the editor, storing the editor's text,
 // and what follows a stored calendar (the working calendar reloads and the windows hear of it).
@@ -24,17 +25,17 @@ public:
 
     // Reads the calendar text; failures are shown.
     // One read of the calendar record: false when the call could not be made, else its result.
-    static bool ReadRecord(QString& text, int& result);
-    static LoadOutcome Load(QString& text);
+    static bool ReadRecord(QString& text, int& result, const Session& session);
+    static LoadOutcome Load(QString& text, const Session& session);
 
     // Stores the text. After a load that did not read the stored calendar, the user is asked first,
     // so that an editor which never saw the stored holidays cannot silently wipe them out.
     // A stored calendar becomes the project's working calendar.
-    static SaveOutcome Save(const QString& text, LoadOutcome loaded, COpenProject& project);
+    static SaveOutcome Save(const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session);
 
     // The project's working calendar reads the stored calendar again, and every window whose dates
     // follow it is told.
-    static void ReloadWorkingCalendar(COpenProject& project);
+    static void ReloadWorkingCalendar(COpenProject& project, const Session& session);
 
     static const QString kOverwriteQuestion;
 };

@@ -13,9 +13,9 @@
 
 namespace dravik {
 
-CImportCalendarDlg::CImportCalendarDlg(COpenProject& project, QWidget* parent)
+CImportCalendarDlg::CImportCalendarDlg(COpenProject& project, const Session& session, QWidget* parent)
     : QDialog(parent)
-    , m_import(project)
+    , m_import(project, session)
 {
     setObjectName(QString::number(calendar_id::kImportDialog));
     setWindowTitle(QStringLiteral("Import Calendar Information"));

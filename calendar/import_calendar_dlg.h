@@ -11,13 +11,14 @@ class QTreeWidgetItem;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // "Import Calendar Information": a ".cal" file chosen, its holidays previewed as a tree, and its
 // text stored as the project's calendar on Import.
 class CImportCalendarDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CImportCalendarDlg(COpenProject& project, QWidget* parent = nullptr);
+    CImportCalendarDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Open File with a path already chosen.
     void OpenPath(const QString& path);

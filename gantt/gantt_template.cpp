@@ -16,7 +16,7 @@ void registerGanttTemplate(CProjMgmtApp& app, WindowContext& context)
 {
     auto gantt = std::make_unique<CDocTemplate>(
         bar::kGantt, [&context] { return new CGanttDoc(context.project()); }, [] { return new CGanttChildFrame; },
-        [&context] { return new CGanttView(context.taskModel()); });
+        [&context] { return new CGanttView(context.taskModel(), context.session()); });
     gantt->setContext(&context);
     app.AddDocTemplate(kViewGantt, std::move(gantt));
 }

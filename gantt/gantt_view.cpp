@@ -57,8 +57,9 @@ protected:
 
 } // namespace
 
-CGanttView::CGanttView(CTaskModel& tasks, QWidget* parent)
+CGanttView::CGanttView(CTaskModel& tasks, const Session& session, QWidget* parent)
     : CView(parent)
+    , m_session(session)
 {
     setWindowTitle(QStringLiteral("Gantt Chart"));
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -174,11 +175,11 @@ void CGanttView::onActivateView(bool active)
 
 namespace {
 
-CGanttPrintJob PrintJobOf(const CGanttDoc& doc)
+CGanttPrintJob PrintJobOf(const CGanttDoc& doc, const QString& project)
 {
     QSettings settings;
     return CGanttPrintJob(doc.model(), doc.taskList(), doc.workCalendar(), gantt::GanttPalette::FromSettings(settings),
-        session().project, doc.today());
+        project, doc.today());
 }
 
 } // namespace
@@ -186,15 +187,15 @@ CGanttPrintJob PrintJobOf(const CGanttDoc& doc)
 void CGanttView::OnFilePrint()
 {
     if (CGanttDoc* doc = ganttDoc()) {
-        CGanttPrintJob job = PrintJobOf(*doc);
-        FilePrint(this, job, session().project + QStringLiteral("-gantt.pdf"));
+        CGanttPrintJob job = PrintJobOf(*doc, m_session.project);
+        FilePrint(this, job, m_session.project + QStringLiteral("-gantt.pdf"));
     }
 }
 
 void CGanttView::OnFilePrintPreview()
 {
     if (CGanttDoc* doc = ganttDoc()) {
-        CGanttPrintJob job = PrintJobOf(*doc);
+        CGanttPrintJob job = PrintJobOf(*doc, m_session.project);
         FilePrintPreview(this, job, frameServices());
     }
 }

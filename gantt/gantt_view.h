@@ -13,6 +13,7 @@ class CGanttDoc;
 class CGanttGridModel;
 class CGanttTimeHeader;
 class CTaskModel;
+class Session;
 
 // The Gantt window's content: the task grid with its column header on the left, the chart with its
 // time-scale header on the right, a divider between them that can be dragged. The grid scrolls
@@ -20,8 +21,8 @@ class CTaskModel;
 class CGanttView : public CView {
     Q_OBJECT
 public:
-    // Over the task model every window's grid reads.
-    explicit CGanttView(CTaskModel& tasks, QWidget* parent = nullptr);
+    // Over the task model every window's grid reads; the session names the printed chart.
+    CGanttView(CTaskModel& tasks, const Session& session, QWidget* parent = nullptr);
 
     CGanttDoc* ganttDoc() const;
     CGanttChartPane* chartPane() const { return m_chart; }
@@ -45,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const Session& m_session;
     QSplitter* m_splitter = nullptr;
     CGanttColumnHeader* m_columnHeader = nullptr;
     QTableView* m_grid = nullptr;

@@ -31,8 +31,9 @@ void limitText(QPlainTextEdit* edit, int max)
 
 } // namespace
 
-CFeedbackDlg::CFeedbackDlg(FeedbackLinks links, QWidget* parent)
+CFeedbackDlg::CFeedbackDlg(const Session& session, FeedbackLinks links, QWidget* parent)
     : CMailFormDlg(parent)
+    , m_session(session)
     , m_links(std::move(links))
     , m_name(new QLineEdit(this))
     , m_company(new QLineEdit(this))
@@ -100,8 +101,9 @@ void CFeedbackDlg::accept()
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
         const QPointer<CFeedbackDlg> self(this);
         SendFeedback(
-            details(), [self] { return self && self->m_links.configureSmtpServer && self->m_links.configureSmtpServer(); },
-            watch, [self, finish](FeedbackOutcome outcome) {
+            details(), m_session,
+            [self] { return self && self->m_links.configureSmtpServer && self->m_links.configureSmtpServer(); }, watch,
+            [self, finish](FeedbackOutcome outcome) {
                 if (self && outcome == FeedbackOutcome::UnsendableAddress)
                     self->m_eMail->setFocus();
                 finish(outcome == FeedbackOutcome::Sent);

@@ -7,6 +7,10 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::mail {
 
 struct FeedbackDetails;
@@ -15,7 +19,7 @@ struct FeedbackDetails;
 class CFeedbackDlg : public CMailFormDlg {
     Q_OBJECT
 public:
-    explicit CFeedbackDlg(FeedbackLinks links = {}, QWidget* parent = nullptr);
+    explicit CFeedbackDlg(const Session& session, FeedbackLinks links = {}, QWidget* parent = nullptr);
 
     FeedbackDetails details() const;
     void setDetails(const FeedbackDetails& details);
@@ -24,6 +28,7 @@ public:
     void reject() override;
 
 private:
+    const Session& m_session;
     FeedbackLinks m_links;
     QLineEdit* m_name;
     QLineEdit* m_company;

@@ -33,9 +33,9 @@ void writeString(const char* key, const char* name, const QString& value)
     registry::Registry::setString(registry::Root::CurrentUser, key, name, value.toStdString());
 }
 
-bool smtpSend(CMailMessage& message)
+bool smtpSend(CMailMessage& message, const Session& session)
 {
-    return DeliverOverSmtp(message, TrimLeadingBlanks(session().smtpServer), kSmtpPort).sent;
+    return DeliverOverSmtp(message, TrimLeadingBlanks(session.smtpServer), kSmtpPort).sent;
 }
 
 } // namespace
@@ -112,6 +112,7 @@ namespace {
 // One press of Send, from the check of the texts to the outcome, across the wait for the mail program.
 struct FeedbackRun {
     FeedbackDetails details;
+    const Session* session = nullptr;
     std::function<bool()> configureSmtp;
     MailProgramWatch watch;
     std::function<void(FeedbackOutcome)> finished;
@@ -166,7 +167,7 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
     message.m_sFrom = FeedbackSenderAddress(d.eMail);
     message.m_sSubject = FeedbackSubject();
     QString body = FeedbackBodyStart(d);
-    AppendSystemSummary(body);
+    AppendSystemSummary(body, *run->session);
     AppendInstallerUserInfo(body);
     message.m_sBody = body;
     message.AddRecipients(run->contact);
@@ -189,11 +190,13 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
         attemptFeedback(run);
     };
     const QString subject = message.m_sSubject;
-    if (TrimLeadingBlanks(session().smtpServer).isEmpty()) {
+    if (TrimLeadingBlanks(run->session->smtpServer).isEmpty()) {
         run->desktop(subject, body, done);
         return;
     }
-    const auto smtp = run->transport.sendSmtp ? run->transport.sendSmtp : std::function<bool(CMailMessage&)>(smtpSend);
+    const auto smtp = run->transport.sendSmtp
+        ? run->transport.sendSmtp
+        : std::function<bool(CMailMessage&)>([run](CMailMessage& m) { return smtpSend(m, *run->session); });
     if (smtp(message)) {
         done(true);
         return;
@@ -210,11 +213,12 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
 
 } // namespace
 
-void SendFeedback(FeedbackDetails details, std::function<bool()> configureSmtp, const MailProgramWatch& watch,
-    std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport)
+void SendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
+    const MailProgramWatch& watch, std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport)
 {
     auto run = std::make_shared<FeedbackRun>();
     run->details = std::move(details);
+    run->session = &session;
     run->configureSmtp = std::move(configureSmtp);
     run->watch = watch;
     run->finished = std::move(finished);

@@ -6,6 +6,10 @@
 
 #include "mail/mapi_mail.h"
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::mail {
 
 class CMailMessage;
@@ -58,7 +62,7 @@ struct FeedbackTransport {
         std::function<void(int result)> answered)>
         sendDesktop;
 };
-void SendFeedback(FeedbackDetails details, std::function<bool()> configureSmtp, const MailProgramWatch& watch,
-    std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport = {});
+void SendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
+    const MailProgramWatch& watch, std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport = {});
 
 } // namespace dravik::mail

@@ -61,8 +61,9 @@ QString AskExportFile(QWidget* parent, const QString& proposed, const QString& f
 
 } // namespace
 
-CMailCustomizeDlg::CMailCustomizeDlg(QWidget* parent)
+CMailCustomizeDlg::CMailCustomizeDlg(const Session& session, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
     , m_typeBox(new QComboBox(this))
     , m_templateBox(new TemplateCombo(this))
     , m_subject(new QLineEdit(this))
@@ -223,7 +224,7 @@ void CMailCustomizeDlg::OnSetMailTemplate()
 
 bool CMailCustomizeDlg::OnTemplateListOpening()
 {
-    const std::optional<QStringList> names = TemplateListFor(selectedRow(), TemplatesFolder());
+    const std::optional<QStringList> names = TemplateListFor(selectedRow(), TemplatesFolder(m_session));
     if (!names) {
         m_typeBox->setFocus();
         return false;
@@ -237,7 +238,7 @@ bool CMailCustomizeDlg::OnTemplateListOpening()
 void CMailCustomizeDlg::OnSelchangeTemplate(int index)
 {
     const std::optional<SplitTemplate> loaded
-        = LoadTemplateFile(selectedRow(), m_templateBox->itemText(index), TemplatesFolder());
+        = LoadTemplateFile(selectedRow(), m_templateBox->itemText(index), TemplatesFolder(m_session));
     if (!loaded)
         return;
     if (loaded->subject)
@@ -251,7 +252,7 @@ void CMailCustomizeDlg::OnExportAsTemplate()
     const richtext::RichDocument body = richtext::FromTextDocument(*m_editor->document());
     if (stopped(CheckExport(row, m_subject->text(), body.plainText())))
         return;
-    const QString folder = TemplatesFolder();
+    const QString folder = TemplatesFolder(m_session);
     const QString proposed = ExportProposedPath(row, folder);
     const QString filter = ExportFilter(row);
     const QString chosen

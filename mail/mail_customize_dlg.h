@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace dravik {
 class CRtfEditCtrl;
+class Session;
 class RichTextFormatBar;
 } // namespace dravik
 
@@ -30,7 +31,7 @@ public:
     static constexpr int kCutId = 32947, kCopyId = 32948, kPasteId = 32949, kSelectAllId = 32944;
     static constexpr int kExportId = 32950;
 
-    explicit CMailCustomizeDlg(QWidget* parent = nullptr);
+    explicit CMailCustomizeDlg(const Session& session, QWidget* parent = nullptr);
     ~CMailCustomizeDlg() override;
 
     // Asks where Export As Template writes (proposed path, filter); empty when cancelled.
@@ -65,6 +66,7 @@ private:
     void loadHtml(const QString& html);
     bool stopped(CustomizeStop stop);
 
+    const Session& m_session;
     QComboBox* m_typeBox;
     QComboBox* m_templateBox;
     QLineEdit* m_subject;

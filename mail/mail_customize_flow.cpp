@@ -150,9 +150,9 @@ CustomizeStop SetServerTemplate(
     return CustomizeStop::None;
 }
 
-QString TemplatesFolder()
+QString TemplatesFolder(const Session& session)
 {
-    return session().appDir + QStringLiteral("templates/");
+    return session.appDir + QStringLiteral("templates/");
 }
 
 std::optional<QStringList> TemplateListFor(int row, const QString& folder)

@@ -8,6 +8,10 @@
 #include "mail/mail_templates.h"
 #include "richtext/rich_document.h"
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::mail {
 
 // The mail customization's steps that talk to the server, the template files and the user, without
@@ -43,7 +47,7 @@ CustomizeStop SetServerTemplate(int row, const QString& subject, const richtext:
     std::optional<StoredTemplateForm>* kept = nullptr);
 
 // The folder the template files live in.
-QString TemplatesFolder();
+QString TemplatesFolder(const Session& session);
 // What the template list offers when it opens: nullopt keeps what it shows (the separator row,
 // after telling the user to choose a type), an empty list for no row.
 std::optional<QStringList> TemplateListFor(int row, const QString& folder);

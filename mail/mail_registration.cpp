@@ -25,18 +25,17 @@ void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail:
             dlg.exec();
         } });
     // Like the maker's forms, the customization opens without a parent.
-    app.AddFrameCommand(WindowCommand{ cmd::kCustomizeMails, QString(), projectOpen,
-        [] {
-            mail::CMailCustomizeDlg dlg;
-            dlg.exec();
-        } });
+    app.AddFrameCommand(WindowCommand{ cmd::kCustomizeMails, QString(), projectOpen, [&context] {
+                                          mail::CMailCustomizeDlg dlg(context.session());
+                                          dlg.exec();
+                                      } });
     // The maker's forms open without a parent, as their own windows.
-    app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [feedback] {
-                                          mail::CMailFormDlg::run(std::make_unique<mail::CFeedbackDlg>(feedback));
+    app.AddFrameCommand(WindowCommand{ cmd::kFeedback, QString(), {}, [&context, feedback] {
+                                          mail::CMailFormDlg::run(
+                                              std::make_unique<mail::CFeedbackDlg>(context.session(), feedback));
                                       } });
-    app.AddFrameCommand(WindowCommand{ cmd::kSurvey, QString(), {}, [] {
-                                          mail::CMailFormDlg::run(std::make_unique<mail::CSurveyDlg>());
-                                      } });
+    app.AddFrameCommand(WindowCommand{ cmd::kSurvey, QString(), {},
+        [&context] { mail::CMailFormDlg::run(std::make_unique<mail::CSurveyDlg>(context.session())); } });
     app.AddFrameCommand(WindowCommand{ cmd::kRecommend, QString(), {}, [] {
                                           mail::CMailFormDlg::run(std::make_unique<mail::CRecommendDlg>());
                                       } });

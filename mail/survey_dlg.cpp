@@ -32,8 +32,9 @@ QPlainTextEdit* detailsBox(QWidget* parent)
 
 } // namespace
 
-CSurveyDlg::CSurveyDlg(QWidget* parent)
+CSurveyDlg::CSurveyDlg(const Session& session, QWidget* parent)
     : CMailFormDlg(parent)
+    , m_session(session)
 {
     setWindowTitle(QStringLiteral("Tembrel - Your Opinion"));
     auto* page = new QWidget;
@@ -91,7 +92,7 @@ void CSurveyDlg::accept()
     if (isSending())
         return;
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
-        SendSurvey(answers(), watch, std::move(finish));
+        SendSurvey(answers(), m_session, watch, std::move(finish));
     });
 }
 

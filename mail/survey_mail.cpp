@@ -86,10 +86,11 @@ QString SurveyBody(const SurveyAnswers& a)
     return body;
 }
 
-void SendSurvey(const SurveyAnswers& answers, const MailProgramWatch& watch, std::function<void(bool sent)> finished)
+void SendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
+    std::function<void(bool sent)> finished)
 {
     QString body = SurveyBody(answers);
-    AppendSystemSummary(body);
+    AppendSystemSummary(body, session);
     SendMapiMailWatched(
         watch, SurveySubject(), body, { MakerContact::load().eMail }, [finished = std::move(finished)](int result) {
             if (result == kMapiHandedOver) {

@@ -7,6 +7,10 @@
 
 #include "mail/mapi_mail.h"
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::mail {
 
 inline constexpr int kSurveyQuestions = 7;
@@ -30,6 +34,7 @@ QString SurveyBody(const SurveyAnswers& answers);
 
 // Sends through the desktop mail program and tells the user once it answered; finished gets true when
 // the form may close.
-void SendSurvey(const SurveyAnswers& answers, const MailProgramWatch& watch, std::function<void(bool sent)> finished);
+void SendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
+    std::function<void(bool sent)> finished);
 
 } // namespace dravik::mail

@@ -43,10 +43,10 @@ qint64 memoryMegabytes()
 
 } // namespace
 
-void AppendSystemSummary(QString& text)
+void AppendSystemSummary(QString& text, const Session& session)
 {
     text += QStringLiteral("\n\nCurrent Project Details : \n\t");
-    text += QStringLiteral("logged in : ") + session().project + QStringLiteral("\n\t");
+    text += QStringLiteral("logged in : ") + session.project + QStringLiteral("\n\t");
     text += QStringLiteral("\n\tWindows OS Type : ") + QSysInfo::prettyProductName() + QStringLiteral(" (")
         + QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion() + QLatin1Char(')');
     text += QStringLiteral("\n\nClient PC Configuration : ");

@@ -113,7 +113,7 @@ QString RoleCaption(int role)
 } // namespace
 
 CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, const CWorkCalendar& calendar,
-    const ResourceCosts* costs, QWidget* parent)
+    const Session& session, const ResourceCosts* costs, QWidget* parent)
     : QDialog(parent)
     , m_values(values)
     , m_tasks(tasks)
@@ -138,7 +138,7 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
         m_pages[TaskSheetValues::kPredecessors] = BuildPredecessors();
         m_tabs->addTab(m_pages[TaskSheetValues::kPredecessors], QStringLiteral("Predecessors"));
     }
-    m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced();
+    m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced(session.userRole);
     m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
 
     // Each page has a help topic of its own; the button names the shown page's.
@@ -468,13 +468,12 @@ void CTaskPropSheet::ShowPredecessors()
 
 // ---- Advanced ----
 
-QWidget* CTaskPropSheet::BuildAdvanced()
+QWidget* CTaskPropSheet::BuildAdvanced(int role)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* reminderBox = new QGroupBox(QStringLiteral("Set Task Reminder"), page);
     auto* reminderForm = new QFormLayout(reminderBox);
-    const int role = session().userRole;
     m_reminder = new QCheckBox(RoleCaption(role), reminderBox);
     m_reminder->setObjectName(QStringLiteral("reminder"));
     m_reminderDate = new QDateTimeEdit(reminderBox);

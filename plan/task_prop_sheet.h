@@ -28,6 +28,7 @@ class CTaskList;
 class CWorkCalendar;
 class CTypeAhead;
 class ResourceCosts;
+class Session;
 
 // The modal sheet in which the user edits one task: General (name, duration, priority, milestone,
 // dates), Resources, Predecessors and Advanced (reminder, status). The pages' rules keep the values;
@@ -35,9 +36,9 @@ class ResourceCosts;
 class CTaskPropSheet : public QDialog {
     Q_OBJECT
 public:
-    // costs is null when the project's resources could not be read.
+    // costs is null when the project's resources could not be read; the session's role names the reminder.
     CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, const CWorkCalendar& calendar,
-        const ResourceCosts* costs, QWidget* parent = nullptr);
+        const Session& session, const ResourceCosts* costs, QWidget* parent = nullptr);
     ~CTaskPropSheet() override;
 
     QTabWidget* tabs() const { return m_tabs; }
@@ -62,7 +63,7 @@ private:
     QWidget* BuildGeneral();
     QWidget* BuildResources();
     QWidget* BuildPredecessors();
-    QWidget* BuildAdvanced();
+    QWidget* BuildAdvanced(int role);
     void ShowGeneral();
     void ShowResources();
     void ShowPredecessors();

@@ -8,8 +8,8 @@
 
 namespace dravik {
 
-bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, std::optional<QChar> typed,
-    const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys)
+bool OpenTaskSheet(COpenProject& project, const Session& session, QWidget* parent, int row, int column,
+    std::optional<QChar> typed, const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys)
 {
     std::optional<QList<ResourceRateRecord>> known;
     if (!rates.isEmpty())
@@ -24,7 +24,7 @@ bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, 
     std::optional<ResourceCosts> costs;
     if (known)
         costs.emplace(*known, tasks, calendar);
-    CTaskPropSheet sheet(values, tasks, calendar, costs ? &*costs : nullptr, parent);
+    CTaskPropSheet sheet(values, tasks, calendar, session, costs ? &*costs : nullptr, parent);
     if (typedKeys)
         sheet.TakeTypedKeys(typedKeys, typed.has_value());
     const int result = sheet.exec();

@@ -12,6 +12,7 @@ class QWidget;
 namespace dravik {
 
 class COpenProject;
+class Session;
 
 // Opens the task sheet for a plan-grid row of the project (row and column as the grid numbers them, the first task
 // row being 1) and carries what the user confirms into the plan. rates is the plan view's resource
@@ -21,7 +22,7 @@ class COpenProject;
 // keyboard, and those typed after the key that closes the sheet stay held for the caller to hand on.
 // True when the plan changed.
 class CTypeAhead;
-bool OpenTaskSheet(COpenProject& project, QWidget* parent, int row, int column, std::optional<QChar> typed,
-    const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys = nullptr);
+bool OpenTaskSheet(COpenProject& project, const Session& session, QWidget* parent, int row, int column,
+    std::optional<QChar> typed, const QList<ResourceRateRecord>& rates, CTypeAhead* typedKeys = nullptr);
 
 } // namespace dravik

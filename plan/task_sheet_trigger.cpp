@@ -55,7 +55,7 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
     else
         m_typedKeys = std::make_unique<CTypeAhead>();
     CTypeAhead* keys = m_typedKeys.get();
-    OpenTaskSheet(m_project, m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
+    OpenTaskSheet(m_project, m_context.session(), m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
     m_bOpen = false;
     // What was typed after the key that closed the sheet is the grid's, which is there already.
     keys->SetTarget(m_grid, CTypeAhead::Ready::kWhenUnblocked);

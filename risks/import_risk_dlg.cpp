@@ -20,8 +20,9 @@ namespace dravik {
 
 const QString CImportRiskDlg::kCaption = QStringLiteral("Import Risk Database");
 
-CImportRiskDlg::CImportRiskDlg(QWidget* parent)
+CImportRiskDlg::CImportRiskDlg(const Session& session, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("338"));
     setWindowTitle(kCaption);
@@ -54,11 +55,11 @@ CImportRiskDlg::CImportRiskDlg(QWidget* parent)
 void CImportRiskDlg::OnOpenFile()
 {
     // The program's own risk database comes first; where it was removed, its folder is offered.
-    const QDir templates(QDir(session().appDir).filePath(QStringLiteral("templates")));
+    const QDir templates(QDir(m_session.appDir).filePath(QStringLiteral("templates")));
     const QString offered = templates.filePath(QStringLiteral("default.rsk"));
     const QString suggested = QFileInfo::exists(offered) ? offered
         : templates.exists()                             ? templates.path()
-                                                         : session().appDir;
+                                                         : m_session.appDir;
     const QString path = QFileDialog::getOpenFileName(
         this, QString(), suggested, RiskFile::kFilter, nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())

@@ -10,6 +10,8 @@ class QPlainTextEdit;
 
 namespace dravik {
 
+class Session;
+
 // "Import Risk Database" (dialog 338): the risks of a risk file with a check box each; the checked
 // ones are handed to the opener.
 class CImportRiskDlg : public QDialog {
@@ -17,7 +19,7 @@ class CImportRiskDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    explicit CImportRiskDlg(QWidget* parent = nullptr);
+    explicit CImportRiskDlg(const Session& session, QWidget* parent = nullptr);
 
     // Shows the risks of the file at path; a refused file keeps what was shown.
     bool OpenPath(const QString& path);
@@ -31,6 +33,7 @@ public:
     QCheckBox* importAll() const { return m_all; }
 
 private:
+    const Session& m_session;
     void OnOpenFile();
     void OnItemChanged();
 

@@ -16,7 +16,7 @@ const QString RiskFile::kNoConnection
 const QString RiskFile::kExportFailed
     = QStringLiteral("Could not export risk database, server returned error number %1");
 
-void RiskFile::Export(const std::function<QString(const QString& defaultName)>& choosePath)
+void RiskFile::Export(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
 {
     int result = 0;
     const auto texts = ReservedRecordIo::read(kRiskRecord, &result);
@@ -31,7 +31,7 @@ void RiskFile::Export(const std::function<QString(const QString& defaultName)>& 
         showMessage(kNoRisksToExport, PromptIcon::Information);
         return;
     }
-    const QString path = choosePath ? choosePath(session().project + QStringLiteral(".rsk")) : QString();
+    const QString path = choosePath ? choosePath(session.project + QStringLiteral(".rsk")) : QString();
     if (path.isEmpty())
         return;
     AnsiTextFile::write(path, texts->rep);

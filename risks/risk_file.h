@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class Session;
+
 // Risk files (.rsk) hold the risk database text as the server keeps it, in the server's 8-bit code
 // page, byte for byte.
 class RiskFile {
@@ -18,7 +20,7 @@ public:
     // Export of the database stored on the server (not of unsaved edits): the stored text, exactly
     // as read, into the file the user chooses. choosePath gets the default name and gives the path,
     // empty when the user cancelled.
-    static void Export(const std::function<QString(const QString& defaultName)>& choosePath);
+    static void Export(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session);
 };
 
 } // namespace dravik

@@ -35,8 +35,9 @@ QTableWidgetItem* Cell(const QString& text)
 
 const QString CRiskLogDlg::kCaption = QStringLiteral("Risk's Occured");
 
-CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
+CRiskLogDlg::CRiskLogDlg(const Session& session, QWidget* parent, bool load)
     : QDialog(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("341"));
     setWindowTitle(kCaption);
@@ -85,7 +86,8 @@ CRiskLogDlg::CRiskLogDlg(QWidget* parent, bool load)
     layout->addLayout(bottom);
     resize(860, 520);
 
-    connect(box->action(kSaveAsId), &QPushButton::clicked, this, [this] { RiskLogPage::Write(askSavePath); });
+    connect(
+        box->action(kSaveAsId), &QPushButton::clicked, this, [this] { RiskLogPage::Write(askSavePath, m_session); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         const QString text = DetailsAt(row, column);
         if (!text.isEmpty())

@@ -11,6 +11,8 @@ class QTableWidget;
 
 namespace dravik {
 
+class Session;
+
 // "Risk's Occured" (dialog 341): the risk log, a block of rows per event; a double click shows a
 // row's details, Save As writes the log as an HTML page.
 class CRiskLogDlg : public QDialog {
@@ -18,7 +20,7 @@ class CRiskLogDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    explicit CRiskLogDlg(QWidget* parent = nullptr, bool load = true);
+    explicit CRiskLogDlg(const Session& session, QWidget* parent = nullptr, bool load = true);
 
     void Fill(const QList<RiskLogEvent>& events);
     // The text a double click on a cell shows; empty where nothing opens.
@@ -31,6 +33,7 @@ public:
     QLineEdit* total() const { return m_total; }
 
 private:
+    const Session& m_session;
     QList<RiskLogRows::Row> m_rows;
     QTableWidget* m_grid;
     QLineEdit* m_total;

@@ -84,19 +84,19 @@ QString RiskLogPage::withExtension(const QString& path)
     return WithHtmExtension(path);
 }
 
-void RiskLogPage::Write(const std::function<QString(const QString& defaultName)>& choosePath)
+void RiskLogPage::Write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
 {
     const QList<RiskLogEvent> events = GetRiskLog();
     if (events.isEmpty()) {
         showMessage(kNoEvents, PromptIcon::Information);
         return;
     }
-    const QString chosen = choosePath ? choosePath(session().project + QStringLiteral("-risklog.htm")) : QString();
+    const QString chosen = choosePath ? choosePath(session.project + QStringLiteral("-risklog.htm")) : QString();
     if (chosen.isEmpty())
         return;
     const QString path = withExtension(chosen);
     QString error;
-    if (!build(events, session().project, session().userId, QDate::currentDate()).save(path, &error)) {
+    if (!build(events, session.project, session.userId, QDate::currentDate()).save(path, &error)) {
         showMessage(kCouldNotOpen + QStringLiteral("\n") + error, PromptIcon::Information);
         return;
     }

@@ -45,8 +45,10 @@ void EmphasiseHeadings(QTextDocument* summary)
 
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
-CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* parent, bool load, RiskLinks given)
+CRisksOccurredDlg::CRisksOccurredDlg(
+    const PlanCommitChanges& changes, const Session& session, QWidget* parent, bool load, RiskLinks given)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_session(session)
     , m_links(std::move(given))
 {
     setObjectName(QStringLiteral("339"));
@@ -58,7 +60,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, QWidget* 
         return dlg.newPlan();
     };
     runRiskDatabase = [this] {
-        CUpdateRiskDbDlg dlg(this);
+        CUpdateRiskDbDlg dlg(m_session, this);
         return dlg.exec() == Accepted;
     };
 
@@ -212,9 +214,9 @@ void CRisksOccurredDlg::OnSendMail()
 {
     if (!m_links.sendReportMail)
         return;
-    m_links.sendReportMail(QStringLiteral("Risk has happened in project - ") + session().project,
+    m_links.sendReportMail(QStringLiteral("Risk has happened in project - ") + m_session.project,
         QStringLiteral("The Following changes occured to the plan.\r\n\r\n") + m_summary->toPlainText()
-            + QStringLiteral("\r\n\r\nFrom :") + session().userId);
+            + QStringLiteral("\r\n\r\nFrom :") + m_session.userId);
 }
 
 } // namespace dravik

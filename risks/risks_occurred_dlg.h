@@ -17,6 +17,8 @@ class QTextEdit;
 
 namespace dravik {
 
+class Session;
+
 // "Risks occured" (dialog 339): what the plan save changed, and the risks of the database to check
 // as its cause. It closes only by OK, once the database is stored.
 class CRisksOccurredDlg : public QDialog {
@@ -24,8 +26,8 @@ class CRisksOccurredDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    CRisksOccurredDlg(
-        const PlanCommitChanges& changes, QWidget* parent = nullptr, bool load = true, RiskLinks links = {});
+    CRisksOccurredDlg(const PlanCommitChanges& changes, const Session& session, QWidget* parent = nullptr,
+        bool load = true, RiskLinks links = {});
 
     // What Update Plan and Update Risk Database ask; tests answer them.
     std::function<std::optional<QString>(const QString& currentPlan)> askPlanNote;
@@ -53,6 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    const Session& m_session;
     RiskLinks m_links;
     RisksOccurred m_risks;
     QTextEdit* m_summary;

@@ -16,7 +16,7 @@ namespace dravik {
 std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links)
 {
     return std::make_shared<RiskStep>([&context, links](const PlanCommitChanges& changes) {
-        CRisksOccurredDlg dlg(changes, context.dialogParent(), true, links);
+        CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, links);
         dlg.exec();
         return dlg.occurredRisks();
     });
@@ -26,11 +26,11 @@ void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
     app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), mayChangePlan, [&context] {
-                                          CUpdateRiskDbDlg dlg(context.dialogParent());
+                                          CUpdateRiskDbDlg dlg(context.session(), context.dialogParent());
                                           dlg.exec();
                                       } });
     app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), mayChangePlan, [&context] {
-                                          CRiskLogDlg dlg(context.dialogParent());
+                                          CRiskLogDlg dlg(context.session(), context.dialogParent());
                                           dlg.exec();
                                       } });
 }

@@ -23,8 +23,9 @@ constexpr int kColumnTwips[] = { 500, 3000, 1500, 1500, 1500, 5000 };
 
 const QString CUpdateRiskDbDlg::kCaption = QStringLiteral("Update Risk Database");
 
-CUpdateRiskDbDlg::CUpdateRiskDbDlg(QWidget* parent, bool load)
+CUpdateRiskDbDlg::CUpdateRiskDbDlg(const Session& session, QWidget* parent, bool load)
     : QDialog(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("345"));
     setWindowTitle(kCaption);
@@ -35,7 +36,7 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(QWidget* parent, bool load)
         return dlg.risk();
     };
     askImport = [this] {
-        CImportRiskDlg dlg(this);
+        CImportRiskDlg dlg(m_session, this);
         return dlg.exec() == Accepted ? dlg.result() : QList<CRiskRecord>();
     };
     askExportPath = [this](const QString& defaultName) {
@@ -149,7 +150,7 @@ void CUpdateRiskDbDlg::OnImportRisk()
 
 void CUpdateRiskDbDlg::OnExportRisk()
 {
-    RiskFile::Export(askExportPath);
+    RiskFile::Export(askExportPath, m_session);
 }
 
 void CUpdateRiskDbDlg::OnUpdate()

@@ -10,6 +10,8 @@ class QTableWidget;
 
 namespace dravik {
 
+class Session;
+
 // "Update Risk Database" (dialog 345): the project's risks in a grid, with one empty row below the
 // last; risks are added, edited (double click), removed and imported here and stored at Update.
 class CUpdateRiskDbDlg : public QDialog {
@@ -17,7 +19,7 @@ class CUpdateRiskDbDlg : public QDialog {
 public:
     static const QString kCaption;
 
-    explicit CUpdateRiskDbDlg(QWidget* parent = nullptr, bool load = true);
+    explicit CUpdateRiskDbDlg(const Session& session, QWidget* parent = nullptr, bool load = true);
 
     // What Add, Edit and Import ask the user; tests answer them. Each gives nullopt/empty on Cancel.
     std::function<std::optional<CRiskRecord>(const CRiskRecord&)> askRisk;
@@ -36,6 +38,7 @@ public:
     void Refill();
 
 private:
+    const Session& m_session;
     RiskDatabaseEditor m_editor;
     QTableWidget* m_grid;
 };

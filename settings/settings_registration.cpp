@@ -51,7 +51,7 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
         if (sheet.exec() != QDialog::Accepted)
             return;
         WaitCursor wait;
-        TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder(), &declined);
+        TemplateEdit::write(*read, sheet.page().m_strText, app.dvkFolder(), context.session(), &declined);
     }
 }
 

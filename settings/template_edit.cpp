@@ -18,7 +18,8 @@ std::optional<TemplateEdit::Templates> TemplateEdit::read()
     return t;
 }
 
-bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder, bool* declined)
+bool TemplateEdit::write(const Templates& read, const QString& editedResponse, const QString& dvkFolder,
+    const Session& session, bool* declined)
 {
     CodePageCheck check;
     check.add(QStringLiteral("Response Template"), editedResponse);
@@ -36,7 +37,7 @@ bool TemplateEdit::write(const Templates& read, const QString& editedResponse, c
         // result stays 0 when no client object could be had; that has been reported already.
         if (result != 0)
             showMessage(QStringLiteral("The templated could not be written, server %1 returned error %2")
-                            .arg(session().serverHost)
+                            .arg(session.serverHost)
                             .arg(result),
                 PromptIcon::Information);
         return false;

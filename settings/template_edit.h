@@ -6,6 +6,8 @@
 
 namespace dravik {
 
+class Session;
+
 // Options > Templates: the project's three templates as the server keeps them. The user edits the
 // response template; the report and review templates go back exactly as they were read.
 class TemplateEdit {
@@ -21,9 +23,10 @@ public:
     // Sends read's report and review templates with the edited response. Once the server took
     // them, the working copies "resp.tpt" and "revw.tpt" in dvkFolder are written as the login
     // writes them; a refusal is told and writes no file. A response with characters the server's
-    // code page lacks is named first; going back sends nothing and sets declined.
-    static bool write(
-        const Templates& read, const QString& editedResponse, const QString& dvkFolder, bool* declined = nullptr);
+    // code page lacks is named first; going back sends nothing and sets declined. A refusal names
+    // the session's server.
+    static bool write(const Templates& read, const QString& editedResponse, const QString& dvkFolder,
+        const Session& session, bool* declined = nullptr);
 };
 
 } // namespace dravik

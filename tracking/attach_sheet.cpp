@@ -66,8 +66,10 @@ bool CAttachSheet::HasFiles(const QList<AttachmentRecord>& records)
     return std::any_of(records.cbegin(), records.cend(), [](const AttachmentRecord& r) { return r.type == kFileType; });
 }
 
-CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<AttachmentRecord>& records, QWidget* parent)
+CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<AttachmentRecord>& records,
+    const Session& session, QWidget* parent)
     : QDialog(parent)
+    , m_session(session)
     , m_reportNo(reportNo)
     , m_records(records)
     , m_taskLinks(std::make_unique<TaskLinks>(trackingServer(), attachmentFolder(), reportNo))
@@ -127,7 +129,7 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
             menu.addAction(QStringLiteral("Download"), this, [this, row] { OnDownload(row); });
             menu.addAction(QStringLiteral("Open"), this, [this, row] { OnOpen(row); });
             menu.addAction(QStringLiteral("Delete"), this, [this, row] { OnDelete(row); })
-                ->setEnabled(attachrow::MayDelete(session().userRole));
+                ->setEnabled(attachrow::MayDelete(m_session.userRole));
         });
     });
     connect(m_pLinks, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -135,7 +137,7 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
             menu.addAction(QStringLiteral("Open URL"), this, [this, row] { OnOpenUrl(row); });
             menu.addAction(QStringLiteral("Copy to clipboard"), this, [this, row] { OnCopyUrl(row); });
             menu.addAction(QStringLiteral("Delete URL"), this, [this, row] { OnDeleteUrl(row); })
-                ->setEnabled(attachrow::MayDelete(session().userRole));
+                ->setEnabled(attachrow::MayDelete(m_session.userRole));
         });
     });
 }
@@ -204,7 +206,7 @@ void CAttachSheet::OnDownload(int row)
 void CAttachSheet::OnDelete(int row)
 {
     const AttachmentRecord* record = recordOfRow(row);
-    if (!record || !attachrow::MayDelete(session().userRole))
+    if (!record || !attachrow::MayDelete(m_session.userRole))
         return;
     if (prompt().message(QString(), QStringLiteral("Do you want to delete this Attachment?"), PromptButtons::YesNo,
             PromptIcon::Information, PromptAnswer::No)
@@ -241,7 +243,7 @@ void CAttachSheet::OnCopyUrl(int row)
 
 void CAttachSheet::OnDeleteUrl(int row)
 {
-    if (!attachrow::MayDelete(session().userRole))
+    if (!attachrow::MayDelete(m_session.userRole))
         return;
     WaitCursor wait;
     if (m_taskLinks->remove(row))

@@ -13,6 +13,7 @@ class QTreeWidgetItem;
 
 namespace dravik {
 
+class Session;
 class TaskLinks;
 
 // "Attachment of <task>": the Response page lists the files attached while the task's status was
@@ -21,8 +22,9 @@ class TaskLinks;
 class CAttachSheet : public QDialog {
     Q_OBJECT
 public:
-    CAttachSheet(
-        const QString& taskId, int reportNo, const QList<AttachmentRecord>& records, QWidget* parent = nullptr);
+    // The session's role decides whether files and links may be deleted.
+    CAttachSheet(const QString& taskId, int reportNo, const QList<AttachmentRecord>& records, const Session& session,
+        QWidget* parent = nullptr);
     ~CAttachSheet() override;
 
     // Whether a page has anything to show: the sheet shows only the pages that do.
@@ -47,6 +49,7 @@ private:
     void fillLinks();
     const AttachmentRecord* recordOfRow(int row) const;
 
+    const Session& m_session;
     int m_reportNo;
     QList<AttachmentRecord> m_records;
     QList<int> m_fileRows; // index into m_records of each row of the Response page

@@ -36,10 +36,11 @@ CChildFrame* frameOf(QWidget* widget)
 
 const QString CModifyStatus::kCaption = QStringLiteral("Modify Status : ");
 
-CModifyStatus::CModifyStatus(
-    CTaskList& tasks, const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent)
+CModifyStatus::CModifyStatus(CTaskList& tasks, const Session& session, const TaskReportSubject& task,
+    std::function<QString()> comment, QWidget* parent)
     : QWidget(parent)
     , m_tasks(tasks)
+    , m_session(session)
     , m_task(task)
     , m_comment(std::move(comment))
     , m_pName(new QLabel(this))
@@ -161,7 +162,7 @@ bool CModifyStatus::OnOK()
     StatusCommit::Outcome outcome;
     {
         WaitCursor wait;
-        outcome = StatusCommit(trackingServer(), m_tasks, attachmentFolder()).run(change);
+        outcome = StatusCommit(trackingServer(), m_tasks, attachmentFolder(), m_session).run(change);
     }
     if (outcome != StatusCommit::Outcome::Committed)
         return false;

@@ -15,6 +15,7 @@ namespace dravik {
 
 class AttachmentChoice;
 class CTaskList;
+class Session;
 
 // The Modify Status form above the comment of a status change window: the task's name, the files
 // chosen to attach, the new status; Attach, Status, OK, Cancel and Help. OK commits the change
@@ -25,8 +26,8 @@ public:
     static const QString kCaption; // "Modify Status : "
 
     // A committed change is stored into the task's records in tasks.
-    CModifyStatus(
-        CTaskList& tasks, const TaskReportSubject& task, std::function<QString()> comment, QWidget* parent = nullptr);
+    CModifyStatus(CTaskList& tasks, const Session& session, const TaskReportSubject& task,
+        std::function<QString()> comment, QWidget* parent = nullptr);
 
     const TaskReportSubject& task() const { return m_task; }
     int oldStatus() const { return m_nOldStatus; }
@@ -56,6 +57,7 @@ private:
     void showStatus(const QString& text);
 
     CTaskList& m_tasks;
+    const Session& m_session;
     TaskReportSubject m_task;
     std::function<QString()> m_comment;
     int m_nOldStatus = 0;

@@ -42,10 +42,11 @@ CodePageCheck StorableTextsCheck(const StatusChange& change)
 
 } // namespace
 
-StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder)
+StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session)
     : m_server(server)
     , m_list(list)
     , m_folder(folder)
+    , m_session(session)
 {
 }
 
@@ -77,7 +78,7 @@ QString StatusCommit::StatusLabel(int statusIndex)
 
 StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
 {
-    const Session& s = session();
+    const Session& s = m_session;
     if (!MayModifyTaskStatus(s.userRole, s.userId, change.owner)) {
         showMessage(QStringLiteral("Only the owner of the task can change its status"), PromptIcon::Information);
         return Outcome::Refused;

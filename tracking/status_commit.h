@@ -7,6 +7,7 @@ namespace dravik {
 
 class AttachmentFolder;
 class CTaskList;
+class Session;
 class TrackingServer;
 
 // One status change as the status change form hands it over.
@@ -35,7 +36,7 @@ public:
         Committed
     };
 
-    StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder);
+    StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFolder& folder, const Session& session);
 
     Outcome run(const StatusChange& change);
 
@@ -61,6 +62,7 @@ private:
     TrackingServer& m_server;
     CTaskList& m_list;
     AttachmentFolder& m_folder;
+    const Session& m_session;
 };
 
 } // namespace dravik

@@ -65,9 +65,15 @@ int CReadSupportFrame::menuKind() const
     return kViewTaskReport;
 }
 
-QString CReadSupportDoc::Title()
+CReadSupportDoc::CReadSupportDoc(const Session& session, QObject* parent)
+    : CDocument(parent)
+    , m_session(session)
 {
-    return QStringLiteral("Tembrel - %1").arg(session().project);
+}
+
+QString CReadSupportDoc::Title() const
+{
+    return QStringLiteral("Tembrel - %1").arg(m_session.project);
 }
 
 bool CReadSupportDoc::saveModified()

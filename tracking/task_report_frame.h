@@ -5,6 +5,7 @@
 namespace dravik {
 
 class CTaskReportView;
+class Session;
 
 // The window of a task report or a status change. Its caption is always set by its content, never
 // taken from the document; its commands are its view's. While it is active the menu bar carries the
@@ -27,11 +28,14 @@ public:
 class CReadSupportDoc : public CDocument {
     Q_OBJECT
 public:
-    using CDocument::CDocument;
+    explicit CReadSupportDoc(const Session& session, QObject* parent = nullptr);
 
     // "Tembrel - " and the project.
-    static QString Title();
+    QString Title() const;
     bool saveModified() override;
+
+private:
+    const Session& m_session;
 };
 
 } // namespace dravik

@@ -24,8 +24,9 @@ namespace dravik {
 
 const QString CTaskReportView::kReportCaption = QStringLiteral("Task Detailed Info : ");
 
-CTaskReportView::CTaskReportView(COpenProject& project, const TrackingLinks& links)
+CTaskReportView::CTaskReportView(COpenProject& project, const Session& session, const TrackingLinks& links)
     : m_project(project)
+    , m_session(session)
     , m_pText(new CDetailTextEdit)
 {
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +88,7 @@ void CTaskReportView::buildStatusChange()
         templatePath = frame->dvkFolder() + u'/' + QLatin1String(reporttext::kResponseTemplateFile);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_pForm = new CModifyStatus(
-        m_project.taskList(), currentTaskReport().task, [this] { return text(); }, splitter);
+        m_project.taskList(), m_session, currentTaskReport().task, [this] { return text(); }, splitter);
     splitter->addWidget(m_pForm);
     splitter->addWidget(m_pText);
     splitter->setStretchFactor(0, 0);
@@ -116,7 +117,7 @@ bool CTaskReportView::textFocused() const
 
 bool CTaskReportView::mayModifyStatus() const
 {
-    const Session& s = session();
+    const Session& s = m_session;
     return m_nWindowKind != kViewGantt && MayModifyTaskStatus(s.userRole, s.userId, m_task.owner);
 }
 
@@ -182,7 +183,7 @@ void CTaskReportView::updateBar()
 void CTaskReportView::OnReadAttachments()
 {
     const WindowContext* c = context();
-    ShowTaskAttachments(c ? c->dialogParent() : nullptr, m_task.reportNo, m_task.taskId);
+    ShowTaskAttachments(c ? c->dialogParent() : nullptr, m_session, m_task.reportNo, m_task.taskId);
 }
 
 void CTaskReportView::OnOwnerResponse()
@@ -213,7 +214,7 @@ void CTaskReportView::OnTaskDetails()
 
 reporttext::MailDraft CTaskReportView::mailDraft() const
 {
-    return reporttext::ReportMail(session().project, m_task.taskId, m_task.name, text(), m_bReviewerResponseEnabled);
+    return reporttext::ReportMail(m_session.project, m_task.taskId, m_task.name, text(), m_bReviewerResponseEnabled);
 }
 
 void CTaskReportView::OnSendMail()

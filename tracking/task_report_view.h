@@ -14,6 +14,7 @@ namespace dravik {
 
 class CDetailTextEdit;
 class COpenProject;
+class Session;
 class CModifyStatus;
 class CReadTaskDetailsBar;
 
@@ -27,7 +28,7 @@ public:
     static const QString kReportCaption; // "Task Detailed Info : "
 
     // A status change window changes that project's tasks.
-    explicit CTaskReportView(COpenProject& project, const TrackingLinks& links = {});
+    CTaskReportView(COpenProject& project, const Session& session, const TrackingLinks& links = {});
 
     void onInitialUpdate() override;
 
@@ -73,6 +74,7 @@ private:
 
     int m_nWindowKind = 0;
     COpenProject& m_project;
+    const Session& m_session;
     TaskReportSubject m_task;
     CDetailTextEdit* m_pText = nullptr;
     CReadTaskDetailsBar* m_pBar = nullptr;

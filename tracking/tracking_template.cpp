@@ -14,8 +14,9 @@ namespace dravik {
 void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, const TrackingLinks& links)
 {
     auto reports = std::make_unique<CDocTemplate>(
-        bar::kTaskList, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
-        [&context, links] { return new CTaskReportView(context.project(), links); });
+        bar::kTaskList, [&context] { return new CReadSupportDoc(context.session()); },
+        [] { return new CReadSupportFrame; },
+        [&context, links] { return new CTaskReportView(context.project(), context.session(), links); });
     reports->setContext(&context);
     app.AddDocTemplate(kViewTaskReport, std::move(reports));
 }

@@ -31,7 +31,7 @@ void OpenStatusChange(WindowContext& context, const TaskReportSubject& task)
     frame->OpenStatusChangeDoc();
 }
 
-void ShowTaskAttachments(QWidget* parent, int reportNo, const QString& taskId)
+void ShowTaskAttachments(QWidget* parent, const Session& session, int reportNo, const QString& taskId)
 {
     std::optional<QList<AttachmentRecord>> records;
     {
@@ -40,7 +40,7 @@ void ShowTaskAttachments(QWidget* parent, int reportNo, const QString& taskId)
     }
     if (!records || (!CAttachSheet::HasFiles(*records) && !UrlListStore::listInUse(*records)))
         return;
-    CAttachSheet sheet(taskId, reportNo, *records, parent);
+    CAttachSheet sheet(taskId, reportNo, *records, session, parent);
     sheet.exec();
 }
 

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace dravik {
 
+class Session;
 class WindowContext;
 
 // The task tracking windows as the rest of the program opens them.
@@ -15,6 +16,6 @@ void OpenTaskReport(WindowContext& context, const TaskReportSubject& task, const
 // Opens the status change of a task in place of an open one, when the user may change its status.
 void OpenStatusChange(WindowContext& context, const TaskReportSubject& task);
 // Reads a task's attachments and shows the pages that have something; nothing without either.
-void ShowTaskAttachments(QWidget* parent, int reportNo, const QString& taskId);
+void ShowTaskAttachments(QWidget* parent, const Session& session, int reportNo, const QString& taskId);
 
 } // namespace dravik

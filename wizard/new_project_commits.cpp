@@ -36,24 +36,26 @@ QString serverText(int result)
 // The session's current project for the calls that address it, put back on every way out.
 class CurrentProjectScope {
 public:
-    explicit CurrentProjectScope(const QString& project)
-        : m_previous(session().project)
+    CurrentProjectScope(Session& session, const QString& project)
+        : m_session(session)
+        , m_previous(session.project)
     {
-        session().project = project;
+        m_session.project = project;
     }
-    ~CurrentProjectScope() { session().project = m_previous; }
+    ~CurrentProjectScope() { m_session.project = m_previous; }
 
 private:
+    Session& m_session;
     QString m_previous;
 };
 
 // Writes the first text of a reserved record of the new project; nullopt without a server object.
-std::optional<int> writeRecord(const QString& projectId, int record, const QString& text)
+std::optional<int> writeRecord(const QString& projectId, int record, const QString& text, const Session& session)
 {
     std::optional<int> result;
     CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.WriteReportInfo(
-            projectId, session().userId, session().password, record, text, QStringLiteral(" "), QStringLiteral(" "), 1);
+            projectId, session.userId, session.password, record, text, QStringLiteral(" "), QStringLiteral(" "), 1);
         return true;
     });
     return result;
@@ -61,7 +63,7 @@ std::optional<int> writeRecord(const QString& projectId, int record, const QStri
 
 } // namespace
 
-bool ProjectCreationCommit::Run(const QString& projectId, const QString& configPath)
+bool ProjectCreationCommit::Run(const QString& projectId, const QString& configPath, Session& session)
 {
     const auto config = ReadUIConfigFile(configPath);
     if (!config) {
@@ -83,7 +85,7 @@ bool ProjectCreationCommit::Run(const QString& projectId, const QString& configP
         m_created = true;
     }
     {
-        CurrentProjectScope scope(projectId);
+        CurrentProjectScope scope(session, projectId);
         if (!m_templates) {
             result = 0;
             call.WriteTemplate(
@@ -129,11 +131,11 @@ QString ProjectCreationCommit::Stored(const QString& projectId) const
         + (parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
 }
 
-bool CommitCalendar(const QString& projectId, const QString& calendarText)
+bool CommitCalendar(const QString& projectId, const QString& calendarText, const Session& session)
 {
     if (projectId.isEmpty())
         return true;
-    const auto result = writeRecord(projectId, kCalendarRecord, calendarText);
+    const auto result = writeRecord(projectId, kCalendarRecord, calendarText, session);
     if (!result)
         return false;
     if (*result != kServerOk)
@@ -157,7 +159,7 @@ void ManagersCommit::AddTexts(CodePageCheck& check, const QList<NewManager>& man
     }
 }
 
-bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers)
+bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers, const Session& session)
 {
     if (managers.isEmpty() || projectId.isEmpty())
         return true;
@@ -167,7 +169,7 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
             if (m.userId.isEmpty() || m_accepted.contains(m.userId, Qt::CaseInsensitive))
                 continue;
             // The account gets no real name: the name stays the resource's, in the resource record.
-            const int result = c.AddUser(projectId, session().userId, session().password, QString(), m.userId,
+            const int result = c.AddUser(projectId, session.userId, session.password, QString(), m.userId,
                 kProjectManagerType, m.eMail, MakeInitialPassword());
             if (result == kServerOk) {
                 m_accepted << m.userId;
@@ -184,7 +186,7 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     QList<CResourceRecord> resources;
     for (const NewManager& m : m_acceptedManagers)
         resources << ManagerResource(m);
-    const auto result = writeRecord(projectId, kResourceRecord, FormatResourceText(resources));
+    const auto result = writeRecord(projectId, kResourceRecord, FormatResourceText(resources), session);
     if (!result)
         return false;
     if (*result != kServerOk)
@@ -233,7 +235,8 @@ bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, c
     return true;
 }
 
-bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info)
+bool RisksCommit::Run(
+    const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session)
 {
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
         QList<CRiskRecord> fresh = risks;
@@ -241,15 +244,15 @@ bool RisksCommit::Run(const QString& projectId, const QList<CRiskRecord>& risks,
             r.occurred = false;
             r.occurrences = 0;
         }
-        const auto result = writeRecord(projectId, kRiskRecord, FormatRiskDatabase(fresh));
+        const auto result = writeRecord(projectId, kRiskRecord, FormatRiskDatabase(fresh), session);
         if (!result)
             return false;
         if (*result != kServerOk)
             information(QStringLiteral("The risk database could not be added.\n"));
         m_risksWritten = true;
     }
-    const auto result
-        = writeRecord(projectId, kProjectInfoRecord, ProjectInfoText::format(info, ProjectInfoText::kWizardBlockCount));
+    const auto result = writeRecord(
+        projectId, kProjectInfoRecord, ProjectInfoText::format(info, ProjectInfoText::kWizardBlockCount), session);
     if (!result)
         return false;
     if (*result != kServerOk)

@@ -14,6 +14,10 @@
 #include "core/risk_text.h"
 #include "wizard/task_templates.h"
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::wizard {
 
 // Each page's share of creating a project on the server. Every commit acts on the new project's id,
@@ -27,7 +31,7 @@ class ProjectCreationCommit {
 public:
     static constexpr int kReservedRecords = 10;
     // False (after telling the user) when a step is refused; the next Run resumes at that step.
-    bool Run(const QString& projectId, const QString& configPath);
+    bool Run(const QString& projectId, const QString& configPath, Session& session);
     bool created() const { return m_created; }
     int placeholdersAccepted() const { return m_placeholders; }
     // The project and what of it the server holds, as the user is told; empty before it is created.
@@ -42,7 +46,7 @@ private:
 
 // Writes a calendar text into the calendar record; false when no server object can be made.
 void AddCalendarTexts(CodePageCheck& check, const QString& calendarText);
-bool CommitCalendar(const QString& projectId, const QString& calendarText);
+bool CommitCalendar(const QString& projectId, const QString& calendarText, const Session& session);
 
 // A project manager listed on the resources page.
 struct NewManager {
@@ -59,7 +63,7 @@ public:
     static void AddTexts(CodePageCheck& check, const QList<NewManager>& managers);
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
     // the project's resources. Refusals are shown together; false without a server object.
-    bool Run(const QString& projectId, const QList<NewManager>& managers);
+    bool Run(const QString& projectId, const QList<NewManager>& managers, const Session& session);
     const QStringList& accepted() const { return m_accepted; }
 
 private:
@@ -80,7 +84,8 @@ public:
     // that Run sends go into check.
     bool Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info) const;
     // False when no server object can be made; the caller keeps its risks until this succeeds.
-    bool Run(const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info);
+    bool Run(
+        const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session);
     bool risksWritten() const { return m_risksWritten; }
 
 private:

@@ -17,13 +17,13 @@
 
 namespace dravik::wizard {
 
-CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget* parent)
+CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, Session& session, QWidget* parent)
     : CWizardHostDlg(parent)
-    , m_info()
-    , m_schedule(m_info)
-    , m_resources(m_info, dialogs)
-    , m_tasks(m_info, m_schedule)
-    , m_risks(m_info, m_schedule, m_resources, dialogs)
+    , m_info(session)
+    , m_schedule(m_info, session)
+    , m_resources(m_info, dialogs, session)
+    , m_tasks(m_info, m_schedule, session)
+    , m_risks(m_info, m_schedule, m_resources, dialogs, session)
 {
     AddPage(&m_info);
     AddPage(&m_schedule);
@@ -45,7 +45,7 @@ CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget
 
 void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs)
 {
-    if (!QFile::exists(session().appDir + UIConfigFileName())) {
+    if (!QFile::exists(context.session().appDir + UIConfigFileName())) {
         showMessage(QStringLiteral("Could not find configurations file, make sure the application is installed "
                                    "correctly and the file 'Project ManagementCfgUI.cfg' exists in the same "
                                    "directory as the Tembrel executable."),
@@ -54,7 +54,7 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
     }
     QString projectId;
     {
-        CNewProjectWizardDlg wizard(dialogs, context.dialogParent());
+        CNewProjectWizardDlg wizard(dialogs, context.session(), context.dialogParent());
         if (wizard.exec() != CWizardHostDlg::kFinished)
             return;
         projectId = wizard.infoPage().projectId();
@@ -62,7 +62,7 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
     if (prompt().message(QString(),
             QStringLiteral("The project has been added in the server %1, Do you want to login and work on the new "
                            "project?")
-                .arg(session().serverHost),
+                .arg(context.session().serverHost),
             PromptButtons::YesNo, PromptIcon::Information, PromptAnswer::No)
         != PromptAnswer::Yes)
         return;
@@ -70,7 +70,7 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
     // the old project, and a Cancel there leaves everything as it was.
     if (WindowServices* frame = context.services(); frame && !frame->CloseProjectWindows())
         return;
-    Session& s = session();
+    Session& s = context.session();
     const QString oldProject = s.project;
     const bool oldAutoLogin = s.autoLogin;
     s.autoLogin = true;
@@ -86,9 +86,9 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
 
 void registerWizardCommands(CProjMgmtApp& app, WindowContext& context, WizardDialogs dialogs)
 {
-    app.AddFrameCommand(
-        WindowCommand{ cmd::kAddNewProject, QString(), [] { return session().userRole == Session::kAdministrator; },
-            [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } });
+    app.AddFrameCommand(WindowCommand{ cmd::kAddNewProject, QString(),
+        [&context] { return context.session().userRole == Session::kAdministrator; },
+        [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } });
 }
 
 } // namespace dravik::wizard

@@ -6,6 +6,7 @@
 
 namespace dravik {
 class CProjMgmtApp;
+class Session;
 class WindowContext;
 }
 
@@ -15,7 +16,7 @@ namespace dravik::wizard {
 class CNewProjectWizardDlg : public CWizardHostDlg {
     Q_OBJECT
 public:
-    CNewProjectWizardDlg(const WizardDialogs& dialogs, QWidget* parent = nullptr);
+    CNewProjectWizardDlg(const WizardDialogs& dialogs, Session& session, QWidget* parent = nullptr);
 
     CProjectInfoPage& infoPage() { return m_info; }
     CProjectSchedulePage& schedulePage() { return m_schedule; }

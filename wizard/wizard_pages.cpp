@@ -92,8 +92,9 @@ bool CNewProjectPage::OnKillActive()
 
 // ---- information ----
 
-CProjectInfoPage::CProjectInfoPage()
+CProjectInfoPage::CProjectInfoPage(Session& session)
     : CNewProjectPage(320, QStringLiteral("Add New Project Wizard - Project Information"), false)
+    , m_session(session)
     , m_id(new QLineEdit(body()))
     , m_type(new QComboBox(body()))
     , m_name(new QLineEdit(body()))
@@ -181,7 +182,7 @@ bool CProjectInfoPage::OnWizardFinish()
         m_projectId = NormalizedProjectId(m_id->text());
         m_id->setText(m_projectId);
     }
-    const bool done = m_commit.Run(m_projectId, session().appDir + UIConfigFileName());
+    const bool done = m_commit.Run(m_projectId, m_session.appDir + UIConfigFileName(), m_session);
     // Once the project exists its id is settled: everything still to be sent goes to it.
     m_id->setReadOnly(m_commit.created());
     return done;
@@ -217,9 +218,10 @@ CProjectInfo CProjectInfoPage::info() const
 
 // ---- schedule ----
 
-CProjectSchedulePage::CProjectSchedulePage(const CProjectInfoPage& info)
+CProjectSchedulePage::CProjectSchedulePage(const CProjectInfoPage& info, const Session& session)
     : CNewProjectPage(322, QStringLiteral("Add New Project Wizard - Project Schedule"), false)
     , m_info(info)
+    , m_session(session)
     , m_startEdit(new QDateEdit(body()))
     , m_endEdit(new QDateEdit(body()))
     , m_durationBox(new QLabel(body()))
@@ -256,7 +258,7 @@ bool CProjectSchedulePage::OnCreatePage()
     m_calendars->clear();
     m_calendars->addItem(kNone);
     QString refusal;
-    m_entries = ReadCalendarTemplates(session().appDir, &refusal);
+    m_entries = ReadCalendarTemplates(m_session.appDir, &refusal);
     if (!refusal.isEmpty())
         showMessage(refusal, PromptIcon::Information);
     QStringList names;
@@ -346,7 +348,7 @@ bool CProjectSchedulePage::OnWizardFinish()
     const CalendarTemplate* t = Chosen();
     if (m_committed || !t)
         return true;
-    if (!CommitCalendar(m_info.projectId(), t->text))
+    if (!CommitCalendar(m_info.projectId(), t->text, m_session))
         return false;
     m_committed = true;
     return true;
@@ -354,10 +356,12 @@ bool CProjectSchedulePage::OnWizardFinish()
 
 // ---- resources ----
 
-CProjectResourcesPage::CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs)
+CProjectResourcesPage::CProjectResourcesPage(
+    const CProjectInfoPage& info, const WizardDialogs& dialogs, const Session& session)
     : CNewProjectPage(323, QStringLiteral("Add New Project Wizard - Project Resources"), false)
     , m_info(info)
     , m_dialogs(dialogs)
+    , m_session(session)
     , m_list(reportList(body(),
           { { "Resource ID", 70 }, { "Resource Name", 70 }, { "Type", 80 }, { "Availability", 40 }, { "Cost", 50 },
               { "Mail Address", 100 } }))
@@ -469,15 +473,17 @@ QStringList CProjectResourcesPage::StoredOnServer() const
 
 bool CProjectResourcesPage::OnWizardFinish()
 {
-    return m_commit.Run(m_info.projectId(), m_managers);
+    return m_commit.Run(m_info.projectId(), m_managers, m_session);
 }
 
 // ---- tasks ----
 
-CProjectTasksPage::CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule)
+CProjectTasksPage::CProjectTasksPage(
+    const CProjectInfoPage& info, const CProjectSchedulePage& schedule, const Session& session)
     : CNewProjectPage(324, QStringLiteral("Add New Project Wizard - Project Tasks"), false)
     , m_info(info)
     , m_schedule(schedule)
+    , m_session(session)
     , m_templates(new QComboBox(body()))
     , m_list(reportList(body(),
           { { "Task ID", 50 }, { "Task Name", 100 }, { "Status", 70 }, { "Duration (Days)", 30 }, { "Start Date", 70 },
@@ -506,7 +512,7 @@ bool CProjectTasksPage::OnCreatePage()
     const QSignalBlocker block(m_templates);
     m_templates->addItem(kNone);
     QStringList refused;
-    m_texts = ReadTaskTemplates(session().appDir, &refused);
+    m_texts = ReadTaskTemplates(m_session.appDir, &refused);
     for (const QString& message : refused)
         showMessage(message, PromptIcon::Warning);
     QStringList titles;
@@ -561,12 +567,13 @@ bool CProjectTasksPage::OnWizardFinish()
 // ---- risks ----
 
 CWizardRisksPage::CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
-    const CProjectResourcesPage& resources, const WizardDialogs& dialogs)
+    const CProjectResourcesPage& resources, const WizardDialogs& dialogs, const Session& session)
     : CNewProjectPage(325, QStringLiteral("Add New Project Wizard - Project Risks"), true)
     , m_info(info)
     , m_schedule(schedule)
     , m_resources(resources)
     , m_dialogs(dialogs)
+    , m_session(session)
     , m_list(reportList(body(),
           { { "ID", 50 }, { "Name", 100 }, { "Type", 50 }, { "Probability", 50 }, { "Impact", 50 },
               { "Contigency plan", 150 } }))
@@ -660,7 +667,7 @@ QStringList CWizardRisksPage::StoredOnServer() const
 
 bool CWizardRisksPage::OnWizardFinish()
 {
-    return m_commit.Run(m_info.projectId(), m_risks, Info());
+    return m_commit.Run(m_info.projectId(), m_risks, Info(), m_session);
 }
 
 } // namespace dravik::wizard

@@ -25,6 +25,10 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 
+namespace dravik {
+class Session;
+}
+
 namespace dravik::wizard {
 
 // The dialogs the wizard borrows from the resource and risk windows; the composition root supplies
@@ -55,7 +59,7 @@ private:
 class CProjectInfoPage : public CNewProjectPage {
     Q_OBJECT
 public:
-    CProjectInfoPage();
+    explicit CProjectInfoPage(Session& session);
     bool OnCreatePage() override;
     int OnWizardNext() override;
     bool OnWizardCheck(CodePageCheck& check) override;
@@ -73,6 +77,7 @@ public:
 
 private:
     bool Refuse(const QString& message);
+    Session& m_session;
     QStringList m_existing;
     QString m_projectId;
     QLineEdit* m_id;
@@ -90,7 +95,7 @@ private:
 class CProjectSchedulePage : public CNewProjectPage {
     Q_OBJECT
 public:
-    explicit CProjectSchedulePage(const CProjectInfoPage& info);
+    CProjectSchedulePage(const CProjectInfoPage& info, const Session& session);
     bool OnCreatePage() override;
     bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
@@ -111,6 +116,7 @@ private:
     // The calendar chosen to be stored; null for none.
     const CalendarTemplate* Chosen() const;
     const CProjectInfoPage& m_info;
+    const Session& m_session;
     QList<CalendarTemplate> m_entries;
     QDateTime m_start;
     QDateTime m_end;
@@ -126,7 +132,7 @@ private:
 class CProjectResourcesPage : public CNewProjectPage {
     Q_OBJECT
 public:
-    CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs);
+    CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs, const Session& session);
     bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList StoredOnServer() const override;
@@ -148,6 +154,7 @@ public:
 private:
     const CProjectInfoPage& m_info;
     const WizardDialogs& m_dialogs;
+    const Session& m_session;
     QList<NewManager> m_managers;
     QTreeWidget* m_list;
     QSpinBox* m_max;
@@ -160,7 +167,7 @@ private:
 class CProjectTasksPage : public CNewProjectPage {
     Q_OBJECT
 public:
-    CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule);
+    CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule, const Session& session);
     bool OnCreatePage() override;
     bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
@@ -174,6 +181,7 @@ private:
     void OnTemplateChanged();
     const CProjectInfoPage& m_info;
     const CProjectSchedulePage& m_schedule;
+    const Session& m_session;
     QList<TaskTemplate> m_texts;
     QList<TaskPreviewRow> m_rows;
     QComboBox* m_templates;
@@ -186,7 +194,7 @@ class CWizardRisksPage : public CNewProjectPage {
     Q_OBJECT
 public:
     CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
-        const CProjectResourcesPage& resources, const WizardDialogs& dialogs);
+        const CProjectResourcesPage& resources, const WizardDialogs& dialogs, const Session& session);
     bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
     QStringList StoredOnServer() const override;
@@ -206,6 +214,7 @@ private:
     const CProjectSchedulePage& m_schedule;
     const CProjectResourcesPage& m_resources;
     const WizardDialogs& m_dialogs;
+    const Session& m_session;
     QList<CRiskRecord> m_risks;
     QTreeWidget* m_list;
     RisksCommit m_commit;

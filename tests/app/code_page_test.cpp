@@ -160,7 +160,7 @@ void ChangeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& com
     change.links = links;
     ServerCallTracking server;
     AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-    StatusCommit(server, g_taskList, folder).run(change);
+    StatusCommit(server, g_taskList, folder, dravik::session()).run(change);
 }
 
 richtext::RichDocument Plain(const QString& text)
@@ -240,7 +240,7 @@ const StorePath kPaths[] = {
         [](apptest::Program&, const testsupport::TempDir&) {
             CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
-                CalendarStore::LoadOutcome::Loaded, dravik::openProject());
+                CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
@@ -323,7 +323,8 @@ const StorePath kPaths[] = {
         QStringLiteral("Description: ") },
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            TemplateEdit::write(*TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()));
+            TemplateEdit::write(
+                *TemplateEdit::read(), kTyped, QString::fromStdString(dir.path().string()), dravik::session());
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             TemplateEdit::Templates t;
@@ -373,7 +374,7 @@ const StorePath kPaths[] = {
             wizard::ManagersCommit::AddTexts(check, managers);
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                wizard::ManagersCommit().Run(session().project, managers);
+                wizard::ManagersCommit().Run(session().project, managers, session());
             }
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
@@ -390,7 +391,7 @@ const StorePath kPaths[] = {
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, {}, info);
+                commit.Run(session().project, {}, info, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
@@ -406,7 +407,7 @@ const StorePath kPaths[] = {
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, { risk }, g_projectInfo);
+                commit.Run(session().project, { risk }, g_projectInfo, session());
             }
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },

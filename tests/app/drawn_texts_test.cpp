@@ -22,6 +22,7 @@
 #include <ostream>
 
 #include "core/task_list.h"
+#include "core/session.h"
 #include "mail/mail_customize_dlg.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
@@ -129,7 +130,7 @@ const Drawn kDrawn[] = {
         { "Ti&p of the Day...", "-", "&Help..." } },
     { "MailMacroButton",
         [](apptest::Program&) {
-            dravik::mail::CMailCustomizeDlg dlg;
+            dravik::mail::CMailCustomizeDlg dlg(dravik::session());
             dlg.show();
             QTest::qWait(1);
             return QStringList{ dlg.macroButton()->text(), dlg.macroButton()->isVisible() ? "shown" : "hidden" };
@@ -187,7 +188,7 @@ const Drawn kDrawn[] = {
         { "owner picture", "legend picture", "Task Owner" } },
     { "RiskLogDetailsHeader",
         [](apptest::Program&) {
-            dravik::CRiskLogDlg dlg(nullptr, false);
+            dravik::CRiskLogDlg dlg(dravik::session(), nullptr, false);
             dlg.show();
             QTest::qWait(1);
             QHeaderView& header = *dlg.findChild<QTableWidget*>(QStringLiteral("1001"))->horizontalHeader();

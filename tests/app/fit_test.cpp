@@ -25,6 +25,7 @@
 #include "core/open_project.h"
 #include "core/holiday_calendar_text.h"
 #include "core/prompt.h"
+#include "core/session.h"
 #include "gantt/gantt_chart_pane.h"
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"
@@ -245,7 +246,7 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     holidays.dated.append({ 30, 9, 2026, QString() });
     holidays.yearly.append({ 9, 30, QString() });
     ASSERT_EQ(dravik::CalendarStore::Save(dravik::HolidayCalendarText::Write(holidays),
-                  dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
+                  dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session()),
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;
     bool sideways = true;

@@ -9,6 +9,7 @@
 #include "core/attachment_folder.h"
 #include "core/gzip_file.h"
 #include "core/prompt.h"
+#include "core/session.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"
 #include "mail/system_summary.h"
@@ -130,7 +131,7 @@ QString AppDirOf(const QString& templateFile)
 const Kind kRiskImport{ "risk file chosen for import", "risks.rsk",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
         apptest::app();
-        CImportRiskDlg dlg;
+        CImportRiskDlg dlg(dravik::session());
         return Outcome{ !dlg.OpenPath(path), Shown(prompt) };
     },
     true };
@@ -144,7 +145,7 @@ const Kind kResourceImport{ "resource file chosen for import", "staff.prs",
     true };
 const Kind kCalendarImport{ "calendar file", "holidays.cal",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-        CalendarImport import(dravik::openProject());
+        CalendarImport import(dravik::openProject(), dravik::session());
         return Outcome{ !import.OpenFile(path), Shown(prompt) };
     },
     true };

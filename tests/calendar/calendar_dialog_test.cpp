@@ -5,6 +5,7 @@
 #include "calendar/import_calendar_dlg.h"
 #include "core/open_project.h"
 #include "core/save_file_name.h"
+#include "core/session.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
@@ -43,7 +44,7 @@ TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
 {
     stored() = "<CALENDER>\n<YEARLY>\n<5,14,Feast>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,1,1,1,1,1,Sat>\n<ENDMONTHLY>\n"
                "<OTHER>\n<5,4,2026,Fair>\n<ENDOTHER>\n<ENDCALENDER>\n";
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     QAbstractItemModelTester tester(dlg.holidayList()->model());
     dlg.LoadCalendar();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Calender"));
@@ -61,7 +62,7 @@ TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
 
 TEST_F(CalendarDialogTest, TheBoxesFollowThePanelsDay)
 {
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.editor().ClickCell(MonthGrid::CodeOf(IndexOfDay(dlg, 5)));
     dlg.Refresh();
@@ -91,7 +92,7 @@ TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
 {
     stored() = "<CALENDER>\n<YEARLY>\n<5,14,<b>x</b> & <i>y</i>>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n"
                "<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     QLabel* cell = dlg.dayCell(IndexOfDay(dlg, 14));
@@ -108,7 +109,7 @@ TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
 
 TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
 {
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     state.writeResult = -1000;
@@ -124,7 +125,7 @@ TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
 TEST_F(CalendarDialogTest, CancelStoresNothing)
 {
     stored() = calendartest::kEmptyCalendar;
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, kToday);
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
     prompt.answerText(QStringLiteral("x"));
@@ -145,7 +146,7 @@ TEST_F(CalendarDialogTest, TheCommentBoxTakesAtMost79Characters)
 
 TEST_F(CalendarDialogTest, ImportDialogPreviewsTheFileAsATree)
 {
-    CImportCalendarDlg dlg(dravik::openProject());
+    CImportCalendarDlg dlg(dravik::openProject(), dravik::session());
     QAbstractItemModelTester tester(dlg.tree()->model());
     ASSERT_EQ(dlg.tree()->topLevelItemCount(), 1);
     QTreeWidgetItem* root = dlg.tree()->topLevelItem(0);

@@ -2,6 +2,7 @@
 #include "calendar/calendar_import.h"
 #include "core/open_project.h"
 #include "core/ansi_text_file.h"
+#include "core/session.h"
 #include "core/work_calendar.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,13 +49,13 @@ TEST_F(CalendarFilesTest, AnExportedCalendarImportsAsTheSameBytes)
         offered = name;
         return path;
     };
-    CalendarExchange::Export(hooks);
+    CalendarExchange::Export(hooks, dravik::session());
     EXPECT_EQ(offered, QStringLiteral("P1.cal"));
     const QByteArray file = Bytes(path);
     EXPECT_TRUE(file.contains("Christmas, \xe9t\xe9")); // Windows-1252 in the file
 
     stored() = "";
-    CalendarImport import(dravik::openProject());
+    CalendarImport import(dravik::openProject(), dravik::session());
     ASSERT_TRUE(import.OpenFile(path));
     const CalendarImport::Preview expected{ { "December, 25" }, { "Sunday's - 1,3,weeks" }, { "March, 5, 2002" } };
     EXPECT_EQ(import.CurrentPreview(), expected);
@@ -65,7 +66,7 @@ TEST_F(CalendarFilesTest, AnExportedCalendarImportsAsTheSameBytes)
     stored() = kCalendar;
     const QString again = Dir() + QStringLiteral("/again.cal");
     hooks.chooseExportPath = [&](const QString&) { return again; };
-    CalendarExchange::Export(hooks);
+    CalendarExchange::Export(hooks, dravik::session());
     EXPECT_EQ(Bytes(again), file);
 }
 
@@ -80,11 +81,11 @@ TEST_F(CalendarFilesTest, AnImportReloadsTheWorkingCalendarEvenWhenTheEditorIsCa
     bool editorOpened = false;
     CalendarExchange::Hooks hooks;
     hooks.runImportDialog = [&] {
-        CalendarImport import(dravik::openProject());
+        CalendarImport import(dravik::openProject(), dravik::session());
         return import.OpenFile(path) && import.Import();
     };
     hooks.openEditor = [&] { editorOpened = true; }; // and the user cancels it
-    CalendarExchange::Import(hooks);
+    CalendarExchange::Import(hooks, dravik::session());
     EXPECT_TRUE(editorOpened);
     EXPECT_EQ(stored(),
         "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"
@@ -108,7 +109,7 @@ TEST_P(RefusedFiles, AreNotStoredAndKeepTheLastAcceptedFile)
     const QString good = Dir() + QStringLiteral("/good.cal");
     ASSERT_EQ(AnsiTextFile::write(good, QString::fromUtf8(kCalendar)), AnsiTextFile::WriteOutcome::Written);
     const QString bad = WriteFile(QStringLiteral("bad.cal"), GetParam().bytes);
-    CalendarImport import(dravik::openProject());
+    CalendarImport import(dravik::openProject(), dravik::session());
     ASSERT_TRUE(import.OpenFile(good));
     EXPECT_FALSE(import.OpenFile(bad));
     EXPECT_EQ(prompt.texts(), QStringList{ "This file does not contain calendar information" });
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles,
 
 TEST_F(CalendarFilesTest, ImportFailuresAreToldAndKeepTheDialogOpen)
 {
-    CalendarImport import(dravik::openProject());
+    CalendarImport import(dravik::openProject(), dravik::session());
     EXPECT_FALSE(import.Import());
     EXPECT_FALSE(import.OpenFile(Dir() + QStringLiteral("/missing.cal")));
     ASSERT_TRUE(import.OpenFile(WriteFile(QStringLiteral("good.cal"), kCalendar)));
@@ -148,7 +149,7 @@ TEST_F(CalendarFilesTest, ExportOffersTheEditorWhenThereIsNoCalendar)
     };
     hooks.openEditor = [&] { editorOpened = true; };
     prompt.answer(PromptAnswer::Yes);
-    CalendarExchange::Export(hooks);
+    CalendarExchange::Export(hooks, dravik::session());
     EXPECT_TRUE(editorOpened);
     EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Could not export Calendar.\nThere were no")));
 }
@@ -160,14 +161,14 @@ TEST_F(CalendarFilesTest, ImportAsksBeforeReplacingAStoredCalendar)
     CalendarExchange::Hooks hooks;
     hooks.runImportDialog = [&] { return ran = true; };
     prompt.answer(PromptAnswer::No);
-    CalendarExchange::Import(hooks);
+    CalendarExchange::Import(hooks, dravik::session());
     EXPECT_FALSE(ran);
     EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Tembrel has found that you already have")));
     EXPECT_EQ(prompt.messages().front().defaultAnswer, PromptAnswer::No); // Yes overwrites the calendar
 
     state.readResult = -3;
     prompt.clear();
-    CalendarExchange::Import(hooks);
+    CalendarExchange::Import(hooks, dravik::session());
     EXPECT_FALSE(ran);
     EXPECT_EQ(prompt.texts().size(), 1);
 }

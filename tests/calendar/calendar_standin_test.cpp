@@ -45,7 +45,7 @@ TEST_F(CalendarOnStandin, AWeeklyHolidayIsStoredAndTheWorkingCalendarFollows)
         session().serverHost, session().serverPort, session().project, session().userId, session().password);
     const bool saturdayWasOff = g_workCalendar.IsNonWorkingDay(saturday);
 
-    CCalendarConfigDlg dlg(dravik::openProject(), nullptr, QDate(2026, 5, 14));
+    CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, QDate(2026, 5, 14));
     dlg.LoadCalendar();
     EXPECT_EQ(dlg.loadOutcome(), CalendarStore::LoadOutcome::Loaded) << prompt.texts().join('|').toStdString();
     const int rowsBefore = dlg.holidayList()->topLevelItemCount();
@@ -63,7 +63,7 @@ TEST_F(CalendarOnStandin, AWeeklyHolidayIsStoredAndTheWorkingCalendarFollows)
     EXPECT_EQ(dlg.holidayList()->topLevelItemCount(), rowsBefore + (saturdayWasOff ? 0 : 1));
 
     // Opened again, the editor shows what was stored.
-    CCalendarConfigDlg again(dravik::openProject(), nullptr, QDate(2026, 5, 14));
+    CCalendarConfigDlg again(dravik::openProject(), dravik::session(), nullptr, QDate(2026, 5, 14));
     again.LoadCalendar();
     EXPECT_TRUE(again.editor().Book().IsMonthlyHoliday(7, 3));
     EXPECT_EQ(again.editor().Text(), Stored());

@@ -1,5 +1,6 @@
 #include "calendar/calendar_store.h"
 #include "core/open_project.h"
+#include "core/session.h"
 #include "core/work_calendar.h"
 #include "serverapi/wire/result_codes.h"
 
@@ -20,8 +21,8 @@ class CalendarStoreTest : public calendartest::CalendarFixture { };
 TEST_F(CalendarStoreTest, ASaveStoresTheTextAloneThenReloadsTheWorkingCalendar)
 {
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(
-        CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Saved);
     ASSERT_EQ(state.writes.size(), 1u);
     const texts_fake::Write& w = state.writes[0];
@@ -49,8 +50,8 @@ TEST_P(CalendarSaveFailures, AreToldAndLeaveTheWorkingCalendarAlone)
 {
     state.writeResult = GetParam().result;
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(
-        CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded, dravik::openProject()),
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+                  dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Failed);
     ASSERT_FALSE(prompt.texts().isEmpty());
     EXPECT_TRUE(prompt.texts().first().startsWith(QString::fromLatin1(GetParam().message)))
@@ -67,7 +68,7 @@ TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
 {
     stored() = kSundays;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Loaded);
+    EXPECT_EQ(CalendarStore::Load(text, dravik::session()), CalendarStore::LoadOutcome::Loaded);
     EXPECT_EQ(text, QString::fromLatin1(kSundays));
     EXPECT_TRUE(prompt.texts().isEmpty());
 }
@@ -78,14 +79,14 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     stored() = kSundays;
     state.readResult = -1000;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text), CalendarStore::LoadOutcome::Failed);
+    EXPECT_EQ(CalendarStore::Load(text, dravik::session()), CalendarStore::LoadOutcome::Failed);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(prompt.texts().size(), 1);
 
     prompt.clear();
     prompt.answer(PromptAnswer::No);
-    EXPECT_EQ(CalendarStore::Save(
-                  QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed, dravik::openProject()),
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed,
+                  dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Declined);
     EXPECT_EQ(prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
     EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
@@ -93,8 +94,8 @@ TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserS
     EXPECT_EQ(stored(), kSundays);
 
     prompt.answer(PromptAnswer::Yes);
-    EXPECT_EQ(CalendarStore::Save(
-                  QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked, dravik::openProject()),
+    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked,
+                  dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Saved);
     EXPECT_EQ(stored(), kEmptyCalendar);
 }

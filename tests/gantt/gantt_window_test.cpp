@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "core/open_project.h"
+#include "core/session.h"
 #include "core/task_list.h"
 #include "core/task_model.h"
 #include "shell/document_template.h"
@@ -59,7 +60,7 @@ protected:
         area = std::make_unique<QMdiArea>();
         templ = std::make_unique<dravik::CDocTemplate>(
             245, [] { return new CGanttDoc(dravik::openProject()); }, [] { return new dravik::CGanttChildFrame; },
-            [] { return new CGanttView(dravik::taskModel()); });
+            [] { return new CGanttView(dravik::taskModel(), dravik::session()); });
         area->resize(1200, 700);
         area->show();
         doc = qobject_cast<CGanttDoc*>(templ->openDocument(area.get(), dravik::kViewGantt));
@@ -241,7 +242,7 @@ TEST_F(GanttEmptyPlanTest, PaintsItsChart)
     QMdiArea area;
     const auto templ = std::make_unique<dravik::CDocTemplate>(
         245, [] { return new CGanttDoc(dravik::openProject()); }, [] { return new dravik::CGanttChildFrame; },
-        [] { return new CGanttView(dravik::taskModel()); });
+        [] { return new CGanttView(dravik::taskModel(), dravik::session()); });
     area.resize(800, 500);
     area.show();
     QPointer<CGanttDoc> doc = qobject_cast<CGanttDoc*>(templ->openDocument(&area, dravik::kViewGantt));

@@ -9,6 +9,7 @@
 #include "mail/recommend_mail.h"
 #include "mail/survey_mail.h"
 #include "tests/mail/outcome_of.h"
+#include "core/session.h"
 
 namespace mailtest {
 
@@ -18,14 +19,15 @@ inline std::optional<dravik::mail::FeedbackOutcome> Feedback(const dravik::mail:
 {
     using dravik::mail::FeedbackOutcome;
     return OutcomeOf<FeedbackOutcome>([&](std::function<void(FeedbackOutcome)> finished) {
-        dravik::mail::SendFeedback(d, configure, dravik::mail::MailProgramWatch{}, std::move(finished), transport);
+        dravik::mail::SendFeedback(
+            d, dravik::session(), configure, dravik::mail::MailProgramWatch{}, std::move(finished), transport);
     });
 }
 
 inline std::optional<bool> Survey(const dravik::mail::SurveyAnswers& a)
 {
     return OutcomeOf<bool>([&](std::function<void(bool)> finished) {
-        dravik::mail::SendSurvey(a, dravik::mail::MailProgramWatch{}, std::move(finished));
+        dravik::mail::SendSurvey(a, dravik::session(), dravik::mail::MailProgramWatch{}, std::move(finished));
     });
 }
 

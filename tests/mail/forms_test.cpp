@@ -170,7 +170,7 @@ TEST(SystemSummary, CarriesTheProjectAndMachineUnderTheirLabels)
     testsupport::ProgramStateGuard programState;
     session().project = QStringLiteral("Demo");
     QString text;
-    AppendSystemSummary(text);
+    AppendSystemSummary(text, dravik::session());
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("\n\nCurrent Project Details : \n\tlogged in : Demo\n\t\n\tWindows OS Type : ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n\nClient PC Configuration : \n\tNo. of Processors : ")));

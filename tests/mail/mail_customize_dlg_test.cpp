@@ -90,7 +90,7 @@ TEST_F(MailCustomizeDlgTest, TheChosenRowDecidesWhatCanBeEdited)
         { kSignatureRow, kSignatureRow, false, true, false },
         { kSeparatorRow, -1, false, false, false },
     };
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     EXPECT_EQ(dlg.typeBox()->currentIndex(), -1);
     EXPECT_FALSE(dlg.editor()->isEnabled());
     EXPECT_FALSE(dlg.subjectEdit()->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(MailCustomizeDlgTest, TheContextMenuOffersTheTypesMacros)
                 "Task Owner Name / Recepient ( $5 )", "Old Task Status ( $8 )", "Current Task Status ( $7 )" } },
         { kSignatureRow, {} },
     };
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     for (const Case& k : cases) {
         SCOPED_TRACE(k.row);
         if (k.row >= 0)
@@ -145,7 +145,7 @@ TEST_F(MailCustomizeDlgTest, TheContextMenuOffersTheTypesMacros)
 
 TEST_F(MailCustomizeDlgTest, AMacroReplacesTheSelectedWord)
 {
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kOwnerAssigned);
     dlg.editor()->setPlainText(QStringLiteral("Hello project!"));
     QTextCursor cursor = dlg.editor()->textCursor();
@@ -163,7 +163,7 @@ TEST_F(MailCustomizeDlgTest, AMacroReplacesTheSelectedWord)
 
 TEST_F(MailCustomizeDlgTest, CtrlKeysToggleOncePerPress)
 {
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kNewUser);
     const std::pair<Qt::Key, RichTextFormatBar::Style> keys[]
         = { { Qt::Key_B, RichTextFormatBar::kBold }, { Qt::Key_I, RichTextFormatBar::kItalic },
@@ -191,7 +191,7 @@ TEST_F(MailCustomizeDlgTest, CtrlKeysToggleOncePerPress)
 TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServer)
 {
     {
-        CMailCustomizeDlg dlg;
+        CMailCustomizeDlg dlg(dravik::session());
         choose(dlg, kNewUser);
         dlg.subjectEdit()->setText(QStringLiteral("  Welcome to $1"));
         dlg.editor()->insertPlainText(QStringLiteral("Hi "));
@@ -208,7 +208,7 @@ TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServe
         QStringLiteral("$$ Welcome to $1\n<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>Hi "
                        "<B></FONT><FONT SIZE = \"11\" FACE = \"Arial\" COLOR = \"#ff0000\">$5</B></FONT></DIV>"));
 
-    CMailCustomizeDlg reopened;
+    CMailCustomizeDlg reopened(dravik::session());
     choose(reopened, kNewUser);
     EXPECT_EQ(reopened.subjectEdit()->text(), QStringLiteral("Welcome to $1"));
     const QTextDocument& doc = *reopened.editor()->document();
@@ -226,7 +226,7 @@ TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServe
 
 TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
 {
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kStatusChanged);
     dlg.subjectEdit()->setText(QStringLiteral("Status"));
     dlg.formatBar()->ToggleStyle(RichTextFormatBar::kItalic);
@@ -243,7 +243,7 @@ TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
     EXPECT_EQ(filter, QStringLiteral("Tembrel Mail Templates (*.mt3)"));
     EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList{ "mail.mt3" });
 
-    CMailCustomizeDlg other;
+    CMailCustomizeDlg other(dravik::session());
     choose(other, kStatusChanged);
     ASSERT_TRUE(other.OnTemplateListOpening());
     ASSERT_EQ(other.templateBox()->count(), 1);
@@ -256,7 +256,7 @@ TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
 
 TEST_F(MailCustomizeDlgTest, TheMacroListFollowsTheType)
 {
-    CMailCustomizeDlg dlg;
+    CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kNewUser);
     dlg.OnMacroButton();
     ASSERT_NE(dlg.macroList(), nullptr);
@@ -280,7 +280,7 @@ TEST_F(MailCustomizeDlgTest, AfterYesTheStoredFormIsShownAndTheNextSetAsksNothin
     for (const int row : { kNewUser, kSignatureRow }) {
         SCOPED_TRACE(row);
         answers.clear();
-        CMailCustomizeDlg dlg;
+        CMailCustomizeDlg dlg(dravik::session());
         choose(dlg, row);
         answers.clear();
         if (row != kSignatureRow)

@@ -114,7 +114,7 @@ TEST_F(MailProgramWaitTest, AFeedbackWhoseMailProgramFailsLateKeepsItsTextForThe
     int configured = 0;
     FeedbackLinks links;
     links.configureSmtpServer = [&configured] { return ++configured, false; };
-    CFeedbackDlg dialog(links);
+    CFeedbackDlg dialog(dravik::session(), links);
     dialog.setDetails(someDetails());
     clickSend(dialog);
     QTest::qWait(3300);
@@ -153,7 +153,7 @@ TEST_F(MailProgramWaitTest, AFormLeftWhileTheMailProgramIsOpenWaitsForItsAnswer)
         SCOPED_TRACE(c.name);
         answers.clear();
         FakeMailProgram program(c.exitCode, FakeMailProgram::UntilReleased{});
-        CSurveyDlg dialog;
+        CSurveyDlg dialog(dravik::session());
         auto* other = dialog.findChild<QPlainTextEdit*>();
         ASSERT_TRUE(other);
         other->setPlainText(QStringLiteral("my details"));
@@ -241,7 +241,7 @@ TEST_F(MailProgramWaitTest, AFeedbackThatCouldNotBeSentRunsTheLinkedSmtpSettings
         ++configured;
         return false;
     };
-    CFeedbackDlg dialog(links);
+    CFeedbackDlg dialog(dravik::session(), links);
     FeedbackDetails d;
     d.name = d.company = d.eMail = d.postalAddress = d.feedback = QStringLiteral("x");
     dialog.setDetails(d);
@@ -258,7 +258,7 @@ TEST_F(MailProgramWaitTest, AFeedbackThatCouldNotBeSentRunsTheLinkedSmtpSettings
 TEST_F(MailProgramWaitTest, AnAddressOutsideAsciiIsRefusedInTheOpenForm)
 {
     FakeMailProgram program(0);
-    CFeedbackDlg dialog;
+    CFeedbackDlg dialog(dravik::session());
     FeedbackDetails d = someDetails();
     d.eMail = QStringLiteral("jürgen@example.test");
     dialog.setDetails(d);

@@ -184,7 +184,7 @@ TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
     tasks.Append(t);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
     const auto* note = sheet.findChild<QLabel*>(QStringLiteral("ratesNote"));
     ASSERT_NE(note, nullptr);
@@ -212,7 +212,7 @@ TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
     const dravik::ResourceCosts costs(rates, tasks, calendar);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
     sheet.resize(600, 400);
     sheet.show();
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
@@ -245,7 +245,7 @@ TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
     tasks.Append(pour);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.show();
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
@@ -288,7 +288,7 @@ TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
     tasks.Append(cure);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
     sheet.show();
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
@@ -350,7 +350,7 @@ TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
     const dravik::ResourceCosts costs(rates, tasks, calendar);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
@@ -390,7 +390,7 @@ TEST_F(TaskSheetWidget, UnitsStillBeingTypedReachTheTaskOnOk)
     const dravik::ResourceCosts costs(rates, tasks, calendar);
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, &costs);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
@@ -419,7 +419,7 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
     tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
     auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("durationSpin"));
     EXPECT_EQ(spin->maximum(), 4464);
     spin->setValue(5);
@@ -428,7 +428,7 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 
     v.summary = true;
     v.linkPages = false;
-    dravik::CTaskPropSheet summary(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet summary(v, tasks, calendar, dravik::session(), nullptr);
     EXPECT_FALSE(summary.findChild<QDateEdit*>(QStringLiteral("start"))->isEnabled());
     EXPECT_FALSE(summary.findChild<QLineEdit*>(QStringLiteral("duration"))->isEnabled());
     EXPECT_EQ(summary.tabs()->count(), 2);
@@ -441,7 +441,7 @@ TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
     dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
     for (const auto& [index, hour] : { std::pair{ -1, 1 }, std::pair{ 23, 23 } }) {
         TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-        dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+        dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
         sheet.findChild<QCheckBox*>(QStringLiteral("reminder"))->setChecked(true);
         sheet.findChild<QComboBox*>(QStringLiteral("reminderHour"))->setCurrentIndex(index);
         sheet.accept();
@@ -452,7 +452,7 @@ TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
     dravik::session().userRole = dravik::Session::kAdministrator;
     TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     v.reminder = true;
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, nullptr);
+    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
     const auto* box = sheet.findChild<QCheckBox*>(QStringLiteral("reminder"));
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(box->isChecked());

@@ -458,7 +458,7 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
             } },
         { "Import risks",
             [&] {
-                auto dlg = std::make_unique<CImportRiskDlg>();
+                auto dlg = std::make_unique<CImportRiskDlg>(dravik::session());
                 dlg->OpenPath(risks);
                 QCheckBox* all = dlg->importAll();
                 QListWidget* list = dlg->list();

@@ -114,7 +114,7 @@ TEST_F(RiskDialogs, AddRiskOpensInTheNameAndTabPassesTheId)
 
 TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
 {
-    CUpdateRiskDbDlg dlg(nullptr, false);
+    CUpdateRiskDbDlg dlg(dravik::session(), nullptr, false);
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     int offered = 0;
     dlg.askRisk = [&](const CRiskRecord& risk) -> std::optional<CRiskRecord> {
@@ -144,7 +144,7 @@ TEST_F(RiskDialogs, ARiskFileThatCannotBeReadSaysWhy)
 {
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("gone.rsk").string());
-    CImportRiskDlg dlg;
+    CImportRiskDlg dlg(dravik::session());
     EXPECT_FALSE(dlg.OpenPath(path));
     EXPECT_EQ(prompt.texts(),
         QStringList{ QStringLiteral("The file '%1' can't be read: No such file or directory.").arg(path) });
@@ -157,7 +157,7 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
     const QString path = QString::fromStdString(dir.file("two.rsk").string());
     ASSERT_EQ(AnsiTextFile::write(path, FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike") })),
         AnsiTextFile::WriteOutcome::Written);
-    CImportRiskDlg dlg;
+    CImportRiskDlg dlg(dravik::session());
     EXPECT_FALSE(dlg.importAll()->isEnabled());
     ASSERT_TRUE(dlg.OpenPath(path));
     ASSERT_EQ(dlg.list()->count(), 2);
@@ -200,7 +200,7 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
     const QString appDir = QString::fromStdString(dir.path().string());
     session().appDir = appDir;
     const QString templates = appDir + QStringLiteral("/templates");
-    CImportRiskDlg dlg;
+    CImportRiskDlg dlg(dravik::session());
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(appDir, QString()));
     ASSERT_TRUE(QDir().mkpath(templates));
     EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QString()));
@@ -215,7 +215,7 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
 TEST_F(RiskDialogs, TheShippedRiskDatabaseIsOfferedAndImportsWhole)
 {
     session().appDir = QStringLiteral(RISKS_PROGRAM_DIR);
-    CImportRiskDlg dlg;
+    CImportRiskDlg dlg(dravik::session());
     dlg.show();
     EXPECT_EQ(OfferedByOpenFile(dlg, true),
         std::make_pair(QDir(session().appDir).filePath(QStringLiteral("templates")), QStringLiteral("default.rsk")));
@@ -241,8 +241,8 @@ TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)
 {
     testsupport::TempDir dir;
     const auto in = [&dir](const char* name) { return QString::fromStdString(dir.file(name).string()); };
-    CRiskLogDlg log(nullptr, false);
-    CUpdateRiskDbDlg database(nullptr, false);
+    CRiskLogDlg log(dravik::session(), nullptr, false);
+    CUpdateRiskDbDlg database(dravik::session(), nullptr, false);
     struct Case {
         std::function<QString(const QString&)> ask;
         QString existing; // what the typed name "Demo" writes
@@ -278,14 +278,14 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
     session().userId = QStringLiteral("ann");
     const auto mailButton = [](CRisksOccurredDlg& dlg) { return dlg.findChild<QPushButton*>(QStringLiteral("1003")); };
     {
-        CRisksOccurredDlg unlinked(PlanCommitChanges{}, nullptr, false);
+        CRisksOccurredDlg unlinked(PlanCommitChanges{}, dravik::session(), nullptr, false);
         ASSERT_NE(mailButton(unlinked), nullptr);
         EXPECT_FALSE(mailButton(unlinked)->isEnabled());
     }
     QStringList mailed;
     RiskLinks links;
     links.sendReportMail = [&mailed](const QString& subject, const QString& body) { mailed << subject << body; };
-    CRisksOccurredDlg dlg(PlanCommitChanges{}, nullptr, false, links);
+    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false, links);
     dlg.summary()->setPlainText(QStringLiteral("Task Name : Pour"));
     ASSERT_TRUE(mailButton(dlg)->isEnabled());
     QTest::mouseClick(mailButton(dlg), Qt::LeftButton);
@@ -297,7 +297,7 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
 
 TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)
 {
-    CRisksOccurredDlg dlg(PlanCommitChanges{}, nullptr, false);
+    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false);
     dlg.risks().SetRisks({ Risk(1, "Rain"), Risk(2, "Strike") });
     dlg.FillRiskList();
     dlg.today = [] { return QDate(2026, 12, 14); };
@@ -332,7 +332,7 @@ TEST_F(RiskDialogs, TheLogSpansAnEventsDateAndShowsARowsDetails)
     added.name = QStringLiteral("Paint");
     added.isNew = true;
     e.changes = { added, added };
-    CRiskLogDlg dlg(nullptr, false);
+    CRiskLogDlg dlg(dravik::session(), nullptr, false);
     QStringList shown;
     dlg.showDetails = [&](const QString& text) { shown.append(text); };
     dlg.Fill({ e, e });

@@ -72,7 +72,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
 
     QString summary;
     RiskStep step([&](const PlanCommitChanges& changes) {
-        CRisksOccurredDlg dlg(changes);
+        CRisksOccurredDlg dlg(changes, dravik::session());
         summary = dlg.summary()->toPlainText();
         EXPECT_EQ(dlg.riskList()->count(), 2);
         dlg.riskList()->item(1)->setCheckState(Qt::Checked);
@@ -92,7 +92,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
     EXPECT_TRUE(risks[1].occurred);
     EXPECT_EQ(risks[1].occurrences, 1);
 
-    CRiskLogDlg log;
+    CRiskLogDlg log(dravik::session());
     EXPECT_EQ(log.total()->text(), QStringLiteral("1"));
     EXPECT_EQ(log.grid()->item(0, 2)->text(), QStringLiteral("Strike"));
     bool found = false;
@@ -103,7 +103,7 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
 
 TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRetry)
 {
-    CRisksOccurredDlg dlg(PlanCommitChanges{});
+    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session());
     dlg.riskList()->item(0)->setCheckState(Qt::Checked);
     const QString password = session().password;
     session().password = QStringLiteral("not the password");
@@ -124,7 +124,7 @@ TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRet
 // stored and reads back as typed.
 TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyped)
 {
-    CUpdateRiskDbDlg dlg(nullptr, true);
+    CUpdateRiskDbDlg dlg(dravik::session(), nullptr, true);
     const QString refused = QStringLiteral("Sandbags\n<ENDRISK>\nPumps");
     bool stayedOpen = false;
     QString kept;

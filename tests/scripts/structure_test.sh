@@ -2,7 +2,7 @@
 # The program's folders depend one way, and a window reaches the open project only through the
 # context it was handed at registration:
 # - no window folder calls openProject(), taskModel() or MayChangePlan(), or names g_taskList or
-#   g_projectInfo, and none reads the program's session() where it did not already;
+#   g_projectInfo, and none reads the program's session();
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
 # - folders of one level form no circle;
@@ -32,38 +32,11 @@ for folder in "${windows[@]}" widgets richtext; do
 done
 
 # The session, the task model, the project information and the plan rights come from the context
-# too. The files below still read the program's session themselves, each as often as listed: no
-# other file may start to, and none of them may do so more often.
-declare -A sessionReaches=(
-    [calendar/calendar_exchange.cpp]=1
-    [calendar/calendar_store.cpp]=2
-    [gantt/gantt_view.cpp]=2
-    [mail/feedback_mail.cpp]=2
-    [mail/mail_customize_flow.cpp]=1
-    [mail/system_summary.cpp]=1
-    [plan/task_prop_sheet.cpp]=1
-    [risks/import_risk_dlg.cpp]=2
-    [risks/risk_file.cpp]=1
-    [risks/risk_log_page.cpp]=3
-    [risks/risks_occurred_dlg.cpp]=2
-    [settings/template_edit.cpp]=1
-    [tracking/attach_sheet.cpp]=4
-    [tracking/status_commit.cpp]=1
-    [tracking/task_report_frame.cpp]=1
-    [tracking/task_report_view.cpp]=2
-    [wizard/new_project_commits.cpp]=7
-    [wizard/new_project_wizard.cpp]=4
-    [wizard/wizard_pages.cpp]=3
-)
+# too.
 for folder in "${windows[@]}" widgets richtext; do
     while IFS= read -r hit; do
         fail "a window reaches a global: $hit"
-    done < <(sources "$folder" | xargs grep -nE '(^|[^.>_[:alnum:]])(taskModel|MayChangePlan)\(\)|\bg_projectInfo\b' /dev/null)
-    while read -r count file; do
-        if ((count > ${sessionReaches[$file]:-0})); then
-            fail "a window reaches the session beside its context: $file, $count times"
-        fi
-    done < <(sources "$folder" | xargs grep -oE '(^|[^.>_[:alnum:]])session\(\)' /dev/null | cut -d: -f1 | sort | uniq -c)
+    done < <(sources "$folder" | xargs grep -nE '(^|[^.>_[:alnum:]])(session|taskModel|MayChangePlan)\(\)|\bg_projectInfo\b' /dev/null)
 done
 
 # What each folder uses of the others: the folders of its includes and of its targets' links.

@@ -57,7 +57,7 @@ TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->response, QStringLiteral("Response info :\t"));
 
-    ASSERT_TRUE(TemplateEdit::write(*read, QStringLiteral("Done:\nline two"), dvk()));
+    ASSERT_TRUE(TemplateEdit::write(*read, QStringLiteral("Done:\nline two"), dvk(), dravik::session()));
     ASSERT_EQ(calls(IOmbrix7::kWriteTemplate).size(), 1u);
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:Report info : , s:Done:\nline two, s:Review info : "));
     EXPECT_EQ(file("resp.tpt"), QByteArray("Done:\nline two"));
@@ -71,7 +71,7 @@ TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
     const auto read = TemplateEdit::read();
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->response.isEmpty());
-    ASSERT_TRUE(TemplateEdit::write(*read, read->response, dvk()));
+    ASSERT_TRUE(TemplateEdit::write(*read, read->response, dvk(), dravik::session()));
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:, s:, s:"));
 }
 
@@ -79,7 +79,7 @@ TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");
     module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
-    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(), QStringLiteral("x"), dvk()));
+    ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(), QStringLiteral("x"), dvk(), dravik::session()));
     EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
     EXPECT_TRUE(prompt.texts().contains(
         QStringLiteral("The templated could not be written, server 127.0.0.1 returned error -2")));

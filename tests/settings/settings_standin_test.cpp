@@ -105,7 +105,7 @@ TEST_F(SettingsOnStandin, UnchangedTemplatesSurviveThreeApplies)
         sheet.page().m_strText = read->response;
         sheet.show();
         sheet.okButton()->click();
-        ASSERT_TRUE(TemplateEdit::write(*read, sheet.page().m_strText, dvk()));
+        ASSERT_TRUE(TemplateEdit::write(*read, sheet.page().m_strText, dvk(), dravik::session()));
     }
     EXPECT_EQ(stored(), before);
     // The working copies are what a login writes for these templates.

@@ -73,8 +73,8 @@ protected:
     }
 
     QMdiArea* area = nullptr;
-    CDocTemplate tmpl{ 241, [] { return new CReadSupportDoc; }, [] { return new CReadSupportFrame; },
-        [] { return new CTaskReportView(dravik::openProject()); } };
+    CDocTemplate tmpl{ 241, [] { return new CReadSupportDoc(dravik::session()); }, [] { return new CReadSupportFrame; },
+        [] { return new CTaskReportView(dravik::openProject(), dravik::session()); } };
     TrackingServer* previousServer = nullptr;
 };
 
@@ -178,7 +178,7 @@ TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
 
 TEST_F(ReportWindow, CancelOfTheAttachmentsDialogKeepsWhatWasChosen)
 {
-    CModifyStatus form(dravik::g_taskList, currentTaskReport().task, [] { return QString(); });
+    CModifyStatus form(dravik::g_taskList, dravik::session(), currentTaskReport().task, [] { return QString(); });
     const QString file = makeFile(QStringLiteral("a.txt"));
     form.m_runAttachments = [&](AttachmentChoice& choice) {
         choice.addFile(file);
@@ -224,7 +224,7 @@ TEST_F(ReportWindow, TheSheetOpensOnlyWebAndFileTransferLinks)
         "<URL>\nhttps://example.org/a\nfile:///etc/passwd\nftp://example.org/b\n"
         "/usr/bin/xterm\nhttp://example.org/c\n<URL_END>\n");
     testsupport::FakeDesktop desktop;
-    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012));
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012), dravik::session());
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 5);
     EXPECT_EQ(sheet.tabs()->count(), 1); // links only: the URL page alone
     for (int row = 0; row < 5; ++row)
@@ -243,7 +243,7 @@ TEST_F(ReportWindow, DeletingAnAttachmentAsksWithNoAsTheDefault)
     server.addTask(100012, 1);
     ASSERT_TRUE(server.attachFile(100012, 'm', makeFile(QStringLiteral("notes.txt"))));
     session().userRole = Session::kProjectManager;
-    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012));
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012), dravik::session());
     sheet.show();
     QTreeWidget* files = sheet.files();
     ASSERT_EQ(files->topLevelItemCount(), 1);

@@ -32,7 +32,10 @@ protected:
         return c;
     }
 
-    StatusCommit::Outcome commit(const StatusChange& c) { return StatusCommit(server, plan, *folder).run(c); }
+    StatusCommit::Outcome commit(const StatusChange& c)
+    {
+        return StatusCommit(server, plan, *folder, dravik::session()).run(c);
+    }
 
     qsizetype parent = 0;
     qsizetype task = 0;

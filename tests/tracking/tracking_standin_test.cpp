@@ -80,8 +80,8 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     subject.name = before.m_strName;
     subject.owner = before.m_strOwner;
     subject.statusName = StatusName(before.m_nStatus);
-    CModifyStatus form(
-        dravik::g_taskList, subject, [] { return QStringLiteral("Requirements agreed with the customer"); });
+    CModifyStatus form(dravik::g_taskList, dravik::session(), subject,
+        [] { return QStringLiteral("Requirements agreed with the customer"); });
     bool closed = false;
     form.m_close = [&closed] { closed = true; };
     form.m_runAttachments = [&](AttachmentChoice& choice) {
@@ -114,7 +114,7 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     // ...and the file and the link on the attachment sheet.
     const auto records = trackingServer().readAttachmentList(before.m_nReportNo);
     ASSERT_TRUE(records);
-    CAttachSheet sheet(subject.taskId, before.m_nReportNo, *records);
+    CAttachSheet sheet(subject.taskId, before.m_nReportNo, *records, dravik::session());
     ASSERT_EQ(sheet.tabs()->count(), 2);
     ASSERT_EQ(sheet.files()->topLevelItemCount(), 1);
     EXPECT_EQ(sheet.files()->topLevelItem(0)->text(0), QStringLiteral("meeting-notes.txt.gz"));
@@ -161,7 +161,7 @@ TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
     subject.taskId = QStringLiteral("3");
     subject.owner = child.m_strOwner;
     subject.statusName = StatusName(child.m_nStatus);
-    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("reopened"); });
+    CModifyStatus form(dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("reopened"); });
     form.m_close = [] {};
     form.OnStatusCommand(32800 + 1); // "Started"
     ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
@@ -185,7 +185,7 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
     subject.owner = task.m_strOwner;
     subject.statusName = StatusName(task.m_nStatus);
     for (const char* link : { "https://example.org/first", "ftp://example.org/second" }) {
-        CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("progress"); });
+        CModifyStatus form(dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("progress"); });
         form.m_close = [] {};
         form.m_runAttachments = [link](AttachmentChoice& choice) { return choice.addLink(QString::fromLatin1(link)); };
         form.OnAttach();
@@ -195,7 +195,7 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
     }
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
     ASSERT_TRUE(records);
-    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records);
+    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records, dravik::session());
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 2);
     EXPECT_EQ(sheet.links()->topLevelItem(0)->text(0), QStringLiteral("https://example.org/first"));
     EXPECT_EQ(sheet.links()->topLevelItem(1)->text(0), QStringLiteral("ftp://example.org/second"));
@@ -215,7 +215,8 @@ TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
     subject.taskId = QStringLiteral("3");
     subject.owner = task.m_strOwner;
     subject.statusName = StatusName(task.m_nStatus);
-    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("estimate attached"); });
+    CModifyStatus form(
+        dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("estimate attached"); });
     bool closed = false;
     form.m_close = [&closed] { closed = true; };
     form.m_runAttachments = [&](AttachmentChoice& choice) {
@@ -232,7 +233,7 @@ TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
 
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
     ASSERT_TRUE(records);
-    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records);
+    CAttachSheet sheet(subject.taskId, task.m_nReportNo, *records, dravik::session());
     ASSERT_EQ(sheet.files()->topLevelItemCount(), 1);
     EXPECT_EQ(sheet.files()->topLevelItem(0)->text(0), QStringLiteral("estimate ?500.txt.gz"));
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 1);
@@ -251,7 +252,7 @@ TEST_F(TrackingOnStandin, AnAttachmentThatFailsIsNamedBesideWhatWasStored)
     subject.taskId = QStringLiteral("3");
     subject.owner = task.m_strOwner;
     subject.statusName = StatusName(task.m_nStatus);
-    CModifyStatus form(dravik::g_taskList, subject, [] { return QStringLiteral("minutes"); });
+    CModifyStatus form(dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("minutes"); });
     form.m_close = [] {};
     form.m_runAttachments = [&](AttachmentChoice& choice) {
         return choice.addFile(first) == AttachmentChoice::AddResult::Added

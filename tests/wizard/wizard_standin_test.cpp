@@ -85,9 +85,9 @@ TEST(WizardBudgetBox, TypedInTheUsersLocaleStoredAsTheProjectKeepsIt)
             QLocale::setDefault(QLocale(QString::fromLatin1(c.locale).section(u'.', 0, 0)));
         }
         {
-            CProjectInfoPage info;
+            CProjectInfoPage info(dravik::session());
             WizardDialogs dialogs;
-            CProjectResourcesPage page(info, dialogs);
+            CProjectResourcesPage page(info, dialogs, dravik::session());
             QDoubleSpinBox* box = page.budgetBox();
             box->clear();
             QTest::keyClicks(box, c.typed);
@@ -186,7 +186,7 @@ protected:
 
 TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     w.OnFinish();
     EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
@@ -247,7 +247,7 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
 // typed) is named at Finish and nothing is stored; without it Finish goes on.
 TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     w.risksPage().AddRisk({ 0, QStringLiteral("Flood<ENDRISK"), QStringLiteral("Others"), QStringLiteral("Low"),
         QStringLiteral("High"), QStringLiteral("Sandbags") });
@@ -271,7 +271,7 @@ TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
 // Texts the server cannot keep on every page: asked about once, before the first server call.
 TEST_F(WizardStandinTest, TextsTheServerCannotKeepAreAskedAboutOnceBeforeAnythingIsCreated)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake house"));
     w.resourcesPage().AddManager({ QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x.org") });
@@ -371,7 +371,7 @@ TEST_F(WizardStandinTest, AFinishStoppedPartWaySaysWhatExistsAndTheNextCompletes
     for (const PartlyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString id = QStringLiteral("Rocket") + QLatin1String(c.name).left(3);
-        CNewProjectWizardDlg w(dialogs);
+        CNewProjectWizardDlg w(dialogs, dravik::session());
         fillAndWalk(w);
         w.infoPage().idBox()->setText(id);
         answers.clear();
@@ -433,7 +433,7 @@ public:
 
 TEST_F(WizardStandinTest, TheProgressWindowStandsInFrontOfTheWizard)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     ProgressWatchingPrompt watching;
     PromptScope watch(watching);
@@ -447,7 +447,7 @@ TEST_F(WizardStandinTest, TheProgressWindowStandsInFrontOfTheWizard)
 
 TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     w.show();
     w.infoPage().idBox()->setText(QStringLiteral("DEMO"));
     w.OnNext();
@@ -458,7 +458,7 @@ TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)
 
 TEST_F(WizardStandinTest, WithoutTheConfigurationFileFinishCreatesNothing)
 {
-    CNewProjectWizardDlg w(dialogs);
+    CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     QFile::remove(appDir + UIConfigFileName());
     w.OnFinish();

@@ -164,9 +164,28 @@ const Kind kCalendarTemplates{ "calendar template", "templates/calendar.tsw",
     },
     true };
 
+const Kind kAttachment{ "attachment", "report.doc",
+    [](const QString& path, testsupport::ScriptedPrompt&) {
+        AttachmentChoice choice({}, {});
+        QString refusal;
+        const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
+        return Outcome{ refused, refusal };
+    },
+    true };
+// A function, not a constant: its file's name comes from the mail module's own table.
+Kind MailTemplate()
+{
+    return { "mail template (rich text)", std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension,
+        [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+            const QFileInfo info(path);
+            const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+            return Outcome{ refused, Shown(prompt) };
+        },
+        true };
+}
+
 TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
 {
-    const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
     const Kind kinds[] = {
         { "workbook", "plan.xlsx",
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -184,26 +203,13 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         kCalendarImport,
         kRiskImport,
         kResourceImport,
-        { "attachment", "report.doc",
-            [](const QString& path, testsupport::ScriptedPrompt&) {
-                AttachmentChoice choice({}, {});
-                QString refusal;
-                const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
-                return Outcome{ refused, refusal };
-            },
-            true },
+        kAttachment,
         { "attachment packed for upload", "packed.doc",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ CompressFileToGz(path, path + QStringLiteral(".gz"), "wb6f") != 1, QString() };
             },
             false },
-        { "mail template (rich text)", signatureFile,
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                const QFileInfo info(path);
-                const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
-                return Outcome{ refused, Shown(prompt) };
-            },
-            true },
+        MailTemplate(),
         kTaskTemplates,
         kCalendarTemplates,
         { "response template", "Dvk/resp.tpt",
@@ -281,31 +287,14 @@ TEST(UserFiles, AFileTooLargeForItsKindIsRefusedByNameAndSize)
         const char* sizeShown; // what the message says of its size; nullptr where nothing is said
     };
     const qint64 kTwoGigabytes = qint64(2) << 30;
-    const std::string signatureFile = std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension;
     const Large kinds[] = {
         { kCalendarImport, kTwoGigabytes, "2.0 GB" },
         { kRiskImport, kTwoGigabytes, "2.0 GB" },
         { kResourceImport, kTwoGigabytes, "2.0 GB" },
         { kTaskTemplates, kTwoGigabytes, "2.0 GB" },
         { kCalendarTemplates, kTwoGigabytes, "2.0 GB" },
-        { { "mail template", signatureFile,
-              [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                  const QFileInfo info(path);
-                  const bool refused
-                      = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
-                  return Outcome{ refused, Shown(prompt) };
-              },
-              true },
-            kTwoGigabytes, "2.0 GB" },
-        { { "attachment", "report.doc",
-              [](const QString& path, testsupport::ScriptedPrompt&) {
-                  AttachmentChoice choice({}, {});
-                  QString refusal;
-                  const bool refused = choice.addFile(path, &refusal) == AttachmentChoice::AddResult::Unusable;
-                  return Outcome{ refused, refusal };
-              },
-              true },
-            kTwoGigabytes, "2.0 GB" },
+        { MailTemplate(), kTwoGigabytes, "2.0 GB" },
+        { kAttachment, kTwoGigabytes, "2.0 GB" },
         { { "attachment grown since it was chosen, packed for upload", "packed-report.doc",
               [](const QString& path, testsupport::ScriptedPrompt&) {
                   AttachmentFolder folder(QFileInfo(path).path() + QStringLiteral("/attachments"));

@@ -182,6 +182,19 @@ TEST(GanttPrintOptions, OpensOnTheSpanAndKeepsFromBeforeTo)
 class GanttPrintJobTest : public gantttest::GanttTest {
 protected:
     GanttPrintJobTest() { gantttest::app(); }
+
+    // Sixty tasks over five months, each after the one before: more than one page row and more than
+    // one column page.
+    void ChartSixtyTasks()
+    {
+        for (int no = 1; no <= 60; ++no)
+            Add(Task(no, Mar(1).addDays(no * 2), Mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
+        chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
+        chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
+    }
+
+    g::GanttChartModel chart;
+    dravik::CWorkCalendar calendar;
 };
 
 TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
@@ -189,7 +202,6 @@ TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
     testsupport::ScriptedPrompt prompt;
     dravik::PromptScope scope(prompt);
     g::GanttChartModel empty;
-    dravik::CWorkCalendar calendar;
     dravik::CGanttPrintJob job(empty, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), QDate(2024, 3, 4));
     dravik::CPrintInfo info;
     EXPECT_FALSE(job.OnPreparePrinting(info));
@@ -198,13 +210,7 @@ TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
 
 TEST_F(GanttPrintJobTest, APdfHasColumnPagesTimesPageRowsPages)
 {
-    // Sixty tasks over five months: more than one page row and more than one column page.
-    for (int no = 1; no <= 60; ++no)
-        Add(Task(no, Mar(1).addDays(no * 2), Mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
-    g::GanttChartModel chart;
-    chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
-    chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
-    dravik::CWorkCalendar calendar;
+    ChartSixtyTasks();
     dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
     dravik::CPrintInfo info;
     ASSERT_TRUE(job.OnPreparePrinting(info));
@@ -232,12 +238,7 @@ namespace {
 // (titles, timeline, legend) are laid out by then; the later rows lay out none of their own.
 TEST_F(GanttPrintJobTest, EachRepeatedTextIsLaidOutOncePerJob)
 {
-    for (int no = 1; no <= 60; ++no)
-        Add(Task(no, Mar(1).addDays(no * 2), Mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
-    g::GanttChartModel chart;
-    chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
-    chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
-    dravik::CWorkCalendar calendar;
+    ChartSixtyTasks();
     dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
     dravik::CPrintInfo info;
     ASSERT_TRUE(job.OnPreparePrinting(info));

@@ -44,6 +44,7 @@
 #include "shell/window_command.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/plan/plan_widget_fixture.h"
+#include "tests/plan/sheet_give_up.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/grid_view.h"
 
@@ -495,19 +496,9 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
             return names;
         };
         // A sheet left waiting for keys that never come runs its own loop: it is given up from there.
-        QString leftOpen;
-        QTimer giveUp;
-        giveUp.setSingleShot(true);
-        QObject::connect(&giveUp, &QTimer::timeout, [&leftOpen] {
-            if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
-                leftOpen = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
-                sheet->reject();
-            }
-        });
-        giveUp.start(20000);
-        while ((typedRows() != expected || QApplication::activeModalWidget()) && giveUp.isActive())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its name " << leftOpen.toStdString();
+        plantest::SheetGiveUp giveUp;
+        giveUp.RunUntil([&] { return typedRows() == expected; });
+        EXPECT_TRUE(giveUp.leftOpen().isNull()) << "a sheet was left open, its name " << giveUp.leftOpen().toStdString();
         EXPECT_EQ(typedRows(), expected);
         EXPECT_EQ(CurrentRow(), c.firstRow + 10);
     }

@@ -44,6 +44,7 @@
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "tests/plan/plan_fixture.h"
+#include "tests/plan/sheet_give_up.h"
 #include "tests/plan/xtest_keyboard.h"
 #include "tests/support/temp_dir.h"
 #include "widgets/grid_view.h"
@@ -214,27 +215,13 @@ using WhenActive = WhenEvent<W, QEvent::WindowActivate>;
 template <typename W>
 using WhenShown = WhenEvent<W, QEvent::Show>;
 
-// Lets the program run until done() or a long time; a sheet still open then is given up, its name
-// (or ID) kept for the failure message.
+// Lets the program run until done() or a long time; a sheet still open then is given up, what its
+// focused field held kept for the failure message.
 QString RunUntil(const std::function<bool()>& done)
 {
-    QString leftOpen;
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&leftOpen] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(modal)) {
-            leftOpen = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
-            sheet->reject();
-        } else if (auto* resource = qobject_cast<dravik::CResourcePropSheet*>(modal)) {
-            leftOpen = resource->informationPage()->idEdit()->text();
-            resource->reject();
-        }
-    });
-    giveUp.start(20000);
-    while ((!done() || QApplication::activeModalWidget()) && giveUp.isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return leftOpen;
+    plantest::SheetGiveUp giveUp;
+    giveUp.RunUntil(done);
+    return giveUp.leftOpen();
 }
 
 class TypingOnX11 : public plantest::PlanTest {
@@ -341,16 +328,7 @@ TEST_F(TypingOnX11, KeysTypedAsADoubleClickOpensTheSheetReachIt)
         typed = true;
     });
     // The sheet runs until the keys close it; a sheet left waiting is given up.
-    QString leftOpen;
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&leftOpen] {
-        if (auto* sheet = qobject_cast<dravik::CTaskPropSheet*>(QApplication::activeModalWidget())) {
-            leftOpen = sheet->findChild<QLineEdit*>(QStringLiteral("name"))->text();
-            sheet->reject();
-        }
-    });
-    giveUp.start(20000);
+    plantest::SheetGiveUp giveUp;
     const QPointF global = grid->viewport()->mapToGlobal(QPointF(at));
     for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
@@ -359,7 +337,7 @@ TEST_F(TypingOnX11, KeysTypedAsADoubleClickOpensTheSheetReachIt)
         QApplication::sendEvent(grid->viewport(), &event);
     }
     EXPECT_TRUE(typed) << "no sheet was shown";
-    EXPECT_TRUE(leftOpen.isNull()) << "the sheet was left open, its name " << leftOpen.toStdString();
+    EXPECT_TRUE(giveUp.leftOpen().isNull()) << "the sheet was left open, its name " << giveUp.leftOpen().toStdString();
     RunUntil([grid] { return grid->currentIndex().row() == 5; });
     EXPECT_EQ(Names(5, 1)[0], "Paint oak");
     EXPECT_EQ(grid->currentIndex().row() + 1, 6) << "the Down after the Return moves the plan to the next row";

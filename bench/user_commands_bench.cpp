@@ -383,7 +383,7 @@ BENCHMARK(BM_PrintPlanToPdfFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePl
 
 // Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
 // the sheet made, then written on its own thread. The floor is the same workbook written bare.
-void BM_ExportToExcel(benchmark::State& state)
+void ExportToExcel(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
@@ -391,28 +391,24 @@ void BM_ExportToExcel(benchmark::State& state)
     const MemoryCounters memory;
     for (auto _ : state) {
         QString error;
-        if (dravik::CPlanExportRun(nullptr, TempPath(QStringLiteral("export.xlsx"))).Run(dravik::g_taskList, &error)
-            != dravik::CPlanExportRun::Outcome::Written)
+        const bool written = asTheUser
+            ? dravik::CPlanExportRun(nullptr, TempPath(QStringLiteral("export.xlsx"))).Run(dravik::g_taskList, &error)
+                == dravik::CPlanExportRun::Outcome::Written
+            : dravik::CPlanExport::Write(TempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error);
+        if (!written)
             state.SkipWithError("the plan was not exported");
     }
     memory.report(state);
     state.counters["tasks"] = tasks;
 }
+void BM_ExportToExcel(benchmark::State& state)
+{
+    ExportToExcel(state, true);
+}
 BENCHMARK(BM_ExportToExcel)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 void BM_ExportToExcelFloor(benchmark::State& state)
 {
-    const int tasks = int(state.range(0));
-    StandinPlan::get(tasks);
-    dravik::PlanLoader(dravik::openProject()).load();
-    const MemoryCounters memory;
-    for (auto _ : state) {
-        QString error;
-        if (!dravik::CPlanExport::Write(TempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error))
-            state.SkipWithError("the plan was not exported");
-    }
-    memory.report(state);
-    state.counters["tasks"] = tasks;
+    ExportToExcel(state, false);
 }
 BENCHMARK(BM_ExportToExcelFloor)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include "shell/print_loop.h"
 
 #include "core/prompt.h"
+#include "platform/file/filled_file.h"
 #include "shell/print_preview.h"
 #include "shell/print_progress_dlg.h"
 #include "shell/window_services.h"
@@ -20,13 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace dravik {
 
@@ -71,10 +66,6 @@ bool PdfFileIsWhole(const QString& path, QString* reason)
         *reason = file.errorString();
         return false;
     }
-    if (::fsync(file.handle()) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
     const qint64 tail = std::min<qint64>(file.size(), 1024);
     if (tail < kEndMarker.size() || !file.seek(file.size() - tail)
         || !file.read(tail).trimmed().endsWith(kEndMarker)) {
@@ -116,16 +107,8 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
         QFile::remove(temp);
         return printed ? fail(incomplete) : false;
     }
-    // The reserved name was made private; the file gets the permissions any new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        return fail(reason);
-    }
-    return true;
+    QString why;
+    return platform::PutFilledFileInPlace(temp, target, &why) || fail(why);
 }
 
 bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)

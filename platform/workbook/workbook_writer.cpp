@@ -1,17 +1,14 @@
 #include "platform/workbook/workbook_writer.h"
 
+#include "platform/file/filled_file.h"
+
 #include <xlsxwriter.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace dravik::workbook {
@@ -94,25 +91,8 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress&
         return going ? fail(why) : false;
     }
     // The workbook replaces the earlier file only once all of it is on the disk.
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int syncError = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced) {
-        QFile::remove(temp);
-        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
-    }
-    // The reserved name was made private; the workbook gets the permissions any new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(temp).constData(), 0666 & ~mask);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        return fail(reason);
-    }
-    return true;
+    QString why;
+    return platform::PutFilledFileInPlace(temp, path, &why) || fail(why);
 }
 
 } // namespace dravik::workbook

@@ -16,13 +16,12 @@ int PhaseBook::nextSerial() const
     return m_phases.isEmpty() ? 1 : m_phases.last().serialNo + 1;
 }
 
-QStringList PhaseBook::takenNames(int exceptSerial) const
+QStringList PhaseBook::serialTexts() const
 {
-    QStringList names;
+    QStringList serials;
     for (const PhaseRecord& phase : m_phases)
-        if (phase.serialNo != exceptSerial)
-            names.append(phase.name.trimmed().toLower());
-    return names;
+        serials.append(QString::number(phase.serialNo).toLower());
+    return serials;
 }
 
 int PhaseBook::add(PhaseRecord phase)

@@ -33,8 +33,10 @@ public:
 
     // The last phase's number plus one; 1 for an empty list.
     int nextSerial() const;
-    // The names, in lower case, a new or renamed phase may not take: the other phases' names.
-    QStringList takenNames(int exceptSerial = 0) const;
+    // The texts a phase may not be named: the serial numbers the grid shows, as the Add Phase dialog
+    // compares them (lower case). Phases may share a name; a name that reads as a serial number
+    // would be taken for one.
+    QStringList serialTexts() const;
 
     // Appends with the next serial number and returns it.
     int add(PhaseRecord phase);

@@ -156,7 +156,7 @@ int CPhasesDlg::currentSerial() const
 
 void CPhasesDlg::OnAddPhase()
 {
-    CAddPhaseDlg dlg(true, PhaseEdit(PhaseRecord{}, m_book.takenNames()), this);
+    CAddPhaseDlg dlg(true, PhaseEdit(PhaseRecord{}, m_book.serialTexts()), this);
     if (!m_runPhaseDialog(dlg))
         return;
     m_book.add(dlg.edit().phase());
@@ -173,7 +173,7 @@ void CPhasesDlg::OnModifyPhase()
     const PhaseRecord* phase = m_book.find(serial);
     if (!phase)
         return;
-    CAddPhaseDlg dlg(false, PhaseEdit(*phase, m_book.takenNames(serial)), this);
+    CAddPhaseDlg dlg(false, PhaseEdit(*phase, m_book.serialTexts()), this);
     if (!m_runPhaseDialog(dlg))
         return;
     m_book.replace(serial, dlg.edit().phase());

@@ -44,20 +44,21 @@ TEST(PhaseBook, OnePhaseWithThreeDocumentsTakesThreeRows)
     EXPECT_TRUE(rows[3].documentName.isEmpty());
 }
 
-TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrAnotherPhasesInAnyCase)
+// The names a phase may not take are the serial numbers the grid shows: two phases may share a name.
+TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrASerialNumber)
 {
-    const PhaseBook book({ Phase(1, "Design"), Phase(2, "Build") });
+    const PhaseBook book({ Phase(1, "Design"), Phase(2, "Build"), Phase(5, "Test") });
+    EXPECT_EQ(book.serialTexts(), (QStringList{ "1", "2", "5" }));
     const struct {
         QString name;
         std::optional<QString> refusal;
-    } cases[] = { { "  ", PhaseEdit::kNameEmpty }, { "DESIGN", PhaseEdit::kNameTaken },
-        { " build ", PhaseEdit::kNameTaken }, { "2", std::nullopt }, { "Test", std::nullopt } };
+    } cases[] = { { "  ", PhaseEdit::kNameEmpty }, { "2", PhaseEdit::kNameTaken }, { " 5 ", PhaseEdit::kNameTaken },
+        { "3", std::nullopt }, { "DESIGN", std::nullopt }, { " build ", std::nullopt } };
     for (const auto& c : cases) {
-        PhaseEdit edit(PhaseRecord{}, book.takenNames());
+        PhaseEdit edit(PhaseRecord{}, book.serialTexts());
         EXPECT_EQ(edit.setNameAndReviewers(c.name, "bob"), c.refusal) << c.name.toStdString();
     }
-    // A phase kept under its own name is no clash with itself.
-    PhaseEdit own(book.phases()[0], book.takenNames(1));
+    PhaseEdit own(book.phases()[0], book.serialTexts());
     EXPECT_EQ(own.setNameAndReviewers("Design", "carl"), std::nullopt);
     EXPECT_EQ(own.phase().reviewer, QStringLiteral("carl"));
 }

@@ -108,18 +108,24 @@ TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
     }
 }
 
-TEST_F(Dialogs, APhaseNameTwiceIsRefusedAndADigitNameAccepted)
+// Add Phase checks a new name against the serial numbers, not the names: a name that reads as an
+// existing number is refused, a second phase of the same name is accepted.
+TEST_F(Dialogs, ANameLikeASerialNumberIsRefusedAndANameTwiceAccepted)
 {
     StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
     dlg.Load();
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("design")));
+    dlg.setRunPhaseDialog(Typing(QStringLiteral(" 1")));
     dlg.OnAddPhase();
     EXPECT_EQ(prompt.texts(), QStringList{ PhaseEdit::kNameTaken });
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("2")));
+    EXPECT_EQ(dlg.book().phases().size(), 2);
+    prompt.clear();
+    dlg.setRunPhaseDialog(Typing(QStringLiteral("design")));
     dlg.OnAddPhase();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
     ASSERT_EQ(dlg.book().phases().size(), 3);
-    EXPECT_EQ(dlg.book().phases().last().name, QStringLiteral("2"));
+    EXPECT_EQ(dlg.book().phases().last().name, QStringLiteral("design"));
+    EXPECT_EQ(dlg.book().phases().last().serialNo, 3);
 }
 
 TEST_F(Dialogs, APhaseWithThreeDocumentsShowsItsNumberOnce)

@@ -23,11 +23,10 @@ void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    // The buttons carry a word each, the whole text as their tip, so that the bar fits beside the
-    // main one on a small screen.
+    // Each button carries its short text and the command's whole text as its tip.
     struct Button {
         int id;
-        const char* word;
+        const char* text;
         const char* tip;
     };
     const Button commands[] = {
@@ -36,8 +35,8 @@ void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
         { plancmd::kExpand, "Expand", "Expand Summary Tasks" },
         { plancmd::kCollapse, "Collapse", "Collapse Summary Tasks" },
         { 0, nullptr, nullptr },
-        { plancmd::kInsertTask, "Insert", "Insert Tasks" },
-        { plancmd::kDeleteTask, "Delete", "Delete Tasks" },
+        { plancmd::kInsertTask, "Insert Task", "Insert Tasks" },
+        { plancmd::kDeleteTask, "Delete Task", "Delete Tasks" },
     };
     for (const Button& button : commands) {
         if (button.id == 0) {
@@ -45,7 +44,7 @@ void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
             continue;
         }
         QAction* action = frame.windowCommandAction(button.id, QString::fromLatin1(button.tip));
-        action->setIconText(QString::fromLatin1(button.word));
+        action->setIconText(QString::fromLatin1(button.text));
         action->setToolTip(QString::fromLatin1(button.tip));
         bar.addAction(action);
     }

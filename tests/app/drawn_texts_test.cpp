@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -186,6 +188,22 @@ const Drawn kDrawn[] = {
             return shown;
         },
         { "owner picture", "legend picture", "Task Owner" } },
+    { "PlanToolBar",
+        [](apptest::Program& program) {
+            if (!PlanView(program))
+                return QStringList{ "no plan window" };
+            QToolBar* bar = program.frame().toolBar(dravik::bar::kPlan);
+            QStringList shown;
+            for (QAction* action : bar->actions()) {
+                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+                shown << (action->isSeparator() ? QStringLiteral("-")
+                        : button                ? button->text() + QStringLiteral(" (") + button->toolTip() + ')'
+                                                : QStringLiteral("no button"));
+            }
+            return shown;
+        },
+        { "Indent (Indent Tasks)", "Outdent (Outdent Tasks)", "Expand (Expand Summary Tasks)",
+            "Collapse (Collapse Summary Tasks)", "-", "Insert Task (Insert Tasks)", "Delete Task (Delete Tasks)" } },
     { "RiskLogDetailsHeader",
         [](apptest::Program&) {
             dravik::CRiskLogDlg dlg(dravik::session(), nullptr, false);

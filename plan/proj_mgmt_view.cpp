@@ -7,8 +7,8 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "plan/commit_progress_dialog.h"
+#include "plan/picture_right_delegate.h"
 #include "plan/plan_commands.h"
-#include "plan/plan_grid_delegate.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_date_edit.h"
@@ -87,7 +87,8 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new CPlanGridDelegate(m_grid));
+    // The row number keeps the left edge; the milestone and summary pictures stand at the right.
+    m_grid->setItemDelegate(new CPictureRightDelegate({ CPlanGridModel::kNumber, CPlanGridModel::kPicture }, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
     SetUpDateEditing();

@@ -5,6 +5,7 @@
 #include "core/resource_cost.h"
 #include "core/session.h"
 #include "core/task_list.h"
+#include "plan/picture_right_delegate.h"
 #include "plan/plan_pictures.h"
 #include "plan/task_name_edit.h"
 #include "plan/task_sheet_exchange.h"
@@ -297,6 +298,8 @@ QWidget* CTaskPropSheet::BuildResources()
     m_resourceGrid->verticalHeader()->hide();
     m_resourceGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_resourceGrid->setColumnWidth(0, 60);
+    // The owner's mark stands at the right of its cell, beside the resource's name.
+    m_resourceGrid->setItemDelegate(new CPictureRightDelegate({ 0 }, m_resourceGrid));
     m_resourceGrid->setColumnWidth(2, 100);
     // Units are a number of whole units: no blanks, no letters.
     auto* units = new CGridTextDelegate(m_resourceGrid, false);

@@ -88,6 +88,27 @@ bool DividerBefore(QHeaderView& header, int right)
     return false;
 }
 
+// Where a cell draws its picture: the box of the pixels that differ from the cell's background,
+// named by the side of the cell it lies in and whether it is centred vertically.
+QString PicturePlace(QTableWidget& grid, int row, int column)
+{
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(row, column)).adjusted(1, 1, -1, -1);
+    const QRgb background = image.pixel(cell.topLeft());
+    QRect picture;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (image.pixel(x, y) != background)
+                picture |= QRect(x, y, 1, 1);
+    if (picture.isEmpty())
+        return QStringLiteral("nowhere");
+    const QString side = picture.left() > cell.center().x() ? QStringLiteral("right")
+        : picture.right() < cell.center().x()               ? QStringLiteral("left")
+                                                            : QStringLiteral("middle");
+    const bool centred = qAbs(picture.center().y() - cell.center().y()) <= 1;
+    return side + (centred ? QStringLiteral(" centre") : QStringLiteral(" off centre"));
+}
+
 struct Drawn {
     const char* what;
     std::function<QStringList(apptest::Program&)> shown;
@@ -162,7 +183,7 @@ const Drawn kDrawn[] = {
                 for (int r = 0; r < grid->rowCount(); ++r)
                     if (QTableWidgetItem* owner = grid->item(r, 0)) {
                         if (SamePicture(owner->data(Qt::DecorationRole), dravik::PlanPictures::owner()))
-                            shown << QStringLiteral("owner picture");
+                            shown << QStringLiteral("owner picture at ") + PicturePlace(*grid, r, 0);
                         if (!owner->text().isEmpty())
                             shown << owner->text();
                     }
@@ -187,7 +208,7 @@ const Drawn kDrawn[] = {
             }
             return shown;
         },
-        { "owner picture", "legend picture", "Task Owner" } },
+        { "owner picture at right centre", "legend picture", "Task Owner" } },
     { "PlanToolBar",
         [](apptest::Program& program) {
             if (!PlanView(program))

@@ -18,7 +18,7 @@ CodePageCheck::CodePageCheck(QString action)
 {
 }
 
-void CodePageCheck::add(const QString& where, const QString& text)
+void CodePageCheck::add(const QString& where, const QString& text, ShowField showField)
 {
     if (unstorableCharacters(text).isEmpty())
         return; // the common case, one pass
@@ -30,7 +30,7 @@ void CodePageCheck::add(const QString& where, const QString& text)
             continue;
         const QString place
             = lines.size() > 1 ? QStringLiteral("%1, line %2").arg(where).arg(n + 1) : where;
-        m_places.append({ place, characters });
+        m_places.append({ place, characters, showField });
     }
 }
 
@@ -72,8 +72,11 @@ std::optional<CodePageConsent> CodePageCheck::ask() const
     if (isEmpty())
         return CodePageConsent();
     if (prompt().message(kCaption, message(), PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
-        != PromptAnswer::Yes)
+        != PromptAnswer::Yes) {
+        if (const ShowField& show = m_places.first().showField)
+            show();
         return std::nullopt;
+    }
     // The answer is what lets the conversion replace these texts' characters; nothing else does.
     return CodePageConsent(m_texts, m_composed);
 }

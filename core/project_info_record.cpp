@@ -9,6 +9,7 @@
 #include "serverapi/wire/result_codes.h"
 
 #include <optional>
+#include <utility>
 
 namespace dravik {
 
@@ -88,19 +89,27 @@ bool SaveProjectInfo(int* result)
     return saved;
 }
 
-void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info)
+void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField)
 {
-    check.add(QStringLiteral("Project Details, ID"), info.id);
-    check.add(QStringLiteral("Project Details, Name"), info.name);
-    check.add(QStringLiteral("Project Details, Type"), info.type);
-    check.add(QStringLiteral("Project Details, Status"), info.status);
-    check.add(QStringLiteral("Project Details, Scope"), info.scope);
-    check.add(QStringLiteral("Project Details, Purpose"), info.purpose);
-    check.add(QStringLiteral("Project Details, Defect Project"), info.defectProject);
-    check.add(QStringLiteral("Project Details, Initial Assumptions Made"), info.assumptions);
-    check.add(QStringLiteral("Project Details, Other Information"), info.otherInfo);
-    check.add(QStringLiteral("Project Details, Contract Number"), info.contract);
-    check.add(QStringLiteral("Project Details, Contract Details"), info.customer);
+    static const std::pair<const char*, QString CProjectInfo::*> kFields[] = {
+        { "ID", &CProjectInfo::id },
+        { "Name", &CProjectInfo::name },
+        { "Type", &CProjectInfo::type },
+        { "Status", &CProjectInfo::status },
+        { "Scope", &CProjectInfo::scope },
+        { "Purpose", &CProjectInfo::purpose },
+        { "Defect Project", &CProjectInfo::defectProject },
+        { "Initial Assumptions Made", &CProjectInfo::assumptions },
+        { "Other Information", &CProjectInfo::otherInfo },
+        { "Contract Number", &CProjectInfo::contract },
+        { "Contract Details", &CProjectInfo::customer },
+    };
+    for (const auto& [label, field] : kFields) {
+        CodePageCheck::ShowField show;
+        if (showField)
+            show = [showField, field = field] { showField(field); };
+        check.add(QStringLiteral("Project Details, ") + QLatin1String(label), info.*field, show);
+    }
 }
 
 void KeepStoredForm(CProjectInfo& info)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace dravik {
 
 class CodePageCheck;
@@ -25,9 +27,12 @@ void GetProjectInfo();
 // is not sent: kLocalFailure.
 bool SaveProjectInfo(int* result = nullptr);
 
+// Takes the user to where a text of the information is typed, the text named by its member.
+using ShowProjectInfoField = std::function<void(QString CProjectInfo::*field)>;
+
 // Each text of the information for the code-page question, named as the Project Details sheet
-// labels it.
-void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info);
+// labels it; showField, when given, takes the user back to it.
+void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField = {});
 // The information's texts as the server keeps them (each character the code page lacks as '?').
 void KeepStoredForm(CProjectInfo& info);
 

@@ -30,15 +30,19 @@ int SaveRiskDatabase(const QList<CRiskRecord>& risks)
         .value_or(0);
 }
 
-void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks)
+void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int)>& showRisk)
 {
-    for (const CRiskRecord& r : risks) {
+    for (int i = 0; i < risks.size(); ++i) {
+        const CRiskRecord& r = risks[i];
+        CodePageCheck::ShowField show;
+        if (showRisk)
+            show = [showRisk, i] { showRisk(i); };
         const QString where = QStringLiteral("Risk %1 \"%2\", ").arg(r.id).arg(r.name);
-        check.add(where + QStringLiteral("Name"), r.name);
-        check.add(where + QStringLiteral("Type"), r.type);
-        check.add(where + QStringLiteral("Probability"), r.probability);
-        check.add(where + QStringLiteral("Impact"), r.impact);
-        check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan);
+        check.add(where + QStringLiteral("Name"), r.name, show);
+        check.add(where + QStringLiteral("Type"), r.type, show);
+        check.add(where + QStringLiteral("Probability"), r.probability, show);
+        check.add(where + QStringLiteral("Impact"), r.impact, show);
+        check.add(where + QStringLiteral("Contingency Plan"), r.contingencyPlan, show);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace dravik {
 
 class CodePageCheck;
@@ -19,8 +21,10 @@ QList<CRiskRecord> GetRiskDatabase();
 // kLocalFailure, with nothing sent, when a risk holds what the text can't carry (RiskFault).
 int SaveRiskDatabase(const QList<CRiskRecord>& risks);
 
-// Each text of the risks for the code-page question, named by its risk and field.
-void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks);
+// Each text of the risks for the code-page question, named by its risk and field; showRisk, when
+// given, takes the user back to the risk at that index of the list.
+void AddRiskTexts(
+    CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int index)>& showRisk = {});
 
 // The log's events, oldest first; empty when the record can't be read.
 QList<RiskLogEvent> GetRiskLog();

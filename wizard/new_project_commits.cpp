@@ -13,6 +13,8 @@
 #include "wizard/task_templates.h"
 #include "wizard/ui_config_file.h"
 
+#include <utility>
+
 namespace dravik::wizard {
 
 namespace {
@@ -59,6 +61,14 @@ std::optional<int> writeRecord(const QString& projectId, int record, const QStri
         return true;
     });
     return result;
+}
+
+// Takes the user to that row, when the page said how.
+CodePageCheck::ShowField ShowAt(const ShowRow& showRow, int index)
+{
+    if (!showRow)
+        return {};
+    return [showRow, index] { showRow(index); };
 }
 
 } // namespace
@@ -111,9 +121,9 @@ bool ProjectCreationCommit::Run(const QString& projectId, const QString& configP
     return true;
 }
 
-void AddCalendarTexts(CodePageCheck& check, const QString& calendarText)
+void AddCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar)
 {
-    check.add(QStringLiteral("Calendar"), calendarText);
+    check.add(QStringLiteral("Calendar"), calendarText, std::move(showCalendar));
 }
 
 QString ProjectCreationCommit::Stored(const QString& projectId) const
@@ -149,13 +159,14 @@ CResourceRecord ManagerResource(const NewManager& m)
         QString::asprintf("%.3f /d", m.costPerDay), m.eMail, true, false };
 }
 
-void ManagersCommit::AddTexts(CodePageCheck& check, const QList<NewManager>& managers)
+void ManagersCommit::AddTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager)
 {
-    for (const NewManager& m : managers) {
+    for (int i = 0; i < managers.size(); ++i) {
+        const NewManager& m = managers[i];
         const QString where = QStringLiteral("Project Manager \"%1\", ").arg(m.userId);
-        check.add(where + QStringLiteral("User ID"), m.userId);
-        check.add(where + QStringLiteral("Name"), m.name);
-        check.add(where + QStringLiteral("E-mail"), m.eMail);
+        check.add(where + QStringLiteral("User ID"), m.userId, ShowAt(showManager, i));
+        check.add(where + QStringLiteral("Name"), m.name, ShowAt(showManager, i));
+        check.add(where + QStringLiteral("E-mail"), m.eMail, ShowAt(showManager, i));
     }
 }
 
@@ -196,11 +207,13 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     return true;
 }
 
-void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows)
+void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask)
 {
-    // The names as the records carry them; the time stamps play no part in them.
-    for (const TaskListRecord& r : BuildTaskRecords(rows, QDateTime()))
-        check.add(QStringLiteral("Task %1, Task Name").arg(r.taskNumber), r.name);
+    // The names as the records carry them, one record for each row; the time stamps play no part in them.
+    const QList<TaskListRecord> records = BuildTaskRecords(rows, QDateTime());
+    for (int i = 0; i < records.size(); ++i)
+        check.add(
+            QStringLiteral("Task %1, Task Name").arg(records[i].taskNumber), records[i].name, ShowAt(showTask, i));
 }
 
 bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
@@ -219,7 +232,8 @@ const QString RisksCommit::kCannotStoreRisk = QStringLiteral(
     "The risk database could not be added.\nRisk %1, '%2': %3\nRemove the risk, add it again without that text "
     "and click Finish again.");
 
-bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info) const
+bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
+    const ShowRow& showRisk, const ShowProjectInfoField& showInfoField) const
 {
     // An imported risk can hold what the risk database's readers take for its separators or tags;
     // it is named, and nothing is sent.
@@ -229,9 +243,9 @@ bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, c
             information(kCannotStoreRisk.arg(risk.id).arg(risk.name, bad->fault.message()));
             return false;
         }
-        AddRiskTexts(check, risks);
+        AddRiskTexts(check, risks, showRisk);
     }
-    AddProjectInfoTexts(check, info);
+    AddProjectInfoTexts(check, info, showInfoField);
     return true;
 }
 

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "core/code_page_check.h"
+#include "core/project_info_record.h"
 #include "core/project_info_text.h"
 #include "core/resource_text.h"
 #include "core/risk_text.h"
@@ -24,7 +26,11 @@ namespace dravik::wizard {
 // not on the project the user is logged in to, and remembers what the server has accepted, so that a
 // Finish repeated after a failure sends nothing twice. The texts each commit sends are named to a
 // CodePageCheck by its Add...Texts function beforehand: the wizard asks about all of them at once,
-// before anything is sent, and keeps the check while the commits run.
+// before anything is sent, and keeps the check while the commits run. Where the functions are told
+// how, going back to edit takes the user to the page and the row or field of the first text named.
+
+// Takes the user to the row at that index of a page's list.
+using ShowRow = std::function<void(int index)>;
 
 // The project, its templates, its interface configuration and its ten reserved records.
 class ProjectCreationCommit {
@@ -45,7 +51,7 @@ private:
 };
 
 // Writes a calendar text into the calendar record; false when no server object can be made.
-void AddCalendarTexts(CodePageCheck& check, const QString& calendarText);
+void AddCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar = {});
 bool CommitCalendar(const QString& projectId, const QString& calendarText, const Session& session);
 
 // A project manager listed on the resources page.
@@ -60,7 +66,7 @@ CResourceRecord ManagerResource(const NewManager& manager);
 
 class ManagersCommit {
 public:
-    static void AddTexts(CodePageCheck& check, const QList<NewManager>& managers);
+    static void AddTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager = {});
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
     // the project's resources. Refusals are shown together; false without a server object.
     bool Run(const QString& projectId, const QList<NewManager>& managers, const Session& session);
@@ -72,7 +78,7 @@ private:
 };
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
-void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows);
+void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask = {});
 bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 // The risk database and the project information.
@@ -82,7 +88,8 @@ public:
 
     // False (after naming it) when a risk holds what the risk database can't carry; else the texts
     // that Run sends go into check.
-    bool Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info) const;
+    bool Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
+        const ShowRow& showRisk = {}, const ShowProjectInfoField& showInfoField = {}) const;
     // False when no server object can be made; the caller keeps its risks until this succeeds.
     bool Run(
         const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session);

@@ -108,6 +108,24 @@ bool WizardFlow::Next()
     return true;
 }
 
+bool WizardFlow::ShowPage(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return false;
+    if (index == m_active)
+        return true;
+    if (!Activate(index))
+        return false;
+    const int last = int(m_pages.size()) - 1;
+    m_buttons.back = index > 0;
+    m_buttons.next = index < last;
+    if (index == 0)
+        m_buttons.finish = false;
+    if (index == last)
+        m_buttons.finish = true;
+    return true;
+}
+
 const QString WizardFlow::kPartlyStored = QStringLiteral(
     "The project could not be created completely. The server now holds:\n%1\n\nClick Finish to complete "
     "the project or to remove it from the server.");

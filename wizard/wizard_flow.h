@@ -69,6 +69,9 @@ public:
     void Start();
     bool Back();
     bool Next();
+    // Shows the page at that index, with the buttons as Back and Next leave them there; false when
+    // there is no such page or it could not be shown.
+    bool ShowPage(int index);
     // Runs the commits of the created pages not committed yet, in order; step(index) is told before
     // each page (created or not). True when every page is committed.
     bool Finish(const std::function<void(int index)>& step = {});

@@ -97,6 +97,13 @@ void CWizardHostDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+bool CWizardHostDlg::ShowPage(CWizardPage* page)
+{
+    const bool shown = m_flow.ShowPage(m_flow.GetPageIndex(page));
+    SyncButtons();
+    return shown;
+}
+
 void CWizardHostDlg::EnableFinish(bool enable)
 {
     m_flow.EnableFinish(enable);

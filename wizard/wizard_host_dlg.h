@@ -41,6 +41,8 @@ public:
     int GetPageCount() const { return int(m_pages.size()); }
     int GetActivePageIndex() const { return m_flow.GetActivePageIndex(); }
 
+    // Shows that page, with the buttons as Back and Next leave them there.
+    bool ShowPage(CWizardPage* page);
     void EnableFinish(bool enable);
     void SetTitle(const QString& title);
 

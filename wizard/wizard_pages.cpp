@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 #include "core/date_helpers.h"
 #include "core/project_info_text.h"
@@ -88,6 +89,23 @@ bool CNewProjectPage::OnKillActive()
     if (host())
         host()->SetTitle(m_title);
     return true;
+}
+
+void CNewProjectPage::GoToField(QWidget* field)
+{
+    if (host() && !host()->ShowPage(this))
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void CNewProjectPage::GoToRow(QTreeWidget* list, int row)
+{
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (!item)
+        return;
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+    GoToField(list);
 }
 
 // ---- information ----
@@ -216,6 +234,20 @@ CProjectInfo CProjectInfoPage::info() const
     return i;
 }
 
+void CProjectInfoPage::GoToInfoField(QString CProjectInfo::*field)
+{
+    const std::pair<QString CProjectInfo::*, QWidget*> fields[]
+        = { { &CProjectInfo::id, m_id }, { &CProjectInfo::name, m_name }, { &CProjectInfo::type, m_type },
+              { &CProjectInfo::scope, m_scope }, { &CProjectInfo::purpose, m_purpose },
+              { &CProjectInfo::assumptions, m_premise }, { &CProjectInfo::otherInfo, m_other },
+              { &CProjectInfo::contract, m_contract }, { &CProjectInfo::customer, m_customer } };
+    for (const auto& [member, widget] : fields)
+        if (member == field) {
+            GoToField(widget);
+            return;
+        }
+}
+
 // ---- schedule ----
 
 CProjectSchedulePage::CProjectSchedulePage(const CProjectInfoPage& info, const Session& session)
@@ -332,7 +364,7 @@ const CalendarTemplate* CProjectSchedulePage::Chosen() const
 bool CProjectSchedulePage::OnWizardCheck(CodePageCheck& check)
 {
     if (const CalendarTemplate* t = Chosen(); t && !m_committed)
-        AddCalendarTexts(check, t->text);
+        AddCalendarTexts(check, t->text, [this] { GoToField(m_calendars); });
     return true;
 }
 
@@ -460,7 +492,7 @@ void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personM
 
 bool CProjectResourcesPage::OnWizardCheck(CodePageCheck& check)
 {
-    ManagersCommit::AddTexts(check, m_managers);
+    ManagersCommit::AddTexts(check, m_managers, [this](int row) { GoToRow(m_list, row); });
     return true;
 }
 
@@ -545,7 +577,7 @@ void CProjectTasksPage::OnTemplateChanged()
 bool CProjectTasksPage::OnWizardCheck(CodePageCheck& check)
 {
     if (!m_committed)
-        AddTaskTemplateTexts(check, m_rows);
+        AddTaskTemplateTexts(check, m_rows, [this](int row) { GoToRow(m_list, row); });
     return true;
 }
 
@@ -566,7 +598,7 @@ bool CProjectTasksPage::OnWizardFinish()
 
 // ---- risks ----
 
-CWizardRisksPage::CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
+CWizardRisksPage::CWizardRisksPage(CProjectInfoPage& info, const CProjectSchedulePage& schedule,
     const CProjectResourcesPage& resources, const WizardDialogs& dialogs, const Session& session)
     : CNewProjectPage(325, QStringLiteral("Add New Project Wizard - Project Risks"), true)
     , m_info(info)
@@ -655,7 +687,9 @@ CProjectInfo CWizardRisksPage::Info() const
 
 bool CWizardRisksPage::OnWizardCheck(CodePageCheck& check)
 {
-    return m_commit.Check(check, m_risks, Info());
+    return m_commit.Check(
+        check, m_risks, Info(), [this](int row) { GoToRow(m_list, row); },
+        [this](QString CProjectInfo::*field) { m_info.GoToInfoField(field); });
 }
 
 QStringList CWizardRisksPage::StoredOnServer() const

@@ -49,6 +49,10 @@ public:
 
 protected:
     QWidget* body() const { return m_body; }
+    // Takes the user to a field of this page: the page is shown and the field has the focus.
+    void GoToField(QWidget* field);
+    // The same for a row of a list on this page, which becomes its current row.
+    void GoToRow(QTreeWidget* list, int row);
 
 private:
     QString m_title;
@@ -70,6 +74,8 @@ public:
     QString projectId() const { return m_projectId; }
     // The descriptive fields as the project information stores them.
     CProjectInfo info() const;
+    // Takes the user to where a field of the information is typed; nothing for one not typed here.
+    void GoToInfoField(QString CProjectInfo::*field);
     QLineEdit* idBox() const { return m_id; }
     QLineEdit* nameBox() const { return m_name; }
     void setExistingIds(const QStringList& ids) { m_existing = ids; }
@@ -193,7 +199,7 @@ private:
 class CWizardRisksPage : public CNewProjectPage {
     Q_OBJECT
 public:
-    CWizardRisksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule,
+    CWizardRisksPage(CProjectInfoPage& info, const CProjectSchedulePage& schedule,
         const CProjectResourcesPage& resources, const WizardDialogs& dialogs, const Session& session);
     bool OnWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
@@ -210,7 +216,8 @@ private:
     void Renumber();
     // The project information the page stores with the risks.
     CProjectInfo Info() const;
-    const CProjectInfoPage& m_info;
+    // Where the information's texts are typed, for the code-page question.
+    CProjectInfoPage& m_info;
     const CProjectSchedulePage& m_schedule;
     const CProjectResourcesPage& m_resources;
     const WizardDialogs& m_dialogs;

@@ -110,6 +110,26 @@ TEST(CodePageGate, AComposedTextIsCoveredForItsStoreOnly)
     EXPECT_EQ(Refused(plain), "converted");
 }
 
+// Going back to edit (the default) takes the user to where the first text named was typed; going on
+// goes nowhere.
+TEST(CodePageGate, GoingBackTakesTheUserToTheFirstTextNamed)
+{
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope scope(prompt);
+    for (const auto& [answer, expected] :
+        { std::pair{ PromptAnswer::No, QStringList{ "Ticket" } }, std::pair{ PromptAnswer::Yes, QStringList() } }) {
+        QStringList shown;
+        const auto showing = [&shown](const char* field) { return [&shown, field] { shown << field; }; };
+        CodePageCheck check;
+        check.add(QStringLiteral("Clean"), QStringLiteral("plain"), showing("Clean"));
+        check.add(QStringLiteral("Ticket"), QStringLiteral("line\nT\u0393"), showing("Ticket"));
+        check.add(QStringLiteral("Notes"), QStringLiteral("\u0394"), showing("Notes"));
+        prompt.answer(answer);
+        EXPECT_EQ(check.ask().has_value(), answer == PromptAnswer::Yes);
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST(CodePageGate, APasswordIsNeverConvertedNorShown)
 {
     testsupport::ScriptedPrompt prompt;

@@ -78,6 +78,13 @@ TEST(WizardFlow, ButtonsFollowThePagePosition)
         ASSERT_TRUE(w.flow.Next());
     EXPECT_EQ(w.flow.buttons(), (B{ true, false, true })) << "onto the last page";
     EXPECT_FALSE(w.flow.Next()) << "nothing after the last page";
+    // A page shown directly leaves the buttons as Back and Next would have left them there.
+    ASSERT_TRUE(w.flow.ShowPage(0));
+    EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
+    ASSERT_TRUE(w.flow.ShowPage(4));
+    EXPECT_EQ(w.flow.buttons(), (B{ true, false, true }));
+    EXPECT_FALSE(w.flow.ShowPage(5));
+    EXPECT_EQ(w.flow.GetActivePageIndex(), 4);
 }
 
 TEST(WizardFlow, NextStaysOnMinusOneAndUnknownIdsAndJumpsToKnownOnes)

@@ -9,9 +9,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -305,6 +307,64 @@ TEST_F(WizardStandinTest, TextsTheServerCannotKeepAreAskedAboutOnceBeforeAnythin
     const auto resources = record(100002);
     ASSERT_TRUE(resources);
     EXPECT_TRUE(resources->rep.contains(QStringLiteral("<h,pm2,?ucja,"))) << resources->rep.toStdString();
+}
+
+struct BackToEditCase {
+    const char* name;
+    std::function<void(CNewProjectWizardDlg&)> type; // what the user types that the server cannot keep
+    int page;
+    std::function<QWidget*(CNewProjectWizardDlg&)> field;
+    int row; // the list's current row; -1 for a field that is not a list
+};
+
+// Going back to edit takes the user to the page and the field (or the list's row) of the first text
+// the question names, with the buttons as Back and Next would leave them there.
+TEST_F(WizardStandinTest, GoingBackToEditShowsTheFieldOfTheFirstTextNamed)
+{
+    const auto name = [](CNewProjectWizardDlg& w) { w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake")); };
+    const auto manager = [](CNewProjectWizardDlg& w) {
+        w.resourcesPage().AddManager(
+            { QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x") });
+    };
+    const auto risk = [](CNewProjectWizardDlg& w) {
+        w.risksPage().AddRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
+            QStringLiteral("High"), QStringLiteral("Shovels") });
+    };
+    const BackToEditCase cases[] = {
+        { "project name", name, 0, [](CNewProjectWizardDlg& w) -> QWidget* { return w.infoPage().nameBox(); }, -1 },
+        { "manager", manager, 2, [](CNewProjectWizardDlg& w) -> QWidget* { return w.resourcesPage().list(); }, 2 },
+        { "risk", risk, 4, [](CNewProjectWizardDlg& w) -> QWidget* { return w.risksPage().list(); }, 2 },
+        // The question names the managers before the project's details.
+        { "manager and project name",
+            [&](CNewProjectWizardDlg& w) {
+                name(w);
+                manager(w);
+            },
+            2, [](CNewProjectWizardDlg& w) -> QWidget* { return w.resourcesPage().list(); }, 2 },
+    };
+    for (const BackToEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNewProjectWizardDlg w(dialogs, dravik::session());
+        fillAndWalk(w);
+        c.type(w);
+        answers.clear();
+        answers.answer(PromptAnswer::No);
+        w.OnFinish();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.texts().join('|').toStdString();
+        EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
+        EXPECT_EQ(w.GetActivePageIndex(), c.page);
+        EXPECT_TRUE(w.GetPage(c.page)->isVisible());
+        EXPECT_EQ(w.focusWidget(), c.field(w));
+        if (c.row >= 0) {
+            auto* list = qobject_cast<QTreeWidget*>(c.field(w));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), c.row);
+        }
+        EXPECT_EQ(w.backButton()->isEnabled(), c.page > 0);
+        EXPECT_EQ(w.nextButton()->isEnabled(), c.page < 4);
+        EXPECT_EQ(w.finishButton()->isEnabled(), c.page == 4);
+        EXPECT_FALSE(projects().contains(QStringLiteral("rocket"), Qt::CaseInsensitive));
+    }
 }
 
 // The module as installed, but the server refuses the seventh placeholder record once, after the

@@ -73,7 +73,11 @@ std::optional<QString> PhaseEdit::setNameAndReviewers(const QString& name, const
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return kNameEmpty;
-    if (m_takenNames.contains(trimmed.toLower()))
+    // Only a new name is checked: a phase being modified keeps its name (the box is read-only there),
+    // and refusing the name it already has would lock its reviewers and documents for good when that
+    // name happens to read like a serial number.
+    const bool keepsItsName = trimmed.compare(m_phase.name.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!keepsItsName && m_takenNames.contains(trimmed.toLower()))
         return kNameTaken;
     PhaseRecord named = m_phase;
     named.name = trimmed;

@@ -61,6 +61,10 @@ TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrASerialNumber)
     PhaseEdit own(book.phases()[0], book.serialTexts());
     EXPECT_EQ(own.setNameAndReviewers("Design", "carl"), std::nullopt);
     EXPECT_EQ(own.phase().reviewer, QStringLiteral("carl"));
+    // A phase whose name reads like a serial number is still modified: its name is not new.
+    PhaseEdit numbered(Phase(2, "5"), book.serialTexts());
+    EXPECT_EQ(numbered.setNameAndReviewers("5", "dora"), std::nullopt);
+    EXPECT_EQ(numbered.phase().reviewer, QStringLiteral("dora"));
 }
 
 TEST(PhaseEdit, DocumentsAreChangedAndDeletedByTheirRow)

@@ -13,18 +13,17 @@
 
 namespace dravik {
 
+class Session;
+
 // The resource list window's "Save as HTML > Resource List" page: the project's heading and
 // information, then the resources as they are stored on the server (not the grid's unsaved rows).
 class ResourceListPage {
 public:
     static const QString kNoResources; // "No resources were found to be saved. ..."
-    static const QString kCouldNotOpen; // "Could not open the File to save the plan as HTML. ..."
     static const QString kSavedQuestion; // "The Project Resources has been saved in to the file,\n%1. ..."
 
     // The name offered in the save dialog: "<project>-resources.htm".
     static QString ProposedName(const QString& project);
-    // The chosen path with ".htm" added unless it already ends so (letter case counts).
-    static QString WithExtension(const QString& path);
 
     static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QList<CResourceRecord>& resources, const QDateTime& now);
@@ -33,9 +32,10 @@ public:
     using PathQuestion = std::function<std::optional<QString>(const QString& proposedName)>;
 
     // The whole command: an empty stored list is refused before any question; otherwise the path is
-    // asked, the page written (a file that can't be written is reported and nothing claims it was
-    // saved) and opening it offered. True when the page was written.
-    static bool Save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now);
+    // asked and the page of the session's project saved there (ProjectHtmlPage::save). True when the
+    // page was written.
+    static bool Save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now,
+        const Session& session, const CProjectInfo& info);
 };
 
 } // namespace dravik

@@ -1,6 +1,6 @@
-// The resource list's HTML page: the whole page for two resources byte for byte, escaping, file names,
-// and the command's refusals and failures.
-#include "shell/resource_list_page.h"
+// The resource list's HTML page: the whole page for two resources byte for byte, escaping, the name
+// offered, and the command's refusals (its saving is tests/core/project_html_page_test.cpp's).
+#include "resources/resource_list_page.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <string>
 
-#include "core/desktop_actions.h"
+#include "core/prompt.h"
 #include "core/session.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/resources/resources_app.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/program_state_guard.h"
+#include "tests/support/scripted_prompt.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -32,13 +35,17 @@ std::string Printf(const char* format, ...)
     return buffer;
 }
 
-class ResourceListPageTest : public shelltest::ShellTest {
+class ResourceListPageTest : public ::testing::Test, private restest::WithApp {
 protected:
     QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
     static QByteArray Read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool Save(const QList<CResourceRecord>& stored, std::optional<QString> path)
+    {
+        return ResourceListPage::Save(stored, Answer(path), now, dravik::session(), projectInfo);
     }
     ResourceListPage::PathQuestion Answer(std::optional<QString> path)
     {
@@ -57,8 +64,13 @@ protected:
     }
 
     const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    testsupport::ProgramStateGuard programState;
+    testsupport::TempDir dir;
+    testsupport::ScriptedPrompt prompt;
+    dravik::PromptScope scope{ prompt };
     testsupport::FakeDesktop desktop;
     QStringList proposedNames;
+    dravik::CProjectInfo projectInfo;
 };
 
 const char* const kResourceRow
@@ -133,22 +145,11 @@ TEST_F(ResourceListPageTest, EveryValueIsEscapedAnchorsToo)
     EXPECT_TRUE(page.contains(QStringLiteral("User - u&amp;1")));
 }
 
-TEST_F(ResourceListPageTest, NamesOfTheFile)
-{
-    EXPECT_EQ(ResourceListPage::ProposedName(QStringLiteral("prj")), QStringLiteral("prj-resources.htm"));
-    const std::pair<const char*, const char*> cases[] = {
-        { "list", "list.htm" }, { "list.htm", "list.htm" }, { "list.HTM", "list.HTM" },
-        { ".htm", ".htm.htm" }, // shorter than five characters
-    };
-    for (const auto& [chosen, path] : cases)
-        EXPECT_EQ(ResourceListPage::WithExtension(QLatin1String(chosen)), QLatin1String(path)) << chosen;
-}
-
 TEST_F(ResourceListPageTest, SavedPageIsOfferedAndOpenedOnYes)
 {
     dravik::session().project = QStringLiteral("prj");
     prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(ResourceListPage::Save(TwoResources(), Answer(File("list")), now));
+    ASSERT_TRUE(Save(TwoResources(), File("list")));
     const QString path = File("list.htm");
     EXPECT_EQ(proposedNames, QStringList{ QStringLiteral("prj-resources.htm") });
     EXPECT_NE(Read(path).indexOf("Ann Lee&nbsp"), -1);
@@ -156,23 +157,17 @@ TEST_F(ResourceListPageTest, SavedPageIsOfferedAndOpenedOnYes)
     EXPECT_EQ(desktop.opened, QStringList{ path });
 }
 
-TEST_F(ResourceListPageTest, RefusalsAndFailures)
+TEST_F(ResourceListPageTest, Refusals)
 {
     // An empty stored list is refused before any file is asked for, whatever the grid shows.
-    EXPECT_FALSE(ResourceListPage::Save({}, Answer(File("empty")), now));
+    EXPECT_FALSE(Save({}, File("empty")));
     EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kNoResources });
     EXPECT_TRUE(proposedNames.isEmpty());
 
     // Cancelling the file dialog writes nothing and says nothing.
     prompt.clear();
-    EXPECT_FALSE(ResourceListPage::Save(TwoResources(), Answer(std::nullopt), now));
+    EXPECT_FALSE(Save(TwoResources(), std::nullopt));
     EXPECT_TRUE(prompt.texts().isEmpty());
-
-    // A file that can't be written is reported and never claimed saved.
-    EXPECT_FALSE(ResourceListPage::Save(TwoResources(), Answer(File("no-such-folder/list")), now));
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(ResourceListPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
-        << "the reason is told: " << prompt.texts()[0].toStdString();
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "core/assignment_text.h"
-#include "standin/database.h"
-#include "standin/link_store.h"
-#include "standin/project_store.h"
-#include "standin/record_store.h"
-#include "standin/schema.h"
+#include "standin/store/database.h"
+#include "standin/store/link_store.h"
+#include "standin/store/project_store.h"
+#include "standin/store/record_store.h"
+#include "standin/store/schema.h"
 
 namespace benchseed {
 

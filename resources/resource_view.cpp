@@ -12,13 +12,13 @@
 #include "resources/resource_file.h"
 #include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
+#include "resources/resource_list_page.h"
 #include "resources/resource_loading.h"
 #include "resources/resource_save_progress_dialog.h"
 #include "resources/server_resource_access.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
 #include "shell/print_loop.h"
-#include "shell/resource_list_page.h"
 #include "shell/save_file_dialog.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_services.h"
@@ -185,7 +185,7 @@ void CResourceView::OnSaveAsHtml()
                 return std::nullopt;
             return path;
         },
-        QDateTime::currentDateTime());
+        QDateTime::currentDateTime(), m_session, m_project.projectInfo());
 }
 
 } // namespace dravik

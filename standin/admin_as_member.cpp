@@ -1,10 +1,10 @@
-#include "admin_as_member.h"
+#include "standin/admin_as_member.h"
 
-#include "account_store.h"
-#include "database.h"
-#include "member_store.h"
-#include "project_store.h"
-#include "server_config.h"
+#include "standin/network/server_config.h"
+#include "standin/store/account_store.h"
+#include "standin/store/database.h"
+#include "standin/store/member_store.h"
+#include "standin/store/project_store.h"
 
 namespace standin {
 

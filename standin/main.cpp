@@ -11,9 +11,9 @@
 
 #include "platform/account/admin_account.h"
 #include "standin/admin_as_member.h"
-#include "standin/demo_project.h"
+#include "standin/demo/demo_project.h"
+#include "standin/network/server.h"
 #include "standin/options.h"
-#include "standin/server.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "standin/options.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -15,19 +15,16 @@ class Session;
 // The "My Tasks" page: the project's heading, its information and the tasks assigned to the user.
 class MyTasksPage {
 public:
-    static const QString kCouldNotOpen; // "Could not open the File to save the plan as HTML. ..."
     static const QString kSavedQuestion; // "The Task list has been saved in to the file,\n%1. ..."
 
     // The name offered in the save dialog: "<project>-userplan.htm".
     static QString ProposedName(const QString& project);
-    // The chosen path with ".htm" added unless it already ends so (letter case counts).
-    static QString WithExtension(const QString& path);
 
     static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QDateTime& now, const CTaskList& tasks);
 
-    // Builds the page of the session's user and the project's tasks and information, and writes it; a file that can't
-    // be written is reported and nothing claims it was saved. Then offers to open it. False when not written.
+    // Builds the page of the session's user and the project's tasks and information, and saves it where the user
+    // chose (ProjectHtmlPage::save). False when not written.
     static bool Save(const QString& chosenPath, const QDateTime& now, const Session& session, COpenProject& project);
 };
 

@@ -1,97 +1,23 @@
 #include "widgets/type_ahead.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QWindow>
 
-// The window system's own event queue: Qt drops a key meant for a window that a modal window blocks
-// before it ever becomes a QKeyEvent, so the keys typed while a modal window is being shown can only
-// be kept here.
-#include <qpa/qwindowsysteminterface_p.h>
-
-#include <xcb/xcb.h>
-
 namespace dravik {
 
-class CTypeAhead::WindowSystemHold : public QWindowSystemEventHandler {
-public:
-    explicit WindowSystemHold(CTypeAhead& owner)
-        : m_owner(owner)
-    {
-    }
-
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
-    {
-        if (event->type == QWindowSystemInterfacePrivate::Key) {
-            const auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
-            if (key->keyType == QEvent::KeyPress || key->keyType == QEvent::KeyRelease) {
-                if (m_owner.PassesTo(key->window)) {
-                    QWindowSystemEventHandler::sendEvent(event);
-                    return true;
-                }
-                m_owner.Keep({ key->keyType, key->key, key->modifiers, key->nativeScanCode, key->nativeVirtualKey,
-                    key->nativeModifiers, key->unicode, key->repeat, key->repeatCount, key->timestamp });
-                // A key queued after the target's window got the keyboard follows the ones held.
-                m_owner.HandOverWhenReady();
-                return true;
-            }
-        }
-        QWindowSystemEventHandler::sendEvent(event);
-        // The event may have been the one that handed the target's window the keyboard.
-        m_owner.HandOverWhenReady();
-        return true;
-    }
-
-    // Delivers a kept key as the window system would have, had the window had the keyboard.
-    void Deliver(const Key& key, QWindow* window)
-    {
-        QWindowSystemInterfacePrivate::KeyEvent event(window, key.timestamp, key.type, key.key, key.modifiers,
-            key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers, key.text, key.autoRepeat, key.count);
-        QWindowSystemEventHandler::sendEvent(&event);
-    }
-
-    void install() { QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this); }
-    bool installed() const { return QWindowSystemInterfacePrivate::eventHandler == this; }
-    void remove() { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
-
-private:
-    CTypeAhead& m_owner;
-};
-
-// Keys the X server addressed to a native window of ours that is gone when they are read: Qt drops
-// them before they become the window system's key events. Given the window that stood behind the
-// closed one, they are read as keys for it, which the hold keeps in their place among the others.
-class CTypeAhead::ClosedWindowKeys : public QAbstractNativeEventFilter {
-public:
-    void Add(WId closed, QWindow* behind) { m_behind.insert(closed, behind); }
-    void Clear() { m_behind.clear(); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (m_behind.isEmpty() || eventType != "xcb_generic_event_t")
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const int type = event->response_type & ~0x80;
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-            return false;
-        // Press and release share their layout.
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const QPointer<QWindow> behind = m_behind.value(key->event);
-        if (behind && behind->handle())
-            key->event = xcb_window_t(behind->winId());
-        return false;
-    }
-
-private:
-    QHash<WId, QPointer<QWindow>> m_behind;
-};
-
 CTypeAhead::CTypeAhead()
-    : m_windowSystem(std::make_unique<WindowSystemHold>(*this))
-    , m_closedWindows(std::make_unique<ClosedWindowKeys>())
+    : m_windowSystem(
+        [this](const Key& key, QWindow* window) {
+            if (PassesTo(window))
+                return false;
+            Keep(key);
+            // A key queued after the target's window got the keyboard follows the ones held.
+            HandOverWhenReady();
+            return true;
+        },
+        // The event may have been the one that handed the target's window the keyboard.
+        [this] { HandOverWhenReady(); })
 {
     // The window may also get the keyboard outside the window system's queue.
     connect(qApp, &QApplication::focusChanged, this, &CTypeAhead::HandOverWhenReady, Qt::QueuedConnection);
@@ -111,9 +37,8 @@ void CTypeAhead::Hold()
     if (m_bHolding)
         return;
     m_bHolding = true;
-    m_windowSystem->install();
+    m_windowSystem.listen();
     qApp->installEventFilter(this);
-    qApp->installNativeEventFilter(m_closedWindows.get());
 }
 
 void CTypeAhead::SetTarget(QWidget* field, Ready when)
@@ -168,7 +93,7 @@ void CTypeAhead::HandOverWhenReady()
     while (!m_held.isEmpty() && TargetReady()) {
         const Key key = m_held.takeFirst();
         ++m_nGiving;
-        m_windowSystem->Deliver(key, m_target->window()->windowHandle());
+        m_windowSystem.deliver(key, m_target->window()->windowHandle());
         --m_nGiving;
     }
     // Once the window the keys went back to has the keyboard the window system sends it the keys
@@ -184,32 +109,16 @@ void CTypeAhead::Release()
     if (!m_bHolding || !m_held.isEmpty())
         return;
     m_bHolding = false;
-    if (m_windowSystem->installed())
-        m_windowSystem->remove();
+    m_windowSystem.stopListening();
     qApp->removeEventFilter(this);
-    qApp->removeNativeEventFilter(m_closedWindows.get());
-    m_closedWindows->Clear();
 }
 
 void CTypeAhead::HoldAsClosing(QWidget* closing)
 {
     Hold();
     QWindow* window = closing->windowHandle();
-    QWindow* behind = window ? window->transientParent() : nullptr;
-    if (!window || !window->handle() || !behind || !behind->handle())
-        return;
-    m_closedWindows->Add(window->winId(), behind);
-    // The window behind takes the keyboard before the closing one leaves the screen. A window manager
-    // that finds the keyboard on a window being taken away first parks it on a window of its own, and
-    // the keys typed meanwhile are lost to the program; without one, the X server hands the keyboard
-    // to whatever window is under the pointer, or to none.
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection
-        = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
-    if (connection) {
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(behind->winId()), XCB_CURRENT_TIME);
-        xcb_flush(connection);
-    }
+    // The window behind takes the keyboard before the closing one leaves the screen.
+    m_windowSystem.passKeyboardBehind(window, window ? window->transientParent() : nullptr);
 }
 
 bool CTypeAhead::eventFilter(QObject* watched, QEvent* event)

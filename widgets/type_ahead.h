@@ -4,10 +4,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
 
-#include <memory>
+#include "platform/keyboard/window_system_keys.h"
 
 class QWindow;
 
@@ -54,20 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class WindowSystemHold;
-    class ClosedWindowKeys;
-    struct Key {
-        QEvent::Type type;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        quint32 nativeScanCode;
-        quint32 nativeVirtualKey;
-        quint32 nativeModifiers;
-        QString text;
-        bool autoRepeat;
-        ushort count;
-        ulong timestamp;
-    };
+    using Key = platform::WindowSystemKey;
 
     void Keep(const Key& key) { m_held.append(key); }
     // Whether the target's window may take the keys now.
@@ -81,8 +67,8 @@ private:
     bool PassesTo(QWindow* window);
     void Release();
 
-    std::unique_ptr<WindowSystemHold> m_windowSystem;
-    std::unique_ptr<ClosedWindowKeys> m_closedWindows;
+    // The keys the window system queues, kept before Qt would drop them.
+    platform::WindowSystemKeys m_windowSystem;
     QList<Key> m_held;
     QPointer<QWidget> m_target;
     Ready m_when = Ready::kWhenActive;

@@ -4,6 +4,7 @@
 // plan's costs do not change with it; the resource files are exchanged from Options > Data Exchange,
 // asking before a file is replaced.
 #include "core/code_page_check.h"
+#include "core/html_page.h"
 #include "core/open_project.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
@@ -20,6 +21,7 @@
 #include "resources/information_page.h"
 #include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
+#include "resources/resource_list_page.h"
 #include "resources/resource_prop_sheet.h"
 #include "resources/resource_template.h"
 #include "resources/resource_view.h"
@@ -272,6 +274,44 @@ TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNo
     const auto stored = std::find_if(book.rows.begin(), book.rows.end(), [&](const ResourceRow& r) { return r.id == id; });
     ASSERT_NE(stored, book.rows.end());
     EXPECT_EQ(stored->name, QStringLiteral("Asha ? Rao"));
+}
+
+// Save as HTML writes the resources the server keeps, under the open project's heading and
+// information, for the user signed in.
+TEST_F(ResourcesOnStandin, TheListSavedAsHtmlShowsTheOpenProjectAndItsStoredResources)
+{
+    registerResourceTemplate(app, app.windowContext());
+    CResourceView* view = Open();
+    ASSERT_TRUE(view);
+    const int row = view->model()->book().lastFilledRow();
+    ASSERT_GE(row, 0);
+    const QString id = view->model()->book().rows[row].id;
+    ASSERT_FALSE(g_projectInfo.name.isEmpty());
+
+    testsupport::TempDir dir;
+    const QString chosen = QString::fromStdString(dir.file("list").string());
+    QStringList proposed;
+    const SaveFileDialog::Chooser previous
+        = SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+              proposed << name;
+              return chosen;
+          });
+    prompt.answer(PromptAnswer::No);
+    view->OnSaveAsHtml();
+    SaveFileDialog::SetChooser(previous);
+
+    const QString path = chosen + QStringLiteral(".htm");
+    EXPECT_EQ(proposed, QStringList{ session().project + QStringLiteral("-resources.htm") });
+    EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kSavedQuestion.arg(path) });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<title>Project Resources - %1</title>").arg(HtmlEscape(session().project))));
+    EXPECT_TRUE(page.contains(HtmlEscape(g_projectInfo.name) + QStringLiteral("&nbsp;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("User - ") + HtmlEscape(session().userId)));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a name = \"%1\">").arg(HtmlEscape(id))));
+    app.CloseAllDocuments();
 }
 
 } // namespace

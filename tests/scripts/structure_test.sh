@@ -6,7 +6,9 @@
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
 # - folders of one level form no circle;
-# - no two sources include each other (a file pair and its private _internal header are one).
+# - no two sources include each other (a file pair and its private _internal header are one);
+# - the stand-in reaches only platform/ and serverapi/ of the program, and its rooms depend one way
+#   (store <- network <- handlers and demo <- its top).
 set -uo pipefail
 cd "${1:?the source tree}"
 
@@ -73,6 +75,30 @@ visit() {
 for folder in "${!level[@]}"; do
     [[ -n ${state[$folder]:-} ]] || visit "$folder"
 done
+
+# The stand-in is a program of its own beside the module: of the program's folders it shares only
+# platform/ and serverapi/. Each of its rooms includes only itself and the rooms below it; its top
+# (main, options) includes any.
+declare -A room=([store]=0 [network]=1 [handlers]=2 [demo]=2 [standin]=3)
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    header=$(sed -E 's/^[^:]*:[0-9]+:#include "//; s/"$//' <<<"$hit")
+    from=$(basename "$(dirname "$file")")
+    case $header in
+    platform/* | serverapi/*) continue ;;
+    standin/*/*) to=$(cut -d/ -f2 <<<"$header") ;;
+    standin/*) to=standin ;;
+    *)
+        fail "the stand-in reaches a folder of the program: $hit"
+        continue
+        ;;
+    esac
+    if [[ -z ${room[$to]+set} || -z ${room[$from]+set} ]]; then
+        fail "a stand-in source outside its rooms: $hit"
+    elif [[ $to != "$from" ]] && ((room[$to] >= room[$from])); then
+        fail "an arrow up in the stand-in: $from uses $to: $hit"
+    fi
+done < <(sources standin | xargs grep -nE '^#include "' /dev/null)
 
 # Two sources that include each other: neither can be understood, tested or changed alone.
 while IFS= read -r pair; do

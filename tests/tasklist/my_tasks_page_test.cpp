@@ -45,22 +45,9 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(MyTasksPageTest, NamesOfTheFile)
+TEST_F(MyTasksPageTest, TheNameOfferedNamesTheProject)
 {
     EXPECT_EQ(MyTasksPage::ProposedName(QStringLiteral("prj")), QStringLiteral("prj-userplan.htm"));
-    struct Case {
-        const char* chosen;
-        const char* path;
-    };
-    const Case cases[] = {
-        { "report", "report.htm" },
-        { "report.htm", "report.htm" },
-        { "report.HTM", "report.HTM" },
-        { ".htm", ".htm.htm" }, // shorter than five characters
-        { "a.html", "a.html.htm" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MyTasksPage::WithExtension(QLatin1String(c.chosen)), QLatin1String(c.path));
 }
 
 TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
@@ -121,15 +108,6 @@ TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
             "The Task list has been saved in to the file,\n%1.\n\nDo you want to open and view this file now?")
             .arg(path));
     EXPECT_EQ(desktop.opened, QStringList({ path }));
-}
-
-TEST_F(MyTasksPageTest, AFailedWriteIsReportedNeverSaved)
-{
-    EXPECT_FALSE(MyTasksPage::Save(File("no/such/folder/mine"), now, dravik::session(), dravik::openProject()));
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(MyTasksPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
-        << "the reason is told: " << prompt.texts()[0].toStdString();
-    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// Keys the window system queues: offered to the listener with their window before Qt delivers them, kept
+// from the window when taken, delivered later as if typed then, and left alone once listening stops.
+#include "platform/keyboard/window_system_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+using platform::WindowSystemKey;
+using platform::WindowSystemKeys;
+
+QGuiApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "keyboard_tests";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication* const instance = new QGuiApplication(argc, argv);
+    return *instance;
+}
+
+// A window that notes the keys it gets, "+a" pressed and "-a" released.
+class KeyWindow : public QWindow {
+public:
+    QStringList keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << QLatin1Char('+') + event->text(); }
+    void keyReleaseEvent(QKeyEvent* event) override { keys << QLatin1Char('-') + event->text(); }
+};
+
+class WindowSystemKeysTest : public ::testing::Test {
+protected:
+    WindowSystemKeysTest()
+    {
+        window.resize(100, 100);
+        window.show();
+    }
+
+    // Types text as the window system queues keys, and lets them be delivered.
+    void Type(const QString& text)
+    {
+        for (const QChar ch : text)
+            for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    &window, type, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+
+    QGuiApplication& app = guiApp(); // before the window
+    KeyWindow window;
+    QList<WindowSystemKey> offered;
+    QList<QWindow*> offeredFor;
+    int otherEvents = 0;
+    // Takes every key but "b".
+    WindowSystemKeys keys{ [this](const WindowSystemKey& key, QWindow* to) {
+                              offered << key;
+                              offeredFor << to;
+                              return key.text != QLatin1String("b");
+                          },
+        [this] { ++otherEvents; } };
+};
+
+TEST_F(WindowSystemKeysTest, KeysAreOfferedFirstAndTakenOnesNeverReachTheWindow)
+{
+    keys.listen();
+    ASSERT_TRUE(keys.isListening());
+    Type(QStringLiteral("ab"));
+    ASSERT_EQ(offered.size(), 4);
+    EXPECT_EQ(offered[0].type, QEvent::KeyPress);
+    EXPECT_EQ(offered[0].key, int(Qt::Key_A));
+    EXPECT_EQ(offered[0].text, QStringLiteral("a"));
+    EXPECT_EQ(offered[1].type, QEvent::KeyRelease);
+    EXPECT_EQ(offeredFor, QList<QWindow*>(4, &window));
+    EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+b"), QStringLiteral("-b") }));
+
+    // Every other event goes its way, and the listener hears of it.
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        &window, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    EXPECT_GE(otherEvents, 1);
+}
+
+TEST_F(WindowSystemKeysTest, AKeptKeyIsDeliveredAsIfTypedThen)
+{
+    keys.listen();
+    Type(QStringLiteral("a"));
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_TRUE(window.keys.isEmpty());
+    for (const WindowSystemKey& key : offered)
+        keys.deliver(key, &window);
+    EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+a"), QStringLiteral("-a") }));
+    EXPECT_EQ(offered.size(), 2) << "a delivered key is not offered again";
+}
+
+TEST_F(WindowSystemKeysTest, OnceListeningStopsKeysGoTheirWay)
+{
+    keys.listen();
+    keys.stopListening();
+    EXPECT_FALSE(keys.isListening());
+    Type(QStringLiteral("a"));
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+a"), QStringLiteral("-a") }));
+}
+
+} // namespace

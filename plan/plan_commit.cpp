@@ -342,11 +342,12 @@ void CPlanCommit::SettleChangesElsewhere()
         // The task's name heads its lines unless a side changed it: then both names are told below.
         const bool renamed = (b.here | b.there).test(indexOf(SavedField::Name));
         names += renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo) : Describe(task);
-        names += QStringLiteral("\n    yours: %1\n    saved by %2").arg(describe(task, b.here), b.server->savedBy);
+        names += QStringLiteral(", saved by %1").arg(b.server->savedBy);
         if (b.server->secondTime > 0)
             names += QStringLiteral(" on %1").arg(
                 QLocale::c().toString(FromRecordTime(b.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
-        names += QStringLiteral(": %1\n").arg(describe(b.serverTask, b.there));
+        names += QStringLiteral("\n    yours: %1\n    theirs: %2\n")
+                     .arg(describe(task, b.here), describe(b.serverTask, b.there));
     }
     if (both.size() > kNamedTasks)
         names += QStringLiteral("and %1 more\n").arg(both.size() - kNamedTasks);

@@ -262,8 +262,8 @@ TEST_F(PlanCommitTest, ATaskChangedOnBothSidesIsNamedWithBothAndTheAnswerDecides
         ASSERT_EQ(prompt.messages().size(), 1u);
         EXPECT_EQ(prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         EXPECT_THAT(prompt.messages()[0].text.toStdString(),
-            HasSubstr("\n\nTask 1\n    yours: \"Plan it\", cost 5.000\n"
-                      "    saved by zoe on 14 Nov 2023 22:23: \"Plan by zoe\", end 09 Mar 2024\n\n"));
+            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\", cost 5.000\n"
+                      "    theirs: \"Plan by zoe\", end 09 Mar 2024\n\n"));
         EXPECT_THAT(prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // The calls and their order are those of any save; the task kept as the server has it is left
         // out. Either way the other session's end stays.

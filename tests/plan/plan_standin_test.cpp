@@ -546,11 +546,11 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
         EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
         const std::string text = question.text.toStdString();
+        EXPECT_THAT(text, testing::HasSubstr(QStringLiteral("\n\nTask 4, saved by %1 on ").arg(adminId()).toStdString()));
         EXPECT_THAT(text,
-            testing::HasSubstr(QStringLiteral("Task 4\n    yours: \"Zoe's review %1\"\n    saved by %2 on ")
-                                   .arg(round, adminId())
+            testing::HasSubstr(QStringLiteral("\n    yours: \"Zoe's review %1\"\n    theirs: \"Admin's review %1\"\n\n")
+                                   .arg(round)
                                    .toStdString()));
-        EXPECT_THAT(text, testing::HasSubstr(QStringLiteral(": \"Admin's review %1\"\n").arg(round).toStdString()));
         EXPECT_THAT(text, testing::Not(testing::HasSubstr("Task 7")));
         const QString kept = (writeMine ? QStringLiteral("Zoe's review ") : QStringLiteral("Admin's review ")) + round;
         EXPECT_EQ(Task(4).m_strName, kept);
@@ -612,8 +612,9 @@ TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
     EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
     EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
     // Zoe's name and the administrator's cost, each told as its side's change.
-    EXPECT_THAT(question.text.toStdString(), testing::HasSubstr("Task 3\n    yours: cost 99.000\n    saved by zoe on "));
-    EXPECT_THAT(question.text.toStdString(), testing::HasSubstr(": \"Zoe's requirements\"\n"));
+    EXPECT_THAT(question.text.toStdString(), testing::HasSubstr("\n\nTask 3, saved by zoe on "));
+    EXPECT_THAT(question.text.toStdString(),
+        testing::HasSubstr("\n    yours: cost 99.000\n    theirs: \"Zoe's requirements\"\n\n"));
     EXPECT_FALSE(question.text.contains(QStringLiteral("Task 4"))) << question.text.toStdString();
     // The server's version is the plan's now.
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));

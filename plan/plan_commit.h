@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -22,8 +21,9 @@ class CommitFailureLog;
 class CommitProgress;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
-// other: the new tasks in one import (one by one when the import fails), the changed records, the
-// owners and reviewers the plan changed since they were loaded, the reminders, the resource
+// other: the new tasks in one import (one by one when the import fails), of each stored task only
+// what this session changed since it loaded or last wrote it (its record, owner, reviewer and
+// reminder), after taking in what other sessions saved meanwhile, the resource
 // assignments, the project information when it was modified, the predecessor links and the
 // deletions queued in the session. Once a baseline exists it also collects what changed for the
 // risk log.

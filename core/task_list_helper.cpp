@@ -263,7 +263,8 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
 std::size_t CTaskListHelper::RecordPrint(const TaskListRecord& r)
 {
     const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
-        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd);
+        r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd,
+        r.actualDuration, r.actualStart, r.actualEnd);
     return print != 0 ? print : 1;
 }
 

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/saved_field.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -75,9 +77,14 @@ struct CTaskRecord {
     bool m_bHasAttachments = false;
     bool m_bCollapsed = false; // the plan grid hides its sub-tasks; never sent to the server
     QString m_strLastSaver; // with m_tServerDate2, who saved the server's record last and when
-    // The fields of the server's record that a plan save writes, as this plan last loaded or wrote
-    // them (CTaskListHelper::RecordPrint), to tell another session's save from its own; 0 unknown.
+    // The fields of the server's record that a plan save writes, as this plan last loaded, took or
+    // wrote them (CTaskListHelper::RecordPrint): the quick test whether another session saved the
+    // task since; 0 unknown.
     std::size_t m_nServerPrint = 0;
+    // Each value a save writes, as this plan last loaded, took or wrote it: what this session
+    // changed since, and, read back from the server's record, what another session changed. All
+    // zero for a task whose server record this plan never read or wrote as a whole.
+    SavedFieldPrints m_loadedFields{};
     // In the order of the assignment text's lines.
     std::vector<TaskResourceAssignment> m_assignments;
 

@@ -11,9 +11,12 @@
 #include "core/tagged_text.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
+#include "core/task_saved_fields.h"
 #include "plan/commit_failure_log.h"
 #include "plan/commit_progress.h"
 #include "core/plan_rights.h"
+#include "plan/schedule_upkeep.h"
+#include "plan/task_merge.h"
 #include "plan/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/plan_loader.h"
@@ -66,22 +69,6 @@ bool SameText(const QString& a, const QString& b)
     return a == b || storedForm(a) == storedForm(b);
 }
 
-// The slot of the record's reminder times that belongs to the logged-in user's type; -1 for types
-// that have none.
-int ReminderSlotOf(int userRole)
-{
-    switch (userRole) {
-    case Session::kProjectManager:
-        return 4;
-    case Session::kProjectLeader:
-        return 3;
-    case 3:
-        return 1;
-    default:
-        return -1;
-    }
-}
-
 QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
 {
     QString ids;
@@ -112,7 +99,7 @@ int BitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
         || p.plannedStart != s.plannedStart || p.plannedEnd != s.plannedEnd)
         bits |= CPlanCommit::kRecordChanged;
 
-    const int slot = ReminderSlotOf(userRole);
+    const int slot = CTaskMerge::ReminderSlotOf(userRole);
     if (slot >= 0 && s.reminderTimes[slot] != p.reminderTimes[4])
         bits |= CPlanCommit::kReminderChanged;
 
@@ -127,10 +114,6 @@ int BitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
         bits |= CPlanCommit::kReviewerChanged;
     return bits;
 }
-
-// The bits whose calls replace what another session may have saved; a reminder is the user's own.
-constexpr int kOverwritingBits
-    = CPlanCommit::kRecordChanged | CPlanCommit::kOwnerChanged | CPlanCommit::kReviewerChanged;
 
 // At most this many tasks are named in the question; the rest are counted.
 constexpr int kNamedTasks = 15;
@@ -236,7 +219,6 @@ CPlanCommit::Outcome CPlanCommit::Run()
 
     m_serverRecords.clear();
     m_serverIndex.clear();
-    m_keptServerVersion.clear();
     m_failures = log.Failures();
     if (!log.IsEmpty()) {
         showMessage(log.Summary(), PromptIcon::Warning);
@@ -298,105 +280,118 @@ bool CPlanCommit::ReadServerPlan()
     return true;
 }
 
-bool CPlanCommit::ChangedElsewhere(const CTaskRecord& task, const TaskListRecord& server) const
-{
-    if (server.savedBy == task.m_strLastSaver
-        && server.secondTime == CTaskRecordPacker::RecordTime(task.m_tServerDate2))
-        return false;
-    // Saved since. After a save by this plan itself (whose save time only the server knows), or by a
-    // session that left every field a save writes as it was (a status, a note, the flag byte), the
-    // fields are still as this plan last had them.
-    if (task.m_nServerPrint != 0)
-        return CTaskListHelper::RecordPrint(server) != task.m_nServerPrint;
-    // Made by this plan in another form than a rewrite's: only its saver says whose it is.
-    return server.savedBy.compare(task.m_strLastSaver, Qt::CaseInsensitive) != 0;
-}
-
-TaskListRecord CPlanCommit::PackForRewrite(const CTaskRecord& task) const
-{
-    TaskListRecord packed = CTaskRecordPacker::Pack(task, PackVariant::Modify, m_session.userId);
-    // An owner or reviewer the plan left as loaded is the server's to keep: another user may have
-    // changed it since, and neither an assignment nor a rewrite of the record may undo that.
-    if (const TaskListRecord* stored = FindServerRecord(packed.reportNo)) {
-        if (task.m_strOwner == task.m_strLoadedOwner)
-            packed.owner = stored->owner;
-        if (task.m_strReviewer == task.m_strLoadedReviewer)
-            packed.reviewer = stored->reviewer;
-    }
-    return packed;
-}
-
 void CPlanCommit::SettleChangesElsewhere()
 {
-    m_keptServerVersion.clear();
-    QList<qsizetype> changed;
+    const CTaskMerge merge(m_session.userRole, m_session.userId);
+    // A task both sides changed: what this plan changed that the server now holds otherwise, and what
+    // the other session changed.
+    struct BothChanged {
+        qsizetype pos;
+        SavedFieldSet here;
+        SavedFieldSet there;
+        CTaskRecord serverTask;
+        const TaskListRecord* server;
+    };
+    QList<BothChanged> both;
+    std::vector<qsizetype> rollUp;
     for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
         const CTaskRecord& task = m_list.At(pos);
         if (IsNewTask(task))
             continue;
         const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
-        if (!server || !ChangedElsewhere(task, *server))
+        CTaskRecord serverTask;
+        const SavedFieldSet there = server ? merge.ChangedThere(task, *server, serverTask) : SavedFieldSet();
+        if (there.none())
             continue;
-        TaskListRecord packed = PackForRewrite(task);
-        if (BitsAgainst(packed, *server, m_session.userRole) & kOverwritingBits)
-            changed.append(pos);
+        const SavedFieldSet here = CTaskMerge::ChangedHere(task);
+        SavedFieldSet differing;
+        for (std::size_t i = 0; i < kSavedFieldCount; ++i)
+            differing[i] = printSavedField(task, SavedField(i)) != printSavedField(serverTask, SavedField(i));
+        const SavedFieldSet asked = CTaskMerge::AskedFields(task);
+        // What only the other session changed is the plan's now, and so is what both changed alike;
+        // neither is written back.
+        const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
+        const SavedFieldSet mine = here & differing & asked;
+        const bool bothChanged = mine.any() && (there & asked).any();
+        if ((taken & CTaskMerge::RolledUpFields()).any())
+            rollUp.push_back(pos);
+        {
+            const CTaskList::TaskEdit edit = m_list.Edit(pos);
+            CTaskMerge::Take(*edit, serverTask, taken);
+            if (!bothChanged)
+                NoteServerRecord(*edit, serverTask, *server);
+        }
+        if (bothChanged)
+            both.append(BothChanged{ pos, mine, there & asked, std::move(serverTask), server });
     }
-    if (changed.isEmpty())
+    RollUpAncestors(rollUp);
+    if (both.isEmpty())
         return;
 
-    const QLocale c = QLocale::c();
+    const auto describe = [](const CTaskRecord& t, SavedFieldSet fields) {
+        QStringList values;
+        for (std::size_t f = 0; f < kSavedFieldCount; ++f)
+            if (fields.test(f))
+                values.append(CTaskMerge::Describe(t, SavedField(f)));
+        return values.join(QStringLiteral(", "));
+    };
     QString names;
-    for (qsizetype i = 0; i < changed.size() && i < kNamedTasks; ++i) {
-        const CTaskRecord& task = m_list.At(changed.at(i));
-        const TaskListRecord& server = *FindServerRecord(task.m_nReportNo);
-        names += QStringLiteral("%1, saved by %2").arg(Describe(task), server.savedBy);
-        if (server.secondTime > 0)
+    for (qsizetype i = 0; i < both.size() && i < kNamedTasks; ++i) {
+        const BothChanged& b = both.at(i);
+        const CTaskRecord& task = m_list.At(b.pos);
+        // The task's name heads its lines unless a side changed it: then both names are told below.
+        const bool renamed = (b.here | b.there).test(indexOf(SavedField::Name));
+        names += renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo) : Describe(task);
+        names += QStringLiteral(", saved by %1").arg(b.server->savedBy);
+        if (b.server->secondTime > 0)
             names += QStringLiteral(" on %1").arg(
-                c.toString(FromRecordTime(server.secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
-        names += QLatin1Char('\n');
+                QLocale::c().toString(FromRecordTime(b.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+        names += QStringLiteral("\n    yours: %1\n    theirs: %2\n")
+                     .arg(describe(task, b.here), describe(b.serverTask, b.there));
     }
-    if (changed.size() > kNamedTasks)
-        names += QStringLiteral("and %1 more\n").arg(changed.size() - kNamedTasks);
+    if (both.size() > kNamedTasks)
+        names += QStringLiteral("and %1 more\n").arg(both.size() - kNamedTasks);
     const QString question
-        = QStringLiteral("Since this plan was loaded, these tasks were saved on the server by another session:\n\n%1\n"
-                         "Do you want to write your version over theirs?\n\n"
-                         "Yes writes your version. No keeps the server's version and loads it into your plan.")
+        = QStringLiteral("Since this plan was loaded, another session saved tasks that you changed too:\n\n%1\n"
+                         "Do you want to write your changes over theirs?\n\n"
+                         "Yes writes your changes to these tasks. No keeps the server's version of these tasks and "
+                         "loads it into your plan.")
               .arg(names);
     // Overwriting someone else's work is the answer that loses data, so it is never the default.
-    if (prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
-        == PromptAnswer::Yes)
-        return;
-    for (qsizetype pos : changed) {
-        const int reportNo = m_list.At(pos).m_nReportNo;
-        TakeServerVersion(pos, *FindServerRecord(reportNo));
-        m_keptServerVersion.insert(reportNo);
+    const bool writeMine
+        = prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
+        == PromptAnswer::Yes;
+    rollUp.clear();
+    for (const BothChanged& b : both) {
+        const CTaskList::TaskEdit edit = m_list.Edit(b.pos);
+        if (!writeMine) {
+            // The server's version whole, but for the task's place in this plan and what a summary
+            // rolls up from its children.
+            const SavedFieldSet asked = CTaskMerge::AskedFields(*edit);
+            CTaskMerge::Take(*edit, b.serverTask, asked);
+            if ((asked & CTaskMerge::RolledUpFields()).any())
+                rollUp.push_back(b.pos);
+        }
+        NoteServerRecord(*edit, b.serverTask, *b.server);
     }
+    RollUpAncestors(rollUp);
 }
 
-void CPlanCommit::TakeServerVersion(qsizetype pos, const TaskListRecord& server)
+void CPlanCommit::NoteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
 {
-    const CTaskList::TaskEdit edit = m_list.Edit(pos);
-    CTaskRecord kept = PlanLoader::taskFromRecord(server, m_session.userRole);
-    // Where the task stands in this plan stays as it is: its place, its outline, its links and its
-    // resources, whose owner flag follows the server's owner as a load sets it.
-    kept.m_nTaskNo = edit->m_nTaskNo;
-    kept.m_nRow = edit->m_nRow;
-    kept.m_nLevel = edit->m_nLevel;
-    kept.m_bSummary = edit->m_bSummary;
-    kept.m_bCollapsed = edit->m_bCollapsed;
-    kept.m_bServerFlag = edit->m_bServerFlag;
-    kept.m_preds = edit->m_preds;
-    if (kept.m_bSummary)
-        kept.m_strOwner.clear();
-    kept.m_assignments = edit->m_assignments;
-    bool ownerAssigned = false;
-    for (TaskResourceAssignment& a : kept.m_assignments) {
-        a.m_bOwner = a.m_strResourceId == kept.m_strOwner;
-        ownerAssigned = ownerAssigned || a.m_bOwner;
-    }
-    if (!kept.m_strOwner.isEmpty() && !ownerAssigned)
-        kept.m_assignments.insert(kept.m_assignments.begin(), TaskResourceAssignment{ kept.m_strOwner, 1, 0.0, true });
-    *edit = std::move(kept);
+    // The record as this plan has seen it: only a later save tells of another change.
+    task.m_nServerPrint = CTaskListHelper::RecordPrint(server);
+    task.m_strLastSaver = serverTask.m_strLastSaver;
+    task.m_tServerDate2 = serverTask.m_tServerDate2;
+}
+
+void CPlanCommit::RollUpAncestors(const std::vector<qsizetype>& positions)
+{
+    if (positions.empty())
+        return;
+    CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+    for (qsizetype pos : positions)
+        upkeep.RollUpAncestors(pos);
 }
 
 void CPlanCommit::ComputeTotals(int& newTaskCount)
@@ -476,8 +471,13 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     // one-by-one creation below only makes the rest and never a second copy.
     for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
         const int reportNo = records.at(i).reportNo;
-        if (IsTaskReport(reportNo))
-            m_list.Edit(positions.at(i))->m_nReportNo = reportNo;
+        if (IsTaskReport(reportNo)) {
+            const CTaskList::TaskEdit edit = m_list.Edit(positions.at(i));
+            edit->m_nReportNo = reportNo;
+            // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
+            edit->m_nServerPrint = 0;
+            edit->m_loadedFields = SavedFieldPrints{};
+        }
     }
     if (!imported) {
         // Not a failure of the commit yet: the remaining tasks are created one by one below.
@@ -539,16 +539,15 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
     for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
         Step(1);
         m_log->Forget();
-        const CTaskList::TaskEdit edit = m_list.Edit(pos);
-        CTaskRecord& task = *edit;
-        if (IsNewTask(task)) {
-            if (!task.m_strName.isEmpty() && SubmitNewTask(task))
+        // Only a task with something to write is edited, so the windows hear only of those.
+        const CTaskRecord& current = m_list.At(pos);
+        if (IsNewTask(current) ? !current.m_strName.isEmpty() : CTaskMerge::ChangedHere(current).any()) {
+            const CTaskList::TaskEdit edit = m_list.Edit(pos);
+            CTaskRecord& task = *edit;
+            if (IsNewTask(task) ? SubmitNewTask(task) : UploadChangedTask(task))
                 RefreshLoadedValues(task);
-        } else if (m_keptServerVersion.contains(task.m_nReportNo)) {
-            // The user kept the server's version: it is the task now, and nothing goes over it.
-        } else if (UploadChangedTask(task)) {
-            RefreshLoadedValues(task);
         }
+        const CTaskRecord& task = m_list.At(pos);
         if (IsNewTask(task))
             continue;
         // Put at the front: the list runs from the last task's last assignment to the first task's first.
@@ -560,15 +559,23 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
 
 bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 {
-    TaskListRecord packed = PackForRewrite(task);
-    const bool ownerEdited = task.m_strOwner != task.m_strLoadedOwner;
-    const bool reviewerEdited = task.m_strReviewer != task.m_strLoadedReviewer;
+    // A task this session left as it loaded, took or last wrote it is never written: whatever the
+    // server holds of it is newer.
+    const SavedFieldSet here = CTaskMerge::ChangedHere(task);
+    if (here.none())
+        return true;
+    const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
+    TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).Merged(task, here, server);
+    const bool ownerEdited = here.test(indexOf(SavedField::Owner));
+    const bool reviewerEdited = here.test(indexOf(SavedField::Reviewer));
     const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
     // Once a call went through, the record holds the packed fields: the next save then tells its own
     // write from another session's.
+    bool written = false;
     const auto wrote = [&] {
         task.m_strLastSaver = m_session.userId;
         task.m_nServerPrint = StoredPrint(packed);
+        written = true;
     };
 
     if (bits & kRecordChanged) {
@@ -611,6 +618,10 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
         }
         wrote();
     }
+    if (!written && server)
+        task.m_nServerPrint = CTaskListHelper::RecordPrint(*server);
+    // What the server holds of the task is what it holds now.
+    task.m_loadedFields = printSavedFields(task);
     return true;
 }
 
@@ -625,9 +636,10 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
         return false;
     }
     task.m_nReportNo = reportNo;
-    // Made by this plan, in a form a rewrite does not use: the next save rewrites it anyway.
+    // Made by this plan, in a form a rewrite does not use: the next save rewrites it whole.
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
+    task.m_loadedFields = SavedFieldPrints{};
 
     int result = 0;
     if (!CServerCall().SetActivityPlan(

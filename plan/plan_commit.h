@@ -8,10 +8,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace dravik {
 
@@ -21,8 +21,9 @@ class CommitFailureLog;
 class CommitProgress;
 
 // Writes the plan held in a task list back to the server, one synchronous server call after the
-// other: the new tasks in one import (one by one when the import fails), the changed records, the
-// owners and reviewers the plan changed since they were loaded, the reminders, the resource
+// other: the new tasks in one import (one by one when the import fails), of each stored task only
+// what this session changed since it loaded or last wrote it (its record, owner, reviewer and
+// reminder), after taking in what other sessions saved meanwhile, the resource
 // assignments, the project information when it was modified, the predecessor links and the
 // deletions queued in the session. Once a baseline exists it also collects what changed for the
 // risk log.
@@ -80,14 +81,14 @@ private:
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
     bool ConfirmStorableTexts();
     bool ReadServerPlan();
-    // Finds the tasks this save would write whose server record another session saved since this
-    // plan loaded it (or last wrote it), names them and lets the user choose: keep the server's
-    // version, which then replaces the plan's and is not written over, or write the plan's.
+    // Takes into the plan what another session saved since this plan loaded, took or wrote each
+    // task; where this plan changed the same task too, names those tasks with both sides' changes
+    // and lets the user choose: write this plan's changes, or keep the server's version, which the
+    // plan then takes. Summaries above a task whose span or cost was taken roll up again.
     void SettleChangesElsewhere();
-    bool ChangedElsewhere(const CTaskRecord& task, const TaskListRecord& server) const;
-    // The task packed for a rewrite: an owner or reviewer the plan left as loaded is the server's.
-    TaskListRecord PackForRewrite(const CTaskRecord& task) const;
-    void TakeServerVersion(qsizetype pos, const TaskListRecord& server);
+    // The server's record as the task has seen it now.
+    static void NoteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server);
+    void RollUpAncestors(const std::vector<qsizetype>& positions);
     void ComputeTotals(int& newTaskCount);
     bool CreateNewTasks(int newTaskCount);
     void CollectResourceChanges();
@@ -115,7 +116,6 @@ private:
 
     QList<TaskListRecord> m_serverRecords;
     QHash<int, qsizetype> m_serverIndex; // report number -> first record with it
-    QSet<int> m_keptServerVersion; // report numbers whose server version the user kept
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

@@ -14,6 +14,7 @@
 #include "core/tagged_text.h"
 #include "core/task_list_helper.h"
 #include "core/task_list_queries.h"
+#include "core/task_saved_fields.h"
 
 namespace dravik {
 
@@ -203,6 +204,8 @@ void PlanLoader::buildTaskList(
         if (task.m_bSummary)
             task.m_strOwner.clear();
         task.m_preds = TaskPredecessors();
+        // What this session loaded, to tell its own changes from another session's at the next save.
+        task.m_loadedFields = printSavedFields(task);
 
         const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
         m_list.Insert(pos, std::move(task));

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/task_list.h"
 #include "plan/plan_commit.h"
 #include "plan/task_record_packer.h"
+#include "shell/plan_loader.h"
 #include "tests/plan/plan_fixture.h"
 
 namespace {
@@ -231,8 +233,9 @@ TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
 }
 
-// Another session saved task 1 since the plan was loaded; the plan changed it too.
-TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo)
+// Another session saved task 1 since the plan was loaded; the plan changed it too: the name on both
+// sides, and each side one more value.
+TEST_F(PlanCommitTest, ATaskChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesWhoseChangesStay)
 {
     for (const bool writeMine : { false, true }) {
         SCOPED_TRACE(writeMine);
@@ -241,13 +244,14 @@ TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo
         prompt.clear();
         CTaskRecord t1 = Task(1, "Plan", 100011);
         CTaskRecord t2 = Task(2, "Build", 100012);
-        t1.m_tServerDate2 = QDateTime::fromSecsSinceEpoch(1700000000);
         Seed(t1);
         Seed(t2);
         dravik::TaskListRecord& theirs = server.records[100011];
         theirs.savedBy = QStringLiteral("zoe");
         theirs.secondTime = 1700000600;
         theirs.name = QStringLiteral("Plan by zoe");
+        theirs.plannedEnd = dravik::CTaskRecordPacker::RecordTime(Day(9));
+        t1.m_strName = QStringLiteral("Plan it");
         t1.m_strCost = QStringLiteral("5.000");
         t2.m_strName = QStringLiteral("Build it");
         g_taskList.Append(t1);
@@ -257,16 +261,19 @@ TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo
         EXPECT_EQ(Commit(), Outcome::Saved);
         ASSERT_EQ(prompt.messages().size(), 1u);
         EXPECT_EQ(prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
-        EXPECT_THAT(
-            prompt.messages()[0].text.toStdString(), HasSubstr("Task 1 \"Plan\", saved by zoe on 14 Nov 2023 22:23\n"));
+        EXPECT_THAT(prompt.messages()[0].text.toStdString(),
+            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\", cost 5.000\n"
+                      "    theirs: \"Plan by zoe\", end 09 Mar 2024\n\n"));
         EXPECT_THAT(prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
-        // The calls and their order are those of any save; only the kept task is left out.
+        // The calls and their order are those of any save; the task kept as the server has it is left
+        // out. Either way the other session's end stays.
         if (writeMine) {
             EXPECT_THAT(server.calls,
                 ElementsAre("ListReports", "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003",
                     "SetPredecessorList"));
             EXPECT_EQ(server.records[100011], Packed(Plan(1)));
-            EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan"));
+            EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Plan it"));
+            EXPECT_EQ(Plan(1).m_strCost, QStringLiteral("5.000"));
         } else {
             EXPECT_THAT(server.calls,
                 ElementsAre("ListReports", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
@@ -274,6 +281,8 @@ TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo
             EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Plan by zoe"));
             EXPECT_EQ(Plan(1).m_strCost, QStringLiteral("0.000"));
         }
+        EXPECT_EQ(Plan(1).m_tPlannedEnd, Day(9));
+        EXPECT_EQ(server.records[100011].plannedEnd, dravik::CTaskRecordPacker::RecordTime(Day(9)));
         EXPECT_EQ(server.records[100012].name, QStringLiteral("Build it"));
 
         // Either way the next save finds nothing changed elsewhere.
@@ -282,8 +291,101 @@ TEST_F(PlanCommitTest, ATaskSavedElsewhereIsNamedAndWrittenOnlyWhenTheUserSaysSo
         EXPECT_EQ(Commit(), Outcome::Saved);
         EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
         EXPECT_EQ(server.records[100011].cost, QStringLiteral("7.000"));
+        EXPECT_EQ(server.records[100011].name, Plan(1).m_strName);
     }
 }
+
+// One task loaded from a record in the server's own form (the flag byte, the cost text and the
+// planned start as the server keeps them, which a rewrite would write otherwise), changed on one
+// side or both as the case says. A save writes only what this session changed, and writes it over
+// the record the server holds now.
+struct OneSideCase {
+    const char* name;
+    std::function<void(CTaskRecord& mine, dravik::TaskListRecord& theirs)> change;
+    std::vector<std::string> writes; // calls other than the list, the assignments and the links
+    const char* serverName;
+    const char* planName;
+    int serverTaskNo;
+    bool deletedThere = false;
+};
+
+void PrintTo(const OneSideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlanCommitOneSide : public PlanCommitTest, public testing::WithParamInterface<OneSideCase> { };
+
+TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
+{
+    const OneSideCase& c = GetParam();
+    dravik::TaskListRecord stored = Packed(Task(2, "Build", 100012));
+    stored.savedBy = QStringLiteral("ann");
+    stored.flags = '1';
+    stored.cost = QStringLiteral("12");
+    stored.plannedStart += 10 * 3600;
+    server.put(stored);
+    QList<int> duplicates;
+    dravik::PlanLoader(g_taskList, duplicates, session().userRole).buildTaskList({ stored }, {}, session().userRole);
+    ASSERT_EQ(g_taskList.Count(), 1);
+
+    dravik::TaskListRecord& theirs = server.records[100012];
+    {
+        const dravik::CTaskList::TaskEdit mine = g_taskList.Edit(0);
+        c.change(*mine, theirs);
+    }
+    if (c.deletedThere)
+        server.deleted.insert(100012);
+    const dravik::TaskListRecord before = theirs;
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    std::vector<std::string> writes;
+    for (const std::string& call : server.calls)
+        if (call != "ListReports" && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
+            writes.push_back(call);
+    EXPECT_EQ(writes, c.writes);
+    const dravik::TaskListRecord& now = server.records[100012];
+    EXPECT_EQ(now.name, QString::fromLatin1(c.serverName));
+    EXPECT_EQ(now.taskNumber, QString::number(c.serverTaskNo));
+    EXPECT_EQ(g_taskList.At(0).m_strName, QString::fromLatin1(c.planName));
+    // What this session did not change is the server's as it was.
+    EXPECT_EQ(now.flags, before.flags);
+    EXPECT_EQ(now.cost, before.cost);
+    EXPECT_EQ(now.plannedStart, before.plannedStart);
+
+    // A second save has nothing left to write.
+    server.calls.clear();
+    EXPECT_EQ(Commit(), Outcome::Saved);
+    EXPECT_TRUE(server.callsOf("ModifyRecord").empty());
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
+    testing::Values(
+        OneSideCase{ "Unchanged", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2 },
+        OneSideCase{ "RenamedHere",
+            [](CTaskRecord& mine, dravik::TaskListRecord&) { mine.m_strName = QStringLiteral("Build it"); },
+            { "ModifyRecord 100012" }, "Build it", "Build it", 2 },
+        OneSideCase{ "RenamedThere",
+            [](CTaskRecord&, dravik::TaskListRecord& theirs) { theirs.name = QStringLiteral("Build by zoe"); }, {},
+            "Build by zoe", "Build by zoe", 2 },
+        OneSideCase{ "RenamedAlikeOnBothSides",
+            [](CTaskRecord& mine, dravik::TaskListRecord& theirs) {
+                mine.m_strName = theirs.name = QStringLiteral("Build it");
+            },
+            {}, "Build it", "Build it", 2 },
+        // A task moved down by a row inserted above it: its new number is this session's to write, the
+        // name the other session gave it is the server's to keep.
+        OneSideCase{ "MovedDownHereRenamedThere",
+            [](CTaskRecord& mine, dravik::TaskListRecord& theirs) {
+                mine.m_nTaskNo = mine.m_nRow = 3;
+                theirs.name = QStringLiteral("Build by zoe");
+            },
+            { "ModifyRecord 100012" }, "Build by zoe", "Build by zoe", 3 },
+        // Deleted by another session and left alone here: a save does not bring it back.
+        OneSideCase{ "DeletedThere",
+            [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2, true }),
+    [](const testing::TestParamInfo<OneSideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
@@ -349,8 +451,7 @@ TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
     const std::string member = c.reviewer ? "AssignVerifier" : "AssignSolver";
     CTaskRecord t = Task(1, "Plan", 100011);
     Person(t) = QString::fromLatin1(c.loaded);
-    t.m_strLoadedOwner = t.m_strOwner;
-    t.m_strLoadedReviewer = t.m_strReviewer;
+    t = AsLoaded(t);
     Seed(t);
     Person(server.records[100011]) = QString::fromLatin1(c.onServer);
     g_taskList.Append(t);
@@ -365,7 +466,14 @@ TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
                 task->m_strName = QStringLiteral("Plan %1").arg(commit);
         }
         server.calls.clear();
+        // Renamed here while another session changed the person: asked, and writing the name leaves
+        // their person as it is.
+        const bool asked = c.renamed && commit == 1 && std::string(c.onServer) != c.loaded;
+        prompt.clear();
+        if (asked)
+            prompt.answer(dravik::PromptAnswer::Yes);
         EXPECT_EQ(Commit(), Outcome::Saved);
+        EXPECT_EQ(prompt.messages().size(), asked ? 1u : 0u);
         EXPECT_EQ(server.callsOf(member).size(), step.sent ? 1u : 0u);
         EXPECT_EQ(server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
         EXPECT_EQ(Person(server.records[100011]), QString::fromLatin1(step.onServer));

@@ -8,6 +8,8 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
+#include "core/task_list_helper.h"
+#include "core/task_saved_fields.h"
 #include "plan/task_record_packer.h"
 
 namespace plantest {
@@ -54,6 +56,15 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
     t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
     if (!owner.isEmpty())
         t.m_assignments.push_back({ owner, 1, 0.0, true });
+    return AsLoaded(t);
+}
+
+dravik::CTaskRecord PlanTest::AsLoaded(dravik::CTaskRecord t)
+{
+    t.m_strLoadedOwner = t.m_strOwner;
+    t.m_strLoadedReviewer = t.m_strReviewer;
+    t.m_nServerPrint = dravik::CTaskListHelper::RecordPrint(Packed(t));
+    t.m_loadedFields = dravik::printSavedFields(t);
     return t;
 }
 

@@ -27,8 +27,10 @@ protected:
 
     static QDateTime Day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
     // A task as the loader leaves it: its values as loaded equal its values, an owner is also its
-    // first assigned resource.
+    // first assigned resource, and what the server holds is its packed record.
     static dravik::CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString());
+    // The task as loaded with the values it holds now.
+    static dravik::CTaskRecord AsLoaded(dravik::CTaskRecord t);
     static dravik::TaskListRecord Packed(const dravik::CTaskRecord& t);
     // The server holds the task as it is now.
     void Seed(const dravik::CTaskRecord& t) { server.put(Packed(t)); }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <functional>
@@ -452,6 +453,145 @@ protected:
     Instance admin, zoe;
 };
 
+// What each task of the plan shows, one line each.
+std::vector<std::string> Shown()
+{
+    std::vector<std::string> lines;
+    for (const CTaskRecord& t : g_taskList)
+        lines.push_back(std::to_string(t.m_nTaskNo) + " " + t.m_strName.toStdString() + " " + t.m_strOwner.toStdString()
+            + " " + t.m_strCost.toStdString() + " " + t.m_strPlannedDays.toStdString() + " "
+            + t.m_tPlannedStart.date().toString(Qt::ISODate).toStdString() + " "
+            + t.m_tPlannedEnd.date().toString(Qt::ISODate).toStdString());
+    return lines;
+}
+
+// One session renames a task, the other moves another one's end as the grid does (its successors
+// and summaries follow): neither save asks anything, and both plans, and a fresh load, end up alike.
+TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanShowsBoth)
+{
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const auto rates = dravik::ReadResourceRates();
+    ASSERT_TRUE(rates.has_value());
+
+    Enter(admin);
+    Edit(4)->m_strName = QStringLiteral("Review all requirements");
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    Leave(admin);
+
+    Enter(zoe);
+    const QDate end = Task(7).m_tPlannedEnd.date().addDays(7);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).Run([&] {
+        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, openProject(), 7,
+            dravik::CScheduleUpkeep::DateColumn::End, end, *rates);
+    }));
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    // The other session's name is the plan's now.
+    EXPECT_EQ(Task(4).m_strName, QStringLiteral("Review all requirements"));
+    const std::vector<std::string> zoeShows = Shown();
+    Leave(zoe);
+
+    // The administrator saves again without a change: the moved tasks come in, and the windows hear
+    // of each one, the summaries above task 7 among them.
+    Enter(admin);
+    QSignalSpy changed(&openProject(), &dravik::COpenProject::tasksChanged);
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(Task(7).m_tPlannedEnd.date(), end);
+    const auto told = [&changed](int taskNo) {
+        const qsizetype pos = g_taskList.IndexOfTaskNo(taskNo);
+        return std::any_of(changed.begin(), changed.end(),
+            [pos](const QList<QVariant>& a) { return a.at(0).toInt() <= pos && pos <= a.at(1).toInt(); });
+    };
+    for (int taskNo : { 7, 6, 1 })
+        EXPECT_TRUE(told(taskNo)) << "task " << taskNo;
+    EXPECT_FALSE(told(4));
+    EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
+    EXPECT_EQ(Shown(), zoeShows);
+    Leave(admin);
+
+    // What the server holds is what both plans show.
+    Enter(admin);
+    Load();
+    EXPECT_EQ(Shown(), zoeShows);
+}
+
+// Both sessions rename the same task; the second is asked once, with both names, and each answer
+// does what it says, in the server and in both plans.
+TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
+{
+    for (const bool writeMine : { false, true }) {
+        SCOPED_TRACE(writeMine);
+        const QString round = QString::number(writeMine);
+        for (Instance* i : { &admin, &zoe }) {
+            Enter(*i);
+            Load();
+            Leave(*i);
+        }
+        Enter(admin);
+        Edit(4)->m_strName = QStringLiteral("Admin's review ") + round;
+        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        Leave(admin);
+
+        Enter(zoe);
+        Edit(4)->m_strName = QStringLiteral("Zoe's review ") + round;
+        Edit(7)->m_strName = QStringLiteral("Zoe's schedule ") + round;
+        prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
+        const auto& question = prompt.messages()[0];
+        EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
+        EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
+        const std::string text = question.text.toStdString();
+        EXPECT_THAT(text, testing::HasSubstr(QStringLiteral("\n\nTask 4, saved by %1 on ").arg(adminId()).toStdString()));
+        EXPECT_THAT(text,
+            testing::HasSubstr(QStringLiteral("\n    yours: \"Zoe's review %1\"\n    theirs: \"Admin's review %1\"\n\n")
+                                   .arg(round)
+                                   .toStdString()));
+        EXPECT_THAT(text, testing::Not(testing::HasSubstr("Task 7")));
+        const QString kept = (writeMine ? QStringLiteral("Zoe's review ") : QStringLiteral("Admin's review ")) + round;
+        EXPECT_EQ(Task(4).m_strName, kept);
+        Leave(zoe);
+        EXPECT_EQ(Stored(4).m_strName, kept);
+        EXPECT_EQ(Stored(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
+
+        // The administrator's plan takes what the server holds, without a question.
+        Enter(admin);
+        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        EXPECT_EQ(Task(4).m_strName, kept);
+        EXPECT_EQ(Task(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
+        Leave(admin);
+    }
+}
+
+// A save right after loading writes the one record that was changed, and in it only the name.
+TEST_F(TwoLogins, ASaveAfterLoadingWritesOnlyTheRecordItChanged)
+{
+    const std::vector<ombrix::TaskListRecord> before = listReports(QStringLiteral("Demo"));
+    Enter(zoe);
+    Edit(4)->m_strName = QStringLiteral("Zoe's review");
+    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    const std::vector<ombrix::TaskListRecord> after = listReports(QStringLiteral("Demo"));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::string> rewritten;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        // The reserved records take the plan's assignments and links, as every save writes them.
+        if (after[i] == before[i] || after[i].recordNumber <= dravik::PlanLoader::kLastReservedRecord)
+            continue;
+        rewritten.push_back(after[i].taskNumber);
+        ombrix::TaskListRecord expected = before[i];
+        expected.name = "Zoe's review";
+        expected.savedBy = "zoe";
+        expected.secondTime = after[i].secondTime;
+        EXPECT_TRUE(after[i] == expected) << "task " << after[i].taskNumber << " changed beyond its name";
+    }
+    EXPECT_EQ(rewritten, std::vector<std::string>{ "4" });
+}
+
 TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
 {
     const CTaskRecord original = Task(3);
@@ -471,8 +611,10 @@ TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
     const auto& question = prompt.messages()[0];
     EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
     EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
-    EXPECT_TRUE(question.text.contains(QStringLiteral("Task 3 \"Gather requirements\", saved by zoe")))
-        << question.text.toStdString();
+    // Zoe's name and the administrator's cost, each told as its side's change.
+    EXPECT_THAT(question.text.toStdString(), testing::HasSubstr("\n\nTask 3, saved by zoe on "));
+    EXPECT_THAT(question.text.toStdString(),
+        testing::HasSubstr("\n    yours: cost 99.000\n    theirs: \"Zoe's requirements\"\n\n"));
     EXPECT_FALSE(question.text.contains(QStringLiteral("Task 4"))) << question.text.toStdString();
     // The server's version is the plan's now.
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));

@@ -1,0 +1,177 @@
+// What a save compares a task by: one print per value it writes, which a task and the same task
+// loaded back from the bytes a save sends share, and which each value moves on its own.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTime>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/server_records.h"
+#include "core/session.h"
+#include "core/task_record.h"
+#include "core/task_saved_fields.h"
+#include "plan/task_record_packer.h"
+#include "shell/plan_loader.h"
+
+namespace {
+
+using dravik::CTaskRecord;
+using dravik::SavedField;
+
+// Local time in a zone with daylight-saving changes while it lives.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone)
+    {
+        if (const char* tz = std::getenv("TZ"))
+            saved_ = tz;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+CTaskRecord BaseTask()
+{
+    CTaskRecord t;
+    t.m_nReportNo = 100012;
+    t.m_nTaskNo = t.m_nRow = 7;
+    t.m_nLevel = 1;
+    t.m_strName = QStringLiteral("Build");
+    t.m_strOwner = QStringLiteral("ann");
+    t.m_strReviewer = QStringLiteral("rev");
+    t.m_strCost = QStringLiteral("12.500");
+    t.m_nPriority = 2;
+    t.m_strPlannedDays = QStringLiteral("5");
+    t.m_tPlannedStart = QDateTime(QDate(2024, 3, 4), QTime(0, 0));
+    t.m_tPlannedEnd = QDateTime(QDate(2024, 3, 8), QTime(0, 0));
+    return t;
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::function<void(CTaskRecord&)> change;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedFieldRoundTrip : public testing::TestWithParam<RoundTripCase> { };
+
+// The task a load makes of what a save of this task sends: the same print for every value, so a
+// task this session wrote is never taken for one it, or another session, changed since.
+TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSamePrints)
+{
+    const ZoneScope zone("Europe/Berlin");
+    CTaskRecord task = BaseTask();
+    GetParam().change(task);
+    const dravik::TaskListRecord sent = dravik::CTaskRecordPacker::Pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
+    const ombrix::Bytes bytes = dravik::encodeRecord(sent);
+    CTaskRecord back = dravik::PlanLoader::taskFromRecord(
+        dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);
+    back.m_bSummary = task.m_bSummary; // the plan's order says which task is a summary
+    const dravik::SavedFieldPrints mine = dravik::printSavedFields(task);
+    const dravik::SavedFieldPrints loaded = dravik::printSavedFields(back);
+    for (std::size_t f = 0; f < dravik::kSavedFieldCount; ++f)
+        EXPECT_EQ(loaded[f], mine[f]) << "field " << f;
+    EXPECT_TRUE(dravik::fieldsDifferingFrom(back, mine).none());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, SavedFieldRoundTrip,
+    testing::Values(RoundTripCase{ "Plain", [](CTaskRecord&) {} },
+        RoundTripCase{ "CodePageName", [](CTaskRecord& t) { t.m_strName = QStringLiteral("Prüfung – 5 € «fertig»"); } },
+        RoundTripCase{ "NameLongerThanItsField", [](CTaskRecord& t) { t.m_strName = QString(120, QLatin1Char('n')); } },
+        RoundTripCase{ "IdsLongerThanTheirFields",
+            [](CTaskRecord& t) {
+                t.m_strOwner = QStringLiteral("a-very-long-owner-id");
+                t.m_strReviewer = QStringLiteral("a-very-long-reviewer");
+            } },
+        RoundTripCase{ "CostNotInMoneyForm", [](CTaskRecord& t) { t.m_strCost = QStringLiteral("12.5"); } },
+        RoundTripCase{ "NoCost", [](CTaskRecord& t) { t.m_strCost.clear(); } },
+        RoundTripCase{ "NoDuration", [](CTaskRecord& t) { t.m_strPlannedDays.clear(); } },
+        RoundTripCase{ "PlannedDatesAtAnHour",
+            [](CTaskRecord& t) {
+                t.m_tPlannedStart = QDateTime(QDate(2024, 3, 31), QTime(10, 30));
+                t.m_tPlannedEnd = QDateTime(QDate(2024, 10, 27), QTime(23, 59));
+            } },
+        RoundTripCase{ "Undated", [](CTaskRecord& t) { t.m_tPlannedStart = t.m_tPlannedEnd = QDateTime(); } },
+        RoundTripCase{ "ActualsAndReminder",
+            [](CTaskRecord& t) {
+                t.m_tActualStart = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 250));
+                t.m_tActualEnd = QDateTime(QDate(2024, 3, 9), QTime(17, 0));
+                t.m_strActualDuration = QStringLiteral("4");
+                t.m_tReminder = QDateTime(QDate(2024, 3, 7), QTime(8, 0));
+            } },
+        RoundTripCase{ "SummaryMilestoneLowestPriority",
+            [](CTaskRecord& t) {
+                t.m_bSummary = t.m_bMilestone = true;
+                t.m_strOwner.clear();
+                t.m_nPriority = 8;
+            } },
+        RoundTripCase{ "DeepestLevel", [](CTaskRecord& t) { t.m_nLevel = 18; } },
+        RoundTripCase{ "LevelBeyondTheRecords", [](CTaskRecord& t) { t.m_nLevel = 19; } }),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+// Each value moves its own print and no other.
+TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
+{
+    const struct {
+        SavedField field;
+        std::function<void(CTaskRecord&)> change;
+    } changes[] = {
+        { SavedField::TaskNumber, [](CTaskRecord& t) { t.m_nTaskNo = 8; } },
+        { SavedField::Summary, [](CTaskRecord& t) { t.m_bSummary = true; } },
+        { SavedField::Level, [](CTaskRecord& t) { t.m_nLevel = 2; } },
+        { SavedField::Name, [](CTaskRecord& t) { t.m_strName = QStringLiteral("Build it"); } },
+        { SavedField::Cost, [](CTaskRecord& t) { t.m_strCost = QStringLiteral("12.501"); } },
+        { SavedField::Milestone, [](CTaskRecord& t) { t.m_bMilestone = true; } },
+        { SavedField::Priority, [](CTaskRecord& t) { t.m_nPriority = 3; } },
+        { SavedField::Flag, [](CTaskRecord& t) { t.m_bServerFlag = true; } },
+        { SavedField::PlannedDays, [](CTaskRecord& t) { t.m_strPlannedDays = QStringLiteral("6"); } },
+        { SavedField::PlannedStart, [](CTaskRecord& t) { t.m_tPlannedStart = t.m_tPlannedStart.addDays(1); } },
+        { SavedField::PlannedEnd, [](CTaskRecord& t) { t.m_tPlannedEnd = t.m_tPlannedEnd.addDays(-1); } },
+        { SavedField::Owner, [](CTaskRecord& t) { t.m_strOwner = QStringLiteral("bob"); } },
+        { SavedField::Reviewer, [](CTaskRecord& t) { t.m_strReviewer.clear(); } },
+        { SavedField::ActualDays, [](CTaskRecord& t) { t.m_strActualDuration = QStringLiteral("1"); } },
+        { SavedField::ActualStart, [](CTaskRecord& t) { t.m_tActualStart = t.m_tPlannedStart.addSecs(1); } },
+        { SavedField::ActualEnd, [](CTaskRecord& t) { t.m_tActualEnd = t.m_tPlannedEnd; } },
+        { SavedField::Reminder, [](CTaskRecord& t) { t.m_tReminder = t.m_tPlannedEnd; } },
+    };
+    ASSERT_EQ(std::size(changes), dravik::kSavedFieldCount);
+    const dravik::SavedFieldPrints base = dravik::printSavedFields(BaseTask());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(int(c.field));
+        CTaskRecord t = BaseTask();
+        c.change(t);
+        dravik::SavedFieldSet expected;
+        expected.set(dravik::indexOf(c.field));
+        EXPECT_EQ(dravik::fieldsDifferingFrom(t, base), expected);
+    }
+    // A print not known counts as changed.
+    dravik::SavedFieldPrints unknown = base;
+    unknown[dravik::indexOf(SavedField::Name)] = 0;
+    EXPECT_TRUE(dravik::fieldsDifferingFrom(BaseTask(), unknown).test(dravik::indexOf(SavedField::Name)));
+}
+
+} // namespace

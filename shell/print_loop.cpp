@@ -89,8 +89,13 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     if (target.isEmpty())
         return RunPrintLoop(job, printer, info, progress);
 
-    // The temporary name only reserves a place in the file's folder; the printer writes there.
-    QTemporaryFile reserved(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.")
+    // The temporary name only reserves a place in the folder of the file it replaces; the printer
+    // writes there.
+    QString refusal;
+    const QString place = platform::PlaceForFilledFile(target, &refusal);
+    if (place.isEmpty())
+        return fail(refusal);
+    QTemporaryFile reserved(QFileInfo(place).absolutePath() + QStringLiteral("/.print-XXXXXX.")
         + QFileInfo(target).suffix());
     reserved.setAutoRemove(false);
     if (!reserved.open())
@@ -108,7 +113,7 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
         return printed ? fail(incomplete) : false;
     }
     QString why;
-    return platform::PutFilledFileInPlace(temp, target, &why) || fail(why);
+    return platform::PutFilledFileInPlace(temp, place, &why) || fail(why);
 }
 
 bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)

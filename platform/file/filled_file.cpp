@@ -1,5 +1,7 @@
 #include "platform/file/filled_file.h"
 
+#include "platform/file/whole_file.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -12,14 +14,23 @@
 
 namespace platform {
 
+QString PlaceForFilledFile(const QString& target, QString* error)
+{
+    const FilePlace place = placeToWrite(QFile::encodeName(target).toStdString(), FileOwner::User);
+    if (place.path.empty() && error)
+        *error = QString::fromLocal8Bit(place.refusal);
+    return QFile::decodeName(QByteArray::fromStdString(place.path));
+}
+
 bool PutFilledFileInPlace(const QString& filled, const QString& target, QString* error)
 {
-    const auto fail = [&](int reason) {
+    const auto failWith = [&](const QString& why) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(reason));
+            *error = why;
         QFile::remove(filled);
         return false;
     };
+    const auto fail = [&](int reason) { return failWith(QString::fromLocal8Bit(std::strerror(reason))); };
     const QByteArray from = QFile::encodeName(filled);
     const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -33,7 +44,12 @@ bool PutFilledFileInPlace(const QString& filled, const QString& target, QString*
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(from.constData(), 0666 & ~mask);
-    if (std::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+    // What stands in the place is looked at last, just before it is replaced.
+    QString refusal;
+    const QString place = PlaceForFilledFile(target, &refusal);
+    if (place.isEmpty())
+        return failWith(refusal);
+    if (std::rename(from.constData(), QFile::encodeName(place).constData()) != 0)
         return fail(errno);
     return true;
 }

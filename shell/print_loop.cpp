@@ -109,6 +109,10 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     // only a file that reached the disk up to its closing marker may replace the old one.
     QString incomplete;
     if (!printed || !PdfFileIsWhole(temp, &incomplete)) {
+        // The disk is asked why, so that the user hears what a full disk or a size limit says.
+        if (printed)
+            if (const QString why = platform::WhyFilledFileIsShort(temp); !why.isEmpty())
+                incomplete = why;
         QFile::remove(temp);
         return printed ? fail(incomplete) : false;
     }
@@ -118,9 +122,14 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
 
 bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)
 {
-    CPrintProgressDlg progress(parent);
     QString error;
-    if (PrintOnPrinter(job, printer, info, &progress, &error))
+    bool printed = false;
+    {
+        // The window goes before any message: left waiting, it would come up over the message.
+        CPrintProgressDlg progress(parent);
+        printed = PrintOnPrinter(job, printer, info, &progress, &error);
+    }
+    if (printed)
         return true;
     if (!error.isEmpty())
         showMessage(QStringLiteral("%1 could not be printed: %2.").arg(printer.outputFileName(), error),

@@ -54,4 +54,32 @@ bool PutFilledFileInPlace(const QString& filled, const QString& target, QString*
     return true;
 }
 
+QString WhyFilledFileIsShort(const QString& filled)
+{
+    const int fd = ::open(QFile::encodeName(filled).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // More than the writer's own buffers hold, so the room a short write left is not enough for it.
+    static const char kZeros[64 * 1024] = {};
+    const char* next = kZeros;
+    std::size_t left = sizeof kZeros;
+    int reason = 0;
+    while (left > 0 && reason == 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            reason = n < 0 ? errno : EIO;
+        else {
+            next += n;
+            left -= std::size_t(n);
+        }
+    }
+    // A file system that allocates late tells only here.
+    if (reason == 0 && ::fsync(fd) != 0)
+        reason = errno;
+    ::close(fd);
+    return reason == 0 ? QString() : QString::fromLocal8Bit(std::strerror(reason));
+}
+
 } // namespace platform

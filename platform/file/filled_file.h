@@ -16,4 +16,9 @@ QString PlaceForFilledFile(const QString& target, QString* error);
 // On failure the filled file is removed, the old one stays as it was, and error says why.
 bool PutFilledFileInPlace(const QString& filled, const QString& target, QString* error);
 
+// Why a filled file came out short when its writer says nothing of it (a printer never does): the
+// disk is asked by adding to the file, which is to be removed anyway. The system's reason when that
+// fails as well ("No space left on device"); empty when it does not.
+QString WhyFilledFileIsShort(const QString& filled);
+
 } // namespace platform

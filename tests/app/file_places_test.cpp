@@ -220,6 +220,7 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
                 return error;
             } },
     };
+    std::string unavailable; // places this machine would not let the test make
     for (const Writer& writer : writers) {
         for (const TakenPlace::By by : TakenPlace::kAll) {
             const std::string what = std::string(writer.name) + " given " + TakenPlace::name(by);
@@ -227,8 +228,10 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
             testsupport::TempDir dir;
             const QString path = QString::fromStdString(dir.file(writer.fileName).string());
             const TakenPlace place(by, dir.file(writer.fileName), writer.earlierFile);
-            if (!place.unavailable().empty())
-                GTEST_SKIP() << what << ": " << place.unavailable();
+            if (!place.unavailable().empty()) {
+                unavailable = place.unavailable();
+                continue;
+            }
             testsupport::ScriptedPrompt prompt;
             PromptScope scope{ prompt };
             const QString said = writer.write(path, prompt);
@@ -247,12 +250,14 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
             // the link leads to.
             const bool reasonTold = by == TakenPlace::By::Pipe ? said.contains(QLatin1String("a pipe"))
                 : by == TakenPlace::By::Folder                 ? said.contains(QLatin1String("a folder"))
-                : by == TakenPlace::By::LinkToFileElsewhere    ? said.contains(QLatin1String("a symbolic link"))
-                                                               : said.contains(QLatin1String("a symbolic link"))
-                    || said.contains(QLatin1String("a device")) || said.contains(QLatin1String("a link to a device"));
+                : by == TakenPlace::By::LinkToFileElsewhere
+                ? said.contains(QLatin1String("a symbolic link"))
+                : said.contains(QLatin1String("a symbolic link")) || said.contains(QLatin1String("a device"));
             EXPECT_TRUE(reasonTold) << said.toStdString();
         }
     }
+    if (!unavailable.empty())
+        GTEST_SKIP() << "the other places were tried, but " << unavailable;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ AnsiTextFile::WriteOutcome AnsiTextFile::write(const QString& path, const QStrin
         return WriteOutcome::Failed;
     }
     QString error;
-    if (TextStore::writeBytes(path, bytes, &error))
+    if (TextStore::writeBytes(TextFile::CodePageExchange, path, bytes, &error))
         return WriteOutcome::Written;
     TextStore::tellWriteFailure(path, error);
     return WriteOutcome::Failed;

@@ -1,8 +1,11 @@
 #include "core/gzip_file.h"
 
 #include "platform/file/user_file.h"
+#include "platform/file/whole_file.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 namespace dravik {
 
@@ -10,20 +13,10 @@ namespace {
 
 constexpr qint64 kBlockSize = 16384;
 
-constexpr QFileDevice::Permissions kExecute
-    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-
-// Opens a file for writing, replacing its content; a new file is readable by its owner only, and
-// an old one loses any execute permission so a received file can never be run by a double click.
-bool openForWriting(QFile& file)
-{
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    const QFileDevice::Permissions permissions = file.permissions();
-    if (permissions & kExecute)
-        file.setPermissions(permissions & ~kExecute);
-    return true;
-}
+// A file unpacked from a download is the program's own, in its attachment folder: a new one readable
+// by its owner only, and an old one loses any execute permission, so a received file can never be
+// run by a double click.
+constexpr platform::WholeFileRule kUnpacked{ .newFileMode = 0600, .neverExecutable = true };
 
 } // namespace
 
@@ -51,38 +44,6 @@ int GzWriteFromFile(QIODevice& source, gzFile target, qint64 sizeLimit)
     return gzclose(target) == Z_OK ? 1 : -1;
 }
 
-int GzReadToFile(gzFile source, QIODevice& target, qint64 sizeLimit)
-{
-    QByteArray block(kBlockSize, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const int got = gzread(source, block.data(), static_cast<unsigned>(kBlockSize));
-        total += qMax(got, 0);
-        if (got < 0 || (sizeLimit >= 0 && total > sizeLimit)) {
-            target.close();
-            gzclose(source);
-            return -1;
-        }
-        if (got == 0)
-            break;
-        if (target.write(block.constData(), got) != got) {
-            target.close();
-            gzclose(source);
-            return -1;
-        }
-    }
-    bool closed = true;
-    if (auto* file = qobject_cast<QFileDevice*>(&target)) {
-        closed = file->flush();
-        file->close();
-        closed = closed && file->error() == QFileDevice::NoError;
-    } else {
-        target.close();
-    }
-    const bool streamOk = gzclose(source) == Z_OK;
-    return closed && streamOk ? 1 : -1;
-}
-
 int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode, qint64 sizeLimit)
 {
     // The user's attachment: by now it may have become a pipe, which must not hold the upload, or
@@ -90,13 +51,20 @@ int CompressFileToGz(const QString& path, const QString& gzPath, const char* mod
     QFile source;
     if (platform::UserFile::open(path, source, nullptr, sizeLimit) != platform::UserFile::Result::Opened)
         return -1;
-    gzFile target = gzopen(QFile::encodeName(gzPath).constData(), mode);
-    if (!target)
+    platform::WholeFileWrite packed(QFile::encodeName(gzPath).toStdString(), {});
+    if (!packed.open())
         return -1;
-    const int result = GzWriteFromFile(source, target, sizeLimit);
-    if (result != 1)
-        QFile::remove(gzPath);
-    return result;
+    // The stream closes a descriptor of its own; the packed file is synced and put in place after.
+    const int fd = ::dup(packed.handle());
+    gzFile target = fd >= 0 ? gzdopen(fd, mode) : nullptr;
+    if (!target) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    if (GzWriteFromFile(source, target, sizeLimit) != 1)
+        return -1;
+    return packed.commit() ? 1 : -1;
 }
 
 int DecompressGzFile(const QString& gzPath, const QString& outPath, qint64 sizeLimit)
@@ -104,15 +72,22 @@ int DecompressGzFile(const QString& gzPath, const QString& outPath, qint64 sizeL
     gzFile source = gzopen(QFile::encodeName(gzPath).constData(), "rb");
     if (!source)
         return -1;
-    QFile target(outPath);
-    if (!openForWriting(target)) {
-        gzclose(source);
-        return -1;
+    platform::WholeFileWrite target(QFile::encodeName(outPath).toStdString(), kUnpacked);
+    bool ok = target.open();
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    qint64 total = 0;
+    while (ok) {
+        const int got = gzread(source, block.data(), static_cast<unsigned>(kBlockSize));
+        total += qMax(got, 0);
+        if (got < 0 || (sizeLimit >= 0 && total > sizeLimit))
+            ok = false;
+        else if (got == 0)
+            break;
+        else
+            ok = target.write(block.constData(), std::size_t(got));
     }
-    const int result = GzReadToFile(source, target, sizeLimit);
-    if (result != 1)
-        QFile::remove(outPath);
-    return result;
+    const bool streamOk = gzclose(source) == Z_OK;
+    return ok && streamOk && target.commit() ? 1 : -1;
 }
 
 } // namespace dravik

@@ -168,11 +168,11 @@ bool CHtmlPage::save(const QString& path, QString* error) const
     // The store keeps HTML pages in UTF-8, which the page already is.
     Q_ASSERT(TextStore::rule(TextFile::HtmlPage).encoding == TextEncoding::Utf8);
     if (!m_held)
-        return TextStore::writeBytes(path, m_utf8, error);
+        return TextStore::writeBytes(TextFile::HtmlPage, path, m_utf8, error);
     QByteArray bytes = m_utf8;
     char16_t held = m_held;
     FlushHeld(bytes, held);
-    return TextStore::writeBytes(path, bytes, error);
+    return TextStore::writeBytes(TextFile::HtmlPage, path, bytes, error);
 }
 
 } // namespace dravik

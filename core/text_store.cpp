@@ -7,19 +7,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace dravik {
 
@@ -27,29 +20,33 @@ namespace {
 
 constexpr qint64 kMB = 1024 * 1024;
 
+constexpr platform::FileOwner kOwn = platform::FileOwner::Program;
+constexpr platform::FileOwner kUsers = platform::FileOwner::User;
+
 const TextFileRule kRules[] = {
     // Written from the server's texts, which are Windows-1252 already; the view reads its first 49999 bytes.
-    { "a template", TextEncoding::Windows1252, 49999, true, true },
-    { "a calendar, risk or resource file", TextEncoding::Windows1252, 16 * kMB, false, false },
-    { "a task template", TextEncoding::Windows1252, 4 * kMB, false, false },
-    { "a calendar template", TextEncoding::Windows1252, 4 * kMB, false, false },
+    { "a template", kOwn, TextEncoding::Windows1252, 49999, true, true },
+    { "a calendar, risk or resource file", kUsers, TextEncoding::Windows1252, 16 * kMB, false, false },
+    { "a task template", kOwn, TextEncoding::Windows1252, 4 * kMB, false, false },
+    { "a calendar template", kOwn, TextEncoding::Windows1252, 4 * kMB, false, false },
     // The rich text is plain ASCII; the subject line is the only text that needs the code page.
-    { "a mail template", TextEncoding::Windows1252, 32 * kMB, false, true },
-    { "a project information document", TextEncoding::Windows1252, 64 * kMB, false, false },
+    { "a mail template", kUsers, TextEncoding::Windows1252, 32 * kMB, false, true },
+    { "a project information document", kUsers, TextEncoding::Windows1252, 64 * kMB, false, false },
     // A handful of numbers; anything longer is not one of ours.
-    { "a column widths file", TextEncoding::Windows1252, 4096, true, false },
-    { "an HTML page", TextEncoding::Utf8, 64 * kMB, false, false },
-    { "a list of links", TextEncoding::Windows1252, 16 * kMB, false, false },
-    { "a tips file", TextEncoding::Windows1252, 1 * kMB, false, true },
+    { "a column widths file", kOwn, TextEncoding::Windows1252, 4096, true, false },
+    { "an HTML page", kUsers, TextEncoding::Utf8, 64 * kMB, false, false },
+    // Kept in the attachment folder on its way to the server.
+    { "a list of links", kOwn, TextEncoding::Windows1252, 16 * kMB, false, false },
+    { "a tips file", kOwn, TextEncoding::Windows1252, 1 * kMB, false, true },
     // Fourteen 32-bit flags; the options a longer file holds beyond them are not ours.
-    { "a view options file", TextEncoding::None, 14 * 4, true, false },
+    { "a view options file", kOwn, TextEncoding::None, 14 * 4, true, false },
     // Written at exit for the site's own tools; the program never reads it.
-    { "a connection settings file", TextEncoding::Utf8, 64 * 1024, false, false, true },
+    { "a connection settings file", kOwn, TextEncoding::Utf8, 64 * 1024, false, false, true },
     // Copied out of the attachment folder, where a download unpacks to this much at most.
-    { "a saved attachment", TextEncoding::None, 256 * kMB, false, false, false, true },
-    { "a protection key", TextEncoding::None, 64, false, false, true },
+    { "a saved attachment", kUsers, TextEncoding::None, 256 * kMB, false, false, false, true },
+    { "a protection key", kOwn, TextEncoding::None, 64, false, false, true },
     // Eleven short lines of an installer's form; the mail quotes no more than its first lines.
-    { "a user information file", TextEncoding::Windows1252, 64 * 1024, true, true },
+    { "a user information file", kOwn, TextEncoding::Windows1252, 64 * 1024, true, true },
 };
 static_assert(std::size(kRules) == std::size_t(TextFile::InstallerUserInfo) + 1, "one rule for each kind of file");
 
@@ -137,14 +134,24 @@ std::optional<QString> TextStore::read(TextFile kind, const QString& path, QStri
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kExecute
-    = QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+platform::WholeFileRule WriteRule(const TextFileRule& r)
+{
+    platform::WholeFileRule rule;
+    rule.owner = r.owner;
+    rule.ownerOnly = r.ownerOnly;
+    rule.neverExecutable = r.neverExecutable;
+    return rule;
+}
+
+QString Reason(const platform::WholeFileWrite& file)
+{
+    return QString::fromLocal8Bit(file.error());
+}
 
 // Fills the file beside path and has it replace path only once every byte reached it. fill returns
 // false when a write failed, or when its source could not be read: sourceError, which fill
 // sets, then says why.
-bool WriteWhole(const QString& path, const TextFileRule* r, const std::function<bool(QSaveFile&)>& fill,
+bool WriteWhole(const QString& path, const TextFileRule& r, const std::function<bool(platform::WholeFileWrite&)>& fill,
     const QString& sourceError, QString* error)
 {
     const auto fail = [error](const QString& why) {
@@ -152,60 +159,33 @@ bool WriteWhole(const QString& path, const TextFileRule* r, const std::function<
             *error = why;
         return false;
     };
-    const bool ownerOnly = r && r->ownerOnly;
-    // The new file takes the old one's permissions while it is still empty: an old one others may
-    // read is narrowed first, and the new one before a byte goes in.
-    if (ownerOnly && QFileInfo::exists(path) && QFile::permissions(path) != kOwnerOnly
-        && !QFile::setPermissions(path, kOwnerOnly))
-        return fail(QStringLiteral("its permissions can't be narrowed to its owner"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    QFileDevice::Permissions permissions = ownerOnly ? kOwnerOnly : file.permissions();
-    if (r && r->neverExecutable)
-        permissions &= ~kExecute;
-    if (permissions != file.permissions() && !file.setPermissions(permissions))
-        return fail(file.errorString());
-    // A buffered write that failed shows only at the flush, and a commit after it would still put the
-    // short file in the old one's place: every step is checked before the commit, which alone
-    // replaces the old file (an uncommitted QSaveFile removes its temporary file). After a failed
-    // flush the device often says only "Unknown error": the system's reason is told where there is one.
-    errno = 0;
+    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), WriteRule(r));
+    if (!file.open())
+        return fail(Reason(file));
     const bool filled = fill(file);
     if (!filled && !sourceError.isEmpty())
         return fail(sourceError);
-    const bool flushed = filled && file.flush() && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
-    const int reason = errno;
-    if (!flushed)
-        return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+    // An uncommitted write removes its new file and leaves the old one as it was.
+    if (!filled || !file.commit())
+        return fail(Reason(file));
     return true;
-}
-
-bool WriteBytes(const QString& path, const TextFileRule* r, const QByteArray& bytes, QString* error)
-{
-    return WriteWhole(
-        path, r, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); }, QString(), error);
 }
 
 } // namespace
 
-bool TextStore::writeBytes(const QString& path, const QByteArray& bytes, QString* error)
-{
-    return WriteBytes(path, nullptr, bytes, error);
-}
-
 bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
-    return WriteBytes(path, &rule(kind), bytes, error);
+    return WriteWhole(
+        path, rule(kind),
+        [&](platform::WholeFileWrite& file) { return file.write(bytes.constData(), std::size_t(bytes.size())); },
+        QString(), error);
 }
 
 bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error)
 {
     const TextFileRule& r = rule(kind);
     QString sourceError;
-    const auto copy = [&](QSaveFile& file) {
+    const auto copy = [&](platform::WholeFileWrite& file) {
         qint64 copied = 0;
         for (;;) {
             const QByteArray block = source.read(64 * 1024);
@@ -222,40 +202,23 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
                                   .arg(SizeText(r.limit), QLatin1String(r.what));
                 return false;
             }
-            if (file.write(block) != block.size())
+            if (!file.write(block.constData(), std::size_t(block.size())))
                 return false;
         }
     };
-    return WriteWhole(path, &r, copy, sourceError, error);
+    return WriteWhole(path, r, copy, sourceError, error);
 }
 
 bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    // A temporary file is private from the start; it takes the file's name only once whole, by a
+    // The new file is private or not from the start; it takes the file's name only once whole, by a
     // link, which unlike a rename never replaces a file another run put there meanwhile.
-    QTemporaryFile file(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return fail(file.errorString());
-    if (!rule(kind).ownerOnly) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(file.handle(), 0666 & ~mask) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    errno = 0;
-    const bool flushed = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError
-        && ::fsync(file.handle()) == 0;
-    const int reason = errno;
-    if (!flushed)
-        return fail(reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : file.errorString());
-    if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(errno == EEXIST ? QString() : QString::fromLocal8Bit(std::strerror(errno)));
-    return true;
+    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), WriteRule(rule(kind)));
+    if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commitNew())
+        return true;
+    if (error)
+        *error = Reason(file);
+    return false;
 }
 
 bool TextStore::write(TextFile kind, const QString& path, const QString& text, QString* error)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/file/whole_file.h"
+
 #include <optional>
 
 namespace dravik {
@@ -37,6 +39,9 @@ enum class TextEncoding {
 
 struct TextFileRule {
     const char* what; // "a calendar, risk or resource file", for a refusal
+    // The program's own files are never written through a link; a file the user chose may be a link
+    // to a regular file. Neither is ever written in place of a device, a pipe, a socket or a folder.
+    platform::FileOwner owner;
     TextEncoding encoding;
     qint64 limit; // bytes read at most
     bool readsPrefix; // a longer file is read up to the limit instead of refused
@@ -63,10 +68,10 @@ public:
     static std::optional<QString> read(TextFile kind, const QString& path, QString* refusal = nullptr);
 
     // Writes the file whole or not at all: the bytes go to a file beside it, which replaces it only
-    // once every byte was flushed and synced. On failure the old file stays as it was and error says why.
-    static bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-    // The same for a file whose rule says who may read it: an owner-only file is never, not even
-    // empty, readable by others, and an older one others could read is narrowed first.
+    // once every byte was written and synced, and only where the kind's rule lets a file be written.
+    // An owner-only file is never, not even empty, readable by others, and an older one others could
+    // read is narrowed first. On failure the old file, or whatever stands in its place, stays as it
+    // was and error says why.
     static bool writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // The same with the bytes read from source to its end; a source that can't be read, or holds
     // more than the kind's limit, fails the write as well, with its reason.

@@ -121,7 +121,7 @@ bool WriteTemplateFile(const QString& path, const QString& subject, const QByteA
             *error = refusal.message();
         return false;
     }
-    return TextStore::writeBytes(path, bytes, error);
+    return TextStore::writeBytes(TextFile::MailTemplate, path, bytes, error);
 }
 
 } // namespace dravik::mail

@@ -89,8 +89,13 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     if (target.isEmpty())
         return RunPrintLoop(job, printer, info, progress);
 
-    // The temporary name only reserves a place in the file's folder; the printer writes there.
-    QTemporaryFile reserved(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.")
+    // The temporary name only reserves a place in the folder of the file it replaces; the printer
+    // writes there.
+    QString refusal;
+    const QString place = platform::PlaceForFilledFile(target, &refusal);
+    if (place.isEmpty())
+        return fail(refusal);
+    QTemporaryFile reserved(QFileInfo(place).absolutePath() + QStringLiteral("/.print-XXXXXX.")
         + QFileInfo(target).suffix());
     reserved.setAutoRemove(false);
     if (!reserved.open())
@@ -104,18 +109,27 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     // only a file that reached the disk up to its closing marker may replace the old one.
     QString incomplete;
     if (!printed || !PdfFileIsWhole(temp, &incomplete)) {
+        // The disk is asked why, so that the user hears what a full disk or a size limit says.
+        if (printed)
+            if (const QString why = platform::WhyFilledFileIsShort(temp); !why.isEmpty())
+                incomplete = why;
         QFile::remove(temp);
         return printed ? fail(incomplete) : false;
     }
     QString why;
-    return platform::PutFilledFileInPlace(temp, target, &why) || fail(why);
+    return platform::PutFilledFileInPlace(temp, place, &why) || fail(why);
 }
 
 bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)
 {
-    CPrintProgressDlg progress(parent);
     QString error;
-    if (PrintOnPrinter(job, printer, info, &progress, &error))
+    bool printed = false;
+    {
+        // The window goes before any message: left waiting, it would come up over the message.
+        CPrintProgressDlg progress(parent);
+        printed = PrintOnPrinter(job, printer, info, &progress, &error);
+    }
+    if (printed)
         return true;
     if (!error.isEmpty())
         showMessage(QStringLiteral("%1 could not be printed: %2.").arg(printer.outputFileName(), error),

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/work_calendar.h"
 #include "platform/com/com.h"
+#include "platform/file/file_size_signal.h"
 #include "platform/registry/registry.h"
 #include "shell/about_dlg.h"
 #include "shell/command_line.h"
@@ -41,6 +42,9 @@ CProjMgmtApp::CProjMgmtApp()
     : m_context(openProject())
 {
     g_pApp = this;
+    // Made where the program starts, before anything is written: a file-size limit on the program
+    // fails a write, which is told as a full disk is, and never ends the program with unsaved edits.
+    platform::letWritesFailPastFileSizeLimit();
 }
 
 CProjMgmtApp::~CProjMgmtApp()

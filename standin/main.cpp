@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/account/admin_account.h"
+#include "platform/file/file_size_signal.h"
 #include "standin/admin_as_member.h"
 #include "standin/demo/demo_project.h"
 #include "standin/network/server.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit fails the database's write, which the client is told of, and the server goes on.
+    platform::letWritesFailPastFileSizeLimit();
     // The database holds password hashes and the spool people's mail: whatever the stand-in creates
     // is its user's alone.
     ::umask(077);

@@ -93,7 +93,7 @@ bool ColumnWidthsFile::Save(const QString& path, const QList<int>& shownKinds, c
             : TaskListColumns::kColumns[std::size_t(kind)].hiddenWidth;
         text += QByteArray::number(width) + ' ';
     }
-    return TextStore::writeBytes(path, text, error);
+    return TextStore::writeBytes(TextFile::ColumnWidths, path, text, error);
 }
 
 } // namespace dravik

@@ -70,7 +70,8 @@ bool UrlListStore::replace(int reportNo, const std::optional<AttachmentRecord>& 
         if (!local)
             return false;
         // A list cut short by a full disk must never go up in place of the whole one.
-        const bool written = TextStore::writeBytes(*local, QByteArray(text.data(), qsizetype(text.size())));
+        const bool written
+            = TextStore::writeBytes(TextFile::UrlList, *local, QByteArray(text.data(), qsizetype(text.size())));
         const bool uploaded = written && m_server.attachFile(reportNo, kType, *local);
         m_folder.discard(*local);
         if (!uploaded)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/file/private_file.h"
+#include "platform/file/whole_file.h"
 
 namespace platform {
 
@@ -55,6 +56,9 @@ std::string randomPassword(const std::filesystem::path& file)
     return password;
 }
 
+// The setting holds a password: readable by its owner alone, and never written through a link.
+constexpr WholeFileRule kRule{ .ownerOnly = true };
+
 // Writes the new file under a temporary name and links it into place, so a reader never sees a
 // half-written file and a concurrent creator's file is never replaced.
 void createFile(const std::filesystem::path& file)
@@ -63,33 +67,36 @@ void createFile(const std::filesystem::path& file)
         fail(file, "can't create its folder: " + errnoText());
     // The password is drawn first, so a failing random source leaves no temporary file behind.
     const std::string text = "user=admin\npassword=" + randomPassword(file) + "\n";
-    const PrivateTemp temp = writePrivateTemp(file, text);
-    if (temp.status == PrivateTemp::Status::NotCreated)
-        fail(file, "can't create: " + errnoText());
-    if (temp.status == PrivateTemp::Status::NotWritten)
-        fail(file, "can't write");
-    int linkError = 0;
-    if (::link(temp.path.c_str(), file.c_str()) != 0)
-        linkError = errno;
-    ::unlink(temp.path.c_str());
-    if (linkError != 0 && linkError != EEXIST)
-        fail(file, std::string("can't create: ") + std::strerror(linkError));
+    WholeFileWrite write(file.string(), kRule);
+    if (!write.open())
+        fail(file, "can't create: " + write.error());
+    if (!write.write(text.data(), text.size()))
+        fail(file, "can't write: " + write.error());
+    if (!write.commitNew() && !write.error().empty())
+        fail(file, "can't create: " + write.error());
 }
 
 std::string readFile(const std::filesystem::path& file)
 {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // A pipe or a device in the file's place opens at once and is refused below: no read waits on it.
+    // A file reached through a link is read, but it is someone else's to narrow.
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int opened = ::open(file.c_str(), flags | O_NOFOLLOW);
+    const bool throughLink = opened < 0 && errno == ELOOP;
+    if (throughLink)
+        opened = ::open(file.c_str(), flags);
+    Fd fd(opened);
     if (fd.get() < 0)
         fail(file, "can't open: " + errnoText());
     struct stat st;
     if (::fstat(fd.get(), &st) != 0)
         fail(file, "can't read: " + errnoText());
     if (!S_ISREG(st.st_mode))
-        fail(file, "not a regular file");
+        fail(file, whyNotAFile(st.st_mode));
     if (st.st_size > maxFileSize)
         fail(file, "too large");
     // Nobody else should be able to read the password; narrow the file's mode when it is ours to change.
-    if ((st.st_mode & 077) != 0)
+    if ((st.st_mode & 077) != 0 && !throughLink)
         ::fchmod(fd.get(), st.st_mode & 0600);
     std::string text;
     char buf[4096];
@@ -159,16 +166,14 @@ void saveAdminPassword(const std::string& password)
     if (password.empty() || password.find_first_of("\r\n") != std::string::npos)
         fail(file, "unusable password");
     const AdminAccount account = loadAdminAccount();
-    const PrivateTemp temp = writePrivateTemp(file, "user=" + account.userId + "\npassword=" + password + "\n");
-    if (temp.status == PrivateTemp::Status::NotCreated)
-        fail(file, "can't create: " + errnoText());
-    if (temp.status == PrivateTemp::Status::NotWritten)
-        fail(file, "can't write");
-    if (std::rename(temp.path.c_str(), file.c_str()) != 0) {
-        const std::string why = errnoText();
-        ::unlink(temp.path.c_str());
-        fail(file, "can't replace: " + why);
-    }
+    const std::string text = "user=" + account.userId + "\npassword=" + password + "\n";
+    WholeFileWrite write(file.string(), kRule);
+    if (!write.open())
+        fail(file, "can't replace: " + write.error());
+    if (!write.write(text.data(), text.size()))
+        fail(file, "can't write: " + write.error());
+    if (!write.commit())
+        fail(file, "can't replace: " + write.error());
 }
 
 } // namespace platform

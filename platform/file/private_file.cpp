@@ -8,19 +8,6 @@
 
 namespace platform {
 
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool makePrivateFolders(const std::filesystem::path& dir)
 {
     if (dir.empty())
@@ -31,25 +18,6 @@ bool makePrivateFolders(const std::filesystem::path& dir)
     if (dir.has_parent_path() && dir.parent_path() != dir && !makePrivateFolders(dir.parent_path()))
         return false;
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-PrivateTemp writePrivateTemp(const std::filesystem::path& file, std::string_view text)
-{
-    PrivateTemp temp;
-    std::string path = file.string() + ".XXXXXX";
-    Fd fd(::mkostemp(path.data(), O_CLOEXEC)); // mkostemp creates the file with mode 0600
-    if (fd.get() < 0)
-        return temp;
-    bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    ok = ::close(fd.release()) == 0 && ok;
-    if (!ok) {
-        ::unlink(path.c_str());
-        temp.status = PrivateTemp::Status::NotWritten;
-        return temp;
-    }
-    temp.status = PrivateTemp::Status::Written;
-    temp.path = std::move(path);
-    return temp;
 }
 
 } // namespace platform

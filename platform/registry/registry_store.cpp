@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/file/private_file.h"
+#include "platform/file/whole_file.h"
 #include "registry_format.h"
 
 namespace registry::detail {
@@ -106,19 +107,6 @@ void tellOnce(const std::filesystem::path& file, const Stamp& stamp, const std::
         file.c_str(), why.c_str());
 }
 
-// Opening a pipe without a writer, or some devices, waits for good; a folder or a socket has nothing
-// to read. Only a regular file is read.
-std::string notAFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "it is a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "it is a pipe, not a file";
-    if (S_ISSOCK(mode))
-        return "it is a socket, not a file";
-    return "it is a device, not a file";
-}
-
 // "17.0 MB": the size the refusal names, in the unit its limit is stated in.
 std::string megabytes(long long bytes)
 {
@@ -147,21 +135,16 @@ void remember(const std::filesystem::path& file, const Stamp& stamp, std::shared
     c.tree = std::move(tree);
 }
 
-// Writes text to a fresh temporary file beside the registry and renames it over the registry.
+// Puts a complete new registry in the file's place. The registry is the program's own file and
+// holds no secret, but only its user has any business reading it.
 bool replaceFile(const std::filesystem::path& file, std::string_view text)
 {
-    const platform::PrivateTemp temp = platform::writePrivateTemp(file, text);
-    if (temp.status != platform::PrivateTemp::Status::Written)
-        return false;
-    if (::rename(temp.path.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.path.c_str());
-        return false;
-    }
-    // The rename itself should survive a crash too.
-    Fd dir(::open(file.has_parent_path() ? file.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
-    return true;
+    platform::WholeFileWrite write(file.string(), platform::WholeFileRule{ .ownerOnly = true });
+    if (write.open() && write.write(text.data(), text.size()) && write.commit())
+        return true;
+    std::fprintf(stderr, "dravik: the registry file %s was not written (%s); it is left as it was\n", file.c_str(),
+        write.error().c_str());
+    return false;
 }
 
 } // namespace
@@ -176,7 +159,7 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        tellOnce(file, stampOf(st), notAFile(st.st_mode));
+        tellOnce(file, stampOf(st), platform::whyNotAFile(st.st_mode));
         return nullptr;
     }
     {
@@ -199,7 +182,7 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        tellOnce(file, stampOf(st), notAFile(st.st_mode));
+        tellOnce(file, stampOf(st), platform::whyNotAFile(st.st_mode));
         return nullptr;
     }
     std::string text;
@@ -236,7 +219,7 @@ Status FileStore::modify(const std::filesystem::path& file, const std::function<
     if (!platform::makePrivateFolders(file.parent_path()))
         return Status::IoError;
     const std::string lockPath = file.string() + ".lock";
-    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Fd lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lockFd.get() < 0)
         return Status::IoError;
     while (::flock(lockFd.get(), LOCK_EX) != 0)

@@ -51,8 +51,13 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress&
             *error = reason;
         return false;
     };
-    // The temporary name only reserves a place in the target's folder; the library writes there.
-    QTemporaryFile reserved(QFileInfo(path).absolutePath() + QStringLiteral("/.workbook-XXXXXX.xlsx"));
+    // The temporary name only reserves a place in the folder of the file it replaces; the library
+    // writes there.
+    QString refusal;
+    const QString place = platform::PlaceForFilledFile(path, &refusal);
+    if (place.isEmpty())
+        return fail(refusal);
+    QTemporaryFile reserved(QFileInfo(place).absolutePath() + QStringLiteral("/.workbook-XXXXXX.xlsx"));
     reserved.setAutoRemove(false);
     if (!reserved.open())
         return fail(reserved.errorString());
@@ -92,7 +97,7 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress&
     }
     // The workbook replaces the earlier file only once all of it is on the disk.
     QString why;
-    return platform::PutFilledFileInPlace(temp, path, &why) || fail(why);
+    return platform::PutFilledFileInPlace(temp, place, &why) || fail(why);
 }
 
 } // namespace dravik::workbook

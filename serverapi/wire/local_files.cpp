@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <limits>
 
+#include "platform/file/whole_file.h"
 #include "result_codes.h"
 
 namespace ombrix {
@@ -28,25 +28,10 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
-    // Closes now and says whether the close reported the data as written.
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& path)
-{
-    static std::atomic<unsigned> counter{ 0 };
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    return temp;
-}
 
 } // namespace
 
@@ -79,26 +64,13 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& contents)
 
 int WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data)
 {
-    const std::filesystem::path temp = temporaryBeside(path);
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660));
-    if (file.get() < 0)
+    // The program asks for its downloads in a folder of its own: nothing there is written through a
+    // link or in place of anything but a regular file.
+    platform::WholeFileWrite file(path.string(), platform::WholeFileRule{ .newFileMode = 0660 });
+    if (!file.open())
         return kFileOpenFailed;
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < data.size()) {
-        const ssize_t n = ::write(file.get(), data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(file.get()) == 0;
-    ok = file.close() && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (!file.write(data.data(), data.size()) || !file.commit())
         return kLocalFailure;
-    }
     return kLinkOk;
 }
 

@@ -14,10 +14,10 @@ namespace ombrix {
 // unknown or too large, or the read fails.
 int ReadWholeFile(const std::filesystem::path& path, std::string& contents);
 
-// Replaces the file's whole content with data (created with mode 0660 less the umask). The bytes go
-// to a temporary file beside it that is renamed over it, so a failure never leaves a half-written
-// file. kLinkOk on success; kFileOpenFailed when the temporary file can't be created;
-// kLocalFailure when writing or renaming fails.
+// Replaces the file's whole content with data (a new file gets mode 0660 less the umask). The bytes
+// go to a temporary file beside it that is renamed over it, so a failure never leaves a half-written
+// file. kLinkOk on success; kFileOpenFailed when the place holds a link or anything but a regular
+// file, or the temporary file can't be created; kLocalFailure when writing or renaming fails.
 int WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 } // namespace ombrix

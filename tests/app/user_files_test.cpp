@@ -24,6 +24,7 @@
 #include "tests/app/program_fixture.h"
 #include "tests/platform/env_guard.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/taken_place.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/attachment_choice.h"
 #include "tracking/report_texts.h"
@@ -275,6 +276,24 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             }
         }
     }
+}
+
+// A registry that is a link to a device is named at start-up with what it leads to, as a pipe or a
+// folder in its place is, and left as it is.
+TEST(UserFiles, ARegistryThatLeadsToADeviceIsNamedAtStartUp)
+{
+    testsupport::TempDir dir;
+    const testsupport::TakenPlace place(testsupport::TakenPlace::By::LinkToDevice, dir.file("config/registry"), "");
+    if (!place.unavailable().empty())
+        GTEST_SKIP() << place.unavailable();
+    const QString path = QString::fromStdString(dir.file("config/registry").string());
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+    const Outcome outcome = StartUpWithRegistry(path, prompt);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QLatin1String("a device"))) << outcome.message.toStdString();
+    EXPECT_EQ(place.changed(), "");
 }
 
 // A file far larger than any of its kind is refused by its size before it is read: where the user chose

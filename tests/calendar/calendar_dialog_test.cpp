@@ -28,6 +28,13 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/resource.h>
+
 namespace dravik {
 namespace {
 
@@ -206,6 +213,49 @@ TEST_F(CalendarDialogTest, ExportCalendarAsksBeforeReplacingAFile)
     QFile f(typed);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+// Export Calendar in a program run under a file-size limit smaller than the calendar: the write fails
+// and is told as a full disk is, the earlier file stays whole, and the program goes on. The program
+// runs in a child process that starts as any process does, with the signal a write past the limit
+// raises left to its default action: only the program's own start-up turns that into a failed write.
+TEST_F(CalendarDialogTest, AFileSizeLimitFailsTheExportAndTheProgramGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    stored() = "<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"
+               "<ENDCALENDER>\n";
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("P1.cal").string());
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("old");
+    }
+    const auto program = [&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{ 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        rlimit unlimited{};
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit limit = unlimited;
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+
+        CProjMgmtApp app;
+        registerCalendarCommands(app, app.windowContext());
+        SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        prompt.answer(PromptAnswer::Yes); // replace the earlier file
+        app.frameCommand(cmd::kExportCalendar)->run();
+
+        // What was told goes to a file too, which the limit would cut.
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::fprintf(stderr, "%s\n", prompt.texts().join(QLatin1Char('|')).toLocal8Bit().constData());
+        QFile kept(path);
+        const bool whole = kept.open(QIODevice::ReadOnly) && kept.readAll() == "old";
+        std::filesystem::remove_all(dir.path()); // the child's own folder: it ends without its destructors
+        std::_Exit(whole ? 0 : 1);
+    };
+    EXPECT_EXIT(program(), ::testing::ExitedWithCode(0), "P1\\.cal'\nFile too large");
 }
 
 } // namespace

@@ -54,9 +54,9 @@ TEST(WriteWholeFile, ReportsAFolderItCannotWriteTo)
 {
     testsupport::TempDir dir;
     EXPECT_EQ(ombrix::WriteWholeFile(dir.file("no/such/folder/file"), bytesOf("x")), ombrix::kFileOpenFailed);
-    // A folder in the way of the rename: written, but not put in place.
+    // A folder in the file's place: nothing is written.
     std::filesystem::create_directories(dir.file("taken/inside"));
-    EXPECT_EQ(ombrix::WriteWholeFile(dir.file("taken"), bytesOf("x")), ombrix::kLocalFailure);
+    EXPECT_EQ(ombrix::WriteWholeFile(dir.file("taken"), bytesOf("x")), ombrix::kFileOpenFailed);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -5,7 +5,9 @@
 namespace testsupport {
 
 // While it lives, every write of this process past the given size fails (EFBIG), as a full disk
-// would make it fail; SIGXFSZ is ignored so that the write fails instead of ending the process.
+// would make it fail. SIGXFSZ is ignored meanwhile, as the program's start-up ignores it for good:
+// for a writer's failure, not for the program's start-up, which is tried without this help in a
+// process of its own (Export Calendar under a file-size limit).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes);

@@ -1,0 +1,265 @@
+#include "platform/file/whole_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The most links followed from a user's path, as the system follows at most this many.
+constexpr int kMostLinks = 40;
+
+std::string systemReason(int error)
+{
+    return std::strerror(error);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What a link at path leads to, as a path the system can reach from where the program runs.
+bool readLink(const std::string& path, std::string* target)
+{
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0)
+            return false;
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        text.resize(text.size() * 2);
+    }
+    *target = !text.empty() && text.front() == '/' ? text : folderOf(path) + "/" + text;
+    return true;
+}
+
+std::string notAFileOfLink(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a link to a folder, not to a file";
+    if (S_ISFIFO(mode))
+        return "it is a link to a pipe, not to a file";
+    if (S_ISSOCK(mode))
+        return "it is a link to a socket, not to a file";
+    return "it is a link to a device, not to a file";
+}
+
+FilePlace refused(std::string why)
+{
+    return FilePlace{ std::string(), std::move(why) };
+}
+
+} // namespace
+
+std::string whyNotAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a pipe, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    if (S_ISLNK(mode))
+        return "it is a symbolic link, not a file";
+    return "it is a device, not a file";
+}
+
+FilePlace placeToWrite(const std::string& path, FileOwner owner)
+{
+    if (path.empty())
+        return refused(systemReason(ENOENT));
+    std::string place = path;
+    for (int links = 0;; ++links) {
+        struct stat st { };
+        if (::lstat(place.c_str(), &st) != 0) {
+            // Nothing there yet, or a user's link that leads to no file yet: the new file goes there.
+            if (errno == ENOENT)
+                return FilePlace{ place, std::string() };
+            return refused(systemReason(errno));
+        }
+        if (S_ISREG(st.st_mode))
+            return FilePlace{ place, std::string() };
+        if (!S_ISLNK(st.st_mode))
+            return refused(links == 0 ? whyNotAFile(st.st_mode) : notAFileOfLink(st.st_mode));
+        // The program's own file replaced through a link would land wherever the link was made to
+        // lead, a device or another user's file among them.
+        if (owner == FileOwner::Program)
+            return refused(whyNotAFile(st.st_mode));
+        if (links == kMostLinks)
+            return refused(systemReason(ELOOP));
+        if (!readLink(place, &place))
+            return refused(systemReason(errno));
+    }
+}
+
+WholeFileWrite::WholeFileWrite(std::string path, WholeFileRule rule)
+    : path_(std::move(path))
+    , rule_(rule)
+{
+}
+
+WholeFileWrite::~WholeFileWrite()
+{
+    discard();
+}
+
+bool WholeFileWrite::fail(const std::string& why)
+{
+    error_ = why;
+    return false;
+}
+
+bool WholeFileWrite::failWithSystemReason(int error)
+{
+    return fail(systemReason(error));
+}
+
+bool WholeFileWrite::open()
+{
+    const FilePlace place = placeToWrite(path_, rule_.owner);
+    if (place.path.empty())
+        return fail(place.refusal);
+    place_ = place.path;
+    const char* name = place_.c_str();
+    // A secret's old file is narrowed first, so that a failed write never leaves it readable by others.
+    if (rule_.ownerOnly) {
+        const int old = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (old < 0 && errno != ENOENT)
+            return failWithSystemReason(errno);
+        if (old >= 0) {
+            struct stat st { };
+            const bool narrowed = ::fstat(old, &st) == 0 && S_ISREG(st.st_mode)
+                && ((st.st_mode & 0777) == 0600 || ::fchmod(old, 0600) == 0);
+            ::close(old);
+            if (!narrowed)
+                return fail("its permissions can't be narrowed to its owner");
+        }
+    }
+    // The new file keeps the old one's permissions; a new one gets the rule's, less the umask, which
+    // the system applies as it creates it.
+    struct stat old { };
+    const bool replaces = ::lstat(name, &old) == 0 && S_ISREG(old.st_mode);
+    mode_t mode = rule_.ownerOnly ? 0600 : replaces ? (old.st_mode & 0777) : rule_.newFileMode;
+    if (rule_.neverExecutable)
+        mode &= ~mode_t(0111);
+    static std::atomic<unsigned> counter{ 0 };
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%d-%u.new", static_cast<int>(::getpid()), counter++);
+        temp_ = place_ + suffix;
+        // O_EXCL never opens what is there already, a link that another put in the way included.
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            const int why = errno;
+            temp_.clear();
+            return failWithSystemReason(why);
+        }
+    }
+    if (replaces && ::fchmod(fd_, mode) != 0)
+        return failWithSystemReason(errno);
+    return true;
+}
+
+bool WholeFileWrite::write(const void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return fail(systemReason(EBADF));
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, next, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failWithSystemReason(errno);
+        if (n == 0)
+            return failWithSystemReason(EIO);
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WholeFileWrite::syncAndClose()
+{
+    if (fd_ < 0)
+        return fail(systemReason(EBADF));
+    // A file system that allocates late says only here that the disk is full.
+    const bool synced = ::fsync(fd_) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+    if (!synced)
+        return failWithSystemReason(syncError);
+    if (!closed)
+        return failWithSystemReason(errno);
+    return true;
+}
+
+bool WholeFileWrite::placeStillTakesAFile()
+{
+    // The place was looked at when the write began; what stands there now is what the rename replaces.
+    const FilePlace now = placeToWrite(place_, FileOwner::Program);
+    if (now.path.empty())
+        return fail(now.refusal);
+    return true;
+}
+
+void WholeFileWrite::syncFolder() const
+{
+    // The rename itself should survive a crash too.
+    const int folder = ::open(folderOf(place_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+void WholeFileWrite::discard()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WholeFileWrite::commit()
+{
+    if (!syncAndClose() || !placeStillTakesAFile() || ::rename(temp_.c_str(), place_.c_str()) != 0) {
+        if (error_.empty())
+            error_ = systemReason(errno);
+        discard();
+        return false;
+    }
+    temp_.clear();
+    syncFolder();
+    return true;
+}
+
+bool WholeFileWrite::commitNew()
+{
+    // Unlike a rename, a link never replaces what is there, whatever it is.
+    const bool linked = syncAndClose() && ::link(temp_.c_str(), place_.c_str()) == 0;
+    if (!linked && error_.empty())
+        error_ = errno == EEXIST ? std::string() : systemReason(errno);
+    discard();
+    if (linked)
+        syncFolder();
+    return linked;
+}
+
+} // namespace platform

@@ -23,6 +23,8 @@ CTimedProgressWindow::~CTimedProgressWindow() = default;
 
 bool CTimedProgressWindow::step(int position, int maximum, const std::function<QString()>& label)
 {
+    if (m_hidden)
+        return !wasCanceled();
     const qint64 now = m_clock.elapsed();
     if (m_lastPaint < 0 || now - m_lastPaint >= kPaintIntervalMs) {
         m_lastPaint = now;
@@ -41,11 +43,17 @@ bool CTimedProgressWindow::step(int position, int maximum, const std::function<Q
 
 bool CTimedProgressWindow::wasCanceled() const
 {
-    return m_dialog->wasCanceled();
+    return m_canceledBeforeHidden || m_dialog->wasCanceled();
 }
 
 void CTimedProgressWindow::hide()
 {
+    // The dialog's own timer, started by its first value to show it once the work outlasts a moment,
+    // would bring it up later over whatever came after the work; only a reset stops it, and a reset
+    // forgets Cancel, which is kept here.
+    m_canceledBeforeHidden = wasCanceled();
+    m_hidden = true;
+    m_dialog->reset();
     m_dialog->hide();
 }
 

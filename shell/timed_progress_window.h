@@ -30,6 +30,8 @@ public:
     // handled. False once the user cancelled.
     bool step(int position, int maximum, const std::function<QString()>& label = {});
     bool wasCanceled() const;
+    // The work is over: the window goes and never comes back, whatever steps or the clock would do,
+    // so nothing of it can come up over what the work's end shows, a failure message among them.
     void hide();
 
     // The window itself: there from the start, shown when the work lasts.
@@ -39,6 +41,8 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
     qint64 m_lastPaint = -1;
+    bool m_hidden = false;
+    bool m_canceledBeforeHidden = false;
 };
 
 } // namespace dravik

@@ -17,12 +17,16 @@
 #include "shell/save_file_dialog.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_tool.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "exchange_fixture.h"
 
@@ -145,6 +149,30 @@ TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
     ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
     EXPECT_TRUE(handled);
     EXPECT_FALSE(existedWhenHandled);
+}
+
+// An export onto a full disk fails before its window was due: the window stays down while the failure
+// is told, however long the message is up, and whoever still holds the export.
+TEST_F(PlanExport, AnExportOntoAFullDiskNeverBringsItsWindowUpOverTheFailure)
+{
+    exchangetest::App();
+    const testsupport::SmallDisk disk(4096);
+    if (!disk.unavailable().empty())
+        GTEST_SKIP() << disk.unavailable();
+    CPlanExportRun run(nullptr, QString::fromStdString(disk.file("plan.xlsx").string()));
+    QString error;
+    ASSERT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Failed);
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    // The failure message, up until every timer of the window has had its time.
+    int longest = CTimedProgressWindow::kShowAfterMs;
+    for (const QTimer* timer : run.dialog()->findChildren<QTimer*>())
+        if (timer->isActive())
+            longest = std::max(longest, timer->remainingTime());
+    QEventLoop message;
+    QTimer::singleShot(longest + CTimedProgressWindow::kShowAfterMs, &message, &QEventLoop::quit);
+    message.exec();
+    EXPECT_FALSE(run.dialog()->isVisible());
+    EXPECT_FALSE(run.dialog()->wasCanceled());
 }
 
 TEST_F(PlanExport, AWriteThatFailsSaysWhy)

@@ -1,5 +1,6 @@
 #include "gantt/gantt_child_frame.h"
 
+#include "core/program_settings.h"
 #include "gantt/gantt_commands.h"
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"
@@ -22,7 +23,7 @@ CGanttChildFrame::CGanttChildFrame(QWidget* parent)
 
 CGanttChildFrame::~CGanttChildFrame()
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     settings.setValue(QStringLiteral("Settings/Last View"), 4);
 }
 

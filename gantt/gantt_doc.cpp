@@ -1,5 +1,6 @@
 #include "gantt/gantt_doc.h"
 
+#include "core/program_settings.h"
 #include "core/open_project.h"
 #include "core/resource_record.h"
 #include "shell/toolbar_choices.h"
@@ -40,13 +41,13 @@ CGanttDoc::CGanttDoc(COpenProject& project)
 
 CGanttDoc::~CGanttDoc()
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     settings.setValue(QStringLiteral("Gantt/Gantt"), m_filter.scale);
 }
 
 bool CGanttDoc::onNewDocument()
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     int scale = settings.value(QStringLiteral("Gantt/Gantt"), gantt::kScaleDays).toInt();
     if (scale != gantt::kScaleWeeks && scale != gantt::kScaleMonths)
         scale = gantt::kScaleDays;

@@ -1,5 +1,6 @@
 #include "gantt/gantt_view.h"
 
+#include "core/program_settings.h"
 #include "core/open_project.h"
 #include "core/task_list.h"
 #include "core/task_model.h"
@@ -138,7 +139,7 @@ void CGanttView::onUpdate(CView*, int)
     CGanttDoc* doc = ganttDoc();
     if (!doc)
         return;
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     m_chart->setPalette(gantt::GanttPalette::FromSettings(settings));
     if (WindowServices* frame = frameServices()) {
         const DisplaySettings display = frame->displaySettings();
@@ -177,7 +178,7 @@ namespace {
 
 CGanttPrintJob PrintJobOf(const CGanttDoc& doc, const QString& project)
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     return CGanttPrintJob(doc.model(), doc.taskList(), doc.workCalendar(), gantt::GanttPalette::FromSettings(settings),
         project, doc.today());
 }

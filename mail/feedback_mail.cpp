@@ -1,4 +1,5 @@
 #include "mail/feedback_mail.h"
+#include "core/program_settings.h"
 #include "core/text_trim.h"
 
 #include <QSettings>
@@ -69,7 +70,7 @@ QString FeedbackSenderAddress(const QString& eMail)
     const QString typed = TrimLeadingBlanks(eMail);
     if (typed.indexOf(QLatin1Char('@'), 1) > 0)
         return typed;
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     return typed
         + settings.value(QStringLiteral("Maker/FeedbackSenderDomain"), QStringLiteral("@unknown.invalid")).toString();
 }

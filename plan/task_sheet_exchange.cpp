@@ -1,5 +1,6 @@
 #include "plan/task_sheet_exchange.h"
 
+#include "core/program_settings.h"
 #include "core/open_project.h"
 #include "core/prompt.h"
 #include "core/resource_cost.h"
@@ -49,7 +50,7 @@ CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& ca
 
 bool CTaskSheetExchange::DefaultPredecessorSetting()
 {
-    return QSettings().value(kDefaultPredecessorKey).toString() == QStringLiteral("1");
+    return ProgramSettings::open().value(kDefaultPredecessorKey).toString() == QStringLiteral("1");
 }
 
 TaskSheetValues CTaskSheetExchange::Open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,

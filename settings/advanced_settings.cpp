@@ -1,5 +1,7 @@
 #include "settings/advanced_settings.h"
 
+#include "core/program_settings.h"
+
 #include <QSettings>
 
 namespace dravik {
@@ -19,8 +21,7 @@ QString key(const char* name)
 // The program's other settings decide the format, so a test's or a distributor's choice holds here too.
 QSettings store()
 {
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, AdvancedSettings::kOrganization,
-        AdvancedSettings::kApplication);
+    return ProgramSettings::open(AdvancedSettings::kOrganization, AdvancedSettings::kApplication);
 }
 
 bool written(QSettings& settings)

@@ -1,5 +1,7 @@
 #include "settings/color_settings.h"
 
+#include "core/program_settings.h"
+
 #include <QSettings>
 
 namespace dravik {
@@ -25,13 +27,13 @@ int ColorSettings::read(const Entry& entry)
 {
     bool ok = false;
     const int value
-        = QSettings().value(QStringLiteral("ColorList/") + QLatin1String(entry.key), entry.defaultColorRef).toInt(&ok);
+        = ProgramSettings::open().value(QStringLiteral("ColorList/") + QLatin1String(entry.key), entry.defaultColorRef).toInt(&ok);
     return ok ? value : entry.defaultColorRef;
 }
 
 void ColorSettings::write(const Entry& entry, int colorRef)
 {
-    QSettings().setValue(QStringLiteral("ColorList/") + QLatin1String(entry.key), colorRef);
+    ProgramSettings::open().setValue(QStringLiteral("ColorList/") + QLatin1String(entry.key), colorRef);
 }
 
 } // namespace dravik

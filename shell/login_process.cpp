@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include "core/program_settings.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
@@ -108,7 +109,7 @@ bool LoginProcess::run(const QString& project, const QString& userId, const QStr
     s.managerOnly = false;
     const QString line = loginLine(userId, project, s.serverHost, result);
 
-    QSettings().setValue(QStringLiteral("Settings/Password"), savePassword ? 1 : 0);
+    ProgramSettings::open().setValue(QStringLiteral("Settings/Password"), savePassword ? 1 : 0);
 
     if (!s.project.isEmpty())
         LoadUserRights();

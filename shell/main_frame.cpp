@@ -20,6 +20,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/program_settings.h"
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/open_project.h"
@@ -494,7 +495,7 @@ void CMainFrame::UpdateCommandUI()
 
 void CMainFrame::LoadProfileSettings(bool save)
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     if (save) {
         // Only what differs is written: a profile rewritten on every quit costs a locked, synced
         // file rewrite, which a busy disk makes the slowest part of quitting.

@@ -1,12 +1,14 @@
 #include "shell/maker_contact.h"
 
+#include "core/program_settings.h"
+
 #include <QSettings>
 
 namespace dravik {
 
 MakerContact MakerContact::load()
 {
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     settings.beginGroup(QStringLiteral("Maker"));
     MakerContact c;
     c.webSite = settings.value(QStringLiteral("WebSite"), QStringLiteral("https://www.velmora.example/")).toString();

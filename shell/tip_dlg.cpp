@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "core/program_settings.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "shell/install_dir.h"
@@ -77,7 +78,7 @@ CTipDlg::CTipDlg(QWidget* parent, const QString& tipsFile)
     setWindowTitle(QStringLiteral("Tip of the Day"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    QSettings settings;
+    QSettings settings = ProgramSettings::open();
     m_bStartup = settings.value(kSection + QStringLiteral("StartUp"), 0).toInt() == 0;
     const qint64 filePos = settings.value(kSection + QStringLiteral("FilePos"), 0).toLongLong();
 
@@ -139,7 +140,7 @@ CTipDlg::CTipDlg(QWidget* parent, const QString& tipsFile)
 CTipDlg::~CTipDlg()
 {
     if (m_file && m_file->isOpen())
-        QSettings().setValue(kSection + QStringLiteral("FilePos"), m_file->pos());
+        ProgramSettings::open().setValue(kSection + QStringLiteral("FilePos"), m_file->pos());
 }
 
 void CTipDlg::getNextTipString()
@@ -159,7 +160,7 @@ void CTipDlg::onNextTip()
 void CTipDlg::accept()
 {
     m_bStartup = m_chkStartup->isChecked();
-    QSettings().setValue(kSection + QStringLiteral("StartUp"), m_bStartup ? 0 : 1);
+    ProgramSettings::open().setValue(kSection + QStringLiteral("StartUp"), m_bStartup ? 0 : 1);
     QDialog::accept();
 }
 

@@ -11,6 +11,7 @@
 #include "core/data_protection.h"
 #include "core/gzip_file.h"
 #include "core/html_page.h"
+#include "core/program_settings.h"
 #include "core/prompt.h"
 #include "core/task_list.h"
 #include "core/text_store.h"
@@ -21,6 +22,7 @@
 #include "richtext/rich_document.h"
 #include "serverapi/wire/local_files.h"
 #include "serverapi/wire/result_codes.h"
+#include "settings/advanced_settings.h"
 #include "shell/login_process.h"
 #include "shell/print_job.h"
 #include "shell/print_loop.h"
@@ -37,6 +39,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <functional>
 #include <stdexcept>
@@ -88,6 +92,34 @@ struct Writer {
 };
 
 const std::string kSomeonesFile = "someone else's file\n";
+
+// The settings of the maker's organization and application name kept under folder, for the life of a
+// scope; then under the user's configuration folder again.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const QString& folder)
+    {
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, folder);
+    }
+    ~SettingsFolder()
+    {
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope,
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+};
+
+const QString kSettingsMaker = QStringLiteral("Velmora-tests");
+const QString kSettingsProgram = QStringLiteral("file-places");
+// Where Qt keeps them under a settings folder, in the program's own format.
+const std::string kSettingsFile = "config/Velmora-tests/file-places.conf";
+
+void ChangeASetting(const QString& settingsFile)
+{
+    const SettingsFolder folder(QFileInfo(QFileInfo(settingsFile).path()).path());
+    ProgramSettings::open(kSettingsMaker, kSettingsProgram).setValue(QStringLiteral("Tip/StartUp"), 0);
+}
 
 TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
 {
@@ -155,6 +187,18 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
                     return QString::fromLocal8Bit(refusal.what());
                 }
                 return QString();
+            } },
+        { "program settings, as a setting changes", kSettingsFile, false, Tells::NameAndReason, "[Tip]\nStartUp=1\n",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                ChangeASetting(path);
+                return Shown(prompt);
+            } },
+        { "settings of the Advanced page", "config/Velmora/dvk.conf", false, Tells::NameAndReason,
+            "[settings]\nrlimit=5\n",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                const SettingsFolder folder(QFileInfo(QFileInfo(path).path()).path());
+                AdvancedSettings::writeLimit(3);
+                return Shown(prompt);
             } },
         { "attachment downloaded by the module", "attachments/report.doc", false, Tells::Nothing, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -258,6 +302,30 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
     }
     if (!unavailable.empty())
         GTEST_SKIP() << "the other places were tried, but " << unavailable;
+}
+
+// The program's settings file refused: the user is told once, and the settings of the run hold from
+// one open to the next in a file of the program's own, starting from their defaults, never from what
+// stands in the refused place.
+TEST(FilePlaces, ARunWhoseSettingsFileIsRefusedKeepsItsSettingsElsewhere)
+{
+    apptest::app();
+    const testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file(kSettingsFile).string());
+    const TakenPlace place(TakenPlace::By::LinkToFileElsewhere, dir.file(kSettingsFile), "[Tip]\nFilePos=7\n");
+    testsupport::ScriptedPrompt prompt;
+    PromptScope scope{ prompt };
+
+    ChangeASetting(path);
+    const SettingsFolder folder(QString::fromStdString(dir.file("config").string()));
+    const QSettings again = ProgramSettings::open(kSettingsMaker, kSettingsProgram);
+    EXPECT_EQ(again.value(QStringLiteral("Tip/StartUp")).toString(), QStringLiteral("0"));
+    EXPECT_FALSE(again.contains(QStringLiteral("Tip/FilePos")));
+    EXPECT_FALSE(again.fileName().startsWith(QString::fromStdString(dir.path().string())))
+        << again.fileName().toStdString();
+    EXPECT_EQ(place.changed(), "");
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts().front().contains(path));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
 # - folders of one level form no circle;
 # - no two sources include each other (a file pair and its private _internal header are one);
+# - the program's settings are opened only through ProgramSettings;
 # - the stand-in reaches only platform/ and serverapi/ of the program, and its rooms depend one way
 #   (store <- network <- handlers and demo <- its top).
 set -uo pipefail
@@ -99,6 +100,15 @@ while IFS= read -r hit; do
         fail "an arrow up in the stand-in: $from uses $to: $hit"
     fi
 done < <(sources standin | xargs grep -nE '^#include "' /dev/null)
+
+# The program's settings are opened only through ProgramSettings, which looks at what stands in
+# their file's place before Qt may write through it.
+while IFS= read -r hit; do
+    fail "settings opened around ProgramSettings: $hit"
+done < <(
+    for folder in "${!level[@]}"; do sources "$folder"; done | grep -vE '^core/program_settings\.(h|cpp)$' |
+        xargs grep -nE '\bQSettings *\(|\bQSettings +[[:alnum:]_]+ *(;|\{|\([^)])' /dev/null
+)
 
 # Two sources that include each other: neither can be understood, tested or changed alone.
 while IFS= read -r pair; do

@@ -48,7 +48,8 @@ public:
         *made = !files_.contains(place);
         if (*made) {
             if (!folder_)
-                folder_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("dravik-settings-XXXXXX")));
+                folder_
+                    = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("dravik-settings-XXXXXX")));
             // Without a folder of its own, a place nothing can ever be made at: the settings of the run
             // are then kept nowhere, never anywhere else.
             files_.insert(place,

@@ -26,8 +26,9 @@ const std::array<ColorSettings::Entry, 10> ColorSettings::kEntries = { {
 int ColorSettings::read(const Entry& entry)
 {
     bool ok = false;
-    const int value
-        = ProgramSettings::open().value(QStringLiteral("ColorList/") + QLatin1String(entry.key), entry.defaultColorRef).toInt(&ok);
+    const int value = ProgramSettings::open()
+                          .value(QStringLiteral("ColorList/") + QLatin1String(entry.key), entry.defaultColorRef)
+                          .toInt(&ok);
     return ok ? value : entry.defaultColorRef;
 }
 

@@ -10,9 +10,9 @@
 #include "exchange/workbook_reading.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 #include <QFileDialog>
@@ -94,13 +94,19 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
 
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kExportPlanToExcel, QString(),
-        [&context] { return ExchangeRights::MayExportPlan(context.session()); }, [&context] { ExportPlan(context); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
-        [&context] {
-            return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
-        },
-        [&context, links] { ImportPlan(context, links); } });
+    const CommandRow rows[] = {
+        { { 4090, cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
+              FrameRoute::Folder },
+            [&context] { return ExchangeRights::MayExportPlan(context.session()); },
+            [&context] { ExportPlan(context); } },
+        { { 4100, cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
+              FrameRule::ProjectLeaderOrAbove, FrameRoute::Folder },
+            [&context] {
+                return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
+            },
+            [&context, links] { ImportPlan(context, links); } },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik

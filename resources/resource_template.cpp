@@ -2,10 +2,12 @@
 
 #include "core/resource_record.h"
 #include "resources/delete_resource_dlg.h"
+#include "resources/resource_commands.h"
 #include "resources/resource_doc.h"
 #include "resources/resource_frame.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/window_context.h"
@@ -22,6 +24,19 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
         [&context] { return new CResourceView(context.project(), context.session()); });
     resources->setContext(&context);
     app.AddDocTemplate(kViewResourceList, std::move(resources));
+
+    // The resource list window's own items in the frame's menus; the active resource list carries
+    // them out (CResourceFrame::windowCommands).
+    constexpr FrameRoute kWindow = FrameRoute::Window;
+    const CommandRow rows[] = {
+        { { 1060, rescmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", FrameRule::Always,
+            kWindow } },
+        { { 4130, rescmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", FrameRule::Always,
+            kWindow } },
+        { { 4140, rescmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", FrameRule::Always,
+            kWindow } },
+    };
+    app.addCommands(rows);
 }
 
 std::optional<QStringList> chooseResourcesToDelete(QWidget* parent)

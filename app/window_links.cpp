@@ -6,8 +6,13 @@
 #include "mail/mail_registration.h"
 #include "projectinfo/projectinfo_registration.h"
 #include "resources/resource_template.h"
+#include "plan/plan_window_events.h"
 #include "shell/main_frame.h"
+#include "shell/plan_report_writer.h"
+#include "shell/plan_version_dialogs.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/project_phases_dialog.h"
+#include "shell/resource_chooser.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
 #include "tasklist/task_details_dlg.h"
@@ -17,6 +22,9 @@
 #include "versions/versions_registration.h"
 
 #include <QMdiArea>
+
+#include <memory>
+#include <optional>
 
 namespace dravik {
 
@@ -73,28 +81,89 @@ void HandOverToTaskList(CProjMgmtApp& app)
         Qt::QueuedConnection);
 }
 
+// The data-exchange commands' HTML reports of the plan.
+class PlanReports : public PlanReportWriter {
+public:
+    explicit PlanReports(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    bool mayWrite(int command) const override
+    {
+        return mayWritePlanReport(m_context.session(), m_context.project(), command);
+    }
+    void write(int command, const std::function<void()>& commitPlan) override
+    {
+        writePlanReport(m_context.dialogParent(), m_context.session(), m_context.project(), command, commitPlan);
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The resource windows' dialog of the project's resources.
+class ResourcesToDelete : public ResourceChooser {
+public:
+    explicit ResourcesToDelete(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    std::optional<QStringList> chooseResourcesToDelete() override
+    {
+        return dravik::chooseResourcesToDelete(m_context.dialogParent());
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The project information's phases dialog.
+class ProjectPhases : public ProjectPhasesDialog {
+public:
+    explicit ProjectPhases(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void open() override { openProjectPhases(m_context.project(), m_context.session(), m_context.dialogParent()); }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The version folder's dialogs.
+class VersionDialogs : public PlanVersionDialogs {
+public:
+    explicit VersionDialogs(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    bool saveAsVersion(const PlanSaveAccess& plan) override
+    {
+        return runSaveAsVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+    }
+    bool openVersion(const PlanSaveAccess& plan) override
+    {
+        return runOpenVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
 {
     const WindowContext& context = app.windowContext();
     PlanLinks links;
-    links.mayWriteReport
-        = [&context](int command) { return mayWritePlanReport(context.session(), context.project(), command); };
-    links.writeReport = [&context](int command, const std::function<void()>& commitPlan) {
-        writePlanReport(context.dialogParent(), context.session(), context.project(), command, commitPlan);
-    };
-    links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
-    links.openProjectPhases
-        = [&context] { openProjectPhases(context.project(), context.session(), context.dialogParent()); };
-    links.saveAsVersion = [&context](const PlanSaveAccess& plan) {
-        return runSaveAsVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
-    };
-    links.openVersion = [&context](const PlanSaveAccess& plan) {
-        return runOpenVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
-    };
+    links.reports = std::make_shared<PlanReports>(context);
+    links.resources = std::make_shared<ResourcesToDelete>(context);
+    links.phases = std::make_shared<ProjectPhases>(context);
+    links.versions = std::make_shared<VersionDialogs>(context);
     links.riskLogStep = makePlanCommitRiskStep(context, makeRiskLinks(app));
-    links.handOverToTaskList = [&app] { HandOverToTaskList(app); };
+    links.events = std::make_shared<PlanWindowEvents>();
+    QObject::connect(
+        links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { HandOverToTaskList(app); });
     return links;
 }
 

@@ -4,6 +4,8 @@
 #include "plan/plan_commands.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
+#include "shell/plan_report_writer.h"
+#include "shell/project_phases_dialog.h"
 #include "shell/toolbar_choices.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -120,17 +122,21 @@ WindowCommands CPlanChildFrame::windowCommands()
     };
     // The HTML reports are written by the data-exchange commands.
     const auto report = [this](int id) {
-        return WindowCommand{ id, QString(), [this, id] { return m_links.mayWriteReportNow(id); },
-            [this, id] {
-                if (!m_links.mayWriteReportNow(id))
+        const auto mayWrite = [this, id] { return m_links.reports && m_links.reports->mayWrite(id); };
+        return WindowCommand{ id, QString(), mayWrite,
+            [this, id, mayWrite] {
+                if (!mayWrite())
                     return;
-                m_links.writeReport(id, [this] {
+                m_links.reports->write(id, [this] {
                     if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
                         plan->CommitPlan();
                 });
             } };
     };
-    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.hasVersionCommands(); };
+    std::function<void()> phases;
+    if (m_links.phases)
+        phases = [phases = m_links.phases] { phases->open(); };
+    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.versions; };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
@@ -143,12 +149,12 @@ WindowCommands CPlanChildFrame::windowCommands()
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
-            [this, mayChangePlan] { return mayChangePlan() && bool(m_links.chooseResourcesToDelete); },
+            [this, mayChangePlan] { return mayChangePlan() && m_links.resources; },
             planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
-        { cmd::kProjectPhases, QString(), mayChangePlan, m_links.openProjectPhases },
+        { cmd::kProjectPhases, QString(), mayChangePlan, phases },
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },

@@ -27,7 +27,7 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerPlanTemplate(app, context, makePlanLinks(app));
     registerGanttTemplate(app, context);
     registerCalendarCommands(app, context);
-    registerTaskListTemplate(app, context, makeTaskListLinks(app));
+    registerTaskListTemplate(app, context, makeTaskTracking(app));
     registerMailCommands(app, context, makeFeedbackLinks());
     wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
     registerTrackingTemplate(app, context, makeTrackingLinks(app));

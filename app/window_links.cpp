@@ -4,18 +4,18 @@
 #include "exchange/exchange_registration.h"
 #include "exchange/import_command.h"
 #include "mail/mail_registration.h"
+#include "plan/plan_window_events.h"
 #include "projectinfo/projectinfo_registration.h"
 #include "resources/resource_template.h"
-#include "plan/plan_window_events.h"
 #include "shell/main_frame.h"
 #include "shell/plan_report_writer.h"
 #include "shell/plan_version_dialogs.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/project_phases_dialog.h"
 #include "shell/resource_chooser.h"
+#include "shell/task_tracking.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
-#include "tasklist/task_details_dlg.h"
 #include "tracking/tracking_windows.h"
 #include "risks/risks_registration.h"
 #include "settings/settings_registration.h"
@@ -33,20 +33,6 @@ namespace {
 VersionCommands::UnsavedPlan UnsavedPlanOf(const PlanSaveAccess& plan)
 {
     return { plan.isModified, plan.commit, plan.saveQuestion };
-}
-
-// The task a task list row stands for, as the tracking windows take it.
-TaskReportSubject SubjectOf(const WindowContext& context, const CTaskListItem& row)
-{
-    TaskReportSubject subject;
-    subject.reportNo = row.m_nReportNo;
-    subject.taskId = row.m_strTaskId;
-    subject.name = row.m_strName;
-    subject.owner = row.m_strOwner;
-    subject.statusName = row.m_strStatus;
-    subject.hasAttachments = row.m_bHasAttachments != 0;
-    subject.showDetails = [&context, row] { ShowTaskDetails(row, context.dialogParent()); };
-    return subject;
 }
 
 // Whether the window family of a kind has a window open.
@@ -150,6 +136,27 @@ private:
     const WindowContext& m_context;
 };
 
+// The task tracking windows.
+class TrackingWindows : public TaskTracking {
+public:
+    explicit TrackingWindows(WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void openTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts) override
+    {
+        OpenTaskReport(m_context, task, texts);
+    }
+    void openStatusChange(const TaskReportSubject& task) override { OpenStatusChange(m_context, task); }
+    void showAttachments(int reportNo, const QString& taskId) override
+    {
+        ShowTaskAttachments(m_context.dialogParent(), m_context.session(), reportNo, taskId);
+    }
+
+private:
+    WindowContext& m_context;
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
@@ -167,20 +174,9 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
     return links;
 }
 
-TaskListLinks makeTaskListLinks(CProjMgmtApp& app)
+std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app)
 {
-    WindowContext& context = app.windowContext();
-    TaskListLinks links;
-    links.openTaskReport
-        = [&context](const CTaskListItem& row, const QString& response, const QString& verification) {
-              OpenTaskReport(context, SubjectOf(context, row), { response, verification });
-          };
-    links.openStatusChange
-        = [&context](const CTaskListItem& row) { OpenStatusChange(context, SubjectOf(context, row)); };
-    links.showAttachments = [&context](int reportNo, const QString& taskId) {
-        ShowTaskAttachments(context.dialogParent(), context.session(), reportNo, taskId);
-    };
-    return links;
+    return std::make_shared<TrackingWindows>(app.windowContext());
 }
 
 TrackingLinks makeTrackingLinks(CProjMgmtApp& app)

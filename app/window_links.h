@@ -5,18 +5,20 @@
 #include "mail/feedback_links.h"
 #include "plan/plan_links.h"
 #include "risks/risk_links.h"
-#include "tasklist/task_list_links.h"
 #include "tracking/tracking_links.h"
+
+#include <memory>
 
 namespace dravik {
 
 class CProjMgmtApp;
+class TaskTracking;
 
 // What each window family reaches in the others, one link set per family that needs any: every edge
 // between window folders is made here. Only the program knows both sides of an edge; a test hands a
 // family the links it needs itself.
 PlanLinks makePlanLinks(CProjMgmtApp& app);
-TaskListLinks makeTaskListLinks(CProjMgmtApp& app);
+std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app);
 TrackingLinks makeTrackingLinks(CProjMgmtApp& app);
 RiskLinks makeRiskLinks(CProjMgmtApp& app);
 GraphLinks makeGraphLinks(CProjMgmtApp& app);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/document_template.h"
-#include "tracking/task_report_subject.h"
+#include "shell/task_report_subject.h"
 #include "tracking/tracking_links.h"
 #include "shell/window_command.h"
 #include "tracking/report_texts.h"

@@ -30,7 +30,7 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerTaskListTemplate(app, context, makeTaskTracking(app));
     registerMailCommands(app, context, makeFeedbackLinks());
     wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
-    registerTrackingTemplate(app, context, makeTrackingLinks(app));
+    registerTrackingTemplate(app, context, makeReportMail(app));
     registerGraphsTemplates(app, context, makeGraphLinks(app));
     registerProjectInfo(app, context);
     registerExchangeCommands(app, context, makeExchangeLinks(app));

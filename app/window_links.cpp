@@ -12,6 +12,7 @@
 #include "shell/plan_version_dialogs.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/project_phases_dialog.h"
+#include "shell/report_mail.h"
 #include "shell/resource_chooser.h"
 #include "shell/task_tracking.h"
 #include "shell/view_kind.h"
@@ -157,6 +158,22 @@ private:
     WindowContext& m_context;
 };
 
+// The mail folder's "Send report as mail" dialog.
+class ReportMailDialog : public ReportMail {
+public:
+    explicit ReportMailDialog(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void send(const QString& subject, const QString& body) override
+    {
+        openReportMail(m_context.dialogParent(), subject, body);
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
@@ -167,7 +184,7 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
     links.resources = std::make_shared<ResourcesToDelete>(context);
     links.phases = std::make_shared<ProjectPhases>(context);
     links.versions = std::make_shared<VersionDialogs>(context);
-    links.riskLogStep = makePlanCommitRiskStep(context, makeRiskLinks(app));
+    links.riskLogStep = makePlanCommitRiskStep(context, makeReportMail(app));
     links.events = std::make_shared<PlanWindowEvents>();
     QObject::connect(
         links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { HandOverToTaskList(app); });
@@ -179,20 +196,9 @@ std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app)
     return std::make_shared<TrackingWindows>(app.windowContext());
 }
 
-TrackingLinks makeTrackingLinks(CProjMgmtApp& app)
+std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app)
 {
-    const WindowContext& context = app.windowContext();
-    return { [&context](const QString& subject, const QString& body) {
-        openReportMail(context.dialogParent(), subject, body);
-    } };
-}
-
-RiskLinks makeRiskLinks(CProjMgmtApp& app)
-{
-    const WindowContext& context = app.windowContext();
-    return { [&context](const QString& subject, const QString& body) {
-        openReportMail(context.dialogParent(), subject, body);
-    } };
+    return std::make_shared<ReportMailDialog>(app.windowContext());
 }
 
 GraphLinks makeGraphLinks(CProjMgmtApp& app)

@@ -4,14 +4,13 @@
 #include "graphs/graph_links.h"
 #include "mail/feedback_links.h"
 #include "plan/plan_links.h"
-#include "risks/risk_links.h"
-#include "tracking/tracking_links.h"
 
 #include <memory>
 
 namespace dravik {
 
 class CProjMgmtApp;
+class ReportMail;
 class TaskTracking;
 
 // What each window family reaches in the others, one link set per family that needs any: every edge
@@ -19,8 +18,7 @@ class TaskTracking;
 // family the links it needs itself.
 PlanLinks makePlanLinks(CProjMgmtApp& app);
 std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app);
-TrackingLinks makeTrackingLinks(CProjMgmtApp& app);
-RiskLinks makeRiskLinks(CProjMgmtApp& app);
+std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app);
 GraphLinks makeGraphLinks(CProjMgmtApp& app);
 ExchangeLinks makeExchangeLinks(CProjMgmtApp& app);
 mail::FeedbackLinks makeFeedbackLinks();

@@ -13,10 +13,10 @@
 
 namespace dravik {
 
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links)
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail)
 {
-    return std::make_shared<RiskStep>([&context, links](const PlanCommitChanges& changes) {
-        CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, links);
+    return std::make_shared<RiskStep>([&context, mail](const PlanCommitChanges& changes) {
+        CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, mail);
         dlg.exec();
         return dlg.occurredRisks();
     });

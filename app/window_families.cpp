@@ -31,9 +31,9 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerMailCommands(app, context, makeFeedbackLinks());
     wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
     registerTrackingTemplate(app, context, makeReportMail(app));
-    registerGraphsTemplates(app, context, makeGraphLinks(app));
+    registerGraphsTemplates(app, context, makePlanWindow(app));
     registerProjectInfo(app, context);
-    registerExchangeCommands(app, context, makeExchangeLinks(app));
+    registerExchangeCommands(app, context, makePlanWindow(app));
     registerSettingsCommands(app, context);
     registerResourceTemplate(app, context);
     registerVersionCommands(app, context);

@@ -10,6 +10,7 @@
 #include "shell/main_frame.h"
 #include "shell/plan_report_writer.h"
 #include "shell/plan_version_dialogs.h"
+#include "shell/plan_window.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/project_phases_dialog.h"
 #include "shell/report_mail.h"
@@ -174,6 +175,25 @@ private:
     const WindowContext& m_context;
 };
 
+// The main frame's plan window.
+class FramePlanWindow : public PlanWindow {
+public:
+    explicit FramePlanWindow(CProjMgmtApp& app)
+        : m_app(app)
+    {
+    }
+    bool isOpen() const override { return HasOpenWindow(m_app, kViewPlan); }
+    bool close() override { return CImportCommand::CloseFirstWindow(m_app.docTemplate(kViewPlan)); }
+    void open() override
+    {
+        if (CMainFrame* frame = m_app.mainFrame())
+            frame->OnViewPlanTasks();
+    }
+
+private:
+    CProjMgmtApp& m_app;
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
@@ -201,20 +221,9 @@ std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app)
     return std::make_shared<ReportMailDialog>(app.windowContext());
 }
 
-GraphLinks makeGraphLinks(CProjMgmtApp& app)
+std::shared_ptr<PlanWindow> makePlanWindow(CProjMgmtApp& app)
 {
-    return { [&app] { return HasOpenWindow(app, kViewPlan); } };
-}
-
-ExchangeLinks makeExchangeLinks(CProjMgmtApp& app)
-{
-    ExchangeLinks links;
-    links.closePlanWindow = [&app] { return CImportCommand::CloseFirstWindow(app.docTemplate(kViewPlan)); };
-    links.openPlanWindow = [&app] {
-        if (CMainFrame* frame = app.mainFrame())
-            frame->OnViewPlanTasks();
-    };
-    return links;
+    return std::make_shared<FramePlanWindow>(app);
 }
 
 mail::FeedbackLinks makeFeedbackLinks()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "exchange/exchange_links.h"
-#include "graphs/graph_links.h"
 #include "mail/feedback_links.h"
 #include "plan/plan_links.h"
 
@@ -10,6 +8,7 @@
 namespace dravik {
 
 class CProjMgmtApp;
+class PlanWindow;
 class ReportMail;
 class TaskTracking;
 
@@ -19,8 +18,7 @@ class TaskTracking;
 PlanLinks makePlanLinks(CProjMgmtApp& app);
 std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app);
 std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app);
-GraphLinks makeGraphLinks(CProjMgmtApp& app);
-ExchangeLinks makeExchangeLinks(CProjMgmtApp& app);
+std::shared_ptr<PlanWindow> makePlanWindow(CProjMgmtApp& app);
 mail::FeedbackLinks makeFeedbackLinks();
 
 } // namespace dravik

@@ -11,6 +11,7 @@
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"
+#include "shell/plan_window.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "shell/window_context.h"
@@ -33,12 +34,13 @@ void ExportPlan(const WindowContext& context)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 
-void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
+void ImportPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>& planWindow)
 {
     if (CWorkbookReading::Busy())
         return;
     CImportCommand::Hooks hooks;
-    hooks.closePlanWindow = links.closePlanWindow;
+    if (planWindow)
+        hooks.closePlanWindow = [planWindow] { return planWindow->close(); };
     hooks.chooseWorkbook = [&context] {
         return QFileDialog::getOpenFileName(context.dialogParent(), QString(), QString(),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
@@ -54,9 +56,9 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
             dlg.exec();
         }
     };
-    hooks.openPlan = [&links] {
-        if (links.openPlanWindow)
-            links.openPlanWindow();
+    hooks.openPlan = [planWindow] {
+        if (planWindow)
+            planWindow->open();
     };
     CImportCommand::Run(hooks);
 }
@@ -92,7 +94,7 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
     CPlanReports::Save(kind, path, data);
 }
 
-void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
+void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow)
 {
     const CommandRow rows[] = {
         { { 4090, cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
@@ -104,7 +106,7 @@ void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const E
             [&context] {
                 return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
             },
-            [&context, links] { ImportPlan(context, links); } },
+            [&context, planWindow] { ImportPlan(context, planWindow); } },
     };
     app.addCommands(rows);
 }

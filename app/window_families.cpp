@@ -28,7 +28,7 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerGanttTemplate(app, context);
     registerCalendarCommands(app, context);
     registerTaskListTemplate(app, context, makeTaskTracking(app));
-    registerMailCommands(app, context, makeFeedbackLinks());
+    registerMailCommands(app, context, makeSmtpSettingsDialog());
     wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
     registerTrackingTemplate(app, context, makeReportMail(app));
     registerGraphsTemplates(app, context, makePlanWindow(app));

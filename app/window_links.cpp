@@ -15,6 +15,7 @@
 #include "shell/project_phases_dialog.h"
 #include "shell/report_mail.h"
 #include "shell/resource_chooser.h"
+#include "shell/smtp_settings_dialog.h"
 #include "shell/task_tracking.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
@@ -194,6 +195,12 @@ private:
     CProjMgmtApp& m_app;
 };
 
+// The settings folder's server dialog in its SMTP-only form.
+class SmtpSettings : public SmtpSettingsDialog {
+public:
+    bool configure() override { return configureSmtpServer(session()); }
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
@@ -226,9 +233,9 @@ std::shared_ptr<PlanWindow> makePlanWindow(CProjMgmtApp& app)
     return std::make_shared<FramePlanWindow>(app);
 }
 
-mail::FeedbackLinks makeFeedbackLinks()
+std::shared_ptr<SmtpSettingsDialog> makeSmtpSettingsDialog()
 {
-    return { [] { return configureSmtpServer(session()); } };
+    return std::make_shared<SmtpSettings>();
 }
 
 } // namespace dravik

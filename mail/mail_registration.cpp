@@ -16,7 +16,7 @@
 
 namespace dravik {
 
-void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail::FeedbackLinks& feedback)
+void registerMailCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<SmtpSettingsDialog> smtpSettings)
 {
     const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
     using R = FrameRule;
@@ -37,8 +37,8 @@ void registerMailCommands(CProjMgmtApp& app, WindowContext& context, const mail:
             } },
         // The maker's forms open without a parent, as their own windows.
         { { 6070, mailcmd::kFeedback, "&Help", "F&eedback...", R::Always, kFolder }, {},
-            [&context, feedback] {
-                mail::CMailFormDlg::run(std::make_unique<mail::CFeedbackDlg>(context.session(), feedback));
+            [&context, smtpSettings] {
+                mail::CMailFormDlg::run(std::make_unique<mail::CFeedbackDlg>(context.session(), smtpSettings));
             } },
         { { 7010, mailcmd::kSurvey, "&Want More", "Your &Opinion Matters!", R::Always, kFolder }, {},
             [&context] { mail::CMailFormDlg::run(std::make_unique<mail::CSurveyDlg>(context.session())); } },

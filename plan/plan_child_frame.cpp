@@ -52,6 +52,21 @@ void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
     }
 }
 
+using R = FrameRule;
+constexpr FrameRoute kWindow = FrameRoute::Window;
+
+// The plan window's items in the frame's menus: place, text and rule. windowCommands() carries them
+// out, with the commands the window offers only on its toolbar and its own menu.
+constexpr FrameCommandEntry kMenuItems[] = {
+    { 1030, cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, kWindow },
+    { 1040, cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, kWindow },
+    { 1050, cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, kWindow },
+    { 1120, cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, kWindow },
+    { 2040, plancmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, kWindow },
+    { 2050, plancmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, kWindow },
+    { 2060, plancmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, kWindow },
+};
+
 } // namespace
 
 CPlanChildFrame::CPlanChildFrame(PlanLinks links, QWidget* parent)
@@ -75,6 +90,11 @@ void CPlanChildFrame::onActivate(bool active)
                 FillPlanToolBar(*frame, *bar);
     }
     CChildFrame::onActivate(active);
+}
+
+std::span<const FrameCommandEntry> CPlanChildFrame::menuItems()
+{
+    return kMenuItems;
 }
 
 WindowCommands CPlanChildFrame::windowCommands()
@@ -143,12 +163,11 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), mayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), mayChangePlan,
-            planCommand(&CProjMgmtView::RecomputeDates) },
-        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), mayChangePlan,
+        { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::RecomputeDates) },
+        { plancmd::kUpdateCostFromResources, QString(), mayChangePlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
-        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
+        { plancmd::kDeleteResourceFromProject, QString(),
             [this, mayChangePlan] { return mayChangePlan() && m_links.resources; },
             planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,

@@ -1,7 +1,6 @@
 #include "plan/plan_template.h"
 
 #include "plan/plan_child_frame.h"
-#include "plan/plan_commands.h"
 #include "plan/proj_mgmt_doc.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
@@ -11,6 +10,7 @@
 #include "shell/window_context.h"
 
 #include <memory>
+#include <vector>
 
 namespace dravik {
 
@@ -23,22 +23,10 @@ void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanL
     plan->setContext(&context);
     app.AddDocTemplate(kViewPlan, std::move(plan));
 
-    // The plan window's own items in the frame's menus; the active plan window carries them out
-    // (CPlanChildFrame::windowCommands).
-    using R = FrameRule;
-    constexpr FrameRoute kWindow = FrameRoute::Window;
-    const CommandRow rows[] = {
-        { { 1030, cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, kWindow } },
-        { { 1040, cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, kWindow } },
-        { { 1050, cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, kWindow } },
-        { { 1120, cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, kWindow } },
-        { { 2040, plancmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always,
-            kWindow } },
-        { { 2050, plancmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always,
-            kWindow } },
-        { { 2060, plancmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always,
-            kWindow } },
-    };
+    // The plan window's own items in the frame's menus; the active plan window carries them out.
+    std::vector<CommandRow> rows;
+    for (const FrameCommandEntry& place : CPlanChildFrame::menuItems())
+        rows.push_back({ place });
     app.addCommands(rows);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/resource_record.h"
 #include "resources/delete_resource_dlg.h"
-#include "resources/resource_commands.h"
 #include "resources/resource_doc.h"
 #include "resources/resource_frame.h"
 #include "resources/resource_view.h"
@@ -13,6 +12,7 @@
 #include "shell/window_context.h"
 
 #include <memory>
+#include <vector>
 
 namespace dravik {
 
@@ -26,16 +26,10 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
     app.AddDocTemplate(kViewResourceList, std::move(resources));
 
     // The resource list window's own items in the frame's menus; the active resource list carries
-    // them out (CResourceFrame::windowCommands).
-    constexpr FrameRoute kWindow = FrameRoute::Window;
-    const CommandRow rows[] = {
-        { { 1060, rescmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", FrameRule::Always,
-            kWindow } },
-        { { 4130, rescmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", FrameRule::Always,
-            kWindow } },
-        { { 4140, rescmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", FrameRule::Always,
-            kWindow } },
-    };
+    // them out.
+    std::vector<CommandRow> rows;
+    for (const FrameCommandEntry& place : CResourceFrame::menuItems())
+        rows.push_back({ place });
     app.addCommands(rows);
 }
 

@@ -42,6 +42,8 @@ public:
     dravik::CMainFrame& frame() const { return *frame_; }
     // The frame's menus: its own lines and every window family's rows.
     const dravik::FrameCommands& commands() const { return app_.commands(); }
+    // The application the families were registered with, for what the program hands them.
+    dravik::CProjMgmtApp& application() { return app_; }
     // Chooses a command as the menu would: the frame's enabling first, then the action's trigger.
     // False when the command is disabled.
     bool choose(int commandId);

@@ -108,7 +108,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Ses
     m_updatePlan = withId(new QPushButton(QStringLiteral("Update Plan"), this), 1252);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    // The mail form belongs to the mail folder; without the link the button stays disabled.
+    // The mail form belongs to the mail folder; without the report mail the button stays disabled.
     auto* mail = withId(new QPushButton(QStringLiteral("Send Mail"), this), 1003);
     mail->setEnabled(bool(m_mail));
     QPushButton* help = helpButton(this, QStringLiteral("Risk Management"), 1004);

@@ -27,13 +27,13 @@ void registerWindowFamilies(CProjMgmtApp& app)
     registerPlanTemplate(app, context, makePlanLinks(app));
     registerGanttTemplate(app, context);
     registerCalendarCommands(app, context);
-    registerTaskListTemplate(app, context, makeTaskListLinks(app));
-    registerMailCommands(app, context, makeFeedbackLinks());
+    registerTaskListTemplate(app, context, makeTaskTracking(app));
+    registerMailCommands(app, context, makeSmtpSettingsDialog());
     wizard::registerWizardCommands(app, context, makeWizardDialogs(context.session()));
-    registerTrackingTemplate(app, context, makeTrackingLinks(app));
-    registerGraphsTemplates(app, context, makeGraphLinks(app));
+    registerTrackingTemplate(app, context, makeReportMail(app));
+    registerGraphsTemplates(app, context, makePlanWindow(app));
     registerProjectInfo(app, context);
-    registerExchangeCommands(app, context, makeExchangeLinks(app));
+    registerExchangeCommands(app, context, makePlanWindow(app));
     registerSettingsCommands(app, context);
     registerResourceTemplate(app, context);
     registerVersionCommands(app, context);

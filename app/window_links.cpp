@@ -4,19 +4,30 @@
 #include "exchange/exchange_registration.h"
 #include "exchange/import_command.h"
 #include "mail/mail_registration.h"
+#include "plan/plan_window_events.h"
 #include "projectinfo/projectinfo_registration.h"
 #include "resources/resource_template.h"
 #include "shell/main_frame.h"
+#include "shell/plan_report_writer.h"
+#include "shell/plan_version_dialogs.h"
+#include "shell/plan_window.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/project_phases_dialog.h"
+#include "shell/report_mail.h"
+#include "shell/resource_chooser.h"
+#include "shell/smtp_settings_dialog.h"
+#include "shell/task_tracking.h"
 #include "shell/view_kind.h"
 #include "shell/wait_cursor.h"
-#include "tasklist/task_details_dlg.h"
 #include "tracking/tracking_windows.h"
 #include "risks/risks_registration.h"
 #include "settings/settings_registration.h"
 #include "versions/versions_registration.h"
 
 #include <QMdiArea>
+
+#include <memory>
+#include <optional>
 
 namespace dravik {
 
@@ -25,20 +36,6 @@ namespace {
 VersionCommands::UnsavedPlan UnsavedPlanOf(const PlanSaveAccess& plan)
 {
     return { plan.isModified, plan.commit, plan.saveQuestion };
-}
-
-// The task a task list row stands for, as the tracking windows take it.
-TaskReportSubject SubjectOf(const WindowContext& context, const CTaskListItem& row)
-{
-    TaskReportSubject subject;
-    subject.reportNo = row.m_nReportNo;
-    subject.taskId = row.m_strTaskId;
-    subject.name = row.m_strName;
-    subject.owner = row.m_strOwner;
-    subject.statusName = row.m_strStatus;
-    subject.hasAttachments = row.m_bHasAttachments != 0;
-    subject.showDetails = [&context, row] { ShowTaskDetails(row, context.dialogParent()); };
-    return subject;
 }
 
 // Whether the window family of a kind has a window open.
@@ -73,82 +70,172 @@ void HandOverToTaskList(CProjMgmtApp& app)
         Qt::QueuedConnection);
 }
 
+// The data-exchange commands' HTML reports of the plan.
+class PlanReports : public PlanReportWriter {
+public:
+    explicit PlanReports(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    bool mayWrite(int command) const override
+    {
+        return mayWritePlanReport(m_context.session(), m_context.project(), command);
+    }
+    void write(int command, const std::function<void()>& commitPlan) override
+    {
+        writePlanReport(m_context.dialogParent(), m_context.session(), m_context.project(), command, commitPlan);
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The resource windows' dialog of the project's resources.
+class ResourcesToDelete : public ResourceChooser {
+public:
+    explicit ResourcesToDelete(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    std::optional<QStringList> chooseResourcesToDelete() override
+    {
+        return dravik::chooseResourcesToDelete(m_context.dialogParent());
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The project information's phases dialog.
+class ProjectPhases : public ProjectPhasesDialog {
+public:
+    explicit ProjectPhases(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void open() override { openProjectPhases(m_context.project(), m_context.session(), m_context.dialogParent()); }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The version folder's dialogs.
+class VersionDialogs : public PlanVersionDialogs {
+public:
+    explicit VersionDialogs(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    bool saveAsVersion(const PlanSaveAccess& plan) override
+    {
+        return runSaveAsVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+    }
+    bool openVersion(const PlanSaveAccess& plan) override
+    {
+        return runOpenVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The task tracking windows.
+class TrackingWindows : public TaskTracking {
+public:
+    explicit TrackingWindows(WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void openTaskReport(const TaskReportSubject& task, const TaskReportTexts& texts) override
+    {
+        OpenTaskReport(m_context, task, texts);
+    }
+    void openStatusChange(const TaskReportSubject& task) override { OpenStatusChange(m_context, task); }
+    void showAttachments(int reportNo, const QString& taskId) override
+    {
+        ShowTaskAttachments(m_context.dialogParent(), m_context.session(), reportNo, taskId);
+    }
+
+private:
+    WindowContext& m_context;
+};
+
+// The mail folder's "Send report as mail" dialog.
+class ReportMailDialog : public ReportMail {
+public:
+    explicit ReportMailDialog(const WindowContext& context)
+        : m_context(context)
+    {
+    }
+    void send(const QString& subject, const QString& body) override
+    {
+        openReportMail(m_context.dialogParent(), subject, body);
+    }
+
+private:
+    const WindowContext& m_context;
+};
+
+// The main frame's plan window.
+class FramePlanWindow : public PlanWindow {
+public:
+    explicit FramePlanWindow(CProjMgmtApp& app)
+        : m_app(app)
+    {
+    }
+    bool isOpen() const override { return HasOpenWindow(m_app, kViewPlan); }
+    bool close() override { return CImportCommand::CloseFirstWindow(m_app.docTemplate(kViewPlan)); }
+    void open() override
+    {
+        if (CMainFrame* frame = m_app.mainFrame())
+            frame->OnViewPlanTasks();
+    }
+
+private:
+    CProjMgmtApp& m_app;
+};
+
+// The settings folder's server dialog in its SMTP-only form.
+class SmtpSettings : public SmtpSettingsDialog {
+public:
+    bool configure() override { return configureSmtpServer(session()); }
+};
+
 } // namespace
 
 PlanLinks makePlanLinks(CProjMgmtApp& app)
 {
     const WindowContext& context = app.windowContext();
     PlanLinks links;
-    links.mayWriteReport
-        = [&context](int command) { return mayWritePlanReport(context.session(), context.project(), command); };
-    links.writeReport = [&context](int command, const std::function<void()>& commitPlan) {
-        writePlanReport(context.dialogParent(), context.session(), context.project(), command, commitPlan);
-    };
-    links.chooseResourcesToDelete = [&context] { return chooseResourcesToDelete(context.dialogParent()); };
-    links.openProjectPhases
-        = [&context] { openProjectPhases(context.project(), context.session(), context.dialogParent()); };
-    links.saveAsVersion = [&context](const PlanSaveAccess& plan) {
-        return runSaveAsVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
-    };
-    links.openVersion = [&context](const PlanSaveAccess& plan) {
-        return runOpenVersion(UnsavedPlanOf(plan), context.project(), context.dialogParent());
-    };
-    links.riskLogStep = makePlanCommitRiskStep(context, makeRiskLinks(app));
-    links.handOverToTaskList = [&app] { HandOverToTaskList(app); };
+    links.reports = std::make_shared<PlanReports>(context);
+    links.resources = std::make_shared<ResourcesToDelete>(context);
+    links.phases = std::make_shared<ProjectPhases>(context);
+    links.versions = std::make_shared<VersionDialogs>(context);
+    links.riskLogStep = makePlanCommitRiskStep(context, makeReportMail(app));
+    links.events = std::make_shared<PlanWindowEvents>();
+    QObject::connect(
+        links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { HandOverToTaskList(app); });
     return links;
 }
 
-TaskListLinks makeTaskListLinks(CProjMgmtApp& app)
+std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app)
 {
-    WindowContext& context = app.windowContext();
-    TaskListLinks links;
-    links.openTaskReport
-        = [&context](const CTaskListItem& row, const QString& response, const QString& verification) {
-              OpenTaskReport(context, SubjectOf(context, row), { response, verification });
-          };
-    links.openStatusChange
-        = [&context](const CTaskListItem& row) { OpenStatusChange(context, SubjectOf(context, row)); };
-    links.showAttachments = [&context](int reportNo, const QString& taskId) {
-        ShowTaskAttachments(context.dialogParent(), context.session(), reportNo, taskId);
-    };
-    return links;
+    return std::make_shared<TrackingWindows>(app.windowContext());
 }
 
-TrackingLinks makeTrackingLinks(CProjMgmtApp& app)
+std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app)
 {
-    const WindowContext& context = app.windowContext();
-    return { [&context](const QString& subject, const QString& body) {
-        openReportMail(context.dialogParent(), subject, body);
-    } };
+    return std::make_shared<ReportMailDialog>(app.windowContext());
 }
 
-RiskLinks makeRiskLinks(CProjMgmtApp& app)
+std::shared_ptr<PlanWindow> makePlanWindow(CProjMgmtApp& app)
 {
-    const WindowContext& context = app.windowContext();
-    return { [&context](const QString& subject, const QString& body) {
-        openReportMail(context.dialogParent(), subject, body);
-    } };
+    return std::make_shared<FramePlanWindow>(app);
 }
 
-GraphLinks makeGraphLinks(CProjMgmtApp& app)
+std::shared_ptr<SmtpSettingsDialog> makeSmtpSettingsDialog()
 {
-    return { [&app] { return HasOpenWindow(app, kViewPlan); } };
-}
-
-ExchangeLinks makeExchangeLinks(CProjMgmtApp& app)
-{
-    ExchangeLinks links;
-    links.closePlanWindow = [&app] { return CImportCommand::CloseFirstWindow(app.docTemplate(kViewPlan)); };
-    links.openPlanWindow = [&app] {
-        if (CMainFrame* frame = app.mainFrame())
-            frame->OnViewPlanTasks();
-    };
-    return links;
-}
-
-mail::FeedbackLinks makeFeedbackLinks()
-{
-    return { [] { return configureSmtpServer(session()); } };
+    return std::make_shared<SmtpSettings>();
 }
 
 } // namespace dravik

@@ -1,26 +1,24 @@
 #pragma once
 
-#include "exchange/exchange_links.h"
-#include "graphs/graph_links.h"
-#include "mail/feedback_links.h"
 #include "plan/plan_links.h"
-#include "risks/risk_links.h"
-#include "tasklist/task_list_links.h"
-#include "tracking/tracking_links.h"
+
+#include <memory>
 
 namespace dravik {
 
 class CProjMgmtApp;
+class PlanWindow;
+class ReportMail;
+class SmtpSettingsDialog;
+class TaskTracking;
 
-// What each window family reaches in the others, one link set per family that needs any: every edge
-// between window folders is made here. Only the program knows both sides of an edge; a test hands a
-// family the links it needs itself.
+// What each window family reaches in the others, through the shell's interfaces: every edge between
+// window folders is made here, by the implementations in window_links.cpp. Only the program knows
+// both sides of an edge; a test hands a family fakes of the interfaces it needs itself.
 PlanLinks makePlanLinks(CProjMgmtApp& app);
-TaskListLinks makeTaskListLinks(CProjMgmtApp& app);
-TrackingLinks makeTrackingLinks(CProjMgmtApp& app);
-RiskLinks makeRiskLinks(CProjMgmtApp& app);
-GraphLinks makeGraphLinks(CProjMgmtApp& app);
-ExchangeLinks makeExchangeLinks(CProjMgmtApp& app);
-mail::FeedbackLinks makeFeedbackLinks();
+std::shared_ptr<TaskTracking> makeTaskTracking(CProjMgmtApp& app);
+std::shared_ptr<ReportMail> makeReportMail(CProjMgmtApp& app);
+std::shared_ptr<PlanWindow> makePlanWindow(CProjMgmtApp& app);
+std::shared_ptr<SmtpSettingsDialog> makeSmtpSettingsDialog();
 
 } // namespace dravik

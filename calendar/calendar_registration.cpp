@@ -6,9 +6,9 @@
 #include "core/open_project.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 namespace dravik {
@@ -52,13 +52,20 @@ void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
     const auto mayExchange = [&context] { return MayExchangeCalendar(context.session()); };
-    for (int id : { cmd::kCalendar, cmd::kConfigureCalendar })
-        app.AddFrameCommand(WindowCommand{
-            id, QString(), mayChangePlan, [&context] { RunEditor(context.project(), context.session()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kExportCalendar, QString(), mayExchange,
-        [&context] { CalendarExchange::Export(ExchangeHooks(context), context.session()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kImportCalendar, QString(), mayExchange,
-        [&context] { CalendarExchange::Import(ExchangeHooks(context), context.session()); } });
+    const auto openEditor = [&context] { RunEditor(context.project(), context.session()); };
+    using R = FrameRule;
+    constexpr FrameRoute kFolder = FrameRoute::Folder;
+    const CommandRow rows[] = {
+        { { 4080, cmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, kFolder },
+            mayChangePlan, openEditor },
+        { { 4110, cmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, kFolder },
+            mayExchange, [&context] { CalendarExchange::Import(ExchangeHooks(context), context.session()); } },
+        { { 4120, cmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, kFolder },
+            mayExchange, [&context] { CalendarExchange::Export(ExchangeHooks(context), context.session()); } },
+        // The side bar's Calendar button, a place the frame keeps.
+        { { 0, cmd::kCalendar, nullptr, nullptr, R::ProjectPlanEditor, kFolder }, mayChangePlan, openEditor },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik

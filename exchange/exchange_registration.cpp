@@ -10,9 +10,10 @@
 #include "exchange/workbook_reading.h"
 #include "exchange/plan_reports.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
+#include "shell/plan_window.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 #include <QFileDialog>
@@ -33,12 +34,13 @@ void ExportPlan(const WindowContext& context)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 
-void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
+void ImportPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>& planWindow)
 {
     if (CWorkbookReading::Busy())
         return;
     CImportCommand::Hooks hooks;
-    hooks.closePlanWindow = links.closePlanWindow;
+    if (planWindow)
+        hooks.closePlanWindow = [planWindow] { return planWindow->close(); };
     hooks.chooseWorkbook = [&context] {
         return QFileDialog::getOpenFileName(context.dialogParent(), QString(), QString(),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx *.xls)"), nullptr, QFileDialog::DontUseNativeDialog);
@@ -54,9 +56,9 @@ void ImportPlan(const WindowContext& context, const ExchangeLinks& links)
             dlg.exec();
         }
     };
-    hooks.openPlan = [&links] {
-        if (links.openPlanWindow)
-            links.openPlanWindow();
+    hooks.openPlan = [planWindow] {
+        if (planWindow)
+            planWindow->open();
     };
     CImportCommand::Run(hooks);
 }
@@ -92,15 +94,21 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
     CPlanReports::Save(kind, path, data);
 }
 
-void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links)
+void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kExportPlanToExcel, QString(),
-        [&context] { return ExchangeRights::MayExportPlan(context.session()); }, [&context] { ExportPlan(context); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kImportFromExcel, QString(),
-        [&context] {
-            return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
-        },
-        [&context, links] { ImportPlan(context, links); } });
+    const CommandRow rows[] = {
+        { { 4090, cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
+              FrameRoute::Folder },
+            [&context] { return ExchangeRights::MayExportPlan(context.session()); },
+            [&context] { ExportPlan(context); } },
+        { { 4100, cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
+              FrameRule::ProjectLeaderOrAbove, FrameRoute::Folder },
+            [&context] {
+                return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
+            },
+            [&context, planWindow] { ImportPlan(context, planWindow); } },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "exchange/exchange_links.h"
-
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -11,10 +10,12 @@ namespace dravik {
 class COpenProject;
 class Session;
 class CProjMgmtApp;
+class PlanWindow;
 class WindowContext;
 
-// Gives the main frame the plan's export to and import from workbooks.
-void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, const ExchangeLinks& links);
+// Gives the main frame the plan's export to and import from workbooks. The import closes the plan
+// window before it begins and opens it again after; without one it runs beside whatever is open.
+void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow);
 
 // The plan window's HTML reports, one for each of its Save as HTML commands: whether the report of
 // the command may be written now, and the writing (commitPlan saves the plan first when the user

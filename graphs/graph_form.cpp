@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/open_project.h"
+#include "shell/plan_window.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
@@ -108,11 +109,12 @@ QChart* MakeChart(const CGraphData& g)
 
 } // namespace
 
-CGraphForm::CGraphForm(COpenProject& project, const Session& session, GraphLinks links, QWidget* parent)
+CGraphForm::CGraphForm(
+    COpenProject& project, const Session& session, std::shared_ptr<const PlanWindow> planWindow, QWidget* parent)
     : CView(parent)
     , m_session(session)
     , m_now([] { return QDateTime::currentDateTime(); })
-    , m_planOpen(links.isPlanWindowOpen ? std::move(links.isPlanWindowOpen) : [] { return false; })
+    , m_planOpen([planWindow = std::move(planWindow)] { return planWindow && planWindow->isOpen(); })
     , m_build([this, &project](const QString& name) {
         return graphs::BuildProjectGraph(name, project.taskList(), statusTables(), m_now());
     })

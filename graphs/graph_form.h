@@ -1,12 +1,12 @@
 #pragma once
 
-#include "graphs/graph_links.h"
 #include "graphs/project_graphs.h"
 #include "shell/document_template.h"
 
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 
 class QChart;
 class QChartView;
@@ -15,6 +15,7 @@ class QComboBox;
 namespace dravik {
 
 class COpenProject;
+class PlanWindow;
 class Session;
 
 // The project graphs window's content: one chart of the graph chosen in the graphs toolbar's combo.
@@ -24,7 +25,8 @@ class CGraphForm : public CView {
     Q_OBJECT
 public:
     // The graphs of that project's plan.
-    CGraphForm(COpenProject& project, const Session& session, GraphLinks links = {}, QWidget* parent = nullptr);
+    CGraphForm(COpenProject& project, const Session& session, std::shared_ptr<const PlanWindow> planWindow = {},
+        QWidget* parent = nullptr);
 
     QChartView* chartView() const { return m_chartView; }
 

@@ -18,7 +18,7 @@
 
 namespace dravik {
 
-void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, const GraphLinks& links)
+void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<const PlanWindow> planWindow)
 {
     auto cost = std::make_unique<CDocTemplate>(
         bar::kCostGraphs, [&context] { return new CCostGraphDoc(context.project()); },
@@ -32,7 +32,7 @@ void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, const Gr
     app.AddDocTemplate(kViewUsage, std::move(usage));
     auto graphs = std::make_unique<CDocTemplate>(
         bar::kGraphs, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
-        [&context, links] { return new CGraphForm(context.project(), context.session(), links); });
+        [&context, planWindow] { return new CGraphForm(context.project(), context.session(), planWindow); });
     graphs->setContext(&context);
     app.AddDocTemplate(kViewGraphs, std::move(graphs));
 }

@@ -12,6 +12,7 @@
 
 #include "mail/feedback_mail.h"
 #include "shell/dialog_buttons.h"
+#include "shell/smtp_settings_dialog.h"
 
 namespace dravik::mail {
 
@@ -31,10 +32,10 @@ void limitText(QPlainTextEdit* edit, int max)
 
 } // namespace
 
-CFeedbackDlg::CFeedbackDlg(const Session& session, FeedbackLinks links, QWidget* parent)
+CFeedbackDlg::CFeedbackDlg(const Session& session, std::shared_ptr<SmtpSettingsDialog> smtpSettings, QWidget* parent)
     : CMailFormDlg(parent)
     , m_session(session)
-    , m_links(std::move(links))
+    , m_smtpSettings(std::move(smtpSettings))
     , m_name(new QLineEdit(this))
     , m_company(new QLineEdit(this))
     , m_eMail(new QLineEdit(this))
@@ -102,7 +103,7 @@ void CFeedbackDlg::accept()
         const QPointer<CFeedbackDlg> self(this);
         SendFeedback(
             details(), m_session,
-            [self] { return self && self->m_links.configureSmtpServer && self->m_links.configureSmtpServer(); }, watch,
+            [self] { return self && self->m_smtpSettings && self->m_smtpSettings->configure(); }, watch,
             [self, finish](FeedbackOutcome outcome) {
                 if (self && outcome == FeedbackOutcome::UnsendableAddress)
                     self->m_eMail->setFocus();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "mail/feedback_links.h"
 #include "mail/mail_form_dlg.h"
+
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -9,6 +10,7 @@ class QPlainTextEdit;
 
 namespace dravik {
 class Session;
+class SmtpSettingsDialog;
 }
 
 namespace dravik::mail {
@@ -19,7 +21,9 @@ struct FeedbackDetails;
 class CFeedbackDlg : public CMailFormDlg {
     Q_OBJECT
 public:
-    explicit CFeedbackDlg(const Session& session, FeedbackLinks links = {}, QWidget* parent = nullptr);
+    // smtpSettings is offered when the feedback could not be sent.
+    explicit CFeedbackDlg(
+        const Session& session, std::shared_ptr<SmtpSettingsDialog> smtpSettings = {}, QWidget* parent = nullptr);
 
     FeedbackDetails details() const;
     void setDetails(const FeedbackDetails& details);
@@ -29,7 +33,7 @@ public:
 
 private:
     const Session& m_session;
-    FeedbackLinks m_links;
+    std::shared_ptr<SmtpSettingsDialog> m_smtpSettings;
     QLineEdit* m_name;
     QLineEdit* m_company;
     QLineEdit* m_eMail;

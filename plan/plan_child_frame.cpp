@@ -4,6 +4,8 @@
 #include "plan/plan_commands.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
+#include "shell/plan_report_writer.h"
+#include "shell/project_phases_dialog.h"
 #include "shell/toolbar_choices.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -50,6 +52,21 @@ void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
     }
 }
 
+using R = FrameRule;
+constexpr FrameRoute kWindow = FrameRoute::Window;
+
+// The plan window's items in the frame's menus: place, text and rule. windowCommands() carries them
+// out, with the commands the window offers only on its toolbar and its own menu.
+constexpr FrameCommandEntry kMenuItems[] = {
+    { 1030, cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, kWindow },
+    { 1040, cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, kWindow },
+    { 1050, cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, kWindow },
+    { 1120, cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, kWindow },
+    { 2040, plancmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, kWindow },
+    { 2050, plancmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, kWindow },
+    { 2060, plancmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, kWindow },
+};
+
 } // namespace
 
 CPlanChildFrame::CPlanChildFrame(PlanLinks links, QWidget* parent)
@@ -73,6 +90,11 @@ void CPlanChildFrame::onActivate(bool active)
                 FillPlanToolBar(*frame, *bar);
     }
     CChildFrame::onActivate(active);
+}
+
+std::span<const FrameCommandEntry> CPlanChildFrame::menuItems()
+{
+    return kMenuItems;
 }
 
 WindowCommands CPlanChildFrame::windowCommands()
@@ -120,35 +142,38 @@ WindowCommands CPlanChildFrame::windowCommands()
     };
     // The HTML reports are written by the data-exchange commands.
     const auto report = [this](int id) {
-        return WindowCommand{ id, QString(), [this, id] { return m_links.mayWriteReportNow(id); },
-            [this, id] {
-                if (!m_links.mayWriteReportNow(id))
+        const auto mayWrite = [this, id] { return m_links.reports && m_links.reports->mayWrite(id); };
+        return WindowCommand{ id, QString(), mayWrite,
+            [this, id, mayWrite] {
+                if (!mayWrite())
                     return;
-                m_links.writeReport(id, [this] {
+                m_links.reports->write(id, [this] {
                     if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
                         plan->CommitPlan();
                 });
             } };
     };
-    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.hasVersionCommands(); };
+    std::function<void()> phases;
+    if (m_links.phases)
+        phases = [phases = m_links.phases] { phases->open(); };
+    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.versions; };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), mayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QStringLiteral("Update Project &Dates from Calendar"), mayChangePlan,
-            planCommand(&CProjMgmtView::RecomputeDates) },
-        { plancmd::kUpdateCostFromResources, QStringLiteral("Update Project C&ost from Resources"), mayChangePlan,
+        { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::RecomputeDates) },
+        { plancmd::kUpdateCostFromResources, QString(), mayChangePlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
-        { plancmd::kDeleteResourceFromProject, QStringLiteral("Delete a &resource from project"),
-            [this, mayChangePlan] { return mayChangePlan() && bool(m_links.chooseResourcesToDelete); },
+        { plancmd::kDeleteResourceFromProject, QString(),
+            [this, mayChangePlan] { return mayChangePlan() && m_links.resources; },
             planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
-        { cmd::kProjectPhases, QString(), mayChangePlan, m_links.openProjectPhases },
+        { cmd::kProjectPhases, QString(), mayChangePlan, phases },
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },

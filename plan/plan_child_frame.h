@@ -2,6 +2,9 @@
 
 #include "plan/plan_links.h"
 #include "shell/document_template.h"
+#include "shell/frame_commands.h"
+
+#include <span>
 
 namespace dravik {
 
@@ -18,6 +21,9 @@ public:
     void onActivate(bool active) override;
     void updateCommandUI(CToolBarChoices& choices) override;
     WindowCommands windowCommands() override;
+    // The plan window's items in the frame's menus, carried out by windowCommands(); the program
+    // registers them with the plan's template.
+    static std::span<const FrameCommandEntry> menuItems();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,11 +4,13 @@
 #include "plan/proj_mgmt_doc.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/window_context.h"
 
 #include <memory>
+#include <vector>
 
 namespace dravik {
 
@@ -20,6 +22,12 @@ void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanL
         [&context, links] { return new CProjMgmtView(context, links); });
     plan->setContext(&context);
     app.AddDocTemplate(kViewPlan, std::move(plan));
+
+    // The plan window's own items in the frame's menus; the active plan window carries them out.
+    std::vector<CommandRow> rows;
+    for (const FrameCommandEntry& place : CPlanChildFrame::menuItems())
+        rows.push_back({ place });
+    app.addCommands(rows);
 }
 
 } // namespace dravik

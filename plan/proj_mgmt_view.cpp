@@ -14,10 +14,12 @@
 #include "plan/plan_date_edit.h"
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
+#include "plan/plan_window_events.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
 #include "shell/print_loop.h"
+#include "shell/resource_chooser.h"
 #include "shell/view_hints.h"
 #include "shell/plan_loader.h"
 #include "shell/wait_cursor.h"
@@ -473,9 +475,9 @@ void CProjMgmtView::OnUpdateCostFromResources()
 void CProjMgmtView::OnDeleteResourceFromProject()
 {
     m_grid->CommitOpenEditor();
-    if (!m_links.chooseResourcesToDelete)
+    if (!m_links.resources)
         return;
-    const std::optional<QStringList> ids = m_links.chooseResourcesToDelete();
+    const std::optional<QStringList> ids = m_links.resources->chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
     CommitProgressDialog progress;
@@ -629,13 +631,13 @@ void CProjMgmtView::OnSaveAsVersion()
 {
     if (!m_context.mayChangePlan())
         return;
-    if (m_links.saveAsVersion)
-        m_links.saveAsVersion(SaveAccess());
+    if (m_links.versions)
+        m_links.versions->saveAsVersion(SaveAccess());
 }
 
 void CProjMgmtView::OnOpenVersion()
 {
-    if (!m_context.mayChangePlan() || !m_links.openVersion || !m_links.openVersion(SaveAccess()))
+    if (!m_context.mayChangePlan() || !m_links.versions || !m_links.versions->openVersion(SaveAccess()))
         return;
     WaitCursor wait;
     // The server's plan is now the version's: deletions queued against the old one must not reach it.
@@ -650,8 +652,8 @@ void CProjMgmtView::OnOpenVersion()
 
 void CProjMgmtView::HandOverToTaskList()
 {
-    if (m_links.handOverToTaskList)
-        m_links.handOverToTaskList();
+    if (m_links.events)
+        emit m_links.events->planWindowGone();
 }
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include "plan/plan_clipboard.h"
 #include "plan/plan_commit.h"
 #include "plan/plan_links.h"
+#include "shell/plan_version_dialogs.h"
 #include "shell/document_template.h"
 #include "shell/grid_printout.h"
 

@@ -4,8 +4,8 @@
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 namespace dravik {
@@ -13,11 +13,15 @@ namespace dravik {
 void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
     const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
-    app.AddFrameCommand(WindowCommand{ cmd::kProjectInformation, QString(), projectOpen,
-        [&context] {
-            CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());
-            dlg.run();
-        } });
+    const CommandRow rows[] = {
+        { { 1110, cmd::kProjectInformation, "&File", "Project &Information", FrameRule::Project, FrameRoute::Folder },
+            projectOpen,
+            [&context] {
+                CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());
+                dlg.run();
+            } },
+    };
+    app.addCommands(rows);
 }
 
 void openProjectPhases(COpenProject& project, const Session& session, QWidget* parent)

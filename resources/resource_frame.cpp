@@ -43,6 +43,16 @@ QMenu* ResourcesMenu(WindowServices& frame)
     return menu;
 }
 
+constexpr FrameRoute kWindow = FrameRoute::Window;
+
+// The resource list's items in the frame's menus: place, text and rule. windowCommands() carries them
+// out, with the commands the window offers only on its toolbar and its own menu.
+constexpr FrameCommandEntry kMenuItems[] = {
+    { 1060, rescmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", FrameRule::Always, kWindow },
+    { 4130, rescmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", FrameRule::Always, kWindow },
+    { 4140, rescmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", FrameRule::Always, kWindow },
+};
+
 } // namespace
 
 CResourceFrame::CResourceFrame(COpenProject& project, const Session& session, QWidget* parent)
@@ -74,6 +84,11 @@ void CResourceFrame::onActivate(bool active)
         ResourcesMenu(*frame);
     }
     CChildFrame::onActivate(active);
+}
+
+std::span<const FrameCommandEntry> CResourceFrame::menuItems()
+{
+    return kMenuItems;
 }
 
 WindowCommands CResourceFrame::windowCommands()

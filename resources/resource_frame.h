@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/document_template.h"
+#include "shell/frame_commands.h"
+
+#include <span>
 
 namespace dravik {
 
@@ -19,6 +22,9 @@ public:
 
     void onActivate(bool active) override;
     WindowCommands windowCommands() override;
+    // The list's items in the frame's menus, carried out by windowCommands(); the program registers
+    // them with the list's template.
+    static std::span<const FrameCommandEntry> menuItems();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,11 +6,13 @@
 #include "resources/resource_frame.h"
 #include "resources/resource_view.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/view_kind.h"
 #include "shell/window_context.h"
 
 #include <memory>
+#include <vector>
 
 namespace dravik {
 
@@ -22,6 +24,13 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
         [&context] { return new CResourceView(context.project(), context.session()); });
     resources->setContext(&context);
     app.AddDocTemplate(kViewResourceList, std::move(resources));
+
+    // The resource list window's own items in the frame's menus; the active resource list carries
+    // them out.
+    std::vector<CommandRow> rows;
+    for (const FrameCommandEntry& place : CResourceFrame::menuItems())
+        rows.push_back({ place });
+    app.addCommands(rows);
 }
 
 std::optional<QStringList> chooseResourcesToDelete(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "risks/risks_occurred_summary.h"
 #include "risks/update_risk_db_dlg.h"
 #include "shell/dialog_buttons.h"
+#include "shell/report_mail.h"
 #include "widgets/dialog_controls.h"
 
 #include <QCloseEvent>
@@ -45,11 +46,11 @@ void EmphasiseHeadings(QTextDocument* summary)
 
 const QString CRisksOccurredDlg::kCaption = QStringLiteral("Risks occured");
 
-CRisksOccurredDlg::CRisksOccurredDlg(
-    const PlanCommitChanges& changes, const Session& session, QWidget* parent, bool load, RiskLinks given)
+CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Session& session, QWidget* parent,
+    bool load, std::shared_ptr<ReportMail> reportMail)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_session(session)
-    , m_links(std::move(given))
+    , m_mail(std::move(reportMail))
 {
     setObjectName(QStringLiteral("339"));
     setWindowTitle(kCaption);
@@ -107,9 +108,9 @@ CRisksOccurredDlg::CRisksOccurredDlg(
     m_updatePlan = withId(new QPushButton(QStringLiteral("Update Plan"), this), 1252);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    // The mail form belongs to the mail folder; without the link the button stays disabled.
+    // The mail form belongs to the mail folder; without the report mail the button stays disabled.
     auto* mail = withId(new QPushButton(QStringLiteral("Send Mail"), this), 1003);
-    mail->setEnabled(bool(m_links.sendReportMail));
+    mail->setEnabled(bool(m_mail));
     QPushButton* help = helpButton(this, QStringLiteral("Risk Management"), 1004);
     layout->addLayout(widgetRow({ updateDb, m_updatePlan, ok, mail, help }));
     resize(760, 620);
@@ -212,9 +213,9 @@ void CRisksOccurredDlg::closeEvent(QCloseEvent* event)
 
 void CRisksOccurredDlg::OnSendMail()
 {
-    if (!m_links.sendReportMail)
+    if (!m_mail)
         return;
-    m_links.sendReportMail(QStringLiteral("Risk has happened in project - ") + m_session.project,
+    m_mail->send(QStringLiteral("Risk has happened in project - ") + m_session.project,
         QStringLiteral("The Following changes occured to the plan.\r\n\r\n") + m_summary->toPlainText()
             + QStringLiteral("\r\n\r\nFrom :") + m_session.userId);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/plan_changes.h"
-#include "risks/risk_links.h"
 #include "risks/risks_occurred.h"
 
 #include <QDate>
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QListWidget;
@@ -17,6 +17,7 @@ class QTextEdit;
 
 namespace dravik {
 
+class ReportMail;
 class Session;
 
 // "Risks occured" (dialog 339): what the plan save changed, and the risks of the database to check
@@ -27,7 +28,7 @@ public:
     static const QString kCaption;
 
     CRisksOccurredDlg(const PlanCommitChanges& changes, const Session& session, QWidget* parent = nullptr,
-        bool load = true, RiskLinks links = {});
+        bool load = true, std::shared_ptr<ReportMail> reportMail = {});
 
     // What Update Plan and Update Risk Database ask; tests answer them.
     std::function<std::optional<QString>(const QString& currentPlan)> askPlanNote;
@@ -56,7 +57,7 @@ protected:
 
 private:
     const Session& m_session;
-    RiskLinks m_links;
+    std::shared_ptr<ReportMail> m_mail;
     RisksOccurred m_risks;
     QTextEdit* m_summary;
     QListWidget* m_list;

@@ -7,16 +7,16 @@
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 namespace dravik {
 
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links)
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail)
 {
-    return std::make_shared<RiskStep>([&context, links](const PlanCommitChanges& changes) {
-        CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, links);
+    return std::make_shared<RiskStep>([&context, mail](const PlanCommitChanges& changes) {
+        CRisksOccurredDlg dlg(changes, context.session(), context.dialogParent(), true, mail);
         dlg.exec();
         return dlg.occurredRisks();
     });
@@ -25,14 +25,22 @@ std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context
 void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
-    app.AddFrameCommand(WindowCommand{ cmd::kUpdateRiskDatabase, QString(), mayChangePlan, [&context] {
-                                          CUpdateRiskDbDlg dlg(context.session(), context.dialogParent());
-                                          dlg.exec();
-                                      } });
-    app.AddFrameCommand(WindowCommand{ cmd::kViewRiskLog, QString(), mayChangePlan, [&context] {
-                                          CRiskLogDlg dlg(context.session(), context.dialogParent());
-                                          dlg.exec();
-                                      } });
+    const CommandRow rows[] = {
+        { { 5000, cmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", FrameRule::ProjectPlanEditor,
+              FrameRoute::Folder },
+            mayChangePlan,
+            [&context] {
+                CUpdateRiskDbDlg dlg(context.session(), context.dialogParent());
+                dlg.exec();
+            } },
+        { { 5010, cmd::kViewRiskLog, "&Risk", "&View Risk Log", FrameRule::ProjectPlanEditor, FrameRoute::Folder },
+            mayChangePlan,
+            [&context] {
+                CRiskLogDlg dlg(context.session(), context.dialogParent());
+                dlg.exec();
+            } },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "risks/risk_links.h"
-
 #include <memory>
 
 namespace dravik {
 
 class CProjMgmtApp;
+class ReportMail;
 class RiskLogStep;
 class WindowContext;
 
@@ -14,7 +13,8 @@ class WindowContext;
 // the context's window.
 void registerRiskCommands(CProjMgmtApp& app, WindowContext& context);
 
-// The plan commit's risk step: the risks-occurred dialog and the risk log.
-std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, const RiskLinks& links);
+// The plan commit's risk step: the risks-occurred dialog, which mails its report through mail, and
+// the risk log.
+std::shared_ptr<RiskLogStep> makePlanCommitRiskStep(const WindowContext& context, std::shared_ptr<ReportMail> mail);
 
 } // namespace dravik

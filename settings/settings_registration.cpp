@@ -15,9 +15,9 @@
 #include "settings/unlock_project.h"
 #include "settings/warnings_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/wait_cursor.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
 
@@ -79,33 +79,44 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
 {
     context.session().resourceLimit = AdvancedSettings::startLimit();
 
-    // The frame's command table decides when each may run; these only do the work.
-    app.AddFrameCommand(
-        WindowCommand{ cmd::kPreferences, QString(), {}, [&context] {
-                          RunPreferences(context,
-                              PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
-                      } });
-    app.AddFrameCommand(WindowCommand{
-        cmd::kSideBarPreferences, QString(), {}, [&context] { RunPreferences(context, PreferencePages::forSideBar()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kTemplates, QString(), {}, [&app, &context] { RunTemplates(app, context); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kSetWarnings, QString(), {}, [] {
-                                          CWarningsDlg dlg;
-                                          dlg.Load();
-                                          dlg.exec();
-                                      } });
-    app.AddFrameCommand(
-        WindowCommand{ cmd::kConfigureServer, QString(), {}, [&context] { RunConfigureServer(context.session()); } });
-    app.AddFrameCommand(WindowCommand{ cmd::kChangePassword, QString(), {}, [&context] {
-                                          CChangePasswordDlg dlg(context.session());
-                                          dlg.exec();
-                                      } });
-    app.AddFrameCommand(WindowCommand{ cmd::kChangeUserPassword, QString(), {}, [] {
-                                          CChangeUserPasswordDlg dlg;
-                                          dlg.run();
-                                      } });
-    app.AddFrameCommand(WindowCommand{ cmd::kDeleteProject, QString(), {}, [&app, &context] { RunDeleteProject(app, context); } });
-    app.AddFrameCommand(
-        WindowCommand{ cmd::kUnlockProject, QString(), {}, [&context] { UnlockProject::run(context.session()); } });
+    using R = FrameRule;
+    constexpr FrameRoute kFolder = FrameRoute::Folder;
+    const CommandRow rows[] = {
+        { { 1090, cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, kFolder }, {},
+            [&app, &context] { RunDeleteProject(app, context); } },
+        { { 4020, cmd::kPreferences, "&Options", "&Preferences...", R::Project, kFolder }, {},
+            [&context] {
+                RunPreferences(
+                    context, PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
+            } },
+        { { 4030, cmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, kFolder }, {},
+            [&app, &context] { RunTemplates(app, context); } },
+        { { 4040, cmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, kFolder }, {},
+            [] {
+                CWarningsDlg dlg;
+                dlg.Load();
+                dlg.exec();
+            } },
+        { { 4160, cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, kFolder }, {},
+            [&context] { RunConfigureServer(context.session()); } },
+        { { 4170, cmd::kChangePassword, "&Options", "Change P&assword...", R::Project, kFolder }, {},
+            [&context] {
+                CChangePasswordDlg dlg(context.session());
+                dlg.exec();
+            } },
+        { { 4180, cmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator, kFolder },
+            {},
+            [] {
+                CChangeUserPasswordDlg dlg;
+                dlg.run();
+            } },
+        { { 4190, cmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, kFolder }, {},
+            [&context] { UnlockProject::run(context.session()); } },
+        // The side bar's Preferences button, a place the frame keeps.
+        { { 0, cmd::kSideBarPreferences, nullptr, nullptr, R::Project, kFolder }, {},
+            [&context] { RunPreferences(context, PreferencePages::forSideBar()); } },
+    };
+    app.addCommands(rows);
 }
 
 bool configureSmtpServer(Session& session)

@@ -75,21 +75,16 @@ inline constexpr int kConfigureServer = 32777;
 inline constexpr int kChangePassword = 32849;
 inline constexpr int kChangeUserPassword = 32909;
 inline constexpr int kSetWarnings = 32850;
-inline constexpr int kMailingOptions = 32851;
-inline constexpr int kCustomizeMails = 32927;
 inline constexpr int kUnlockProject = 32920;
 inline constexpr int kEstimation = 32919;
 
-// Help and Want More.
+// Help and Want More; the mail folder keeps the ids of its forms.
 inline constexpr int kHelpContents = 32879;
 inline constexpr int kHelpFaq = 32958;
 inline constexpr int kOnlineFaq = 32957;
 inline constexpr int kProductWebPage = 32961;
 inline constexpr int kMakerWebPage = 32962;
 inline constexpr int kLanguageSupport = 32960;
-inline constexpr int kFeedback = 32848;
-inline constexpr int kSurvey = 32955;
-inline constexpr int kRecommend = 32954;
 } // namespace cmd
 
 // Toolbar resources: one toolbar per kind of window, the main one always shown.

@@ -4,6 +4,9 @@
 #include "shell/command_ids.h"
 #include "shell/view_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace dravik {
 
 namespace {
@@ -11,91 +14,69 @@ namespace {
 using R = FrameRule;
 using W = FrameRoute;
 
-// The menus of the main frame. Window commands are placed here too, so the frame's menus are one
-// list; whether they run is the active window's affair.
+// The main frame's own lines. Each window family brings its commands in a table of its own folder,
+// and its rows take the places left between these: a menu's hundreds, a line's tens.
 constexpr FrameCommandEntry kTable[] = {
-    { cmd::kFileOpen, "&File", "&Open...", R::Always, W::Window },
-    { cmd::kFileSave, "&File", "&Save", R::Always, W::Window },
-    { cmd::kFileSaveAs, "&File", "Save &As Version...", R::Always, W::Window },
-    { cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, W::Window },
-    { cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, W::Window },
-    { cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, W::Window },
-    { cmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", R::Always, W::Window },
-    { 0, "&File", nullptr, R::Never, W::None },
-    { cmd::kAddNewProject, "&File", "Add a &New Project", R::Administrator, W::Folder },
-    { cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, W::Folder },
-    { cmd::kProjectDetails, "&File", "Project De&tails", R::Project, W::Folder },
-    { cmd::kProjectInformation, "&File", "Project &Information", R::Project, W::Folder },
-    { cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, W::Window },
-    { 0, "&File", nullptr, R::Never, W::None },
-    { cmd::kFilePrint, "&File", "&Print...", R::Always, W::Window },
-    { cmd::kFilePrintPreview, "&File", "Print Pre&view", R::Always, W::Window },
-    { cmd::kFilePrintSetup, "&File", "P&rint Setup...", R::Never, W::Window },
-    { 0, "&File", nullptr, R::Never, W::None },
-    { cmd::kExit, "&File", "E&xit", R::Always, W::Frame },
+    // The File and Edit items every window has a place for; the active window carries them out.
+    { 1000, cmd::kFileOpen, "&File", "&Open...", R::Always, W::Window },
+    { 1010, cmd::kFileSave, "&File", "&Save", R::Always, W::Window },
+    { 1020, cmd::kFileSaveAs, "&File", "Save &As Version...", R::Always, W::Window },
+    // 1030-1060: Save as HTML (plan, resources)
+    { 1070, 0, "&File", nullptr, R::Never, W::None },
+    // 1080-1120: the project commands (wizard, settings, versions, projectinfo, plan)
+    { 1130, 0, "&File", nullptr, R::Never, W::None },
+    { 1140, cmd::kFilePrint, "&File", "&Print...", R::Always, W::Window },
+    { 1150, cmd::kFilePrintPreview, "&File", "Print Pre&view", R::Always, W::Window },
+    { 1160, cmd::kFilePrintSetup, "&File", "P&rint Setup...", R::Never, W::Window },
+    { 1170, 0, "&File", nullptr, R::Never, W::None },
+    { 1180, cmd::kExit, "&File", "E&xit", R::Always, W::Frame },
 
-    { cmd::kEditCut, "&Edit", "Cu&t", R::Always, W::Window },
-    { cmd::kEditCopy, "&Edit", "&Copy", R::Always, W::Window },
-    { cmd::kEditPaste, "&Edit", "&Paste", R::Always, W::Window },
-    { 0, "&Edit", nullptr, R::Never, W::None },
-    { cmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, W::Window },
-    { cmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, W::Window },
-    { cmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, W::Window },
+    { 2000, cmd::kEditCut, "&Edit", "Cu&t", R::Always, W::Window },
+    { 2010, cmd::kEditCopy, "&Edit", "&Copy", R::Always, W::Window },
+    { 2020, cmd::kEditPaste, "&Edit", "&Paste", R::Always, W::Window },
+    { 2030, 0, "&Edit", nullptr, R::Never, W::None },
+    // 2040-2060: the plan-wide updates (plan)
 
-    { cmd::kViewTaskList, "&View", "Task &List", R::View, W::Frame },
-    { cmd::kViewPlanTasks, "&View", "&Plan tasks", R::View, W::Frame },
-    { cmd::kViewResourceList, "&View", "&Resource List", R::View, W::Frame },
-    { cmd::kViewGantt, "&View", "&Gantt Chart", R::View, W::Frame },
-    { cmd::kViewGraphs, "&View", "Gr&aphs", R::View, W::Frame },
-    { cmd::kViewCostGraphs, "&View", "&Cost Graphs", R::View, W::Frame },
-    { cmd::kViewUsageGraphs, "&View", "&Usage Graphs", R::View, W::Frame },
-    { 0, "&View", nullptr, R::Never, W::None },
-    { cmd::kShowSideBar, "&View", "Show Side &Bar", R::Always, W::Frame },
+    { 3000, cmd::kViewTaskList, "&View", "Task &List", R::View, W::Frame },
+    { 3010, cmd::kViewPlanTasks, "&View", "&Plan tasks", R::View, W::Frame },
+    { 3020, cmd::kViewResourceList, "&View", "&Resource List", R::View, W::Frame },
+    { 3030, cmd::kViewGantt, "&View", "&Gantt Chart", R::View, W::Frame },
+    { 3040, cmd::kViewGraphs, "&View", "Gr&aphs", R::View, W::Frame },
+    { 3050, cmd::kViewCostGraphs, "&View", "&Cost Graphs", R::View, W::Frame },
+    { 3060, cmd::kViewUsageGraphs, "&View", "&Usage Graphs", R::View, W::Frame },
+    { 3070, 0, "&View", nullptr, R::Never, W::None },
+    { 3080, cmd::kShowSideBar, "&View", "Show Side &Bar", R::Always, W::Frame },
 
-    { cmd::kLogin, "&Options", "&Login...", R::Always, W::Frame },
-    { 0, "&Options", nullptr, R::Never, W::None },
-    { cmd::kPreferences, "&Options", "&Preferences...", R::Project, W::Folder },
-    { cmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, W::Folder },
-    { cmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, W::Folder },
-    { cmd::kMailingOptions, "&Options", "&Mailing Options...", R::ProjectNotAdministrator, W::Folder },
-    { cmd::kCustomizeMails, "&Options", "C&ustomize Mails...", R::ProjectPlanEditor, W::Folder },
-    { 0, "&Options", nullptr, R::Never, W::None },
-    { cmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, W::Folder },
-    { cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", R::Project, W::Folder },
-    { cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...", R::ProjectLeaderOrAbove, W::Folder },
-    { cmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, W::Folder },
-    { cmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, W::Folder },
-    { cmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", R::Always, W::Window },
-    { cmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", R::Always, W::Window },
-    { 0, "&Options", nullptr, R::Never, W::None },
-    { cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, W::Folder },
-    { cmd::kChangePassword, "&Options", "Change P&assword...", R::Project, W::Folder },
-    { cmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator, W::Folder },
-    { cmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, W::Folder },
-    { cmd::kEstimation, "&Options", "&Estimation", R::Never, W::None },
+    { 4000, cmd::kLogin, "&Options", "&Login...", R::Always, W::Frame },
+    { 4010, 0, "&Options", nullptr, R::Never, W::None },
+    // 4020-4060: preferences, templates, warnings (settings), mails (mail)
+    { 4070, 0, "&Options", nullptr, R::Never, W::None },
+    // 4080-4140: the calendar and Data Exchange (calendar, exchange, resources)
+    { 4150, 0, "&Options", nullptr, R::Never, W::None },
+    // 4160-4190: server, passwords, locks (settings)
+    { 4200, cmd::kEstimation, "&Options", "&Estimation", R::Never, W::None },
 
-    { cmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", R::ProjectPlanEditor, W::Folder },
-    { cmd::kViewRiskLog, "&Risk", "&View Risk Log", R::ProjectPlanEditor, W::Folder },
+    // 5000-5010: the Risk menu (risks)
 
-    { cmd::kTipOfTheDay, "&Help", "Ti&p of the Day...", R::Always, W::Frame },
-    { 0, "&Help", nullptr, R::Never, W::None },
-    { cmd::kHelpContents, "&Help", "&Help...", R::Always, W::Frame },
-    { cmd::kHelpFaq, "&Help", "&FAQ's", R::Always, W::Frame },
-    { cmd::kOnlineFaq, "&Help", "&Online FAQ's", R::Always, W::Frame },
-    { cmd::kProductWebPage, "&Help", "&Tembrel Web Page", R::Always, W::Frame },
-    { cmd::kMakerWebPage, "&Help", "&Velmoras Web Page", R::Always, W::Frame },
-    { cmd::kFeedback, "&Help", "F&eedback...", R::Always, W::Folder },
-    { 0, "&Help", nullptr, R::Never, W::None },
-    { cmd::kAbout, "&Help", "&About Tembrel...", R::Always, W::Frame },
+    { 6000, cmd::kTipOfTheDay, "&Help", "Ti&p of the Day...", R::Always, W::Frame },
+    { 6010, 0, "&Help", nullptr, R::Never, W::None },
+    { 6020, cmd::kHelpContents, "&Help", "&Help...", R::Always, W::Frame },
+    { 6030, cmd::kHelpFaq, "&Help", "&FAQ's", R::Always, W::Frame },
+    { 6040, cmd::kOnlineFaq, "&Help", "&Online FAQ's", R::Always, W::Frame },
+    { 6050, cmd::kProductWebPage, "&Help", "&Tembrel Web Page", R::Always, W::Frame },
+    { 6060, cmd::kMakerWebPage, "&Help", "&Velmoras Web Page", R::Always, W::Frame },
+    // 6070: Feedback (mail)
+    { 6080, 0, "&Help", nullptr, R::Never, W::None },
+    { 6090, cmd::kAbout, "&Help", "&About Tembrel...", R::Always, W::Frame },
 
-    { cmd::kLanguageSupport, "&Want More", "&Language Support", R::Always, W::Frame },
-    { cmd::kSurvey, "&Want More", "Your &Opinion Matters!", R::Always, W::Folder },
-    { cmd::kRecommend, "&Want More", "&Recommend this product", R::Always, W::Folder },
+    { 7000, cmd::kLanguageSupport, "&Want More", "&Language Support", R::Always, W::Frame },
+    // 7010-7020: the maker's forms (mail)
 
-    // Commands without a menu item: the side bar's buttons and the hidden side-bar command.
-    { cmd::kCalendar, "", "Calendar", R::ProjectPlanEditor, W::Folder },
-    { cmd::kSideBarPreferences, "", "Preferences", R::Project, W::Folder },
-    { cmd::kHideSideBar, "", "Hide", R::Always, W::Frame },
+    // Commands without a menu item: the side bar's buttons and the hidden side-bar command. The
+    // calendar and settings bring the buttons' handlers.
+    { 8000, cmd::kCalendar, "", "Calendar", R::ProjectPlanEditor, W::Folder },
+    { 8010, cmd::kSideBarPreferences, "", "Preferences", R::Project, W::Folder },
+    { 8020, cmd::kHideSideBar, "", "Hide", R::Always, W::Frame },
 };
 
 bool isType(int role, std::initializer_list<int> types)
@@ -108,18 +89,51 @@ bool isType(int role, std::initializer_list<int> types)
 
 } // namespace
 
-std::span<const FrameCommandEntry> FrameCommands::table()
+std::span<const FrameCommandEntry> FrameCommands::ownTable()
 {
     return kTable;
 }
 
-const FrameCommandEntry* FrameCommands::find(int id)
+FrameCommands::FrameCommands()
+    : m_table(std::begin(kTable), std::end(kTable))
+{
+}
+
+void FrameCommands::add(std::span<const CommandRow> rows)
+{
+    for (const CommandRow& row : rows) {
+        const int id = row.entry.id;
+        const auto known = std::find_if(
+            m_handlers.begin(), m_handlers.end(), [id](const CommandRow& r) { return r.entry.id == id; });
+        if (known != m_handlers.end())
+            *known = row;
+        else
+            m_handlers.push_back(row);
+        if (!row.entry.menu)
+            continue;
+        std::erase_if(m_table, [id](const FrameCommandEntry& e) { return e.id == id; });
+        // After the lines of an equal order, so a folder's rows of one place keep their own order.
+        const auto place = std::upper_bound(m_table.begin(), m_table.end(), row.entry.order,
+            [](int order, const FrameCommandEntry& e) { return order < e.order; });
+        m_table.insert(place, row.entry);
+    }
+}
+
+const FrameCommandEntry* FrameCommands::find(int id) const
 {
     if (id == 0)
         return nullptr;
-    for (const FrameCommandEntry& entry : kTable)
+    for (const FrameCommandEntry& entry : m_table)
         if (entry.id == id)
             return &entry;
+    return nullptr;
+}
+
+const CommandRow* FrameCommands::handler(int id) const
+{
+    for (const CommandRow& row : m_handlers)
+        if (row.entry.id == id)
+            return &row;
     return nullptr;
 }
 
@@ -151,7 +165,7 @@ bool FrameCommands::allows(FrameRule rule, const QString& project, int userRole,
     return false;
 }
 
-bool FrameCommands::allows(int id, const QString& project, int userRole, const Rights& rights)
+bool FrameCommands::allows(int id, const QString& project, int userRole, const Rights& rights) const
 {
     const FrameCommandEntry* entry = find(id);
     if (!entry)

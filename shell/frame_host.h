@@ -9,7 +9,7 @@ class CDocTemplate;
 class CDocument;
 class CMainFrame;
 class WindowContext;
-struct WindowCommand;
+class FrameCommands;
 
 // What the main frame asks of the application that made it: the registered templates and commands,
 // the documents as a whole, the application commands and the state the application keeps for the
@@ -25,7 +25,8 @@ public:
 
     virtual CDocTemplate* docTemplate(int viewKind) const = 0;
     virtual QList<CDocTemplate*> docTemplates() const = 0;
-    virtual const WindowCommand* frameCommand(int id) const = 0;
+    // The frame's menus: its own lines and the rows every folder registered.
+    virtual const FrameCommands& commands() const = 0;
 
     virtual bool AnyModified() const = 0;
     virtual bool SaveAllModified() = 0;

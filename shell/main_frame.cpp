@@ -234,7 +234,7 @@ void CMainFrame::createMenus()
         menus.insert(path, menu);
         return menu;
     };
-    for (const FrameCommandEntry& entry : FrameCommands::table()) {
+    for (const FrameCommandEntry& entry : m_app.commands().table()) {
         const QString menuPath = QString::fromLatin1(entry.menu);
         if (entry.id == 0) {
             menuOf(menuPath)->addSeparator();
@@ -294,7 +294,7 @@ void CMainFrame::RunFrameCommand(int id)
     QAction* action = commandAction(id);
     if (!action || !action->isEnabled())
         return;
-    if (const WindowCommand* command = m_app.frameCommand(id); command && command->enabled())
+    if (const CommandRow* command = m_app.commands().handler(id); command && command->enabled())
         command->run();
     UpdateCommandUI();
 }
@@ -429,17 +429,18 @@ void CMainFrame::UpdateCommandUI()
 {
     const Session& s = session();
     const UserRights& rights = openProject().userRights();
-    for (const FrameCommandEntry& entry : FrameCommands::table()) {
+    const FrameCommands& table = m_app.commands();
+    for (const FrameCommandEntry& entry : table.table()) {
         QAction* action = entry.id ? commandAction(entry.id) : nullptr;
         if (!action)
             continue;
-        const bool allowed = FrameCommands::allows(entry.id, s.project, s.userRole, rights);
+        const bool allowed = table.allows(entry.id, s.project, s.userRole, rights);
         switch (entry.route) {
         case FrameRoute::Frame:
             action->setEnabled(allowed);
             break;
         case FrameRoute::Folder: {
-            const WindowCommand* command = m_app.frameCommand(entry.id);
+            const CommandRow* command = table.handler(entry.id);
             action->setEnabled(allowed && command && command->enabled());
             break;
         }

@@ -168,7 +168,7 @@ public slots:
     void OnAddNewProject();
     // Options > Login.
     void OnLogin();
-    // Runs a command a folder registered (CProjMgmtApp::AddFrameCommand), when it is enabled now.
+    // Runs a command a folder registered (CProjMgmtApp::addCommands), when it is enabled now.
     void RunFrameCommand(int id);
     // Help > Help... and Help > FAQ's.
     void OnHelpContents();

@@ -190,24 +190,6 @@ void CProjMgmtApp::AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> do
     m_templates.emplace_back(viewKind, std::move(docTemplate));
 }
 
-void CProjMgmtApp::AddFrameCommand(const WindowCommand& command)
-{
-    for (WindowCommand& known : m_frameCommands)
-        if (known.id == command.id) {
-            known = command;
-            return;
-        }
-    m_frameCommands.append(command);
-}
-
-const WindowCommand* CProjMgmtApp::frameCommand(int id) const
-{
-    for (const WindowCommand& command : m_frameCommands)
-        if (command.id == id)
-            return &command;
-    return nullptr;
-}
-
 CDocTemplate* CProjMgmtApp::docTemplate(int viewKind) const
 {
     for (const auto& entry : m_templates)

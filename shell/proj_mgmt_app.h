@@ -7,11 +7,12 @@
 
 #include <map>
 #include <memory>
+#include <span>
 
 #include "shell/document_template.h"
+#include "shell/frame_commands.h"
 #include "shell/frame_host.h"
 #include "shell/login_process.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 
 namespace dravik {
@@ -45,10 +46,12 @@ public:
     // Every registered template, in registration order.
     QList<CDocTemplate*> docTemplates() const override;
 
-    // Main-frame commands whose dialogs live in a window folder: the folder registers them at
-    // start-up, and until it does the frame keeps the command disabled.
-    void AddFrameCommand(const WindowCommand& command);
-    const WindowCommand* frameCommand(int id) const override;
+    // A folder's command table: its rows join the main frame's menus, in their places. A folder
+    // registers it at start-up, before the frame is made; until then its commands are not there.
+    void addCommands(std::span<const CommandRow> rows) { m_commands.add(rows); }
+    const FrameCommands& commands() const override { return m_commands; }
+    // The folder row that carries the id out; null when no folder brought one.
+    const CommandRow* frameCommand(int id) const { return m_commands.handler(id); }
 
     // Whether an open document, or the plan, holds changes not yet saved.
     bool AnyModified() const override;
@@ -113,7 +116,7 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     WindowContext m_context;
     std::vector<std::pair<int, std::unique_ptr<CDocTemplate>>> m_templates;
-    QList<WindowCommand> m_frameCommands;
+    FrameCommands m_commands;
 };
 
 } // namespace dravik

@@ -12,12 +12,12 @@
 
 namespace dravik {
 
-void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, const TaskListLinks& links)
+void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<TaskTracking> tracking)
 {
     auto list = std::make_unique<CDocTemplate>(
         bar::kTaskList, [] { return new CTaskListDoc; }, [] { return new CTaskListFrame; },
-        [&context, links] {
-            return new CTaskListView(context.project(), context.taskModel(), context.session(), links);
+        [&context, tracking] {
+            return new CTaskListView(context.project(), context.taskModel(), context.session(), tracking);
         });
     list->setContext(&context);
     app.AddDocTemplate(kViewTaskList, std::move(list));

@@ -7,6 +7,7 @@
 #include "core/text_store.h"
 #include "shell/plan_loader.h"
 #include "shell/save_file_dialog.h"
+#include "shell/task_tracking.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -42,13 +43,14 @@ constexpr int kIconAreaWidth = 14;
 
 const QString CTaskListView::kCaption = QStringLiteral("Task List");
 
-CTaskListView::CTaskListView(COpenProject& project, CTaskModel& tasks, const Session& session, TaskListLinks links)
+CTaskListView::CTaskListView(
+    COpenProject& project, CTaskModel& tasks, const Session& session, std::shared_ptr<TaskTracking> tracking)
     : m_project(project)
     , m_session(session)
     , m_list(new CListViewEx(this))
     , m_model(new CTaskListModel(tasks, this))
     , m_now([] { return QDateTime::currentDateTime(); })
-    , m_links(std::move(links))
+    , m_tracking(std::move(tracking))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -258,11 +260,25 @@ void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
     // The row's picture sits at the left of its first column: a double click there opens the attachments.
     const QRect cell = index.isValid() ? m_list->visualRect(m_model->index(index.row(), 0)) : QRect();
     if (index.isValid() && index.row() == row && pos.x() < cell.left() + kIconAreaWidth) {
-        if (item.m_bHasAttachments && m_links.showAttachments)
-            m_links.showAttachments(item.m_nReportNo, item.m_strTaskId);
+        if (item.m_bHasAttachments && m_tracking)
+            m_tracking->showAttachments(item.m_nReportNo, item.m_strTaskId);
         return;
     }
     OpenTaskReport(item);
+}
+
+TaskReportSubject CTaskListView::SubjectOf(const CTaskListItem& row) const
+{
+    TaskReportSubject subject;
+    subject.reportNo = row.m_nReportNo;
+    subject.taskId = row.m_strTaskId;
+    subject.name = row.m_strName;
+    subject.owner = row.m_strOwner;
+    subject.statusName = row.m_strStatus;
+    subject.hasAttachments = row.m_bHasAttachments != 0;
+    // The tracking window may outlive this view; the context lives as long as the program.
+    subject.showDetails = [c = context(), row] { ShowTaskDetails(row, c ? c->dialogParent() : nullptr); };
+    return subject;
 }
 
 void CTaskListView::OpenTaskReport(const CTaskListItem& item)
@@ -276,15 +292,15 @@ void CTaskListView::OpenTaskReport(const CTaskListItem& item)
         if (!CServerCall().ReadReportDetails(item.m_nReportNo, report, response, verification, result))
             return;
     }
-    if (m_links.openTaskReport)
-        m_links.openTaskReport(item, response, verification);
+    if (m_tracking)
+        m_tracking->openTaskReport(SubjectOf(item), { response, verification });
 }
 
 void CTaskListView::OnModifyTaskStatus()
 {
     const int row = selectedRow();
-    if (row >= 0 && MayModifySelectedTaskStatus() && m_links.openStatusChange)
-        m_links.openStatusChange(m_model->item(row));
+    if (row >= 0 && MayModifySelectedTaskStatus() && m_tracking)
+        m_tracking->openStatusChange(SubjectOf(m_model->item(row)));
 }
 
 void CTaskListView::OnTaskDetails()

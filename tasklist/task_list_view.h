@@ -1,13 +1,14 @@
 #pragma once
 
 #include "shell/document_template.h"
+#include "shell/task_report_subject.h"
 #include "tasklist/task_list_item.h"
-#include "tasklist/task_list_links.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 
@@ -18,6 +19,7 @@ class COpenProject;
 class CTaskListModel;
 class CTaskModel;
 class Session;
+class TaskTracking;
 
 // The task list window's view: every task of the plan as a row, in plan order, with the columns the
 // view options show. From here a user sorts, refreshes (F5), sees a task's details, sets a reminder
@@ -28,8 +30,10 @@ public:
     static const QString kCaption; // "Task List"
 
     // The list of that project's tasks.
-    // The project's tasks, through the task model every window's grid reads.
-    CTaskListView(COpenProject& project, CTaskModel& tasks, const Session& session, TaskListLinks links = {});
+    // The project's tasks, through the task model every window's grid reads; tracking opens a row's
+    // task report, status change and attachments.
+    CTaskListView(
+        COpenProject& project, CTaskModel& tasks, const Session& session, std::shared_ptr<TaskTracking> tracking = {});
     ~CTaskListView() override;
 
     void onInitialUpdate() override;
@@ -57,7 +61,7 @@ public:
     bool MayModifySelectedTaskStatus() const;
     bool MaySetSelectedReminder() const;
     // Whether task tracking's status change is linked in.
-    bool hasStatusChange() const { return bool(m_links.openStatusChange); }
+    bool hasStatusChange() const { return bool(m_tracking); }
 
     // The context menu as it would show now (its items enabled as the rules say); the caller owns it.
     QMenu* BuildContextMenu();
@@ -75,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A row as the tracking windows take it.
+    TaskReportSubject SubjectOf(const CTaskListItem& row) const;
     QString WidthsPath() const;
     void LoadColumnWidths();
     void SaveColumnWidths() const;
@@ -88,7 +94,7 @@ private:
     QList<int> m_widths;
     std::function<QDateTime()> m_now;
     bool m_bReloading = false;
-    TaskListLinks m_links;
+    std::shared_ptr<TaskTracking> m_tracking;
 };
 
 } // namespace dravik

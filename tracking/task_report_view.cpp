@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/status_change_rule.h"
 #include "shell/command_ids.h"
+#include "shell/report_mail.h"
 #include "shell/view_kind.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
@@ -24,7 +25,7 @@ namespace dravik {
 
 const QString CTaskReportView::kReportCaption = QStringLiteral("Task Detailed Info : ");
 
-CTaskReportView::CTaskReportView(COpenProject& project, const Session& session, const TrackingLinks& links)
+CTaskReportView::CTaskReportView(COpenProject& project, const Session& session, std::shared_ptr<ReportMail> mail)
     : m_project(project)
     , m_session(session)
     , m_pText(new CDetailTextEdit)
@@ -32,10 +33,8 @@ CTaskReportView::CTaskReportView(COpenProject& project, const Session& session, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (links.sendReportMail)
-        m_sendMail = [send = links.sendReportMail](const reporttext::MailDraft& draft) {
-            send(draft.subject, draft.body);
-        };
+    if (mail)
+        m_sendMail = [mail](const reporttext::MailDraft& draft) { mail->send(draft.subject, draft.body); };
 }
 
 void CTaskReportView::onInitialUpdate()

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "shell/document_template.h"
-#include "tracking/task_report_subject.h"
-#include "tracking/tracking_links.h"
+#include "shell/task_report_subject.h"
 #include "shell/window_command.h"
 #include "tracking/report_texts.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace dravik {
 
 class CDetailTextEdit;
 class COpenProject;
+class ReportMail;
 class Session;
 class CModifyStatus;
 class CReadTaskDetailsBar;
@@ -28,7 +29,8 @@ public:
     static const QString kReportCaption; // "Task Detailed Info : "
 
     // A status change window changes that project's tasks.
-    CTaskReportView(COpenProject& project, const Session& session, const TrackingLinks& links = {});
+    // Without the report mail the window's Send Mail command stays disabled.
+    CTaskReportView(COpenProject& project, const Session& session, std::shared_ptr<ReportMail> mail = {});
 
     void onInitialUpdate() override;
 

@@ -11,12 +11,12 @@
 
 namespace dravik {
 
-void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, const TrackingLinks& links)
+void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<ReportMail> mail)
 {
     auto reports = std::make_unique<CDocTemplate>(
         bar::kTaskList, [&context] { return new CReadSupportDoc(context.session()); },
         [] { return new CReadSupportFrame; },
-        [&context, links] { return new CTaskReportView(context.project(), context.session(), links); });
+        [&context, mail] { return new CTaskReportView(context.project(), context.session(), mail); });
     reports->setContext(&context);
     app.AddDocTemplate(kViewTaskReport, std::move(reports));
 }

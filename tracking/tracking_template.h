@@ -1,13 +1,15 @@
 #pragma once
 
-#include "tracking/tracking_links.h"
+#include <memory>
 
 namespace dravik {
 
 class CProjMgmtApp;
+class ReportMail;
 class WindowContext;
 
-// Registers the task report template (both window kinds); every task report window keeps the links.
-void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, const TrackingLinks& links);
+// Registers the task report template (both window kinds); every task report window mails its text
+// through the report mail it is handed.
+void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<ReportMail> mail);
 
 } // namespace dravik

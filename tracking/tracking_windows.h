@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tracking/task_report_subject.h"
+#include "shell/task_report_subject.h"
 
 class QWidget;
 

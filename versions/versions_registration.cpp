@@ -2,8 +2,8 @@
 
 #include "core/session.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 #include "versions/open_version_dlg.h"
 #include "versions/project_add.h"
@@ -59,13 +59,17 @@ bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& proj
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
-    app.AddFrameCommand(WindowCommand{
-        cmd::kProjectDetails, QString(), projectOpen, [&context] {
-            SaveCursor cursor;
-            ProjectDetailsCommand::Run(
-                context.project(), [&context] { return RunProjectDetailsSheet(context.project(), context.session()); },
-                &cursor);
-        } });
+    const CommandRow rows[] = {
+        { { 1100, cmd::kProjectDetails, "&File", "Project De&tails", FrameRule::Project, FrameRoute::Folder },
+            projectOpen,
+            [&context] {
+                SaveCursor cursor;
+                ProjectDetailsCommand::Run(
+                    context.project(),
+                    [&context] { return RunProjectDetailsSheet(context.project(), context.session()); }, &cursor);
+            } },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik

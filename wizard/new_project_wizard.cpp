@@ -9,8 +9,8 @@
 #include "core/server_error.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
-#include "shell/window_command.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"
 #include "wizard/ui_config_file.h"
@@ -86,9 +86,12 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
 
 void registerWizardCommands(CProjMgmtApp& app, WindowContext& context, WizardDialogs dialogs)
 {
-    app.AddFrameCommand(WindowCommand{ cmd::kAddNewProject, QString(),
-        [&context] { return context.session().userRole == Session::kAdministrator; },
-        [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } });
+    const CommandRow rows[] = {
+        { { 1080, cmd::kAddNewProject, "&File", "Add a &New Project", FrameRule::Administrator, FrameRoute::Folder },
+            [&context] { return context.session().userRole == Session::kAdministrator; },
+            [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } },
+    };
+    app.addCommands(rows);
 }
 
 } // namespace dravik::wizard

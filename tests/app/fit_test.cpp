@@ -210,7 +210,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
     apptest::Program program;
     dravik::CMainFrame& frame = program.frame();
     QList<int> commands{ cmd::kLogin, cmd::kAbout, cmd::kTipOfTheDay };
-    for (const dravik::FrameCommandEntry& entry : dravik::FrameCommands::table())
+    for (const dravik::FrameCommandEntry& entry : program.commands().table())
         if (entry.id != 0 && entry.route == dravik::FrameRoute::Folder && entry.id != cmd::kUnlockProject)
             commands.append(entry.id);
     int dialogs = 0;

@@ -39,15 +39,16 @@ std::string where(const dravik::CMainFrame& frame)
     return "window kind " + std::to_string(active ? active->viewKind() : 0);
 }
 
-bool belongsToWindows(int id)
+bool belongsToWindows(const dravik::FrameCommands& commands, int id)
 {
-    const dravik::FrameCommandEntry* entry = dravik::FrameCommands::find(id);
+    const dravik::FrameCommandEntry* entry = commands.find(id);
     return !entry || entry->route == dravik::FrameRoute::Window;
 }
 
 // A menu holds no two submenus or items of one text, and no window item the active window does
 // not offer; its submenus are checked the same way.
-void checkMenu(const QMenu& menu, const QSet<int>& offered, const std::string& at)
+void checkMenu(
+    const dravik::FrameCommands& commands, const QMenu& menu, const QSet<int>& offered, const std::string& at)
 {
     QSet<QString> texts;
     for (QAction* item : apptest::visibleItems(menu)) {
@@ -55,11 +56,11 @@ void checkMenu(const QMenu& menu, const QSet<int>& offered, const std::string& a
                                                    << item->text().toStdString() << " twice";
         texts.insert(item->text());
         if (item->menu()) {
-            checkMenu(*item->menu(), offered, at);
+            checkMenu(commands, *item->menu(), offered, at);
             continue;
         }
         const int id = item->data().toInt();
-        if (belongsToWindows(id) && !kCommonItems.contains(id)) {
+        if (belongsToWindows(commands, id) && !kCommonItems.contains(id)) {
             EXPECT_TRUE(offered.contains(id)) << at << ": " << menu.title().toStdString() << " shows "
                                               << item->text().toStdString() << " of another window";
         }
@@ -85,7 +86,7 @@ TEST(ProgramMenus, EachWindowShowsItsOwnMenusAndItemsOnly)
         for (QMenu* menu : program.visibleMenus()) {
             EXPECT_FALSE(titles.contains(menu->title())) << at << ": two menus " << menu->title().toStdString();
             titles.insert(menu->title());
-            checkMenu(*menu, offered, at);
+            checkMenu(program.commands(), *menu, offered, at);
         }
         int htmlMenus = 0;
         for (QMenu* sub : frame.menuBar()->findChildren<QMenu*>())

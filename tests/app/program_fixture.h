@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/prompt.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -39,6 +40,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     dravik::CMainFrame& frame() const { return *frame_; }
+    // The frame's menus: its own lines and every window family's rows.
+    const dravik::FrameCommands& commands() const { return app_.commands(); }
+    // The application the families were registered with, for what the program hands them.
+    dravik::CProjMgmtApp& application() { return app_; }
     // Chooses a command as the menu would: the frame's enabling first, then the action's trigger.
     // False when the command is disabled.
     bool choose(int commandId);

@@ -9,6 +9,7 @@
 
 #include "core/server_call.h"
 #include "core/session.h"
+#include "mail/mail_commands.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace cmd = dravik::cmd;
+namespace mailcmd = dravik::mailcmd;
 
 // What the program lets each kind of user do, with the stand-in answering the administrator
 // account as that user type in the demo project.
@@ -55,7 +57,7 @@ TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
 
     // Every window the role offers opens: the account is answered as a member of that type has it
     // answered, its own mail option included (Mailing Options reads it first).
-    if (std::find(role.enabled.begin(), role.enabled.end(), cmd::kMailingOptions) != role.enabled.end()) {
+    if (std::find(role.enabled.begin(), role.enabled.end(), mailcmd::kMailingOptions) != role.enabled.end()) {
         int option = -1;
         int mailResult = 0;
         EXPECT_TRUE(dravik::CServerCall().GetOptMail(option, mailResult)) << mailResult;
@@ -76,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(EachRole, ProgramRoles,
         Role{ "", 16, dravik::kViewPlan,
             { cmd::kViewPlanTasks, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kChangeUserPassword,
                 cmd::kTemplates, cmd::kConfigureCalendar },
-            { cmd::kMailingOptions }, true },
+            { mailcmd::kMailingOptions }, true },
         Role{ "Demo:9", 9, dravik::kViewPlan,
             { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
-                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kMailingOptions, cmd::kFileSave },
+                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, mailcmd::kMailingOptions, cmd::kFileSave },
             { cmd::kAddNewProject, cmd::kDeleteProject, cmd::kUnlockProject, cmd::kChangeUserPassword },
             true },
         Role{ "Demo:3", 3, dravik::kViewTaskList,
-            { cmd::kViewTaskList, cmd::kViewGantt, cmd::kPreferences, cmd::kMailingOptions, cmd::kChangePassword },
+            { cmd::kViewTaskList, cmd::kViewGantt, cmd::kPreferences, mailcmd::kMailingOptions, cmd::kChangePassword },
             { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
                 cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kAddNewProject, cmd::kUnlockProject,
                 cmd::kFileSave },

@@ -7,6 +7,7 @@
 #include "core/save_file_name.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
+#include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
 #include "tests/support/temp_dir.h"
@@ -169,8 +170,8 @@ TEST_F(CalendarDialogTest, TheFrameCommandsFollowTheUsersRole)
     registerCalendarCommands(app, app.windowContext());
     for (int id : { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar })
         ASSERT_NE(app.frameCommand(id), nullptr) << id;
-    const WindowCommand& calendar = *app.frameCommand(cmd::kCalendar);
-    const WindowCommand& exchange = *app.frameCommand(cmd::kImportCalendar);
+    const CommandRow& calendar = *app.frameCommand(cmd::kCalendar);
+    const CommandRow& exchange = *app.frameCommand(cmd::kImportCalendar);
     EXPECT_TRUE(calendar.enabled());
     session().userRole = Session::kProjectLeader;
     EXPECT_FALSE(calendar.enabled());

@@ -23,6 +23,7 @@
 #include "mail/survey_dlg.h"
 #include "mail/survey_mail.h"
 #include "shell/maker_contact.h"
+#include "shell/smtp_settings_dialog.h"
 #include "tests/mail/fake_mail_program.h"
 #include "tests/mail/form_sends.h"
 #include "tests/mail/mail_test_app.h"
@@ -35,6 +36,23 @@ namespace dravik::mail {
 namespace {
 
 using mailtest::FakeMailProgram;
+
+// The SMTP settings, counting how often they were offered and never accepted.
+class CountedSmtpSettings : public SmtpSettingsDialog {
+public:
+    explicit CountedSmtpSettings(int& offered)
+        : m_offered(offered)
+    {
+    }
+    bool configure() override
+    {
+        ++m_offered;
+        return false;
+    }
+
+private:
+    int& m_offered;
+};
 
 QPushButton* sendButton(QDialog& dialog)
 {
@@ -112,9 +130,7 @@ TEST_F(MailProgramWaitTest, AFeedbackWhoseMailProgramFailsLateKeepsItsTextForThe
 {
     FakeMailProgram program(3, FakeMailProgram::UntilReleased{});
     int configured = 0;
-    FeedbackLinks links;
-    links.configureSmtpServer = [&configured] { return ++configured, false; };
-    CFeedbackDlg dialog(dravik::session(), links);
+    CFeedbackDlg dialog(dravik::session(), std::make_shared<CountedSmtpSettings>(configured));
     dialog.setDetails(someDetails());
     clickSend(dialog);
     QTest::qWait(3300);
@@ -236,12 +252,7 @@ TEST_F(MailProgramWaitTest, AFeedbackThatCouldNotBeSentRunsTheLinkedSmtpSettings
 {
     FakeMailProgram program(1);
     int configured = 0;
-    FeedbackLinks links;
-    links.configureSmtpServer = [&configured] {
-        ++configured;
-        return false;
-    };
-    CFeedbackDlg dialog(dravik::session(), links);
+    CFeedbackDlg dialog(dravik::session(), std::make_shared<CountedSmtpSettings>(configured));
     FeedbackDetails d;
     d.name = d.company = d.eMail = d.postalAddress = d.feedback = QStringLiteral("x");
     dialog.setDetails(d);

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -35,6 +36,9 @@
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
 #include "shell/grid_printout.h"
+#include "shell/plan_version_dialogs.h"
+#include "shell/project_phases_dialog.h"
+#include "shell/resource_chooser.h"
 #include "shell/view_kind.h"
 #include "shell/window_context.h"
 #include "tests/plan/plan_fixture.h"
@@ -350,6 +354,23 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     EXPECT_EQ(model.rowCount(), rows + 1);
 }
 
+// The other folders' dialogs the plan window reaches, answering as a test tells them.
+struct CountedPhases : dravik::ProjectPhasesDialog {
+    void open() override { ++opened; }
+    int opened = 0;
+};
+
+struct ScriptedVersions : dravik::PlanVersionDialogs {
+    bool saveAsVersion(const dravik::PlanSaveAccess& plan) override { return answer(plan); }
+    bool openVersion(const dravik::PlanSaveAccess& plan) override { return answer(plan); }
+    std::function<bool(const dravik::PlanSaveAccess&)> answer;
+};
+
+struct ScriptedResourceChooser : dravik::ResourceChooser {
+    std::optional<QStringList> chooseResourcesToDelete() override { return choose(); }
+    std::function<std::optional<QStringList>()> choose;
+};
+
 // The plan window opened through its template in an MDI area, as the main frame opens it, with the
 // links a test gives it before it opens the window.
 class PlanWindowTest : public PlanGridTest {
@@ -484,8 +505,8 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
 TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePlan)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
-    int opened = 0;
-    links.openProjectPhases = [&opened] { ++opened; };
+    const auto phasesDialog = std::make_shared<CountedPhases>();
+    links.phases = phasesDialog;
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
@@ -499,7 +520,7 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePl
     EXPECT_EQ(phases().id, dravik::cmd::kProjectPhases);
     ASSERT_TRUE(phases().enabled());
     phases().run();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(phasesDialog->opened, 1);
     dravik::session().userRole = 3; // a team member
     EXPECT_FALSE(phases().enabled());
 }
@@ -512,8 +533,9 @@ TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
         ++runs;
         return false;
     };
-    links.saveAsVersion = count;
-    links.openVersion = count;
+    const auto versions = std::make_shared<ScriptedVersions>();
+    versions->answer = count;
+    links.versions = versions;
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
@@ -549,11 +571,13 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
     dravik::session().userRole = dravik::Session::kProjectManager;
     QString question;
     bool replaced = false;
-    links.openVersion = [&](const dravik::PlanSaveAccess& plan) {
+    const auto versions = std::make_shared<ScriptedVersions>();
+    versions->answer = [&](const dravik::PlanSaveAccess& plan) {
         question = plan.saveQuestion;
         EXPECT_TRUE(plan.isModified());
         return replaced;
     };
+    links.versions = versions;
     dravik::CProjMgmtDoc* doc = Open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
@@ -581,10 +605,12 @@ TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
     dravik::session().userRole = dravik::Session::kProjectManager;
     std::optional<QStringList> chosen;
     int asked = 0;
-    links.chooseResourcesToDelete = [&] {
+    const auto chooser = std::make_shared<ScriptedResourceChooser>();
+    chooser->choose = [&] {
         ++asked;
         return chosen;
     };
+    links.resources = chooser;
     {
         const dravik::CTaskList::TaskEdit task = dravik::g_taskList.Edit(0);
         task->m_assignments = { { QStringLiteral("rae"), 100, 0.0, true }, { QStringLiteral("bo"), 50, 0.0, false } };

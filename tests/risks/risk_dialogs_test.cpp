@@ -12,6 +12,7 @@
 #include "risks/risk_log_dlg.h"
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
+#include "shell/report_mail.h"
 #include "shell/save_file_dialog.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -39,9 +40,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace dravik {
 namespace {
+
+// The report mail, recording what it was asked to send.
+class RecordedMail : public ReportMail {
+public:
+    explicit RecordedMail(QStringList& sent)
+        : m_sent(sent)
+    {
+    }
+    void send(const QString& subject, const QString& body) override { m_sent << subject << body; }
+
+private:
+    QStringList& m_sent;
+};
 
 CRiskRecord Risk(int id, const char* name, bool occurred = false)
 {
@@ -283,9 +298,8 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
         EXPECT_FALSE(mailButton(unlinked)->isEnabled());
     }
     QStringList mailed;
-    RiskLinks links;
-    links.sendReportMail = [&mailed](const QString& subject, const QString& body) { mailed << subject << body; };
-    CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false, links);
+    CRisksOccurredDlg dlg(
+        PlanCommitChanges{}, dravik::session(), nullptr, false, std::make_shared<RecordedMail>(mailed));
     dlg.summary()->setPlainText(QStringLiteral("Task Name : Pour"));
     ASSERT_TRUE(mailButton(dlg)->isEnabled());
     QTest::mouseClick(mailButton(dlg), Qt::LeftButton);

@@ -5,7 +5,8 @@
 #   g_projectInfo, and none reads the program's session();
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
-# - folders of one level form no circle;
+# - folders of one level form no circle, and no window folder uses another: what one window family
+#   reaches in another goes through an interface of a lower folder that app/ hands it;
 # - no two sources include each other (a file pair and its private _internal header are one);
 # - the program's settings are opened only through ProgramSettings;
 # - the stand-in reaches only platform/ and serverapi/ of the program, and its rooms depend one way
@@ -55,6 +56,15 @@ for folder in "${!level[@]}"; do
         if ((level[$other] > level[$folder])); then
             fail "an arrow up: $folder uses $other"
         fi
+    done
+done
+
+# A window family that includes another's headers or links its targets.
+declare -A isWindow
+for w in "${windows[@]}"; do isWindow[$w]=1; done
+for folder in "${windows[@]}"; do
+    for other in ${uses[$folder]:-}; do
+        [[ -n ${isWindow[$other]:-} ]] && fail "a window family uses another: $folder uses $other"
     done
 done
 
@@ -123,4 +133,4 @@ if ((failures > 0)); then
     echo "$failures structure faults"
     exit 1
 fi
-echo "the structure holds: ${#level[@]} folders, no arrow up, no circle"
+echo "the structure holds: ${#level[@]} folders, no arrow up, no circle, no window family using another"

@@ -1,80 +1,63 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <set>
+#include <QString>
+
 #include <string>
+#include <vector>
 
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"
-#include "tests/shell/shell_fixture.h"
 
 namespace {
 
+using dravik::CommandRow;
 using dravik::FrameCommands;
+using dravik::FrameRoute;
+using dravik::FrameRule;
 namespace cmd = dravik::cmd;
 
-// The project, option, risk and help commands, in the order of the flags below.
-constexpr int kCommands[] = {
-    cmd::kLogin, cmd::kConfigureServer, cmd::kAddNewProject, cmd::kDeleteProject, // 0-3
-    cmd::kProjectDetails, cmd::kProjectInformation, cmd::kPreferences, cmd::kSideBarPreferences, // 4-7
-    cmd::kChangePassword, cmd::kChangeUserPassword, cmd::kUnlockProject, // 8-10
-    cmd::kTemplates, cmd::kImportFromExcel, cmd::kSetWarnings, cmd::kMailingOptions, // 11-14
-    cmd::kCalendar, cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kViewRiskLog, cmd::kCustomizeMails, // 15-19
-    cmd::kEstimation, cmd::kFilePrintSetup, // 20-21
-    cmd::kHelpContents, cmd::kHelpFaq, cmd::kOnlineFaq, cmd::kProductWebPage, cmd::kMakerWebPage, // 22-26
-    cmd::kLanguageSupport, cmd::kFeedback, cmd::kSurvey, cmd::kRecommend, // 27-30
-};
-
-struct EnablingCase {
-    const char* name;
-    bool project;
-    int role;
-    bool right0;
-    // One '1' or '0' per command above.
-    const char* enabled;
-};
-
-void PrintTo(const EnablingCase& c, std::ostream* os)
+std::vector<std::string> Texts(const FrameCommands& commands, const std::string& menu)
 {
-    *os << c.name;
+    std::vector<std::string> texts;
+    for (const dravik::FrameCommandEntry& entry : commands.table())
+        if (menu == entry.menu)
+            texts.emplace_back(entry.text ? entry.text : "-");
+    return texts;
 }
 
-class FrameEnabling : public ::testing::TestWithParam<EnablingCase> { };
-
-TEST_P(FrameEnabling, FollowsProjectUserTypeAndRightZero)
+TEST(FrameCommandTable, AFolderRowTakesItsPlaceAndBringsItsHandler)
 {
-    const EnablingCase& c = GetParam();
-    ASSERT_EQ(std::string(c.enabled).size(), std::size(kCommands));
+    FrameCommands commands;
+    int runs = 0;
+    const CommandRow rows[] = {
+        // Between the View commands and the separator before Show Side Bar; rows of one order keep
+        // the order they came in.
+        { { 3065, 40001, "&View", "&One", FrameRule::Project, FrameRoute::Folder }, {}, [&runs] { runs += 2; } },
+        { { 3065, 40000, "&View", "&Two", FrameRule::Project, FrameRoute::Folder }, {}, [&runs] { ++runs; } },
+        // The handler of a place the frame keeps: its line stays the frame's.
+        { { 0, cmd::kCalendar, nullptr, nullptr, FrameRule::Always, FrameRoute::Folder }, {}, [&runs] { runs += 4; } },
+    };
+    commands.add(rows);
+
+    const std::vector<std::string> view = Texts(commands, "&View");
+    ASSERT_EQ(view.size(), 11U);
+    EXPECT_EQ(view[6], "&Usage Graphs");
+    EXPECT_EQ(view[7], "&One");
+    EXPECT_EQ(view[8], "&Two");
+    EXPECT_EQ(view[9], "-");
+    EXPECT_EQ(view[10], "Show Side &Bar");
+
     FrameCommands::Rights rights{};
-    rights[0] = c.right0;
-    const QString project = c.project ? QStringLiteral("P1") : QString();
-    for (std::size_t i = 0; i < std::size(kCommands); ++i)
-        EXPECT_EQ(FrameCommands::allows(kCommands[i], project, c.role, rights), c.enabled[i] == '1')
-            << "command " << kCommands[i] << " (flag " << i << ")";
-}
+    EXPECT_FALSE(commands.allows(40000, QString(), 16, rights));
+    EXPECT_TRUE(commands.allows(40000, QStringLiteral("P1"), 3, rights));
+    // The frame's rule of the place holds, whatever the handler's row says.
+    EXPECT_FALSE(commands.allows(cmd::kCalendar, QStringLiteral("P1"), 3, rights));
+    EXPECT_STREQ(commands.find(cmd::kCalendar)->text, "Calendar");
 
-//                                                   0    5    10   15   20   25   30
-INSTANTIATE_TEST_SUITE_P(Matrix, FrameEnabling,
-    ::testing::Values(EnablingCase{ "NoProjectAdministrator", false, 16, true, "1111000000000000000000111111111" },
-        EnablingCase{ "NoProjectManager", false, 9, true, "1100000000000000000000111111111" },
-        EnablingCase{ "Administrator", true, 16, false, "1111111111111101111100111111111" },
-        EnablingCase{ "ProjectManager", true, 9, false, "1100111110011111111100111111111" },
-        EnablingCase{ "LeaderWithoutRightZero", true, 8, false, "1100111110011110000000111111111" },
-        EnablingCase{ "LeaderWithRightZero", true, 8, true, "1100111110011111111100111111111" },
-        EnablingCase{ "TeamMemberWithRightZero", true, 3, true, "1100111110000010000000111111111" }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FrameCommandTable, EveryIdOnceAndEveryMenuItemHasText)
-{
-    std::set<int> seen;
-    for (const dravik::FrameCommandEntry& entry : FrameCommands::table()) {
-        if (entry.id == 0)
-            continue;
-        EXPECT_TRUE(seen.insert(entry.id).second) << "twice: " << entry.id;
-        EXPECT_NE(entry.text, nullptr) << entry.id;
-    }
-    for (int id : kCommands)
-        EXPECT_NE(FrameCommands::find(id), nullptr) << id;
+    for (int id : { 40000, 40001, cmd::kCalendar })
+        commands.handler(id)->run();
+    EXPECT_EQ(runs, 7);
+    EXPECT_EQ(commands.handler(cmd::kLogin), nullptr);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "core/task_list.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
+#include "shell/frame_commands.h"
 #include "shell/display_settings.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -78,6 +79,10 @@ protected:
             dravik::kViewPlan, dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kPlan));
         app.AddDocTemplate(dravik::kViewResourceList,
             dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kResourceList));
+        // A folder's line in the frame's menus, whose handler comes later.
+        const dravik::CommandRow warnings[] = { { { 4040, cmd::kSetWarnings, "&Options", "Set &Warnings...",
+            dravik::FrameRule::ProjectLeaderOrAbove, dravik::FrameRoute::Folder } } };
+        app.addCommands(warnings);
         frame = new dravik::CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);
@@ -395,7 +400,10 @@ TEST_F(MainFrameTest, AFolderCommandWaitsForItsRegistrationAndItsRule)
     int runs = 0;
     frame->UpdateCommandUI();
     EXPECT_FALSE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
-    app.AddFrameCommand(dravik::WindowCommand{ cmd::kSetWarnings, QString(), {}, [&runs] { ++runs; } });
+    const dravik::CommandRow handler[]
+        = { { { 0, cmd::kSetWarnings, nullptr, nullptr, dravik::FrameRule::Always, dravik::FrameRoute::Folder }, {},
+            [&runs] { ++runs; } } };
+    app.addCommands(handler);
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
     frame->commandAction(cmd::kSetWarnings)->trigger();

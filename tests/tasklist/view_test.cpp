@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/open_project.h"
 #include "core/save_file_name.h"
@@ -22,6 +23,7 @@
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/save_file_dialog.h"
+#include "shell/task_tracking.h"
 #include "shell/view_kind.h"
 #include "tasklist/list_view_ex.h"
 #include "tasklist/task_list_frame.h"
@@ -49,10 +51,10 @@ protected:
     }
 
     // The view as it opens with an empty task list: it loads the plan itself.
-    std::unique_ptr<CTaskListView> Open(dravik::TaskListLinks links = {})
+    std::unique_ptr<CTaskListView> Open(std::shared_ptr<dravik::TaskTracking> tracking = {})
     {
         auto view = std::make_unique<CTaskListView>(
-            dravik::openProject(), dravik::taskModel(), dravik::session(), std::move(links));
+            dravik::openProject(), dravik::taskModel(), dravik::session(), std::move(tracking));
         tester = std::make_unique<QAbstractItemModelTester>(
             view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view->onInitialUpdate();
@@ -269,29 +271,30 @@ TEST_F(TeamMemberLoginTest, AfterLoginTheTaskListOpensFirst)
 namespace {
 
 // The tracking windows' openers, recording what the task list hands them.
-class RecordingOpeners {
+class RecordingOpeners : public dravik::TaskTracking {
 public:
-    dravik::TaskListLinks links()
+    void openTaskReport(const dravik::TaskReportSubject& task, const dravik::TaskReportTexts& texts) override
     {
-        return {
-            [this](const dravik::CTaskListItem& row, const QString& response, const QString& verification) {
-                opened << QStringLiteral("report %1 %2|%3").arg(row.m_strTaskId, response, verification);
-            },
-            [this](const dravik::CTaskListItem& row) { opened << QStringLiteral("status %1").arg(row.m_strTaskId); },
-            [this](int reportNo, const QString& taskId) {
-                opened << QStringLiteral("attachments %1 %2").arg(reportNo).arg(taskId);
-            },
-        };
+        opened << QStringLiteral("report %1 %2|%3")
+                      .arg(task.taskId, texts.response.value_or(QString()), texts.verification.value_or(QString()));
+    }
+    void openStatusChange(const dravik::TaskReportSubject& task) override
+    {
+        opened << QStringLiteral("status %1").arg(task.taskId);
+    }
+    void showAttachments(int reportNo, const QString& taskId) override
+    {
+        opened << QStringLiteral("attachments %1 %2").arg(reportNo).arg(taskId);
     }
     QStringList opened;
 };
 
 TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachments)
 {
-    RecordingOpeners openers;
+    const auto openers = std::make_shared<RecordingOpeners>();
     server.texts[100012] = { QStringLiteral("rep"), QStringLiteral("response"), QStringLiteral("checked") };
     server.records[100013].attachments = 'y';
-    auto view = Open(openers.links());
+    auto view = Open(openers);
     const auto doubleClick = [&view](int row, bool onPicture) {
         Focus(*view, row);
         const QModelIndex index = view->model()->index(row, onPicture ? 0 : 1);
@@ -305,19 +308,19 @@ TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachme
         return member == "ReadReportDetails" ? std::optional<int>(-9) : std::nullopt;
     };
     doubleClick(0, false); // the texts can't be read: no window
-    EXPECT_EQ(openers.opened,
+    EXPECT_EQ(openers->opened,
         QStringList({ QStringLiteral("report 2 response|checked"), QStringLiteral("attachments 100013 3") }));
 }
 
 TEST_F(TaskListViewTest, ModifyStatusOpensTheStatusChangeOnlyUnderTheRule)
 {
-    RecordingOpeners openers;
-    auto view = Open(openers.links());
+    const auto openers = std::make_shared<RecordingOpeners>();
+    auto view = Open(openers);
     Focus(*view, 0);
     view->OnModifyTaskStatus(); // another user's task
     Focus(*view, 1);
     view->OnModifyTaskStatus();
-    EXPECT_EQ(openers.opened, QStringList{ QStringLiteral("status 2") });
+    EXPECT_EQ(openers->opened, QStringList{ QStringLiteral("status 2") });
 }
 
 } // namespace

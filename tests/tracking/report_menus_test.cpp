@@ -8,6 +8,7 @@
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/report_mail.h"
 #include "tracking/detail_text_edit.h"
 #include "tracking/modify_status_form.h"
 #include "tracking/task_report_bar.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 using namespace dravik;
@@ -45,6 +48,19 @@ std::ostream& operator<<(std::ostream& os, const EditStates& s)
     return os << "cut " << s.cut << ", copy " << s.copy << ", paste " << s.paste;
 }
 
+// The report mail, recording what it was asked to send.
+class RecordedMail : public ReportMail {
+public:
+    explicit RecordedMail(QStringList& sent)
+        : m_sent(sent)
+    {
+    }
+    void send(const QString& subject, const QString& body) override { m_sent << subject << body; }
+
+private:
+    QStringList& m_sent;
+};
+
 class ReportMenus : public TrackingTest {
 protected:
     ReportMenus()
@@ -53,9 +69,7 @@ protected:
         previousServer = setTrackingServer(&server);
         app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
         QDir().mkpath(app.dvkFolder());
-        TrackingLinks links;
-        links.sendReportMail = [this](const QString& subject, const QString& body) { mailed << subject << body; };
-        registerTrackingTemplate(app, app.windowContext(), links);
+        registerTrackingTemplate(app, app.windowContext(), mail);
         frame = new CMainFrame(app);
         EXPECT_TRUE(frame->OnCreate());
         frame->resize(1000, 700);
@@ -104,6 +118,7 @@ protected:
     TaskReportSubject task;
     TrackingServer* previousServer = nullptr;
     QStringList mailed; // what reached the linked mail form
+    std::shared_ptr<ReportMail> mail = std::make_shared<RecordedMail>(mailed);
 };
 
 // The mail form belongs to the mail folder: Send Mail hands it the report as the window drafts it.

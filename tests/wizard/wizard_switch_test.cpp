@@ -24,6 +24,7 @@
 #include "core/task_list.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_links.h"
+#include "shell/plan_version_dialogs.h"
 #include "plan/plan_template.h"
 #include "plan/proj_mgmt_view.h"
 #include "shell/command_ids.h"
@@ -310,15 +311,27 @@ class OpenVersionSwitch : public WizardSwitchTest {
 protected:
     void SetUp() override
     {
-        const auto unsaved = [](const PlanSaveAccess& plan) {
-            return VersionCommands::UnsavedPlan { plan.isModified, plan.commit, plan.saveQuestion };
+        // The version folder's dialogs, as the program hands them to the plan window.
+        struct Versions : PlanVersionDialogs {
+            explicit Versions(const WindowContext& context)
+                : context(context)
+            {
+            }
+            bool saveAsVersion(const PlanSaveAccess& plan) override
+            {
+                return runSaveAsVersion(unsaved(plan), context.project(), context.dialogParent());
+            }
+            bool openVersion(const PlanSaveAccess& plan) override
+            {
+                return runOpenVersion(unsaved(plan), context.project(), context.dialogParent());
+            }
+            static VersionCommands::UnsavedPlan unsaved(const PlanSaveAccess& plan)
+            {
+                return { plan.isModified, plan.commit, plan.saveQuestion };
+            }
+            const WindowContext& context;
         };
-        planLinks.saveAsVersion = [this, unsaved](const PlanSaveAccess& plan) {
-            return runSaveAsVersion(unsaved(plan), app.windowContext().project(), app.windowContext().dialogParent());
-        };
-        planLinks.openVersion = [this, unsaved](const PlanSaveAccess& plan) {
-            return runOpenVersion(unsaved(plan), app.windowContext().project(), app.windowContext().dialogParent());
-        };
+        planLinks.versions = std::make_shared<Versions>(app.windowContext());
         WizardSwitchTest::SetUp();
         CSaveVersionDlg baseline(dravik::openProject());
         ASSERT_TRUE(baseline.Initialise());

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <vector>
+#include <string>
+
+#include "app/window_families.h"
+#include "mail/mail_commands.h"
+#include "shell/command_ids.h"
+#include "shell/frame_commands.h"
+#include "shell/proj_mgmt_app.h"
+#include "tests/app/program_fixture.h"
+
+namespace {
+
+using dravik::FrameCommands;
+namespace cmd = dravik::cmd;
+namespace mailcmd = dravik::mailcmd;
+
+// The frame's menus as the program has them: its own lines and every window family's rows.
+struct ProgramCommands {
+    ProgramCommands() { dravik::registerWindowFamilies(app); }
+    dravik::CProjMgmtApp app;
+};
+
+// The project, option, risk and help commands, in the order of the flags below.
+constexpr int kCommands[] = {
+    cmd::kLogin, cmd::kConfigureServer, cmd::kAddNewProject, cmd::kDeleteProject, // 0-3
+    cmd::kProjectDetails, cmd::kProjectInformation, cmd::kPreferences, cmd::kSideBarPreferences, // 4-7
+    cmd::kChangePassword, cmd::kChangeUserPassword, cmd::kUnlockProject, // 8-10
+    cmd::kTemplates, cmd::kImportFromExcel, cmd::kSetWarnings, mailcmd::kMailingOptions, // 11-14
+    cmd::kCalendar, cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kViewRiskLog,
+    mailcmd::kCustomizeMails, // 15-19
+    cmd::kEstimation, cmd::kFilePrintSetup, // 20-21
+    cmd::kHelpContents, cmd::kHelpFaq, cmd::kOnlineFaq, cmd::kProductWebPage, cmd::kMakerWebPage, // 22-26
+    cmd::kLanguageSupport, mailcmd::kFeedback, mailcmd::kSurvey, mailcmd::kRecommend, // 27-30
+};
+
+struct EnablingCase {
+    const char* name;
+    bool project;
+    int role;
+    bool right0;
+    // One '1' or '0' per command above.
+    const char* enabled;
+};
+
+void PrintTo(const EnablingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FrameEnabling : public ::testing::TestWithParam<EnablingCase> { };
+
+TEST_P(FrameEnabling, FollowsProjectUserTypeAndRightZero)
+{
+    const EnablingCase& c = GetParam();
+    ASSERT_EQ(std::string(c.enabled).size(), std::size(kCommands));
+    FrameCommands::Rights rights{};
+    rights[0] = c.right0;
+    const QString project = c.project ? QStringLiteral("P1") : QString();
+    apptest::app();
+    const ProgramCommands program;
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        EXPECT_EQ(program.app.commands().allows(kCommands[i], project, c.role, rights), c.enabled[i] == '1')
+            << "command " << kCommands[i] << " (flag " << i << ")";
+}
+
+//                                                   0    5    10   15   20   25   30
+INSTANTIATE_TEST_SUITE_P(Matrix, FrameEnabling,
+    ::testing::Values(EnablingCase{ "NoProjectAdministrator", false, 16, true, "1111000000000000000000111111111" },
+        EnablingCase{ "NoProjectManager", false, 9, true, "1100000000000000000000111111111" },
+        EnablingCase{ "Administrator", true, 16, false, "1111111111111101111100111111111" },
+        EnablingCase{ "ProjectManager", true, 9, false, "1100111110011111111100111111111" },
+        EnablingCase{ "LeaderWithoutRightZero", true, 8, false, "1100111110011110000000111111111" },
+        EnablingCase{ "LeaderWithRightZero", true, 8, true, "1100111110011111111100111111111" },
+        EnablingCase{ "TeamMemberWithRightZero", true, 3, true, "1100111110000010000000111111111" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameCommandTable, EveryIdOnceAndEveryMenuItemHasText)
+{
+    apptest::app();
+    const ProgramCommands program;
+    std::set<int> seen;
+    for (const dravik::FrameCommandEntry& entry : program.app.commands().table()) {
+        if (entry.id == 0)
+            continue;
+        EXPECT_TRUE(seen.insert(entry.id).second) << "twice: " << entry.id;
+        EXPECT_NE(entry.text, nullptr) << entry.id;
+    }
+    for (int id : kCommands)
+        EXPECT_NE(program.app.commands().find(id), nullptr) << id;
+}
+
+// Every line of the program's menus, in order, as the user has always had them.
+struct Line {
+    int id;
+    const char* menu;
+    const char* text;
+    dravik::FrameRule rule;
+    dravik::FrameRoute route;
+};
+
+TEST(FrameCommandTable, TheProgramsMenusKeepTheirLinesInTheirOrder)
+{
+    using R = dravik::FrameRule;
+    using W = dravik::FrameRoute;
+    const Line lines[] = {
+        { cmd::kFileOpen, "&File", "&Open...", R::Always, W::Window },
+        { cmd::kFileSave, "&File", "&Save", R::Always, W::Window },
+        { cmd::kFileSaveAs, "&File", "Save &As Version...", R::Always, W::Window },
+        { cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, W::Window },
+        { cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, W::Window },
+        { cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, W::Window },
+        { cmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", R::Always, W::Window },
+        { 0, "&File", nullptr, R::Never, W::None },
+        { cmd::kAddNewProject, "&File", "Add a &New Project", R::Administrator, W::Folder },
+        { cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, W::Folder },
+        { cmd::kProjectDetails, "&File", "Project De&tails", R::Project, W::Folder },
+        { cmd::kProjectInformation, "&File", "Project &Information", R::Project, W::Folder },
+        { cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, W::Window },
+        { 0, "&File", nullptr, R::Never, W::None },
+        { cmd::kFilePrint, "&File", "&Print...", R::Always, W::Window },
+        { cmd::kFilePrintPreview, "&File", "Print Pre&view", R::Always, W::Window },
+        { cmd::kFilePrintSetup, "&File", "P&rint Setup...", R::Never, W::Window },
+        { 0, "&File", nullptr, R::Never, W::None },
+        { cmd::kExit, "&File", "E&xit", R::Always, W::Frame },
+        { cmd::kEditCut, "&Edit", "Cu&t", R::Always, W::Window },
+        { cmd::kEditCopy, "&Edit", "&Copy", R::Always, W::Window },
+        { cmd::kEditPaste, "&Edit", "&Paste", R::Always, W::Window },
+        { 0, "&Edit", nullptr, R::Never, W::None },
+        { cmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, W::Window },
+        { cmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, W::Window },
+        { cmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, W::Window },
+        { cmd::kViewTaskList, "&View", "Task &List", R::View, W::Frame },
+        { cmd::kViewPlanTasks, "&View", "&Plan tasks", R::View, W::Frame },
+        { cmd::kViewResourceList, "&View", "&Resource List", R::View, W::Frame },
+        { cmd::kViewGantt, "&View", "&Gantt Chart", R::View, W::Frame },
+        { cmd::kViewGraphs, "&View", "Gr&aphs", R::View, W::Frame },
+        { cmd::kViewCostGraphs, "&View", "&Cost Graphs", R::View, W::Frame },
+        { cmd::kViewUsageGraphs, "&View", "&Usage Graphs", R::View, W::Frame },
+        { 0, "&View", nullptr, R::Never, W::None },
+        { cmd::kShowSideBar, "&View", "Show Side &Bar", R::Always, W::Frame },
+        { cmd::kLogin, "&Options", "&Login...", R::Always, W::Frame },
+        { 0, "&Options", nullptr, R::Never, W::None },
+        { cmd::kPreferences, "&Options", "&Preferences...", R::Project, W::Folder },
+        { cmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, W::Folder },
+        { cmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, W::Folder },
+        { mailcmd::kMailingOptions, "&Options", "&Mailing Options...", R::ProjectNotAdministrator, W::Folder },
+        { mailcmd::kCustomizeMails, "&Options", "C&ustomize Mails...", R::ProjectPlanEditor, W::Folder },
+        { 0, "&Options", nullptr, R::Never, W::None },
+        { cmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, W::Folder },
+        { cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", R::Project, W::Folder },
+        { cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...", R::ProjectLeaderOrAbove, W::Folder },
+        { cmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, W::Folder },
+        { cmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, W::Folder },
+        { cmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", R::Always, W::Window },
+        { cmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", R::Always, W::Window },
+        { 0, "&Options", nullptr, R::Never, W::None },
+        { cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, W::Folder },
+        { cmd::kChangePassword, "&Options", "Change P&assword...", R::Project, W::Folder },
+        { cmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator, W::Folder },
+        { cmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, W::Folder },
+        { cmd::kEstimation, "&Options", "&Estimation", R::Never, W::None },
+        { cmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", R::ProjectPlanEditor, W::Folder },
+        { cmd::kViewRiskLog, "&Risk", "&View Risk Log", R::ProjectPlanEditor, W::Folder },
+        { cmd::kTipOfTheDay, "&Help", "Ti&p of the Day...", R::Always, W::Frame },
+        { 0, "&Help", nullptr, R::Never, W::None },
+        { cmd::kHelpContents, "&Help", "&Help...", R::Always, W::Frame },
+        { cmd::kHelpFaq, "&Help", "&FAQ's", R::Always, W::Frame },
+        { cmd::kOnlineFaq, "&Help", "&Online FAQ's", R::Always, W::Frame },
+        { cmd::kProductWebPage, "&Help", "&Tembrel Web Page", R::Always, W::Frame },
+        { cmd::kMakerWebPage, "&Help", "&Velmoras Web Page", R::Always, W::Frame },
+        { mailcmd::kFeedback, "&Help", "F&eedback...", R::Always, W::Folder },
+        { 0, "&Help", nullptr, R::Never, W::None },
+        { cmd::kAbout, "&Help", "&About Tembrel...", R::Always, W::Frame },
+        { cmd::kLanguageSupport, "&Want More", "&Language Support", R::Always, W::Frame },
+        { mailcmd::kSurvey, "&Want More", "Your &Opinion Matters!", R::Always, W::Folder },
+        { mailcmd::kRecommend, "&Want More", "&Recommend this product", R::Always, W::Folder },
+        { cmd::kCalendar, "", "Calendar", R::ProjectPlanEditor, W::Folder },
+        { cmd::kSideBarPreferences, "", "Preferences", R::Project, W::Folder },
+        { cmd::kHideSideBar, "", "Hide", R::Always, W::Frame },
+    };
+    apptest::app();
+    const ProgramCommands program;
+    const std::vector<dravik::FrameCommandEntry>& table = program.app.commands().table();
+    ASSERT_EQ(table.size(), std::size(lines));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const dravik::FrameCommandEntry& entry = table[i];
+        EXPECT_EQ(entry.id, lines[i].id) << "line " << i;
+        EXPECT_STREQ(entry.menu, lines[i].menu) << "line " << i;
+        EXPECT_STREQ(entry.text, lines[i].text) << "line " << i;
+        EXPECT_EQ(entry.rule, lines[i].rule) << "line " << i;
+        EXPECT_EQ(entry.route, lines[i].route) << "line " << i;
+    }
+}
+
+} // namespace

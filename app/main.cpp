@@ -2,10 +2,12 @@
 
 #include "core/desktop_actions.h"
 #include "core/prompt.h"
+#include "core/server_wait_notice.h"
 #include "shell/desktop_services.h"
 #include "shell/message_box_prompt.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/program_pictures.h"
+#include "shell/server_wait_window.h"
 
 #include "app/window_families.h"
 #include "platform/time/local_zone.h"
@@ -20,6 +22,8 @@ int main(int argc, char* argv[])
 
     dravik::MessageBoxPrompt messageBoxes;
     dravik::PromptScope promptScope(messageBoxes);
+    dravik::ServerWaitWindow serverWait;
+    dravik::ServerWaitNoticeScope serverWaitScope(serverWait);
     dravik::DesktopServices desktop;
     dravik::setDesktopActions(&desktop);
 

@@ -14,9 +14,9 @@ bool SaveResourceAssignments(const QList<AssignmentEntry>& entries)
     return result == kServerOk;
 }
 
-QList<AssignmentEntry> GetResourceAssignments()
+QList<AssignmentEntry> GetResourceAssignments(int* result)
 {
-    const auto texts = ReservedRecordIo::read(kAssignmentRecord);
+    const auto texts = ReservedRecordIo::read(kAssignmentRecord, result);
     return texts ? ParseAssignmentText(texts->rep) : QList<AssignmentEntry>();
 }
 

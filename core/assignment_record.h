@@ -12,6 +12,7 @@ namespace dravik {
 // are left to the caller.
 bool SaveResourceAssignments(const QList<AssignmentEntry>& entries);
 // The stored entries in the reverse order of their lines; empty when the record can't be read.
-QList<AssignmentEntry> GetResourceAssignments();
+// result, when given, gets the read's code.
+QList<AssignmentEntry> GetResourceAssignments(int* result = nullptr);
 
 } // namespace dravik

@@ -1,7 +1,10 @@
 #include "core/dispatch_client.h"
 
+#include <functional>
+
 #include "core/no_answer_check.h"
 #include "core/prompt.h"
+#include "serverapi/wire/result_codes.h"
 
 namespace dravik {
 
@@ -79,19 +82,34 @@ void DispatchClient::CreateDispatch(std::string_view progId)
     dispatch_ = std::move(created);
 }
 
+ServerCallWait::Outcome DispatchClient::invoke(
+    com::DISPID member, std::vector<com::Variant>& args, com::Variant* result, com::HRESULT& hr)
+{
+    com::ComPtr<com::ICallCancel> canceller;
+    dispatch_->QueryInterface(com::IID_ICallCancel, canceller.put());
+    std::function<void()> cancel;
+    if (canceller)
+        cancel = [&canceller] { canceller->Cancel(); };
+    return ServerCallWait::run([&] { hr = com::InvokeMethod(dispatch_.get(), member, args, result); }, cancel);
+}
+
 std::int32_t DispatchClient::invokeLong(com::DISPID member, std::vector<com::Variant> args)
 {
     if (!dispatch_)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
     com::Variant result;
     const NoAnswerCheck silence;
-    const com::HRESULT hr = com::InvokeMethod(dispatch_.get(), member, args, &result);
+    com::HRESULT hr = com::S_OK;
+    const ServerCallWait::Outcome outcome = invoke(member, args, &result, hr);
+    if (outcome == ServerCallWait::Outcome::NotStarted)
+        return ombrix::kNoAnswerInTime;
     if (com::Failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
+    const bool cancelled = outcome == ServerCallWait::Outcome::Cancelled;
     if (const std::int32_t* v = result.i4())
-        return silence.Classify(*v);
+        return silence.Classify(*v, cancelled);
     if (const std::int16_t* v = result.i2())
-        return silence.Classify(*v);
+        return silence.Classify(*v, cancelled);
     throw ComError(com::DISP_E_TYPEMISMATCH, QStringLiteral("member %1").arg(member));
 }
 
@@ -99,7 +117,9 @@ void DispatchClient::invokeVoid(com::DISPID member, std::vector<com::Variant> ar
 {
     if (!dispatch_)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
-    const com::HRESULT hr = com::InvokeMethod(dispatch_.get(), member, args, nullptr);
+    com::HRESULT hr = com::S_OK;
+    if (invoke(member, args, nullptr, hr) == ServerCallWait::Outcome::NotStarted)
+        return;
     if (com::Failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
 }

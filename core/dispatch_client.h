@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/server_call_wait.h"
 #include "platform/com/com.h"
 
 namespace dravik {
@@ -54,9 +55,10 @@ public:
 
 protected:
     // Invokes a member whose last parameter is [out, retval] int; throws ComError on a COM failure
-    // or when no integer result comes back.
+    // or when no integer result comes back. The invocation waits as ServerCallWait says: a call the
+    // user stopped waiting for, or that could not start while another waited, gives kNoAnswerInTime.
     std::int32_t invokeLong(com::DISPID member, std::vector<com::Variant> args);
-    // Invokes a member without a result.
+    // Invokes a member without a result, waiting the same way.
     void invokeVoid(com::DISPID member, std::vector<com::Variant> args);
     void putProperty(com::DISPID member, com::Variant value);
 
@@ -83,6 +85,11 @@ protected:
     };
 
 private:
+    // Invokes member through ServerCallWait, with the object's ICallCancel (when it has one) as the
+    // way to stop it.
+    ServerCallWait::Outcome invoke(
+        com::DISPID member, std::vector<com::Variant>& args, com::Variant* result, com::HRESULT& hr);
+
     com::ComPtr<com::IDispatch> dispatch_;
 };
 

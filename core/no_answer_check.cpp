@@ -10,8 +10,12 @@ NoAnswerCheck::NoAnswerCheck()
 {
 }
 
-std::int32_t NoAnswerCheck::Classify(std::int32_t result) const
+std::int32_t NoAnswerCheck::Classify(std::int32_t result, bool cancelled) const
 {
+    if (cancelled
+        && (result == ombrix::kNotReached || result == ombrix::kNoSocket || result == ombrix::kConnectFailed
+            || result == ombrix::kReceiveFailed || result == ombrix::kSendFailed))
+        return ombrix::kNoAnswerInTime;
     if (result != ombrix::kReceiveFailed && result != ombrix::kSendFailed)
         return result;
     const auto waited = std::chrono::steady_clock::now() - m_start;

@@ -6,6 +6,7 @@
 #include "core/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
+#include "core/server_call_wait.h"
 #include "core/open_project.h"
 #include "core/session.h"
 #include "core/tagged_text.h"
@@ -159,6 +160,9 @@ const TaskListRecord* CPlanCommit::FindServerRecord(int reportNo) const
 
 CPlanCommit::Outcome CPlanCommit::Run()
 {
+    // One Cancel of the waiting window stops the rest of the save's calls too; each one left is told
+    // as not saved, and the plan stays modified.
+    const ServerCallBatch calls;
     m_failures.clear();
     m_changes = PlanCommitChanges{};
     if (!MayChangePlan(m_session, m_project)) {

@@ -22,6 +22,7 @@ DispatchObject::DispatchObject(const com::IID& ownInterface, DispatchTable table
     : ownInterface_(ownInterface)
     , table_(table)
     , inner_(*this)
+    , canceller_(*this)
     , controlling_(outer ? outer : &inner_)
 {
     module_lock::lock();
@@ -64,6 +65,12 @@ com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** o
         face->AddRef();
         return com::S_OK;
     }
+    if (iid == com::IID_ICallCancel) {
+        com::ICallCancel* face = &owner_.canceller_;
+        *out = face;
+        face->AddRef();
+        return com::S_OK;
+    }
     *out = nullptr;
     return com::E_NOINTERFACE;
 }
@@ -79,6 +86,27 @@ std::uint32_t DispatchObject::Inner::Release()
     if (left == 0)
         delete &owner_;
     return left;
+}
+
+com::HRESULT DispatchObject::Canceller::QueryInterface(const com::IID& iid, void** out)
+{
+    return owner_.controlling_->QueryInterface(iid, out);
+}
+
+std::uint32_t DispatchObject::Canceller::AddRef()
+{
+    return owner_.controlling_->AddRef();
+}
+
+std::uint32_t DispatchObject::Canceller::Release()
+{
+    return owner_.controlling_->Release();
+}
+
+com::HRESULT DispatchObject::Canceller::Cancel()
+{
+    owner_.cancel_.cancel();
+    return com::S_OK;
 }
 
 com::HRESULT DispatchObject::GetIDsOfNames(const std::vector<std::string>& names, std::vector<com::DISPID>& ids)
@@ -103,6 +131,8 @@ com::HRESULT DispatchObject::Invoke(
     const std::uint16_t offered = entry->kind == CallKind::Method ? com::DISPATCH_METHOD : com::DISPATCH_PROPERTYPUT;
     if ((flags & offered) == 0)
         return com::DISP_E_MEMBERNOTFOUND;
+    // The links the member opens on this thread end their waits once a client cancels.
+    const CallCancel::Scope call(cancel_);
     // No exception may cross into the caller's code: copying an argument can run out of memory.
     try {
         return entry->invoke(*this, args, result);

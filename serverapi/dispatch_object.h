@@ -7,14 +7,16 @@
 
 #include "dispatch_table.h"
 #include "platform/com/guid.h"
+#include "platform/com/hresult.h"
 #include "platform/com/interfaces.h"
 #include "platform/com/variant.h"
+#include "wire/call_cancel.h"
 
 namespace ombrix {
 
 // What the three classes share: reference counting (delegated to an outer object when aggregated),
-// QueryInterface for IUnknown, IDispatch and the class's own interface, dispatch through the class's
-// member table, and the object's only state, the server's host and port.
+// QueryInterface for IUnknown, IDispatch, the class's own interface and ICallCancel, dispatch through
+// the class's member table, the server's host and port, and the cancel that ends the object's calls.
 class DispatchObject : public com::IDispatch {
 public:
     DispatchObject(const DispatchObject&) = delete;
@@ -65,11 +67,29 @@ private:
 
     const com::IID& ownInterface_;
     DispatchTable table_;
+    // ICallCancel: a client thread that stops waiting cancels the call another thread runs here.
+    class Canceller final : public com::ICallCancel {
+    public:
+        explicit Canceller(DispatchObject& owner)
+            : owner_(owner)
+        {
+        }
+        com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
+        std::uint32_t AddRef() override;
+        std::uint32_t Release() override;
+        com::HRESULT Cancel() override;
+
+    private:
+        DispatchObject& owner_;
+    };
+
     Inner inner_;
+    Canceller canceller_;
     com::IUnknown* controlling_; // the outer object when aggregated, else inner_
     std::atomic<std::uint32_t> refs_{ 0 };
     com::BSTR host_;
     std::int32_t port_ = 0; // the class sets no port of its own; 0 until one is put
+    CallCancel cancel_; // watched by the links of every call, from Invoke to its return
 };
 
 } // namespace ombrix

@@ -8,6 +8,7 @@
 #include "core/assignment_record.h"
 #include "core/prompt.h"
 #include "core/server_call.h"
+#include "core/server_call_wait.h"
 #include "core/server_error.h"
 #include "core/open_project.h"
 #include "core/session.h"
@@ -282,6 +283,8 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
 
 void PlanLoader::load()
 {
+    // One Cancel of the waiting window stops the whole load, not just the call it came up over.
+    const ServerCallBatch calls;
     m_list.Clear();
 
     QList<PredecessorRecord> links;
@@ -321,14 +324,30 @@ void PlanLoader::load()
         SortTaskRecordsById(records);
     }
 
+    // Read before the list is rebuilt: the windows repaint while a server call waits, and they must
+    // not paint a list half built. A plan loaded without its assignments would write them away at
+    // its next save, so a record the server did not answer for fails the load as the task list
+    // does; one it refused leaves each task with its owner alone.
+    QList<AssignmentEntry> assignments;
+    if (!records.isEmpty()) {
+        int result = kServerOk;
+        assignments = GetResourceAssignments(&result);
+        if (CServerError::isNoConnection(result)) {
+            QString text;
+            CServerError().ReportServerError(result, 0, text);
+            showMessage(kCouldNotGetTaskList.arg(text), PromptIcon::Information);
+            return;
+        }
+    }
+
     // In place: a copy of a large plan's records would add to the opening's peak memory.
     CTaskListHelper::RemoveDuplicateTaskRecords(records, m_deletedReports);
     // The windows over the plan hear of one reload, not of every task; nothing in here asks the user
-    // anything, so no window paints while the list is half built.
+    // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
     buildTaskList(records, links, m_userRole);
     if (!m_list.IsEmpty())
-        attachAssignments(GetResourceAssignments());
+        attachAssignments(std::move(assignments));
 }
 
 } // namespace dravik

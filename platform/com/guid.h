@@ -29,5 +29,6 @@ using IID = GUID;
 extern const IID IID_IUnknown;
 extern const IID IID_IDispatch;
 extern const IID IID_IClassFactory;
+extern const IID IID_ICallCancel;
 
 } // namespace com

@@ -39,6 +39,18 @@ protected:
     ~IDispatch() = default;
 };
 
+// Ends, from another thread, the method call an object is running, for a client that stops waiting
+// for it. An in-process object shares no call context with its client through which a cancel could
+// reach it, so an object that can be cancelled says so by offering this interface itself.
+struct ICallCancel : IUnknown {
+    // The call running now, and any later call on the object, ends as soon as it can, with the
+    // failure the object's members report for a broken conversation. S_OK.
+    virtual HRESULT Cancel() = 0;
+
+protected:
+    ~ICallCancel() = default;
+};
+
 struct IClassFactory : IUnknown {
     virtual HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** out) = 0;
     virtual HRESULT LockServer(bool lock) = 0;

@@ -40,8 +40,31 @@ bool resolve(std::string_view host, in_addr& address)
     return true;
 }
 
-// Waits until a non-blocking connect has finished; false when it failed or ran out of time.
-bool finishConnect(int fd, std::int32_t timeoutMs)
+bool isCancelled(const CallCancel* cancel)
+{
+    if (cancel && cancel->cancelled()) {
+        errno = ECANCELED;
+        return true;
+    }
+    return false;
+}
+
+// Polls fd for events, and the cancel beside it, for at most timeoutMs: 1 when fd is ready, 0 when
+// the time ran out, -1 on a failure or a cancel (errno ECANCELED).
+int pollWithCancel(int fd, short events, int timeoutMs, const CallCancel* cancel)
+{
+    pollfd p[2]{ { fd, events, 0 }, { cancel ? cancel->fd() : -1, POLLIN, 0 } };
+    const int ready = ::poll(p, 2, timeoutMs);
+    if (isCancelled(cancel))
+        return -1;
+    if (ready <= 0)
+        return ready;
+    return 1;
+}
+
+// Waits until a non-blocking connect has finished; false when it failed, ran out of time or was
+// cancelled.
+bool finishConnect(int fd, std::int32_t timeoutMs, const CallCancel* cancel)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -49,8 +72,7 @@ bool finishConnect(int fd, std::int32_t timeoutMs)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
-        pollfd p{ fd, POLLOUT, 0 };
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        const int ready = pollWithCancel(fd, POLLOUT, static_cast<int>(left), cancel);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -63,14 +85,17 @@ bool finishConnect(int fd, std::int32_t timeoutMs)
 
 } // namespace
 
-CServerLink::CServerLink(const LinkSettings& settings)
+CServerLink::CServerLink(const LinkSettings& settings, const CallCancel* cancel)
     : settings_(settings)
+    , cancel_(cancel)
 {
 }
 
 int CServerLink::Connect(std::string_view host, int port)
 {
     Close();
+    if (isCancelled(cancel_))
+        return kConnectFailed;
     in_addr address{};
     if (!resolve(host, address)) {
         errno = EINVAL;
@@ -93,7 +118,7 @@ int CServerLink::Connect(std::string_view host, int port)
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
             return kConnectFailed;
-        if (!finishConnect(socket.get(), settings_.connectTimeoutMs))
+        if (!finishConnect(socket.get(), settings_.connectTimeoutMs, cancel_))
             return kConnectFailed;
     }
     // The socket stays non-blocking: every send and receive waits in poll, for no longer than the
@@ -162,8 +187,8 @@ bool CServerLink::waitReady(short events)
             errno = ETIMEDOUT;
             return false;
         }
-        pollfd p{ socket_.get(), events, 0 };
-        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        const int ready
+            = pollWithCancel(socket_.get(), events, static_cast<int>(std::min<long long>(left, INT_MAX)), cancel_);
         if (ready > 0)
             return true; // an error or a close shows in the send or receive that follows
         if (ready < 0 && errno != EINTR)

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "call_cancel.h"
 #include "link_settings.h"
 #include "socket_handle.h"
 
@@ -19,9 +20,12 @@ namespace ombrix {
 // the link busy with a byte now and then can't hold the caller longer than that. Bytes that do
 // move earn a little more time (see kAllowancePerKiB), so a large block at a sound rate still
 // arrives whole.
+//
+// A link given a CallCancel also ends its waits once that is cancelled, as it ends them at the
+// deadline (errno ECANCELED).
 class CServerLink {
 public:
-    explicit CServerLink(const LinkSettings& settings = LinkSettings{});
+    explicit CServerLink(const LinkSettings& settings = LinkSettings{}, const CallCancel* cancel = nullptr);
 
     CServerLink(const CServerLink&) = delete;
     CServerLink& operator=(const CServerLink&) = delete;
@@ -29,7 +33,7 @@ public:
     // host: a dotted IPv4 address (no lookup) or a host name, in the system's 8-bit text.
     // kLinkOk when connected; kHostNotResolved (errno EINVAL) when the name has no address;
     // kNoSocket when no socket can be created; kConnectFailed when refused, unreachable, out of the
-    // port range or not done within the connect time-out.
+    // port range or not done within the connect time-out (or cancelled).
     int Connect(std::string_view host, int port);
 
     void Close();
@@ -64,11 +68,13 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // Waits until the socket is ready for events; false once the deadline has passed.
+    // Waits until the socket is ready for events; false once the deadline has passed or the call
+    // was cancelled.
     bool waitReady(short events);
     void earn(std::size_t bytes);
 
     LinkSettings settings_;
+    const CallCancel* cancel_;
     SocketHandle socket_;
     Clock::time_point deadline_{};
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "call_cancel.h"
 #include "platform/memory/huge_pages.h"
 #include "result_codes.h"
 #include "windows1252.h"
@@ -18,7 +19,7 @@ Transaction::Transaction(std::string_view hostUtf8, int port)
 Transaction::Transaction(std::string_view hostUtf8, int port, const LinkSettings& settings)
     : host_(utf8ToAnsi(hostUtf8))
     , port_(port)
-    , link_(settings)
+    , link_(settings, CallCancel::current())
 {
 }
 

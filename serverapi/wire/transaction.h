@@ -21,6 +21,8 @@ namespace ombrix {
 // the transaction: retval() holds its code, hresult() is S_FALSE, the link is closed, and every later
 // step does nothing and returns false or nullopt. A method body checks each step and, once ended,
 // returns retval() and hresult().
+//
+// The link watches the cancel of the call running on the constructing thread (CallCancel::current).
 class Transaction {
 public:
     // Reads the link settings from the registry once, for this transaction.

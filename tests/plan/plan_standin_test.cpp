@@ -9,7 +9,9 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "core/work_calendar.h"
 #include "core/date_helpers.h"
 #include "core/prompt.h"
+#include "core/server_wait_notice.h"
 #include "core/session.h"
 #include "core/status_tables.h"
 #include "core/task_list.h"
@@ -40,6 +43,7 @@
 #include "tests/plan/plan_widget_fixture.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
+#include "tests/support/scripted_wait_notice.h"
 
 namespace {
 
@@ -190,19 +194,23 @@ TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
         EXPECT_EQ(CPlanGridModel::PredecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
 }
 
-// Stops the stand-in when the commit reaches the given stage.
+// Stops the stand-in when the commit reaches the given stage, and then runs paused.
 class StopServerAt final : public dravik::CommitProgress {
 public:
-    StopServerAt(testsupport::StandinProcess& standin, QString stage)
+    StopServerAt(testsupport::StandinProcess& standin, QString stage, std::function<void()> paused = {})
         : m_standin(standin)
         , m_stage(std::move(stage))
+        , m_paused(std::move(paused))
     {
     }
     void Start(int, const QString&, const QString&, const QString&) override { }
     void SetStatus(const QString& status) override
     {
-        if (status == m_stage)
-            m_standin.pause();
+        if (status != m_stage)
+            return;
+        m_standin.pause();
+        if (m_paused)
+            m_paused();
     }
     void Step(int) override { }
     void Finish() override { }
@@ -210,6 +218,7 @@ public:
 private:
     testsupport::StandinProcess& m_standin;
     QString m_stage;
+    std::function<void()> m_paused;
 };
 
 // A server that stops answering halfway through a save is named as such in the save's message.
@@ -228,6 +237,98 @@ TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime
                                              "answer in time.")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Check if the server"))) << text.toStdString();
+}
+
+// Counts the ticks of a timer on the program's thread: a thread frozen in a server call runs none.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_ticks; });
+        m_timer.start(10);
+    }
+    int ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+};
+
+// A save that waits for a stopped server keeps the program's thread serving events, tells the wait
+// after a second and ends at its Cancel, long before the link's deadline of a minute: what was not
+// saved is named and the plan stays modified. Once the server goes on, the next save stores it all.
+TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveStoresEverything)
+{
+    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    Edit(29)->m_strOwner = QStringLiteral("carol");
+    Edit(29)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
+    testsupport::ScriptedWaitNotice notice;
+    const dravik::ServerWaitNoticeScope noticeScope(notice);
+    const Heartbeat heartbeat;
+    std::optional<int> ticksWhenPaused;
+    std::optional<int> ticksWhenTold;
+    notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
+    StopServerAt stop(*standin, QStringLiteral("Saving modified tasks"), [&] { ticksWhenPaused = heartbeat.ticks(); });
+    CPlanCommit commit(dravik::openProject(), dravik::session());
+    commit.SetProgress(&stop);
+
+    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Incomplete);
+    standin->resume();
+
+    // One Cancel ended the save: the calls after it did not keep the user waiting again.
+    ASSERT_EQ(notice.showings().size(), 1u);
+    const auto& showing = notice.showings().front();
+    ASSERT_TRUE(ticksWhenPaused && ticksWhenTold);
+    EXPECT_GT(*ticksWhenTold, *ticksWhenPaused);
+    ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
+    EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    const QString text = prompt.messages().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("It stays modified"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Task 3 \"Gather all requirements\": the task could not be saved: The "
+                                             "Quorvex Server did not answer in time.")))
+        << text.toStdString();
+
+    prompt.clear();
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(notice.showings().size(), 1u);
+    g_taskList.Clear();
+    Load();
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
+    EXPECT_EQ(Task(29).m_strOwner, QStringLiteral("carol"));
+    EXPECT_EQ(standin->integrityCheck(), "ok");
+}
+
+// A plan load that waits for a stopped server ends at the waiting window's Cancel with the load's
+// own message, its list left empty; the next load reads the whole plan.
+TEST_F(PlanOnStandin, CancelEndsAPlanLoadThatWaitsForAStoppedServer)
+{
+    testsupport::ScriptedWaitNotice notice;
+    const dravik::ServerWaitNoticeScope noticeScope(notice);
+    const Heartbeat heartbeat;
+    std::optional<int> ticksWhenTold;
+    notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
+    standin->pause();
+
+    dravik::PlanLoader(dravik::openProject()).load();
+    standin->resume();
+
+    ASSERT_EQ(notice.showings().size(), 1u);
+    const auto& showing = notice.showings().front();
+    ASSERT_TRUE(ticksWhenTold);
+    EXPECT_GT(*ticksWhenTold, 0);
+    ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
+    EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
+    EXPECT_TRUE(g_taskList.IsEmpty());
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    EXPECT_TRUE(prompt.messages().front().text.startsWith(
+        QStringLiteral("Could not get task list from server.\r\nThe Quorvex Server did not answer in time.")))
+        << prompt.messages().front().text.toStdString();
+
+    prompt.clear();
+    Load();
+    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.

@@ -77,7 +77,7 @@ TEST_F(Lifetime, ObjectsAnswerTheirOwnInterfacesOnly)
     for (const id::ClassIdentity& c : id::kClasses) {
         auto object = create(c.progId);
         ASSERT_TRUE(object);
-        for (const com::IID* iid : { &com::IID_IUnknown, &com::IID_IDispatch, &c.iid }) {
+        for (const com::IID* iid : { &com::IID_IUnknown, &com::IID_IDispatch, &c.iid, &com::IID_ICallCancel }) {
             com::ComPtr<com::IUnknown> face;
             EXPECT_EQ(object->QueryInterface(*iid, face.put()), com::S_OK) << c.className;
         }

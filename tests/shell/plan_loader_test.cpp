@@ -349,4 +349,48 @@ TEST_F(PlanLoad, AnyOtherFailureSaysTheTaskListCouldNotBeRead)
     EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
 }
 
+// A plan loaded without its resource assignments would write them away at its next save: a record
+// the server did not answer for (its deadline, or the user's Cancel) fails the load as the task
+// list's does, while one the server refused loads the tasks with their owners alone.
+struct AssignmentReadCase {
+    const char* name;
+    int code;
+    bool loads;
+};
+
+void PrintTo(const AssignmentReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AssignmentReads : public PlanLoad, public ::testing::WithParamInterface<AssignmentReadCase> { };
+
+TEST_P(AssignmentReads, AnUnansweredReadFailsTheLoadARefusedOneKeepsTheOwners)
+{
+    QList<TaskListRecord> records = shelltest::reservedRecords();
+    records << taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One"), QStringLiteral("R1"));
+    serve(records);
+    module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails, GetParam().code);
+
+    PlanLoader(dravik::openProject()).load();
+
+    if (GetParam().loads) {
+        ASSERT_EQ(dravik::g_taskList.Count(), 1);
+        EXPECT_EQ(task(0).m_assignments, (std::vector<Node>{ Node{ QStringLiteral("R1"), 1, 0.0, true } }));
+        EXPECT_TRUE(prompt.messages().empty()) << shown().front();
+        return;
+    }
+    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
+    QString text;
+    dravik::CServerError().ReportServerError(GetParam().code, 0, text);
+    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, AssignmentReads,
+    ::testing::Values(AssignmentReadCase{ "Refused", -2101, true },
+        AssignmentReadCase{ "NotAnsweredInTime", -6, false }, AssignmentReadCase{ "ReceiveFailed", -4, false },
+        AssignmentReadCase{ "NotConnected", -3, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

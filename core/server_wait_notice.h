@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+namespace dravik {
+
+// What the user sees of a server call that keeps the program waiting. The core decides when (see
+// ServerCallWait); the shell shows a small window, tests answer from a script. Installed like the
+// prompt; while none is, a call simply waits for its answer or its deadline.
+class ServerWaitNotice {
+public:
+    virtual ~ServerWaitNotice() = default;
+
+    // The call has waited long enough to be told: say that the program waits for the Quorvex Server
+    // and offer Cancel. cancel (run on this thread, returning at once) ends the wait; it stays valid
+    // until hide().
+    virtual void show(const std::function<void()>& cancel) = 0;
+    // The call has ended, answered or not; drop cancel.
+    virtual void hide() = 0;
+};
+
+// The installed notice, or nullptr.
+ServerWaitNotice* serverWaitNotice();
+// Installs a notice (the caller keeps it alive); nullptr removes it. Returns the previous one.
+ServerWaitNotice* setServerWaitNotice(ServerWaitNotice* notice);
+
+// Installs a notice for the life of a scope and then puts the previous one back.
+class ServerWaitNoticeScope {
+public:
+    explicit ServerWaitNoticeScope(ServerWaitNotice& notice)
+        : previous_(setServerWaitNotice(&notice))
+    {
+    }
+    ~ServerWaitNoticeScope() { setServerWaitNotice(previous_); }
+    ServerWaitNoticeScope(const ServerWaitNoticeScope&) = delete;
+    ServerWaitNoticeScope& operator=(const ServerWaitNoticeScope&) = delete;
+
+private:
+    ServerWaitNotice* previous_;
+};
+
+} // namespace dravik

@@ -1,0 +1,102 @@
+// Waiting for a server call that keeps the program waiting: events go on being served, the wait is
+// told after a second, Cancel ends it as the deadline would, and no second call starts meanwhile.
+// Through the registered module against a server that takes connections and never answers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "core/ombrix7_client.h"
+#include "core/server_call_wait.h"
+#include "core/server_wait_notice.h"
+#include "serverapi/wire/result_codes.h"
+#include "tests/support/scripted_wait_notice.h"
+#include "tests/support/silent_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kListRequest = 6 + 568; // adapter address and report record
+
+class ServerCallWaitTest : public ::testing::Test {
+protected:
+    // A call on the application's thread of a program with an event loop; the link's deadline is the
+    // default minute, which no wait here comes near.
+    int listReports()
+    {
+        dravik::IOmbrix7 client;
+        client.CreateDispatch();
+        client.SetPort(server.port());
+        client.SetHost(QStringLiteral("127.0.0.1"));
+        com::Variant list(com::ByteArray{});
+        return client.ListReports(QStringLiteral("Plan"), QStringLiteral("alice"), QStringLiteral("secret"), &list);
+    }
+
+    int argc = 1;
+    char name[16] = "core_tests";
+    char* argv[2] = { name, nullptr };
+    QCoreApplication app{ argc, argv };
+    testsupport::SilentServer server;
+    testsupport::ScriptedWaitNotice notice;
+    dravik::ServerWaitNoticeScope noticeScope{ notice };
+};
+
+TEST_F(ServerCallWaitTest, AWaitingCallServesEventsIsToldAfterASecondAndEndsAtCancel)
+{
+    int ticks = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+    heartbeat.start(10);
+    std::optional<int> ticksWhenTold;
+    notice.onShow = [&] { ticksWhenTold = ticks; };
+
+    const auto started = Clock::now();
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+
+    ASSERT_EQ(notice.showings().size(), 1u);
+    const auto& showing = notice.showings().front();
+    // The thread that waited ran its timers: a frozen one runs none before the call returns.
+    ASSERT_TRUE(ticksWhenTold);
+    EXPECT_GT(*ticksWhenTold, 0);
+    EXPECT_GE(showing.shownAt - started, dravik::ServerCallWait::kNoticeAfter);
+    ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
+    EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
+    // The call's conversation is over: the server sees it closed.
+    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
+    EXPECT_TRUE(server.clientClosed());
+}
+
+TEST_F(ServerCallWaitTest, NoSecondCallStartsWhileOneWaits)
+{
+    std::optional<int> second;
+    // As a timer would, while the first call waits.
+    notice.onShow = [&] { QTimer::singleShot(0, [&] { second = listReports(); }); };
+
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, ombrix::kNoAnswerInTime);
+    EXPECT_EQ(notice.showings().size(), 1u);
+    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
+    EXPECT_EQ(server.untakenConnections(), 0);
+}
+
+TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfresh)
+{
+    {
+        const dravik::ServerCallBatch batch;
+        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+        EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+        EXPECT_EQ(notice.showings().size(), 1u);
+        EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
+        EXPECT_EQ(server.untakenConnections(), 0);
+    }
+    EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
+    EXPECT_EQ(notice.showings().size(), 2u);
+    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
+}
+
+} // namespace

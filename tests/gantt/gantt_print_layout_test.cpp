@@ -238,3 +238,38 @@ TEST(GanttPrintLayout, ConnectorsAsPointLists)
 }
 
 } // namespace
+
+namespace {
+
+// A connector from the first task to one k page rows further down and m column pages further right:
+// a piece on every page it crosses, while the layout keeps it in as many parts whatever k and m are.
+TEST(GanttPrintLayout, ConnectorCrossingPagesIsKeptOnceForAllOfThem)
+{
+    qsizetype keptParts = -1;
+    for (const auto& [k, m] : { std::pair(2, 2), std::pair(300, 40) }) {
+        const auto nodes = WithFillers(Nodes({ { 1, 0, 2 }, { 2, 34 * m + 6, 34 * m + 7, { 1 } } }), 1, 10 * k);
+        const GanttPrintLayout layout
+            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(34 * (m + 1) + 10), kNoColumns, 0, Metrics());
+        ASSERT_EQ(int(layout.rows().size()), k + 1);
+        ASSERT_EQ(int(layout.columnPages().size()), m + 2);
+        Pieces expected;
+        expected[{ 1, 1 }] = { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) };
+        for (int row = 2; row <= k; ++row)
+            expected[{ row, 1 }] = { Line({ { 95, 180 }, { 95, 580 } }) };
+        expected[{ k + 1, 1 }] = { Line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) };
+        for (int column = 2; column <= m; ++column)
+            expected[{ k + 1, column }] = { Line({ { 0, 240 }, { 1020, 240 } }) };
+        expected[{ k + 1, m + 1 }] = { Line({ { 0, 240 }, { 180, 240 } }, true) };
+        Pieces got;
+        for (const g::GanttPrintRow& row : layout.rows())
+            for (const g::GanttPrintColumnPage& page : layout.columnPages())
+                if (const auto pieces = layout.PiecesOn(row.index, page.index); !pieces.empty())
+                    got[{ row.index, page.index }] = pieces;
+        EXPECT_EQ(got, expected) << k << " page rows down, " << m << " column pages right";
+        if (keptParts >= 0)
+            EXPECT_EQ(layout.keptConnectorParts(), keptParts);
+        keptParts = layout.keptConnectorParts();
+    }
+}
+
+} // namespace

@@ -229,6 +229,12 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
     return WriteWhole(path, &r, copy, sourceError, error);
 }
 
+bool TextStore::writeWith(const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error)
+{
+    return WriteWhole(
+        path, nullptr, [&](QSaveFile& file) { return fill(file); }, QString(), error);
+}
+
 bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
     const auto fail = [error](const QString& why) {

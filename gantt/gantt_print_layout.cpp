@@ -327,6 +327,7 @@ std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) con
     const quint64 page = PageKey(row, column);
     const auto pieces = std::equal_range(m_pieces.begin(), m_pieces.end(), KeptPiece{ page },
         [](const KeptPiece& a, const KeptPiece& b) { return a.page < b.page; });
+    m_lookedAt += pieces.second - pieces.first;
     for (auto kept = pieces.first; kept != pieces.second; ++kept) {
         GanttPrintPiece piece;
         piece.points.append(m_points.data() + kept->firstPoint, kept->pointCount);
@@ -339,6 +340,7 @@ std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) con
             const auto filed = std::equal_range(m_downIndex.begin(), m_downIndex.end(),
                 std::pair<quint64, int>(PageKey(column, node), 0),
                 [](const auto& a, const auto& b) { return a.first < b.first; });
+            m_lookedAt += 1 + (filed.second - filed.first);
             for (auto it = filed.first; it != filed.second; ++it) {
                 const Stretch& run = m_down[size_t(it->second)];
                 found.emplace_back(run.order, line({ { run.at, m_metrics.bodyTop() }, { run.at, TableBottom(row) } }));
@@ -348,6 +350,7 @@ std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) con
 
     const auto along = std::equal_range(m_along.begin(), m_along.end(), Stretch{ 0, row },
         [](const Stretch& a, const Stretch& b) { return a.line < b.line; });
+    m_lookedAt += along.second - along.first;
     if (column >= 1 && column <= int(m_columnPages.size())) {
         const GanttPrintColumnPage& c = m_columnPages[size_t(column - 1)];
         for (auto run = along.first; run != along.second; ++run)

@@ -125,8 +125,10 @@ public:
     int TableBottom(int row) const;
     // The connector pieces of one page, in the order they were routed.
     std::vector<GanttPrintPiece> PiecesOn(int row, int column) const;
-    // How many pieces and stretches the connectors are kept as.
+    // How many pieces and stretches the connectors are kept as, and how many of them, with the
+    // index's nodes, the pages asked for so far were found through.
     qsizetype keptConnectorParts() const { return qsizetype(m_pieces.size() + m_down.size() + m_along.size()); }
+    qsizetype connectorPartsLookedAt() const { return m_lookedAt; }
 
 private:
     struct Placement {
@@ -181,6 +183,7 @@ private:
     // that together cover its rows: (column page << 32 | node, stretch), sorted.
     std::vector<std::pair<quint64, int>> m_downIndex;
     int m_rowLeaves = 1; // the tree's first leaf, a power of two no smaller than the page rows
+    mutable qsizetype m_lookedAt = 0;
 };
 
 } // namespace dravik::gantt

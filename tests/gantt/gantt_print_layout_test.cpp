@@ -272,4 +272,31 @@ TEST(GanttPrintLayout, ConnectorCrossingPagesIsKeptOnceForAllOfThem)
     }
 }
 
+// Many connectors running down column page 2 from the first page rows to the last: a page of
+// column page 1 finds its pieces through as many parts whether there are five of them or fifty, and
+// a page they cross finds each of them once.
+TEST(GanttPrintLayout, APageFindsItsPiecesWithoutLookingAtTheOthers)
+{
+    qsizetype lookedAtBeside = -1;
+    for (const int k : { 5, 50 }) {
+        std::vector<g::GanttPrintNode> nodes = WithFillers({}, 0, 600);
+        for (int i = 0; i < k; ++i) {
+            nodes[size_t(i)] = Nodes({ { 1000 + i, 40, 41 } })[0];
+            nodes[size_t(550 + i)] = Nodes({ { 2000 + i, 45, 46, { 1000 + i } } })[0];
+        }
+        const GanttPrintLayout layout
+            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+        ASSERT_EQ(layout.rows().size(), 60u);
+        const qsizetype before = layout.connectorPartsLookedAt();
+        EXPECT_TRUE(layout.PiecesOn(30, 1).empty());
+        const qsizetype beside = layout.connectorPartsLookedAt() - before;
+        if (lookedAtBeside >= 0)
+            EXPECT_EQ(beside, lookedAtBeside) << k << " connectors";
+        lookedAtBeside = beside;
+        const std::vector<GanttPrintPiece> crossed = layout.PiecesOn(30, 2);
+        ASSERT_EQ(int(crossed.size()), k);
+        EXPECT_EQ(crossed[0], Line({ { 245, 180 }, { 245, 580 } }));
+    }
+}
+
 } // namespace

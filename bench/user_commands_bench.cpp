@@ -520,11 +520,11 @@ BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(
 // run prints or previews a fresh job over it.
 class LoadedGanttChart {
 public:
-    LoadedGanttChart(int tasks, ShapeKind kind)
+    LoadedGanttChart(int tasks, ShapeKind kind, int scale = dravik::gantt::kScaleDays)
     {
         StandinPlan::get(tasks, false, kind);
         dravik::PlanLoader(dravik::openProject()).load();
-        m_model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, m_today);
+        m_model.ComputeExtent(dravik::g_taskList, scale, m_today);
         m_model.BuildNodes(dravik::g_taskList, {}, m_today);
     }
     template <class Run> void withJob(Run run) const
@@ -673,6 +673,25 @@ void BM_PreviewGanttFloor(benchmark::State& state)
     PreviewGantt(state, false);
 }
 BENCHMARK(BM_PreviewGantt)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same on the chart's other scales, the outline plan at 100,000 tasks: {tasks, shape, scale}.
+void BM_PreviewGanttByScale(benchmark::State& state)
+{
+    const int tasks = TasksOf(state);
+    const LoadedGanttChart chart(tasks, ShapeOf(state), int(state.range(2)));
+    const MemoryCounters memory;
+    for (auto _ : state)
+        chart.withJob([&](dravik::CGanttPrintJob& job) { PreviewAndClose(job, state); });
+    memory.report(state);
+    state.counters["tasks"] = tasks;
+    state.counters["scale"] = double(state.range(2));
+}
+BENCHMARK(BM_PreviewGanttByScale)
+    ->Args({ kLargePlan, 1, dravik::gantt::kScaleWeeks })
+    ->Args({ kLargePlan, 1, dravik::gantt::kScaleMonths })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_PreviewGanttFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

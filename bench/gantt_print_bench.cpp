@@ -1,12 +1,21 @@
-// The printed Gantt chart laid out: 10,000 tasks with six predecessors each over two years on the
-// daily scale, on a letter page in landscape at 600 dpi (about 14 column pages by 385 page rows).
-// Beside it, in the same run, the baseline: one walk placing every task's bar on the timeline.
+// The printed Gantt chart laid out on the daily scale, on a letter page in landscape at 600 dpi, for
+// two plans at 10,000 and 100,000 tasks: six predecessors on every task reaching one, two, three,
+// seven, thirty and a hundred tasks up over two years (about 14 column pages by 385 page rows at 10,000
+// tasks), and a plan shaped as plans are made (four outline levels, links across branches reaching far
+// back, about 1,900 working days). Beside it, in the same run, the baseline: one walk placing every
+// task's bar on the timeline. The peak memory of the layout is reported with it.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 
+#include <malloc.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "bench/plan_shape.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_print_layout.h"
 
@@ -17,7 +26,7 @@ namespace g = dravik::gantt;
 const QDate kFirst(2025, 1, 6);
 constexpr int kSpanDays = 730;
 
-std::vector<g::GanttPrintNode> Nodes(int count)
+std::vector<g::GanttPrintNode> SixReaches(int count)
 {
     // Links of every reach: the tasks just before, a few lines up and a few page rows up.
     const int reach[g::kPredecessorSlots] = { 1, 2, 3, 7, 30, 100 };
@@ -37,6 +46,35 @@ std::vector<g::GanttPrintNode> Nodes(int count)
     return nodes;
 }
 
+std::vector<g::GanttPrintNode> Outline(int count)
+{
+    std::vector<g::GanttPrintNode> nodes;
+    nodes.reserve(size_t(count));
+    for (const benchseed::ShapedTask& t : benchseed::shapePlan(benchseed::ShapeKind::Outline, count)) {
+        g::GanttPrintNode n;
+        n.taskNo = t.no;
+        n.name = QString::fromStdString(t.name);
+        n.owner = QString::fromStdString(t.owner);
+        n.start = t.start;
+        n.end = t.end;
+        n.level = t.level;
+        n.summary = t.summary;
+        n.milestone = t.milestone;
+        for (size_t slot = 0; slot < t.predecessors.size(); ++slot)
+            n.predNo[slot] = t.predecessors[slot];
+        nodes.push_back(std::move(n));
+    }
+    return nodes;
+}
+
+// Arguments {tasks, plan}: 0 the six reaches, 1 the outline plan.
+std::vector<g::GanttPrintNode> Nodes(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    state.SetLabel(state.range(1) ? "outline" : "six reaches");
+    return state.range(1) ? Outline(count) : SixReaches(count);
+}
+
 g::GanttPrintMetrics LetterLandscape()
 {
     g::GanttPrintMetrics m;
@@ -50,11 +88,24 @@ g::GanttPrintMetrics LetterLandscape()
     return m;
 }
 
+double MemoryMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field) + 1)) / 1024.0; // "VmHWM:   12345 kB"
+    return 0;
+}
+
 void BM_GanttPrintLayout(benchmark::State& state)
 {
-    const std::vector<g::GanttPrintNode> nodes = Nodes(int(state.range(0)));
+    const std::vector<g::GanttPrintNode> nodes = Nodes(state);
     const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
     const g::GanttPrintMetrics metrics = LetterLandscape();
+    ::malloc_trim(0);
+    const double before = MemoryMiB("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
     int pages = 0;
     for (auto _ : state) {
         const g::GanttPrintLayout layout = g::GanttPrintLayout::Build(
@@ -63,12 +114,13 @@ void BM_GanttPrintLayout(benchmark::State& state)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+    state.counters["peakMiB"] = MemoryMiB("VmHWM:") - before;
 }
-BENCHMARK(BM_GanttPrintLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GanttPrintLayout)->ArgsProduct({ { 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 void BM_BaselinePlaceEveryBar(benchmark::State& state)
 {
-    const std::vector<g::GanttPrintNode> nodes = Nodes(int(state.range(0)));
+    const std::vector<g::GanttPrintNode> nodes = Nodes(state);
     const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
     const g::GanttPrintMetrics metrics = LetterLandscape();
     for (auto _ : state) {
@@ -81,7 +133,7 @@ void BM_BaselinePlaceEveryBar(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_BaselinePlaceEveryBar)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselinePlaceEveryBar)->ArgsProduct({ { 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 } // namespace
 

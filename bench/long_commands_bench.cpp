@@ -14,9 +14,15 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <malloc.h>
 
 #include "bench/bench_main.h"
+#include "bench/plan_shape.h"
 #include "core/open_project.h"
 #include "core/cost_series.h"
 #include "core/html_page.h"
@@ -76,15 +82,66 @@ void FillPlan(CTaskList& list, int tasks, bool oneSummary = false)
     }
 }
 
-const CTaskList& Plan(int tasks)
+// A plan shaped as plans are made (bench/plan_shape.h), as the loader fills the task list from it.
+void FillOutlinePlan(CTaskList& list, int tasks)
 {
-    static std::map<int, std::unique_ptr<CTaskList>> plans;
-    std::unique_ptr<CTaskList>& plan = plans[tasks];
+    const std::vector<benchseed::ShapedTask> shaped = benchseed::shapePlan(benchseed::ShapeKind::Outline, tasks);
+    const CTaskList::ResetScope reset(list);
+    list.Clear();
+    list.Reserve(tasks);
+    for (const benchseed::ShapedTask& s : shaped) {
+        CTaskRecord t;
+        t.m_nTaskNo = t.m_nRow = s.no;
+        t.m_nReportNo = 100010 + s.no;
+        t.m_bSummary = s.summary;
+        t.m_bMilestone = s.milestone;
+        t.m_nLevel = s.level;
+        t.m_nStatus = s.status;
+        t.m_strName = QString::fromStdString(s.name);
+        t.m_tPlannedStart = QDateTime(s.start, QTime(0, 0));
+        t.m_tPlannedEnd = QDateTime(s.end, QTime(0, 0));
+        t.m_strPlannedDays = QString::number(s.workingDays);
+        t.m_strCost = s.summary ? QStringLiteral("0.000") : QStringLiteral("%1.000").arg(100 + s.no % 50);
+        if (!s.owner.empty()) {
+            t.m_strOwner = QString::fromStdString(s.owner);
+            t.m_assignments.push_back({ t.m_strOwner, 1, 0.0, true });
+        }
+        for (const std::string& other : s.sharedWith)
+            t.m_assignments.push_back({ QString::fromStdString(other), 1, 0.0, false });
+        for (size_t slot = 0; slot < s.predecessors.size() && s.predecessors[slot] != 0; ++slot) {
+            t.m_preds.taskNo[slot] = s.predecessors[slot];
+            t.m_preds.name[slot] = QString::fromStdString(shaped[size_t(s.predecessors[slot] - 1)].name);
+        }
+        list.Append(std::move(t));
+    }
+}
+
+const CTaskList& Plan(int tasks, benchseed::ShapeKind kind = benchseed::ShapeKind::Chain)
+{
+    static std::map<std::pair<int, benchseed::ShapeKind>, std::unique_ptr<CTaskList>> plans;
+    std::unique_ptr<CTaskList>& plan = plans[{ tasks, kind }];
     if (!plan) {
         plan = std::make_unique<CTaskList>();
-        FillPlan(*plan, tasks);
+        if (kind == benchseed::ShapeKind::Outline)
+            FillOutlinePlan(*plan, tasks);
+        else
+            FillPlan(*plan, tasks);
     }
     return *plan;
+}
+
+// The plan of a benchmark whose arguments are {tasks, shape}: 0 the generator's chain of summaries
+// over nine tasks, 1 the outline plan.
+const CTaskList& PlanOf(benchmark::State& state)
+{
+    const benchseed::ShapeKind kind = state.range(1) ? benchseed::ShapeKind::Outline : benchseed::ShapeKind::Chain;
+    state.SetLabel(benchseed::shapeName(kind));
+    return Plan(int(state.range(0)), kind);
+}
+
+void BothShapes(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 }
 
 // The sheet a user imports: the exported plan's columns, every row naming the row before it.
@@ -163,37 +220,162 @@ void BM_ExportWorkbookFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ExportWorkbookFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_HtmlPlanReport(benchmark::State& state)
+// The plan's HTML report as Save as HTML writes it (the page sent to its file as it is made), and its
+// two passes apart: the page made (and sent nowhere), and the same bytes written to the file. Beside
+// each, its floor: one escaped row per task with its name and owner, made and written alike. Beside
+// them, the page kept whole and then saved, as the report was written before. The bytes per task are
+// reported, and the memory the page takes at its peak.
+dravik::PlanReportData ReportData(const CTaskList& plan)
 {
     dravik::PlanReportData data;
     data.projectId = QStringLiteral("Bench");
     data.userId = QStringLiteral("admin");
     data.now = QDateTime(kFirstDay, QTime(9, 0));
     data.today = kFirstDay;
-    data.tasks = &Plan(int(state.range(0)));
-    const QString path = TempPath(QStringLiteral("plan.htm"));
+    data.tasks = &plan;
+    return data;
+}
+
+void MakeFloorPage(const CTaskList& plan, dravik::CHtmlPage& page)
+{
+    page.begin(QStringLiteral("Bench"));
+    for (const CTaskRecord& t : plan)
+        page.write(u"<tr><td>%s</td><td>%s</td></tr>", { t.m_strName, t.m_strOwner });
+    page.end();
+}
+
+void MakeReport(const CTaskList& plan, dravik::CHtmlPage& page)
+{
+    dravik::CPlanReports::Make(dravik::PlanReportKind::Plan, ReportData(plan), page);
+}
+
+// Takes what it is sent and keeps none of it.
+class Discard final : public QIODevice {
+public:
+    Discard() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override { return length; }
+};
+
+using MakePage = void (*)(const CTaskList&, dravik::CHtmlPage&);
+
+void CountBytes(benchmark::State& state, const CTaskList& plan, MakePage make)
+{
+    Discard nowhere;
+    dravik::CHtmlPage page(nowhere);
+    make(plan, page);
+    page.finish();
+    state.counters["bytesPerTask"] = double(page.byteCount()) / double(std::max<qsizetype>(plan.Count(), 1));
+}
+
+// How far the process's resident memory rose above where it stood when made, at its peak.
+class PeakGrowth {
+public:
+    PeakGrowth()
+    {
+        ::malloc_trim(0);
+        m_before = MiB("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+    }
+    double MiBAbove() const { return MiB("VmHWM:") - m_before; }
+
+private:
+    static double MiB(const char* field)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(field, 0) == 0)
+                return std::stod(line.substr(std::strlen(field) + 1)) / 1024.0; // "VmHWM:   12345 kB"
+        return 0;
+    }
+    double m_before = 0;
+};
+
+// The whole command: the page written to its file as it is made.
+void WrittenAsMade(benchmark::State& state, MakePage make)
+{
+    const CTaskList& plan = PlanOf(state);
+    const QString path = TempPath(QStringLiteral("page.htm"));
+    const PeakGrowth peak;
+    for (auto _ : state)
+        if (!dravik::CHtmlPage::saveAsMade(path, [&](dravik::CHtmlPage& page) { make(plan, page); }))
+            state.SkipWithError("the page was not saved");
+    state.counters["peakGrowthMiB"] = peak.MiBAbove();
+    CountBytes(state, plan, make);
+}
+// Its first pass: the page made, sent nowhere.
+void Made(benchmark::State& state, MakePage make)
+{
+    const CTaskList& plan = PlanOf(state);
+    for (auto _ : state) {
+        Discard nowhere;
+        dravik::CHtmlPage page(nowhere);
+        make(plan, page);
+        benchmark::DoNotOptimize(page.finish());
+    }
+    CountBytes(state, plan, make);
+}
+// Its second pass: the same bytes, made beforehand, written to the file by the store.
+void Written(benchmark::State& state, MakePage make)
+{
+    const CTaskList& plan = PlanOf(state);
+    dravik::CHtmlPage page;
+    make(plan, page);
+    const QString path = TempPath(QStringLiteral("page.htm"));
+    for (auto _ : state)
+        if (!page.save(path))
+            state.SkipWithError("the page was not saved");
+    CountBytes(state, plan, make);
+}
+
+void BM_HtmlPlanReport(benchmark::State& state)
+{
+    WrittenAsMade(state, MakeReport);
+}
+BENCHMARK(BM_HtmlPlanReport)->Apply(BothShapes);
+void BM_HtmlRowsFloor(benchmark::State& state)
+{
+    WrittenAsMade(state, MakeFloorPage);
+}
+BENCHMARK(BM_HtmlRowsFloor)->Apply(BothShapes);
+void BM_HtmlPlanReportMade(benchmark::State& state)
+{
+    Made(state, MakeReport);
+}
+BENCHMARK(BM_HtmlPlanReportMade)->Apply(BothShapes);
+void BM_HtmlRowsFloorMade(benchmark::State& state)
+{
+    Made(state, MakeFloorPage);
+}
+BENCHMARK(BM_HtmlRowsFloorMade)->Apply(BothShapes);
+void BM_HtmlPlanReportWritten(benchmark::State& state)
+{
+    Written(state, MakeReport);
+}
+BENCHMARK(BM_HtmlPlanReportWritten)->Apply(BothShapes);
+void BM_HtmlRowsFloorWritten(benchmark::State& state)
+{
+    Written(state, MakeFloorPage);
+}
+BENCHMARK(BM_HtmlRowsFloorWritten)->Apply(BothShapes);
+
+// The report as it was written before: the page kept whole, then saved.
+void BM_HtmlPlanReportKeptWhole(benchmark::State& state)
+{
+    const CTaskList& plan = PlanOf(state);
+    const dravik::PlanReportData data = ReportData(plan);
+    const QString path = TempPath(QStringLiteral("whole.htm"));
+    const PeakGrowth peak;
     for (auto _ : state)
         if (!dravik::CPlanReports::Page(dravik::PlanReportKind::Plan, data).save(path))
             state.SkipWithError("the page was not saved");
+    state.counters["peakGrowthMiB"] = peak.MiBAbove();
+    CountBytes(state, plan, MakeReport);
 }
-BENCHMARK(BM_HtmlPlanReport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// Floor: one escaped row per task with its name and owner, saved.
-void BM_HtmlRowsFloor(benchmark::State& state)
-{
-    const CTaskList& plan = Plan(int(state.range(0)));
-    const QString path = TempPath(QStringLiteral("floor.htm"));
-    for (auto _ : state) {
-        dravik::CHtmlPage page;
-        page.begin(QStringLiteral("Bench"));
-        for (const CTaskRecord& t : plan)
-            page.write(u"<tr><td>%s</td><td>%s</td></tr>", { t.m_strName, t.m_strOwner });
-        page.end();
-        if (!page.save(path))
-            state.SkipWithError("the page was not saved");
-    }
-}
-BENCHMARK(BM_HtmlRowsFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlPlanReportKeptWhole)->Apply(BothShapes);
 
 // The summary at the top of a plan indented under a new first task, taking every other task with it.
 void BM_IndentSummaryOfWholePlan(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "core/assignment_text.h"
+#include "core/resource_text.h"
 #include "standin/store/database.h"
 #include "standin/store/link_store.h"
 #include "standin/store/project_store.h"
@@ -23,16 +24,9 @@ namespace {
 
 constexpr int kReservedRecords = 10;
 constexpr std::int32_t kFirstRecord = 100001;
+constexpr std::int32_t kResourceRecord = 100002;
 constexpr std::int32_t kAssignmentRecord = 100003;
 constexpr std::int32_t kFirstTaskRecord = kFirstRecord + kReservedRecords;
-// Dates cycle within eleven years, so that no plan outgrows the wire's 32-bit seconds.
-constexpr int kDateCycleDays = 4000;
-const char* const kOwners[] = { "alice", "bob", "carol", "dave", "erin" };
-
-bool isSummary(const PlanShape& shape, int taskNo)
-{
-    return (taskNo - 1) % (shape.childrenPerSummary + 1) == 0;
-}
 
 std::int32_t recordOf(int taskNo)
 {
@@ -67,33 +61,50 @@ standin::StoredRecord reserved(std::int32_t number, const std::string& creator, 
     return r;
 }
 
-standin::StoredRecord task(const PlanShape& shape, int no, std::int32_t now)
+standin::StoredRecord task(const PlanShape& shape, const ShapedTask& t, std::int32_t now)
 {
-    static const QDate first(2025, 1, 6);
-    const bool summary = isSummary(shape, no);
-    const QDate start = first.addDays((no / 2) % kDateCycleDays);
     standin::StoredRecord r;
     auto& f = r.fields;
-    f.recordNumber = recordOf(no);
-    f.taskNumber = std::to_string(no);
+    f.recordNumber = recordOf(t.no);
+    f.taskNumber = std::to_string(t.no);
     f.savedBy = shape.creator;
     f.creationTime = now;
     f.firstTime = now;
     f.secondTime = now;
-    f.owner = ownerOf(shape, no);
-    f.cost = std::to_string(summary ? 0 : 100 + no % 50) + ".000";
-    f.milestone = '2';
+    f.owner = t.owner;
+    f.cost = std::to_string(t.summary ? 0 : 100 + t.no % 50) + ".000";
+    f.milestone = t.milestone ? '1' : '2';
     f.priority = '4';
-    f.status = static_cast<char>('1' + no % 20);
-    f.outlineLevel = summary ? '1' : '2';
+    f.status = static_cast<char>('1' + t.status);
+    f.outlineLevel = static_cast<char>('1' + t.level);
     f.reviewStatus = '1';
     f.flags = '2'; // the editor writes a loaded task with its server flag clear
-    f.name = (summary ? "Phase " : "Task ") + std::to_string(no);
-    f.summary = summary ? "summary" : "";
-    f.plannedDuration = "D2";
-    f.plannedStart = localMidnight(start);
-    f.plannedEnd = localMidnight(start.addDays(1));
+    f.name = t.name;
+    f.summary = t.summary ? "summary" : "";
+    f.plannedDuration = "D" + std::to_string(t.workingDays);
+    f.plannedStart = localMidnight(t.start);
+    f.plannedEnd = localMidnight(t.end);
     return r;
+}
+
+// An Outline plan's resources, as the resource window writes them: people, sharable, costing by the day.
+std::string resourceText(ShapeKind kind)
+{
+    if (kind != ShapeKind::Outline)
+        return std::string();
+    QList<dravik::CResourceRecord> resources;
+    for (const std::string& id : resourcesOf(kind)) {
+        dravik::CResourceRecord r;
+        r.id = QString::fromStdString(id);
+        r.name = r.id + QStringLiteral(" of the bench");
+        r.type = QStringLiteral("Team Member");
+        r.availability = QStringLiteral("1 u/d");
+        r.cost = QStringLiteral("300.000 /d");
+        r.email = r.id + QStringLiteral("@example.com");
+        r.sharable = true;
+        resources.append(r);
+    }
+    return dravik::FormatResourceText(resources).toStdString();
 }
 
 void writeProject(standin::Database& db, const PlanShape& shape)
@@ -111,20 +122,21 @@ void writeProject(standin::Database& db, const PlanShape& shape)
     standin::ProjectStore projects(db);
     const std::int64_t id = projects.create(p);
 
+    const std::vector<ShapedTask> plan = shapePlan(shape.kind, shape.tasks, shape.childrenPerSummary);
     QList<dravik::AssignmentEntry> assignments;
     standin::LinkStore links(db);
-    for (int no = 1; no <= shape.tasks; ++no) {
-        const std::string owner = ownerOf(shape, no);
-        if (owner.empty())
-            continue;
+    for (const ShapedTask& t : plan) {
         // The assignment text lists the last line first.
-        assignments.prepend({ recordOf(no), QString::fromStdString(owner), 1, 100.0, true });
-        if (no > 1 && !ownerOf(shape, no - 1).empty()) {
-            standin::TaskLinks l;
-            l.number = recordOf(no);
-            l.predecessors[0] = recordOf(no - 1);
+        if (!t.owner.empty())
+            assignments.prepend({ recordOf(t.no), QString::fromStdString(t.owner), 1, 100.0, true });
+        for (const std::string& other : t.sharedWith)
+            assignments.prepend({ recordOf(t.no), QString::fromStdString(other), 1, 100.0, false });
+        standin::TaskLinks l;
+        l.number = recordOf(t.no);
+        for (size_t slot = 0; slot < t.predecessors.size(); ++slot)
+            l.predecessors[slot] = t.predecessors[slot] ? recordOf(t.predecessors[slot]) : 0;
+        if (!l.empty())
             links.put(id, l);
-        }
     }
 
     standin::RecordStore records(db);
@@ -132,19 +144,16 @@ void writeProject(standin::Database& db, const PlanShape& shape)
         standin::RecordTexts texts;
         if (number == kAssignmentRecord)
             texts.rep = dravik::FormatAssignmentText(assignments).toStdString();
+        else if (number == kResourceRecord)
+            texts.rep = resourceText(shape.kind);
         records.insert(id, reserved(number, shape.creator, now), texts);
     }
-    for (int no = 1; no <= shape.tasks; ++no)
-        records.insert(id, task(shape, no, now), standin::RecordTexts{});
+    for (const ShapedTask& t : plan)
+        records.insert(id, task(shape, t, now), standin::RecordTexts{});
     projects.keepNumberingAbove(id, recordOf(shape.tasks));
 }
 
 } // namespace
-
-std::string ownerOf(const PlanShape& shape, int taskNo)
-{
-    return isSummary(shape, taskNo) ? std::string() : std::string(kOwners[taskNo % 5]);
-}
 
 void writePlan(const std::filesystem::path& database, const PlanShape& shape)
 {

@@ -11,16 +11,17 @@
 
 namespace benchhome {
 
-SeededStandin::SeededStandin(const std::string& databaseName, const QString& project, int tasks)
+SeededStandin::SeededStandin(
+    const std::string& databaseName, const QString& project, int tasks, benchseed::ShapeKind kind)
     : project_(project)
 {
     BenchHome& home = BenchHome::get();
     testsupport::StandinProcess::Options options;
     options.database = home.file(databaseName);
     const auto started = std::chrono::steady_clock::now();
-    benchseed::writePlan(options.database, { project.toStdString(), home.admin().userId(), tasks, 9 });
+    benchseed::writePlan(options.database, { project.toStdString(), home.admin().userId(), tasks, 9, kind });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::fprintf(stderr, "seeded %d tasks in %.1f s\n", tasks, took.count());
+    std::fprintf(stderr, "seeded %d tasks (%s) in %.1f s\n", tasks, benchseed::shapeName(kind), took.count());
     process_ = std::make_unique<testsupport::StandinProcess>(options);
 }
 

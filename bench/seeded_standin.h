@@ -5,16 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/plan_shape.h"
 #include "tests/support/standin_process.h"
 
 namespace benchhome {
 
-// A quorvex-standin on port 0 over a database in the benchmark's home holding one generated plan
-// (summaries over nine tasks each, a chain of predecessors, an owner per task), written before it
-// starts. Using it points the session at it as the private administrator.
+// A quorvex-standin on port 0 over a database in the benchmark's home holding one generated plan of
+// the given shape (plan_shape.h), written before it starts. Using it points the session at it as the
+// private administrator.
 class SeededStandin {
 public:
-    SeededStandin(const std::string& databaseName, const QString& project, int tasks);
+    SeededStandin(const std::string& databaseName, const QString& project, int tasks,
+        benchseed::ShapeKind kind = benchseed::ShapeKind::Chain);
 
     int port() const { return process_->port(); }
 

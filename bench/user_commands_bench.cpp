@@ -5,7 +5,9 @@
 // run; the sheet's reading and the import's rows are bounded by the import's own limits), the three
 // HTML reports, Resource Usage and Cost Graph opened, Export to Excel, the plan and the Gantt chart
 // printed to a PDF file and shown in the print preview (with the time to its first page and the peak
-// memory of each run, and what stays resident once it closed). Each sits beside its floor in the same run where one can be had apart from the command:
+// memory of each run, and what stays resident once it closed), the prints and previews on the
+// generated chain of summaries and on a plan shaped as plans are made (bench/plan_shape.h) at 10,000
+// and 100,000 tasks. Each sits beside its floor in the same run where one can be had apart from the command:
 // the same server calls made bare, or the same work without its window or questions, so the
 // window's share is the difference; a print reports its pages, so the time per page shows whether it
 // grows with the plan. Most of a server call's work is in the stand-in's process, so every figure is
@@ -32,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "bench/bench_home.h"
 #include "bench/bench_main.h"
@@ -80,6 +83,27 @@ constexpr int kLargePlan = 100000;
 const QString kProject = QStringLiteral("Bench");
 const QString kVersion = QStringLiteral("Bench version");
 
+using benchseed::ShapeKind;
+
+// The plan's size and shape of a benchmark whose arguments are {tasks, shape}.
+int TasksOf(const benchmark::State& state)
+{
+    return int(state.range(0));
+}
+ShapeKind ShapeOf(benchmark::State& state)
+{
+    const ShapeKind kind = state.range(1) ? ShapeKind::Outline : ShapeKind::Chain;
+    state.SetLabel(benchseed::shapeName(kind));
+    return kind;
+}
+// The sizes and shapes a print or a preview runs on: the chain plan from 1,000 tasks, the outline plan
+// at 10,000 and 100,000.
+void BothShapes(benchmark::internal::Benchmark* b)
+{
+    b->Args({ kTinyPlan, 0 })->Args({ kSmallPlan, 0 })->Args({ kLargePlan, 0 });
+    b->Args({ kSmallPlan, 1 })->Args({ kLargePlan, 1 });
+}
+
 using benchhome::BenchHome;
 
 // Every question a command asks is answered alike (Yes unless told), every box closed: the benchmark times the command,
@@ -102,19 +126,21 @@ public:
 // their own (import true).
 class StandinPlan {
 public:
-    static StandinPlan& get(int tasks, bool import = false)
+    static StandinPlan& get(int tasks, bool import = false, ShapeKind kind = ShapeKind::Chain)
     {
-        static std::map<std::pair<int, bool>, std::unique_ptr<StandinPlan>> plans;
-        std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import }];
+        static std::map<std::tuple<int, bool, ShapeKind>, std::unique_ptr<StandinPlan>> plans;
+        std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import, kind }];
         if (!plan)
-            plan.reset(new StandinPlan(tasks, import));
+            plan.reset(new StandinPlan(tasks, import, kind));
         plan->standin_.activate();
         return *plan;
     }
 
 private:
-    StandinPlan(int tasks, bool import)
-        : standin_("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + ".sqlite", kProject, tasks)
+    StandinPlan(int tasks, bool import, ShapeKind kind)
+        : standin_("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + "-" + benchseed::shapeName(kind)
+                + ".sqlite",
+            kProject, tasks, kind)
     {
     }
 
@@ -315,6 +341,8 @@ public:
     void report(benchmark::State& state) const
     {
         state.counters["peakMiB"] = MemoryMiB("VmHWM:") - m_before;
+        // What the program holds once the command is over, as the system sees it.
+        state.counters["residentMiB"] = MemoryMiB("VmRSS:") - m_before;
         // What the allocator keeps for reuse is handed back first: what stays is what was not freed.
         ::malloc_trim(0);
         state.counters["leftMiB"] = MemoryMiB("VmRSS:") - m_before;
@@ -342,9 +370,9 @@ int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State
 }
 
 // The plan window over a plan of that many tasks, loaded and laid out at a usual window's size.
-std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks)
+std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks, ShapeKind kind = ShapeKind::Chain)
 {
-    StandinPlan::get(tasks);
+    StandinPlan::get(tasks, false, kind);
     dravik::PlanLoader(dravik::openProject()).load();
     static dravik::WindowContext context(dravik::openProject());
     auto view = std::make_unique<dravik::CProjMgmtView>(context);
@@ -492,11 +520,11 @@ BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(
 // run prints or previews a fresh job over it.
 class LoadedGanttChart {
 public:
-    explicit LoadedGanttChart(int tasks)
+    LoadedGanttChart(int tasks, ShapeKind kind, int scale = dravik::gantt::kScaleDays)
     {
-        StandinPlan::get(tasks);
+        StandinPlan::get(tasks, false, kind);
         dravik::PlanLoader(dravik::openProject()).load();
-        m_model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, m_today);
+        m_model.ComputeExtent(dravik::g_taskList, scale, m_today);
         m_model.BuildNodes(dravik::g_taskList, {}, m_today);
     }
     template <class Run> void withJob(Run run) const
@@ -514,8 +542,8 @@ private:
 // File > Print of the Gantt chart to PDF, the chart as its window holds it; beside it its floor.
 void PrintGanttToPdf(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = int(state.range(0));
-    const LoadedGanttChart chart(tasks);
+    const int tasks = TasksOf(state);
+    const LoadedGanttChart chart(tasks, ShapeOf(state));
     const MemoryCounters memory;
     int pages = 0;
     for (auto _ : state)
@@ -534,12 +562,12 @@ void BM_PrintGanttToPdfFloor(benchmark::State& state)
 {
     PrintGanttToPdf(state, false);
 }
-BENCHMARK(BM_PrintGanttToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_PrintGanttToPdfFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintGanttToPdf)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintGanttToPdfFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
 // prepared, the preview window shown until its first page is drawn (the time to it reported), twenty
-// pages more scrolled through one by one, then the window closed. The floor is what a preview cannot
+// pages more scrolled through one by one, the last page shown, then the window closed. The floor is what a preview cannot
 // do without: the job laid out and its first page drawn once at the preview's size, with no window.
 void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
 {
@@ -561,6 +589,11 @@ void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
             preview->pageView()->viewport()->repaint();
         }
         perPageMs = double(scrolling.nsecsElapsed()) / 1e6 / 20;
+        QElapsedTimer last;
+        last.start();
+        preview->setCurrentPage(preview->pageCount());
+        preview->pageView()->viewport()->repaint();
+        state.counters["lastPageMs"] = double(last.nsecsElapsed()) / 1e6;
         state.counters["pages"] = preview->pageCount();
         preview->close();
     });
@@ -598,8 +631,8 @@ void PreviewFloor(dravik::CPrintJob& job, benchmark::State& state)
 
 void PreviewPlan(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = int(state.range(0));
-    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
+    const int tasks = TasksOf(state);
+    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks, ShapeOf(state));
     const MemoryCounters memory;
     for (auto _ : state) {
         dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
@@ -616,13 +649,13 @@ void BM_PreviewPlanFloor(benchmark::State& state)
 {
     PreviewPlan(state, false);
 }
-BENCHMARK(BM_PreviewPlan)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PreviewPlanFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewPlan)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewPlanFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void PreviewGantt(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = int(state.range(0));
-    const LoadedGanttChart chart(tasks);
+    const int tasks = TasksOf(state);
+    const LoadedGanttChart chart(tasks, ShapeOf(state));
     const MemoryCounters memory;
     for (auto _ : state)
         chart.withJob([&](dravik::CGanttPrintJob& job) {
@@ -639,8 +672,27 @@ void BM_PreviewGanttFloor(benchmark::State& state)
 {
     PreviewGantt(state, false);
 }
-BENCHMARK(BM_PreviewGantt)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PreviewGanttFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewGantt)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same on the chart's other scales, the outline plan at 100,000 tasks: {tasks, shape, scale}.
+void BM_PreviewGanttByScale(benchmark::State& state)
+{
+    const int tasks = TasksOf(state);
+    const LoadedGanttChart chart(tasks, ShapeOf(state), int(state.range(2)));
+    const MemoryCounters memory;
+    for (auto _ : state)
+        chart.withJob([&](dravik::CGanttPrintJob& job) { PreviewAndClose(job, state); });
+    memory.report(state);
+    state.counters["tasks"] = tasks;
+    state.counters["scale"] = double(state.range(2));
+}
+BENCHMARK(BM_PreviewGanttByScale)
+    ->Args({ kLargePlan, 1, dravik::gantt::kScaleWeeks })
+    ->Args({ kLargePlan, 1, dravik::gantt::kScaleMonths })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_PreviewGanttFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

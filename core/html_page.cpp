@@ -124,6 +124,43 @@ QString HtmlEscape(QStringView value)
     return out;
 }
 
+CHtmlPage::CHtmlPage(QIODevice& out)
+    : m_out(&out)
+{
+}
+
+bool CHtmlPage::saveAsMade(const QString& path, const std::function<void(CHtmlPage&)>& make, QString* error)
+{
+    // The store keeps HTML pages in UTF-8, which the page already is.
+    Q_ASSERT(TextStore::rule(TextFile::HtmlPage).encoding == TextEncoding::Utf8);
+    return TextStore::writeWith(
+        TextFile::HtmlPage, path,
+        [&](QIODevice& file) {
+            CHtmlPage page(file);
+            make(page);
+            return page.finish();
+        },
+        error);
+}
+
+void CHtmlPage::SendKept()
+{
+    // After a failed write the rest of the page is made but sent nowhere: the write has failed.
+    if (!m_failed && m_out->write(m_utf8) != m_utf8.size())
+        m_failed = true;
+    m_sent += m_utf8.size();
+    m_utf8.resize(0); // the room stays for the next piece
+}
+
+bool CHtmlPage::finish()
+{
+    if (!m_out)
+        return true;
+    FlushHeld(m_utf8, m_held);
+    SendKept();
+    return !m_failed;
+}
+
 void CHtmlPage::begin(const QString& title)
 {
     write(u"<html><head><meta charset=\"utf-8\"><title>%s</title></head><body>", { title });
@@ -153,6 +190,8 @@ void CHtmlPage::write(QStringView markup, std::initializer_list<QString> values)
         plain = i + 1;
     }
     AppendUtf8(m_utf8, m_held, markup.sliced(plain));
+    if (m_out && m_utf8.size() >= kSendAt)
+        SendKept();
 }
 
 QString CHtmlPage::text() const

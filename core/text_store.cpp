@@ -209,6 +209,43 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
     return WriteWhole(path, r, copy, sourceError, error);
 }
 
+namespace {
+
+// Lets a writer that makes its bytes as it goes (a QIODevice user) fill a whole-file write, so the
+// write keeps the store's rules on where it may land and when it replaces the old file.
+class WholeFileDevice : public QIODevice {
+public:
+    explicit WholeFileDevice(platform::WholeFileWrite& file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return m_file.write(data, std::size_t(size)) ? size : -1;
+    }
+
+private:
+    platform::WholeFileWrite& m_file;
+};
+
+} // namespace
+
+bool TextStore::writeWith(
+    TextFile kind, const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error)
+{
+    return WriteWhole(
+        path, rule(kind),
+        [&](platform::WholeFileWrite& file) {
+            WholeFileDevice device(file);
+            return fill(device);
+        },
+        QString(), error);
+}
+
 bool TextStore::create(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
     // The new file is private or not from the start; it takes the file's name only once whole, by a

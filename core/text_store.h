@@ -7,6 +7,7 @@
 
 #include "platform/file/whole_file.h"
 
+#include <functional>
 #include <optional>
 
 namespace dravik {
@@ -76,6 +77,10 @@ public:
     // The same with the bytes read from source to its end; a source that can't be read, or holds
     // more than the kind's limit, fails the write as well, with its reason.
     static bool writeFrom(TextFile kind, const QString& path, QIODevice& source, QString* error = nullptr);
+    // The same with the bytes that fill writes into the file as it makes them, so that a large file
+    // is never held whole; fill returns false when a write of its own failed.
+    static bool writeWith(
+        TextFile kind, const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error = nullptr);
     static bool write(TextFile kind, const QString& path, const QString& text, QString* error = nullptr);
 
     // Writes a file that is not there yet, whole or not at all, and never over one: another run that

@@ -143,8 +143,20 @@ QString CPlanReports::WithHtmExtension(const QString& path)
 
 CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
 {
-    const ReportTexts& texts = TextsOf(kind);
     CHtmlPage page;
+    Make(kind, data, page);
+    return page;
+}
+
+bool CPlanReports::Write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error)
+{
+    return CHtmlPage::saveAsMade(
+        path, [&](CHtmlPage& page) { Make(kind, data, page); }, error);
+}
+
+void CPlanReports::Make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page)
+{
+    const ReportTexts& texts = TextsOf(kind);
     page.begin(QString::fromLatin1(texts.title) + data.projectId);
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
                u"width=\"50%%\"><p align=\"left\"><font size=\"1\" face=\"Arial\">%s</font></p></td><td "
@@ -179,7 +191,6 @@ CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
                u"align=\"right\"><font size=\"1\">%s</font></p></td></tr></table>",
         { data.userId, DateText(QDateTime(data.today, QTime(0, 0))) });
     page.end();
-    return page;
 }
 
 bool CPlanReports::MayWrite(PlanReportKind kind, const Session& s, const COpenProject& project)
@@ -224,7 +235,7 @@ QString CPlanReports::Save(PlanReportKind kind, const QString& chosenPath, const
     const ReportTexts& texts = TextsOf(kind);
     const QString path = WithHtmExtension(chosenPath);
     QString error;
-    if (!Page(kind, data).save(path, &error)) {
+    if (!Write(kind, path, data, &error)) {
         showMessage(QString::fromLatin1(texts.openFailure), PromptIcon::Information);
         return QString();
     }

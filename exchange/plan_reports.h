@@ -53,7 +53,13 @@ public:
     // The chosen name with ".htm" appended unless it already ends so (letter case counts).
     static QString WithHtmExtension(const QString& path);
 
+    // The report made into page.
+    static void Make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page);
+    // The report kept whole.
     static CHtmlPage Page(PlanReportKind kind, const PlanReportData& data);
+    // The report written to path as it is made, never held whole; false with the reason in error
+    // when the file can't be written whole.
+    static bool Write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error = nullptr);
 
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).

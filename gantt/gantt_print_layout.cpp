@@ -83,6 +83,7 @@ GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttPrintNode>& node
             layout.Route(placements[size_t(*found)], placements[s]);
         }
     }
+    layout.IndexConnectors();
     return layout;
 }
 
@@ -155,6 +156,18 @@ void GanttPrintLayout::LayOutColumns(int longestName, const PrintColumns& column
     }
     if (pageUsed || m_columnPages.empty())
         m_columnPages.push_back(page);
+    m_firstTimelinePage
+        = size_t(std::find_if(m_columnPages.begin(), m_columnPages.end(), [](const GanttPrintColumnPage& p) {
+              return p.hasTimeline();
+          }) - m_columnPages.begin());
+}
+
+const GanttPrintColumnPage* GanttPrintLayout::ColumnPageHolding(const QDate& day) const
+{
+    // The pages with days follow the pages of columns alone, each starting the day after the last.
+    const auto page = std::partition_point(m_columnPages.begin() + qsizetype(m_firstTimelinePage), m_columnPages.end(),
+        [&](const GanttPrintColumnPage& p) { return p.lastDay < day; });
+    return page != m_columnPages.end() && page->holds(day) ? &*page : nullptr;
 }
 
 GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttPrintNode& node, int row, int y) const
@@ -164,25 +177,58 @@ GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttPrintNode& node, 
     p.y = y;
     // An end before the start still shows a one-day bar.
     const QDate end = node.end < node.start ? node.start : node.end;
-    for (const GanttPrintColumnPage& page : m_columnPages) {
-        if (page.holds(node.start)) {
-            p.startColumn = page.index;
-            p.barLeft = page.DayLeft(m_metrics.dayWidth, node.start);
-        }
-        if (page.holds(end)) {
-            p.endColumn = page.index;
-            p.barRight = page.DayLeft(m_metrics.dayWidth, end) + m_metrics.dayWidth;
-        }
+    if (const GanttPrintColumnPage* page = ColumnPageHolding(node.start)) {
+        p.startColumn = page->index;
+        p.barLeft = page->DayLeft(m_metrics.dayWidth, node.start);
+    }
+    if (const GanttPrintColumnPage* page = ColumnPageHolding(end)) {
+        p.endColumn = page->index;
+        p.barRight = page->DayLeft(m_metrics.dayWidth, end) + m_metrics.dayWidth;
     }
     return p;
 }
 
 void GanttPrintLayout::Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast)
 {
-    GanttPrintPiece piece;
-    piece.points.append(points.begin(), qsizetype(points.size()));
-    piece.arrowAtLast = arrowAtLast;
-    m_pieces[PageKey(row, column)].push_back(std::move(piece));
+    m_pieces.push_back(
+        KeptPiece{ PageKey(row, column), m_routed++, int(m_points.size()), int(points.size()), arrowAtLast });
+    m_points.insert(m_points.end(), points.begin(), points.end());
+}
+
+void GanttPrintLayout::AddDown(int column, int x, int fromRow, int toRow)
+{
+    if (fromRow <= toRow)
+        m_down.push_back(Stretch{ x, column, fromRow, toRow, m_routed++ });
+}
+
+void GanttPrintLayout::AddAlong(int row, int y, int fromColumn, int toColumn)
+{
+    if (fromColumn <= toColumn)
+        m_along.push_back(Stretch{ y, row, fromColumn, toColumn, m_routed++ });
+}
+
+void GanttPrintLayout::IndexConnectors()
+{
+    // Pieces and stretches were kept in routing order: a stable sort keeps it within a page or row.
+    std::stable_sort(
+        m_pieces.begin(), m_pieces.end(), [](const KeptPiece& a, const KeptPiece& b) { return a.page < b.page; });
+    std::stable_sort(
+        m_along.begin(), m_along.end(), [](const Stretch& a, const Stretch& b) { return a.line < b.line; });
+    while (m_rowLeaves < int(m_rows.size()))
+        m_rowLeaves *= 2;
+    m_downIndex.clear();
+    for (size_t i = 0; i < m_down.size(); ++i) {
+        const Stretch& run = m_down[i];
+        const auto file = [&](int node) { m_downIndex.emplace_back(PageKey(run.line, node), int(i)); };
+        // The fewest nodes whose leaves are exactly the rows first..last.
+        for (int lo = m_rowLeaves + run.first - 1, hi = m_rowLeaves + run.last; lo < hi; lo /= 2, hi /= 2) {
+            if (lo & 1)
+                file(lo++);
+            if (hi & 1)
+                file(--hi);
+        }
+    }
+    std::sort(m_downIndex.begin(), m_downIndex.end());
 }
 
 void GanttPrintLayout::Route(const Placement& p, const Placement& s)
@@ -209,8 +255,7 @@ void GanttPrintLayout::Route(const Placement& p, const Placement& s)
     // end column.
     const auto leave = [&] {
         Add(rP, cP, { { W, mP }, { E, mP }, { E, down ? TableBottom(rP) : body } });
-        for (int r = down ? rP + 1 : rP - 1; r != rS; r += down ? 1 : -1)
-            Add(r, cP, { { E, body }, { E, TableBottom(r) } });
+        AddDown(cP, E, std::min(rP, rS) + 1, std::max(rP, rS) - 1);
     };
 
     if (cS == cP) {
@@ -249,8 +294,7 @@ void GanttPrintLayout::Route(const Placement& p, const Placement& s)
         leave();
         Add(rS, cP, { { E, down ? body : TableBottom(rS) }, { E, mS }, { TR(cP), mS } });
     }
-    for (int c = cP + 1; c < cS; ++c)
-        Add(rS, c, { { TL(c), mS }, { TR(c), mS } });
+    AddAlong(rS, mS, cP + 1, cS - 1);
     if (S0 == TL(cS))
         Add(rS, cS - 1, { { TR(cS - 1), mS }, { TR(cS - 1), mS } }, true);
     else
@@ -271,11 +315,55 @@ int GanttPrintLayout::TableBottom(int row) const
     return m_metrics.top + 2 * m_metrics.h * (tasks + 2);
 }
 
-const std::vector<GanttPrintPiece>& GanttPrintLayout::PiecesOn(int row, int column) const
+std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) const
 {
-    static const std::vector<GanttPrintPiece> none;
-    const auto found = m_pieces.constFind(PageKey(row, column));
-    return found == m_pieces.cend() ? none : *found;
+    std::vector<std::pair<int, GanttPrintPiece>> found; // with its routing order
+    const auto line = [](std::initializer_list<QPoint> points) {
+        GanttPrintPiece piece;
+        piece.points.append(points.begin(), qsizetype(points.size()));
+        return piece;
+    };
+
+    const quint64 page = PageKey(row, column);
+    const auto pieces = std::equal_range(m_pieces.begin(), m_pieces.end(), KeptPiece{ page },
+        [](const KeptPiece& a, const KeptPiece& b) { return a.page < b.page; });
+    m_lookedAt += pieces.second - pieces.first;
+    for (auto kept = pieces.first; kept != pieces.second; ++kept) {
+        GanttPrintPiece piece;
+        piece.points.append(m_points.data() + kept->firstPoint, kept->pointCount);
+        piece.arrowAtLast = kept->arrowAtLast;
+        found.emplace_back(kept->order, std::move(piece));
+    }
+
+    if (row >= 1 && row <= int(m_rows.size())) {
+        for (int node = m_rowLeaves + row - 1; node >= 1; node /= 2) {
+            const auto filed = std::equal_range(m_downIndex.begin(), m_downIndex.end(),
+                std::pair<quint64, int>(PageKey(column, node), 0),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            m_lookedAt += 1 + (filed.second - filed.first);
+            for (auto it = filed.first; it != filed.second; ++it) {
+                const Stretch& run = m_down[size_t(it->second)];
+                found.emplace_back(run.order, line({ { run.at, m_metrics.bodyTop() }, { run.at, TableBottom(row) } }));
+            }
+        }
+    }
+
+    const auto along = std::equal_range(m_along.begin(), m_along.end(), Stretch{ 0, row },
+        [](const Stretch& a, const Stretch& b) { return a.line < b.line; });
+    m_lookedAt += along.second - along.first;
+    if (column >= 1 && column <= int(m_columnPages.size())) {
+        const GanttPrintColumnPage& c = m_columnPages[size_t(column - 1)];
+        for (auto run = along.first; run != along.second; ++run)
+            if (run->first <= column && column <= run->last)
+                found.emplace_back(run->order, line({ { c.timelineLeft, run->at }, { c.timelineRight, run->at } }));
+    }
+
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GanttPrintPiece> result;
+    result.reserve(found.size());
+    for (auto& [order, piece] : found)
+        result.push_back(std::move(piece));
+    return result;
 }
 
 } // namespace dravik::gantt

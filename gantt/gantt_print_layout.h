@@ -3,7 +3,6 @@
 #include "gantt/gantt_print_node.h"
 
 #include <QDate>
-#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QVarLengthArray>
@@ -101,6 +100,10 @@ struct GanttPrintPiece {
 
 // A printed Gantt chart cut into pages: page rows of tasks, column pages of task columns and days, and
 // the connector pieces each page draws. Pages are numbered row by row, column pages within a row.
+// A connector that only crosses pages (down a column page through the page rows between its ends, or
+// along a page row through the column pages between) is kept as one stretch for all of them, found
+// again for a page through an index: what the layout keeps grows with the links, not with the pages
+// they cross, and a page's pieces are found in time that does not grow with the plan.
 class GanttPrintLayout {
 public:
     // Lays out the nodes (all of them, in order) for the days from..to and the chosen columns.
@@ -121,7 +124,11 @@ public:
     // The bottom of a page row's table: the header and the row's lines.
     int TableBottom(int row) const;
     // The connector pieces of one page, in the order they were routed.
-    const std::vector<GanttPrintPiece>& PiecesOn(int row, int column) const;
+    std::vector<GanttPrintPiece> PiecesOn(int row, int column) const;
+    // How many pieces and stretches the connectors are kept as, and how many of them, with the
+    // index's nodes, the pages asked for so far were found through.
+    qsizetype keptConnectorParts() const { return qsizetype(m_pieces.size() + m_down.size() + m_along.size()); }
+    qsizetype connectorPartsLookedAt() const { return m_lookedAt; }
 
 private:
     struct Placement {
@@ -133,18 +140,50 @@ private:
         int barRight = 0;
     };
 
+    // A piece drawn on one page; its points are kept together with every other piece's.
+    struct KeptPiece {
+        quint64 page = 0;
+        int order = 0; // of routing
+        int firstPoint = 0;
+        int pointCount = 0;
+        bool arrowAtLast = false;
+    };
+    // A straight stretch through the pages a connector only crosses: at x down column page `line`
+    // through page rows first..last, or at y along page row `line` through column pages first..last.
+    struct Stretch {
+        int at = 0;
+        int line = 0;
+        int first = 0;
+        int last = 0;
+        int order = 0;
+    };
+
     void LayOutRows(int taskCount);
     void LayOutColumns(int longestName, const PrintColumns& columns);
     Placement Place(const GanttPrintNode& node, int row, int y) const;
+    const GanttPrintColumnPage* ColumnPageHolding(const QDate& day) const;
     void Route(const Placement& p, const Placement& s);
     void Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
+    void AddDown(int column, int x, int fromRow, int toRow);
+    void AddAlong(int row, int y, int fromColumn, int toColumn);
+    void IndexConnectors();
 
     GanttPrintMetrics m_metrics;
     QDate m_from;
     QDate m_to;
     std::vector<GanttPrintRow> m_rows;
     std::vector<GanttPrintColumnPage> m_columnPages;
-    QHash<quint64, std::vector<GanttPrintPiece>> m_pieces;
+    size_t m_firstTimelinePage = 0;
+    int m_routed = 0; // pieces and stretches routed so far
+    std::vector<KeptPiece> m_pieces; // by page, then in routing order
+    std::vector<QPoint> m_points;
+    std::vector<Stretch> m_down;
+    std::vector<Stretch> m_along; // by page row, then in routing order
+    // Each stretch down a column page is filed under the nodes of a segment tree over the page rows
+    // that together cover its rows: (column page << 32 | node, stretch), sorted.
+    std::vector<std::pair<quint64, int>> m_downIndex;
+    int m_rowLeaves = 1; // the tree's first leaf, a power of two no smaller than the page rows
+    mutable qsizetype m_lookedAt = 0;
 };
 
 } // namespace dravik::gantt

@@ -1,5 +1,6 @@
 #include "shell/print_preview.h"
 
+#include "platform/memory/freed_memory.h"
 #include "shell/preview_page_view.h"
 
 #include <QActionGroup>
@@ -173,6 +174,9 @@ CPrintPreviewDialog::~CPrintPreviewDialog()
     m_view->clear();
     if (m_begun)
         m_job.OnEndPrinting(m_info);
+    // The pictures and the job's pages of a large plan come to tens of megabytes: they go back to
+    // the system with the preview, not only to the allocator.
+    platform::returnFreedMemory();
 }
 
 int CPrintPreviewDialog::pageCount() const

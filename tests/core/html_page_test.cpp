@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 
 #include "core/html_page.h"
@@ -87,6 +88,85 @@ TEST(HtmlPage, ACharacterSplitBetweenPiecesIsSavedWhole)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("<p>\xF0\x9F\x93\x85</p>"));
+}
+
+// A device whose writes fail from a given byte on, as a full disk does.
+class FillingDevice : public QBuffer {
+public:
+    explicit FillingDevice(qint64 room)
+        : m_room(room)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        return pos() + length > m_room ? -1 : QBuffer::writeData(data, length);
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The same rows into a page kept whole and into one made for a device: the device gets the page's
+// bytes, a character split between two values at the moment a piece goes out included, while the
+// page made for it never keeps more than one piece.
+TEST(HtmlPage, APageMadeForADeviceSendsItsBytesAndKeepsOnlyAPiece)
+{
+    const auto make = [](CHtmlPage& page, qsizetype* mostKept) {
+        // Every row ends with the first half of a character and the next begins with its second.
+        page.begin(QStringLiteral("Large"));
+        const QString first(QChar(0xD83D)), second(QChar(0xDCC5));
+        for (int row = 0; row < 20000; ++row) {
+            page.write(u"%s<tr><td>%d</td><td>%s</td>",
+                { row ? second : QString(), QString::number(row), QStringLiteral("Łódź <%1>").arg(row) });
+            page.write(u"</tr>%s", { first });
+            *mostKept = std::max(*mostKept, page.keptBytes());
+        }
+        page.write(u"%s", { second });
+        page.end();
+    };
+    qsizetype keptWhole = 0, keptAsSent = 0;
+    CHtmlPage whole;
+    make(whole, &keptWhole);
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    CHtmlPage sent(device);
+    make(sent, &keptAsSent);
+    EXPECT_TRUE(sent.finish());
+    EXPECT_EQ(QString::fromUtf8(device.data()), whole.text());
+    EXPECT_EQ(whole.text().count(QString::fromUtf8("\xF0\x9F\x93\x85")), 20000);
+    EXPECT_EQ(sent.byteCount(), device.data().size());
+    EXPECT_GT(keptWhole, 4 * CHtmlPage::kSendAt);
+    EXPECT_LT(keptAsSent, CHtmlPage::kSendAt + 1024);
+
+    FillingDevice full(CHtmlPage::kSendAt + 10);
+    CHtmlPage cut(full);
+    qsizetype unused = 0;
+    make(cut, &unused);
+    EXPECT_FALSE(cut.finish());
+}
+
+TEST(HtmlPage, APageSavedAsItIsMadeReplacesTheFileOnlyWhole)
+{
+    testsupport::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("page.htm").string());
+    const auto rows = [](CHtmlPage& page) {
+        for (int row = 0; row < 30000; ++row)
+            page.write(u"<p>%s</p>", { QStringLiteral("row %1 é").arg(row) });
+    };
+    CHtmlPage whole;
+    rows(whole);
+    ASSERT_TRUE(CHtmlPage::saveAsMade(path, rows));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), whole.text());
+
+    QString error;
+    EXPECT_FALSE(
+        CHtmlPage::saveAsMade(QString::fromStdString(dir.file("no/such/folder/page.htm").string()), rows, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

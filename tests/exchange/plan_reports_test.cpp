@@ -199,6 +199,25 @@ TEST_F(PlanReports, ASavedReportIsOfferedForViewingAndAFailedOneReported)
     EXPECT_EQ(desktop.opened.size(), 1);
 }
 
+TEST_F(PlanReports, ALargeReportIsWrittenAsItIsMadeWithTheSameBytes)
+{
+    // Some thousand rows: the page goes to its file in many pieces.
+    for (int no = 19; no < 4000; ++no) {
+        CTaskRecord task = Task(no, QStringLiteral("Step <%1> Łódź").arg(no));
+        task.m_preds.taskNo[0] = no - 1;
+        tasks.Append(task);
+    }
+    for (const PlanReportKind kind : { PlanReportKind::Plan, PlanReportKind::Summary }) {
+        const CHtmlPage whole = CPlanReports::Page(kind, data);
+        ASSERT_GT(whole.byteCount(), 4 * CHtmlPage::kSendAt);
+        const QString path = exchangetest::PathIn(dir, "large.htm");
+        ASSERT_TRUE(CPlanReports::Write(kind, path, data));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), whole.text().toUtf8());
+    }
+}
+
 TEST_F(PlanReports, TheUnsavedPlanIsCommittedOnlyWhenTheUserSaysSo)
 {
     testsupport::ScriptedPrompt prompt;

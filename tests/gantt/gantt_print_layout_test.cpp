@@ -238,3 +238,65 @@ TEST(GanttPrintLayout, ConnectorsAsPointLists)
 }
 
 } // namespace
+
+namespace {
+
+// A connector from the first task to one k page rows further down and m column pages further right:
+// a piece on every page it crosses, while the layout keeps it in as many parts whatever k and m are.
+TEST(GanttPrintLayout, ConnectorCrossingPagesIsKeptOnceForAllOfThem)
+{
+    qsizetype keptParts = -1;
+    for (const auto& [k, m] : { std::pair(2, 2), std::pair(300, 40) }) {
+        const auto nodes = WithFillers(Nodes({ { 1, 0, 2 }, { 2, 34 * m + 6, 34 * m + 7, { 1 } } }), 1, 10 * k);
+        const GanttPrintLayout layout
+            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(34 * (m + 1) + 10), kNoColumns, 0, Metrics());
+        ASSERT_EQ(int(layout.rows().size()), k + 1);
+        ASSERT_EQ(int(layout.columnPages().size()), m + 2);
+        Pieces expected;
+        expected[{ 1, 1 }] = { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) };
+        for (int row = 2; row <= k; ++row)
+            expected[{ row, 1 }] = { Line({ { 95, 180 }, { 95, 580 } }) };
+        expected[{ k + 1, 1 }] = { Line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) };
+        for (int column = 2; column <= m; ++column)
+            expected[{ k + 1, column }] = { Line({ { 0, 240 }, { 1020, 240 } }) };
+        expected[{ k + 1, m + 1 }] = { Line({ { 0, 240 }, { 180, 240 } }, true) };
+        Pieces got;
+        for (const g::GanttPrintRow& row : layout.rows())
+            for (const g::GanttPrintColumnPage& page : layout.columnPages())
+                if (const auto pieces = layout.PiecesOn(row.index, page.index); !pieces.empty())
+                    got[{ row.index, page.index }] = pieces;
+        EXPECT_EQ(got, expected) << k << " page rows down, " << m << " column pages right";
+        if (keptParts >= 0)
+            EXPECT_EQ(layout.keptConnectorParts(), keptParts);
+        keptParts = layout.keptConnectorParts();
+    }
+}
+
+// Many connectors running down column page 2 from the first page rows to the last: a page of
+// column page 1 finds its pieces through as many parts whether there are five of them or fifty, and
+// a page they cross finds each of them once.
+TEST(GanttPrintLayout, APageFindsItsPiecesWithoutLookingAtTheOthers)
+{
+    qsizetype lookedAtBeside = -1;
+    for (const int k : { 5, 50 }) {
+        std::vector<g::GanttPrintNode> nodes = WithFillers({}, 0, 600);
+        for (int i = 0; i < k; ++i) {
+            nodes[size_t(i)] = Nodes({ { 1000 + i, 40, 41 } })[0];
+            nodes[size_t(550 + i)] = Nodes({ { 2000 + i, 45, 46, { 1000 + i } } })[0];
+        }
+        const GanttPrintLayout layout
+            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+        ASSERT_EQ(layout.rows().size(), 60u);
+        const qsizetype before = layout.connectorPartsLookedAt();
+        EXPECT_TRUE(layout.PiecesOn(30, 1).empty());
+        const qsizetype beside = layout.connectorPartsLookedAt() - before;
+        if (lookedAtBeside >= 0)
+            EXPECT_EQ(beside, lookedAtBeside) << k << " connectors";
+        lookedAtBeside = beside;
+        const std::vector<GanttPrintPiece> crossed = layout.PiecesOn(30, 2);
+        ASSERT_EQ(int(crossed.size()), k);
+        EXPECT_EQ(crossed[0], Line({ { 245, 180 }, { 245, 580 } }));
+    }
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/prompt.h"
-#include "core/server_wait_notice.h"
+#include "core/server/server_wait_notice.h"
 #include "shell/desktop_services.h"
 #include "shell/message_box_prompt.h"
 #include "shell/proj_mgmt_app.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 
 namespace benchhome {
 

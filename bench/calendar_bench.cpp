@@ -1,6 +1,6 @@
 // End dates of a plan's tasks from the working calendar, against a walk over the same days that tests
 // no rules: the difference is what the holiday rules cost.
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,9 +12,9 @@
 #include <QPainter>
 
 #include "bench/bench_main.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_chart_painter.h"
 

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "core/assignment_text.h"
-#include "core/resource_text.h"
+#include "core/text/assignment_text.h"
+#include "core/text/resource_text.h"
 #include "standin/store/database.h"
 #include "standin/store/link_store.h"
 #include "standin/store/project_store.h"

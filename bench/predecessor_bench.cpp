@@ -5,9 +5,9 @@
 // walk over the same links and the whole pick (circle test and date rule).
 #include <benchmark/benchmark.h>
 
-#include "core/task_list.h"
-#include "core/task_list_helper.h"
-#include "core/work_calendar.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/work_calendar.h"
 #include "plan/predecessor_links.h"
 
 #include <QDate>

@@ -6,10 +6,10 @@
 
 #include "bench/bench_main.h"
 
-#include "core/open_project.h"
-#include "core/resource_cost.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"

@@ -23,7 +23,7 @@
 
 #include <QString>
 
-#include "core/ombrix7_client.h"
+#include "core/server/ombrix7_client.h"
 #include "platform/com/com.h"
 #include "serverapi/wire/field_codec.h"
 #include "serverapi/wire/report_record.h"

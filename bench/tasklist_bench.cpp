@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <random>
 
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/task_model.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
 #include "tasklist/task_list_columns.h"
 #include "tasklist/task_list_model.h"
 

@@ -2,7 +2,7 @@
 
 #include "calendar/calendar_ids.h"
 #include "calendar/holiday_comment_prompt.h"
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 #include "core/prompt.h"
 #include "shell/dialog_buttons.h"
 #include "shell/help_topic.h"

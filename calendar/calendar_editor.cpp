@@ -1,7 +1,7 @@
 #include "calendar/calendar_editor.h"
 
 #include "calendar/holiday_names.h"
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 #include "core/prompt.h"
 
 namespace dravik {

@@ -1,13 +1,13 @@
 #include "calendar/calendar_exchange.h"
 
 #include "calendar/calendar_store.h"
-#include "core/ansi_text_file.h"
-#include "core/holiday_calendar_text.h"
-#include "core/ombrix7_client.h"
+#include "core/files/ansi_text_file.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/server/ombrix7_client.h"
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 
 namespace dravik {

@@ -2,14 +2,14 @@
 
 #include <QFileInfo>
 
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "calendar/calendar_store.h"
 #include "calendar/holiday_names.h"
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 
 namespace dravik {
 

@@ -3,7 +3,7 @@
 #include "calendar/calendar_config_dlg.h"
 #include "calendar/calendar_exchange.h"
 #include "calendar/import_calendar_dlg.h"
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"

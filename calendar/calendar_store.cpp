@@ -1,17 +1,17 @@
 #include "calendar/calendar_store.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/date_helpers.h"
-#include "core/holiday_calendar_text.h"
-#include "core/ombrix7_client.h"
-#include "core/open_project.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/text/date_helpers.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
 namespace dravik {
 

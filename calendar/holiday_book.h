@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 
 namespace dravik {
 

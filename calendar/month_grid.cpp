@@ -2,7 +2,7 @@
 
 #include "calendar/holiday_book.h"
 #include "calendar/holiday_names.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
 namespace dravik {
 

@@ -1,6 +1,6 @@
 #include "exchange/exchange_rights.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #include "exchange/import_rows.h"
 
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "exchange/import_cells.h"
 
 #include <algorithm>

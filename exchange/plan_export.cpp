@@ -1,6 +1,6 @@
 #include "exchange/plan_export.h"
 
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "platform/workbook/workbook_writer.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "platform/workbook/workbook_sheet.h"
 
 #include <QString>

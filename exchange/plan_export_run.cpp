@@ -1,6 +1,6 @@
 #include "exchange/plan_export_run.h"
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "exchange/plan_export.h"
 #include "platform/workbook/workbook_writer.h"
 

@@ -1,10 +1,10 @@
 #include "exchange/plan_import.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/tagged_text.h"
+#include "core/server/server_call.h"
+#include "core/text/tagged_text.h"
 #include "exchange/import_rows.h"
 
 namespace dravik {

@@ -1,12 +1,12 @@
 #include "exchange/plan_reports.h"
 
-#include "core/html_page.h"
-#include "core/attachment_opener.h"
-#include "core/html_tables.h"
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/html/html_page.h"
+#include "core/server/attachment_opener.h"
+#include "core/html/html_tables.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/resource_record.h"
+#include "core/model/resource_record.h"
 #include "core/session.h"
 
 namespace dravik {

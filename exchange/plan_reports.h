@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/html_page.h"
-#include "core/project_info_text.h"
-#include "core/resource_text.h"
-#include "core/task_list.h"
+#include "core/html/html_page.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
+#include "core/model/task_list.h"
 
 #include <QDate>
 #include <QDateTime>

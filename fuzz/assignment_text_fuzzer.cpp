@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/assignment_text.h"
-#include "core/resource_text.h"
+#include "core/text/assignment_text.h"
+#include "core/text/resource_text.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/phase_text.h"
+#include "core/text/phase_text.h"
 #include "fuzz_check.h"
 
 namespace {

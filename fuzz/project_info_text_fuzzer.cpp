@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/project_info_text.h"
+#include "core/text/project_info_text.h"
 #include "fuzz_check.h"
 
 namespace {

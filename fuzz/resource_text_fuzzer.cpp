@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "fuzz_check.h"
 
 namespace {

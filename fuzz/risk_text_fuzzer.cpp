@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/risk_text.h"
+#include "core/text/risk_text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/url_list_text.h"
-#include "core/user_rights_text.h"
+#include "core/text/url_list_text.h"
+#include "core/text/user_rights_text.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

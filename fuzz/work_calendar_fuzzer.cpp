@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/holiday_calendar_text.h"
-#include "core/work_calendar.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/model/work_calendar.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "gantt/gantt_chart_model.h"
 
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/task_list_queries.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_queries.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "gantt/gantt_chart_painter.h"
 
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_link_shape.h"
 

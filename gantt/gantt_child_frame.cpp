@@ -1,6 +1,6 @@
 #include "gantt/gantt_child_frame.h"
 
-#include "core/program_settings.h"
+#include "core/files/program_settings.h"
 #include "gantt/gantt_commands.h"
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"

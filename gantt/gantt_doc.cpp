@@ -1,8 +1,8 @@
 #include "gantt/gantt_doc.h"
 
-#include "core/program_settings.h"
-#include "core/open_project.h"
-#include "core/resource_record.h"
+#include "core/files/program_settings.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_record.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"

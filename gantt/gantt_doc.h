@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "gantt/gantt_chart_model.h"
 #include "shell/document_template.h"
 

@@ -1,7 +1,7 @@
 #include "gantt/gantt_grid_model.h"
 
-#include "core/status_tables.h"
-#include "core/task_model.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_model.h"
 
 #include <QBrush>
 

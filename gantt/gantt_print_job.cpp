@@ -1,8 +1,8 @@
 #include "gantt/gantt_print_job.h"
 
 #include "core/prompt.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 #include "gantt/gantt_chart_model.h"
 #include "gantt/gantt_print_options.h"
 

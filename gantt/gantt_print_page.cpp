@@ -1,6 +1,6 @@
 #include "gantt/gantt_print_page.h"
 
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
 #include <QFontMetrics>
 #include <QLocale>

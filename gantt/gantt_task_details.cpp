@@ -1,8 +1,8 @@
 #include "gantt/gantt_task_details.h"
 
-#include "core/status_tables.h"
-#include "core/task_record.h"
-#include "core/text_trim.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_record.h"
+#include "core/text/text_trim.h"
 #include "gantt/gantt_node.h"
 
 #include <QLocale>

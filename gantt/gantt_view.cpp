@@ -1,9 +1,9 @@
 #include "gantt/gantt_view.h"
 
-#include "core/program_settings.h"
-#include "core/open_project.h"
-#include "core/task_list.h"
-#include "core/task_model.h"
+#include "core/files/program_settings.h"
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
 #include "gantt/gantt_chart_pane.h"
 #include "gantt/gantt_chart_painter.h"
 #include "gantt/gantt_details_dlg.h"
@@ -14,7 +14,7 @@
 #include "gantt/gantt_print_job.h"
 #include "gantt/gantt_task_details.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "shell/print_loop.h"
 #include "shell/window_services.h"
 

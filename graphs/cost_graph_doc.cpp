@@ -1,6 +1,6 @@
 #include "graphs/cost_graph_doc.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "graphs/daily_cost_series.h"
 #include "shell/wait_cursor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cost_series.h"
+#include "core/model/cost_series.h"
 #include "graphs/graph_series_state.h"
 #include "shell/document_template.h"
 

@@ -1,9 +1,9 @@
 #include "graphs/daily_cost_series.h"
 
-#include "core/open_project.h"
-#include "core/resource_cost.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 
 namespace dravik::graphs {
 

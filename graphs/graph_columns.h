@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cost_series.h"
+#include "core/model/cost_series.h"
 
 #include <QDate>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/open_project.h"
+#include "core/model/status_tables.h"
+#include "core/model/open_project.h"
 #include "shell/plan_window.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"

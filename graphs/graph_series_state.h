@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cost_series.h"
+#include "core/model/cost_series.h"
 #include "graphs/cost_graph_geometry.h"
 #include "graphs/graph_columns.h"
 

@@ -1,7 +1,7 @@
 #include "graphs/project_graphs.h"
 
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "graphs/res_usage_doc.h"
 
 #include "core/prompt.h"
-#include "core/resource_record.h"
-#include "core/open_project.h"
+#include "core/model/resource_record.h"
+#include "core/model/open_project.h"
 #include "graphs/daily_cost_series.h"
 #include "shell/toolbar_choices.h"
 #include "shell/wait_cursor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cost_series.h"
-#include "core/resource_text.h"
+#include "core/model/cost_series.h"
+#include "core/text/resource_text.h"
 #include "graphs/usage_state.h"
 #include "shell/document_template.h"
 

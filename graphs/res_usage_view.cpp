@@ -1,6 +1,6 @@
 #include "graphs/res_usage_view.h"
 
-#include "core/resource_limit.h"
+#include "core/model/resource_limit.h"
 #include "core/session.h"
 #include "graphs/graph_panes.h"
 #include "graphs/graph_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "graphs/graph_series_state.h"
 #include "graphs/resource_filter.h"
 

@@ -1,6 +1,6 @@
 #include "mail/feedback_mail.h"
-#include "core/program_settings.h"
-#include "core/text_trim.h"
+#include "core/files/program_settings.h"
+#include "core/text/text_trim.h"
 
 #include <QSettings>
 

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 #include "richtext/rich_text_html.h"
 #include "richtext/rtf_writer.h"
 

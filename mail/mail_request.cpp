@@ -1,11 +1,11 @@
 #include "mail/mail_request.h"
-#include "core/text_trim.h"
+#include "core/text/text_trim.h"
 
 #include <QRegularExpression>
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/server_call.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/server/server_call.h"
 #include "mail/mail_message.h"
 
 namespace dravik::mail {

@@ -1,7 +1,7 @@
 #include "mail/mail_templates.h"
-#include "core/code_page_gate.h"
-#include "core/text_store.h"
-#include "core/text_trim.h"
+#include "core/text/code_page_gate.h"
+#include "core/files/text_store.h"
+#include "core/text/text_trim.h"
 
 #include <QDir>
 

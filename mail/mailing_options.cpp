@@ -1,7 +1,7 @@
 #include "mail/mailing_options.h"
 
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 
 namespace dravik::mail {
 

@@ -1,6 +1,6 @@
 #include "mail/mapi_mail.h"
 
-#include "core/desktop_hand_over.h"
+#include "core/files/desktop_hand_over.h"
 
 #include <QUrl>
 

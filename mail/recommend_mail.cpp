@@ -1,12 +1,12 @@
 #include "mail/recommend_mail.h"
-#include "core/text_trim.h"
+#include "core/text/text_trim.h"
 
 #include <QRegularExpression>
 
 #include "core/prompt.h"
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/server_call.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/server/server_call.h"
 #include "mail/mail_request.h"
 #include "mail/mapi_mail.h"
 

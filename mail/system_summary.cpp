@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/session.h"
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 #include "platform/registry/registry.h"
 
 namespace dravik::mail {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "mail/mail_request.h"
 #include "shell/dialog_buttons.h"
 

@@ -1,6 +1,6 @@
 #include "plan/commit_failure_log.h"
 
-#include "core/server_error.h"
+#include "core/server/server_error.h"
 
 namespace dravik {
 

@@ -1,8 +1,8 @@
 #include "plan/general_page_rules.h"
 
 #include "core/prompt.h"
-#include "core/risk_text.h"
-#include "core/work_calendar.h"
+#include "core/text/risk_text.h"
+#include "core/model/work_calendar.h"
 #include "plan/task_sheet_values.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/assignment_text.h"
-#include "core/server_records.h"
-#include "core/task_list.h"
+#include "core/text/assignment_text.h"
+#include "core/server/server_records.h"
+#include "core/model/task_list.h"
 #include "plan/plan_changes.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "plan/plan_date_edit.h"
 
-#include "core/open_project.h"
-#include "core/resource_cost.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
 
 namespace dravik {
 

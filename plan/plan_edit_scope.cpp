@@ -1,6 +1,6 @@
 #include "plan/plan_edit_scope.h"
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "plan/schedule_upkeep.h"
 
 namespace dravik {

@@ -1,8 +1,8 @@
 #include "plan/plan_grid_model.h"
-#include "core/text_trim.h"
+#include "core/text/text_trim.h"
 
-#include "core/date_helpers.h"
-#include "core/status_tables.h"
+#include "core/text/date_helpers.h"
+#include "core/model/status_tables.h"
 #include "plan/plan_pictures.h"
 #include "widgets/grid_date_delegate.h"
 #include "widgets/grid_format.h"

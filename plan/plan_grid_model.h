@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/task_model.h"
+#include "core/model/task_model.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

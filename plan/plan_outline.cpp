@@ -1,12 +1,12 @@
 #include "plan/plan_outline.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/resource_cost.h"
-#include "core/tagged_text.h"
-#include "core/task_list.h"
-#include "core/task_list_helper.h"
-#include "core/work_calendar.h"
+#include "core/model/resource_cost.h"
+#include "core/text/tagged_text.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/work_calendar.h"
 #include "plan/schedule_upkeep.h"
 
 #include <algorithm>

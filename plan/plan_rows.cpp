@@ -1,9 +1,9 @@
 #include "plan/plan_rows.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/task_list.h"
-#include "core/task_list_helper.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_helper.h"
 #include "plan/commit_progress.h"
 #include "plan/plan_outline.h"
 #include "plan/schedule_upkeep.h"

@@ -1,8 +1,8 @@
 #include "plan/predecessor_links.h"
 
 #include "core/prompt.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 
 #include <vector>
 

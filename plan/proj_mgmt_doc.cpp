@@ -1,8 +1,8 @@
 #include "plan/proj_mgmt_doc.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/user_rights_record.h"
+#include "core/model/user_rights_record.h"
 #include "plan/proj_mgmt_view.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "plan/longest_text_scan.h"
 #include "plan/plan_command_runner.h"
 #include "plan/plan_clipboard.h"

@@ -1,8 +1,8 @@
 #include "plan/resource_assignments.h"
 
 #include "core/prompt.h"
-#include "core/resource_cost.h"
-#include "core/task_list.h"
+#include "core/model/resource_cost.h"
+#include "core/model/task_list.h"
 
 namespace dravik {
 

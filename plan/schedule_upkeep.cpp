@@ -1,10 +1,10 @@
 #include "plan/schedule_upkeep.h"
 
-#include "core/resource_cost.h"
-#include "core/tagged_text.h"
-#include "core/task_list.h"
-#include "core/task_list_helper.h"
-#include "core/work_calendar.h"
+#include "core/model/resource_cost.h"
+#include "core/text/tagged_text.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/work_calendar.h"
 #include "plan/person_cost_spreads.h"
 #include "plan/shared_cost_spreads.h"
 

@@ -1,8 +1,8 @@
 #include "plan/task_merge.h"
 
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list_helper.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list_helper.h"
 #include "plan/task_record_packer.h"
 #include "shell/plan_loader.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/server_records.h"
-#include "core/task_record.h"
-#include "core/saved_field.h"
-#include "core/task_saved_fields.h"
+#include "core/server/server_records.h"
+#include "core/model/task_record.h"
+#include "core/model/saved_field.h"
+#include "core/model/task_saved_fields.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "shell/dialog_buttons.h"
 
-#include "core/resource_cost.h"
+#include "core/model/resource_cost.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "plan/picture_right_delegate.h"
 #include "plan/plan_pictures.h"
 #include "plan/task_name_edit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/server_records.h"
-#include "core/task_record.h"
+#include "core/server/server_records.h"
+#include "core/model/task_record.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "plan/task_sheet_opener.h"
 
-#include "core/open_project.h"
-#include "core/resource_cost.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_cost.h"
 #include "plan/plan_command_runner.h"
 #include "plan/task_prop_sheet.h"
 #include "plan/task_sheet_exchange.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/phase_text.h"
+#include "core/text/phase_text.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "projectinfo/phases_dlg.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/open_project.h"
-#include "core/phase_record.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/model/open_project.h"
+#include "core/model/phase_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"

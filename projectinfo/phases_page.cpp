@@ -1,9 +1,9 @@
 #include "projectinfo/phases_page.h"
 
-#include "core/desktop_actions.h"
-#include "core/html_page.h"
-#include "core/html_tables.h"
-#include "core/project_info_record.h"
+#include "core/files/desktop_actions.h"
+#include "core/html/html_page.h"
+#include "core/html/html_tables.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/session.h"
 

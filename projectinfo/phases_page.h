@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/phase_text.h"
-#include "core/project_info_text.h"
+#include "core/text/phase_text.h"
+#include "core/text/project_info_text.h"
 
 #include <QDateTime>
 #include <QList>

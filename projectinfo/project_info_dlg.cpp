@@ -1,10 +1,10 @@
 #include "projectinfo/project_info_dlg.h"
 
-#include "core/project_info_record.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/server_error.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 #include "projectinfo/project_info_rights.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/dialog_buttons.h"

@@ -1,6 +1,6 @@
 #include "projectinfo/project_info_rights.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 
 #include <QDate>
 #include <QList>

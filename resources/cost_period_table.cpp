@@ -1,6 +1,6 @@
 #include "resources/cost_period_table.h"
 
-#include "core/tagged_text.h"
+#include "core/text/tagged_text.h"
 
 #include <QLocale>
 #include <QStringList>

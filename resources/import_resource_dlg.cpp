@@ -1,6 +1,6 @@
 #include "resources/import_resource_dlg.h"
 
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/prompt.h"
 #include "resources/resource_file.h"
 #include "shell/dialog_buttons.h"

@@ -1,7 +1,7 @@
 #include "resources/new_manager_dlg.h"
 
 #include "core/prompt.h"
-#include "core/tagged_text.h"
+#include "core/text/tagged_text.h"
 #include "resources/information_page_rules.h"
 #include "resources/new_manager_rules.h"
 #include "shell/dialog_buttons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 #include "resources/resource_book.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "resources/resource_file.h"
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "core/session.h"
-#include "core/tagged_text.h"
+#include "core/text/tagged_text.h"
 
 namespace dravik {
 

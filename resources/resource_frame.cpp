@@ -1,6 +1,6 @@
 #include "resources/resource_frame.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "resources/resource_commands.h"
 #include "resources/resource_rules.h"

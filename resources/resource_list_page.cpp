@@ -1,7 +1,7 @@
 #include "resources/resource_list_page.h"
 
-#include "core/html_tables.h"
-#include "core/project_html_page.h"
+#include "core/html/html_tables.h"
+#include "core/html/project_html_page.h"
 #include "core/prompt.h"
 #include "core/session.h"
 

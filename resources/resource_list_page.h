@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/html_page.h"
-#include "core/project_info_text.h"
-#include "core/resource_text.h"
+#include "core/html/html_page.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
 
 #include <QDateTime>
 #include <QList>

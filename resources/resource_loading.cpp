@@ -1,9 +1,9 @@
 #include "resources/resource_loading.h"
 
-#include "core/reserved_record_io.h"
-#include "core/resource_record.h"
-#include "core/server_call.h"
-#include "core/tagged_text.h"
+#include "core/server/reserved_record_io.h"
+#include "core/model/resource_record.h"
+#include "core/server/server_call.h"
+#include "core/text/tagged_text.h"
 #include "resources/resource_rules.h"
 
 namespace dravik {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/resource_text.h"
-#include "core/server_records.h"
+#include "core/text/resource_text.h"
+#include "core/server/server_records.h"
 #include "resources/resource_book.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "resources/resource_rules.h"
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 #include "core/session.h"
 
 namespace dravik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "resources/resource_template.h"
 
-#include "core/resource_record.h"
+#include "core/model/resource_record.h"
 #include "resources/delete_resource_dlg.h"
 #include "resources/resource_doc.h"
 #include "resources/resource_frame.h"

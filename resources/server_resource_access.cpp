@@ -1,7 +1,7 @@
 #include "resources/server_resource_access.h"
 
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 
 namespace dravik {

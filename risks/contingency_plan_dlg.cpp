@@ -1,7 +1,7 @@
 #include "risks/contingency_plan_dlg.h"
 
 #include "core/prompt.h"
-#include "core/risk_text.h"
+#include "core/text/risk_text.h"
 #include "shell/dialog_buttons.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "risks/import_risk_dlg.h"
 
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "risks/risk_file.h"

@@ -1,11 +1,11 @@
 #include "risks/risk_database_editor.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/risk_record.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/model/risk_record.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "risks/risk_file.h"
 
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/risk_text.h"
-#include "core/server_call.h"
+#include "core/server/reserved_record_io.h"
+#include "core/text/risk_text.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 
 namespace dravik {

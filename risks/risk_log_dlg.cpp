@@ -1,6 +1,6 @@
 #include "risks/risk_log_dlg.h"
 
-#include "core/risk_record.h"
+#include "core/model/risk_record.h"
 #include "risks/risk_log_header.h"
 #include "risks/risk_log_page.h"
 #include "shell/dialog_buttons.h"

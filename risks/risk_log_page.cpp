@@ -1,9 +1,9 @@
 #include "risks/risk_log_page.h"
 
-#include "core/date_helpers.h"
-#include "core/html_page.h"
+#include "core/text/date_helpers.h"
+#include "core/html/html_page.h"
 #include "core/prompt.h"
-#include "core/risk_record.h"
+#include "core/model/risk_record.h"
 #include "core/session.h"
 #include "risks/risk_log_rows.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/html_page.h"
-#include "core/risk_text.h"
+#include "core/html/html_page.h"
+#include "core/text/risk_text.h"
 
 #include <QDate>
 #include <QList>

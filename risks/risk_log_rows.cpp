@@ -1,6 +1,6 @@
 #include "risks/risk_log_rows.h"
 
-#include "core/date_helpers.h"
+#include "core/text/date_helpers.h"
 
 #include <QLocale>
 

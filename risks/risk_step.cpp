@@ -1,7 +1,7 @@
 #include "risks/risk_step.h"
 
 #include "core/prompt.h"
-#include "core/risk_record.h"
+#include "core/model/risk_record.h"
 
 namespace dravik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/plan_changes.h"
-#include "core/risk_text.h"
+#include "core/model/plan_changes.h"
+#include "core/text/risk_text.h"
 
 #include <QString>
 

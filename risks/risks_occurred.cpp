@@ -1,12 +1,12 @@
 #include "risks/risks_occurred.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/date_helpers.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/text/date_helpers.h"
 #include "core/prompt.h"
-#include "core/risk_record.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/model/risk_record.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "risks/risk_database_editor.h"
 
 namespace dravik {

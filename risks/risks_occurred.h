@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/risk_text.h"
+#include "core/text/risk_text.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/plan_changes.h"
+#include "core/model/plan_changes.h"
 #include "risks/risks_occurred.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "risks/risks_occurred_summary.h"
 
-#include "core/date_helpers.h"
+#include "core/text/date_helpers.h"
 
 namespace dravik {
 

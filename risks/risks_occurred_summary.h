@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/plan_changes.h"
+#include "core/model/plan_changes.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "risks/risks_registration.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"

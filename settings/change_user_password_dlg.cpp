@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/prompt.h"
-#include "core/resource_record.h"
+#include "core/model/resource_record.h"
 #include "settings/password_change.h"
 #include "shell/dialog_buttons.h"
 

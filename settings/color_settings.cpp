@@ -1,6 +1,6 @@
 #include "settings/color_settings.h"
 
-#include "core/program_settings.h"
+#include "core/files/program_settings.h"
 
 #include <QSettings>
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "settings/download_server_dlg.h"
 #include "settings/server_choice.h"

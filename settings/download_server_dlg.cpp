@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"
 

@@ -1,9 +1,9 @@
 #include "settings/password_change.h"
 
-#include "core/code_page_check.h"
+#include "core/text/code_page_check.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 
 namespace dravik {

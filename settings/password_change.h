@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 
 namespace dravik {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 class QCheckBox;
 class QLineEdit;

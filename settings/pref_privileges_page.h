@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 class QCheckBox;
 

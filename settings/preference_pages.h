@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 namespace dravik {
 

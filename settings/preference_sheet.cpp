@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "settings/pref_advanced_page.h"
 #include "settings/pref_colors_page.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 namespace dravik {
 

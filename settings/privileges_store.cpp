@@ -1,10 +1,10 @@
 #include "settings/privileges_store.h"
 
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
-#include "core/user_rights_record.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "core/model/user_rights_record.h"
 
 namespace dravik {
 

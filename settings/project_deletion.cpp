@@ -1,9 +1,9 @@
 #include "settings/project_deletion.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 
 namespace dravik {

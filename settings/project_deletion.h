@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 namespace dravik {
 

@@ -1,6 +1,6 @@
 #include "settings/settings_registration.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "settings/advanced_settings.h"
 #include "settings/change_password_dlg.h"

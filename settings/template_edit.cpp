@@ -1,9 +1,9 @@
 #include "settings/template_edit.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "shell/login_process.h"
 

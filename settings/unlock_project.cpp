@@ -1,8 +1,8 @@
 #include "settings/unlock_project.h"
 
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 

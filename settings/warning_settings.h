@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 namespace dravik {
 

@@ -1,6 +1,6 @@
 #include "shell/desktop_services.h"
 
-#include "core/desktop_hand_over.h"
+#include "core/files/desktop_hand_over.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 
 namespace dravik {
 

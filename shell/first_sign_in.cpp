@@ -1,7 +1,7 @@
 #include "shell/first_sign_in.h"
 
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "serverapi/wire/result_codes.h"
 #include "shell/project_choice.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/prompt.h"
 #include "platform/registry/registry.h"
 #include "shell/maker_contact.h"

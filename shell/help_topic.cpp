@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/session.h"
 
 namespace dravik {

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"

@@ -3,18 +3,18 @@
 #include <QDir>
 #include <QSettings>
 
-#include "core/program_settings.h"
-#include "core/project_info_record.h"
+#include "core/files/program_settings.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
-#include "core/open_project.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/text_store.h"
-#include "core/user_rights_record.h"
-#include "core/work_calendar.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/files/text_store.h"
+#include "core/model/user_rights_record.h"
+#include "core/model/work_calendar.h"
 
 namespace dravik {
 

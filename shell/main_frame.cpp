@@ -20,15 +20,15 @@
 #include <iterator>
 #include <utility>
 
-#include "core/program_settings.h"
-#include "core/project_info_record.h"
+#include "core/files/program_settings.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/text_store.h"
-#include "core/user_rights_record.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/files/text_store.h"
+#include "core/model/user_rights_record.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"

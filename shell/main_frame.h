@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 #include "shell/display_settings.h"
 #include "shell/view_options.h"
 #include "shell/window_services.h"

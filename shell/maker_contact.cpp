@@ -1,6 +1,6 @@
 #include "shell/maker_contact.h"
 
-#include "core/program_settings.h"
+#include "core/files/program_settings.h"
 
 #include <QSettings>
 

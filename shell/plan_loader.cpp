@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-#include "core/assignment_record.h"
+#include "core/model/assignment_record.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_call_wait.h"
-#include "core/server_error.h"
-#include "core/open_project.h"
+#include "core/server/server_call.h"
+#include "core/server/server_call_wait.h"
+#include "core/server/server_error.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/tagged_text.h"
-#include "core/task_list_helper.h"
-#include "core/task_list_queries.h"
-#include "core/task_saved_fields.h"
+#include "core/text/tagged_text.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/task_list_queries.h"
+#include "core/model/task_saved_fields.h"
 
 namespace dravik {
 

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
-#include "core/assignment_text.h"
-#include "core/server_records.h"
-#include "core/task_list.h"
+#include "core/text/assignment_text.h"
+#include "core/server/server_records.h"
+#include "core/model/task_list.h"
 
 namespace dravik {
 

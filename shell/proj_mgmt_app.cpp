@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QThread>
 
-#include "core/connection_settings_file.h"
-#include "core/open_project.h"
+#include "core/files/connection_settings_file.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "platform/com/com.h"
 #include "platform/file/file_size_signal.h"
 #include "platform/registry/registry.h"

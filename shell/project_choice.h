@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 namespace dravik {
 

@@ -1,6 +1,6 @@
 #include "shell/save_file_dialog.h"
 
-#include "core/save_file_name.h"
+#include "core/files/save_file_name.h"
 
 #include <QFileDialog>
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/server_wait_notice.h"
+#include "core/server/server_wait_notice.h"
 
 namespace dravik {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "core/program_settings.h"
+#include "core/files/program_settings.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "shell/install_dir.h"

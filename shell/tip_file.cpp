@@ -1,6 +1,6 @@
 #include "shell/tip_file.h"
 
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 #include "platform/file/user_file.h"
 
 #include <QFileInfo>

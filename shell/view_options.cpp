@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 #include "shell/project_file_path.h"
 
 namespace dravik {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/open_project.h"
-#include "core/plan_rights.h"
+#include "core/model/open_project.h"
+#include "core/model/plan_rights.h"
 #include "core/session.h"
-#include "core/task_model.h"
+#include "core/model/task_model.h"
 #include "shell/status_text.h"
 #include "shell/toolbar_choices.h"
 

@@ -2,7 +2,7 @@
 
 #include "tasklist/task_list_columns.h"
 
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 
 #include <cctype>
 

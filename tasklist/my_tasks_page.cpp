@@ -1,8 +1,8 @@
 #include "tasklist/my_tasks_page.h"
 
-#include "core/html_tables.h"
-#include "core/open_project.h"
-#include "core/project_html_page.h"
+#include "core/html/html_tables.h"
+#include "core/model/open_project.h"
+#include "core/html/project_html_page.h"
 #include "core/session.h"
 
 namespace dravik {

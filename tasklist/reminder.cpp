@@ -1,6 +1,6 @@
 #include "tasklist/reminder.h"
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 
 #include <QTime>
 

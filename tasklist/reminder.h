@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tasklist/task_list_item.h"
 
 #include <QDate>

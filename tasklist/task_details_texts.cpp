@@ -1,7 +1,7 @@
 #include "tasklist/task_details_texts.h"
 
-#include "core/date_helpers.h"
-#include "core/status_tables.h"
+#include "core/text/date_helpers.h"
+#include "core/model/status_tables.h"
 
 namespace dravik {
 

@@ -1,6 +1,6 @@
 #include "tasklist/task_list_columns.h"
 
-#include "core/date_helpers.h"
+#include "core/text/date_helpers.h"
 
 namespace dravik {
 

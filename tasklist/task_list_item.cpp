@@ -1,6 +1,6 @@
 #include "tasklist/task_list_item.h"
 
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 
 namespace dravik {
 

@@ -1,7 +1,7 @@
 #include "tasklist/task_list_model.h"
 
-#include "core/late_rule.h"
-#include "core/task_model.h"
+#include "core/model/late_rule.h"
+#include "core/model/task_model.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "tasklist/task_list_rules.h"
 
 #include "core/session.h"
-#include "core/status_change_rule.h"
+#include "core/model/status_change_rule.h"
 
 namespace dravik {
 

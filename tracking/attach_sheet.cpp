@@ -1,10 +1,10 @@
 #include "tracking/attach_sheet.h"
 
-#include "core/attachment_folder.h"
-#include "core/attachment_opener.h"
+#include "core/files/attachment_folder.h"
+#include "core/server/attachment_opener.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "core/url_list_text.h"
+#include "core/text/url_list_text.h"
 #include "shell/dialog_buttons.h"
 #include "shell/wait_cursor.h"
 #include "tracking/attachment_rows.h"

@@ -1,6 +1,6 @@
 #include "tracking/attachment_choice.h"
 
-#include "core/attachment_folder.h"
+#include "core/files/attachment_folder.h"
 #include "platform/file/user_file.h"
 #include "tracking/tracking_server.h"
 #include "tracking/url_list_store.h"

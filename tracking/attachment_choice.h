@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 #include <QList>
 #include <QString>

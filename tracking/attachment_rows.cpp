@@ -1,7 +1,7 @@
 #include "tracking/attachment_rows.h"
 
-#include "core/attachment_folder.h"
-#include "core/date_helpers.h"
+#include "core/files/attachment_folder.h"
+#include "core/text/date_helpers.h"
 #include "core/session.h"
 
 #include <QDateTime>

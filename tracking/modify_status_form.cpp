@@ -1,8 +1,8 @@
 #include "tracking/modify_status_form.h"
 
-#include "core/attachment_folder.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/files/attachment_folder.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 #include "shell/dialog_buttons.h"
 #include "shell/document_template.h"
 #include "shell/help_topic.h"

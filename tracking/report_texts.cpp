@@ -1,6 +1,6 @@
 #include "tracking/report_texts.h"
 
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 
 namespace dravik::reporttext {
 

@@ -1,6 +1,6 @@
 #include "tracking/status_rollup.h"
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tracking/task_read_back.h"
 #include "tracking/tracking_server.h"
 

@@ -1,6 +1,6 @@
 #include "tracking/task_links.h"
 
-#include "core/attachment_folder.h"
+#include "core/files/attachment_folder.h"
 #include "core/prompt.h"
 #include "tracking/tracking_server.h"
 #include "tracking/url_list_store.h"

@@ -1,6 +1,6 @@
 #include "tracking/task_read_back.h"
 
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 
 namespace dravik {
 

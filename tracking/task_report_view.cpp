@@ -1,8 +1,8 @@
 #include "tracking/task_report_view.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/status_change_rule.h"
+#include "core/model/status_change_rule.h"
 #include "shell/command_ids.h"
 #include "shell/report_mail.h"
 #include "shell/view_kind.h"

@@ -1,6 +1,6 @@
 #include "tracking/tracking_server.h"
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 
 namespace dravik {
 

@@ -1,7 +1,7 @@
 #include "tracking/tracking_windows.h"
 
 #include "core/session.h"
-#include "core/status_change_rule.h"
+#include "core/model/status_change_rule.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_context.h"
 #include "shell/window_services.h"

@@ -1,9 +1,9 @@
 #include "tracking/url_list_store.h"
 
-#include "core/attachment_folder.h"
-#include "core/code_page_gate.h"
-#include "core/text_store.h"
-#include "core/url_list_text.h"
+#include "core/files/attachment_folder.h"
+#include "core/text/code_page_gate.h"
+#include "core/files/text_store.h"
+#include "core/text/url_list_text.h"
 #include "tracking/tracking_server.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "versions/open_version_flow.h"
 
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "versions/wait_indicator.h"
 
 namespace dravik {

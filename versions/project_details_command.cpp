@@ -1,11 +1,11 @@
 #include "versions/project_details_command.h"
 
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
-#include "core/task_list_queries.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "core/model/task_list_queries.h"
 #include "versions/wait_indicator.h"
 
 #include <QDateTime>

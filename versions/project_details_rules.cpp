@@ -1,7 +1,7 @@
 #include "versions/project_details_rules.h"
 
-#include "core/date_helpers.h"
-#include "core/open_project.h"
+#include "core/text/date_helpers.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 
 namespace dravik {

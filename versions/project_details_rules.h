@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/project_info_text.h"
-#include "core/server_records.h"
-#include "core/user_rights_text.h"
+#include "core/text/project_info_text.h"
+#include "core/server/server_records.h"
+#include "core/text/user_rights_text.h"
 
 #include <QDate>
 #include <QDateTime>

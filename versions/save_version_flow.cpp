@@ -1,12 +1,12 @@
 #include "versions/save_version_flow.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
-#include "core/open_project.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
-#include "core/user_rights_record.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "core/model/user_rights_record.h"
 #include "versions/version_name_check.h"
 #include "versions/wait_indicator.h"
 

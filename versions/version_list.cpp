@@ -1,6 +1,6 @@
 #include "versions/version_list.h"
 
-#include "core/date_helpers.h"
+#include "core/text/date_helpers.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "widgets/link_label.h"
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/prompt.h"
 
 #include <QApplication>

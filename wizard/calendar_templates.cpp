@@ -1,7 +1,7 @@
 #include "wizard/calendar_templates.h"
 
-#include "core/date_helpers.h"
-#include "core/text_store.h"
+#include "core/text/date_helpers.h"
+#include "core/files/text_store.h"
 
 #include <QFileInfo>
 

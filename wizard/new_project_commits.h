@@ -9,11 +9,11 @@
 #include <functional>
 #include <optional>
 
-#include "core/code_page_check.h"
-#include "core/project_info_record.h"
-#include "core/project_info_text.h"
-#include "core/resource_text.h"
-#include "core/risk_text.h"
+#include "core/text/code_page_check.h"
+#include "core/model/project_info_record.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
+#include "core/text/risk_text.h"
 #include "wizard/task_templates.h"
 
 namespace dravik {

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"

@@ -1,5 +1,5 @@
 #include "wizard/project_id_rules.h"
-#include "core/text_trim.h"
+#include "core/text/text_trim.h"
 
 namespace dravik::wizard {
 

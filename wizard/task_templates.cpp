@@ -1,6 +1,6 @@
 #include "wizard/task_templates.h"
 
-#include "core/text_store.h"
+#include "core/files/text_store.h"
 
 #include <QDir>
 

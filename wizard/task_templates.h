@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 namespace dravik::wizard {
 

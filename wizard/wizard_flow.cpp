@@ -1,7 +1,7 @@
 #include "wizard/wizard_flow.h"
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
 
 namespace dravik::wizard {

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "shell/help_topic.h"
 #include "shell/progress_dlg.h"
 

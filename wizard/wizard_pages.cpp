@@ -19,10 +19,10 @@
 #include <limits>
 #include <utility>
 
-#include "core/date_helpers.h"
-#include "core/project_info_text.h"
+#include "core/text/date_helpers.h"
+#include "core/text/project_info_text.h"
 #include "core/prompt.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "shell/wait_cursor.h"
 #include "wizard/project_id_rules.h"

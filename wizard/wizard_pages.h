@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/project_info_text.h"
-#include "core/risk_text.h"
+#include "core/text/project_info_text.h"
+#include "core/text/risk_text.h"
 #include "wizard/calendar_templates.h"
 #include "wizard/new_project_commits.h"
 #include "wizard/task_templates.h"

@@ -23,7 +23,7 @@
 #include <memory>
 #include <ostream>
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "core/session.h"
 #include "mail/mail_customize_dlg.h"
 #include "plan/plan_grid_model.h"

@@ -22,8 +22,8 @@
 #include <functional>
 
 #include "calendar/calendar_store.h"
-#include "core/open_project.h"
-#include "core/holiday_calendar_text.h"
+#include "core/model/open_project.h"
+#include "core/text/holiday_calendar_text.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "gantt/gantt_chart_pane.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "app/window_families.h"
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "platform/registry/registry.h"
 #include "shell/install_dir.h"
 #include "shell/main_frame.h"

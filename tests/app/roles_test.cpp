@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "mail/mail_commands.h"
 #include "serverapi/wire/result_codes.h"

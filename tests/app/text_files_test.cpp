@@ -3,13 +3,13 @@
 // leaves the file that was there byte for byte and tells the user why.
 #include <gtest/gtest.h>
 
-#include "core/ansi_text_file.h"
-#include "core/attachment_folder.h"
-#include "core/connection_settings_file.h"
-#include "core/html_page.h"
+#include "core/files/ansi_text_file.h"
+#include "core/files/attachment_folder.h"
+#include "core/files/connection_settings_file.h"
+#include "core/html/html_page.h"
 #include "core/prompt.h"
-#include "core/task_list.h"
-#include "core/text_store.h"
+#include "core/model/task_list.h"
+#include "core/files/text_store.h"
 #include "exchange/plan_export.h"
 #include "mail/mail_customize_flow.h"
 #include "mail/mail_templates.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar_import.h"
-#include "core/open_project.h"
-#include "core/ansi_text_file.h"
-#include "core/attachment_folder.h"
-#include "core/gzip_file.h"
+#include "core/model/open_project.h"
+#include "core/files/ansi_text_file.h"
+#include "core/files/attachment_folder.h"
+#include "core/files/gzip_file.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "mail/mail_customize_flow.h"

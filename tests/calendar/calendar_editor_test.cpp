@@ -1,6 +1,6 @@
 #include "calendar/calendar_editor.h"
 #include "calendar/holiday_names.h"
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 #include "tests/support/scripted_prompt.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "calendar/calendar_exchange.h"
 #include "calendar/calendar_import.h"
-#include "core/open_project.h"
-#include "core/ansi_text_file.h"
+#include "core/model/open_project.h"
+#include "core/files/ansi_text_file.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "tests/support/temp_dir.h"
 
 #include "calendar_fixture.h"

@@ -3,7 +3,7 @@
 // The session of a project manager on a project whose calendar record lives in a fake module, and a
 // scripted prompt for every question.
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/texts_fake_ombrix.h"

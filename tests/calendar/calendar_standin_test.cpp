@@ -1,10 +1,10 @@
 // The calendar editor against the stand-in's demo project, through the registered module: a weekday
 // made a weekly holiday is stored, and the working calendar follows it at once.
 #include "calendar/calendar_config_dlg.h"
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/scripted_prompt.h"
 

@@ -1,7 +1,7 @@
 #include "calendar/calendar_store.h"
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "serverapi/wire/result_codes.h"
 
 #include "calendar_fixture.h"

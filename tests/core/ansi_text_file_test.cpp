@@ -7,8 +7,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "core/ansi_text_file.h"
-#include "core/code_page_check.h"
+#include "core/files/ansi_text_file.h"
+#include "core/text/code_page_check.h"
 #include "core/prompt.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"

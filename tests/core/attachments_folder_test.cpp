@@ -1,6 +1,6 @@
-#include "core/attachment_folder.h"
-#include "core/gzip_file.h"
-#include "core/url_list_text.h"
+#include "core/files/attachment_folder.h"
+#include "core/files/gzip_file.h"
+#include "core/text/url_list_text.h"
 
 #include <QDir>
 #include <QFile>

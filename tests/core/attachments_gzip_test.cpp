@@ -1,4 +1,4 @@
-#include "core/gzip_file.h"
+#include "core/files/gzip_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Day arithmetic across daylight-saving changes, in a zone that has them. Days are 23 and 25 hours
 // long there on the last Sundays of March and October, so stepping by 86400 seconds would land on the
 // wrong day; the calendar must not.
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
 #include <gtest/gtest.h>
 

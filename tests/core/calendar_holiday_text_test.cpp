@@ -1,4 +1,4 @@
-#include "core/holiday_calendar_text.h"
+#include "core/text/holiday_calendar_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Loading the working calendar from the project's calendar record, against fake module classes.
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 
-#include "core/ombrix7_client.h"
+#include "core/server/ombrix7_client.h"
 #include "core/prompt.h"
-#include "core/server_error.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
 #include "tests/support/program_state_guard.h"

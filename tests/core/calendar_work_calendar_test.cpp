@@ -1,4 +1,4 @@
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "tests/support/program_state_guard.h"
 
 #include <gtest/gtest.h>

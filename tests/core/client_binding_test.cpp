@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/ombrix7_client.h"
-#include "core/pallido_client.h"
-#include "core/quorvex2_client.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/pallido_client.h"
+#include "core/server/quorvex2_client.h"
 #include "tests/core/client_fake_module.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // for, and how the user is asked before they are replaced.
 #include <gtest/gtest.h>
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace {

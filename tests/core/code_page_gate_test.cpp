@@ -2,8 +2,8 @@
 // unless the user agreed to exactly that text, and leaves every storable text's bytes as they were.
 #include <gtest/gtest.h>
 
-#include "core/code_page_check.h"
-#include "core/code_page_gate.h"
+#include "core/text/code_page_check.h"
+#include "core/text/code_page_gate.h"
 #include "core/prompt.h"
 #include "serverapi/wire/windows1252.h"
 #include "tests/support/scripted_prompt.h"

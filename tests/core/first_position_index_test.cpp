@@ -2,7 +2,7 @@
 // ones, negative ones, repeats, and numbers that grew into the table after a far one went aside.
 #include <gtest/gtest.h>
 
-#include "core/first_position_index.h"
+#include "core/model/first_position_index.h"
 
 #include <climits>
 #include <map>

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "core/html_page.h"
+#include "core/html/html_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

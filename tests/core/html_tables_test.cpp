@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/html_page.h"
-#include "core/html_tables.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/html/html_page.h"
+#include "core/html/html_tables.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 
 namespace {
 

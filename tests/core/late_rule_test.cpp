@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "core/late_rule.h"
-#include "core/status_tables.h"
+#include "core/model/late_rule.h"
+#include "core/model/status_tables.h"
 
 namespace {
 

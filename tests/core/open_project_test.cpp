@@ -1,7 +1,7 @@
-#include "core/open_project.h"
-#include "core/task_model.h"
-#include "core/project_info_record.h"
-#include "core/status_tables.h"
+#include "core/model/open_project.h"
+#include "core/model/task_model.h"
+#include "core/model/project_info_record.h"
+#include "core/model/status_tables.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

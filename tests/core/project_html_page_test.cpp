@@ -2,7 +2,7 @@
 // page lands under the chosen name with ".htm" added where it lacks it, the page's question offers it
 // for opening, and a file that can't be written is reported, never offered. The frame around each
 // page is checked byte for byte by the pages' own tests.
-#include "core/project_html_page.h"
+#include "core/html/project_html_page.h"
 
 #include <gtest/gtest.h>
 

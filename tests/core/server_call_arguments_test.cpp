@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "tests/core/server_call_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"

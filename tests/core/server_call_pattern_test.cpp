@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/ombrix7_client.h"
-#include "core/quorvex2_client.h"
-#include "core/server_call.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_call.h"
 #include "tests/core/server_call_fixture.h"
 
 namespace {

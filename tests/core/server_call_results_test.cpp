@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "core/gzip_file.h"
-#include "core/ombrix7_client.h"
-#include "core/quorvex2_client.h"
-#include "core/attachment_folder.h"
-#include "core/server_call.h"
+#include "core/files/gzip_file.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
+#include "core/files/attachment_folder.h"
+#include "core/server/server_call.h"
 #include "serverapi/wire/bytes.h"
 #include "tests/core/server_call_fixture.h"
 #include "tests/support/temp_dir.h"

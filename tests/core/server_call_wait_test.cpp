@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/ombrix7_client.h"
-#include "core/server_call_wait.h"
-#include "core/server_wait_notice.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/server_call_wait.h"
+#include "core/server/server_wait_notice.h"
 #include "serverapi/wire/result_codes.h"
 #include "tests/support/scripted_wait_notice.h"
 #include "tests/support/silent_server.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "core/prompt.h"
-#include "core/server_error.h"
+#include "core/server/server_error.h"
 #include "tests/support/scripted_prompt.h"
 
 namespace {

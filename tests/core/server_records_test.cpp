@@ -1,4 +1,4 @@
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/temp_dir.h"

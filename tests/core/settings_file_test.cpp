@@ -1,5 +1,5 @@
-#include "core/connection_settings_file.h"
-#include "core/data_protection.h"
+#include "core/files/connection_settings_file.h"
+#include "core/files/data_protection.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "core/date_helpers.h"
-#include "core/status_tables.h"
+#include "core/text/date_helpers.h"
+#include "core/model/status_tables.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "core/task_list_queries.h"
+#include "core/model/task_list_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 
 #include <gtest/gtest.h>
 

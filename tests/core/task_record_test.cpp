@@ -1,5 +1,5 @@
-#include "core/task_list_helper.h"
-#include "core/task_record.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/task_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/assignment_text.h"
+#include "core/text/assignment_text.h"
 
 #include <gtest/gtest.h>
 

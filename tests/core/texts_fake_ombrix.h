@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/ombrix7_client.h"
-#include "core/server_records.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/server_records.h"
 #include "platform/com/com.h"
 #include "serverapi/wire/result_codes.h"
 #include "tests/support/fake_dispatch_class.h"

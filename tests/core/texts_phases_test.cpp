@@ -1,4 +1,4 @@
-#include "core/phase_text.h"
+#include "core/text/phase_text.h"
 
 #include <gtest/gtest.h>
 

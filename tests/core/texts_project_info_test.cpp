@@ -1,4 +1,4 @@
-#include "core/project_info_text.h"
+#include "core/text/project_info_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What a user types into the tagged texts: a value holding its text's separators or tags, or ending
 // with the start of a tag its reader looks for anywhere, is refused by the text's rule (and by its
 // writer); any other value is written and read back as it was.
-#include "core/holiday_calendar_text.h"
-#include "core/phase_text.h"
-#include "core/project_info_text.h"
-#include "core/resource_text.h"
-#include "core/risk_text.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/text/phase_text.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
+#include "core/text/risk_text.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "core/resource_text.h"
+#include "core/text/resource_text.h"
 
 #include <gtest/gtest.h>
 

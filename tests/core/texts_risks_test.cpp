@@ -1,4 +1,4 @@
-#include "core/risk_text.h"
+#include "core/text/risk_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 
 #include <gtest/gtest.h>
 

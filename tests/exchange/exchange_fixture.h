@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/task_record.h"
+#include "core/model/task_record.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The import against the stand-in, through the registered module: new tasks join the demo plan
 // with their links, and an exported plan comes back whole in an empty project.
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/task_list.h"
-#include "core/code_page_check.h"
+#include "core/model/task_list.h"
+#include "core/text/code_page_check.h"
 #include "exchange/import_mapping.h"
 #include "exchange/import_xl_dlg.h"
 #include "exchange/plan_export.h"

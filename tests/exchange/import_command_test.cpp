@@ -1,7 +1,7 @@
 // Options > Import from Xl: the plan window's own closing comes first; Cancel there ends it.
 #include <gtest/gtest.h>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "exchange/exchange_rights.h"
 #include "exchange/import_command.h"

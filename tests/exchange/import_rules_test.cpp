@@ -1,7 +1,7 @@
 // The import's rules: headings and pairs, cells to texts and dates, rows to task records, links.
 #include <gtest/gtest.h>
 
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "exchange/import_cells.h"
 #include "exchange/import_mapping.h"
 #include "exchange/import_rows.h"

@@ -2,12 +2,12 @@
 // commands that ask for the workbook's and the HTML report's names.
 #include <gtest/gtest.h>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/save_file_name.h"
+#include "core/files/save_file_name.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 #include "exchange/exchange_registration.h"
 #include "exchange/plan_export.h"
 #include "exchange/plan_export_run.h"

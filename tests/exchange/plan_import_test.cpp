@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "exchange/import_mapping.h"
 #include "exchange/plan_import.h"
 #include "tests/plan/fake_plan_server.h"

@@ -2,10 +2,10 @@
 // real browser, links that resolve, and the save steps.
 #include <gtest/gtest.h>
 
-#include "core/desktop_actions.h"
-#include "core/open_project.h"
+#include "core/files/desktop_actions.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "exchange/plan_reports.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"

@@ -1,6 +1,6 @@
 #include "gantt/gantt_task_details.h"
 
-#include "core/task_record.h"
+#include "core/model/task_record.h"
 #include "gantt/gantt_node.h"
 
 #include <gtest/gtest.h>

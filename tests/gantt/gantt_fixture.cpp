@@ -1,8 +1,8 @@
 #include "tests/gantt/gantt_fixture.h"
 
-#include "core/open_project.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/open_project.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-#include "core/task_record.h"
+#include "core/model/task_record.h"
 #include "tests/support/program_state_guard.h"
 
 namespace gantttest {

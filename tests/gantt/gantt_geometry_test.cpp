@@ -10,7 +10,7 @@
 #include <QList>
 #include <QPoint>
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tests/gantt/gantt_fixture.h"
 
 namespace {

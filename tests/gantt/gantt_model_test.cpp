@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tests/gantt/gantt_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <QPdfWriter>
 
 #include "core/prompt.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "shell/print_loop.h"
 #include "tests/gantt/gantt_fixture.h"
 #include "tests/support/recorded_page.h"

@@ -23,10 +23,10 @@
 
 #include <memory>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/task_list.h"
-#include "core/task_model.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
 #include "shell/document_template.h"
 #include "shell/view_kind.h"
 #include "tests/gantt/gantt_fixture.h"

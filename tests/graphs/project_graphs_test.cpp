@@ -1,5 +1,5 @@
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 #include "graphs/project_graphs.h"
 
 #include <gtest/gtest.h>

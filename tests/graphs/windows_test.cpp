@@ -1,10 +1,10 @@
 // The cost, usage and project graph windows opened through their templates in an MDI area, with
 // their series given by the test; pane colours are probed on the panes' offscreen images.
-#include "core/open_project.h"
-#include "core/resource_limit.h"
+#include "core/model/open_project.h"
+#include "core/model/resource_limit.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
 #include "graphs/cost_graph_doc.h"
 #include "graphs/cost_graph_frame.h"
 #include "graphs/cost_graph_view.h"

@@ -13,8 +13,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "core/code_page_check.h"
-#include "core/server_call.h"
+#include "core/text/code_page_check.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "mail/macro_list_dlg.h"
 #include "mail/mail_customize_dlg.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "mail/mail_customize_flow.h"
 #include "richtext/rtf_reader.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "mail/mail_request.h"
 
 namespace dravik::mail {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/server_call.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
 #include "mail/mail_request.h"
 #include "mail/mailing_options_dlg.h"

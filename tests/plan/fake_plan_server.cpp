@@ -1,7 +1,7 @@
 #include "tests/plan/fake_plan_server.h"
 
-#include "core/ombrix7_client.h"
-#include "core/quorvex2_client.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
 #include "serverapi/wire/bytes.h"
 #include "serverapi/wire/result_codes.h"
 

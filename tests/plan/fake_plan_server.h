@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 #include "platform/com/com.h"
 #include "tests/support/fake_dispatch_class.h"
 #include "tests/support/temp_registry.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "plan/plan_commit.h"
 #include "plan/task_record_packer.h"
 #include "shell/plan_loader.h"

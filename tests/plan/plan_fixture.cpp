@@ -1,15 +1,15 @@
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "tests/plan/plan_fixture.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "core/project_info_record.h"
+#include "core/model/project_info_record.h"
 #include "core/session.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/task_list_helper.h"
-#include "core/task_saved_fields.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/task_list_helper.h"
+#include "core/model/task_saved_fields.h"
 #include "plan/task_record_packer.h"
 
 namespace plantest {

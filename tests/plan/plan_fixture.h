@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/prompt.h"
-#include "core/task_record.h"
+#include "core/model/task_record.h"
 #include "tests/plan/fake_plan_server.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"

@@ -20,16 +20,16 @@
 #include <ostream>
 #include <string>
 
-#include "core/date_helpers.h"
-#include "core/open_project.h"
-#include "core/work_calendar.h"
+#include "core/text/date_helpers.h"
+#include "core/model/open_project.h"
+#include "core/model/work_calendar.h"
 #include "core/session.h"
-#include "core/task_list.h"
-#include "core/task_model.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
 #include "plan/plan_child_frame.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_date_edit.h"
-#include "core/plan_rights.h"
+#include "core/model/plan_rights.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"
 #include "plan/proj_mgmt_doc.h"

@@ -4,10 +4,10 @@
 #include "plan/plan_rows.h"
 #include "plan/schedule_upkeep.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 

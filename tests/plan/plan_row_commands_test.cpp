@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "core/open_project.h"
-#include "core/task_list.h"
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
 #include "plan/plan_commands.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_pictures.h"

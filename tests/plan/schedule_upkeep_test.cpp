@@ -1,8 +1,8 @@
 #include "plan/schedule_upkeep.h"
 
-#include "core/resource_cost.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/resource_cost.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 
 #include <gtest/gtest.h>
 

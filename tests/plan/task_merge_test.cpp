@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 #include "core/session.h"
-#include "core/task_record.h"
-#include "core/task_saved_fields.h"
+#include "core/model/task_record.h"
+#include "core/model/task_saved_fields.h"
 #include "plan/task_record_packer.h"
 #include "shell/plan_loader.h"
 

@@ -25,11 +25,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/open_project.h"
-#include "core/project_info_record.h"
-#include "core/resource_text.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
+#include "core/text/resource_text.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_template.h"
 #include "plan/proj_mgmt_view.h"

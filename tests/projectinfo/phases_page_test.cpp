@@ -1,5 +1,5 @@
 // The phases report: the phase table's markup, and every value escaped.
-#include "core/html_page.h"
+#include "core/html/html_page.h"
 #include "projectinfo/phases_page.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The project information and phases dialogs with a scripted user, over the in-memory module
 // class that keeps the reserved records.
-#include "core/open_project.h"
-#include "core/phase_text.h"
-#include "core/project_info_record.h"
-#include "core/save_file_name.h"
+#include "core/model/open_project.h"
+#include "core/text/phase_text.h"
+#include "core/model/project_info_record.h"
+#include "core/files/save_file_name.h"
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"
 #include "projectinfo/doc_properties_dlg.h"

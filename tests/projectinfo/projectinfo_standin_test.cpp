@@ -1,6 +1,6 @@
 // The project information and phases dialogs against the stand-in's demo project, through the
 // registered module: what a manager formats and stores comes back when the dialogs open again.
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "projectinfo/add_phase_dlg.h"

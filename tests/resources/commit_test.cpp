@@ -1,7 +1,7 @@
 // The resource save against a server that records its calls: which accounts are added, removed and
 // changed, in which order, what happens when one fails, and what is stored.
 #include "core/prompt.h"
-#include "core/server_error.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
 #include "resources/resource_commit.h"
 #include "tests/resources/recording_resource_server.h"

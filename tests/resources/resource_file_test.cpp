@@ -1,6 +1,6 @@
 // Resource files: what an export writes, what the import dialog offers to each viewer, and how the
 // chosen resources come into the grid.
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/session.h"
 #include "resources/resource_file.h"
 #include "resources/resource_loading.h"

@@ -1,11 +1,11 @@
 // The resource window's widgets on the offscreen platform: the grid's keys and role menu, the sheet
 // with its pages, and the small dialogs.
-#include "core/ansi_text_file.h"
-#include "core/desktop_actions.h"
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/files/ansi_text_file.h"
+#include "core/files/desktop_actions.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/risk_text.h"
+#include "core/text/risk_text.h"
 #include "core/session.h"
 #include "resources/cost_page.h"
 #include "resources/cost_period_table.h"

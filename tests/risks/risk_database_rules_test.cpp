@@ -1,5 +1,5 @@
 // The risk database as the dialog edits it, and the risks a risk file offers for import.
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/prompt.h"
 #include "risks/risk_database_editor.h"
 #include "risks/risk_file.h"

@@ -1,9 +1,9 @@
 // The risk dialogs on the offscreen platform, without a server: what the grids and lists show and
 // what the buttons do.
-#include "core/ansi_text_file.h"
+#include "core/files/ansi_text_file.h"
 #include "core/prompt.h"
-#include "core/risk_text.h"
-#include "core/save_file_name.h"
+#include "core/text/risk_text.h"
+#include "core/files/save_file_name.h"
 #include "core/session.h"
 #include "risks/add_risk_dlg.h"
 #include "risks/import_risk_dlg.h"

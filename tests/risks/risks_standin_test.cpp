@@ -1,13 +1,13 @@
 // Risks against the stand-in's demo project, through the registered module: with a baseline saved,
 // a plan save that moves a date asks which risks occurred, counts the one checked and records the
 // event, which the risk log then shows.
-#include "core/open_project.h"
-#include "core/reserved_record_io.h"
-#include "core/risk_record.h"
-#include "core/server_call.h"
+#include "core/model/open_project.h"
+#include "core/server/reserved_record_io.h"
+#include "core/model/risk_record.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
-#include "core/task_list.h"
-#include "core/user_rights_record.h"
+#include "core/model/task_list.h"
+#include "core/model/user_rights_record.h"
 #include "plan/plan_commit.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"

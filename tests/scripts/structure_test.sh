@@ -9,6 +9,7 @@
 #   reaches in another goes through an interface of a lower folder that app/ hands it;
 # - no two sources include each other (a file pair and its private _internal header are one);
 # - the program's settings are opened only through ProgramSettings;
+# - core's rooms depend one way (its top: prompt, session <- text <- files <- server <- model <- html);
 # - the stand-in reaches only platform/ and serverapi/ of the program, and its rooms depend one way
 #   (store <- network <- handlers and demo <- its top).
 set -uo pipefail
@@ -116,15 +117,37 @@ done < <(sources standin | xargs grep -nE '^#include "' /dev/null)
 while IFS= read -r hit; do
     fail "settings opened around ProgramSettings: $hit"
 done < <(
-    for folder in "${!level[@]}"; do sources "$folder"; done | grep -vE '^core/program_settings\.(h|cpp)$' |
+    for folder in "${!level[@]}"; do sources "$folder"; done | grep -vE '^core/files/program_settings\.(h|cpp)$' |
         xargs grep -nE '\bQSettings *\(|\bQSettings +[[:alnum:]_]+ *(;|\{|\([^)])' /dev/null
 )
+
+# core's rooms: a unit includes only units of its own room and of the rooms below it. A source
+# directly in core/ or in a room not listed here is a fault: each unit has its room.
+declare -A core_room=([core]=0 [text]=1 [files]=2 [server]=3 [model]=4 [html]=5)
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    header=$(sed -E 's/^[^:]*:[0-9]+:#include "//; s/"$//' <<<"$hit")
+    from=$(basename "$(dirname "$file")")
+    case $header in
+    core/*/*) to=$(cut -d/ -f2 <<<"$header") ;;
+    core/*) to=core ;;
+    *) continue ;;
+    esac
+    if [[ -z ${core_room[$to]+set} || -z ${core_room[$from]+set} ]]; then
+        fail "a core source outside its rooms: $hit"
+    elif ((core_room[$to] > core_room[$from])); then
+        fail "an arrow up in core: $from uses $to: $hit"
+    fi
+done < <(sources core | xargs grep -nE '^#include "' /dev/null)
+while IFS= read -r file; do
+    case $file in core/prompt.* | core/session.*) ;; *) fail "a core source outside the rooms: $file" ;; esac
+done < <(find core -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \))
 
 # Two sources that include each other: neither can be understood, tested or changed alone.
 while IFS= read -r pair; do
     fail "sources that include each other: $pair"
 done < <(
-    for folder in "${!level[@]}"; do sources "$folder"; done | xargs grep -HoE '^#include "[a-z_]+/[a-z0-9_]+\.h"' /dev/null |
+    for folder in "${!level[@]}"; do sources "$folder"; done | xargs grep -HoE '^#include "([a-z_]+|core/[a-z_]+)/[a-z0-9_]+\.h"' /dev/null |
         sed -E 's/\.(h|cpp):#include "/ /; s/\.h"$//; s/_internal( |$)/\1/g' | sort -u |
         awk '$1 != $2 { e[$1 " " $2] = 1 } END { for (k in e) { split(k, p, " "); if (p[1] < p[2] && ((p[2] " " p[1]) in e)) print p[1] " and " p[2] } }'
 )
@@ -133,4 +156,4 @@ if ((failures > 0)); then
     echo "$failures structure faults"
     exit 1
 fi
-echo "the structure holds: ${#level[@]} folders, no arrow up, no circle, no window family using another"
+echo "the structure holds: ${#level[@]} folders and ${#core_room[@]} rooms of core, no arrow up, no circle, no window family using another"

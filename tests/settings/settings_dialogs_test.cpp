@@ -17,8 +17,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/ombrix7_client.h"
-#include "core/open_project.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 #include "settings/change_user_password_dlg.h"
 #include "settings/config_server_dlg.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/user_rights_text.h"
+#include "core/text/user_rights_text.h"
 #include "settings/advanced_settings.h"
 #include "settings/preference_pages.h"
 #include "settings/privilege_boxes.h"

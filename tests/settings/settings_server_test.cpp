@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/ombrix7_client.h"
-#include "core/open_project.h"
-#include "core/quorvex2_client.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/open_project.h"
+#include "core/server/quorvex2_client.h"
 #include "core/session.h"
 #include "settings/password_change.h"
 #include "settings/privileges_store.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
 #include "settings/password_change.h"

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "core/ombrix7_client.h"
+#include "core/server/ombrix7_client.h"
 #include "shell/first_sign_in.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/desktop_actions.h"
-#include "core/desktop_hand_over.h"
+#include "core/files/desktop_actions.h"
+#include "core/files/desktop_hand_over.h"
 #include "platform/registry/registry.h"
 #include "shell/about_dlg.h"
 #include "shell/desktop_services.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/ombrix7_client.h"
-#include "core/quorvex2_client.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
 #include "shell/login_dlg.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QSettings>
 
-#include "core/open_project.h"
-#include "core/ombrix7_client.h"
-#include "core/project_info_record.h"
-#include "core/status_tables.h"
-#include "core/task_list.h"
-#include "core/work_calendar.h"
+#include "core/model/open_project.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/project_info_record.h"
+#include "core/model/status_tables.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
 #include "shell/login_process.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -18,9 +18,9 @@
 
 #include <filesystem>
 
-#include "core/open_project.h"
-#include "core/ombrix7_client.h"
-#include "core/task_list.h"
+#include "core/model/open_project.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/task_list.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"

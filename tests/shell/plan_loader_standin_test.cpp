@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/open_project.h"
-#include "core/server_call.h"
+#include "core/model/open_project.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "shell/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/program_state_guard.h"

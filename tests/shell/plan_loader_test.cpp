@@ -4,12 +4,12 @@
 
 #include <QTime>
 
-#include "core/open_project.h"
-#include "core/ombrix7_client.h"
-#include "core/quorvex2_client.h"
-#include "core/server_error.h"
+#include "core/model/open_project.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/quorvex2_client.h"
+#include "core/server/server_error.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "shell/plan_loader.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_locale.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/work_calendar.h"
+#include "core/model/work_calendar.h"
 #include "shell/proj_mgmt_app.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/temp_registry.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "core/save_file_name.h"
+#include "core/files/save_file_name.h"
 #include "shell/save_file_dialog.h"
 #include "tests/shell/shell_fixture.h"
 

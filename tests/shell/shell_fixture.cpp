@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/ombrix7_client.h"
-#include "core/status_tables.h"
+#include "core/server/ombrix7_client.h"
+#include "core/model/status_tables.h"
 #include "serverapi/wire/result_codes.h"
 
 namespace shelltest {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/prompt.h"
-#include "core/server_records.h"
+#include "core/server/server_records.h"
 #include "core/session.h"
 #include "tests/core/client_fake_module.h"
 #include "tests/support/program_state_guard.h"

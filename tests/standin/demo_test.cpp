@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <map>
 
-#include "core/assignment_text.h"
-#include "core/holiday_calendar_text.h"
-#include "core/project_info_text.h"
-#include "core/resource_text.h"
-#include "core/user_rights_text.h"
+#include "core/text/assignment_text.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/text/project_info_text.h"
+#include "core/text/resource_text.h"
+#include "core/text/user_rights_text.h"
 #include "standin_fixture.h"
 
 namespace standintest {

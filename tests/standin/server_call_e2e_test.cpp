@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
-#include "core/server_error.h"
-#include "core/server_records.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+#include "core/server/server_records.h"
 #include "core/session.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/link_settings.h"

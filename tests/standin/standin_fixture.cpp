@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/field_codec.h"

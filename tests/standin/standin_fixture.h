@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ombrix7_client.h"
-#include "core/pallido_client.h"
-#include "core/quorvex2_client.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/pallido_client.h"
+#include "core/server/quorvex2_client.h"
 #include "serverapi/wire/predecessor_record.h"
 #include "serverapi/wire/task_list_record.h"
 #include "tests/support/program_state_guard.h"

@@ -1,6 +1,6 @@
 #include "program_state_guard.h"
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/session.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/server_wait_notice.h"
+#include "core/server/server_wait_notice.h"
 
 namespace testsupport {
 

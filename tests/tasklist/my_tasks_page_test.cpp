@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/open_project.h"
-#include "core/desktop_actions.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/files/desktop_actions.h"
+#include "core/model/project_info_record.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tasklist/my_tasks_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/fake_desktop.h"

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "serverapi/wire/result_codes.h"
 #include "tasklist/reminder.h"
 #include "tasklist/reminder_dlg.h"

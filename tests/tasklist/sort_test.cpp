@@ -2,8 +2,8 @@
 
 #include <QAbstractItemModelTester>
 
-#include "core/task_list.h"
-#include "core/task_model.h"
+#include "core/model/task_list.h"
+#include "core/model/task_model.h"
 #include "tasklist/task_list_columns.h"
 #include "tasklist/task_list_model.h"
 #include "tests/tasklist/tasklist_fixture.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 
-#include "core/task_record.h"
+#include "core/model/task_record.h"
 #include "tasklist/task_list_item.h"
 #include "tests/plan/plan_fixture.h"
 

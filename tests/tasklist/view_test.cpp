@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/open_project.h"
-#include "core/save_file_name.h"
+#include "core/model/open_project.h"
+#include "core/files/save_file_name.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/proj_mgmt_app.h"
@@ -31,7 +31,7 @@
 #include "tasklist/task_list_template.h"
 #include "tasklist/task_list_view.h"
 #include "tests/support/temp_dir.h"
-#include "core/task_model.h"
+#include "core/model/task_model.h"
 #include "tests/tasklist/tasklist_fixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "tests/tracking/widget_app.h"
 #include "tests/support/fake_desktop.h"
 
-#include "core/open_project.h"
-#include "core/desktop_actions.h"
+#include "core/model/open_project.h"
+#include "core/files/desktop_actions.h"
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "shell/view_kind.h"
 #include "tracking/attach_sheet.h"
 #include "tracking/attachment_choice.h"

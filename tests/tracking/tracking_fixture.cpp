@@ -1,7 +1,7 @@
 #include "tests/tracking/tracking_fixture.h"
 
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/attachment_folder.h"
+#include "core/files/attachment_folder.h"
 #include "core/prompt.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"

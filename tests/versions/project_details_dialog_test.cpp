@@ -1,7 +1,7 @@
 // The Project Details sheet: who may change what, the dated notes, the problem-tracking project, and
 // a save against the stand-in read back from the project's record.
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/session.h"
 #include "versions/contract_page.h"
 #include "versions/details_page.h"

@@ -1,9 +1,9 @@
 // The Project Details sheet's rules: who may edit, the dated note, the problem-tracking projects
 // offered, what is stored, and the dates the plan brings.
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "versions/project_details_command.h"
 #include "versions/project_details_rules.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/open_project.h"
-#include "core/project_info_record.h"
+#include "core/model/open_project.h"
+#include "core/model/project_info_record.h"
 #include "core/prompt.h"
-#include "core/reserved_record_io.h"
+#include "core/server/reserved_record_io.h"
 #include "core/session.h"
-#include "core/status_tables.h"
+#include "core/model/status_tables.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"

@@ -1,8 +1,8 @@
 // Versions against the stand-in, through the registered module: a baseline and a named version
 // saved, the plan changed, the version opened in its place and deleted again.
-#include "core/open_project.h"
-#include "core/server_call.h"
-#include "core/user_rights_record.h"
+#include "core/model/open_project.h"
+#include "core/server/server_call.h"
+#include "core/model/user_rights_record.h"
 #include "versions/open_version_dlg.h"
 #include "versions/open_version_flow.h"
 #include "versions/save_version_dlg.h"

@@ -1,5 +1,5 @@
 // Link labels: their address, colours and a click that opens the address, or says why not.
-#include "core/desktop_actions.h"
+#include "core/files/desktop_actions.h"
 #include "core/prompt.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/fake_desktop.h"

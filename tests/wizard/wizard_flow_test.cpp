@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/code_page_check.h"
+#include "core/text/code_page_check.h"
 #include "core/prompt.h"
 #include "tests/support/scripted_prompt.h"
 #include "wizard/project_id_rules.h"

@@ -19,11 +19,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/code_page_check.h"
-#include "core/reserved_record_io.h"
-#include "core/server_call.h"
+#include "core/text/code_page_check.h"
+#include "core/server/reserved_record_io.h"
+#include "core/server/server_call.h"
 #include "core/session.h"
-#include "core/tagged_text.h"
+#include "core/text/tagged_text.h"
 #include "platform/registry/registry.h"
 #include "serverapi/wire/dispids.h"
 #include "serverapi/wire/result_codes.h"

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "core/open_project.h"
+#include "core/model/open_project.h"
 #include "core/prompt.h"
 #include "core/session.h"
-#include "core/task_list.h"
+#include "core/model/task_list.h"
 #include "plan/plan_grid_model.h"
 #include "plan/plan_links.h"
 #include "shell/plan_version_dialogs.h"

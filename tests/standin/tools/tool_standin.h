@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ombrix7_client.h"
+#include "core/server/ombrix7_client.h"
 #include "serverapi/wire/task_list_record.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/temp_admin_account.h"

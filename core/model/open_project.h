@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/text/project_info_text.h"
+#include "core/model/task_list.h"
+#include "core/text/user_rights_text.h"
+#include "core/model/work_calendar.h"
+
+#include <QList>
+#include <QObject>
+
+namespace dravik {
+
+// The project the user is logged in to, as every window shares it: the task list, the tasks deleted
+// since the last save, the project information, the rights the project grants, the working calendar
+// and the plan's flags. It announces each change, so that windows follow the plan without being told
+// by the window that changed it: the task grid, the Gantt chart and the task list all listen here.
+//
+// There is one, living from the first use to the end of the program; its objects keep their program-
+// wide names (g_taskList, g_workCalendar, g_projectInfo) as references into it.
+class COpenProject : public QObject, private TaskListObserver {
+    Q_OBJECT
+public:
+    static COpenProject& instance();
+
+    CTaskList& taskList() { return m_tasks; }
+    const CTaskList& taskList() const { return m_tasks; }
+    CWorkCalendar& workCalendar() { return m_calendar; }
+    CProjectInfo& projectInfo() { return m_projectInfo; }
+
+    // Report numbers of task records to delete on the server at the next plan save.
+    QList<int>& deletedReports() { return m_deletedReports; }
+
+    // The rights the project grants to project leaders and team members, and whether a baseline
+    // version of the plan exists (both kept in reserved record 100001).
+    const UserRights& userRights() const { return m_userRights; }
+    void setUserRights(const UserRights& rights);
+    void setUserRight(int index, bool granted);
+    bool baselineSaved() const { return m_baselineSaved; }
+    void setBaselineSaved(bool saved) { m_baselineSaved = saved; }
+
+    // The plan differs from what the server holds.
+    bool isPlanModified() const { return m_planModified; }
+    void setPlanModified(bool modified);
+
+    // The working calendar was reloaded or edited: dates that depend on it are due for recomputing.
+    void announceCalendarChanged() { emit calendarChanged(); }
+    void announceProjectInfoChanged() { emit projectInfoChanged(); }
+    // The project's resources were saved with rates that differ from the ones the plan prices with.
+    void announceResourcesSaved() { emit resourcesSaved(); }
+
+    // Forgets everything of the project (a new login, a test's start): one announcement of each kind.
+    void reset();
+
+signals:
+    void planAboutToBeReloaded();
+    void planReloaded();
+    void tasksAboutToBeInserted(int first, int last);
+    void tasksInserted(int first, int last);
+    void tasksAboutToBeRemoved(int first, int last);
+    void tasksRemoved(int first, int last);
+    void tasksChanged(int first, int last);
+    void calendarChanged();
+    void projectInfoChanged();
+    void resourcesSaved();
+    void rightsChanged();
+    void modifiedChanged(bool modified);
+
+private:
+    COpenProject();
+
+    void onTasksAboutToBeInserted(qsizetype first, qsizetype last) override;
+    void onTasksInserted(qsizetype first, qsizetype last) override;
+    void onTasksAboutToBeRemoved(qsizetype first, qsizetype last) override;
+    void onTasksRemoved(qsizetype first, qsizetype last) override;
+    void onTaskChanged(qsizetype pos) override;
+    void onListAboutToBeReset() override;
+    void onListReset() override;
+
+    CTaskList m_tasks;
+    CWorkCalendar m_calendar;
+    CProjectInfo m_projectInfo;
+    QList<int> m_deletedReports;
+    UserRights m_userRights{};
+    bool m_baselineSaved = false;
+    bool m_planModified = false;
+};
+
+inline COpenProject& openProject()
+{
+    return COpenProject::instance();
+}
+
+} // namespace dravik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/text/project_info_text.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace dravik {
+
+class CodePageCheck;
+
+// The program-wide project information of the open project (it belongs to the open project).
+extern CProjectInfo& g_projectInfo;
+
+// Record 100004 on the server, and the project's status in the server's project list.
+
+// Fills g_projectInfo from the record, brings its dates up to the plan's span and its status up
+// to the server's project list. A record that can't be read gives empty values; one without the
+// header gives the defaults of a new text and marks the information modified.
+void GetProjectInfo();
+// Writes g_projectInfo as the record's text (a locked project is told to the user; other refusals
+// are silent) and, whatever that gave, sends a changed status to the project list. True only when
+// the text was stored and a status that had to be sent was taken; result, when given, gets the
+// server's code of the first step that failed (0 when none came back). The modified flag is the
+// callers' to clear, and only after a success. A value holding a block's tag (ProjectInfoText::fault)
+// is not sent: kLocalFailure.
+bool SaveProjectInfo(int* result = nullptr);
+
+// Takes the user to where a text of the information is typed, the text named by its member.
+using ShowProjectInfoField = std::function<void(QString CProjectInfo::*field)>;
+
+// Each text of the information for the code-page question, named as the Project Details sheet
+// labels it; showField, when given, takes the user back to it.
+void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField = {});
+// The information's texts as the server keeps them (each character the code page lacks as '?').
+void KeepStoredForm(CProjectInfo& info);
+
+// The project-information document; empty when it can't be read. result gets the read's code.
+QString GetProjectInfoDocument(int& result);
+// Writes the document; true on -406, with the code in result. Nothing is shown.
+bool SaveProjectInfoDocument(const QString& document, int& result);
+
+} // namespace dravik

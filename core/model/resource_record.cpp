@@ -1,0 +1,31 @@
+#include "core/model/resource_record.h"
+
+#include "core/server/reserved_record_io.h"
+
+namespace dravik {
+
+QList<CResourceRecord> GetResourceList()
+{
+    const auto texts = ReservedRecordIo::read(kResourceRecord);
+    return texts ? ParseResourceText(texts->rep) : QList<CResourceRecord>();
+}
+
+QList<MaterialResourceEntry> GetMaterialResources()
+{
+    const auto texts = ReservedRecordIo::read(kResourceRecord);
+    return texts ? ParseMaterialResources(texts->rep) : QList<MaterialResourceEntry>();
+}
+
+QList<ResourceRateRecord> LoadResourceRates()
+{
+    const auto texts = ReservedRecordIo::read(kResourceRecord);
+    return texts ? BuildResourceRates(texts->rep, texts->res) : QList<ResourceRateRecord>();
+}
+
+QList<ResourceCostTable> GetResourceCostTables()
+{
+    const auto texts = ReservedRecordIo::read(kResourceRecord);
+    return texts ? ParseResourceCostText(texts->res) : QList<ResourceCostTable>();
+}
+
+} // namespace dravik

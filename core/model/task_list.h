@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/model/task_record.h"
+
+#include "core/model/first_position_index.h"
+
+#include <QHash>
+#include <QList>
+
+#include <utility>
+#include <vector>
+
+namespace dravik {
+
+// Told of every change to a task list, before and after, so that models over the list can follow it.
+// Positions are list positions; `last` is inclusive.
+class TaskListObserver {
+public:
+    virtual ~TaskListObserver() = default;
+    virtual void onTasksAboutToBeInserted(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksInserted(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksAboutToBeRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void onTasksRemoved(qsizetype first, qsizetype last) = 0;
+    virtual void onTaskChanged(qsizetype pos) = 0;
+    virtual void onListAboutToBeReset() = 0;
+    virtual void onListReset() = 0;
+};
+
+// The tasks of the open plan in plan-grid row order, owned by value, with an index from task number
+// and from row to position so that look-ups do not walk the list.
+//
+// A task changes only through an Edit() handle. When the handle ends, the list sees whether the task
+// number or the row changed and keeps its index true, and its observer hears of the change; so a
+// renumbering (insert, delete, paste) can never leave a look-up pointing at the wrong task.
+class CTaskList {
+public:
+    class TaskEdit {
+    public:
+        TaskEdit(const TaskEdit&) = delete;
+        TaskEdit& operator=(const TaskEdit&) = delete;
+        TaskEdit(TaskEdit&& other) noexcept;
+        ~TaskEdit();
+
+        CTaskRecord* operator->() const { return m_task; }
+        CTaskRecord& operator*() const { return *m_task; }
+
+    private:
+        friend class CTaskList;
+        TaskEdit(CTaskList& list, qsizetype pos);
+
+        CTaskList* m_list;
+        qsizetype m_pos;
+        CTaskRecord* m_task;
+    };
+
+    // While one lives, single changes are not announced; the observer hears of one reset at its end.
+    // Loading a plan of thousands of tasks goes through one.
+    class ResetScope {
+    public:
+        explicit ResetScope(CTaskList& list);
+        ~ResetScope();
+        ResetScope(const ResetScope&) = delete;
+        ResetScope& operator=(const ResetScope&) = delete;
+
+    private:
+        CTaskList& m_list;
+    };
+
+    CTaskList();
+    CTaskList(const CTaskList&) = delete;
+    CTaskList& operator=(const CTaskList&) = delete;
+
+    qsizetype Count() const { return qsizetype(m_tasks.size()); }
+    bool IsEmpty() const { return m_tasks.empty(); }
+    const CTaskRecord& At(qsizetype pos) const { return m_tasks.at(size_t(pos)); }
+    TaskEdit Edit(qsizetype pos);
+    // Gives a task a new number and row (both keys at once, as a renumbering does).
+    void Renumber(qsizetype pos, int taskNo, int row);
+
+    // Room for that many tasks, so that filling a large plan moves none of them.
+    void Reserve(qsizetype count);
+    void Append(CTaskRecord task);
+    void Insert(qsizetype pos, CTaskRecord task);
+    void RemoveAt(qsizetype pos);
+    void Clear();
+
+    // First position in list order, -1 when no task has it.
+    qsizetype IndexOfTaskNo(int taskNo) const;
+    qsizetype IndexOfRow(int row) const;
+    // Every position holding the task number, in list order (a loaded plan has at most one).
+    QList<qsizetype> PositionsOfTaskNo(int taskNo) const;
+
+    // What a grid needs to place each task, per position in list order, kept at every change so that a
+    // walk over a large plan reads one small array rather than every task and every task's name (a
+    // name's text lies elsewhere in memory for each task).
+    struct PlacementKey {
+        int taskNo = 0;
+        bool nameEmpty = true;
+        bool nameStartsBlank = false;
+    };
+    const std::vector<PlacementKey>& PlacementKeys() const { return m_placementKeys; }
+
+    auto begin() const { return m_tasks.cbegin(); }
+    auto end() const { return m_tasks.cend(); }
+
+    void SetObserver(TaskListObserver* observer) { m_observer = observer; }
+
+    // Changes whenever a task may have changed, and no two lists ever share one, so a reader can keep
+    // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
+    // can change at any moment then.
+    quint64 Revision() const { return m_openEdits.empty() ? m_revision : 0; }
+
+private:
+    using Keys = std::pair<int, int>; // task number, row
+
+    void EndEdit(qsizetype pos);
+    void EnsureIndex() const;
+    void IndexAt(qsizetype pos) const;
+    bool Announcing() const { return m_observer && m_resetDepth == 0; }
+    void Touch();
+
+    std::vector<CTaskRecord> m_tasks;
+    std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends
+    mutable std::vector<Keys> m_indexedKeys; // per position, as the index knows them
+    mutable FirstPositionIndex m_firstByTaskNo;
+    mutable FirstPositionIndex m_firstByRow;
+    mutable bool m_taskNumbersUnique = true;
+    mutable bool m_stale = false;
+    // Positions with a live edit handle: a look-up made while one lives checks their keys first.
+    std::vector<qsizetype> m_openEdits;
+    TaskListObserver* m_observer = nullptr;
+    int m_resetDepth = 0;
+    quint64 m_revision = 0;
+};
+
+// The program-wide task list of the open plan: filled by the plan loader, changed by the plan editor,
+// read by the other views; emptied on every load (and by tests). It belongs to the open project.
+extern CTaskList& g_taskList;
+
+} // namespace dravik

@@ -1,0 +1,307 @@
+#include "core/model/work_calendar.h"
+
+#include "core/text/code_page_gate.h"
+#include "core/server/dispatch_client.h"
+#include "core/text/holiday_calendar_text.h"
+#include "core/server/ombrix7_client.h"
+#include "core/server/server_call.h"
+#include "core/server/server_error.h"
+
+namespace dravik {
+
+
+namespace {
+
+constexpr int kCalendarRecordNo = 100001;
+
+// Week row of a day from its own weekday, without building a date for day 1.
+int WeekRow(int day, int weekday)
+{
+    const int firstWeekday = ((weekday - 1 - (day - 1)) % 7 + 7) % 7 + 1;
+    return (day + firstWeekday - 2) / 7 + 1;
+}
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+qint64 OneOffKey(int day, int month, int year)
+{
+    return qint64(year) * 10000 + month * 100 + day;
+}
+
+// A date-time the computations can use: set, and not before 1970 (callers hold -1 for "no date").
+bool IsGiven(const QDateTime& dateTime)
+{
+    return dateTime.isValid() && dateTime.toSecsSinceEpoch() >= 0;
+}
+
+} // namespace
+
+int SundayBasedWeekday(const QDate& date)
+{
+    return date.dayOfWeek() % 7 + 1; // Qt counts Monday 1 .. Sunday 7
+}
+
+int WeekOfMonth(int day, int month, int year)
+{
+    if (!InRange(month, 1, 12) || !QDate::isValid(year, month, day))
+        return 0;
+    return WeekRow(day, SundayBasedWeekday(QDate(year, month, day)));
+}
+
+bool CWorkCalendar::LoadFromServer(
+    const QString& host, int port, const QString& project, const QString& userId, const QString& password)
+{
+    Clear();
+    QString rep;
+    int result = 0;
+    try {
+        IOmbrix7 client;
+        client.CreateDispatch();
+        client.SetPort(port);
+        client.SetHost(host);
+        QString res;
+        QString ver;
+        result = client.ReadReportDetails(project, userId, password, kCalendarRecordNo, &rep, &res, &ver);
+    } catch (const ComError& error) {
+        reportComError(error);
+        return false;
+    } catch (const CodePageRefusal& refusal) {
+        reportCodePageRefusal(refusal);
+        return false;
+    }
+
+    // Without a project there is nobody to tell: whatever came back is read.
+    if (result == kProjectLocked && !project.isEmpty()) {
+        CServerCall().ShowProjectLockedMessage();
+    } else if (result != kServerOk && !project.isEmpty()) {
+        QString text;
+        CServerError().ReportServerError(result, 1, text);
+        return false;
+    }
+    LoadFromText(rep);
+    return true;
+}
+
+void CWorkCalendar::LoadFromText(const QString& calendarText)
+{
+    Load(HolidayCalendarText::Read(calendarText).lists);
+}
+
+void CWorkCalendar::Load(const HolidayLists& lists)
+{
+    Clear();
+    for (const MonthlyHoliday& h : lists.monthly)
+        AddRule(WeeklyRule{ h.weekday, h.weekFlags });
+    for (const YearlyHoliday& h : lists.yearly)
+        AddRule(YearlyDate{ h.day, h.month });
+    for (const DateHoliday& h : lists.dated)
+        AddRule(OneOffDate{ h.day, h.month, h.year });
+}
+
+void CWorkCalendar::Clear()
+{
+    m_weekly = {};
+    m_weekdayHasRule = {};
+    m_yearly = {};
+    m_oneOff.clear();
+    m_hasWeekly = false;
+    m_hasYearly = false;
+}
+
+void CWorkCalendar::AddRule(const WeeklyRule& rule)
+{
+    if (!InRange(rule.m_nWeekday, 1, 7))
+        return; // names no day
+    m_weekdayHasRule[rule.m_nWeekday] = true;
+    for (int i = 0; i < 6; ++i)
+        if (rule.m_nWeekFlags[i] == 1)
+            m_weekly[rule.m_nWeekday][i] = true;
+    m_hasWeekly = true;
+}
+
+void CWorkCalendar::AddRule(const YearlyDate& rule)
+{
+    if (!InRange(rule.m_nMonth, 1, 12) || !InRange(rule.m_nDay, 1, 31))
+        return;
+    m_yearly[rule.m_nMonth][rule.m_nDay] = true;
+    m_hasYearly = true;
+}
+
+void CWorkCalendar::AddRule(const OneOffDate& rule)
+{
+    if (!InRange(rule.m_nMonth, 1, 12) || !InRange(rule.m_nDay, 1, 31))
+        return;
+    m_oneOff.insert(OneOffKey(rule.m_nDay, rule.m_nMonth, rule.m_nYear));
+}
+
+bool CWorkCalendar::IsWeeklyHoliday(int weekday, int week) const
+{
+    return InRange(weekday, 1, 7) && InRange(week, 1, 6) && m_weekly[weekday][week - 1];
+}
+
+bool CWorkCalendar::IsYearlyHoliday(int day, int month) const
+{
+    return InRange(month, 1, 12) && InRange(day, 1, 31) && m_yearly[month][day];
+}
+
+bool CWorkCalendar::IsOneOffHoliday(int day, int month, int year) const
+{
+    return InRange(month, 1, 12) && InRange(day, 1, 31) && m_oneOff.contains(OneOffKey(day, month, year));
+}
+
+bool CWorkCalendar::IsNonWorkingDay(int day, int month, int year, int weekday) const
+{
+    if (m_hasWeekly && IsWeeklyHoliday(weekday, WeekOfMonth(day, month, year)))
+        return true;
+    if (m_hasYearly && IsYearlyHoliday(day, month))
+        return true;
+    return !m_oneOff.isEmpty() && IsOneOffHoliday(day, month, year);
+}
+
+bool CWorkCalendar::IsNonWorkingDay(const QDate& date) const
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    const int weekday = SundayBasedWeekday(date);
+    if (m_weekdayHasRule[weekday] && m_weekly[weekday][WeekRow(day, weekday) - 1])
+        return true;
+    if (m_hasYearly && m_yearly[month][day])
+        return true;
+    return !m_oneOff.isEmpty() && m_oneOff.contains(OneOffKey(day, month, year));
+}
+
+std::array<int, 7> CWorkCalendar::GetRuleWeekdays() const
+{
+    std::array<int, 7> weekdays{};
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        weekdays[weekday - 1] = m_weekdayHasRule[weekday] ? 1 : 0;
+    return weekdays;
+}
+
+std::optional<QDate> CWorkCalendar::LocalDay(const QDateTime& dateTime)
+{
+    if (!IsGiven(dateTime))
+        return std::nullopt;
+    const QDate day = dateTime.toLocalTime().date();
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+bool CWorkCalendar::SeekWorkingDay(QDate& day, int direction, int& budget) const
+{
+    // A walk off the ends of the date range also fails.
+    while (day.isValid() && IsNonWorkingDay(day)) {
+        if (budget-- <= 0)
+            return false;
+        day = day.addDays(direction);
+    }
+    return day.isValid();
+}
+
+bool CWorkCalendar::SkipNonWorkingDays(QDateTime& date, int direction) const
+{
+    const std::optional<QDate> day = LocalDay(date);
+    if (!day)
+        return false;
+    QDate cursor = *day;
+    int budget = kMaxWalkDays;
+    if (!SeekWorkingDay(cursor, direction == 1 ? 1 : -1, budget))
+        return false;
+    date = cursor.startOfDay();
+    return true;
+}
+
+bool CWorkCalendar::ComputeStartDate(QDateTime& start, QDateTime& end, int& days) const
+{
+    const std::optional<QDate> endDay = LocalDay(end);
+    if (!endDay || days <= 0)
+        return false;
+    int budget = kMaxWalkDays;
+    QDate last = *endDay;
+    if (!SeekWorkingDay(last, 1, budget))
+        return false;
+
+    // The end counts as the first working day.
+    QDate cursor = last;
+    for (int left = days - 1; left > 0;) {
+        if (budget-- <= 0)
+            return false;
+        if (!IsNonWorkingDay(cursor))
+            --left;
+        cursor = cursor.addDays(-1);
+    }
+    if (!SeekWorkingDay(cursor, -1, budget))
+        return false;
+
+    end = last.startOfDay();
+    start = cursor.startOfDay();
+    return true;
+}
+
+bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const
+{
+    const std::optional<QDate> startDay = LocalDay(start);
+    if (!startDay)
+        return false;
+    int budget = kMaxWalkDays;
+    QDate first = *startDay;
+    if (!SeekWorkingDay(first, 1, budget))
+        return false;
+
+    if (!IsGiven(end) && days > 0) {
+        // The start counts as the first working day.
+        QDate cursor = first;
+        for (int left = days - 1; left > 0;) {
+            if (budget-- <= 0)
+                return false;
+            if (!IsNonWorkingDay(cursor))
+                --left;
+            cursor = cursor.addDays(1);
+        }
+        if (!SeekWorkingDay(cursor, 1, budget))
+            return false;
+        start = first.startOfDay();
+        end = cursor.startOfDay();
+        return true;
+    }
+
+    // The start moves to its working day whatever follows, as callers expect.
+    if (!IsGiven(end) || days != -1) {
+        start = first.startOfDay();
+        return false;
+    }
+
+    if (first.startOfDay() == end) {
+        start = first.startOfDay();
+        days = 0;
+        return true;
+    }
+    const std::optional<QDate> endDay = LocalDay(end);
+    if (!endDay) {
+        start = first.startOfDay();
+        return false;
+    }
+    int count = 1;
+    QDate cursor = first;
+    while (cursor < *endDay) {
+        if (budget-- <= 0)
+            return false;
+        if (!IsNonWorkingDay(cursor))
+            ++count;
+        cursor = cursor.addDays(1);
+    }
+    if (!SeekWorkingDay(cursor, 1, budget))
+        return false;
+    start = first.startOfDay();
+    end = cursor.startOfDay();
+    days = count;
+    return true;
+}
+
+} // namespace dravik

@@ -1,0 +1,120 @@
+#include "core/server/server_call_wait.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+
+#include "core/server/server_call_thread.h"
+#include "core/server/server_wait_notice.h"
+
+namespace dravik {
+
+namespace {
+
+// State of the thread that owns the application; only that thread waits this way.
+bool g_waiting = false;
+int g_batchDepth = 0;
+bool g_batchStopped = false;
+
+bool onApplicationThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+class WaitingFlag {
+public:
+    WaitingFlag() { g_waiting = true; }
+    ~WaitingFlag() { g_waiting = false; }
+    WaitingFlag(const WaitingFlag&) = delete;
+    WaitingFlag& operator=(const WaitingFlag&) = delete;
+};
+
+} // namespace
+
+ServerCallWait::Outcome ServerCallWait::run(const std::function<void()>& call, const std::function<void()>& cancel)
+{
+    if (!onApplicationThread()) {
+        call();
+        return Outcome::Ended;
+    }
+    // A timer or a posted event that fires while a call waits must not open a second conversation,
+    // and the rest of a batch the user stopped must not keep the user waiting again.
+    if (g_waiting || (g_batchDepth > 0 && g_batchStopped))
+        return Outcome::NotStarted;
+    const WaitingFlag waitingNow;
+
+    std::exception_ptr thrown;
+    const std::function<void()> guarded = [&] {
+        try {
+            call();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    const std::function<void()> wake = [dispatcher] {
+        if (dispatcher)
+            dispatcher->wakeUp();
+    };
+    const auto started = std::chrono::steady_clock::now();
+    ServerCallThread& thread = ServerCallThread::instance();
+    thread.start(guarded, wake);
+
+    bool cancelled = false;
+    if (!thread.waitFor(kQuietWait)) {
+        ServerWaitNotice* notice = serverWaitNotice();
+        bool shown = false;
+        // Wakes the wait when the notice is due; the end of the call wakes it through wake.
+        QTimer noticeDue;
+        noticeDue.setSingleShot(true);
+        noticeDue.setTimerType(Qt::PreciseTimer);
+        const std::function<void()> stop = [&] {
+            if (cancelled)
+                return;
+            cancelled = true;
+            if (g_batchDepth > 0)
+                g_batchStopped = true;
+            if (cancel)
+                cancel();
+        };
+        while (!thread.finished()) {
+            if (notice && !shown) {
+                const auto due = std::chrono::ceil<std::chrono::milliseconds>(
+                    kNoticeAfter - (std::chrono::steady_clock::now() - started));
+                if (due.count() <= 0) {
+                    notice->show(stop);
+                    shown = true;
+                } else if (!noticeDue.isActive()) {
+                    noticeDue.start(due);
+                }
+            }
+            // Until the notice is up, input waits in the queue; once it is, the notice is the one
+            // window that takes it (it keeps the others from doing so).
+            QCoreApplication::processEvents(
+                (shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents);
+        }
+        if (shown)
+            notice->hide();
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return cancelled ? Outcome::Cancelled : Outcome::Ended;
+}
+
+ServerCallBatch::ServerCallBatch()
+{
+    ++g_batchDepth;
+}
+
+ServerCallBatch::~ServerCallBatch()
+{
+    if (--g_batchDepth == 0)
+        g_batchStopped = false;
+}
+
+} // namespace dravik

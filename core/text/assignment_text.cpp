@@ -1,0 +1,71 @@
+#include "core/text/assignment_text.h"
+
+#include <QStringTokenizer>
+
+#include "core/text/tagged_text.h"
+
+namespace dravik {
+
+namespace {
+
+const QString kOpen = QStringLiteral("<RES>");
+const QString kEnd = QStringLiteral("<RES_END>");
+
+} // namespace
+
+QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
+{
+    QString text = kOpen + u'\n';
+    for (const AssignmentEntry& e : entries) {
+        text += QString::number(e.reportNo) + u',' + e.resourceId + u',' + QString::number(e.units) + u','
+            + TaggedText::money(e.amount) + u',' + TaggedText::flag(e.owner) + u'\n';
+    }
+    return text + kEnd + u'\n';
+}
+
+QList<AssignmentEntry> ParseAssignmentText(const QString& text)
+{
+    QList<AssignmentEntry> entries;
+    // Read line by line in place: the text holds a line for every assignment of the plan. An empty
+    // line ends the entries as a line without its fields does, so the text's last newline needs no
+    // care of its own.
+    bool first = true;
+    for (QStringView whole : QStringTokenizer(text, u'\n')) {
+        // A text that went through an editor or a mail may end its lines in CR LF.
+        while (whole.endsWith(u'\r'))
+            whole.chop(1);
+        if (first) {
+            if (whole.compare(kOpen, Qt::CaseInsensitive) != 0)
+                return entries;
+            first = false;
+            continue;
+        }
+        if (whole.compare(kEnd, Qt::CaseInsensitive) == 0)
+            break;
+        // Without the comma and the owner letter.
+        const QStringView line = whole.chopped(qMin<qsizetype>(2, whole.size()));
+        const qsizetype firstComma = line.indexOf(u',');
+        if (firstComma <= 0)
+            break;
+        AssignmentEntry e;
+        e.reportNo = TaggedText::toInt(line.left(firstComma));
+        // The fields after it by position: resource id, units, amount. A field is taken only when a
+        // comma closes the one before it; anything after the amount is not read.
+        QStringView rest = line.mid(firstComma + 1);
+        const qsizetype idEnd = rest.indexOf(u',');
+        if (idEnd >= 0) {
+            e.resourceId = rest.left(idEnd).toString();
+            rest = rest.mid(idEnd + 1);
+            const qsizetype unitsEnd = rest.indexOf(u',');
+            if (unitsEnd >= 0) {
+                e.units = TaggedText::toInt(rest.left(unitsEnd));
+                rest = rest.mid(unitsEnd + 1);
+                e.amount = TaggedText::toDouble(rest.left(rest.indexOf(u',')));
+            }
+        }
+        entries.prepend(e);
+    }
+    return entries;
+}
+
+} // namespace dravik

@@ -31,7 +31,8 @@ fuzz: deps
 	@scripts/install-check-deps fuzz
 	@JOBS=$(JOBS) scripts/run-fuzz
 
-# The names of the tree's own sources against its conventions (.clang-tidy), with the ordinary build's
+# The layout (.clang-format) and the names of the tree's own sources against its conventions
+# (.clang-tidy), with the ordinary build's
 # compile commands; out of `make test` like the checking builds.
 lint: build
 	@scripts/install-check-deps lint

@@ -14,8 +14,7 @@ namespace benchhome {
 // The body of every benchmark program's main(): the process set up as the program's own is, the
 // application object its code needs (windows and pictures are drawn on no screen), then the
 // benchmarks the command line names.
-template <class Application>
-int runBenchmarks(int argc, char** argv)
+template <class Application> int runBenchmarks(int argc, char** argv)
 {
     dravik::loadLocalZoneOnce();
     if constexpr (!std::is_same_v<Application, QCoreApplication>)

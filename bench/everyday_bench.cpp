@@ -247,9 +247,8 @@ BENCHMARK(BM_ViewRoundFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMill
 void BM_TaskSheet(benchmark::State& state)
 {
     Program program(int(state.range(0)));
-    auto* plan = program.opened()
-        ? qobject_cast<dravik::CProjMgmtView*>(program.frame().activeChildFrame()->view())
-        : nullptr;
+    auto* plan
+        = program.opened() ? qobject_cast<dravik::CProjMgmtView*>(program.frame().activeChildFrame()->view()) : nullptr;
     if (!plan) {
         state.SkipWithError("the plan window did not open");
         return;

@@ -74,7 +74,12 @@ void BM_GanttModelWithCriticalPath(benchmark::State& state)
     state.counters["links"] = CountLinks();
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GanttModelWithCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_GanttModelWithCriticalPath)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Baseline: the same nodes and links for a filtered chart, which computes no critical path.
 void BM_GanttModelWithoutCriticalPath(benchmark::State& state)

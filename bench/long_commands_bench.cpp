@@ -74,7 +74,8 @@ void FillPlan(CTaskList& list, int tasks, bool oneSummary = false)
         t.m_strCost = QStringLiteral("100.000");
         if (!summary) {
             t.m_strOwner = QStringLiteral("user%1").arg(no % 50);
-            t.m_assignments = { { t.m_strOwner, 1, 0.0, true }, { QStringLiteral("user%1").arg((no + 7) % 50), 1, 0.0, false } };
+            t.m_assignments
+                = { { t.m_strOwner, 1, 0.0, true }, { QStringLiteral("user%1").arg((no + 7) % 50), 1, 0.0, false } };
             if (no > 2)
                 t.m_preds.taskNo[0] = no - 1;
         }
@@ -441,7 +442,8 @@ void BM_DailyCostSeries(benchmark::State& state)
     const dravik::CWorkCalendar calendar;
     QList<dravik::ResourceRateRecord> rates;
     for (int i = 0; i < 50; ++i)
-        rates.append({ QStringLiteral("user%1").arg(i), 'h', QStringLiteral("100"), QStringLiteral("80.000"), false, false, {} });
+        rates.append({ QStringLiteral("user%1").arg(i), 'h', QStringLiteral("100"), QStringLiteral("80.000"), false,
+            false, {} });
     const dravik::ResourceCosts costs(rates, plan, calendar);
     for (auto _ : state)
         benchmark::DoNotOptimize(dravik::CostSeries::build(costs, plan, calendar).size());
@@ -453,7 +455,8 @@ void BM_TaskDaysFloor(benchmark::State& state)
 {
     const CTaskList& plan = Plan(int(state.range(0)));
     for (auto _ : state) {
-        QList<double> totals(plan.At(plan.Count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
+        QList<double> totals(
+            plan.At(plan.Count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
         for (const CTaskRecord& t : plan) {
             if (t.m_bSummary)
                 continue;

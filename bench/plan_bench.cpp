@@ -140,7 +140,12 @@ void BM_ListReportsRaw(benchmark::State& state)
     state.counters["records"] = tasks + kReservedRecords;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_ListReportsRaw)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListReportsRaw)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The plan opened: links, records and assignments loaded into the open project, the task model
 // following it, and the plan window's grid filled and painted once at a common window size.
@@ -169,7 +174,12 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     state.counters["first_peak_MB"] = firstPeak;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenPlanToPaintedGrid)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToPaintedGrid)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The plan opened straight into the Gantt chart: the same loading as the plan grid's opening, then
 // the chart model with its critical path and the first screen of the chart painted. Its time less
@@ -193,7 +203,12 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenPlanToGanttScreen)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPlanToGanttScreen)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The grid model's part of the opening alone: the grid filled from a loaded plan.
 void BM_FillModel(benchmark::State& state)
@@ -272,7 +287,6 @@ void BM_CommitFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CommitFloor)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-
 // The bare server calls every save makes whatever changed: the record list read, the whole plan's
 // assignments and predecessor links written. The texts are made from the loaded plan before timing.
 struct SaveCallsPayload {
@@ -322,7 +336,13 @@ void BM_SavePlanUnchanged(benchmark::State& state)
             state.SkipWithError("the save did not complete");
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SavePlanUnchanged)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SavePlanUnchanged)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Its floor: the bare calls of a save that finds nothing changed.
 void BM_SavePlanUnchangedFloor(benchmark::State& state)
@@ -336,7 +356,13 @@ void BM_SavePlanUnchangedFloor(benchmark::State& state)
             state.SkipWithError("a server call failed");
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SavePlanUnchangedFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SavePlanUnchangedFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // File > Save after 1,000 tasks were renamed, its progress dialog shown.
 void BM_SavePlanThousandChanged(benchmark::State& state)
@@ -352,7 +378,8 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
         state.PauseTiming();
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
-            const dravik::CTaskList::TaskEdit edit = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
+            const dravik::CTaskList::TaskEdit edit
+                = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
             edit->m_strName = QStringLiteral("Task %1 s%2").arg(edit->m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
@@ -361,7 +388,12 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
     }
     state.counters["changed"] = kChangedTasks;
 }
-BENCHMARK(BM_SavePlanThousandChanged)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SavePlanThousandChanged)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Its floor: the bare calls of any save, and the 1,000 records written back.
 void BM_SavePlanThousandChangedFloor(benchmark::State& state)
@@ -380,7 +412,12 @@ void BM_SavePlanThousandChangedFloor(benchmark::State& state)
     }
     state.counters["changed"] = kChangedTasks;
 }
-BENCHMARK(BM_SavePlanThousandChangedFloor)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SavePlanThousandChangedFloor)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Five people at a day rate each, the plan's owners.
 void storeResourceRates()
@@ -389,7 +426,8 @@ void storeResourceRates()
     for (const char* who : { "alice", "bob", "carol", "dave", "erin" })
         text += QStringLiteral("<h,%1,%1,Team Member,1 u/d,100.000 /d,n,n,%1@x>\n").arg(QLatin1String(who));
     text += QStringLiteral("<RE-SOURCE_END>\n");
-    if (dravik::ReservedRecordIo::write(dravik::kResourceRecord, text, QString(), QString(), dravik::ReservedRecordIo::kRep)
+    if (dravik::ReservedRecordIo::write(
+            dravik::kResourceRecord, text, QString(), QString(), dravik::ReservedRecordIo::kRep)
         != ombrix::kServerOk)
         std::fprintf(stderr, "the resource list could not be stored\n");
 }
@@ -408,7 +446,13 @@ void BM_UpdateCostFromResources(benchmark::State& state)
         view.OnUpdateCostFromResources();
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_UpdateCostFromResources)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UpdateCostFromResources)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Its floor: the one server call it makes, the resource rates read.
 void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
@@ -419,7 +463,13 @@ void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
         if (!dravik::ReadResourceRates())
             state.SkipWithError("the rates could not be read");
 }
-BENCHMARK(BM_UpdateCostFromResourcesFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UpdateCostFromResourcesFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -73,8 +73,7 @@ public:
     }
 
 private:
-    template <typename Then>
-    void AfterThisPaint(Then then)
+    template <typename Then> void AfterThisPaint(Then then)
     {
         m_reporting = true;
         QTimer::singleShot(0, this, [this, then] {
@@ -102,8 +101,8 @@ private:
 
     void GanttShown()
     {
-        std::fprintf(stderr, "startup-probe: gantt painted %.3f s after the command\n",
-            Seconds(CLOCK_MONOTONIC) - m_ganttAsked);
+        std::fprintf(
+            stderr, "startup-probe: gantt painted %.3f s after the command\n", Seconds(CLOCK_MONOTONIC) - m_ganttAsked);
         End();
     }
 

@@ -110,8 +110,8 @@ using benchhome::BenchHome;
 // not a user reading it.
 class YesPrompt final : public dravik::Prompt {
 public:
-    dravik::PromptAnswer message(const QString&, const QString&, dravik::PromptButtons, dravik::PromptIcon,
-        dravik::PromptAnswer) override
+    dravik::PromptAnswer message(
+        const QString&, const QString&, dravik::PromptButtons, dravik::PromptIcon, dravik::PromptAnswer) override
     {
         ++asked;
         return answer;
@@ -171,7 +171,13 @@ void BM_SaveVersion(benchmark::State& state)
             state.SkipWithError("the version was not saved");
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_SaveVersion)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveVersion)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // Its floor: the one server call, bare.
 void BM_SaveVersionFloor(benchmark::State& state)
@@ -185,7 +191,13 @@ void BM_SaveVersionFloor(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_SaveVersionFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SaveVersionFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // Open Project Plan of a stored version (the current tasks not saved first), its wait box shown.
 void BM_OpenVersion(benchmark::State& state)
@@ -207,7 +219,13 @@ void BM_OpenVersion(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenVersion)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenVersion)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // Its floor: the one server call, bare.
 void BM_OpenVersionFloor(benchmark::State& state)
@@ -221,7 +239,13 @@ void BM_OpenVersionFloor(benchmark::State& state)
             state.SkipWithError("the version was not opened");
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenVersionFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenVersionFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 QString TempPath(const QString& name)
 {
@@ -281,7 +305,12 @@ void BM_ImportFromXl(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ImportFromXl)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportFromXl)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Its floor: the same sheet read within the same limits, mapped and imported, no window.
 void BM_ImportFromXlFloor(benchmark::State& state)
@@ -310,7 +339,12 @@ void BM_ImportFromXlFloor(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ImportFromXlFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportFromXlFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The process's resident memory in MiB: at its peak since the peak was last reset, and now.
 double MemoryMiB(const char* field)
@@ -364,7 +398,8 @@ int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State
     info.printer = &printer;
     if (!job.OnPreparePrinting(info))
         state.SkipWithError("the job was not prepared");
-    else if (asTheUser ? !dravik::PrintWithProgress(nullptr, job, printer, info) : !dravik::RunPrintLoop(job, printer, info))
+    else if (asTheUser ? !dravik::PrintWithProgress(nullptr, job, printer, info)
+                       : !dravik::RunPrintLoop(job, printer, info))
         state.SkipWithError("the job was not printed");
     return info.maxPage;
 }
@@ -406,8 +441,20 @@ void BM_PrintPlanToPdfFloor(benchmark::State& state)
 {
     PrintPlanToPdf(state, false);
 }
-BENCHMARK(BM_PrintPlanToPdf)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_PrintPlanToPdfFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintPlanToPdf)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_PrintPlanToPdfFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
 // the sheet made, then written on its own thread. The floor is the same workbook written bare.
@@ -433,12 +480,22 @@ void BM_ExportToExcel(benchmark::State& state)
 {
     ExportToExcel(state, true);
 }
-BENCHMARK(BM_ExportToExcel)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportToExcel)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 void BM_ExportToExcelFloor(benchmark::State& state)
 {
     ExportToExcel(state, false);
 }
-BENCHMARK(BM_ExportToExcelFloor)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportToExcelFloor)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The plan's three HTML reports as Save as HTML runs them (the file name asked for is given): the
 // report's own steps (the resources read from the server), the page made and written. The offer to
@@ -463,7 +520,13 @@ void BM_SaveHtmlReports(benchmark::State& state)
         }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SaveHtmlReports)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveHtmlReports)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Its floor: the same pages made from data already read, no server call, no question.
 void BM_SaveHtmlReportsFloor(benchmark::State& state)
@@ -482,7 +545,13 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
         }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SaveHtmlReportsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveHtmlReportsFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // View > Resource Usage and View > Cost Graph as their documents open (the wait cursor shown, the
 // daily series built, the first scale run), beside the daily series built alone.
@@ -501,7 +570,13 @@ void BM_OpenUsageAndCostGraphs(benchmark::State& state)
     }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_OpenUsageAndCostGraphs)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenUsageAndCostGraphs)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
 {
@@ -514,7 +589,13 @@ void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
     }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Arg(kTinyPlan)->Arg(kSmallPlan)->Arg(kLargePlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenUsageAndCostGraphsFloor)
+    ->Arg(kTinyPlan)
+    ->Arg(kSmallPlan)
+    ->Arg(kLargePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The generated plan loaded and its Gantt chart laid out by days as the chart window holds it; each
 // run prints or previews a fresh job over it.
@@ -567,8 +648,8 @@ BENCHMARK(BM_PrintGanttToPdfFloor)->Apply(BothShapes)->Unit(benchmark::kMillisec
 
 // File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
 // prepared, the preview window shown until its first page is drawn (the time to it reported), twenty
-// pages more scrolled through one by one, the last page shown, then the window closed. The floor is what a preview cannot
-// do without: the job laid out and its first page drawn once at the preview's size, with no window.
+// pages more scrolled through one by one, the last page shown, then the window closed. The floor is what a preview
+// cannot do without: the job laid out and its first page drawn once at the preview's size, with no window.
 void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
 {
     QElapsedTimer clock;
@@ -658,9 +739,8 @@ void PreviewGantt(benchmark::State& state, bool asTheUser)
     const LoadedGanttChart chart(tasks, ShapeOf(state));
     const MemoryCounters memory;
     for (auto _ : state)
-        chart.withJob([&](dravik::CGanttPrintJob& job) {
-            asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state);
-        });
+        chart.withJob(
+            [&](dravik::CGanttPrintJob& job) { asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state); });
     memory.report(state);
     state.counters["tasks"] = tasks;
 }

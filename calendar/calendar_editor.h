@@ -98,7 +98,10 @@ private:
     // The holiday of the cell added after its comment was asked where one is due; false when cancelled.
     // The commands word their question alike but for one: Set as Weekly Holiday asks for the first
     // week in capitals of its own.
-    enum class WeeklyWording { Common, SetAsWeekly };
+    enum class WeeklyWording {
+        Common,
+        SetAsWeekly
+    };
     bool AddWeekly(const Cell& cell, WeeklyWording wording = WeeklyWording::Common);
     bool AddDate(const Cell& cell);
     void FillPanel(const Cell& cell);

@@ -33,8 +33,8 @@ CodePageCheck StorableTextsCheck(const QString& text)
     for (const MonthlyHoliday& h : lists.monthly)
         check.add(QStringLiteral("Holiday on %1s").arg(WeekdayName(h.weekday)) + comment, h.comment);
     for (const DateHoliday& h : lists.dated)
-        check.add(QStringLiteral("Holiday %1 %2, %3").arg(MonthName(h.month)).arg(h.day).arg(h.year) + comment,
-            h.comment);
+        check.add(
+            QStringLiteral("Holiday %1 %2, %3").arg(MonthName(h.month)).arg(h.day).arg(h.year) + comment, h.comment);
     // Whatever the lists did not take in is still stored.
     if (check.isEmpty())
         check.add(QStringLiteral("Calendar"), text);
@@ -76,8 +76,7 @@ CalendarStore::SaveOutcome CalendarStore::Save(
     const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session)
 {
     if (loaded != LoadOutcome::Loaded
-        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning,
-               PromptAnswer::No)
+        && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
             != PromptAnswer::Yes)
         return SaveOutcome::Declined;
     const CodePageCheck check = StorableTextsCheck(text);

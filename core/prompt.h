@@ -43,8 +43,8 @@ public:
 
     // A message box. An empty caption means the program's own title; the default answer is the
     // button that Enter presses.
-    virtual PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
-        PromptAnswer defaultAnswer)
+    virtual PromptAnswer message(
+        const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon, PromptAnswer defaultAnswer)
         = 0;
     // The same box with its first button (OK, Yes, Retry or Abort) as the default.
     PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon)

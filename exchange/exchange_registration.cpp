@@ -86,9 +86,8 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
     PlanReportData data = PlanReportData::FromOpenProject(session, project);
     if (!CPlanReports::Prepare(kind, data, project, commitPlan))
         return;
-    const QString path
-        = SaveFileDialog::Ask(parent, QString(), CPlanReports::DefaultFileName(kind, data.projectId),
-            QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
+    const QString path = SaveFileDialog::Ask(parent, QString(), CPlanReports::DefaultFileName(kind, data.projectId),
+        QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     if (path.isEmpty())
         return;
     CPlanReports::Save(kind, path, data);

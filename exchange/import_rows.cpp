@@ -102,7 +102,8 @@ struct RowReader {
 
     // One paired cell into the record of the task numbered taskNumber; false when a date cell holds
     // no date.
-    bool ReadField(int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const;
+    bool ReadField(
+        int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const;
 };
 
 bool RowReader::ReadField(

@@ -20,7 +20,11 @@ public:
     CPlanExportRun(QWidget* parent, QString path);
     ~CPlanExportRun();
 
-    enum class Outcome { Written, Failed, Cancelled };
+    enum class Outcome {
+        Written,
+        Failed,
+        Cancelled
+    };
     // error holds the reason of a failure.
     Outcome Run(const CTaskList& tasks, QString* error);
 

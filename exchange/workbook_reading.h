@@ -26,8 +26,8 @@ public:
 
     // The first sheet of path, read with the reader program xlsReader. Returns
     // when the read has ended or was cancelled (then cancelled() holds and error is left alone).
-    std::optional<workbook::Sheet> Read(const QString& path, const workbook::ReadLimits& limits,
-        const QString& xlsReader, QString* error);
+    std::optional<workbook::Sheet> Read(
+        const QString& path, const workbook::ReadLimits& limits, const QString& xlsReader, QString* error);
 
     bool cancelled() const { return m_cancelled; }
     QPushButton* cancelButton() const { return m_cancel; }

@@ -27,8 +27,8 @@ const QString& Path()
 
 void Pack(const QList<QByteArray>& parts)
 {
-    static const char* const names[] = { "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-        "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml" };
+    static const char* const names[] = { "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+        "xl/sharedStrings.xml", "xl/styles.xml" };
     zipFile zip = zipOpen64(QFile::encodeName(Path()).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         std::abort();

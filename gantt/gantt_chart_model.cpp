@@ -499,8 +499,7 @@ void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskLi
     for (GanttNode& node : m_nodes) {
         if (!node.critical)
             continue;
-        if (filter.memberOn()
-            && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
+        if (filter.memberOn() && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
         copy.predNode.fill(-1);

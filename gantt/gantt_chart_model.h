@@ -13,7 +13,7 @@
 namespace dravik {
 class CTaskList;
 class PlannedSpan;
-}
+} // namespace dravik
 
 namespace dravik::gantt {
 

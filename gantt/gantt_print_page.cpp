@@ -126,8 +126,8 @@ void GanttPrintPage::DrawColumns(QPainter& painter, const GanttPrintColumnPage& 
         painter.setBrush(kHeaderGrey);
         painter.drawRect(Box(left, m.top, right, m.top + 4 * m.h));
         painter.setBrush(Qt::NoBrush);
-        DrawRepeatedText(painter, Box(left, m.top + Ceil(m.h, 3, 2), right, m.top + 4 * m.h), Qt::AlignHCenter | Qt::AlignTop,
-            QString::fromLatin1(kColumnTitles[c]));
+        DrawRepeatedText(painter, Box(left, m.top + Ceil(m.h, 3, 2), right, m.top + 4 * m.h),
+            Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kColumnTitles[c]));
     }
 }
 
@@ -212,7 +212,8 @@ void GanttPrintPage::DrawTask(
         DrawBar(painter, columns, node, y);
 }
 
-void GanttPrintPage::DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
+void GanttPrintPage::DrawBar(
+    QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
     const int d = m.dayWidth, w = m.w, h = m.h;
@@ -316,8 +317,8 @@ void GanttPrintPage::DrawLegend(QPainter& painter) const
     const int left1 = m.left + Ceil(L, 1, 20), left2 = m.left + Ceil(L, 4, 10), left3 = m.left + Ceil(L, 3, 4);
     const int top1 = m.bottom + Ceil(H, 1, 10), top2 = m.bottom + Ceil(H, 6, 10);
     const auto label = [&](int x, int top, int room, const char* text) {
-        DrawRepeatedText(painter, Box(x + 6 * w + w, top, x + 6 * w + w + room, top + h), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::fromLatin1(text));
+        DrawRepeatedText(painter, Box(x + 6 * w + w, top, x + 6 * w + w + room, top + h),
+            Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
     };
     painter.setBrush(m_style.palette.task);
     painter.drawRect(Box(left1, top1, left1 + 6 * w, top1 + h));

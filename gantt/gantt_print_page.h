@@ -40,8 +40,8 @@ struct GanttPrintStyle {
 class GanttPrintPage {
 public:
     // The texts every page repeats are laid out once in texts when given, else on every page.
-    GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes, const CWorkCalendar& calendar,
-        const GanttPrintStyle& style, GanttPrintTexts* texts = nullptr);
+    GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes,
+        const CWorkCalendar& calendar, const GanttPrintStyle& style, GanttPrintTexts* texts = nullptr);
 
     void Draw(QPainter& painter, int page) const;
 

@@ -102,8 +102,8 @@ void CFeedbackDlg::accept()
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
         const QPointer<CFeedbackDlg> self(this);
         SendFeedback(
-            details(), m_session,
-            [self] { return self && self->m_smtpSettings && self->m_smtpSettings->configure(); }, watch,
+            details(), m_session, [self] { return self && self->m_smtpSettings && self->m_smtpSettings->configure(); },
+            watch,
             [self, finish](FeedbackOutcome outcome) {
                 if (self && outcome == FeedbackOutcome::UnsendableAddress)
                     self->m_eMail->setFocus();

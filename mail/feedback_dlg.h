@@ -11,7 +11,7 @@ class QPlainTextEdit;
 namespace dravik {
 class Session;
 class SmtpSettingsDialog;
-}
+} // namespace dravik
 
 namespace dravik::mail {
 

@@ -58,8 +58,8 @@ enum class FeedbackOutcome {
 struct FeedbackTransport {
     std::function<bool(CMailMessage&)> sendSmtp; // none: the session's SMTP server on port 25
     // none: SendMapiMail; answered gets its result
-    std::function<void(const QString& subject, const QString& body, const QString& to,
-        std::function<void(int result)> answered)>
+    std::function<void(
+        const QString& subject, const QString& body, const QString& to, std::function<void(int result)> answered)>
         sendDesktop;
 };
 void SendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,

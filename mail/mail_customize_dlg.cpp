@@ -212,8 +212,8 @@ bool CMailCustomizeDlg::stopped(CustomizeStop stop)
 void CMailCustomizeDlg::OnSetMailTemplate()
 {
     std::optional<StoredTemplateForm> kept;
-    stopped(SetServerTemplate(
-        selectedRow(), m_subject->text(), richtext::FromTextDocument(*m_editor->document()), &kept));
+    stopped(
+        SetServerTemplate(selectedRow(), m_subject->text(), richtext::FromTextDocument(*m_editor->document()), &kept));
     if (kept) {
         // What the server keeps from now on, as a plan shows its stored names after a save.
         if (selectedRow() != kSignatureRow)

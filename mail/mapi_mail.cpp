@@ -59,8 +59,8 @@ void SendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, 
 {
     if (watch.waiting)
         watch.waiting();
-    SendMapiMail(subject, text, recipients, watch.context,
-        [answered = watch.answered, then = std::move(then)](int result) {
+    SendMapiMail(
+        subject, text, recipients, watch.context, [answered = watch.answered, then = std::move(then)](int result) {
             if (answered)
                 answered(result == kMapiHandedOver);
             then(result);

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-
 namespace dravik::mail {
 
 namespace {

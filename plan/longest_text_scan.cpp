@@ -4,8 +4,8 @@
 
 namespace dravik {
 
-int LongestTextScan::Widest(int rowCount, int cap, const std::function<QString(int)>& text,
-    const std::function<int(const QString&)>& width)
+int LongestTextScan::Widest(
+    int rowCount, int cap, const std::function<QString(int)>& text, const std::function<int(const QString&)>& width)
 {
     while (m_rows < rowCount && m_widest < cap) {
         const QString t = text(m_rows++);

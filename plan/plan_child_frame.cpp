@@ -143,15 +143,14 @@ WindowCommands CPlanChildFrame::windowCommands()
     // The HTML reports are written by the data-exchange commands.
     const auto report = [this](int id) {
         const auto mayWrite = [this, id] { return m_links.reports && m_links.reports->mayWrite(id); };
-        return WindowCommand{ id, QString(), mayWrite,
-            [this, id, mayWrite] {
-                if (!mayWrite())
-                    return;
-                m_links.reports->write(id, [this] {
-                    if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-                        plan->CommitPlan();
-                });
-            } };
+        return WindowCommand{ id, QString(), mayWrite, [this, id, mayWrite] {
+                                 if (!mayWrite())
+                                     return;
+                                 m_links.reports->write(id, [this] {
+                                     if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
+                                         plan->CommitPlan();
+                                 });
+                             } };
     };
     std::function<void()> phases;
     if (m_links.phases)

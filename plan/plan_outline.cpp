@@ -101,8 +101,8 @@ void CPlanOutline::ShiftSubtree(qsizetype pos, int by)
 
 bool CPlanOutline::Ask(int taskNo) const
 {
-    return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo,
-               PromptIcon::Question, PromptAnswer::No)
+    return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo, PromptIcon::Question,
+               PromptAnswer::No)
         == PromptAnswer::Yes;
 }
 

@@ -126,8 +126,8 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
         summaryMet = outline.IsSummaryTask(pos);
     }
     if (summaryMet
-        && prompt().message(QString(), kDeleteSummaryQuestion, PromptButtons::YesNo, PromptIcon::Question,
-               PromptAnswer::No)
+        && prompt().message(
+               QString(), kDeleteSummaryQuestion, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
             != PromptAnswer::Yes)
         return false;
 

@@ -525,8 +525,8 @@ void CProjMgmtView::FitColumns()
     int room = m_grid->viewport()->width() - used;
     const QFontMetrics plain(m_grid->font());
     const int widest = m_grid->viewport()->width() / 4;
-    const int lists[] = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner,
-        CPlanGridModel::kCost };
+    const int lists[]
+        = { CPlanGridModel::kPredecessors, CPlanGridModel::kResources, CPlanGridModel::kOwner, CPlanGridModel::kCost };
     for (size_t list = 0; list < m_listScans.size(); ++list) {
         // Runs at every resize: each text is measured once until the grid's texts change.
         const int column = lists[list];

@@ -121,8 +121,8 @@ void SharedCostSpreads::Settle()
     std::vector<int> spreadOf; // of each question
     for (const User& u : m_users) {
         const LatestTwo latest = reaching.Reaching(u.start, u.end);
-        const int spread = latest.first >= 0 && m_spreads[size_t(latest.first)].taskNo != u.taskNo ? latest.first
-                                                                                                    : latest.other;
+        const int spread
+            = latest.first >= 0 && m_spreads[size_t(latest.first)].taskNo != u.taskNo ? latest.first : latest.other;
         if (spread < 0)
             continue;
         // The spread's sharers of the day: users meeting its span and covering the day, so starting by
@@ -133,8 +133,8 @@ void SharedCostSpreads::Settle()
             const qint64 day = u.start.toJulianDay();
             const auto [at, added] = asked.try_emplace((quint64(spread) << 32) | quint32(day), questions.size());
             if (added) {
-                questions.push_back({ std::min(day, m_spreads[size_t(spread)].end),
-                    std::max(day, m_spreads[size_t(spread)].start) });
+                questions.push_back(
+                    { std::min(day, m_spreads[size_t(spread)].end), std::max(day, m_spreads[size_t(spread)].start) });
                 spreadOf.push_back(spread);
             }
             question = at->second;

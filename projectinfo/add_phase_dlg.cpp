@@ -144,7 +144,8 @@ void CAddPhaseDlg::OnDeleteDocument()
         return;
     }
     const PromptIcon icon = row == 0 ? PromptIcon::Question : PromptIcon::Information;
-    if (prompt().message(QString(), m_edit.deleteQuestion(row), PromptButtons::YesNo, icon, PromptAnswer::No) != PromptAnswer::Yes)
+    if (prompt().message(QString(), m_edit.deleteQuestion(row), PromptButtons::YesNo, icon, PromptAnswer::No)
+        != PromptAnswer::Yes)
         return;
     m_edit.deleteDocument(row);
     fillGrid();

@@ -188,8 +188,8 @@ void CPhasesDlg::OnDeletePhase()
         showMessage(kSelectToDelete, PromptIcon::Information);
         return;
     }
-    if (prompt().message(QString(), kDeleteQuestion.arg(phase->name), PromptButtons::YesNo, PromptIcon::Question,
-            PromptAnswer::No)
+    if (prompt().message(
+            QString(), kDeleteQuestion.arg(phase->name), PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
         != PromptAnswer::Yes)
         return;
     m_book.remove(serial);

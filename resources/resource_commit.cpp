@@ -85,7 +85,6 @@ private:
     bool m_open = false;
 };
 
-
 struct AccountEntry {
     QString id;
     QString name;
@@ -121,9 +120,9 @@ std::optional<QString> RefusalOf(const ResourceBook& book, const ResourceCommit:
 }
 
 // The column titles the grid shows, for naming where a text is.
-const QString kColumnTitles[ResourceRow::kColumnCount] = { QStringLiteral("Resource ID"),
-    QStringLiteral("Resource Name"), QStringLiteral("Type"), QStringLiteral("Availability"), QStringLiteral("Cost"),
-    QStringLiteral("Mail Address") };
+const QString kColumnTitles[ResourceRow::kColumnCount]
+    = { QStringLiteral("Resource ID"), QStringLiteral("Resource Name"), QStringLiteral("Type"),
+          QStringLiteral("Availability"), QStringLiteral("Cost"), QStringLiteral("Mail Address") };
 
 // The question naming the characters of the rows to be written that the server can't store.
 CodePageCheck StorableTextsCheck(const ResourceBook& book)
@@ -186,8 +185,8 @@ GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
 
 // Accounts go only with the rows the user deleted: a stored id no row holds any more, of a person
 // the viewer was shown, and never the user's own.
-QStringList RemovalsOf(const ResourceBook& book, const QList<UserRecord>& users,
-    const ResourceCommit::Context& context, const QStringList& gridIds)
+QStringList RemovalsOf(const ResourceBook& book, const QList<UserRecord>& users, const ResourceCommit::Context& context,
+    const QStringList& gridIds)
 {
     QStringList removals;
     for (const UserRecord& user : users) {
@@ -207,9 +206,8 @@ std::optional<QStringList> AskRemovals(QStringList removals)
 {
     if (removals.isEmpty())
         return removals;
-    const PromptAnswer answer = prompt().message(QString(),
-        ResourceCommit::kRemovalQuestion.arg(removals.join(u'\n')), PromptButtons::YesNoCancel,
-        PromptIcon::Question, PromptAnswer::No);
+    const PromptAnswer answer = prompt().message(QString(), ResourceCommit::kRemovalQuestion.arg(removals.join(u'\n')),
+        PromptButtons::YesNoCancel, PromptIcon::Question, PromptAnswer::No);
     if (answer == PromptAnswer::Cancel)
         return std::nullopt;
     if (answer != PromptAnswer::Yes)
@@ -217,7 +215,10 @@ std::optional<QStringList> AskRemovals(QStringList removals)
     return removals;
 }
 
-enum class AccountStep { Save, Modify };
+enum class AccountStep {
+    Save,
+    Modify
+};
 
 // The one report of an account the server refused; the progress goes first so that the box is
 // not hidden behind it.
@@ -356,8 +357,7 @@ ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& c
 
     Progress progress(m_progress);
     progress.Start(int(book.rows.size() + users.size()));
-    progress.Restart(
-        int(grid.lines.size() + removals->size() + grid.changes.size() + grid.additions.size() + 2));
+    progress.Restart(int(grid.lines.size() + removals->size() + grid.changes.size() + grid.additions.size() + 2));
     m_ratesStale = true;
 
     const auto finish = [&](Outcome outcome) {

@@ -80,7 +80,8 @@ void CResourcePropSheet::setVisible(bool visible)
         return;
     // Showing a dialog gives its focused field the focus as a Tab would, which selects a line's
     // text: the key that opened the sheet (a new resource's id) would be replaced by the next one typed.
-    if (QLineEdit* id = m_information->idEdit(); focusWidget() == id && m_setup.addMode && !m_setup.texts.id.isEmpty()) {
+    if (QLineEdit* id = m_information->idEdit();
+        focusWidget() == id && m_setup.addMode && !m_setup.texts.id.isEmpty()) {
         id->deselect();
         id->end(false);
     }

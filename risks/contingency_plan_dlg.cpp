@@ -29,8 +29,8 @@ CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* pa
     m_new = new QPlainTextEdit(this);
     m_new->setObjectName(QStringLiteral("1144"));
     layout->addWidget(m_new);
-    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Update"), .cancel = {} },
-        [this] { OnUpdate(); }));
+    layout->addWidget(
+        new DialogButtons(this, { .accept = QStringLiteral("Update"), .cancel = {} }, [this] { OnUpdate(); }));
     m_new->setFocus();
 }
 

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QWidget>
 
-
 namespace dravik {
 
 class CColorButton;

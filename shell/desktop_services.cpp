@@ -18,8 +18,8 @@ void OpenWithDesktop(const QString& target, const QObject* context, DesktopActio
     HandToDesktopAndListen(QStringLiteral("xdg-open"), { target }, context,
         [answered = std::move(answered)](const DesktopHandOver& handOver) {
             if (answered)
-                answered(handOver.state == DesktopHandOver::State::Exited && handOver.normalExit
-                    && handOver.exitCode == 0);
+                answered(
+                    handOver.state == DesktopHandOver::State::Exited && handOver.normalExit && handOver.exitCode == 0);
         });
 }
 

@@ -137,8 +137,7 @@ void CGridPrintJob::DrawCell(QPainter& painter, const QRect& cell, const QString
     font.setWeight(QFont::Weight(weight));
     painter.setFont(font);
     const QRect inner = cell.adjusted(m_blankWidth, 0, -m_blankWidth, 0);
-    const QString shown
-        = QFontMetrics(font, painter.device()).elidedText(text, Qt::ElideRight, inner.width());
+    const QString shown = QFontMetrics(font, painter.device()).elidedText(text, Qt::ElideRight, inner.width());
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
@@ -150,7 +149,8 @@ void CGridPrintJob::DrawRow(QPainter& painter, int top, int height, int row, boo
         const int width = m_columnWidths.at(column);
         if (width <= 0)
             continue;
-        DrawCell(painter, QRect(x, top, width, height), title ? TitleText(column).trimmed() : CellText(row, column), weight);
+        DrawCell(
+            painter, QRect(x, top, width, height), title ? TitleText(column).trimmed() : CellText(row, column), weight);
         painter.drawLine(x, top + height, x + width, top + height);
         painter.drawLine(x + width, top, x + width, top + height);
         if (x == 0)

@@ -165,8 +165,8 @@ void CPreviewPageView::setLayout(Layout layout)
     m_layout = layout;
     if (layout == Layout::AllPages && m_pageSize.width() > 0) {
         m_fit = Fit::None;
-        m_zoom = std::clamp(kOverviewPageWidth / (m_pageSize.width() / m_dpi.width() * logicalDpiX()), kSmallestZoom,
-            kLargestZoom);
+        m_zoom = std::clamp(
+            kOverviewPageWidth / (m_pageSize.width() / m_dpi.width() * logicalDpiX()), kSmallestZoom, kLargestZoom);
     } else if (m_fit == Fit::None) {
         m_fit = Fit::Page;
     }
@@ -236,8 +236,8 @@ const QImage& CPreviewPageView::Picture(int page)
         }
     const qreal ratio = devicePixelRatioF();
     const QSize size = PageOnScreen();
-    QImage picture(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
-        QImage::Format_RGB32);
+    QImage picture(
+        QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);

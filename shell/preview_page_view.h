@@ -17,8 +17,16 @@ namespace dravik {
 class CPreviewPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    enum class Layout { SinglePage, FacingPages, AllPages };
-    enum class Fit { None, Width, Page };
+    enum class Layout {
+        SinglePage,
+        FacingPages,
+        AllPages
+    };
+    enum class Fit {
+        None,
+        Width,
+        Page
+    };
     // The pictures kept for pages out of sight, in bytes.
     static constexpr qint64 kKeptBytes = 64 * 1024 * 1024;
     // A page whose picture would be larger than this, zoomed in far, is drawn straight onto the view,

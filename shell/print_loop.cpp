@@ -67,8 +67,7 @@ bool PdfFileIsWhole(const QString& path, QString* reason)
         return false;
     }
     const qint64 tail = std::min<qint64>(file.size(), 1024);
-    if (tail < kEndMarker.size() || !file.seek(file.size() - tail)
-        || !file.read(tail).trimmed().endsWith(kEndMarker)) {
+    if (tail < kEndMarker.size() || !file.seek(file.size() - tail) || !file.read(tail).trimmed().endsWith(kEndMarker)) {
         *reason = QStringLiteral("the file could not be written whole");
         return false;
     }
@@ -95,8 +94,8 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     const QString place = platform::PlaceForFilledFile(target, &refusal);
     if (place.isEmpty())
         return fail(refusal);
-    QTemporaryFile reserved(QFileInfo(place).absolutePath() + QStringLiteral("/.print-XXXXXX.")
-        + QFileInfo(target).suffix());
+    QTemporaryFile reserved(
+        QFileInfo(place).absolutePath() + QStringLiteral("/.print-XXXXXX.") + QFileInfo(target).suffix());
     reserved.setAutoRemove(false);
     if (!reserved.open())
         return fail(reserved.errorString());
@@ -132,8 +131,8 @@ bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrin
     if (printed)
         return true;
     if (!error.isEmpty())
-        showMessage(QStringLiteral("%1 could not be printed: %2.").arg(printer.outputFileName(), error),
-            PromptIcon::Error);
+        showMessage(
+            QStringLiteral("%1 could not be printed: %2.").arg(printer.outputFileName(), error), PromptIcon::Error);
     return false;
 }
 

@@ -42,7 +42,7 @@ QString Percent(double zoom)
 {
     const double percent = zoom * 100;
     return (std::abs(percent - std::round(percent)) < 0.05 ? QString::number(std::lround(percent))
-                                                            : QString::number(percent, 'f', 1))
+                                                           : QString::number(percent, 'f', 1))
         + QLatin1Char('%');
 }
 
@@ -67,8 +67,10 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
         return action;
     };
     auto* fits = new QActionGroup(this);
-    QAction* fitWidth = add(QStringLiteral("Fit width"), "zoom-fit-width", [this] { m_view->setFit(CPreviewPageView::Fit::Width); });
-    QAction* fitPage = add(QStringLiteral("Fit page"), "zoom-fit-page", [this] { m_view->setFit(CPreviewPageView::Fit::Page); });
+    QAction* fitWidth
+        = add(QStringLiteral("Fit width"), "zoom-fit-width", [this] { m_view->setFit(CPreviewPageView::Fit::Width); });
+    QAction* fitPage
+        = add(QStringLiteral("Fit page"), "zoom-fit-page", [this] { m_view->setFit(CPreviewPageView::Fit::Page); });
     for (QAction* a : { fitWidth, fitPage }) {
         a->setCheckable(true);
         fits->addAction(a);
@@ -82,10 +84,9 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     for (double step : kZoomSteps)
         m_zoom->addItem(Percent(step), step);
     bar->addWidget(m_zoom);
-    const auto zoomTo = [this](double zoom) {
-        m_view->setZoom(zoom);
-    };
-    connect(m_zoom, &QComboBox::activated, this, [this, zoomTo](int index) { zoomTo(m_zoom->itemData(index).toDouble()); });
+    const auto zoomTo = [this](double zoom) { m_view->setZoom(zoom); };
+    connect(
+        m_zoom, &QComboBox::activated, this, [this, zoomTo](int index) { zoomTo(m_zoom->itemData(index).toDouble()); });
     connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this, zoomTo] {
         QString text = m_zoom->lineEdit()->text().trimmed();
         text.remove(QLatin1Char('%'));
@@ -127,15 +128,12 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     add(QStringLiteral("Last page"), "go-last", [this] { setCurrentPage(pageCount()); });
     bar->addSeparator();
     auto* layouts = new QActionGroup(this);
-    QAction* single = add(QStringLiteral("Show single page"), "view-pages-single", [this] {
-        m_view->setLayout(CPreviewPageView::Layout::SinglePage);
-    });
-    QAction* facing = add(QStringLiteral("Show facing pages"), "view-pages-facing", [this] {
-        m_view->setLayout(CPreviewPageView::Layout::FacingPages);
-    });
-    QAction* overview = add(QStringLiteral("Show overview of all pages"), "view-pages-overview", [this] {
-        m_view->setLayout(CPreviewPageView::Layout::AllPages);
-    });
+    QAction* single = add(QStringLiteral("Show single page"), "view-pages-single",
+        [this] { m_view->setLayout(CPreviewPageView::Layout::SinglePage); });
+    QAction* facing = add(QStringLiteral("Show facing pages"), "view-pages-facing",
+        [this] { m_view->setLayout(CPreviewPageView::Layout::FacingPages); });
+    QAction* overview = add(QStringLiteral("Show overview of all pages"), "view-pages-overview",
+        [this] { m_view->setLayout(CPreviewPageView::Layout::AllPages); });
     for (QAction* a : { single, facing, overview }) {
         a->setCheckable(true);
         layouts->addAction(a);

@@ -30,9 +30,9 @@ const QString CProjMgmtApp::kModuleProgId = QStringLiteral("Velmora.Ombrix.1");
 const QString CProjMgmtApp::kMissingModule = QStringLiteral(
     "A required Dll 'VelmoraOmbrix.dll' is missing or not registered.\nPlease reinstall the application");
 
-const QString CProjMgmtApp::kUnreadableRegistry = QStringLiteral(
-    "The registry file %1 could not be read: %2.\nIt was left as it is, and without it the server "
-    "module cannot be found.\nPlease mend or remove the file, then start the application again.");
+const QString CProjMgmtApp::kUnreadableRegistry
+    = QStringLiteral("The registry file %1 could not be read: %2.\nIt was left as it is, and without it the server "
+                     "module cannot be found.\nPlease mend or remove the file, then start the application again.");
 
 namespace {
 CProjMgmtApp* g_pApp = nullptr;
@@ -66,8 +66,8 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
         // A registry file that can't be read hides the module's registration: the user must learn
         // of the file, not be sent to reinstall.
         if (const std::optional<std::string> why = registry::Registry::unreadableBecause())
-            showMessage(kUnreadableRegistry.arg(QString::fromStdString(registry::registryFile().string()),
-                            QString::fromStdString(*why)),
+            showMessage(kUnreadableRegistry.arg(
+                            QString::fromStdString(registry::registryFile().string()), QString::fromStdString(*why)),
                 PromptIcon::Error);
         else
             showMessage(kMissingModule, PromptIcon::Error);

@@ -15,7 +15,13 @@ namespace dravik {
 class CToolBarChoices : public QObject {
     Q_OBJECT
 public:
-    enum class Box { GanttScale, GanttResource, TaskFilter, UsageChoice, GraphKind };
+    enum class Box {
+        GanttScale,
+        GanttResource,
+        TaskFilter,
+        UsageChoice,
+        GraphKind
+    };
 
     // A box the frame made; null forgets it.
     void attach(Box which, QComboBox* box);

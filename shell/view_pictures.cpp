@@ -187,10 +187,9 @@ QPixmap draw(const Picture& picture, bool disabled)
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const Inks inks = disabled ? Inks{ QColor(150, 150, 150), QColor(170, 170, 170), QColor(160, 160, 160),
-                                     QColor(210, 210, 210) }
-                               : Inks{ QColor(0, 0, 128), QColor(200, 40, 40), QColor(30, 140, 60),
-                                     QColor(255, 255, 240) };
+    const Inks inks = disabled
+        ? Inks{ QColor(150, 150, 150), QColor(170, 170, 170), QColor(160, 160, 160), QColor(210, 210, 210) }
+        : Inks{ QColor(0, 0, 128), QColor(200, 40, 40), QColor(30, 140, 60), QColor(255, 255, 240) };
     frame(p, inks.paper);
     picture.paint(p, inks);
     return pix;

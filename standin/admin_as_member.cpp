@@ -19,8 +19,8 @@ void enrolAdminAs(const ServerConfig& config)
             AccountStore accounts(*db);
             const std::string& userId = config.admin.userId;
             // The password stays the setting's: the account gets no hash of its own.
-            Account account = accounts.find(userId).value_or(Account{ userId, "Administrator", std::string(), 0, 0,
-                std::string(), 0 });
+            Account account = accounts.find(userId).value_or(
+                Account{ userId, "Administrator", std::string(), 0, 0, std::string(), 0 });
             account.status = config.adminAsType;
             if (accounts.find(userId))
                 accounts.update(account);

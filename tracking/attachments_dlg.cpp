@@ -94,7 +94,8 @@ void CAttachmentsDlg::OnAddFile()
     QString refusal;
     switch (m_choice.addFile(path, &refusal)) {
     case AttachmentChoice::AddResult::Unusable:
-        showMessage(refusal.isEmpty() ? QStringLiteral("You have choosen a file name that could not be attached") : refusal,
+        showMessage(
+            refusal.isEmpty() ? QStringLiteral("You have choosen a file name that could not be attached") : refusal,
             PromptIcon::Information);
         break;
     case AttachmentChoice::AddResult::Duplicate:

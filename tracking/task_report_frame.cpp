@@ -81,8 +81,8 @@ bool CReadSupportDoc::saveModified()
     if (!isModified())
         return true;
     // The document stores nothing, so Yes has nothing to write: it closes as No does.
-    const PromptAnswer answer = prompt().message(QString(), QStringLiteral("Save changes to %1?").arg(Title()),
-        PromptButtons::YesNoCancel, PromptIcon::Warning);
+    const PromptAnswer answer = prompt().message(
+        QString(), QStringLiteral("Save changes to %1?").arg(Title()), PromptButtons::YesNoCancel, PromptIcon::Warning);
     if (answer == PromptAnswer::Cancel)
         return false;
     setModifiedFlag(false);

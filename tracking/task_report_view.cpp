@@ -150,8 +150,8 @@ WindowCommands CTaskReportView::commands()
         [this] { m_pText->cut(); } });
     list.append({ cmd::kEditCopy, QString(), [this] { return textFocused() && m_pText->textCursor().hasSelection(); },
         [this] { m_pText->copy(); } });
-    list.append({ cmd::kEditPaste, QString(), [this, comment] { return comment && textFocused() && m_pText->canPaste(); },
-        [this] { m_pText->paste(); } });
+    list.append({ cmd::kEditPaste, QString(),
+        [this, comment] { return comment && textFocused() && m_pText->canPaste(); }, [this] { m_pText->paste(); } });
     // The mail dialog belongs to the mail folder: without its link Send Mail stays disabled.
     list.append({ trackcmd::kSendMail, QStringLiteral("Send Mail"), {},
         m_sendMail ? run(&CTaskReportView::OnSendMail) : std::function<void()>() });

@@ -57,8 +57,8 @@ bool OpenVersionFlow::Open(const QString& chosen)
         switch (prompt().message(QString(), kSaveCurrentTasks, PromptButtons::YesNoCancel, PromptIcon::Question)) {
         case PromptAnswer::Yes:
             m_saved = m_runSaveDialog && m_runSaveDialog();
-            if (prompt().message(QString(), kContinueOpening.arg(chosen), PromptButtons::YesNo,
-                    PromptIcon::Question, PromptAnswer::No)
+            if (prompt().message(QString(), kContinueOpening.arg(chosen), PromptButtons::YesNo, PromptIcon::Question,
+                    PromptAnswer::No)
                 != PromptAnswer::Yes)
                 return false;
             break;
@@ -87,8 +87,8 @@ OpenVersionFlow::Deleted OpenVersionFlow::Delete(const QString& chosen)
     }
     if (!m_versions.find(chosen))
         return Deleted::Kept;
-    if (prompt().message(QString(), kConfirmDelete.arg(chosen), PromptButtons::YesNo, PromptIcon::Question,
-            PromptAnswer::No)
+    if (prompt().message(
+            QString(), kConfirmDelete.arg(chosen), PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
         != PromptAnswer::Yes)
         return Deleted::Kept;
     int result = 0;

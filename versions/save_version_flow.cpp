@@ -90,8 +90,7 @@ bool SaveVersionFlow::SaveBaseline()
 {
     const bool replace = baselineExists();
     if (replace
-        && prompt().message(QString(), kReplaceBaseline, PromptButtons::YesNo, PromptIcon::Question,
-               PromptAnswer::No)
+        && prompt().message(QString(), kReplaceBaseline, PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No)
             != PromptAnswer::Yes)
         return false;
     int result = 0;

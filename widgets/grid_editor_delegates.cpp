@@ -44,7 +44,8 @@ void CGridTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     model->setData(index, text->text(), Qt::EditRole);
 }
 
-void CGridTextDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+void CGridTextDelegate::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     editor->setGeometry(option.rect);
 }

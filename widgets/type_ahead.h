@@ -38,7 +38,10 @@ public:
     // When the target's window may take the held keys: a window on its way once the window system has
     // given it the keyboard; a window already there, that a closing one hands the keys back to, as soon
     // as no modal window stands in its way (the window system may never tell it has the keyboard again).
-    enum class Ready { kWhenActive, kWhenUnblocked };
+    enum class Ready {
+        kWhenActive,
+        kWhenUnblocked
+    };
     // The field the held keys are for; the caller gives it the focus in its window. The keys go to
     // that window once it is ready. Null forgets them and lets the keyboard go.
     void SetTarget(QWidget* field, Ready when = Ready::kWhenActive);

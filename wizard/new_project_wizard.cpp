@@ -36,8 +36,8 @@ CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, Session
         int result = 0;
         if (call.DeleteProject(m_info.projectId(), result))
             return true;
-        showMessage(QStringLiteral("The project could not be removed from the server.\n")
-                + CServerError::message(result),
+        showMessage(
+            QStringLiteral("The project could not be removed from the server.\n") + CServerError::message(result),
             PromptIcon::Information);
         return false;
     };

@@ -8,7 +8,7 @@ namespace dravik {
 class CProjMgmtApp;
 class Session;
 class WindowContext;
-}
+} // namespace dravik
 
 namespace dravik::wizard {
 

@@ -159,7 +159,8 @@ bool AttachmentFolder::deliverTo(const QString& fileInFolder, const QString& use
     if (!contains(fileInFolder) || userPath.isEmpty())
         return false;
     QFile source;
-    if (platform::UserFile::open(fileInFolder, source, nullptr, kMaxDownloadBytes) != platform::UserFile::Result::Opened)
+    if (platform::UserFile::open(fileInFolder, source, nullptr, kMaxDownloadBytes)
+        != platform::UserFile::Result::Opened)
         return false;
     return TextStore::writeFrom(TextFile::SavedAttachment, userPath, source, error);
 }

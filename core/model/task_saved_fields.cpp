@@ -84,8 +84,8 @@ std::uint32_t printSavedField(const CTaskRecord& task, SavedField field)
     case SavedField::Flag:
         return printOf(field, task.m_bServerFlag);
     case SavedField::PlannedDays:
-        return printOf(
-            field, (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays).left(kPlannedDaysRoom));
+        return printOf(field,
+            (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays).left(kPlannedDaysRoom));
     case SavedField::PlannedStart:
         return printOf(field, dayOf(task.m_tPlannedStart));
     case SavedField::PlannedEnd:

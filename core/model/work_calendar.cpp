@@ -9,7 +9,6 @@
 
 namespace dravik {
 
-
 namespace {
 
 constexpr int kCalendarRecordNo = 100001;

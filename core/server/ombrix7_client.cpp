@@ -53,7 +53,8 @@ int IOmbrix7::AttachFile(const QString& project, const QString& userId, const QS
 int IOmbrix7::ChangePassword(const QString& project, const QString& userId, const QString& password, const QString& uid,
     const QString& newPassword)
 {
-    return invokeLong(kChangePassword, { text(project), text(userId), secret(password), text(uid), secret(newPassword) });
+    return invokeLong(
+        kChangePassword, { text(project), text(userId), secret(password), text(uid), secret(newPassword) });
 }
 
 int IOmbrix7::CheckUICfg(
@@ -296,7 +297,8 @@ int IOmbrix7::AddUser(const QString& project, const QString& userId, const QStri
 int IOmbrix7::AddSubmitInfo(
     const QString& project, const QString& userId, const QString& password, int reportNo, const QString& detailDesc)
 {
-    return invokeLong(kAddSubmitInfo, { text(project), text(userId), secret(password), i4(reportNo), text(detailDesc) });
+    return invokeLong(
+        kAddSubmitInfo, { text(project), text(userId), secret(password), i4(reportNo), text(detailDesc) });
 }
 
 int IOmbrix7::RecordCount(const QString& project, const QString& userId, const QString& password)
@@ -323,7 +325,8 @@ int IOmbrix7::GetUserInfo(const QString& project, const QString& userId, const Q
 int IOmbrix7::GetPredecessor(
     const QString& project, const QString& userId, const QString& password, int reportNo, com::Variant* predecessor)
 {
-    return invokeLong(kGetPredecessor, { text(project), text(userId), secret(password), i4(reportNo), ref(predecessor) });
+    return invokeLong(
+        kGetPredecessor, { text(project), text(userId), secret(password), i4(reportNo), ref(predecessor) });
 }
 
 int IOmbrix7::GetPredecessorList(
@@ -340,7 +343,8 @@ int IOmbrix7::DetectServer(com::Variant* servers)
 int IOmbrix7::SetPredecessor(
     const QString& project, const QString& userId, const QString& password, int reportNo, com::Variant* predecessor)
 {
-    return invokeLong(kSetPredecessor, { text(project), text(userId), secret(password), i4(reportNo), ref(predecessor) });
+    return invokeLong(
+        kSetPredecessor, { text(project), text(userId), secret(password), i4(reportNo), ref(predecessor) });
 }
 
 int IOmbrix7::EmptyProject(const QString& project, const QString& userId, const QString& password)
@@ -356,7 +360,8 @@ int IOmbrix7::GetVersionList(const QString& project, const QString& userId, cons
 int IOmbrix7::RenameVersion(const QString& project, const QString& userId, const QString& password,
     const QString& verName, const QString& verNameNew)
 {
-    return invokeLong(kRenameVersion, { text(project), text(userId), secret(password), text(verName), text(verNameNew) });
+    return invokeLong(
+        kRenameVersion, { text(project), text(userId), secret(password), text(verName), text(verNameNew) });
 }
 
 int IOmbrix7::RetriveVersion(

@@ -75,7 +75,8 @@ int IQuorvex2::ModifyRecords(
 int IQuorvex2::SetPredecessorList(
     const QString& project, const QString& userId, const QString& password, int size, com::Variant* predecessor)
 {
-    return invokeLong(kSetPredecessorList, { text(project), text(userId), secret(password), i4(size), ref(predecessor) });
+    return invokeLong(
+        kSetPredecessorList, { text(project), text(userId), secret(password), i4(size), ref(predecessor) });
 }
 
 int IQuorvex2::LastLogged(const QString& project, const QString& userId, const QString& password, QString* data)
@@ -104,7 +105,8 @@ int IQuorvex2::GetMapInfo(const QString& project, const QString& userId, const Q
 int IQuorvex2::SetMailTemplate(const QString& project, const QString& userId, const QString& password,
     const QString& mailTpt, const QString& mailType)
 {
-    return invokeLong(kSetMailTemplate, { text(project), text(userId), secret(password), text(mailTpt), text(mailType) });
+    return invokeLong(
+        kSetMailTemplate, { text(project), text(userId), secret(password), text(mailTpt), text(mailType) });
 }
 
 int IQuorvex2::GetMailTemplate(
@@ -158,7 +160,8 @@ int IQuorvex2::ModifyLeaveDetails(const QString& project, const QString& userId,
 int IQuorvex2::GetLeaveDetails(const QString& project, const QString& userId, const QString& password,
     const QString& empName, com::Variant* userStat)
 {
-    return invokeLong(kGetLeaveDetails, { text(project), text(userId), secret(password), text(empName), ref(userStat) });
+    return invokeLong(
+        kGetLeaveDetails, { text(project), text(userId), secret(password), text(empName), ref(userStat) });
 }
 
 int IQuorvex2::SetMiscData(const QString& project, const QString& userId, const QString& password,
@@ -186,8 +189,8 @@ int IQuorvex2::GetMiscFileLocal(const QString& project, const QString& userId, c
 int IQuorvex2::SetMiscFileLocal(const QString& project, const QString& userId, const QString& password,
     const QString& dataName, const QString& dataExtn, const QString& data)
 {
-    return invokeLong(
-        kSetMiscFileLocal, { text(project), text(userId), secret(password), text(dataName), text(dataExtn), text(data) });
+    return invokeLong(kSetMiscFileLocal,
+        { text(project), text(userId), secret(password), text(dataName), text(dataExtn), text(data) });
 }
 
 int IQuorvex2::GetMiscFileGlobal(const QString& project, const QString& userId, const QString& password,

@@ -145,7 +145,6 @@ struct UIConfigRecord {
 };
 static_assert(ombrix::wire::layoutIsSound<UIConfigRecord>());
 
-
 // One record from its bytes as they cross the dispatch boundary (host-order integers), and back.
 // Decoding never reads past the bytes given; missing fields stay empty.
 template <class R> R decodeRecord(std::span<const std::uint8_t> bytes);

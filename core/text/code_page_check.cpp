@@ -28,8 +28,7 @@ void CodePageCheck::add(const QString& where, const QString& text, ShowField sho
         const QStringList characters = unstorableCharacters(lines[n]);
         if (characters.isEmpty())
             continue;
-        const QString place
-            = lines.size() > 1 ? QStringLiteral("%1, line %2").arg(where).arg(n + 1) : where;
+        const QString place = lines.size() > 1 ? QStringLiteral("%1, line %2").arg(where).arg(n + 1) : where;
         m_places.append({ place, characters, showField });
     }
 }

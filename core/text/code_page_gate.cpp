@@ -178,7 +178,8 @@ bool codePageAllows(const QString& text)
             running += store.texts;
     }
     // Longest first, so that a text agreed to whole is taken out before any shorter one inside it.
-    std::stable_sort(running.begin(), running.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(
+        running.begin(), running.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QString rest = text;
     for (const QString& agreed : running) {
         // A part of an agreed text (cut to a field's width, trimmed) is agreed too.

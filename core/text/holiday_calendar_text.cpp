@@ -132,7 +132,8 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
 
 std::optional<TextFault> HolidayCalendarText::CommentFault(const QString& comment)
 {
-    return TaggedText::findReserved(QStringLiteral("holiday comment"), comment, { QStringLiteral("\n"), QStringLiteral("\r") });
+    return TaggedText::findReserved(
+        QStringLiteral("holiday comment"), comment, { QStringLiteral("\n"), QStringLiteral("\r") });
 }
 
 QString HolidayCalendarText::Write(const HolidayLists& lists)

@@ -62,10 +62,11 @@ std::optional<TextFault> ProjectInfoText::fault(const CProjectInfo& info)
     QStringList tags;
     for (const char* tag : kTags)
         tags << open(tag) << close(tag);
-    const std::pair<const char*, const QString*> fields[] = { { "project ID", &info.id }, { "project name", &info.name },
-        { "project type", &info.type }, { "scope", &info.scope }, { "purpose", &info.purpose },
-        { "premise", &info.assumptions }, { "other details", &info.otherInfo }, { "contract number", &info.contract },
-        { "customer details", &info.customer }, { "defect-tracking project", &info.defectProject } };
+    const std::pair<const char*, const QString*> fields[]
+        = { { "project ID", &info.id }, { "project name", &info.name }, { "project type", &info.type },
+              { "scope", &info.scope }, { "purpose", &info.purpose }, { "premise", &info.assumptions },
+              { "other details", &info.otherInfo }, { "contract number", &info.contract },
+              { "customer details", &info.customer }, { "defect-tracking project", &info.defectProject } };
     for (const auto& [field, value] : fields)
         if (auto found = TaggedText::findReserved(QString::fromLatin1(field), *value, tags))
             return found;

@@ -112,9 +112,10 @@ void parseChangeFromFront(const QString& body, RiskLogTaskChange& change)
 
 std::optional<TextFault> RiskFault(const CRiskRecord& risk)
 {
-    const QStringList lineFields{ QStringLiteral(","), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral(">") };
-    const std::pair<const char*, const QString*> fields[] = { { "risk name", &risk.name },
-        { "risk type", &risk.type }, { "probability", &risk.probability }, { "impact", &risk.impact } };
+    const QStringList lineFields{ QStringLiteral(","), QStringLiteral("\n"), QStringLiteral("\r"),
+        QStringLiteral(">") };
+    const std::pair<const char*, const QString*> fields[] = { { "risk name", &risk.name }, { "risk type", &risk.type },
+        { "probability", &risk.probability }, { "impact", &risk.impact } };
     for (const auto& [field, value] : fields)
         if (auto fault = TaggedText::findReserved(QString::fromLatin1(field), *value, lineFields))
             return fault;

@@ -40,7 +40,7 @@ UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reaso
     };
     file.close();
     const QByteArray name = QFile::encodeName(path);
-    struct stat checked {};
+    struct stat checked { };
     if (path.isEmpty() || ::stat(name.constData(), &checked) != 0)
         return fail(Result::Failed, SystemReason(path.isEmpty() ? ENOENT : errno));
     if (!S_ISREG(checked.st_mode))
@@ -49,7 +49,7 @@ UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reaso
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return fail(Result::Failed, SystemReason(errno));
-    struct stat opened {};
+    struct stat opened { };
     const bool stated = ::fstat(fd, &opened) == 0;
     if (!stated || !S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev || opened.st_ino != checked.st_ino) {
         ::close(fd);

@@ -103,8 +103,9 @@ void tellOnce(const std::filesystem::path& file, const Stamp& stamp, const std::
     r.file = file;
     r.stamp = stamp;
     r.why = why;
-    std::fprintf(stderr, "dravik: the registry file %s was not read (%s); its keys are not used and it is left as it is\n",
-        file.c_str(), why.c_str());
+    std::fprintf(stderr,
+        "dravik: the registry file %s was not read (%s); its keys are not used and it is left as it is\n", file.c_str(),
+        why.c_str());
 }
 
 // "17.0 MB": the size the refusal names, in the unit its limit is stated in.
@@ -193,7 +194,8 @@ std::shared_ptr<const Tree> FileStore::read(const std::filesystem::path& file)
     else if (!readAll(fd.get(), text, maxFileSize))
         error = std::strerror(errno); // the message around it says already that the file could not be read
     else if (text.size() > maxFileSize)
-        error = "it grew past the " + std::to_string(maxFileSize >> 20) + " MB a registry file may hold while it was read";
+        error = "it grew past the " + std::to_string(maxFileSize >> 20)
+            + " MB a registry file may hold while it was read";
     else
         parsed = parse(text, &error);
     if (!parsed) {

@@ -18,7 +18,10 @@ struct ReadLimits {
     int maxXmlDepth = 64;
 };
 
-enum class WorkbookKind { Xlsx, Xls };
+enum class WorkbookKind {
+    Xlsx,
+    Xls
+};
 
 // The kind of workbook a file is, told by its first bytes, not by its name: an .xlsx package (a
 // ZIP) or an .xls compound file. Nullopt with a reason when it is neither, too large or can't be

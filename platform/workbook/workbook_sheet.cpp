@@ -6,8 +6,7 @@ namespace dravik::workbook {
 
 namespace {
 
-template <class Entries>
-auto FindColumn(Entries& entries, int column)
+template <class Entries> auto FindColumn(Entries& entries, int column)
 {
     return std::lower_bound(
         entries.begin(), entries.end(), column, [](const auto& entry, int c) { return entry.column < c; });

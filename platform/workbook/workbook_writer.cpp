@@ -43,8 +43,8 @@ bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, cons
     return WriteWorkbook(path, sheet, WriteProgress(), error, sheetName);
 }
 
-bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error,
-    const QString& sheetName)
+bool WriteWorkbook(
+    const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error, const QString& sheetName)
 {
     const auto fail = [error](const QString& reason) {
         if (error)

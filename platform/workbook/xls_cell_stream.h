@@ -8,7 +8,8 @@
 
 namespace dravik::workbook {
 
-// What the workbook reader program hands back (for an .xlsx and an .xls alike) over its pipe. Text, so a person can read it:
+// What the workbook reader program hands back (for an .xlsx and an .xls alike) over its pipe. Text, so a person can
+// read it:
 //   XLSCELLS 1\n
 //   C <row> <column> <kind> <length>\n<length bytes of value>\n     once for each cell
 //   END <number of cells>\n                                          when all went well

@@ -51,7 +51,8 @@ XlsChild::XlsChild(const QString& program, const QString& path, const ReadLimits
 {
     m_process.setProgram(program);
     m_process.setArguments({ path, QString::number(limits.maxRows), QString::number(limits.maxColumns),
-        QString::number(limits.maxFileBytes), QString::number(limits.maxPartBytes), QString::number(limits.maxXmlDepth) });
+        QString::number(limits.maxFileBytes), QString::number(limits.maxPartBytes),
+        QString::number(limits.maxXmlDepth) });
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     const auto memory = rlim_t(childLimits.memoryBytes);
@@ -70,8 +71,7 @@ XlsChild::XlsChild(const QString& program, const QString& path, const ReadLimits
     connect(&m_process, &QProcess::finished, this, &XlsChild::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            finish(XlsChildEnd::Failed,
-                QStringLiteral("the workbook reader (%1) could not be started").arg(program));
+            finish(XlsChildEnd::Failed, QStringLiteral("the workbook reader (%1) could not be started").arg(program));
     });
     connect(&m_wallTimer, &QTimer::timeout, this, &XlsChild::onWallTime);
 }
@@ -115,8 +115,8 @@ void XlsChild::takeOutput()
         return;
     m_answer += m_process.readAllStandardOutput();
     if (m_answer.size() > m_childLimits.outputBytes)
-        finish(XlsChildEnd::Costly,
-            Costly(QStringLiteral("cells of more than %1 bytes").arg(m_childLimits.outputBytes)));
+        finish(
+            XlsChildEnd::Costly, Costly(QStringLiteral("cells of more than %1 bytes").arg(m_childLimits.outputBytes)));
 }
 
 void XlsChild::onWallTime()
@@ -152,8 +152,7 @@ void XlsChild::judge(int exitCode, QProcess::ExitStatus status)
     const bool gaveReason = m_answer.contains("\nFAIL ");
     // A reader that gives its reason ends with a code too: the reason is the better message.
     if (exitCode != 0 && !gaveReason)
-        return finish(
-            XlsChildEnd::Failed, QStringLiteral("the workbook reader ended with the code %1").arg(exitCode));
+        return finish(XlsChildEnd::Failed, QStringLiteral("the workbook reader ended with the code %1").arg(exitCode));
     QString error;
     std::optional<Sheet> sheet = XlsCellStream::parse(m_answer, m_limits, &error);
     if (!sheet)

@@ -36,7 +36,14 @@ QString XlsReaderProgram();
 // How a read in the reader program ended. Costly and Failed are told apart for the user: a file
 // that asked for more time or memory than a reader may take, and a file that broke the reader
 // (a crash, or a call its confinement forbids).
-enum class XlsChildEnd { Running, Read, Unreadable, Costly, Failed, Cancelled };
+enum class XlsChildEnd {
+    Running,
+    Read,
+    Unreadable,
+    Costly,
+    Failed,
+    Cancelled
+};
 
 // One read of a workbook (.xlsx or .xls) by the reader program, started under the limits with the
 // file and the read limits as its arguments. Its answer (XlsCellStream) is gathered as the program's output
@@ -44,8 +51,8 @@ enum class XlsChildEnd { Running, Read, Unreadable, Costly, Failed, Cancelled };
 class XlsChild : public QObject {
     Q_OBJECT
 public:
-    XlsChild(const QString& program, const QString& path, const ReadLimits& limits,
-        const ChildLimits& childLimits = {}, QObject* parent = nullptr);
+    XlsChild(const QString& program, const QString& path, const ReadLimits& limits, const ChildLimits& childLimits = {},
+        QObject* parent = nullptr);
     // A reader still running is ended.
     ~XlsChild() override;
     XlsChild(const XlsChild&) = delete;

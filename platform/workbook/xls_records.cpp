@@ -323,8 +323,7 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
             if (r->type == kString) {
                 const std::optional<QString> text = UnicodeString(r->data, 0);
                 // A long text goes on in a CONTINUE record; rather unreadable than cut short.
-                sheet.setCell(awaiting.row, awaiting.column,
-                    text ? Cell::ofText(*text) : Cell::unreadable());
+                sheet.setCell(awaiting.row, awaiting.column, text ? Cell::ofText(*text) : Cell::unreadable());
                 awaitingText = false;
                 continue;
             }

@@ -290,12 +290,12 @@ DemoPlan buildDemoPlan(std::time_t now)
         if (t.summary)
             continue;
         double cost = personCost(t);
-        assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1,"
-            + ombrix::numbers::money(cost) + ",y\n";
+        assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + t.owner + ",1," + ombrix::numbers::money(cost)
+            + ",y\n";
         if (std::find(std::begin(kRigRows), std::end(kRigRows), t.row) != std::end(kRigRows)) {
             const double rig = rigCost(t);
-            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1,"
-                + ombrix::numbers::money(rig) + ",n\n";
+            assignments += std::to_string(plan.recordNumberOf(t.row)) + "," + kRig + ",1," + ombrix::numbers::money(rig)
+                + ",n\n";
             cost += rig;
         }
         t.cost = ombrix::numbers::money(cost);

@@ -138,8 +138,7 @@ std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
     return out;
 }
 
-void RecordStore::forEach(
-    std::int64_t projectId, Which which, const std::function<void(const StoredRecord&)>& visit)
+void RecordStore::forEach(std::int64_t projectId, Which which, const std::function<void(const StoredRecord&)>& visit)
 {
     auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
         + " ORDER BY number");

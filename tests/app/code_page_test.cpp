@@ -75,8 +75,7 @@ qsizetype FirstTask()
 }
 
 // What one of the server's list calls gives, each record as text.
-template <class Record, class Shown>
-QStringList Listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
+template <class Record, class Shown> QStringList Listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
 {
     QList<Record> records;
     int count = 0;
@@ -90,9 +89,9 @@ QStringList Listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
 QString ServerName(int reportNo)
 {
     // Only the record asked for gives a text.
-    return Listed(&CServerCall::ListReports,
-        [reportNo](const TaskListRecord& r) { return r.reportNo == reportNo ? r.name : QString(); })
-        .join(QString());
+    return Listed(&CServerCall::ListReports, [reportNo](const TaskListRecord& r) {
+        return r.reportNo == reportNo ? r.name : QString();
+    }).join(QString());
 }
 
 QString AllNames()
@@ -130,8 +129,9 @@ QString SpooledMail(const std::filesystem::path& spool)
 
 QString Versions()
 {
-    return Listed(&CServerCall::GetVersionList, [](const VersionRecord& r) { return r.name + u' ' + r.description; })
-        .join(u'|');
+    return Listed(&CServerCall::GetVersionList, [](const VersionRecord& r) {
+        return r.name + u' ' + r.description;
+    }).join(u'|');
 }
 
 QString Users()
@@ -215,8 +215,8 @@ const StorePath kPaths[] = {
                     break;
                 }
             ServerResourceAccess server(dravik::session());
-            ResourceCommit(server).Run(book,
-                { session().project, session().userId, session().userRole, openProject().userRights() });
+            ResourceCommit(server).Run(
+                book, { session().project, session().userId, session().userRole, openProject().userRights() });
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kResourceRecord); },
         QStringLiteral(", Resource Name: ") },
@@ -244,8 +244,7 @@ const StorePath kPaths[] = {
         },
         [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
-    { "Comment",
-        [](apptest::Program&, const testsupport::TempDir& dir) { ChangeStatusOfFirstTask(dir, kTyped); },
+    { "Comment", [](apptest::Program&, const testsupport::TempDir& dir) { ChangeStatusOfFirstTask(dir, kTyped); },
         [](apptest::Program&, const testsupport::TempDir&) {
             return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo);
         },
@@ -319,8 +318,7 @@ const StorePath kPaths[] = {
             flow.Load();
             flow.Save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return Versions(); },
-        QStringLiteral("Description: ") },
+        [](apptest::Program&, const testsupport::TempDir&) { return Versions(); }, QStringLiteral("Description: ") },
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
             TemplateEdit::write(
@@ -449,8 +447,8 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
         path.store(program, dir);
         ASSERT_EQ(program.prompt.messages().size(), 1u) << program.prompt.texts().join('|').toStdString();
         EXPECT_NE(program.prompt.messages().front().buttons, PromptButtons::YesNo);
-        EXPECT_TRUE(program.prompt.texts().front().contains(
-            QStringLiteral("\u041F \u0430 \u0440 \u043E \u043B \u044C")))
+        EXPECT_TRUE(
+            program.prompt.texts().front().contains(QStringLiteral("\u041F \u0430 \u0440 \u043E \u043B \u044C")))
             << program.prompt.texts().front().toStdString();
         EXPECT_EQ(path.stored(program, dir), before);
         return;

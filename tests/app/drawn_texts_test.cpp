@@ -200,8 +200,8 @@ const Drawn kDrawn[] = {
             grid->scrollTo(index);
             const QPointF at = grid->visualRect(index).center();
             const QPointF global = grid->viewport()->mapToGlobal(at);
-            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+            for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
                 const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
                 QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
                 QApplication::sendEvent(grid->viewport(), &event);

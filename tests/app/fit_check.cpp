@@ -80,8 +80,7 @@ QStringList cutTexts(const QWidget& root)
             for (const QString& line : shown(button->text()).split(u'\n'))
                 needs = qMax(needs, button->fontMetrics().horizontalAdvance(line));
             needs += 6 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
-        }
-        else
+        } else
             continue;
         if (needs > button->width())
             cut << describe(*button, button->text(), needs, button->width());
@@ -230,8 +229,8 @@ QString misplacedFocus(const QWidget& dialog)
             hasField = true;
     if (!hasField && (!focus || qobject_cast<const QPushButton*>(focus)))
         return {};
-    return focus ? QStringLiteral("focus on %1 %2").arg(QString::fromLatin1(focus->metaObject()->className()),
-                                                      focus->objectName())
+    return focus ? QStringLiteral("focus on %1 %2")
+                       .arg(QString::fromLatin1(focus->metaObject()->className()), focus->objectName())
                  : QStringLiteral("no focus");
 }
 
@@ -243,11 +242,12 @@ QStringList unscrollableTexts(const QWidget& root)
         const auto* plain = qobject_cast<const QPlainTextEdit*>(area);
         if ((!text && !plain) || !showing(*area, root))
             continue;
-        const bool wraps = text ? text->lineWrapMode() != QTextEdit::NoWrap
-                                : plain->lineWrapMode() != QPlainTextEdit::NoWrap;
+        const bool wraps
+            = text ? text->lineWrapMode() != QTextEdit::NoWrap : plain->lineWrapMode() != QPlainTextEdit::NoWrap;
         if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
             || (!wraps && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
-            stuck << QStringLiteral("%1 %2").arg(QString::fromLatin1(area->metaObject()->className()), area->objectName());
+            stuck << QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(area->metaObject()->className()), area->objectName());
     }
     return stuck;
 }

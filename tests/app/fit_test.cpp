@@ -300,8 +300,7 @@ void doubleClickCell(QAbstractItemView& view, int row, int column)
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
 }
 
-template <typename View>
-View& viewIn(QWidget& window)
+template <typename View> View& viewIn(QWidget& window)
 {
     auto* view = window.findChild<View*>();
     EXPECT_NE(view, nullptr);

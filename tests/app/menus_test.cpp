@@ -30,8 +30,8 @@ constexpr int kTour[] = { cmd::kViewTaskList, cmd::kViewResourceList, cmd::kView
     cmd::kViewUsageGraphs, cmd::kViewPlanTasks };
 
 // The File and Edit items every window has a place for, shown disabled where it does nothing with them.
-const QSet<int> kCommonItems{ cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint,
-    cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste };
+const QSet<int> kCommonItems{ cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint, cmd::kFilePrintPreview,
+    cmd::kFilePrintSetup, cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste };
 
 std::string where(const dravik::CMainFrame& frame)
 {
@@ -52,8 +52,8 @@ void checkMenu(
 {
     QSet<QString> texts;
     for (QAction* item : apptest::visibleItems(menu)) {
-        EXPECT_FALSE(texts.contains(item->text())) << at << ": " << menu.title().toStdString() << " holds "
-                                                   << item->text().toStdString() << " twice";
+        EXPECT_FALSE(texts.contains(item->text()))
+            << at << ": " << menu.title().toStdString() << " holds " << item->text().toStdString() << " twice";
         texts.insert(item->text());
         if (item->menu()) {
             checkMenu(commands, *item->menu(), offered, at);
@@ -102,8 +102,8 @@ TEST(ProgramMenus, EachWindowShowsItsOwnMenusAndItemsOnly)
         for (QAction* item : apptest::visibleItems(*html))
             pages.insert(item->data().toInt());
         QSet<int> pagesOffered;
-        for (int id : { cmd::kSaveResourcesHtml, cmd::kSaveSummaryHtml, cmd::kSavePlanHtml,
-                 cmd::kSaveResourceListHtml, 32965 })
+        for (int id :
+            { cmd::kSaveResourcesHtml, cmd::kSaveSummaryHtml, cmd::kSavePlanHtml, cmd::kSaveResourceListHtml, 32965 })
             if (offered.contains(id))
                 pagesOffered.insert(id);
         EXPECT_EQ(pages, pagesOffered) << at;
@@ -170,21 +170,21 @@ TEST(ProgramMenus, ACancelledStatusChangeGivesBackTheTaskListWithItsMenu)
 TEST(ProgramMenus, MnemonicsAreUniqueInEveryMenuOfEveryWindow)
 {
     apptest::Program program;
-    const std::function<void(const QMenu&, const std::string&)> walk = [&walk](const QMenu& menu,
-                                                                          const std::string& at) {
-        QSet<QChar> letters;
-        for (QAction* item : apptest::visibleItems(menu)) {
-            const QChar letter = apptest::mnemonicOf(item->text());
-            EXPECT_FALSE(letter.isNull()) << at << ": " << menu.title().toStdString() << " > "
-                                          << item->text().toStdString() << " has no mnemonic";
-            EXPECT_FALSE(!letter.isNull() && letters.contains(letter))
-                << at << ": " << menu.title().toStdString() << " > " << item->text().toStdString() << " repeats "
-                << QString(letter).toStdString();
-            letters.insert(letter);
-            if (item->menu())
-                walk(*item->menu(), at);
-        }
-    };
+    const std::function<void(const QMenu&, const std::string&)> walk
+        = [&walk](const QMenu& menu, const std::string& at) {
+              QSet<QChar> letters;
+              for (QAction* item : apptest::visibleItems(menu)) {
+                  const QChar letter = apptest::mnemonicOf(item->text());
+                  EXPECT_FALSE(letter.isNull()) << at << ": " << menu.title().toStdString() << " > "
+                                                << item->text().toStdString() << " has no mnemonic";
+                  EXPECT_FALSE(!letter.isNull() && letters.contains(letter))
+                      << at << ": " << menu.title().toStdString() << " > " << item->text().toStdString() << " repeats "
+                      << QString(letter).toStdString();
+                  letters.insert(letter);
+                  if (item->menu())
+                      walk(*item->menu(), at);
+              }
+          };
     for (int view : kTour) {
         ASSERT_TRUE(program.choose(view)) << view;
         const std::string at = where(program.frame());

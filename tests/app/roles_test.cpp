@@ -74,21 +74,18 @@ TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRole, ProgramRoles,
-    ::testing::Values(
-        Role{ "", 16, dravik::kViewPlan,
-            { cmd::kViewPlanTasks, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kChangeUserPassword,
-                cmd::kTemplates, cmd::kConfigureCalendar },
-            { mailcmd::kMailingOptions }, true },
+    ::testing::Values(Role{ "", 16, dravik::kViewPlan,
+                          { cmd::kViewPlanTasks, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kChangeUserPassword,
+                              cmd::kTemplates, cmd::kConfigureCalendar },
+                          { mailcmd::kMailingOptions }, true },
         Role{ "Demo:9", 9, dravik::kViewPlan,
-            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
-                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, mailcmd::kMailingOptions, cmd::kFileSave },
-            { cmd::kAddNewProject, cmd::kDeleteProject, cmd::kUnlockProject, cmd::kChangeUserPassword },
-            true },
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings, cmd::kConfigureCalendar,
+                cmd::kUpdateRiskDatabase, mailcmd::kMailingOptions, cmd::kFileSave },
+            { cmd::kAddNewProject, cmd::kDeleteProject, cmd::kUnlockProject, cmd::kChangeUserPassword }, true },
         Role{ "Demo:3", 3, dravik::kViewTaskList,
             { cmd::kViewTaskList, cmd::kViewGantt, cmd::kPreferences, mailcmd::kMailingOptions, cmd::kChangePassword },
-            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings,
-                cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kAddNewProject, cmd::kUnlockProject,
-                cmd::kFileSave },
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings, cmd::kConfigureCalendar,
+                cmd::kUpdateRiskDatabase, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kFileSave },
             false }),
     [](const ::testing::TestParamInfo<Role>& info) { return "Type" + std::to_string(info.param.userType); });
 

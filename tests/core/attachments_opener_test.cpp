@@ -55,10 +55,7 @@ protected:
         state.attachments["minutes.txt.gz"] = readAll(work.filePath("minutes.txt.gz")).toStdString();
         state.attachments["dvk_url.url"] = "<URL>\nhttp://example.org/\n<URL_END>\n";
     }
-    void TearDown() override
-    {
-        setAttachmentFolder(previousFolder);
-    }
+    void TearDown() override { setAttachmentFolder(previousFolder); }
 
     texts_fake::State state;
     texts_fake::Registration registration{ state };

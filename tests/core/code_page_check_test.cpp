@@ -40,11 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Unstorable,
         CharactersCase{ "CodePageExtras", QStringLiteral("\u20AC \u0152 \u2019 \u2122 \u0161"), {} },
         CharactersCase{ "UnassignedBytesRoundTrip", QStringLiteral("\u0081\u008D"), {} },
         CharactersCase{ "TheTaskName", QStringLiteral("Install \u6F22\u5B57 \u0141\u00F3d\u017A \u20AC"),
-            { QStringLiteral("\u6F22"), QStringLiteral("\u5B57"), QStringLiteral("\u0141"), QStringLiteral("\u017A") } },
+            { QStringLiteral("\u6F22"), QStringLiteral("\u5B57"), QStringLiteral("\u0141"),
+                QStringLiteral("\u017A") } },
         CharactersCase{ "EachOnceInOrder", QStringLiteral("\u0141a\u0141b\u017A\u0141"),
             { QStringLiteral("\u0141"), QStringLiteral("\u017A") } },
-        CharactersCase{ "BeyondTheBasicPlaneIsOneCharacter", QStringLiteral("ok \U0001F600."),
-            { QStringLiteral("\U0001F600") } },
+        CharactersCase{
+            "BeyondTheBasicPlaneIsOneCharacter", QStringLiteral("ok \U0001F600."), { QStringLiteral("\U0001F600") } },
         CharactersCase{ "ALoneSurrogate", QString(QChar(0xD83D)) + QStringLiteral("x"), { QString(QChar(0xD83D)) } },
         CharactersCase{ "AC1ControlWithoutAByte", QStringLiteral("a\u0080"), { QStringLiteral("\u0080") } }),
     [](const testing::TestParamInfo<CharactersCase>& info) { return std::string(info.param.name); });
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Unstorable,
 TEST(CodePageCheck, NamesEachPlaceItsCharactersAndTheLine)
 {
     CodePageCheck check;
-    check.add(QStringLiteral("Task 3 \"x\", Task Name"), QStringLiteral("Install \u6F22\u5B57 \u0141\u00F3d\u017A \u20AC"));
+    check.add(
+        QStringLiteral("Task 3 \"x\", Task Name"), QStringLiteral("Install \u6F22\u5B57 \u0141\u00F3d\u017A \u20AC"));
     check.add(QStringLiteral("Fine"), QStringLiteral("Gr\u00FC\u00DFe"));
     check.add(QStringLiteral("Body"), QStringLiteral("one\r\ntwo \u0141\r\nthree a\u0301"));
     EXPECT_EQ(check.places(),
@@ -81,7 +83,8 @@ TEST(CodePageCheck, AsksOnlyWhenSomethingWouldBeReplacedAndGoesBackByDefault)
     EXPECT_EQ(asked.caption, CodePageCheck::kCaption);
     EXPECT_EQ(asked.buttons, dravik::PromptButtons::YesNo);
     EXPECT_EQ(asked.defaultAnswer, PromptAnswer::No);
-    EXPECT_TRUE(asked.text.contains(QStringLiteral("Row 2, Task Name: \u0141 \u6F22 \u5B57"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("Row 2, Task Name: \u0141 \u6F22 \u5B57")))
+        << asked.text.toStdString();
     EXPECT_TRUE(asked.text.contains(QStringLiteral("'Yes' to import with each of them replaced by \"?\"")));
 }
 

@@ -44,7 +44,8 @@ TEST(CodePageGate, RefusesWhatNobodyAgreedTo)
         dravik::checkStorable(QStringLiteral("Unasked \u0416"));
         ADD_FAILURE() << "not refused";
     } catch (const CodePageRefusal& refusal) {
-        EXPECT_TRUE(refusal.message().contains(QStringLiteral("\"Unasked \u0416\""))) << refusal.message().toStdString();
+        EXPECT_TRUE(refusal.message().contains(QStringLiteral("\"Unasked \u0416\"")))
+            << refusal.message().toStdString();
         EXPECT_TRUE(refusal.message().contains(QStringLiteral("Nothing was stored")));
     }
 }
@@ -72,7 +73,9 @@ TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
         // Asking changed nothing: the answer is a value until the store hands it to the gate.
         EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
         const CodePageConsentScope store(*consent);
-        EXPECT_EQ(dravik::toAnsi(agreed), "Agreed ?\xF3" "d? ??");
+        EXPECT_EQ(dravik::toAnsi(agreed),
+            "Agreed ?\xF3"
+            "d? ??");
         // While its store runs, the text cut to a field's width, trimmed, or carried inside the record
         // the store builds is still the text agreed to.
         EXPECT_EQ(Refused(agreed.left(9)), "converted");

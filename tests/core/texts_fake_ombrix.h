@@ -128,8 +128,9 @@ class Registration {
 public:
     explicit Registration(State& s)
         : class_("Velmora.Ombrix", kClsid, s.objects,
-              [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
-                  com::Variant* result) { return Invoke(s, member, flags, args, result); })
+            [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
+                return Invoke(s, member, flags, args, result);
+            })
     {
     }
 

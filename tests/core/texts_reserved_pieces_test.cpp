@@ -76,8 +76,8 @@ std::pair<std::optional<TextFault>, QString> LoggedTaskName(const QString& value
     return { fault, whole ? value : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> ResourceField(QString CResourceRecord::*field, const char* label,
-    const QString& value)
+std::pair<std::optional<TextFault>, QString> ResourceField(
+    QString CResourceRecord::*field, const char* label, const QString& value)
 {
     CResourceRecord resource;
     resource.id = QStringLiteral("r1");
@@ -152,9 +152,8 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
     const auto info = [](QString CProjectInfo::*f) { return std::bind(InfoField, f, _1); };
     const auto phase = [](QString PhaseRecord::*f) { return std::bind(PhaseField, f, _1); };
     const auto doc = [](QString PhaseDocument::*f) { return std::bind(DocumentField, f, _1); };
-    const auto resource = [](QString CResourceRecord::*f, const char* label) {
-        return std::bind(ResourceField, f, label, _1);
-    };
+    const auto resource
+        = [](QString CResourceRecord::*f, const char* label) { return std::bind(ResourceField, f, label, _1); };
     const auto fault = [](const char* field, const char* piece) {
         return std::optional<TextFault>(TextFault{ QString::fromLatin1(field), QString::fromLatin1(piece) });
     };
@@ -168,18 +167,15 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
             QStringLiteral("Call\n<endplan>\nthen wait"), fault("contingency plan", "<endplan>\n") },
         { "risk plan naming the plan end tag within a line", risk(&CRiskRecord::contingencyPlan),
             QStringLiteral("Write <endplan> in the log\r\nand <plan> too"), std::nullopt },
-        { "risk name with a comma", risk(&CRiskRecord::name), QStringLiteral("Rain, heavy"),
-            fault("risk name", ",") },
+        { "risk name with a comma", risk(&CRiskRecord::name), QStringLiteral("Rain, heavy"), fault("risk name", ",") },
         { "risk name with a closing bracket", risk(&CRiskRecord::name), QStringLiteral("Rain > 20 mm"),
             fault("risk name", ">") },
-        { "risk type with a comma", risk(&CRiskRecord::type), QStringLiteral("Scope, wide"),
-            fault("risk type", ",") },
+        { "risk type with a comma", risk(&CRiskRecord::type), QStringLiteral("Scope, wide"), fault("risk type", ",") },
         { "risk impact with a line break", risk(&CRiskRecord::impact), QStringLiteral("High\nVery"),
             fault("impact", "\n") },
         { "risk name with brackets and quotes", risk(&CRiskRecord::name), QStringLiteral("<Rain> 'heavy'"),
             fault("risk name", ">") },
-        { "risk name of plain text", risk(&CRiskRecord::name), QStringLiteral("Rain; heavy 'storm' <3"),
-            std::nullopt },
+        { "risk name of plain text", risk(&CRiskRecord::name), QStringLiteral("Rain; heavy 'storm' <3"), std::nullopt },
         { "risk name ending with the start of the log's event end", risk(&CRiskRecord::name),
             QStringLiteral("Flood<ENDRISK"), endFault("risk name", "<ENDRISK") },
         { "risk name ending with the start of the log's end", risk(&CRiskRecord::name),
@@ -190,8 +186,8 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
             std::nullopt },
         { "risk name naming a tag within", risk(&CRiskRecord::name), QStringLiteral("Flood <ENDRISK or worse"),
             std::nullopt },
-        { "logged task name ending with the start of the event end", LoggedTaskName,
-            QStringLiteral("Pour <ENDRISK"), endFault("task name", "<ENDRISK") },
+        { "logged task name ending with the start of the event end", LoggedTaskName, QStringLiteral("Pour <ENDRISK"),
+            endFault("task name", "<ENDRISK") },
         { "logged task name holding the event end", LoggedTaskName, QStringLiteral("Pour\n<ENDRISK>\nmore"),
             fault("task name", "\n") },
         { "logged task name with commas, quotes and brackets", LoggedTaskName,

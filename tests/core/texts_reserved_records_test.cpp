@@ -87,8 +87,8 @@ TEST_F(ReservedRecordsTest, WritersSendNothingThatWouldNotReadBack)
     risk.contingencyPlan = QStringLiteral("Sandbags\r\n<ENDRISK>\r\nPumps");
     EXPECT_EQ(SaveRiskDatabase({ risk }), ombrix::kLocalFailure);
     int result = 0;
-    EXPECT_FALSE(SavePhaseDatabase({ PhaseRecord{ 1, QStringLiteral("Build <ENDPHASE>"), QString(), {} } },
-        QStringLiteral("notes"), result));
+    EXPECT_FALSE(SavePhaseDatabase(
+        { PhaseRecord{ 1, QStringLiteral("Build <ENDPHASE>"), QString(), {} } }, QStringLiteral("notes"), result));
     EXPECT_EQ(result, ombrix::kLocalFailure);
     g_projectInfo.name = QStringLiteral("Shop<[NAME_END]>");
     EXPECT_FALSE(SaveProjectInfo(&result));

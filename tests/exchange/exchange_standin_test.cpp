@@ -157,7 +157,8 @@ TEST_F(ImportOnStandin, TheDialogAsksAboutACostOutsideTheCodePageByItsRow)
         dlg.OnOK();
         ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
         EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
-        EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("Row 2, Cost"))) << prompt.texts().front().toStdString();
+        EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("Row 2, Cost")))
+            << prompt.texts().front().toStdString();
         EXPECT_EQ(dlg.result(), answer == PromptAnswer::Yes ? QDialog::Accepted : QDialog::Rejected);
         PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), before + (answer == PromptAnswer::Yes ? 1 : 0));

@@ -430,7 +430,8 @@ TEST_F(ImportRules, ARowThatCannotBeReadIsReportedWithItsNumber)
     for (const Case& c : cases) {
         const Sheet sheet = SheetOf(c.rows);
         error.clear();
-        const std::optional<ImportedRows> read = CImportRows::Read(sheet, AutoMapped(sheet).pairs(), 999, now, 1, &error);
+        const std::optional<ImportedRows> read
+            = CImportRows::Read(sheet, AutoMapped(sheet).pairs(), 999, now, 1, &error);
         if (c.message) {
             EXPECT_FALSE(read) << c.name;
             EXPECT_TRUE(error.startsWith(QLatin1String(c.message))) << c.name << ": " << error.toStdString();

@@ -146,7 +146,8 @@ TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
         existedWhenHandled = QFile::exists(path);
     });
     QString error;
-    ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
+    ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written)
+        << error.toStdString();
     EXPECT_TRUE(handled);
     EXPECT_FALSE(existedWhenHandled);
 }
@@ -232,10 +233,7 @@ protected:
                   return offered.size() == 1 ? exchangetest::PathIn(dir, "Demo") : QString();
               });
     }
-    ~SaveCommands() override
-    {
-        SaveFileDialog::SetChooser(previous);
-    }
+    ~SaveCommands() override { SaveFileDialog::SetChooser(previous); }
     QString existing(const char* name)
     {
         const QString path = exchangetest::PathIn(dir, name);

@@ -46,10 +46,7 @@ protected:
         mapping.SetHeadings(CImportMapping::Headings(sheet));
         mapping.AutoMap();
     }
-    ~PlanImport() override
-    {
-        statusTables().clear();
-    }
+    ~PlanImport() override { statusTables().clear(); }
 
     CPlanImport::Next Run() { return CPlanImport::Run(sheet, mapping.pairs(), 999); }
 

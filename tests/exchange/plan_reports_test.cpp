@@ -56,10 +56,7 @@ protected:
         r.name = QStringLiteral("Crane");
         data.resources.append(r);
     }
-    ~PlanReports() override
-    {
-        statusTables().clear();
-    }
+    ~PlanReports() override { statusTables().clear(); }
 
     QString Text(PlanReportKind kind) const { return CPlanReports::Page(kind, data).text(); }
 

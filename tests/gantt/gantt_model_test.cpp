@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -161,11 +160,12 @@ TEST_F(GanttModelTest, ARebuildWithoutANewExtentSeesEveryChangeOfTheList)
         { "a renumbering", [] { g_taskList.Renumber(1, 5, 2); }, { 1, 5 }, 9 },
         { "an appended task", [] { Add(Task(3, Mar(6), Mar(7), { 2 })); }, { 1, 2, 3 }, 9 },
         { "a removal", [] { g_taskList.RemoveAt(0); }, { 2 }, -1 },
-        { "a list filled again", [] {
-             g_taskList.Clear();
-             Add(Task(7, Mar(4), Mar(5)));
-             Add(Task(8, Mar(8), Mar(9)));
-         },
+        { "a list filled again",
+            [] {
+                g_taskList.Clear();
+                Add(Task(7, Mar(4), Mar(5)));
+                Add(Task(8, Mar(8), Mar(9)));
+            },
             { 7, 8 }, 12 },
     };
     for (const Change& change : changes) {
@@ -286,8 +286,7 @@ TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferr
     ASSERT_EQ(end.taskNo, 1);
     EXPECT_EQ(end.earlyStart, last - 1);
     EXPECT_EQ(end.slack, 0);
-    EXPECT_TRUE(std::all_of(
-        model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
+    EXPECT_TRUE(std::all_of(model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
 }
 
 // The critical path's work grows with the plan, not faster: each pass settles each node once and looks
@@ -302,10 +301,8 @@ struct WorkCase {
 TEST_F(GanttModelTest, TheCriticalPathLooksAtEachLinkOncePerPass)
 {
     const WorkCase cases[] = {
-        { "with the list", 1000, false, 1 },
-        { "with the list", 10000, false, 1 },
-        { "against the list", 10000, true, 1 },
-        { "scattered", 10000, false, 7919 }, // a prime: every number once
+        { "with the list", 1000, false, 1 }, { "with the list", 10000, false, 1 },
+        { "against the list", 10000, true, 1 }, { "scattered", 10000, false, 7919 }, // a prime: every number once
     };
     for (const WorkCase& c : cases) {
         g_taskList.Clear();
@@ -336,8 +333,8 @@ TEST_F(GanttModelTest, TheCriticalPathLooksAtEachLinkOncePerPass)
         if (c.stride == 1)
             EXPECT_EQ(links, listed);
         SCOPED_TRACE(std::string(c.order) + ", " + std::to_string(c.tasks) + " tasks");
-        ASSERT_TRUE(std::all_of(
-            model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.slack >= 0; }));
+        ASSERT_TRUE(
+            std::all_of(model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.slack >= 0; }));
         EXPECT_EQ(model.criticalPathSteps(), 2 * (qsizetype(c.tasks) + links));
     }
 }

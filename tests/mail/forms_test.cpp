@@ -250,7 +250,8 @@ TEST(RecommendMail, TheMailProgramGetsTheFirstEighteenAddresses)
         for (int i = 0; i < c.addresses; ++i)
             list << QStringLiteral("p%1@x.org").arg(i);
         // Empty pieces are no addresses and do not count.
-        EXPECT_EQ(Recommend(list.join(QStringLiteral(",,")) + u',', QStringLiteral("   "), QStringLiteral("Look")), true);
+        EXPECT_EQ(
+            Recommend(list.join(QStringLiteral(",,")) + u',', QStringLiteral("   "), QStringLiteral("Look")), true);
         EXPECT_TRUE(program.args().value(0).startsWith("mailto:" + list.mid(0, c.reached).join(u',').toLatin1()
             + "?subject=A%20Must%20See%20Product%20-%20Quorvex&body=Look%0A"))
             << c.addresses;

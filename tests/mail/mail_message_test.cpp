@@ -83,7 +83,8 @@ TEST(MailMessage, DateUsesEnglishNamesAndNumericZone)
 TEST(MailMessage, UnsafeAddresses)
 {
     EXPECT_TRUE(CMailMessage::IsSafeAddress(QStringLiteral("a.b@c.org")));
-    for (const char* bad : { "a@b\r\nRCPT TO: <x>", "a@b\n", "<a@b", "a@b>", "j\u00fcrgen@example.test", "a@\u4f8b.jp" })
+    for (const char* bad :
+        { "a@b\r\nRCPT TO: <x>", "a@b\n", "<a@b", "a@b>", "j\u00fcrgen@example.test", "a@\u4f8b.jp" })
         EXPECT_FALSE(CMailMessage::IsSafeAddress(QString::fromUtf8(bad))) << bad;
 }
 

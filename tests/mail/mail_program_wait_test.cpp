@@ -78,10 +78,7 @@ const QString kFeedbackFailed = QStringLiteral(
 
 class MailProgramWaitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mailtest::App();
-    }
+    void SetUp() override { mailtest::App(); }
     void TearDown() override
     {
         // The mail program is the user's: it is left to end by itself, never ended by the program.
@@ -112,9 +109,8 @@ protected:
     // mail program answers nothing until the program has ended.
     void expectResponsive() const
     {
-        EXPECT_TRUE(probe->answeredWhileWaiting(5))
-            << probe->answers() << " answers, the longest gap " << probe->longest() << " ms of "
-            << probe->spanned() << " ms";
+        EXPECT_TRUE(probe->answeredWhileWaiting(5)) << probe->answers() << " answers, the longest gap "
+                                                    << probe->longest() << " ms of " << probe->spanned() << " ms";
     }
 
     testsupport::TempRegistry registry;
@@ -282,7 +278,8 @@ TEST_F(MailProgramWaitTest, AnAddressOutsideAsciiIsRefusedInTheOpenForm)
     EXPECT_FALSE(dialog.isSending());
     EXPECT_EQ(dialog.details().eMail, d.eMail);
     EXPECT_EQ(dialog.details().feedback, d.feedback);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog.findChild<QLineEdit*>(QStringLiteral("eMail"))));
+    EXPECT_EQ(
+        QApplication::focusWidget(), static_cast<QWidget*>(dialog.findChild<QLineEdit*>(QStringLiteral("eMail"))));
     EXPECT_EQ(program.runs(), 0);
     dialog.reject();
 }

@@ -78,7 +78,8 @@ TEST_F(MailStandinTest, ReportMailReachesTheSpoolByteForByte)
 TEST_F(MailStandinTest, RecommendFallsBackToTheServerWithTheListAsTyped)
 {
     mailtest::FakeMailProgram noMailTool(3);
-    EXPECT_EQ(mailtest::Recommend(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")),
+    EXPECT_EQ(
+        mailtest::Recommend(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")),
         true);
     EXPECT_EQ(spooledMail(), "to:a@x.org,,b@y.org,\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
     EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail has been sent") });

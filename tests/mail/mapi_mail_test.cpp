@@ -40,8 +40,8 @@ TEST(MapiMail, HostileTextsArriveAsDataInOneUri)
 TEST(MapiMail, AnAttachmentGoesAsItsOwnArgument)
 {
     FakeMailProgram program(0);
-    EXPECT_EQ(Sent(QStringLiteral("s"), QStringLiteral("t"), { QStringLiteral("a@b") },
-                  QStringLiteral("/tmp/--help file")),
+    EXPECT_EQ(
+        Sent(QStringLiteral("s"), QStringLiteral("t"), { QStringLiteral("a@b") }, QStringLiteral("/tmp/--help file")),
         kMapiHandedOver);
     const QList<QByteArray> args = program.args();
     ASSERT_EQ(args.size(), 3);
@@ -69,7 +69,8 @@ TEST(MapiMail, NoMailProgramIsNotAvailable)
 TEST(MapiMail, AnAnswerCountsWheneverItComes)
 {
     mailtest::App();
-    for (const auto& [exitCode, result] : { std::pair{ 0, int(kMapiHandedOver) }, std::pair{ 3, int(kMapiNotAvailable) } }) {
+    for (const auto& [exitCode, result] :
+        { std::pair{ 0, int(kMapiHandedOver) }, std::pair{ 3, int(kMapiNotAvailable) } }) {
         FakeMailProgram program(exitCode, FakeMailProgram::UntilReleased{});
         std::optional<int> answer;
         SendMapiMail(QStringLiteral("s"), QStringLiteral("t"), {}, nullptr, [&answer](int r) { answer = r; });

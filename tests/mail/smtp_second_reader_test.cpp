@@ -174,14 +174,15 @@ TEST_F(SecondReaderTest, ASenderAddressOutsideAsciiIsRefusedNotSentAnotherWay)
         return DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port).sent;
     };
     session().smtpServer = QStringLiteral("127.0.0.1");
-    for (const QString& address : { QStringLiteral("jürgen@example.test"), QStringLiteral("ann@例え.jp"),
-             QStringLiteral("  ℬob") }) {
+    for (const QString& address :
+        { QStringLiteral("jürgen@example.test"), QStringLiteral("ann@例え.jp"), QStringLiteral("  ℬob") }) {
         SCOPED_TRACE(address.toStdString());
         answers.clear();
         d.eMail = address;
         EXPECT_EQ(mailtest::Feedback(d, {}, transport), FeedbackOutcome::UnsendableAddress);
         ASSERT_EQ(answers.texts().size(), 1);
-        EXPECT_TRUE(answers.texts().first().contains(u'"' + address.trimmed() + u'"')) << answers.texts().first().toStdString();
+        EXPECT_TRUE(answers.texts().first().contains(u'"' + address.trimmed() + u'"'))
+            << answers.texts().first().toStdString();
         EXPECT_TRUE(answers.texts().first().contains(CharactersOutsideAscii(address)));
     }
     EXPECT_EQ(CharactersOutsideAscii(QStringLiteral("ann@例え例.jp")), QStringLiteral("例え"));

@@ -102,8 +102,7 @@ bool Live(const FakePlanServer& s, int n)
 }
 
 // A member that changes fields of a live task record.
-template <typename Edit>
-std::int32_t EditLive(FakePlanServer& s, int reportNo, Edit edit)
+template <typename Edit> std::int32_t EditLive(FakePlanServer& s, int reportNo, Edit edit)
 {
     if (!Live(s, reportNo))
         return kNoRecord;
@@ -322,8 +321,8 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
     const auto found = std::find_if(table.begin(), table.end(), [&](const Member& m) { return m.dispid == member; });
     const Member unknown{ member, nullptr, false, second ? Accepted : Unknown };
     const Member& m = found != table.end() ? *found : unknown;
-    const std::string name = m.name ? std::string(m.name)
-                                    : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
+    const std::string name
+        = m.name ? std::string(m.name) : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
     const int reportNo = m.onRecord ? i4(args, 3) : -1;
     calls.push_back(reportNo == -1 ? name : name + " " + std::to_string(reportNo));
     if (fail)

@@ -44,7 +44,9 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
 
     // Changed texts are measured again from the first row.
     scan.Reset();
-    EXPECT_EQ(scan.Widest(3, 500, [](int row) { return QString(100 + row, 'x'); }, width), 102);
+    EXPECT_EQ(scan.Widest(
+                  3, 500, [](int row) { return QString(100 + row, 'x'); }, width),
+        102);
     EXPECT_EQ(scan.measuredRows(), 3);
 }
 

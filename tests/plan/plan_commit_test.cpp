@@ -361,8 +361,7 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
-    testing::Values(
-        OneSideCase{ "Unchanged", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2 },
+    testing::Values(OneSideCase{ "Unchanged", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2 },
         OneSideCase{ "RenamedHere",
             [](CTaskRecord& mine, dravik::TaskListRecord&) { mine.m_strName = QStringLiteral("Build it"); },
             { "ModifyRecord 100012" }, "Build it", "Build it", 2 },
@@ -383,8 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
             },
             { "ModifyRecord 100012" }, "Build by zoe", "Build by zoe", 3 },
         // Deleted by another session and left alone here: a save does not bring it back.
-        OneSideCase{ "DeletedThere",
-            [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2, true }),
+        OneSideCase{ "DeletedThere", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2, true }),
     [](const testing::TestParamInfo<OneSideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)

@@ -29,10 +29,7 @@ QDateTime Day(int month, int day)
 
 class OutlineTest : public ::testing::Test {
 protected:
-    OutlineTest()
-    {
-        calendar.LoadFromText(QString::fromLatin1(kWeekends));
-    }
+    OutlineTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
 
     // Tasks numbered from 1 at the given levels, a working day each from Monday 2 March.
     void Plan(const std::vector<int>& levels)

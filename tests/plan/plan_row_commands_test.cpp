@@ -175,15 +175,14 @@ TEST_P(PlanRowCommands, TheNextCommandActsOnTheChosenTask)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
-    testing::Values(
-        RowCommandsCase{ "InsertThenDelete",
-            [](PlanFrameTest& t) {
-                auto& p = static_cast<PlanRowCommands&>(t);
-                p.Click(5);
-                p.Run(dravik::plancmd::kInsertTask);
-                p.Run(dravik::plancmd::kDeleteTask);
-            },
-            { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 5 },
+    testing::Values(RowCommandsCase{ "InsertThenDelete",
+                        [](PlanFrameTest& t) {
+                            auto& p = static_cast<PlanRowCommands&>(t);
+                            p.Click(5);
+                            p.Run(dravik::plancmd::kInsertTask);
+                            p.Run(dravik::plancmd::kDeleteTask);
+                        },
+                        { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 5 },
         RowCommandsCase{ "PasteThenCut",
             [](PlanFrameTest& t) {
                 auto& p = static_cast<PlanRowCommands&>(t);
@@ -226,9 +225,9 @@ TEST_F(PlanFrameTest, WithoutACurrentRowTheRowCommandsAreDisabled)
     EXPECT_TRUE(Enabled(dravik::plancmd::kInsertTask));
     view->grid()->selectionModel()->clearCurrentIndex();
     view->grid()->clearSelection();
-    for (int id : { dravik::plancmd::kInsertTask, dravik::plancmd::kDeleteTask, dravik::cmd::kEditCut,
-             dravik::cmd::kEditCopy, dravik::plancmd::kIndent, dravik::plancmd::kOutdent, dravik::plancmd::kCollapse,
-             dravik::plancmd::kExpand })
+    for (int id :
+        { dravik::plancmd::kInsertTask, dravik::plancmd::kDeleteTask, dravik::cmd::kEditCut, dravik::cmd::kEditCopy,
+            dravik::plancmd::kIndent, dravik::plancmd::kOutdent, dravik::plancmd::kCollapse, dravik::plancmd::kExpand })
         EXPECT_FALSE(Enabled(id)) << id;
     QTest::keyClick(view->grid(), Qt::Key_Delete);
     EXPECT_EQ(g_taskList.Count(), 6);
@@ -295,7 +294,11 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
 TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
 {
     const auto picture = [&](int row) {
-        return view->model()->index(row - 1, CPlanGridModel::kPicture).data(Qt::DecorationRole).value<QPixmap>().toImage();
+        return view->model()
+            ->index(row - 1, CPlanGridModel::kPicture)
+            .data(Qt::DecorationRole)
+            .value<QPixmap>()
+            .toImage();
     };
     ASSERT_EQ(picture(1), dravik::PlanPictures::expanded().toImage());
     Click(1, CPlanGridModel::kPicture);
@@ -315,8 +318,8 @@ TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
     EXPECT_FALSE(Hidden(6));
     const QModelIndex summary = view->model()->index(0, CPlanGridModel::kPicture);
     Click(3, CPlanGridModel::kPicture);
-    QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-        view->grid()->visualRect(summary).center());
+    QTest::mouseClick(
+        view->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, view->grid()->visualRect(summary).center());
     for (int row = 1; row <= 6; ++row)
         EXPECT_FALSE(Hidden(row)) << row;
 }
@@ -436,7 +439,11 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
         ASSERT_TRUE(shown && active) << "the sheet never showed or never had the keyboard";
         ASSERT_GE(g_taskList.IndexOfRow(c.row), 0);
         EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(c.row)).m_strName.toStdString(), c.expected);
-        EXPECT_EQ(view->model()->data(view->model()->index(c.row - 1, CPlanGridModel::kName)).toString().trimmed().toStdString(),
+        EXPECT_EQ(view->model()
+                      ->data(view->model()->index(c.row - 1, CPlanGridModel::kName))
+                      .toString()
+                      .trimmed()
+                      .toStdString(),
             c.expected);
     }
 }
@@ -498,7 +505,8 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
         // A sheet left waiting for keys that never come runs its own loop: it is given up from there.
         plantest::SheetGiveUp giveUp;
         giveUp.RunUntil([&] { return typedRows() == expected; });
-        EXPECT_TRUE(giveUp.leftOpen().isNull()) << "a sheet was left open, its name " << giveUp.leftOpen().toStdString();
+        EXPECT_TRUE(giveUp.leftOpen().isNull())
+            << "a sheet was left open, its name " << giveUp.leftOpen().toStdString();
         EXPECT_EQ(typedRows(), expected);
         EXPECT_EQ(CurrentRow(), c.firstRow + 10);
     }
@@ -593,7 +601,7 @@ TEST_F(PlanFrameTest, KeysTheXServerSentToAClosedSheetAreReadAsThePlans)
         } else if (event->type() == QEvent::Hide && sheetWindow && !closed) {
             closed = true;
             // A letter typed after the Return, as the X server sent it.
-            xcb_key_press_event_t key {};
+            xcb_key_press_event_t key{};
             key.response_type = XCB_KEY_PRESS;
             key.event = xcb_window_t(sheetWindow);
             qintptr result = 0;

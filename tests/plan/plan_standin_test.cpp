@@ -64,10 +64,7 @@ protected:
         LogInToDemo(dravik::Session::kAdministrator);
         Load();
     }
-    void TearDown() override
-    {
-        dravik::statusTables().clear();
-    }
+    void TearDown() override { dravik::statusTables().clear(); }
     void Load()
     {
         dravik::PlanLoader(dravik::openProject()).load();
@@ -467,8 +464,8 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     // The server keeps what the plan shows.
     std::map<int, std::string> shown;
     for (const CTaskRecord& t : g_taskList)
-        shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString()
-            + " " + t.m_tPlannedEnd.date().toString().toStdString();
+        shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "
+            + t.m_tPlannedEnd.date().toString().toStdString();
     ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
@@ -647,7 +644,8 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
         EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
         const std::string text = question.text.toStdString();
-        EXPECT_THAT(text, testing::HasSubstr(QStringLiteral("\n\nTask 4, saved by %1 on ").arg(adminId()).toStdString()));
+        EXPECT_THAT(
+            text, testing::HasSubstr(QStringLiteral("\n\nTask 4, saved by %1 on ").arg(adminId()).toStdString()));
         EXPECT_THAT(text,
             testing::HasSubstr(QStringLiteral("\n    yours: \"Zoe's review %1\"\n    theirs: \"Admin's review %1\"\n\n")
                                    .arg(round)

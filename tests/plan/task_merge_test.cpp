@@ -86,7 +86,8 @@ TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSamePrints)
     const ZoneScope zone("Europe/Berlin");
     CTaskRecord task = BaseTask();
     GetParam().change(task);
-    const dravik::TaskListRecord sent = dravik::CTaskRecordPacker::Pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
+    const dravik::TaskListRecord sent
+        = dravik::CTaskRecordPacker::Pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
     const ombrix::Bytes bytes = dravik::encodeRecord(sent);
     CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);

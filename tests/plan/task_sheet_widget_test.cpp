@@ -97,10 +97,7 @@ protected:
         dravik::PlanLoader(dravik::openProject()).load();
         ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
     }
-    void TearDown() override
-    {
-        dravik::statusTables().clear();
-    }
+    void TearDown() override { dravik::statusTables().clear(); }
     static const dravik::CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
 
     testsupport::ScriptedPrompt prompt;
@@ -298,8 +295,8 @@ TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
     auto* list = grid->viewport()->findChild<dravik::CGridComboEdit*>();
     ASSERT_NE(list, nullptr);
-    const QString opensOn = c.row == 0 ? (c.column == 0 ? QStringLiteral("1") : QStringLiteral("1 - Dig"))
-                                       : QStringLiteral("Select One");
+    const QString opensOn
+        = c.row == 0 ? (c.column == 0 ? QStringLiteral("1") : QStringLiteral("1 - Dig")) : QStringLiteral("Select One");
     EXPECT_EQ(list->currentText(), opensOn);
     // Neither the edited task nor anything after "Pour" is offered.
     EXPECT_EQ(list->count(), 3);

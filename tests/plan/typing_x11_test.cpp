@@ -157,7 +157,7 @@ XServer& Server()
 // The application on the X server, made once; null when there is no X server.
 QApplication* App()
 {
-    static QApplication* app = [] () -> QApplication* {
+    static QApplication* app = []() -> QApplication* {
         if (!Server().running())
             return nullptr;
         ::setenv("DISPLAY", Server().display().c_str(), 1);
@@ -187,8 +187,7 @@ public:
 };
 
 // Runs act each time a window of type W gets an event of type E, while it lives.
-template <typename W, QEvent::Type E>
-class WhenEvent : public QObject {
+template <typename W, QEvent::Type E> class WhenEvent : public QObject {
 public:
     explicit WhenEvent(std::function<void()> act)
         : m_act(std::move(act))
@@ -209,11 +208,9 @@ private:
 };
 
 // Each time such a window gets the keyboard.
-template <typename W>
-using WhenActive = WhenEvent<W, QEvent::WindowActivate>;
+template <typename W> using WhenActive = WhenEvent<W, QEvent::WindowActivate>;
 // Each time such a window is shown.
-template <typename W>
-using WhenShown = WhenEvent<W, QEvent::Show>;
+template <typename W> using WhenShown = WhenEvent<W, QEvent::Show>;
 
 // Lets the program run until done() or a long time; a sheet still open then is given up, what its
 // focused field held kept for the failure message.
@@ -295,9 +292,11 @@ protected:
 TEST_F(TypingOnX11, NamesTypedIntoThePlanAtFullSpeedArriveWhole)
 {
     OpenPlan(7);
-    const QStringList names{ QStringLiteral("Pour slab 1"), QStringLiteral("Pour slab 2"), QStringLiteral("Pour slab 3") };
+    const QStringList names{ QStringLiteral("Pour slab 1"), QStringLiteral("Pour slab 2"),
+        QStringLiteral("Pour slab 3") };
     int sheets = 0;
-    WhenActive<dravik::CTaskPropSheet> rest([&] { keyboard->Type(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
+    WhenActive<dravik::CTaskPropSheet> rest(
+        [&] { keyboard->Type(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
     int next = 0;
     QTimer afterEachSheet;
     QObject::connect(&afterEachSheet, &QTimer::timeout, [&] {

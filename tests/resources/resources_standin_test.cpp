@@ -271,7 +271,8 @@ TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNo
     CResourceView* reopened = Open();
     ASSERT_TRUE(reopened);
     const ResourceBook& book = reopened->model()->book();
-    const auto stored = std::find_if(book.rows.begin(), book.rows.end(), [&](const ResourceRow& r) { return r.id == id; });
+    const auto stored
+        = std::find_if(book.rows.begin(), book.rows.end(), [&](const ResourceRow& r) { return r.id == id; });
     ASSERT_NE(stored, book.rows.end());
     EXPECT_EQ(stored->name, QStringLiteral("Asha ? Rao"));
 }

@@ -441,9 +441,9 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
     } cases[] = {
         { "Delete resource",
             [&] {
-                auto dlg = std::make_unique<CDeleteResourceDlg>(ParseResourceText(
-                    "<RE-SOURCE>\n<h,c,C,Team Member,1,1,y,n,>\n<h,b,B,Team Member,1,1,y,n,>\n"
-                    "<h,a,A,Team Member,1,1,y,n,>\n<RE-SOURCE_END>\n"));
+                auto dlg = std::make_unique<CDeleteResourceDlg>(
+                    ParseResourceText("<RE-SOURCE>\n<h,c,C,Team Member,1,1,y,n,>\n<h,b,B,Team Member,1,1,y,n,>\n"
+                                      "<h,a,A,Team Member,1,1,y,n,>\n<RE-SOURCE_END>\n"));
                 QCheckBox* all = dlg->selectAllBox();
                 QListWidget* list = dlg->list();
                 return Opened{ std::move(dlg), all, list };

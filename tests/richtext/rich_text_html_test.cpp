@@ -156,10 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading,
         Reading{ "font_tag_in_other_case_is_text", "<font size = \"4\">r", "<font size = \"4\">r", Arial10() },
         Reading{ "font_tag_without_face_is_arial", "<FONT SIZE = \"9\">r", "r", With(0, QStringLiteral("Arial"), 9) },
         // Sizes beyond the size box's 8 to 36 points take the nearer end: a height in twips must fit an int.
-        Reading{ "huge_size_is_the_largest", "<FONT SIZE = \"999999999\">r", "r", With(0, QStringLiteral("Arial"), 36) },
+        Reading{
+            "huge_size_is_the_largest", "<FONT SIZE = \"999999999\">r", "r", With(0, QStringLiteral("Arial"), 36) },
         Reading{ "size_beyond_64_bits_is_the_largest", "<FONT SIZE = \"99999999999999999999999\">r", "r",
             With(0, QStringLiteral("Arial"), 36) },
-        Reading{ "negative_size_counts_its_digits", "<FONT SIZE = \" -12pt\">r", "r", With(0, QStringLiteral("Arial"), 12) },
+        Reading{
+            "negative_size_counts_its_digits", "<FONT SIZE = \" -12pt\">r", "r", With(0, QStringLiteral("Arial"), 12) },
         Reading{ "separators_end_paragraphs", "a\rb\u2028c\u2029d\r\ne", "a\r\nb\r\nc\r\nd\r\ne", Arial10() },
         Reading{ "no_size_is_the_smallest", "<FONT SIZE = \"x\">r", "r", With(0, QStringLiteral("Arial"), 8) }),
     [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });

@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfFixtures,
             QStringLiteral("x\u20acy\u20acz\uf020") },
         Fixture{ "not_rtf", "just text\r\nline two", QStringLiteral("just text\r\nline two") },
         // Breaks that come in as text end paragraphs, as "\par" does: a run never holds one.
-        Fixture{ "breaks_as_text",
-            "{\\rtf1 a\\'0d\\'0ab\\'0dc\\'0ad\\u8232?e\\u8233?f\\'0bg\\u133?h\\u13?\\par}",
+        Fixture{ "breaks_as_text", "{\\rtf1 a\\'0d\\'0ab\\'0dc\\'0ad\\u8232?e\\u8233?f\\'0bg\\u133?h\\u13?\\par}",
             QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n") },
         Fixture{ "empty", "", QString() }),
     [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });

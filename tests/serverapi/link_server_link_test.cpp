@@ -180,10 +180,10 @@ TEST(ServerLink, StalledSendTimesOut)
     // Every byte the kernel takes earns the conversation its allowance, and a peer that reads nothing
     // still takes up to a full send buffer and a first receive window: the send must end within the
     // time those bytes earn, not wait for the peer.
-    const std::int64_t absorbable = kernelBufferSetting("/proc/sys/net/ipv4/tcp_wmem", 2)
-        + kernelBufferSetting("/proc/sys/net/ipv4/tcp_rmem", 1);
-    const auto bound = std::chrono::milliseconds(settings.ioTimeoutMs)
-        + CServerLink::kAllowancePerKiB * (absorbable / 1024) + 2s;
+    const std::int64_t absorbable
+        = kernelBufferSetting("/proc/sys/net/ipv4/tcp_wmem", 2) + kernelBufferSetting("/proc/sys/net/ipv4/tcp_rmem", 1);
+    const auto bound
+        = std::chrono::milliseconds(settings.ioTimeoutMs) + CServerLink::kAllowancePerKiB * (absorbable / 1024) + 2s;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::min<std::chrono::nanoseconds>(bound, 20s));
 }
 

@@ -249,14 +249,15 @@ TEST_F(SettingsDialogs, ConfigureServerGoesOnAnsweringWhileTheNetworkIsSearched)
     // The search holds on until the window has shown it is still answering (or gives up after 5 s).
     std::atomic<bool> searching = false;
     std::atomic<bool> answered = false;
-    module.on(Class::Ombrix7, IOmbrix7::kDetectServer, { 1, [&](std::vector<com::Variant>& args) {
-        searching = true;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!answered && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        searching = false;
-        args[0].refVariant()->setBstrsKeepingType({ "Quorvex", "", "", "", "" });
-    } });
+    module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
+        { 1, [&](std::vector<com::Variant>& args) {
+             searching = true;
+             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             while (!answered && std::chrono::steady_clock::now() < giveUp)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             searching = false;
+             args[0].refVariant()->setBstrsKeepingType({ "Quorvex", "", "", "", "" });
+         } });
     bool firedDuringSearch = false;
     bool waitCursorShown = false;
     QTimer timer;

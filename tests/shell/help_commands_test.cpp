@@ -175,7 +175,8 @@ TEST_F(HelpCommandsTest, TheDesktopsOpenerIsHeardOutHoweverLateItFails)
         ASSERT_TRUE(OpenersEnded());
         QStringList asked = xdgOpen.asked();
         asked.sort();
-        EXPECT_EQ(asked, (QStringList{ page, QStringLiteral("https://maker.example/"), QStringLiteral("https://maker.example/") }));
+        EXPECT_EQ(asked,
+            (QStringList{ page, QStringLiteral("https://maker.example/"), QStringLiteral("https://maker.example/") }));
         if (c.status != 0) {
             EXPECT_EQ(real.captions, QStringList{ QStringLiteral("Open with...") });
             EXPECT_EQ(real.started, QStringList{ QStringLiteral("/opt/browser|-nohome|https://maker.example/") });
@@ -202,8 +203,8 @@ TEST(BrowserCommandLine, IsCutAtThePlaceholderAndTakesTheAddress)
         { "/usr/bin/browser", "/usr/bin/browser https://a.example/" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HelpCommands::browserCommandLine(QString::fromLatin1(c.registered), address),
-            QString::fromLatin1(c.line))
+        EXPECT_EQ(
+            HelpCommands::browserCommandLine(QString::fromLatin1(c.registered), address), QString::fromLatin1(c.line))
             << c.registered;
     EXPECT_TRUE(HelpCommands::browserCommandLine(QString(300, u'x'), address).isEmpty());
     EXPECT_TRUE(HelpCommands::browserCommandLine(QString(250, u'x'), address).isEmpty());

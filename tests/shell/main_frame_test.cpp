@@ -342,7 +342,7 @@ TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
     frame->LoadProfileSettings(true);
     const std::filesystem::path file = QSettings().fileName().toStdString();
     const auto inode = [&file] {
-        struct stat st {};
+        struct stat st { };
         return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t first = inode();

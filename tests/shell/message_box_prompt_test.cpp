@@ -57,9 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxDefault,
         DefaultCase{ "YesNoAskingYes", PromptButtons::YesNo, PromptAnswer::Yes, PromptAnswer::Yes },
         DefaultCase{ "YesNoShortForm", PromptButtons::YesNo, std::nullopt, PromptAnswer::Yes },
         DefaultCase{ "YesNoCancelAskingNo", PromptButtons::YesNoCancel, PromptAnswer::No, PromptAnswer::No },
-        DefaultCase{ "YesNoCancelAskingCancel", PromptButtons::YesNoCancel, PromptAnswer::Cancel, PromptAnswer::Cancel },
+        DefaultCase{
+            "YesNoCancelAskingCancel", PromptButtons::YesNoCancel, PromptAnswer::Cancel, PromptAnswer::Cancel },
         DefaultCase{ "OkCancelAskingCancel", PromptButtons::OkCancel, PromptAnswer::Cancel, PromptAnswer::Cancel },
-        DefaultCase{ "AnAnswerNotOfferedFallsToTheFirst", PromptButtons::YesNo, PromptAnswer::Retry, PromptAnswer::Yes },
+        DefaultCase{
+            "AnAnswerNotOfferedFallsToTheFirst", PromptButtons::YesNo, PromptAnswer::Retry, PromptAnswer::Yes },
         DefaultCase{ "OkAlone", PromptButtons::Ok, std::nullopt, PromptAnswer::Ok }),
     [](const testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
 

@@ -41,8 +41,10 @@ TEST_F(AppTest, StartUpEndsNamingARegistryFileThatCannotBeRead)
         const char* why;
         bool folder = false;
     } cases[] = {
-        { "a key nested too deep", deep, "line 1: a key path with an empty, overlong or unprintable name, or more than 512 keys deep" },
-        { "a line without sense", "[HKEY_CLASSES_ROOT\\Velmora.Ombrix.1]\nnot a value\n", "line 2: a value name that is not a quoted text" },
+        { "a key nested too deep", deep,
+            "line 1: a key path with an empty, overlong or unprintable name, or more than 512 keys deep" },
+        { "a line without sense", "[HKEY_CLASSES_ROOT\\Velmora.Ombrix.1]\nnot a value\n",
+            "line 2: a value name that is not a quoted text" },
         { "a folder in its place", "", "it is a folder, not a file", true },
     };
     for (const auto& c : cases) {

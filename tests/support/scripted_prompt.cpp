@@ -16,8 +16,8 @@ ScriptedPrompt& ScriptedPrompt::answerText(std::optional<QString> text)
     return *this;
 }
 
-dravik::PromptAnswer ScriptedPrompt::message(const QString& caption, const QString& text,
-    dravik::PromptButtons buttons, dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer)
+dravik::PromptAnswer ScriptedPrompt::message(const QString& caption, const QString& text, dravik::PromptButtons buttons,
+    dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer)
 {
     messages_.push_back({ caption, text, buttons, icon, defaultAnswer });
     if (!answers_.empty()) {

@@ -10,8 +10,8 @@ namespace testsupport {
 namespace {
 
 // One part, its text written a piece at a time: head, then body repeated to about bytes, then tail.
-bool WritePart(zipFile zip, const char* name, const QByteArray& head, const QByteArray& body,
-    const QByteArray& tail, qint64 bytes)
+bool WritePart(
+    zipFile zip, const char* name, const QByteArray& head, const QByteArray& body, const QByteArray& tail, qint64 bytes)
 {
     if (zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1)
         != ZIP_OK)

@@ -70,8 +70,8 @@ protected:
     static void ClickHeader(CTaskListView& view, int column)
     {
         QHeaderView* header = view.list()->header();
-        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-            header->height() / 2);
+        const QPoint middle(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
     }
     int ListReportsCalls() const { return int(server.callsOf("ListReports").size()); }

@@ -79,10 +79,10 @@ TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
     // The user learns that the file that failed and the one after it are not there.
     EXPECT_EQ(prompts.texts(),
-        QStringList{ StatusCommit::PartlyStoredMessage(
-            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(7)), QStringLiteral("the comment"),
-                StatusCommit::FileItem(c.files[0]) },
-            { StatusCommit::FileItem(c.files[1]), StatusCommit::FileItem(c.files[2]) }) });
+        QStringList{
+            StatusCommit::PartlyStoredMessage({ QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(7)),
+                                                  QStringLiteral("the comment"), StatusCommit::FileItem(c.files[0]) },
+                { StatusCommit::FileItem(c.files[1]), StatusCommit::FileItem(c.files[2]) }) });
     EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
     EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("a.txt") });
     EXPECT_EQ(plan.At(task).m_nStatus, 7);

@@ -20,10 +20,7 @@ namespace {
 
 class LinkLabels : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        widgetsApp();
-    }
+    void SetUp() override { widgetsApp(); }
     testsupport::FakeDesktop desktop;
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };

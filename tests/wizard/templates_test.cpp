@@ -140,8 +140,8 @@ TEST(TaskTemplates, ARefusedFileIsNamedAndNotOffered)
     EXPECT_EQ(refused,
         QStringList({ QStringLiteral("The task template \"Far offset\" (far.tsk) cannot be used: line 3: the start "
                                      "offset 3000000000 is outside -24855 to 24855."),
-            QStringLiteral(
-                "The task template \"T\" (deep.tsk) cannot be used: line 2: the level 999999999 is outside 0 to 18.") }));
+            QStringLiteral("The task template \"T\" (deep.tsk) cannot be used: line 2: the level 999999999 is outside "
+                           "0 to 18.") }));
 }
 
 TEST(UIConfigFile, ShortFilesAreZeroFilledLongOnesCut)

@@ -276,7 +276,8 @@ TEST_F(WizardStandinTest, TextsTheServerCannotKeepAreAskedAboutOnceBeforeAnythin
     CNewProjectWizardDlg w(dialogs, dravik::session());
     fillAndWalk(w);
     w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake house"));
-    w.resourcesPage().AddManager({ QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x.org") });
+    w.resourcesPage().AddManager(
+        { QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x.org") });
     w.risksPage().AddRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
         QStringLiteral("High"), QStringLiteral("Shovels") });
 
@@ -400,7 +401,8 @@ public:
     {
         m_class.reset();
         m_objects.clear();
-        registry::Registry::setString(registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
+        registry::Registry::setString(
+            registry::Root::ClassesRoot, std::string(kProgId) + "\\CLSID", "", m_real.toString());
     }
 
 private:

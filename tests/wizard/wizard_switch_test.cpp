@@ -67,8 +67,8 @@ public:
     std::vector<Box> boxes;
 
     using Prompt::message;
-    PromptAnswer message(const QString&, const QString& text, PromptButtons buttons, PromptIcon,
-        PromptAnswer defaultAnswer) override
+    PromptAnswer message(
+        const QString&, const QString& text, PromptButtons buttons, PromptIcon, PromptAnswer defaultAnswer) override
     {
         boxes.push_back({ text, defaultAnswer });
         for (const auto& [start, answer] : answers)
@@ -232,8 +232,7 @@ TEST_F(WizardSwitchTest, YesSavesTheOldWorkToTheOldProjectAndLeavesTheNewOneUnto
 
 TEST_F(WizardSwitchTest, CancelAtTheSaveQuestionChangesNothing)
 {
-    answers.answers
-        = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    answers.answers = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
     const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
     AddProjectRocket();
 

@@ -20,9 +20,9 @@ void Confinement::Prepare()
     // Every code page the library converts from. The converters stay open, so the library's own
     // openings find their modules loaded.
     for (const char* codePage : { "ASCII", "UTF-16LE", "CP437", "CP720", "CP737", "CP775", "CP850", "CP852", "CP855",
-             "CP857", "CP858", "CP860", "CP861", "CP862", "CP863", "CP864", "CP865", "CP866", "CP869", "CP874",
-             "CP932", "CP936", "CP949", "CP950", "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255",
-             "CP1256", "CP1257", "CP1258", "CP1361", "MACINTOSH" })
+             "CP857", "CP858", "CP860", "CP861", "CP862", "CP863", "CP864", "CP865", "CP866", "CP869", "CP874", "CP932",
+             "CP936", "CP949", "CP950", "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257",
+             "CP1258", "CP1361", "MACINTOSH" })
         static_cast<void>(::iconv_open("UTF-8", codePage));
     // Dates are handed on as the file gives them, so the reader keeps no zone of its own; with TZ
     // fixed the C library reads no zone file again at each local time.

@@ -26,14 +26,14 @@ extern "C" size_t fread(void*, size_t, size_t, FILE*)
         char* const argv[] = { const_cast<char*>("/bin/true"), nullptr };
         ::execv("/bin/true", argv);
     } else if (is("stat")) {
-        struct stat st {};
+        struct stat st { };
         static_cast<void>(::stat("/etc/passwd", &st));
     } else if (is("fstatat")) {
         // The C library's own fstat asks this way, with an empty path: here with a path.
-        struct stat st {};
+        struct stat st { };
         static_cast<void>(::fstatat(AT_FDCWD, "/etc/passwd", &st, AT_EMPTY_PATH));
     } else if (is("statx")) {
-        struct statx st {};
+        struct statx st { };
         static_cast<void>(::statx(AT_FDCWD, "/etc/passwd", 0, STATX_BASIC_STATS, &st));
     } else if (is("write")) {
         // Anywhere but the answer: standard error.

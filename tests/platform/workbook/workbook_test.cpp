@@ -192,7 +192,8 @@ TEST(Workbook, AWriteStoppedByItsProgressLeavesNoFile)
         EXPECT_TRUE(error.isEmpty()) << c.name;
         EXPECT_EQ(told.first(), 1) << c.name;
         EXPECT_EQ(told.last(), c.stopAt == 0 ? 50 : c.stopAt) << c.name;
-        const QStringList files = QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
+        const QStringList files
+            = QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(files, c.earlierFile || written ? QStringList{ "plan.xlsx" } : QStringList()) << c.name;
         if (written)
             EXPECT_EQ(ReadFirstSheet(path)->cell(50, 1).number, 50) << c.name;

@@ -9,9 +9,10 @@ namespace {
 
 TEST(XlsCellStream, EveryKindOfCellComesBack)
 {
-    const QList<Cell> cells{ Cell::ofNumber(0.1), Cell::ofNumber(-3e300), Cell::ofText(QString::fromUtf8("Grüße\n \"x\"")),
-        Cell::ofText(QString()), Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(13, 5, 7))), Cell::ofBoolean(true),
-        Cell::ofBoolean(false), Cell::ofError("#N/A"), Cell::unreadable() };
+    const QList<Cell> cells{ Cell::ofNumber(0.1), Cell::ofNumber(-3e300),
+        Cell::ofText(QString::fromUtf8("Grüße\n \"x\"")), Cell::ofText(QString()),
+        Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(13, 5, 7))), Cell::ofBoolean(true), Cell::ofBoolean(false),
+        Cell::ofError("#N/A"), Cell::unreadable() };
     QByteArray stream = XlsCellStream::header();
     for (int i = 0; i < cells.size(); ++i)
         stream += XlsCellStream::cell(i + 1, 49, cells[i]);

@@ -66,7 +66,8 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
             EXPECT_TRUE(child.error().startsWith(QLatin1String(kCostly))) << c.file;
         } else {
             EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
-            EXPECT_TRUE(child.error().contains(QLatin1String(c.reason))) << c.file << ": " << child.error().toStdString();
+            EXPECT_TRUE(child.error().contains(QLatin1String(c.reason)))
+                << c.file << ": " << child.error().toStdString();
         }
         EXPECT_FALSE(child.error().isEmpty()) << c.file;
         EXPECT_FALSE(child.sheet()) << c.file;

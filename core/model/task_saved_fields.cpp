@@ -2,23 +2,44 @@
 
 #include "core/text/tagged_text.h"
 #include "core/model/task_record.h"
+#include "serverapi/wire/task_list_record.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
 #include <cmath>
+#include <tuple>
+#include <type_traits>
 
 namespace dravik {
 
 namespace {
 
 // What a NUL-terminated field of the record keeps of a text: one byte a character, the last byte
-// the ending zero.
-constexpr int kIdRoom = 14;
-constexpr int kCostRoom = 19;
-constexpr int kNameRoom = 89;
-constexpr int kDurationRoom = 19;
+// the ending zero. Read off the record's own layout, so the two cannot drift apart.
+template <class M> constexpr int TextRoom(M ombrix::TaskListRecord::*member)
+{
+    int room = 0;
+    std::apply(
+        [&](const auto&... field) {
+            (
+                [&] {
+                    if constexpr (std::is_same_v<decltype(field.member), M ombrix::TaskListRecord::*>)
+                        if (field.member == member)
+                            room = int(field.width) - 1;
+                }(),
+                ...);
+        },
+        ombrix::TaskListRecord::fields());
+    return room;
+}
+
+constexpr int kIdRoom = TextRoom(&ombrix::TaskListRecord::owner);
+constexpr int kCostRoom = TextRoom(&ombrix::TaskListRecord::cost);
+constexpr int kNameRoom = TextRoom(&ombrix::TaskListRecord::name);
+constexpr int kDurationRoom = TextRoom(&ombrix::TaskListRecord::actualDuration);
+static_assert(kIdRoom > 0 && kCostRoom > 0 && kNameRoom > 0 && kDurationRoom > 0);
 // The planned duration's field starts with its unit letter.
 constexpr int kPlannedDaysRoom = kDurationRoom - 1;
 // The outline levels and priorities a load reads back; any other is read as the first.

@@ -15,6 +15,7 @@
 #include "shell/report_mail.h"
 #include "shell/save_file_dialog.h"
 #include "tests/support/program_state_guard.h"
+#include "tests/support/recorded_report_mail.h"
 #include "tests/support/scripted_prompt.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,19 +45,6 @@
 
 namespace dravik {
 namespace {
-
-// The report mail, recording what it was asked to send.
-class RecordedMail : public ReportMail {
-public:
-    explicit RecordedMail(QStringList& sent)
-        : m_sent(sent)
-    {
-    }
-    void send(const QString& subject, const QString& body) override { m_sent << subject << body; }
-
-private:
-    QStringList& m_sent;
-};
 
 CRiskRecord Risk(int id, const char* name, bool occurred = false)
 {

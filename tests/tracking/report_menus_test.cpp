@@ -18,6 +18,7 @@
 #include "tracking/tracking_server.h"
 #include "tracking/tracking_template.h"
 #include "tracking/tracking_windows.h"
+#include "tests/support/recorded_report_mail.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -47,19 +48,6 @@ std::ostream& operator<<(std::ostream& os, const EditStates& s)
 {
     return os << "cut " << s.cut << ", copy " << s.copy << ", paste " << s.paste;
 }
-
-// The report mail, recording what it was asked to send.
-class RecordedMail : public ReportMail {
-public:
-    explicit RecordedMail(QStringList& sent)
-        : m_sent(sent)
-    {
-    }
-    void send(const QString& subject, const QString& body) override { m_sent << subject << body; }
-
-private:
-    QStringList& m_sent;
-};
 
 class ReportMenus : public TrackingTest {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/read_limits.h"
+#include "platform/workbook/workbook_sheet.h"
 
 #include <QByteArray>
 

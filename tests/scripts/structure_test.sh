@@ -147,7 +147,7 @@ done < <(find core -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \))
 while IFS= read -r pair; do
     fail "sources that include each other: $pair"
 done < <(
-    for folder in "${!level[@]}"; do sources "$folder"; done | xargs grep -HoE '^#include "([a-z_]+|core/[a-z_]+)/[a-z0-9_]+\.h"' /dev/null |
+    for folder in "${!level[@]}"; do sources "$folder"; done | xargs grep -HoE '^#include "([a-z_]+/)+[a-z0-9_]+\.h"' /dev/null |
         sed -E 's/\.(h|cpp):#include "/ /; s/\.h"$//; s/_internal( |$)/\1/g' | sort -u |
         awk '$1 != $2 { e[$1 " " $2] = 1 } END { for (k in e) { split(k, p, " "); if (p[1] < p[2] && ((p[2] " " p[1]) in e)) print p[1] " and " p[2] } }'
 )

@@ -1,5 +1,6 @@
 #include "calendar/calendar_registration.h"
 
+#include "calendar/calendar_commands.h"
 #include "calendar/calendar_config_dlg.h"
 #include "calendar/calendar_exchange.h"
 #include "calendar/import_calendar_dlg.h"
@@ -56,11 +57,12 @@ void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
     using R = FrameRule;
     constexpr FrameRoute kFolder = FrameRoute::Folder;
     const CommandRow rows[] = {
-        { { 4080, cmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, kFolder },
+        { { 4080, calendarcmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor,
+              kFolder },
             mayChangePlan, openEditor },
-        { { 4110, cmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, kFolder },
+        { { 4110, calendarcmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, kFolder },
             mayExchange, [&context] { CalendarExchange::Import(ExchangeHooks(context), context.session()); } },
-        { { 4120, cmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, kFolder },
+        { { 4120, calendarcmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, kFolder },
             mayExchange, [&context] { CalendarExchange::Export(ExchangeHooks(context), context.session()); } },
         // The side bar's Calendar button, a place the frame keeps.
         { { 0, cmd::kCalendar, nullptr, nullptr, R::ProjectPlanEditor, kFolder }, mayChangePlan, openEditor },

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "exchange/exchange_commands.h"
 #include "exchange/exchange_rights.h"
 #include "exchange/import_command.h"
 #include "exchange/import_xl_dlg.h"
@@ -96,11 +97,11 @@ void writePlanReport(QWidget* parent, const Session& session, COpenProject& proj
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow)
 {
     const CommandRow rows[] = {
-        { { 4090, cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
+        { { 4090, exchangecmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
               FrameRoute::Folder },
             [&context] { return ExchangeRights::MayExportPlan(context.session()); },
             [&context] { ExportPlan(context); } },
-        { { 4100, cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
+        { { 4100, exchangecmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
               FrameRule::ProjectLeaderOrAbove, FrameRoute::Folder },
             [&context] {
                 return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();

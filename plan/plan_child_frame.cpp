@@ -61,7 +61,7 @@ constexpr FrameCommandEntry kMenuItems[] = {
     { 1030, cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, kWindow },
     { 1040, cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, kWindow },
     { 1050, cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, kWindow },
-    { 1120, cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, kWindow },
+    { 1120, plancmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, kWindow },
     { 2040, plancmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, kWindow },
     { 2050, plancmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, kWindow },
     { 2060, plancmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, kWindow },
@@ -172,7 +172,7 @@ WindowCommands CPlanChildFrame::windowCommands()
         { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
-        { cmd::kProjectPhases, QString(), mayChangePlan, phases },
+        { plancmd::kProjectPhases, QString(), mayChangePlan, phases },
         { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },

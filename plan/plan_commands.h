@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/command_ids.h"
-
 namespace dravik::plancmd {
 
 // Commands of the plan window.
@@ -10,14 +8,17 @@ inline constexpr int kOutdent = 32781;
 inline constexpr int kExpand = 32782;
 inline constexpr int kCollapse = 32783;
 inline constexpr int kCommit = 32787;
-inline constexpr int kUpdateDatesFromCalendar = cmd::kUpdateDatesFromCalendar;
-inline constexpr int kUpdateCostFromResources = cmd::kUpdateCostFromResources;
-inline constexpr int kDeleteResourceFromProject = cmd::kDeleteResourceFromProject;
 inline constexpr int kInsertTask = 32797;
 inline constexpr int kDeleteTask = 32798;
 inline constexpr int kCutTask = 32831;
 inline constexpr int kPasteTask = 32832;
 inline constexpr int kCopyTask = 32833;
+// Plan-wide updates in the Edit menu.
+inline constexpr int kUpdateDatesFromCalendar = 32881;
+inline constexpr int kUpdateCostFromResources = 32910;
+inline constexpr int kDeleteResourceFromProject = 32952;
+// File > Project Phases; its dialog comes with the project information.
+inline constexpr int kProjectPhases = 32968;
 // The Gantt window's scale box, disabled while a plan window is active.
 inline constexpr int kGanttScale = 32835;
 

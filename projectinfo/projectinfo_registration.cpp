@@ -3,7 +3,7 @@
 #include "core/session.h"
 #include "projectinfo/phases_dlg.h"
 #include "projectinfo/project_info_dlg.h"
-#include "shell/command_ids.h"
+#include "projectinfo/projectinfo_commands.h"
 #include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_context.h"
@@ -14,7 +14,8 @@ void registerProjectInfo(CProjMgmtApp& app, WindowContext& context)
 {
     const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
     const CommandRow rows[] = {
-        { { 1110, cmd::kProjectInformation, "&File", "Project &Information", FrameRule::Project, FrameRoute::Folder },
+        { { 1110, projectinfocmd::kProjectInformation, "&File", "Project &Information", FrameRule::Project,
+              FrameRoute::Folder },
             projectOpen,
             [&context] {
                 CProjectInfoDlg dlg(context.project(), context.session(), context.dialogParent());

@@ -4,9 +4,9 @@
 #include "core/session.h"
 #include "risks/risk_log_dlg.h"
 #include "risks/risk_step.h"
+#include "risks/risks_commands.h"
 #include "risks/risks_occurred_dlg.h"
 #include "risks/update_risk_db_dlg.h"
-#include "shell/command_ids.h"
 #include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_context.h"
@@ -26,14 +26,14 @@ void registerRiskCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
     const CommandRow rows[] = {
-        { { 5000, cmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", FrameRule::ProjectPlanEditor,
+        { { 5000, riskcmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", FrameRule::ProjectPlanEditor,
               FrameRoute::Folder },
             mayChangePlan,
             [&context] {
                 CUpdateRiskDbDlg dlg(context.session(), context.dialogParent());
                 dlg.exec();
             } },
-        { { 5010, cmd::kViewRiskLog, "&Risk", "&View Risk Log", FrameRule::ProjectPlanEditor, FrameRoute::Folder },
+        { { 5010, riskcmd::kViewRiskLog, "&Risk", "&View Risk Log", FrameRule::ProjectPlanEditor, FrameRoute::Folder },
             mayChangePlan,
             [&context] {
                 CRiskLogDlg dlg(context.session(), context.dialogParent());

@@ -10,6 +10,7 @@
 #include "settings/modify_status_page.h"
 #include "settings/preference_pages.h"
 #include "settings/preference_sheet.h"
+#include "settings/settings_commands.h"
 #include "settings/template_edit.h"
 #include "settings/template_sheet.h"
 #include "settings/unlock_project.h"
@@ -82,35 +83,36 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
     using R = FrameRule;
     constexpr FrameRoute kFolder = FrameRoute::Folder;
     const CommandRow rows[] = {
-        { { 1090, cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, kFolder }, {},
+        { { 1090, settingscmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, kFolder }, {},
             [&app, &context] { RunDeleteProject(app, context); } },
-        { { 4020, cmd::kPreferences, "&Options", "&Preferences...", R::Project, kFolder }, {},
+        { { 4020, settingscmd::kPreferences, "&Options", "&Preferences...", R::Project, kFolder }, {},
             [&context] {
                 RunPreferences(
                     context, PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
             } },
-        { { 4030, cmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, kFolder }, {},
+        { { 4030, settingscmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, kFolder }, {},
             [&app, &context] { RunTemplates(app, context); } },
-        { { 4040, cmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, kFolder }, {},
+        { { 4040, settingscmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, kFolder }, {},
             [] {
                 CWarningsDlg dlg;
                 dlg.Load();
                 dlg.exec();
             } },
-        { { 4160, cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, kFolder }, {},
+        { { 4160, settingscmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, kFolder }, {},
             [&context] { RunConfigureServer(context.session()); } },
-        { { 4170, cmd::kChangePassword, "&Options", "Change P&assword...", R::Project, kFolder }, {},
+        { { 4170, settingscmd::kChangePassword, "&Options", "Change P&assword...", R::Project, kFolder }, {},
             [&context] {
                 CChangePasswordDlg dlg(context.session());
                 dlg.exec();
             } },
-        { { 4180, cmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator, kFolder },
+        { { 4180, settingscmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator,
+              kFolder },
             {},
             [] {
                 CChangeUserPasswordDlg dlg;
                 dlg.run();
             } },
-        { { 4190, cmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, kFolder }, {},
+        { { 4190, settingscmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, kFolder }, {},
             [&context] { UnlockProject::run(context.session()); } },
         // The side bar's Preferences button, a place the frame keeps.
         { { 0, cmd::kSideBarPreferences, nullptr, nullptr, R::Project, kFolder }, {},

@@ -2,38 +2,38 @@
 
 namespace dravik {
 
-// Command ids of menus, toolbars and the side bar. The View commands and the side-bar buttons share
-// their ids, so both reach the same handler and follow the same enabling rule.
+// Command ids the main frame itself knows: its own menu lines, the side bar's buttons, the standard
+// File and Edit commands that several windows carry out, and the ids that pass between window
+// families through an interface of shell/. A command that only one family offers and handles keeps
+// its id in that family's <family>_commands.h (mail/mail_commands.h), beside its menu row.
+//
+// The View commands and the side-bar buttons share their ids, so both reach the same handler and
+// follow the same enabling rule.
 namespace cmd {
 inline constexpr int kViewTaskList = 1000;
 inline constexpr int kViewPlanTasks = 1008;
 inline constexpr int kViewResourceList = 1014;
+// The side bar's button of the calendar editor, which the calendar folder brings.
 inline constexpr int kCalendar = 1020;
 inline constexpr int kViewGantt = 1024;
 inline constexpr int kViewUsageGraphs = 1026;
 inline constexpr int kViewCostGraphs = 1027;
 inline constexpr int kViewGraphs = 1166;
+// The side bar's button of the preferences, which the settings folder brings.
 inline constexpr int kSideBarPreferences = 1168;
 inline constexpr int kHideSideBar = 1203;
 inline constexpr int kShowSideBar = 32891;
 
 inline constexpr int kTipOfTheDay = 110;
 inline constexpr int kLogin = 32778;
+// The wizard's command, which the frame also runs when an administrator signs in to no project.
 inline constexpr int kAddNewProject = 32923;
-// The calendar editor (also the side bar's kCalendar) and the calendar files of Options > Data Exchange.
-inline constexpr int kConfigureCalendar = 32845;
-inline constexpr int kImportCalendar = 32913;
-inline constexpr int kExportCalendar = 32914;
-// The resource files of Options > Data Exchange, run by the resource list window.
-inline constexpr int kImportResources = 32916;
-inline constexpr int kExportResources = 32918;
-// Data exchange: the plan to and from workbooks (main frame), and the plan window's HTML reports.
-inline constexpr int kExportPlanToExcel = 32855;
-inline constexpr int kImportFromExcel = 32844;
+// The plan window's HTML reports: the plan window offers them and the data-exchange folder writes
+// them (shell/plan_report_writer.h).
 inline constexpr int kSaveResourcesHtml = 32963;
 inline constexpr int kSaveSummaryHtml = 32964;
 inline constexpr int kSavePlanHtml = 32959;
-inline constexpr int kSaveResourceListHtml = 32967;
+// File and Edit commands the frame lists and several windows carry out.
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;
@@ -46,15 +46,8 @@ inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
-// Plan-wide updates, carried out by the plan window.
-inline constexpr int kUpdateDatesFromCalendar = 32881;
-inline constexpr int kUpdateCostFromResources = 32910;
-inline constexpr int kDeleteResourceFromProject = 32952;
-// Project information (a frame command) and the plan window's project phases.
-inline constexpr int kProjectInformation = 32953;
-inline constexpr int kProjectPhases = 32968;
 
-// Drop-down lists of the chart toolbars.
+// Drop-down lists of the chart toolbars, which the frame builds and the windows fill.
 inline constexpr int kGanttScale = 32835;
 inline constexpr int kGanttResource = 32839;
 inline constexpr int kTaskFilter = 32852;
@@ -63,19 +56,7 @@ inline constexpr int kUsageChoiceSpare = 32873;
 inline constexpr int kGraphKind = 32907;
 inline constexpr int kGraphKindSpare = 32908;
 
-// Project, option and risk commands of the main frame; most run a dialog of a window folder or of
-// settings/, which registers it with the application.
-inline constexpr int kDeleteProject = 32969;
-inline constexpr int kProjectDetails = 32884;
-inline constexpr int kPreferences = 32799;
-inline constexpr int kTemplates = 32840;
-inline constexpr int kUpdateRiskDatabase = 32924;
-inline constexpr int kViewRiskLog = 32925;
-inline constexpr int kConfigureServer = 32777;
-inline constexpr int kChangePassword = 32849;
-inline constexpr int kChangeUserPassword = 32909;
-inline constexpr int kSetWarnings = 32850;
-inline constexpr int kUnlockProject = 32920;
+// A line of the frame's Options menu that stays disabled.
 inline constexpr int kEstimation = 32919;
 
 // Help and Want More; the mail folder keeps the ids of its forms.

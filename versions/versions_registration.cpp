@@ -1,7 +1,6 @@
 #include "versions/versions_registration.h"
 
 #include "core/session.h"
-#include "shell/command_ids.h"
 #include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
 #include "shell/window_context.h"
@@ -10,6 +9,7 @@
 #include "versions/project_details_command.h"
 #include "versions/save_version_dlg.h"
 #include "versions/version_commands.h"
+#include "versions/versions_commands.h"
 #include "versions/wait_indicator.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto projectOpen = [&context] { return !context.session().project.isEmpty(); };
     const CommandRow rows[] = {
-        { { 1100, cmd::kProjectDetails, "&File", "Project De&tails", FrameRule::Project, FrameRoute::Folder },
+        { { 1100, versioncmd::kProjectDetails, "&File", "Project De&tails", FrameRule::Project, FrameRoute::Folder },
             projectOpen,
             [&context] {
                 SaveCursor cursor;

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "calendar/calendar_commands.h"
 #include "calendar/calendar_store.h"
 #include "core/model/open_project.h"
 #include "core/text/holiday_calendar_text.h"
@@ -31,6 +32,7 @@
 #include "gantt/gantt_view.h"
 #include "plan/plan_grid_model.h"
 #include "resources/resource_grid.h"
+#include "settings/settings_commands.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
@@ -44,6 +46,8 @@
 namespace {
 
 namespace cmd = dravik::cmd;
+namespace calendarcmd = dravik::calendarcmd;
+namespace settingscmd = dravik::settingscmd;
 
 std::string lines(const QStringList& texts)
 {
@@ -211,7 +215,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
     dravik::CMainFrame& frame = program.frame();
     QList<int> commands{ cmd::kLogin, cmd::kAbout, cmd::kTipOfTheDay };
     for (const dravik::FrameCommandEntry& entry : program.commands().table())
-        if (entry.id != 0 && entry.route == dravik::FrameRoute::Folder && entry.id != cmd::kUnlockProject)
+        if (entry.id != 0 && entry.route == dravik::FrameRoute::Folder && entry.id != settingscmd::kUnlockProject)
             commands.append(entry.id);
     int dialogs = 0;
     int wizardPages = 0;
@@ -222,7 +226,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
             continue;
         const std::string at = shownText(action->text());
         // The import warns first that it replaces the calendar; no is the answer.
-        if (id == cmd::kImportCalendar)
+        if (id == calendarcmd::kImportCalendar)
             program.prompt.answer(dravik::PromptAnswer::No);
         DialogChecker checker(at);
         action->trigger();

@@ -6,16 +6,32 @@
 #include <string>
 
 #include "app/window_families.h"
+#include "calendar/calendar_commands.h"
+#include "exchange/exchange_commands.h"
 #include "mail/mail_commands.h"
+#include "plan/plan_commands.h"
+#include "projectinfo/projectinfo_commands.h"
+#include "resources/resource_commands.h"
+#include "risks/risks_commands.h"
+#include "settings/settings_commands.h"
 #include "shell/command_ids.h"
 #include "shell/frame_commands.h"
 #include "shell/proj_mgmt_app.h"
+#include "versions/versions_commands.h"
 #include "tests/app/program_fixture.h"
 
 namespace {
 
 using dravik::FrameCommands;
 namespace cmd = dravik::cmd;
+namespace calendarcmd = dravik::calendarcmd;
+namespace exchangecmd = dravik::exchangecmd;
+namespace plancmd = dravik::plancmd;
+namespace projectinfocmd = dravik::projectinfocmd;
+namespace rescmd = dravik::rescmd;
+namespace riskcmd = dravik::riskcmd;
+namespace settingscmd = dravik::settingscmd;
+namespace versioncmd = dravik::versioncmd;
 namespace mailcmd = dravik::mailcmd;
 
 // The frame's menus as the program has them: its own lines and every window family's rows.
@@ -26,11 +42,13 @@ struct ProgramCommands {
 
 // The project, option, risk and help commands, in the order of the flags below.
 constexpr int kCommands[] = {
-    cmd::kLogin, cmd::kConfigureServer, cmd::kAddNewProject, cmd::kDeleteProject, // 0-3
-    cmd::kProjectDetails, cmd::kProjectInformation, cmd::kPreferences, cmd::kSideBarPreferences, // 4-7
-    cmd::kChangePassword, cmd::kChangeUserPassword, cmd::kUnlockProject, // 8-10
-    cmd::kTemplates, cmd::kImportFromExcel, cmd::kSetWarnings, mailcmd::kMailingOptions, // 11-14
-    cmd::kCalendar, cmd::kConfigureCalendar, cmd::kUpdateRiskDatabase, cmd::kViewRiskLog,
+    cmd::kLogin, settingscmd::kConfigureServer, cmd::kAddNewProject, settingscmd::kDeleteProject, // 0-3
+    versioncmd::kProjectDetails, projectinfocmd::kProjectInformation, settingscmd::kPreferences,
+    cmd::kSideBarPreferences, // 4-7
+    settingscmd::kChangePassword, settingscmd::kChangeUserPassword, settingscmd::kUnlockProject, // 8-10
+    settingscmd::kTemplates, exchangecmd::kImportFromExcel, settingscmd::kSetWarnings,
+    mailcmd::kMailingOptions, // 11-14
+    cmd::kCalendar, calendarcmd::kConfigureCalendar, riskcmd::kUpdateRiskDatabase, riskcmd::kViewRiskLog,
     mailcmd::kCustomizeMails, // 15-19
     cmd::kEstimation, cmd::kFilePrintSetup, // 20-21
     cmd::kHelpContents, cmd::kHelpFaq, cmd::kOnlineFaq, cmd::kProductWebPage, cmd::kMakerWebPage, // 22-26
@@ -113,13 +131,13 @@ TEST(FrameCommandTable, TheProgramsMenusKeepTheirLinesInTheirOrder)
         { cmd::kSaveResourcesHtml, "&File/Save as &HTML", "Project &Resources...", R::Always, W::Window },
         { cmd::kSaveSummaryHtml, "&File/Save as &HTML", "Project &Summary...", R::Always, W::Window },
         { cmd::kSavePlanHtml, "&File/Save as &HTML", "Project &Plan...", R::Always, W::Window },
-        { cmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", R::Always, W::Window },
+        { rescmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", R::Always, W::Window },
         { 0, "&File", nullptr, R::Never, W::None },
         { cmd::kAddNewProject, "&File", "Add a &New Project", R::Administrator, W::Folder },
-        { cmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, W::Folder },
-        { cmd::kProjectDetails, "&File", "Project De&tails", R::Project, W::Folder },
-        { cmd::kProjectInformation, "&File", "Project &Information", R::Project, W::Folder },
-        { cmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, W::Window },
+        { settingscmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, W::Folder },
+        { versioncmd::kProjectDetails, "&File", "Project De&tails", R::Project, W::Folder },
+        { projectinfocmd::kProjectInformation, "&File", "Project &Information", R::Project, W::Folder },
+        { plancmd::kProjectPhases, "&File", "Project Phas&es...", R::Always, W::Window },
         { 0, "&File", nullptr, R::Never, W::None },
         { cmd::kFilePrint, "&File", "&Print...", R::Always, W::Window },
         { cmd::kFilePrintPreview, "&File", "Print Pre&view", R::Always, W::Window },
@@ -130,9 +148,9 @@ TEST(FrameCommandTable, TheProgramsMenusKeepTheirLinesInTheirOrder)
         { cmd::kEditCopy, "&Edit", "&Copy", R::Always, W::Window },
         { cmd::kEditPaste, "&Edit", "&Paste", R::Always, W::Window },
         { 0, "&Edit", nullptr, R::Never, W::None },
-        { cmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, W::Window },
-        { cmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, W::Window },
-        { cmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, W::Window },
+        { plancmd::kUpdateDatesFromCalendar, "&Edit", "Update Project &Dates from Calendar", R::Always, W::Window },
+        { plancmd::kUpdateCostFromResources, "&Edit", "Update Project C&ost from Resources", R::Always, W::Window },
+        { plancmd::kDeleteResourceFromProject, "&Edit", "Delete a &resource from project", R::Always, W::Window },
         { cmd::kViewTaskList, "&View", "Task &List", R::View, W::Frame },
         { cmd::kViewPlanTasks, "&View", "&Plan tasks", R::View, W::Frame },
         { cmd::kViewResourceList, "&View", "&Resource List", R::View, W::Frame },
@@ -144,27 +162,29 @@ TEST(FrameCommandTable, TheProgramsMenusKeepTheirLinesInTheirOrder)
         { cmd::kShowSideBar, "&View", "Show Side &Bar", R::Always, W::Frame },
         { cmd::kLogin, "&Options", "&Login...", R::Always, W::Frame },
         { 0, "&Options", nullptr, R::Never, W::None },
-        { cmd::kPreferences, "&Options", "&Preferences...", R::Project, W::Folder },
-        { cmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, W::Folder },
-        { cmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, W::Folder },
+        { settingscmd::kPreferences, "&Options", "&Preferences...", R::Project, W::Folder },
+        { settingscmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, W::Folder },
+        { settingscmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, W::Folder },
         { mailcmd::kMailingOptions, "&Options", "&Mailing Options...", R::ProjectNotAdministrator, W::Folder },
         { mailcmd::kCustomizeMails, "&Options", "C&ustomize Mails...", R::ProjectPlanEditor, W::Folder },
         { 0, "&Options", nullptr, R::Never, W::None },
-        { cmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, W::Folder },
-        { cmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", R::Project, W::Folder },
-        { cmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...", R::ProjectLeaderOrAbove, W::Folder },
-        { cmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, W::Folder },
-        { cmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, W::Folder },
-        { cmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", R::Always, W::Window },
-        { cmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", R::Always, W::Window },
+        { calendarcmd::kConfigureCalendar, "&Options", "Configure &Calendar...", R::ProjectPlanEditor, W::Folder },
+        { exchangecmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", R::Project, W::Folder },
+        { exchangecmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...", R::ProjectLeaderOrAbove,
+            W::Folder },
+        { calendarcmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, W::Folder },
+        { calendarcmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, W::Folder },
+        { rescmd::kImportResources, "&Options/&Data Exchange", "Import &Resources...", R::Always, W::Window },
+        { rescmd::kExportResources, "&Options/&Data Exchange", "Export Res&ources...", R::Always, W::Window },
         { 0, "&Options", nullptr, R::Never, W::None },
-        { cmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, W::Folder },
-        { cmd::kChangePassword, "&Options", "Change P&assword...", R::Project, W::Folder },
-        { cmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator, W::Folder },
-        { cmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, W::Folder },
+        { settingscmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, W::Folder },
+        { settingscmd::kChangePassword, "&Options", "Change P&assword...", R::Project, W::Folder },
+        { settingscmd::kChangeUserPassword, "&Options", "C&hange User Password...", R::ProjectAdministrator,
+            W::Folder },
+        { settingscmd::kUnlockProject, "&Options", "U&nlock Project...", R::ProjectAdministrator, W::Folder },
         { cmd::kEstimation, "&Options", "&Estimation", R::Never, W::None },
-        { cmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", R::ProjectPlanEditor, W::Folder },
-        { cmd::kViewRiskLog, "&Risk", "&View Risk Log", R::ProjectPlanEditor, W::Folder },
+        { riskcmd::kUpdateRiskDatabase, "&Risk", "&Update Risk Database", R::ProjectPlanEditor, W::Folder },
+        { riskcmd::kViewRiskLog, "&Risk", "&View Risk Log", R::ProjectPlanEditor, W::Folder },
         { cmd::kTipOfTheDay, "&Help", "Ti&p of the Day...", R::Always, W::Frame },
         { 0, "&Help", nullptr, R::Never, W::None },
         { cmd::kHelpContents, "&Help", "&Help...", R::Always, W::Frame },

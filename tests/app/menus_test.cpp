@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "resources/resource_commands.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
@@ -23,6 +24,7 @@
 namespace {
 
 namespace cmd = dravik::cmd;
+namespace rescmd = dravik::rescmd;
 
 // Every window the View menu opens, in an order that leaves windows behind and comes back to them.
 constexpr int kTour[] = { cmd::kViewTaskList, cmd::kViewResourceList, cmd::kViewPlanTasks, cmd::kViewGantt,
@@ -102,8 +104,8 @@ TEST(ProgramMenus, EachWindowShowsItsOwnMenusAndItemsOnly)
         for (QAction* item : apptest::visibleItems(*html))
             pages.insert(item->data().toInt());
         QSet<int> pagesOffered;
-        for (int id :
-            { cmd::kSaveResourcesHtml, cmd::kSaveSummaryHtml, cmd::kSavePlanHtml, cmd::kSaveResourceListHtml, 32965 })
+        for (int id : { cmd::kSaveResourcesHtml, cmd::kSaveSummaryHtml, cmd::kSavePlanHtml,
+                 rescmd::kSaveResourceListHtml, 32965 })
             if (offered.contains(id))
                 pagesOffered.insert(id);
         EXPECT_EQ(pages, pagesOffered) << at;

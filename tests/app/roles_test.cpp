@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_commands.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
 #include "mail/mail_commands.h"
+#include "risks/risks_commands.h"
 #include "serverapi/wire/result_codes.h"
+#include "settings/settings_commands.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/main_frame.h"
@@ -20,6 +23,9 @@
 namespace {
 
 namespace cmd = dravik::cmd;
+namespace calendarcmd = dravik::calendarcmd;
+namespace riskcmd = dravik::riskcmd;
+namespace settingscmd = dravik::settingscmd;
 namespace mailcmd = dravik::mailcmd;
 
 // What the program lets each kind of user do, with the stand-in answering the administrator
@@ -74,18 +80,24 @@ TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRole, ProgramRoles,
-    ::testing::Values(Role{ "", 16, dravik::kViewPlan,
-                          { cmd::kViewPlanTasks, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kChangeUserPassword,
-                              cmd::kTemplates, cmd::kConfigureCalendar },
-                          { mailcmd::kMailingOptions }, true },
+    ::testing::Values(
+        Role{ "", 16, dravik::kViewPlan,
+            { cmd::kViewPlanTasks, cmd::kAddNewProject, settingscmd::kUnlockProject, settingscmd::kChangeUserPassword,
+                settingscmd::kTemplates, calendarcmd::kConfigureCalendar },
+            { mailcmd::kMailingOptions }, true },
         Role{ "Demo:9", 9, dravik::kViewPlan,
-            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings, cmd::kConfigureCalendar,
-                cmd::kUpdateRiskDatabase, mailcmd::kMailingOptions, cmd::kFileSave },
-            { cmd::kAddNewProject, cmd::kDeleteProject, cmd::kUnlockProject, cmd::kChangeUserPassword }, true },
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, settingscmd::kTemplates, settingscmd::kSetWarnings,
+                calendarcmd::kConfigureCalendar, riskcmd::kUpdateRiskDatabase, mailcmd::kMailingOptions,
+                cmd::kFileSave },
+            { cmd::kAddNewProject, settingscmd::kDeleteProject, settingscmd::kUnlockProject,
+                settingscmd::kChangeUserPassword },
+            true },
         Role{ "Demo:3", 3, dravik::kViewTaskList,
-            { cmd::kViewTaskList, cmd::kViewGantt, cmd::kPreferences, mailcmd::kMailingOptions, cmd::kChangePassword },
-            { cmd::kViewPlanTasks, cmd::kViewResourceList, cmd::kTemplates, cmd::kSetWarnings, cmd::kConfigureCalendar,
-                cmd::kUpdateRiskDatabase, cmd::kAddNewProject, cmd::kUnlockProject, cmd::kFileSave },
+            { cmd::kViewTaskList, cmd::kViewGantt, settingscmd::kPreferences, mailcmd::kMailingOptions,
+                settingscmd::kChangePassword },
+            { cmd::kViewPlanTasks, cmd::kViewResourceList, settingscmd::kTemplates, settingscmd::kSetWarnings,
+                calendarcmd::kConfigureCalendar, riskcmd::kUpdateRiskDatabase, cmd::kAddNewProject,
+                settingscmd::kUnlockProject, cmd::kFileSave },
             false }),
     [](const ::testing::TestParamInfo<Role>& info) { return "Type" + std::to_string(info.param.userType); });
 

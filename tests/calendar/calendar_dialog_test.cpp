@@ -1,3 +1,4 @@
+#include "calendar/calendar_commands.h"
 #include "calendar/calendar_config_dlg.h"
 #include "calendar/calendar_ids.h"
 #include "calendar/calendar_registration.h"
@@ -168,10 +169,11 @@ TEST_F(CalendarDialogTest, TheFrameCommandsFollowTheUsersRole)
     CProjMgmtApp app;
     EXPECT_EQ(app.frameCommand(cmd::kCalendar), nullptr);
     registerCalendarCommands(app, app.windowContext());
-    for (int id : { cmd::kCalendar, cmd::kConfigureCalendar, cmd::kImportCalendar, cmd::kExportCalendar })
+    for (int id :
+        { cmd::kCalendar, calendarcmd::kConfigureCalendar, calendarcmd::kImportCalendar, calendarcmd::kExportCalendar })
         ASSERT_NE(app.frameCommand(id), nullptr) << id;
     const CommandRow& calendar = *app.frameCommand(cmd::kCalendar);
-    const CommandRow& exchange = *app.frameCommand(cmd::kImportCalendar);
+    const CommandRow& exchange = *app.frameCommand(calendarcmd::kImportCalendar);
     EXPECT_TRUE(calendar.enabled());
     session().userRole = Session::kProjectLeader;
     EXPECT_FALSE(calendar.enabled());
@@ -206,7 +208,7 @@ TEST_F(CalendarDialogTest, ExportCalendarAsksBeforeReplacingAFile)
     const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
     prompt.answer(PromptAnswer::No);
-    app.frameCommand(cmd::kExportCalendar)->run();
+    app.frameCommand(calendarcmd::kExportCalendar)->run();
     SaveFileDialog::SetChooser(previous);
     // A calendar file's name is used as typed.
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
@@ -246,7 +248,7 @@ TEST_F(CalendarDialogTest, AFileSizeLimitFailsTheExportAndTheProgramGoesOn)
         registerCalendarCommands(app, app.windowContext());
         SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
         prompt.answer(PromptAnswer::Yes); // replace the earlier file
-        app.frameCommand(cmd::kExportCalendar)->run();
+        app.frameCommand(calendarcmd::kExportCalendar)->run();
 
         // What was told goes to a file too, which the limit would cut.
         ::setrlimit(RLIMIT_FSIZE, &unlimited);

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/model/status_tables.h"
 #include "core/model/task_list.h"
+#include "exchange/exchange_commands.h"
 #include "exchange/exchange_registration.h"
 #include "exchange/plan_export.h"
 #include "exchange/plan_export_run.h"
@@ -260,7 +261,7 @@ TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)
 {
     const QString workbook = existing("Demo.xlsx");
     prompt.answer(PromptAnswer::No);
-    app.frameCommand(cmd::kExportPlanToExcel)->run();
+    app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
     EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(workbook) });
     EXPECT_EQ(offered, (QStringList{ QStringLiteral("Demo.xlsx"), workbook }));
     EXPECT_EQ(contents(workbook), QByteArray("old"));
@@ -268,7 +269,7 @@ TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)
     offered.clear();
     prompt.clear();
     prompt.answer(PromptAnswer::Yes);
-    app.frameCommand(cmd::kExportPlanToExcel)->run();
+    app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
     EXPECT_NE(contents(workbook), QByteArray("old"));
     EXPECT_FALSE(QFile::exists(exchangetest::PathIn(dir, "Demo.xlsx.xlsx")));
 }

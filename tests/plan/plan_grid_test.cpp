@@ -513,11 +513,11 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePl
     ASSERT_NE(frame, nullptr);
     const auto phases = [&] {
         for (const dravik::WindowCommand& c : frame->windowCommands())
-            if (c.id == dravik::cmd::kProjectPhases)
+            if (c.id == dravik::plancmd::kProjectPhases)
                 return c;
         return dravik::WindowCommand{};
     };
-    EXPECT_EQ(phases().id, dravik::cmd::kProjectPhases);
+    EXPECT_EQ(phases().id, dravik::plancmd::kProjectPhases);
     ASSERT_TRUE(phases().enabled());
     phases().run();
     EXPECT_EQ(phasesDialog->opened, 1);

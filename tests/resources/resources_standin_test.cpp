@@ -19,6 +19,7 @@
 #include "resources/cost_page.h"
 #include "resources/cost_period_table.h"
 #include "resources/information_page.h"
+#include "resources/resource_commands.h"
 #include "resources/resource_grid.h"
 #include "resources/resource_grid_model.h"
 #include "resources/resource_list_page.h"
@@ -208,7 +209,7 @@ TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskin
         items.append(a->text());
     EXPECT_EQ(items.mid(items.indexOf(QStringLiteral("Export &Calendar...")) + 1),
         (QStringList{ QStringLiteral("Import &Resources..."), QStringLiteral("Export Res&ources...") }));
-    QAction* exportResources = frame.commandAction(cmd::kExportResources);
+    QAction* exportResources = frame.commandAction(rescmd::kExportResources);
     ASSERT_TRUE(exportResources);
     EXPECT_TRUE(exchange->actions().contains(exportResources));
     EXPECT_TRUE(exportResources->isEnabled());

@@ -21,6 +21,7 @@
 #include "core/model/open_project.h"
 #include "core/server/ombrix7_client.h"
 #include "core/model/task_list.h"
+#include "settings/settings_commands.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
@@ -37,6 +38,7 @@
 namespace {
 
 namespace cmd = dravik::cmd;
+namespace settingscmd = dravik::settingscmd;
 namespace bar = dravik::bar;
 
 class PlainView : public dravik::CView {
@@ -80,7 +82,7 @@ protected:
         app.AddDocTemplate(dravik::kViewResourceList,
             dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kResourceList));
         // A folder's line in the frame's menus, whose handler comes later.
-        const dravik::CommandRow warnings[] = { { { 4040, cmd::kSetWarnings, "&Options", "Set &Warnings...",
+        const dravik::CommandRow warnings[] = { { { 4040, settingscmd::kSetWarnings, "&Options", "Set &Warnings...",
             dravik::FrameRule::ProjectLeaderOrAbove, dravik::FrameRoute::Folder } } };
         app.addCommands(warnings);
         frame = new dravik::CMainFrame(app);
@@ -399,21 +401,21 @@ TEST_F(MainFrameTest, AFolderCommandWaitsForItsRegistrationAndItsRule)
 {
     int runs = 0;
     frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
+    EXPECT_FALSE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
     const dravik::CommandRow handler[]
-        = { { { 0, cmd::kSetWarnings, nullptr, nullptr, dravik::FrameRule::Always, dravik::FrameRoute::Folder }, {},
-            [&runs] { ++runs; } } };
+        = { { { 0, settingscmd::kSetWarnings, nullptr, nullptr, dravik::FrameRule::Always, dravik::FrameRoute::Folder },
+            {}, [&runs] { ++runs; } } };
     app.addCommands(handler);
     frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
-    frame->commandAction(cmd::kSetWarnings)->trigger();
+    ASSERT_TRUE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
+    frame->commandAction(settingscmd::kSetWarnings)->trigger();
     EXPECT_EQ(runs, 1);
 
     // A team member may not set warnings, registered or not.
     dravik::session().userRole = 3;
     frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(cmd::kSetWarnings)->isEnabled());
-    frame->RunFrameCommand(cmd::kSetWarnings);
+    EXPECT_FALSE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
+    frame->RunFrameCommand(settingscmd::kSetWarnings);
     EXPECT_EQ(runs, 1);
     // Commands nobody carries out stay disabled.
     EXPECT_FALSE(frame->commandAction(cmd::kEstimation)->isEnabled());

@@ -198,6 +198,7 @@ void CProgressDlg::flush(bool now, const std::function<QString()>& stepText)
     }
     if (m_caption->text() != m_strCaption)
         m_caption->setText(m_strCaption);
+    // A print has no first line, only its page: no empty line above the bar then.
     if (cancellable)
         m_caption->setHidden(m_strCaption.isEmpty());
     if (m_step->text() != m_strStep)

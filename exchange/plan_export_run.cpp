@@ -5,7 +5,6 @@
 #include "platform/workbook/workbook_writer.h"
 
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <atomic>
@@ -15,8 +14,10 @@ namespace dravik {
 
 CPlanExportRun::CPlanExportRun(QWidget* parent, QString path)
     : m_path(std::move(path))
-    , m_window(parent, QStringLiteral("Export To Excel"), QStringLiteral("Exporting the plan to %1").arg(m_path))
+    , m_window(parent, CProgressDlg::Form::Cancellable)
 {
+    m_window.setWindowTitle(QStringLiteral("Export To Excel"));
+    m_window.m_strCaption = QStringLiteral("Exporting the plan to %1").arg(m_path);
 }
 
 CPlanExportRun::~CPlanExportRun() = default;
@@ -54,9 +55,9 @@ CPlanExportRun::Outcome CPlanExportRun::Run(const CTaskList& tasks, QString* err
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QTimer tick;
-    tick.setInterval(int(CTimedProgressWindow::kPaintIntervalMs));
+    tick.setInterval(int(CProgressDlg::kPaintIntervalMs));
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] { show(count + written); });
-    QObject::connect(m_window.dialog(), &QProgressDialog::canceled, &loop, [&] { stop = true; });
+    QObject::connect(&m_window, &QDialog::rejected, &loop, [&] { stop = true; });
     tick.start();
     if (!done)
         loop.exec();

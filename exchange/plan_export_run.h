@@ -1,10 +1,9 @@
 #pragma once
 
-#include "shell/timed_progress_window.h"
+#include "shell/progress_dlg.h"
 
 #include <QString>
 
-class QProgressDialog;
 class QWidget;
 
 namespace dravik {
@@ -29,11 +28,11 @@ public:
     Outcome Run(const CTaskList& tasks, QString* error);
 
     // The window itself, for the program's tests: there from the start, shown when the export lasts.
-    QProgressDialog* dialog() const { return m_window.dialog(); }
+    CProgressDlg* dialog() { return &m_window; }
 
 private:
     QString m_path;
-    CTimedProgressWindow m_window;
+    CProgressDlg m_window;
 };
 
 } // namespace dravik

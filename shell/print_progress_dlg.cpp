@@ -3,8 +3,9 @@
 namespace dravik {
 
 CPrintProgressDlg::CPrintProgressDlg(QWidget* parent)
-    : m_window(parent, QStringLiteral("Printing"))
+    : m_window(parent, CProgressDlg::Form::Cancellable)
 {
+    m_window.setWindowTitle(QStringLiteral("Printing"));
 }
 
 bool CPrintProgressDlg::Step(int page, int pages)

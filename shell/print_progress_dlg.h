@@ -1,9 +1,8 @@
 #pragma once
 
 #include "shell/print_progress.h"
-#include "shell/timed_progress_window.h"
+#include "shell/progress_dlg.h"
 
-class QProgressDialog;
 class QWidget;
 
 namespace dravik {
@@ -17,10 +16,10 @@ public:
     bool Step(int page, int pages) override;
 
     // The window itself, for the program's tests.
-    QProgressDialog* dialog() const { return m_window.dialog(); }
+    CProgressDlg* dialog() { return &m_window; }
 
 private:
-    CTimedProgressWindow m_window;
+    CProgressDlg m_window;
 };
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #include "shell/progress_dlg.h"
 
+#include "shell/dialog_buttons.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -34,8 +36,9 @@ CProgressDlg::Clock& progressClock()
 
 } // namespace
 
-CProgressDlg::CProgressDlg(QWidget* parent)
+CProgressDlg::CProgressDlg(QWidget* parent, Form form)
     : QDialog(parent)
+    , m_form(form)
     , m_progress(new QProgressBar(this))
     , m_caption(new QLabel(QStringLiteral("Please wait while Tembrel saves your plan"), this))
     , m_step(new QLabel(this))
@@ -57,6 +60,14 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     layout->addWidget(m_progress, 1, 0);
     layout->addWidget(m_step, 2, 0, 1, 2);
     setMinimumWidth(360);
+
+    if (m_form == Form::Cancellable) {
+        setWindowModality(Qt::ApplicationModal);
+        ButtonRow row;
+        row.accept.clear();
+        layout->addWidget(new DialogButtons(this, row), 3, 0, 1, 2, Qt::AlignHCenter);
+        m_started = progressClock()();
+    }
 }
 
 void CProgressDlg::setClock(Clock clock)
@@ -101,13 +112,7 @@ void CProgressDlg::stepIt()
 
 void CProgressDlg::showNow()
 {
-    adjustSize();
-    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
-    show();
-    raise();
+    appear();
     // The window system maps a window in its own time, and a paint before that is lost. The work
     // may hold the thread for long stretches without a step, so wait here, briefly, until the window
     // can be painted, rather than leave it blank until the next paint falls due.
@@ -135,6 +140,33 @@ void CProgressDlg::updateStage()
     flush(true);
 }
 
+bool CProgressDlg::step(int position, int maximum, const std::function<QString()>& stepText)
+{
+    if (m_bOver)
+        return !m_bCanceled;
+    if (m_progress->minimum() != 0 || m_progress->maximum() != maximum)
+        m_progress->setRange(0, maximum);
+    m_nPos = position;
+    flush(false, stepText);
+    return !m_bCanceled;
+}
+
+void CProgressDlg::setVisible(bool visible)
+{
+    if (m_form == Form::Cancellable && !visible)
+        m_bOver = true;
+    if (visible && m_bOver)
+        return;
+    QDialog::setVisible(visible);
+}
+
+void CProgressDlg::reject()
+{
+    if (m_form == Form::Cancellable)
+        m_bCanceled = true;
+    QDialog::reject();
+}
+
 QString CProgressDlg::captionText() const
 {
     return m_caption->text();
@@ -145,15 +177,19 @@ QString CProgressDlg::stepText() const
     return m_step->text();
 }
 
-void CProgressDlg::flush(bool now)
+void CProgressDlg::flush(bool now, const std::function<QString()>& stepText)
 {
-    if (!isVisible())
+    const bool cancellable = m_form == Form::Cancellable;
+    // The cancellable form is stepped before it comes up: its steps still handle the program's events.
+    if (cancellable ? m_bOver : !isVisible())
         return;
     const qint64 time = progressClock()();
     if (!now && m_bPainted && time - m_lastPaint < kPaintIntervalMs)
         return;
     m_bPainted = true;
     m_lastPaint = time;
+    if (stepText)
+        m_strStep = stepText();
     if (m_progress->value() != m_nPos) {
         // The bar would paint itself on its own; the whole window is painted just below.
         m_progress->setUpdatesEnabled(false);
@@ -162,13 +198,31 @@ void CProgressDlg::flush(bool now)
     }
     if (m_caption->text() != m_strCaption)
         m_caption->setText(m_strCaption);
+    // A print has no first line, only its page: no empty line above the bar then.
+    if (cancellable)
+        m_caption->setHidden(m_strCaption.isEmpty());
     if (m_step->text() != m_strStep)
         m_step->setText(m_strStep);
     m_bTextsShown = true;
-    repaint();
-    // The work runs on this thread: let the window system show what was painted, but leave the
-    // user's input queued so nothing else starts in the middle of the operation.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (cancellable && !isVisible() && time - m_started >= kShowAfterMs)
+        appear();
+    if (isVisible())
+        repaint();
+    // The work runs on this thread: let the window system show what was painted. A save leaves the
+    // user's input queued so nothing else starts in the middle of the operation; the cancellable form
+    // is modal, and its Cancel must be heard.
+    QApplication::processEvents(cancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void CProgressDlg::appear()
+{
+    adjustSize();
+    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
+                                      : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+    show();
+    raise();
 }
 
 } // namespace dravik

@@ -10,12 +10,17 @@ class QProgressBar;
 
 namespace dravik {
 
-// The shared "please wait" window of long operations that run on the user-interface thread. The
-// caller shows it modeless, sets its texts and range, steps it and closes it. Since the work holds
-// the thread, the window paints itself instead of waiting for the event loop; it does so at most a
-// few tens of times a second, by the clock, however many steps the work takes, and at once for what
-// a user must see: the window appearing, a new stage (a range, a position or a first line set) and
-// the bar reaching its end.
+// The shared "please wait" window of long operations that run on the user-interface thread. Since the
+// work holds the thread, the window paints itself instead of waiting for the event loop; it does so at
+// most a few tens of times a second, by the clock, however many steps the work takes.
+//
+// It comes in two forms. The modeless one is what a save shows: the caller shows it, sets its texts and
+// range, steps it and closes it; it is painted at once for what a user must see (the window appearing,
+// a new stage: a range, a position or a first line set, and the bar reaching its end), and the user's
+// input stays queued while it is up. The cancellable one is what a print or an export shows: modal for
+// the whole program, with Cancel (Escape and the title bar's close button cancel too); the work steps
+// it, it comes up only once the work outlasts a moment, and every paint handles the program's events
+// so that Cancel is heard. Once hidden it is over and never comes back up.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,13 +30,21 @@ public:
     static constexpr int kStepId = 1175;
     // The shortest time between two paints a step asks for: faster than the eye follows a bar.
     static constexpr qint64 kPaintIntervalMs = 40;
+    // How long the work of the cancellable form runs before its window comes up.
+    static constexpr qint64 kShowAfterMs = 500;
+
+    enum class Form {
+        Modeless,
+        Cancellable
+    };
 
     // Milliseconds on a monotonic clock; tests put a clock of their own in place to count paints.
     using Clock = std::function<qint64()>;
     // An empty clock puts the monotonic one back.
     static void setClock(Clock clock);
 
-    explicit CProgressDlg(QWidget* parent = nullptr);
+    // The cancellable form's wait before it comes up starts here.
+    explicit CProgressDlg(QWidget* parent = nullptr, Form form = Form::Modeless);
 
     // The first line and the step line; updateData(false) moves them into the window.
     QString m_strCaption;
@@ -52,6 +65,19 @@ public:
     // Shows the members and paints them at once: the step line names a new stage of the work.
     void updateStage();
 
+    // The cancellable form's step: the work has reached position of maximum. When a paint is due the
+    // window shows it, with the step line made then by stepText (it stays as it was when none is
+    // given), comes up if the work has outlasted kShowAfterMs, and the program's events are handled.
+    // False once the user cancelled.
+    bool step(int position, int maximum, const std::function<QString()>& stepText = {});
+    bool wasCanceled() const { return m_bCanceled; }
+
+    // The cancellable form refuses to come back once hidden, whatever steps would do, so that nothing
+    // of it can come up over what the work's end shows, a failure message among them.
+    void setVisible(bool visible) override;
+    // Cancel, Escape and the close button: in the cancellable form the work is asked to stop.
+    void reject() override;
+
     QProgressBar* progressBar() const { return m_progress; }
     QString captionText() const;
     QString stepText() const;
@@ -59,8 +85,11 @@ public:
 private:
     // Paints now when asked to or when the last paint is old enough; a change left unpainted is
     // shown by the next paint, since every paint shows the members as they stand.
-    void flush(bool now);
+    void flush(bool now, const std::function<QString()>& stepText = {});
+    // Centres the window over its parent, else over the screen, and shows it.
+    void appear();
 
+    Form m_form;
     QProgressBar* m_progress;
     QLabel* m_caption;
     QLabel* m_step;
@@ -71,6 +100,9 @@ private:
     bool m_bTextsShown = false;
     bool m_bPainted = false;
     qint64 m_lastPaint = 0;
+    qint64 m_started = 0;
+    bool m_bCanceled = false;
+    bool m_bOver = false;
 };
 
 } // namespace dravik

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QSet>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -117,8 +116,7 @@ void checkDialog(QWidget& dialog, const std::string& at)
 bool isSystemDialog(const QWidget& w)
 {
     return qobject_cast<const QFileDialog*>(&w) || qobject_cast<const QColorDialog*>(&w)
-        || qobject_cast<const QMessageBox*>(&w) || qobject_cast<const QProgressDialog*>(&w)
-        || w.inherits("QAbstractPrintDialog") || w.inherits("QPageSetupDialog");
+        || qobject_cast<const QMessageBox*>(&w) || w.inherits("QAbstractPrintDialog") || w.inherits("QPageSetupDialog");
 }
 
 // Opens the dialogs a menu command shows, one after the other as each appears: each is checked,

@@ -15,6 +15,7 @@
 #include "platform/workbook/workbook_reader.h"
 #include "shell/command_ids.h"
 #include "shell/proj_mgmt_app.h"
+#include "shell/progress_dlg.h"
 #include "shell/save_file_dialog.h"
 #include "tests/support/program_state_guard.h"
 #include "tests/support/scripted_prompt.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <algorithm>
@@ -114,7 +114,7 @@ TEST_F(PlanExport, TheExportWindowWritesThePlanOrLeavesNothingWhenCancelled)
     const QString path = exchangetest::PathIn(dir, "plan.xlsx");
     {
         CPlanExportRun run(nullptr, path);
-        QTimer::singleShot(0, run.dialog(), [&run] { run.dialog()->cancel(); });
+        QTimer::singleShot(0, run.dialog(), [&run] { run.dialog()->reject(); });
         QString error;
         EXPECT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Cancelled);
         EXPECT_TRUE(error.isEmpty());
@@ -166,12 +166,13 @@ TEST_F(PlanExport, AnExportOntoAFullDiskNeverBringsItsWindowUpOverTheFailure)
     ASSERT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Failed);
     EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
     // The failure message, up until every timer of the window has had its time.
-    int longest = CTimedProgressWindow::kShowAfterMs;
+    const int showAfter = int(CProgressDlg::kShowAfterMs);
+    int longest = showAfter;
     for (const QTimer* timer : run.dialog()->findChildren<QTimer*>())
         if (timer->isActive())
             longest = std::max(longest, timer->remainingTime());
     QEventLoop message;
-    QTimer::singleShot(longest + CTimedProgressWindow::kShowAfterMs, &message, &QEventLoop::quit);
+    QTimer::singleShot(longest + showAfter, &message, &QEventLoop::quit);
     message.exec();
     EXPECT_FALSE(run.dialog()->isVisible());
     EXPECT_FALSE(run.dialog()->wasCanceled());

@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "shell/print_job.h"
 #include "shell/print_loop.h"
+#include "shell/progress_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QStringList>
 
 #include "tests/shell/shell_fixture.h"
@@ -46,7 +46,7 @@ public:
     {
         texts.append(text);
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<QProgressDialog*>(window))
+            if (qobject_cast<dravik::CProgressDlg*>(window))
                 ++progressWindowsLeft;
         return dravik::safeAnswer(buttons);
     }

@@ -5,6 +5,7 @@
 #include "shell/print_loop.h"
 #include "shell/print_preview.h"
 #include "shell/print_progress_dlg.h"
+#include "shell/progress_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
@@ -279,7 +279,7 @@ TEST_F(PreviewFixture, CancelInThePrintWindowEndsThePrintAndLeavesNoFile)
     dravik::CPrintProgressDlg progress(nullptr);
     job.onPage = [&](int page) {
         if (page == 5) {
-            QProgressDialog* window = progress.dialog();
+            dravik::CProgressDlg* window = progress.dialog();
             window->show();
             for (QPushButton* button : window->findChildren<QPushButton*>())
                 if (button->text() == QStringLiteral("Cancel"))

@@ -10,8 +10,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "shell/about_dlg.h"
+#include "shell/dialog_buttons.h"
 #include "widgets/link_label.h"
 #include "shell/progress_dlg.h"
 #include "shell/splash_dlg.h"
@@ -125,6 +132,143 @@ TEST_P(ProgressPaints, AreBoundedByTheClockNotByTheSteps)
 
 // A clock standing still (the fastest machine), 0.5 s and 20 s for the whole command.
 INSTANTIATE_TEST_SUITE_P(Clocks, ProgressPaints, testing::Values(0, 25, 1000));
+
+// The progress windows' clock reads the test's time while this lives.
+class TestClock {
+public:
+    explicit TestClock(const qint64& now)
+    {
+        dravik::CProgressDlg::setClock([&now] { return now; });
+    }
+    ~TestClock() { dravik::CProgressDlg::setClock({}); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+};
+
+// The cancellable form as a print drives it, a page a millisecond on the test's clock.
+class CancellableProgress : public SmallDialogs {
+protected:
+    // Steps until the clock reads until; false once a step was refused.
+    bool stepTo(qint64 until)
+    {
+        for (; now < until; ++now)
+            if (!progress.step(int(now), 10000))
+                return false;
+        return true;
+    }
+
+    qint64 now = 0;
+    // Before the window, whose wait for coming up starts on the clock it was made with.
+    TestClock clock{ now };
+    dravik::CProgressDlg progress{ nullptr, dravik::CProgressDlg::Form::Cancellable };
+};
+
+TEST_F(CancellableProgress, ComesUpModalOnceTheWorkOutlastsAMomentAndMakesItsStepLineOnlyToPaintIt)
+{
+    progress.setWindowTitle(QStringLiteral("Printing"));
+    int made = 0;
+    const auto line = [&made] { return QStringLiteral("Printing page %1 of 2000").arg(++made); };
+    for (; now < 2000; ++now) {
+        ASSERT_TRUE(progress.step(int(now), 2000, line));
+        if (now < dravik::CProgressDlg::kShowAfterMs) {
+            ASSERT_FALSE(progress.isVisible()) << now;
+        }
+    }
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(progress.wasCanceled());
+    // One line for each paint, a paint every 40 ms of the clock: the line shown is the last one made.
+    EXPECT_EQ(made, 2000 / dravik::CProgressDlg::kPaintIntervalMs);
+    EXPECT_EQ(progress.stepText(), QStringLiteral("Printing page %1 of 2000").arg(made));
+    EXPECT_EQ(progress.progressBar()->maximum(), 2000);
+    const auto* cancel = progress.findChild<QPushButton*>(QString::number(dravik::button_id::kCancel));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+}
+
+// The ways a user cancels, each queued by the window system as the user's input is while the work
+// holds the thread.
+struct CancelWay {
+    const char* name;
+    std::function<void(QDialog&)> queue;
+
+    friend void PrintTo(const CancelWay& way, std::ostream* os) { *os << way.name; }
+};
+
+class CancelWays : public CancellableProgress, public testing::WithParamInterface<CancelWay> { };
+
+TEST_P(CancelWays, AreHeardAtTheNextPaintAndOutliveTheWindow)
+{
+    ASSERT_TRUE(stepTo(2 * dravik::CProgressDlg::kShowAfterMs));
+    ASSERT_TRUE(progress.isVisible());
+    now += dravik::CProgressDlg::kPaintIntervalMs;
+    ASSERT_TRUE(progress.step(int(now), 10000)); // a paint
+    GetParam().queue(progress);
+    // Between paints the work goes on without a look at the queue; the next paint hears the user.
+    ASSERT_TRUE(progress.step(int(now), 10000));
+    EXPECT_FALSE(stepTo(now + dravik::CProgressDlg::kPaintIntervalMs + 1));
+    EXPECT_TRUE(progress.wasCanceled());
+    EXPECT_FALSE(progress.isVisible());
+
+    // The work ends and hides the window: the cancel is still told, and the window stays down.
+    progress.hide();
+    EXPECT_FALSE(stepTo(now + 2 * dravik::CProgressDlg::kShowAfterMs));
+    EXPECT_TRUE(progress.wasCanceled());
+    EXPECT_FALSE(progress.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, CancelWays,
+    testing::Values(
+        CancelWay{ "CancelButton",
+            [](QDialog& dialog) {
+                QWidget* cancel = dialog.findChild<QPushButton*>(QString::number(dravik::button_id::kCancel));
+                const QPointF at = cancel->mapTo(&dialog, cancel->rect().center());
+                for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+                    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                        dialog.windowHandle(), at, dialog.mapToGlobal(at),
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
+            } },
+        CancelWay{ "Escape",
+            [](QDialog& dialog) {
+                for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                        dialog.windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+            } },
+        CancelWay{ "CloseButton",
+            [](QDialog& dialog) {
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    dialog.windowHandle());
+            } }),
+    [](const testing::TestParamInfo<CancelWay>& info) { return std::string(info.param.name); });
+
+// An export that fails before its window was due hides it: however long the work or the clock then
+// goes on, the window never comes up over the failure message.
+TEST_F(CancellableProgress, HiddenBeforeItWasDueItNeverComesUp)
+{
+    ASSERT_TRUE(stepTo(dravik::CProgressDlg::kShowAfterMs / 2));
+    progress.hide();
+    EXPECT_TRUE(stepTo(4 * dravik::CProgressDlg::kShowAfterMs));
+    progress.show();
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(progress.wasCanceled());
+}
+
+// A save's window leaves the user's input queued while it paints: nothing else starts in the middle of
+// the save, and the window is not closed under it.
+TEST_F(SmallDialogs, TheModelessProgressWindowLeavesTheUsersInputQueued)
+{
+    dravik::CProgressDlg progress;
+    progress.setRange(1, 4);
+    progress.showNow();
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            progress.windowHandle(), type, Qt::Key_Escape, Qt::NoModifier);
+    progress.m_strStep = QStringLiteral("Saving Predecessor information");
+    progress.updateStage();
+    progress.setPos(4);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.stepText(), progress.m_strStep);
+}
 
 TEST_F(SmallDialogs, TheSplashClosesItself)
 {

@@ -33,13 +33,13 @@ namespace dravik {
 
 namespace {
 
-VersionCommands::UnsavedPlan UnsavedPlanOf(const PlanSaveAccess& plan)
+VersionCommands::UnsavedPlan unsavedPlanOf(const PlanSaveAccess& plan)
 {
     return { plan.isModified, plan.commit, plan.saveQuestion };
 }
 
 // Whether the window family of a kind has a window open.
-bool HasOpenWindow(const CProjMgmtApp& app, int viewKind)
+bool hasOpenWindow(const CProjMgmtApp& app, int viewKind)
 {
     const CDocTemplate* family = app.docTemplate(viewKind);
     return family && family->findView();
@@ -47,10 +47,10 @@ bool HasOpenWindow(const CProjMgmtApp& app, int viewKind)
 
 // The plan window has gone after View > Task List asked for the task list: it opens now (or comes to
 // the front), once the plan window's closing is over.
-void HandOverToTaskList(CProjMgmtApp& app)
+void handOverToTaskList(CProjMgmtApp& app)
 {
     CMainFrame* frame = app.mainFrame();
-    if (!frame || !frame->TakeOpenTaskListAfterPlan())
+    if (!frame || !frame->takeOpenTaskListAfterPlan())
         return;
     QMetaObject::invokeMethod(
         frame,
@@ -128,11 +128,11 @@ public:
     }
     bool saveAsVersion(const PlanSaveAccess& plan) override
     {
-        return runSaveAsVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+        return runSaveAsVersion(unsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
     }
     bool openVersion(const PlanSaveAccess& plan) override
     {
-        return runOpenVersion(UnsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
+        return runOpenVersion(unsavedPlanOf(plan), m_context.project(), m_context.dialogParent());
     }
 
 private:
@@ -150,7 +150,7 @@ public:
     {
         OpenTaskReport(m_context, task, texts);
     }
-    void openStatusChange(const TaskReportSubject& task) override { OpenStatusChange(m_context, task); }
+    void openStatusChange(const TaskReportSubject& task) override { dravik::openStatusChange(m_context, task); }
     void showAttachments(int reportNo, const QString& taskId) override
     {
         ShowTaskAttachments(m_context.dialogParent(), m_context.session(), reportNo, taskId);
@@ -183,12 +183,12 @@ public:
         : m_app(app)
     {
     }
-    bool isOpen() const override { return HasOpenWindow(m_app, kViewPlan); }
-    bool close() override { return CImportCommand::CloseFirstWindow(m_app.docTemplate(kViewPlan)); }
+    bool isOpen() const override { return hasOpenWindow(m_app, kViewPlan); }
+    bool close() override { return CImportCommand::closeFirstWindow(m_app.docTemplate(kViewPlan)); }
     void open() override
     {
         if (CMainFrame* frame = m_app.mainFrame())
-            frame->OnViewPlanTasks();
+            frame->onViewPlanTasks();
     }
 
 private:
@@ -214,7 +214,7 @@ PlanLinks makePlanLinks(CProjMgmtApp& app)
     links.riskLogStep = makePlanCommitRiskStep(context, makeReportMail(app));
     links.events = std::make_shared<PlanWindowEvents>();
     QObject::connect(
-        links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { HandOverToTaskList(app); });
+        links.events.get(), &PlanWindowEvents::planWindowGone, links.events.get(), [&app] { handOverToTaskList(app); });
     return links;
 }
 

@@ -15,12 +15,12 @@ BenchHome& BenchHome::get()
 
 BenchHome::BenchHome()
 {
-    std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, dir_.file("registry"));
-    ::setenv("DRAVIK_REGISTRY", dir_.file("registry").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
-    admin_ = std::make_unique<testsupport::TempAdminAccount>();
-    std::filesystem::create_directories(dir_.file("work"));
+    std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, m_dir.file("registry"));
+    ::setenv("DRAVIK_REGISTRY", m_dir.file("registry").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", m_dir.file("config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", m_dir.file("data").c_str(), 1);
+    m_admin = std::make_unique<testsupport::TempAdminAccount>();
+    std::filesystem::create_directories(m_dir.file("work"));
     dravik::statusTables().fillDefaults();
 }
 
@@ -29,8 +29,8 @@ void BenchHome::pointSessionAt(int port, const QString& project) const
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
     s.serverPort = port;
-    s.userId = QString::fromStdString(admin_->userId());
-    s.password = QString::fromStdString(admin_->password());
+    s.userId = QString::fromStdString(m_admin->userId());
+    s.password = QString::fromStdString(m_admin->password());
     s.project = project;
 }
 

@@ -18,16 +18,16 @@ class BenchHome {
 public:
     static BenchHome& get();
 
-    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
-    const testsupport::TempAdminAccount& admin() const { return *admin_; }
+    std::filesystem::path file(const std::string& name) const { return m_dir.file(name); }
+    const testsupport::TempAdminAccount& admin() const { return *m_admin; }
     // The session points at a stand-in on this machine, as its administrator, in that project.
     void pointSessionAt(int port, const QString& project) const;
 
 private:
     BenchHome();
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
+    testsupport::TempDir m_dir;
+    std::unique_ptr<testsupport::TempAdminAccount> m_admin;
 };
 
 } // namespace benchhome

@@ -16,7 +16,7 @@ constexpr int kFirstYear = 2025;
 constexpr int kYears = 5;
 
 // Weekends, the first Monday of every month, seven yearly dates and four one-off dates a year.
-QString FiveYearCalendarText()
+QString fiveYearCalendarText()
 {
     QString text = QStringLiteral("<CALENDER>\n<YEARLY>\n");
     for (const char* line : { "<1,1,New year>", "<5,1,Labour day>", "<10,3,Unity day>", "<12,24,Christmas eve>",
@@ -36,7 +36,7 @@ struct Task {
     int days;
 };
 
-std::vector<Task> Tasks()
+std::vector<Task> makeTasks()
 {
     std::vector<Task> tasks;
     tasks.reserve(kTasks);
@@ -50,8 +50,8 @@ std::vector<Task> Tasks()
 void BM_EndDatesWithCalendar(benchmark::State& state)
 {
     dravik::CWorkCalendar calendar;
-    calendar.LoadFromText(FiveYearCalendarText());
-    const std::vector<Task> tasks = Tasks();
+    calendar.loadFromText(fiveYearCalendarText());
+    const std::vector<Task> tasks = makeTasks();
     for (auto _ : state) {
         for (const Task& task : tasks) {
             QDateTime start = task.start;
@@ -70,8 +70,8 @@ BENCHMARK(BM_EndDatesWithCalendar)->Unit(benchmark::kMillisecond);
 void BM_EndDatesWalkOnly(benchmark::State& state)
 {
     dravik::CWorkCalendar calendar;
-    calendar.LoadFromText(FiveYearCalendarText());
-    const std::vector<Task> tasks = Tasks();
+    calendar.loadFromText(fiveYearCalendarText());
+    const std::vector<Task> tasks = makeTasks();
     std::vector<qint64> spans;
     spans.reserve(tasks.size());
     qint64 totalDays = 0;

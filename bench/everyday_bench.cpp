@@ -78,7 +78,7 @@ public:
 
 private:
     explicit Standin(int tasks)
-        : project_(tasks == kDemo ? QStringLiteral("Demo") : QStringLiteral("Bench"))
+        : m_project(tasks == kDemo ? QStringLiteral("Demo") : QStringLiteral("Bench"))
     {
         BenchHome& home = BenchHome::get();
         testsupport::StandinProcess::Options options;
@@ -86,9 +86,9 @@ private:
             options.demo = true;
         } else {
             options.database = home.file("plan-" + std::to_string(tasks) + ".sqlite");
-            benchseed::writePlan(options.database, { project_.toStdString(), home.admin().userId(), tasks, 9 });
+            benchseed::writePlan(options.database, { m_project.toStdString(), home.admin().userId(), tasks, 9 });
         }
-        process_ = std::make_unique<testsupport::StandinProcess>(options);
+        m_process = std::make_unique<testsupport::StandinProcess>(options);
     }
 
     void signIn()
@@ -96,7 +96,7 @@ private:
         dravik::Session::reset();
         dravik::openProject().reset();
         dravik::g_taskList.Clear();
-        BenchHome::get().pointSessionAt(process_->port(), project_);
+        BenchHome::get().pointSessionAt(m_process->port(), m_project);
         dravik::Session& s = dravik::session();
         int role = 0;
         dravik::CServerCall().Login(s.project, s.userId, s.password, role);
@@ -104,12 +104,12 @@ private:
         dravik::statusTables().fillDefaults();
     }
 
-    QString project_;
-    std::unique_ptr<testsupport::StandinProcess> process_;
+    QString m_project;
+    std::unique_ptr<testsupport::StandinProcess> m_process;
 };
 
 // Runs the events until done() holds; false when it does not within a minute.
-bool RunEventsUntil(const std::function<bool()>& done)
+bool runEventsUntil(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
@@ -124,7 +124,7 @@ bool RunEventsUntil(const std::function<bool()>& done)
     return true;
 }
 
-double CpuSeconds()
+double cpuSeconds()
 {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -135,57 +135,57 @@ double CpuSeconds()
 class Program {
 public:
     explicit Program(int tasks)
-        : scope_(prompt)
+        : m_scope(prompt)
     {
         Standin::get(tasks);
-        dravik::registerWindowFamilies(app_);
-        app_.setWorkFolder(QString::fromStdString(BenchHome::get().file("work").string()));
-        frame_ = new dravik::CMainFrame(app_);
-        frame_->OnCreate();
-        app_.setMainFrame(frame_);
-        frame_->setAttribute(Qt::WA_DeleteOnClose);
-        frame_->resize(kWindowWidth, kWindowHeight);
-        frame_->show();
-        QApplication::setActiveWindow(frame_);
-        frame_->OnOpenProjectViews();
-        opened_ = RunEventsUntil([this] { return activeKind() == dravik::kViewPlan; });
+        dravik::registerWindowFamilies(m_app);
+        m_app.setWorkFolder(QString::fromStdString(BenchHome::get().file("work").string()));
+        m_frame = new dravik::CMainFrame(m_app);
+        m_frame->OnCreate();
+        m_app.setMainFrame(m_frame);
+        m_frame->setAttribute(Qt::WA_DeleteOnClose);
+        m_frame->resize(kWindowWidth, kWindowHeight);
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame);
+        m_frame->OnOpenProjectViews();
+        m_opened = runEventsUntil([this] { return activeKind() == dravik::kViewPlan; });
     }
     ~Program()
     {
-        if (frame_) {
-            app_.CloseAllDocuments();
-            delete frame_.data();
+        if (m_frame) {
+            m_app.closeAllDocuments();
+            delete m_frame.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dravik::g_taskList.Clear();
     }
 
-    bool opened() const { return opened_; }
-    dravik::CMainFrame& frame() { return *frame_; }
-    dravik::CProjMgmtApp& app() { return app_; }
-    bool gone() const { return frame_.isNull(); }
+    bool opened() const { return m_opened; }
+    dravik::CMainFrame& frame() { return *m_frame; }
+    dravik::CProjMgmtApp& app() { return m_app; }
+    bool gone() const { return m_frame.isNull(); }
 
     int activeKind() const
     {
-        const dravik::CChildFrame* active = frame_ ? frame_->activeChildFrame() : nullptr;
+        const dravik::CChildFrame* active = m_frame ? m_frame->activeChildFrame() : nullptr;
         return active ? active->viewKind() : dravik::kViewNone;
     }
 
     // The View command as the menu gives it, until its window is the active one.
-    bool Switch(int commandId, int kind)
+    bool switchView(int commandId, int kind)
     {
-        frame_->UpdateCommandUI();
-        frame_->commandAction(commandId)->trigger();
-        return RunEventsUntil([this, kind] { return activeKind() == kind; });
+        m_frame->updateCommandUi();
+        m_frame->commandAction(commandId)->trigger();
+        return runEventsUntil([this, kind] { return activeKind() == kind; });
     }
 
     testsupport::ScriptedPrompt prompt;
 
 private:
-    dravik::PromptScope scope_;
-    dravik::CProjMgmtApp app_;
-    QPointer<dravik::CMainFrame> frame_;
-    bool opened_ = false;
+    dravik::PromptScope m_scope;
+    dravik::CProjMgmtApp m_app;
+    QPointer<dravik::CMainFrame> m_frame;
+    bool m_opened = false;
 };
 
 struct Step {
@@ -215,13 +215,13 @@ void BM_ViewRound(benchmark::State& state)
         for (const Step& step : kRound) {
             QElapsedTimer wall;
             wall.start();
-            const double cpu = CpuSeconds();
-            if (!program.Switch(step.command, step.kind)) {
+            const double cpu = cpuSeconds();
+            if (!program.switchView(step.command, step.kind)) {
                 state.SkipWithError((std::string("no window after ") + step.name).c_str());
                 return;
             }
             wallMs[step.name] += double(wall.nsecsElapsed()) / 1e6;
-            cpuMs[step.name] += (CpuSeconds() - cpu) * 1e3;
+            cpuMs[step.name] += (cpuSeconds() - cpu) * 1e3;
         }
     }
     for (const Step& step : kRound) {
@@ -293,7 +293,7 @@ void BM_TaskSheetFloor(benchmark::State& state)
 {
     Standin::get(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(dravik::ReadResourceRates());
+        benchmark::DoNotOptimize(dravik::readResourceRates());
 }
 BENCHMARK(BM_TaskSheetFloor)->Arg(kDemo)->Arg(kSmallPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -304,15 +304,15 @@ void BM_Quit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<Program>(int(state.range(0)));
-        if (!program->opened() || !program->Switch(dravik::cmd::kViewGantt, dravik::kViewGantt)
-            || !program->Switch(dravik::cmd::kViewResourceList, dravik::kViewResourceList)) {
+        if (!program->opened() || !program->switchView(dravik::cmd::kViewGantt, dravik::kViewGantt)
+            || !program->switchView(dravik::cmd::kViewResourceList, dravik::kViewResourceList)) {
             state.SkipWithError("the windows did not open");
             return;
         }
         program->prompt.answer(dravik::PromptAnswer::Yes);
         state.ResumeTiming();
-        program->app().OnAppExit();
-        if (!RunEventsUntil([&program] { return program->gone(); })) {
+        program->app().onAppExit();
+        if (!runEventsUntil([&program] { return program->gone(); })) {
             state.SkipWithError("the program did not end");
             return;
         }

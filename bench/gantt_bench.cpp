@@ -27,7 +27,7 @@ const QDate kFirst(2025, 1, 6);
 
 // Chains of kChainLength tasks one after another in the list; each task follows the one before it
 // in its chain, and every third task also waits for the task at the same step of the chain before.
-void FillPlan(int tasks)
+void fillPlan(int tasks)
 {
     dravik::g_taskList.Clear();
     dravik::CTaskList::ResetScope batch(dravik::g_taskList);
@@ -45,11 +45,11 @@ void FillPlan(int tasks)
             t.m_preds.taskNo[size_t(slot++)] = no - 1;
         if (no > kChainLength && step % 10 < 3)
             t.m_preds.taskNo[size_t(slot++)] = no - kChainLength;
-        dravik::g_taskList.Append(std::move(t));
+        dravik::g_taskList.append(std::move(t));
     }
 }
 
-int CountLinks()
+int countLinks()
 {
     int links = 0;
     for (const dravik::CTaskRecord& t : dravik::g_taskList)
@@ -60,18 +60,18 @@ int CountLinks()
 
 void BM_GanttModelWithCriticalPath(benchmark::State& state)
 {
-    FillPlan(int(state.range(0)));
+    fillPlan(int(state.range(0)));
     const QDate today(2025, 6, 1);
     g::GanttChartModel model;
     for (auto _ : state) {
-        model.ComputeExtent(dravik::g_taskList, g::kScaleDays, today);
-        model.BuildNodes(dravik::g_taskList, {}, today);
+        model.computeExtent(dravik::g_taskList, g::kScaleDays, today);
+        model.buildNodes(dravik::g_taskList, {}, today);
         benchmark::DoNotOptimize(model.projectFinish());
     }
     if (model.nodes().back().slack < 0)
         state.SkipWithError("the critical path did not settle");
     state.counters["tasks"] = double(state.range(0));
-    state.counters["links"] = CountLinks();
+    state.counters["links"] = countLinks();
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GanttModelWithCriticalPath)
@@ -84,15 +84,15 @@ BENCHMARK(BM_GanttModelWithCriticalPath)
 // Baseline: the same nodes and links for a filtered chart, which computes no critical path.
 void BM_GanttModelWithoutCriticalPath(benchmark::State& state)
 {
-    FillPlan(int(state.range(0)));
+    fillPlan(int(state.range(0)));
     const QDate today(2025, 6, 1);
     g::GanttChartModel model;
     g::GanttFilter filter;
     filter.category = g::kIncompleteTasks;
     dravik::statusTables().fillDefaults();
     for (auto _ : state) {
-        model.ComputeExtent(dravik::g_taskList, g::kScaleDays, today);
-        model.BuildNodes(dravik::g_taskList, filter, today);
+        model.computeExtent(dravik::g_taskList, g::kScaleDays, today);
+        model.buildNodes(dravik::g_taskList, filter, today);
         benchmark::DoNotOptimize(model.nodes().size());
     }
     dravik::statusTables().clear();
@@ -102,7 +102,7 @@ BENCHMARK(BM_GanttModelWithoutCriticalPath)->Arg(1000)->Arg(10000)->Arg(100000)-
 // Floor: each task's number, dates and predecessor numbers read once, as any chart of the plan must.
 void BM_GanttTaskDatesFloor(benchmark::State& state)
 {
-    FillPlan(int(state.range(0)));
+    fillPlan(int(state.range(0)));
     for (auto _ : state) {
         qint64 sum = 0;
         for (const dravik::CTaskRecord& t : dravik::g_taskList) {
@@ -118,11 +118,11 @@ BENCHMARK(BM_GanttTaskDatesFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benc
 // One 1920 by 1080 screen of the chart, in the middle of the plan, in the Days scale.
 void BM_PaintOneScreen(benchmark::State& state)
 {
-    FillPlan(int(state.range(0)));
+    fillPlan(int(state.range(0)));
     const QDate today(2025, 6, 1);
     g::GanttChartModel model;
-    model.ComputeExtent(dravik::g_taskList, g::kScaleDays, today);
-    model.BuildNodes(dravik::g_taskList, {}, today);
+    model.computeExtent(dravik::g_taskList, g::kScaleDays, today);
+    model.buildNodes(dravik::g_taskList, {}, today);
     dravik::CWorkCalendar calendar;
     calendar.AddRule(dravik::WeeklyRule{ 1, { 1, 1, 1, 1, 1, 1 } });
     calendar.AddRule(dravik::WeeklyRule{ 7, { 1, 1, 1, 1, 1, 1 } });
@@ -133,7 +133,7 @@ void BM_PaintOneScreen(benchmark::State& state)
         screen.fill(Qt::white);
         QPainter p(&screen);
         p.translate(-origin);
-        g::PaintGanttChart(p, model, exposed, g::GanttPalette{}, calendar, today);
+        g::paintGanttChart(p, model, exposed, g::GanttPalette{}, calendar, today);
     }
     state.counters["tasks"] = double(state.range(0));
 }

@@ -26,7 +26,7 @@ namespace g = dravik::gantt;
 const QDate kFirst(2025, 1, 6);
 constexpr int kSpanDays = 730;
 
-std::vector<g::GanttPrintNode> SixReaches(int count)
+std::vector<g::GanttPrintNode> sixReaches(int count)
 {
     // Links of every reach: the tasks just before, a few lines up and a few page rows up.
     const int reach[g::kPredecessorSlots] = { 1, 2, 3, 7, 30, 100 };
@@ -46,7 +46,7 @@ std::vector<g::GanttPrintNode> SixReaches(int count)
     return nodes;
 }
 
-std::vector<g::GanttPrintNode> Outline(int count)
+std::vector<g::GanttPrintNode> outline(int count)
 {
     std::vector<g::GanttPrintNode> nodes;
     nodes.reserve(size_t(count));
@@ -68,14 +68,14 @@ std::vector<g::GanttPrintNode> Outline(int count)
 }
 
 // Arguments {tasks, plan}: 0 the six reaches, 1 the outline plan.
-std::vector<g::GanttPrintNode> Nodes(benchmark::State& state)
+std::vector<g::GanttPrintNode> makeNodes(benchmark::State& state)
 {
     const int count = int(state.range(0));
     state.SetLabel(state.range(1) ? "outline" : "six reaches");
-    return state.range(1) ? Outline(count) : SixReaches(count);
+    return state.range(1) ? outline(count) : sixReaches(count);
 }
 
-g::GanttPrintMetrics LetterLandscape()
+g::GanttPrintMetrics letterLandscape()
 {
     g::GanttPrintMetrics m;
     m.w = 45;
@@ -84,11 +84,11 @@ g::GanttPrintMetrics LetterLandscape()
     m.top = 450;
     m.right = 7770;
     m.bottom = 5670;
-    m.dayWidth = g::GanttPrintMetrics::DayWidth(m.w, g::kScaleDays);
+    m.dayWidth = g::GanttPrintMetrics::dayWidthFor(m.w, g::kScaleDays);
     return m;
 }
 
-double MemoryMiB(const char* field)
+double memoryMiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -100,29 +100,29 @@ double MemoryMiB(const char* field)
 
 void BM_GanttPrintLayout(benchmark::State& state)
 {
-    const std::vector<g::GanttPrintNode> nodes = Nodes(state);
-    const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
-    const g::GanttPrintMetrics metrics = LetterLandscape();
+    const std::vector<g::GanttPrintNode> nodes = makeNodes(state);
+    const g::GanttPrintSpan span = g::GanttPrintSpan::of(nodes);
+    const g::GanttPrintMetrics metrics = letterLandscape();
     ::malloc_trim(0);
-    const double before = MemoryMiB("VmRSS:");
+    const double before = memoryMiB("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
     int pages = 0;
     for (auto _ : state) {
-        const g::GanttPrintLayout layout = g::GanttPrintLayout::Build(
+        const g::GanttPrintLayout layout = g::GanttPrintLayout::build(
             nodes, span.first, span.last, { true, true, true, true }, span.longestName, metrics);
         pages = layout.pageCount();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
-    state.counters["peakMiB"] = MemoryMiB("VmHWM:") - before;
+    state.counters["peakMiB"] = memoryMiB("VmHWM:") - before;
 }
 BENCHMARK(BM_GanttPrintLayout)->ArgsProduct({ { 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 void BM_BaselinePlaceEveryBar(benchmark::State& state)
 {
-    const std::vector<g::GanttPrintNode> nodes = Nodes(state);
-    const g::GanttPrintSpan span = g::GanttPrintSpan::Of(nodes);
-    const g::GanttPrintMetrics metrics = LetterLandscape();
+    const std::vector<g::GanttPrintNode> nodes = makeNodes(state);
+    const g::GanttPrintSpan span = g::GanttPrintSpan::of(nodes);
+    const g::GanttPrintMetrics metrics = letterLandscape();
     for (auto _ : state) {
         qint64 sum = 0;
         for (const g::GanttPrintNode& n : nodes) {

@@ -26,7 +26,7 @@ const QDate kFirst(2024, 1, 1); // a Monday
 
 // Each task runs 5 to 44 days somewhere in the three years on one or two resources; the series holds
 // every calendar day, weekends without work.
-const QList<dravik::CostDayNode>& Series()
+const QList<dravik::CostDayNode>& series()
 {
     static const QList<dravik::CostDayNode> days = [] {
         QList<dravik::CostDayNode> out;
@@ -62,7 +62,7 @@ const QList<dravik::CostDayNode>& Series()
 
 void BM_Baseline_WalkSummingTheSeries(benchmark::State& state)
 {
-    const auto& days = Series();
+    const auto& days = series();
     for (auto _ : state) {
         qint64 sum = 0;
         for (const dravik::CostDayNode& day : days)
@@ -75,10 +75,10 @@ BENCHMARK(BM_Baseline_WalkSummingTheSeries)->Unit(benchmark::kMillisecond);
 
 void BM_Rebucket(benchmark::State& state)
 {
-    const auto& days = Series();
+    const auto& days = series();
     const g::Scale scale = g::Scale(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(g::Rebucket(days, scale));
+        benchmark::DoNotOptimize(g::rebucket(days, scale));
 }
 BENCHMARK(BM_Rebucket)
     ->Arg(int(g::Scale::Weekly))
@@ -89,9 +89,9 @@ BENCHMARK(BM_Rebucket)
 // The days as the columns of the daily scale: done once whenever the series is built or refreshed.
 void BM_DailyColumns(benchmark::State& state)
 {
-    const auto& days = Series();
+    const auto& days = series();
     for (auto _ : state)
-        benchmark::DoNotOptimize(g::DailyColumns(days));
+        benchmark::DoNotOptimize(g::dailyColumns(days));
 }
 BENCHMARK(BM_DailyColumns)->Unit(benchmark::kMillisecond);
 
@@ -99,9 +99,9 @@ BENCHMARK(BM_DailyColumns)->Unit(benchmark::kMillisecond);
 // grid that showed all of it would ask for them.
 void BM_DailyUsageTableFill(benchmark::State& state)
 {
-    const g::GraphColumns columns = g::DailyColumns(Series());
+    const g::GraphColumns columns = g::dailyColumns(series());
     for (auto _ : state) {
-        const g::GraphTable table = g::GraphTable::Build(g::GraphTable::Usage, columns, g::Scale::Daily);
+        const g::GraphTable table = g::GraphTable::build(g::GraphTable::Usage, columns, g::Scale::Daily);
         benchmark::DoNotOptimize(table.rowCount());
     }
 }
@@ -109,7 +109,7 @@ BENCHMARK(BM_DailyUsageTableFill)->Unit(benchmark::kMillisecond);
 
 void BM_DailyUsageTableEveryText(benchmark::State& state)
 {
-    const g::GraphTable table = g::GraphTable::Build(g::GraphTable::Usage, g::DailyColumns(Series()), g::Scale::Daily);
+    const g::GraphTable table = g::GraphTable::build(g::GraphTable::Usage, g::dailyColumns(series()), g::Scale::Daily);
     for (auto _ : state) {
         qsizetype chars = 0;
         for (int r = 0; r < table.rowCount(); ++r)
@@ -124,19 +124,19 @@ BENCHMARK(BM_DailyUsageTableEveryText)->Unit(benchmark::kMillisecond);
 // 2.2 million pixels wide): the shapes of the exposed span and their painting.
 void BM_UsageGraphScreen(benchmark::State& state)
 {
-    static const g::GraphColumns columns = g::DailyColumns(Series());
+    static const g::GraphColumns columns = g::dailyColumns(series());
     g::ResourceFilter filter{ g::ResourceFilter::AllResources, {} };
     for (int r = 0; r < kResources; ++r)
         filter.resourceIds.append(QStringLiteral("R%1").arg(r));
-    const int levels = g::usagegraph::LevelCount(columns).value_or(1);
+    const int levels = g::usagegraph::levelCount(columns).value_or(1);
     const g::usagegraph::UsageDrawing drawing{ columns, g::Scale::Daily, filter, g::GraphType::Bar, levels, 2 };
-    const int left = g::usagegraph::GraphWidth(g::Scale::Daily, kResources, columns.size()) / 2;
+    const int left = g::usagegraph::graphWidth(g::Scale::Daily, kResources, columns.size()) / 2;
     QImage screen(1600, 400, QImage::Format_RGB32);
     for (auto _ : state) {
         screen.fill(Qt::white);
         QPainter painter(&screen);
         painter.translate(-left, 0);
-        g::PaintShapes(painter, g::usagegraph::GraphShapes(drawing, screen.height(), left, left + screen.width()));
+        g::paintShapes(painter, g::usagegraph::graphShapes(drawing, screen.height(), left, left + screen.width()));
     }
 }
 BENCHMARK(BM_UsageGraphScreen)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,7 @@ using dravik::CTaskRecord;
 
 const QDate kFirstDay(2026, 1, 5);
 
-QString TempPath(const QString& name)
+QString tempPath(const QString& name)
 {
     static QTemporaryDir dir;
     return dir.filePath(name);
@@ -54,11 +54,11 @@ QString TempPath(const QString& name)
 // A plan as the generator makes them: a summary over every nine tasks, each task a week after the one
 // nine before it, an owner and a predecessor on every plain task. With oneSummary, the first task is
 // a summary over all the others.
-void FillPlan(CTaskList& list, int tasks, bool oneSummary = false)
+void fillPlan(CTaskList& list, int tasks, bool oneSummary = false)
 {
     const CTaskList::ResetScope reset(list);
     list.Clear();
-    list.Reserve(tasks);
+    list.reserve(tasks);
     for (int no = 1; no <= tasks; ++no) {
         CTaskRecord t;
         t.m_nTaskNo = t.m_nRow = no;
@@ -79,17 +79,17 @@ void FillPlan(CTaskList& list, int tasks, bool oneSummary = false)
             if (no > 2)
                 t.m_preds.taskNo[0] = no - 1;
         }
-        list.Append(std::move(t));
+        list.append(std::move(t));
     }
 }
 
 // A plan shaped as plans are made (bench/plan_shape.h), as the loader fills the task list from it.
-void FillOutlinePlan(CTaskList& list, int tasks)
+void fillOutlinePlan(CTaskList& list, int tasks)
 {
     const std::vector<benchseed::ShapedTask> shaped = benchseed::shapePlan(benchseed::ShapeKind::Outline, tasks);
     const CTaskList::ResetScope reset(list);
     list.Clear();
-    list.Reserve(tasks);
+    list.reserve(tasks);
     for (const benchseed::ShapedTask& s : shaped) {
         CTaskRecord t;
         t.m_nTaskNo = t.m_nRow = s.no;
@@ -113,45 +113,45 @@ void FillOutlinePlan(CTaskList& list, int tasks)
             t.m_preds.taskNo[slot] = s.predecessors[slot];
             t.m_preds.name[slot] = QString::fromStdString(shaped[size_t(s.predecessors[slot] - 1)].name);
         }
-        list.Append(std::move(t));
+        list.append(std::move(t));
     }
 }
 
-const CTaskList& Plan(int tasks, benchseed::ShapeKind kind = benchseed::ShapeKind::Chain)
+const CTaskList& makePlan(int tasks, benchseed::ShapeKind kind = benchseed::ShapeKind::Chain)
 {
     static std::map<std::pair<int, benchseed::ShapeKind>, std::unique_ptr<CTaskList>> plans;
     std::unique_ptr<CTaskList>& plan = plans[{ tasks, kind }];
     if (!plan) {
         plan = std::make_unique<CTaskList>();
         if (kind == benchseed::ShapeKind::Outline)
-            FillOutlinePlan(*plan, tasks);
+            fillOutlinePlan(*plan, tasks);
         else
-            FillPlan(*plan, tasks);
+            fillPlan(*plan, tasks);
     }
     return *plan;
 }
 
 // The plan of a benchmark whose arguments are {tasks, shape}: 0 the generator's chain of summaries
 // over nine tasks, 1 the outline plan.
-const CTaskList& PlanOf(benchmark::State& state)
+const CTaskList& planOf(benchmark::State& state)
 {
     const benchseed::ShapeKind kind = state.range(1) ? benchseed::ShapeKind::Outline : benchseed::ShapeKind::Chain;
     state.SetLabel(benchseed::shapeName(kind));
-    return Plan(int(state.range(0)), kind);
+    return makePlan(int(state.range(0)), kind);
 }
 
-void BothShapes(benchmark::internal::Benchmark* b)
+void bothShapes(benchmark::internal::Benchmark* b)
 {
     b->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 }
 
 // The sheet a user imports: the exported plan's columns, every row naming the row before it.
-const dravik::workbook::Sheet& ImportSheet(int rows)
+const dravik::workbook::Sheet& importSheet(int rows)
 {
     static std::map<int, dravik::workbook::Sheet> sheets;
     auto it = sheets.find(rows);
     if (it == sheets.end()) {
-        dravik::workbook::Sheet sheet = dravik::CPlanExport::Sheet(Plan(rows));
+        dravik::workbook::Sheet sheet = dravik::CPlanExport::sheet(makePlan(rows));
         for (int row = 2; row <= rows + 1; ++row)
             sheet.setCell(row, 8, dravik::workbook::Cell::ofText(row > 2 ? QString::number(row - 2) : QString()));
         it = sheets.emplace(rows, std::move(sheet)).first;
@@ -170,17 +170,17 @@ const QList<dravik::ImportPair> kPairs{
 void BM_ImportRowsAndLinks(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    const dravik::workbook::Sheet& sheet = ImportSheet(rows);
+    const dravik::workbook::Sheet& sheet = importSheet(rows);
     const QDateTime now(kFirstDay, QTime(9, 0));
     for (auto _ : state) {
-        std::optional<dravik::ImportedRows> read = dravik::CImportRows::Read(sheet, kPairs, rows, now, 1, nullptr);
+        std::optional<dravik::ImportedRows> read = dravik::CImportRows::read(sheet, kPairs, rows, now, 1, nullptr);
         if (!read || read->records.size() != rows) {
             state.SkipWithError("the rows were not read");
             break;
         }
         for (qsizetype k = 0; k < read->records.size(); ++k)
             read->records[k].reportNo = 100011 + int(k); // as the server numbers them
-        benchmark::DoNotOptimize(dravik::CImportRows::Links(read->records, read->predecessorTexts).size());
+        benchmark::DoNotOptimize(dravik::CImportRows::links(read->records, read->predecessorTexts).size());
     }
 }
 BENCHMARK(BM_ImportRowsAndLinks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -189,12 +189,12 @@ BENCHMARK(BM_ImportRowsAndLinks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 void BM_ImportCellsFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    const dravik::workbook::Sheet& sheet = ImportSheet(rows);
+    const dravik::workbook::Sheet& sheet = importSheet(rows);
     for (auto _ : state) {
         qsizetype characters = 0;
         for (int row = 2; row <= rows + 1; ++row)
             for (const dravik::ImportPair& pair : kPairs)
-                characters += dravik::ImportCells::Text(sheet.cell(row, pair.column)).size();
+                characters += dravik::ImportCells::text(sheet.cell(row, pair.column)).size();
         benchmark::DoNotOptimize(characters);
     }
 }
@@ -202,10 +202,10 @@ BENCHMARK(BM_ImportCellsFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 void BM_ExportPlan(benchmark::State& state)
 {
-    const CTaskList& plan = Plan(int(state.range(0)));
-    const QString path = TempPath(QStringLiteral("export.xlsx"));
+    const CTaskList& plan = makePlan(int(state.range(0)));
+    const QString path = tempPath(QStringLiteral("export.xlsx"));
     for (auto _ : state)
-        if (!dravik::CPlanExport::Write(path, plan, nullptr))
+        if (!dravik::CPlanExport::write(path, plan, nullptr))
             state.SkipWithError("the workbook was not written");
 }
 BENCHMARK(BM_ExportPlan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -213,10 +213,10 @@ BENCHMARK(BM_ExportPlan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // Floor: the same cells written by the workbook writer alone.
 void BM_ExportWorkbookFloor(benchmark::State& state)
 {
-    const dravik::workbook::Sheet sheet = dravik::CPlanExport::Sheet(Plan(int(state.range(0))));
-    const QString path = TempPath(QStringLiteral("floor.xlsx"));
+    const dravik::workbook::Sheet sheet = dravik::CPlanExport::sheet(makePlan(int(state.range(0))));
+    const QString path = tempPath(QStringLiteral("floor.xlsx"));
     for (auto _ : state)
-        if (!dravik::workbook::WriteWorkbook(path, sheet, nullptr))
+        if (!dravik::workbook::writeWorkbook(path, sheet, nullptr))
             state.SkipWithError("the workbook was not written");
 }
 BENCHMARK(BM_ExportWorkbookFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -226,7 +226,7 @@ BENCHMARK(BM_ExportWorkbookFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benc
 // each, its floor: one escaped row per task with its name and owner, made and written alike. Beside
 // them, the page kept whole and then saved, as the report was written before. The bytes per task are
 // reported, and the memory the page takes at its peak.
-dravik::PlanReportData ReportData(const CTaskList& plan)
+dravik::PlanReportData reportData(const CTaskList& plan)
 {
     dravik::PlanReportData data;
     data.projectId = QStringLiteral("Bench");
@@ -237,7 +237,7 @@ dravik::PlanReportData ReportData(const CTaskList& plan)
     return data;
 }
 
-void MakeFloorPage(const CTaskList& plan, dravik::CHtmlPage& page)
+void makeFloorPage(const CTaskList& plan, dravik::CHtmlPage& page)
 {
     page.begin(QStringLiteral("Bench"));
     for (const CTaskRecord& t : plan)
@@ -245,9 +245,9 @@ void MakeFloorPage(const CTaskList& plan, dravik::CHtmlPage& page)
     page.end();
 }
 
-void MakeReport(const CTaskList& plan, dravik::CHtmlPage& page)
+void makeReport(const CTaskList& plan, dravik::CHtmlPage& page)
 {
-    dravik::CPlanReports::Make(dravik::PlanReportKind::Plan, ReportData(plan), page);
+    dravik::CPlanReports::make(dravik::PlanReportKind::Plan, reportData(plan), page);
 }
 
 // Takes what it is sent and keeps none of it.
@@ -262,13 +262,13 @@ protected:
 
 using MakePage = void (*)(const CTaskList&, dravik::CHtmlPage&);
 
-void CountBytes(benchmark::State& state, const CTaskList& plan, MakePage make)
+void countBytes(benchmark::State& state, const CTaskList& plan, MakePage make)
 {
     Discard nowhere;
     dravik::CHtmlPage page(nowhere);
     make(plan, page);
     page.finish();
-    state.counters["bytesPerTask"] = double(page.byteCount()) / double(std::max<qsizetype>(plan.Count(), 1));
+    state.counters["bytesPerTask"] = double(page.byteCount()) / double(std::max<qsizetype>(plan.count(), 1));
 }
 
 // How far the process's resident memory rose above where it stood when made, at its peak.
@@ -277,13 +277,13 @@ public:
     PeakGrowth()
     {
         ::malloc_trim(0);
-        m_before = MiB("VmRSS:");
+        m_before = mebibytes("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
     }
-    double MiBAbove() const { return MiB("VmHWM:") - m_before; }
+    double mebibytesAbove() const { return mebibytes("VmHWM:") - m_before; }
 
 private:
-    static double MiB(const char* field)
+    static double mebibytes(const char* field)
     {
         std::ifstream status("/proc/self/status");
         std::string line;
@@ -296,87 +296,87 @@ private:
 };
 
 // The whole command: the page written to its file as it is made.
-void WrittenAsMade(benchmark::State& state, MakePage make)
+void writtenAsMade(benchmark::State& state, MakePage make)
 {
-    const CTaskList& plan = PlanOf(state);
-    const QString path = TempPath(QStringLiteral("page.htm"));
+    const CTaskList& plan = planOf(state);
+    const QString path = tempPath(QStringLiteral("page.htm"));
     const PeakGrowth peak;
     for (auto _ : state)
         if (!dravik::CHtmlPage::saveAsMade(path, [&](dravik::CHtmlPage& page) { make(plan, page); }))
             state.SkipWithError("the page was not saved");
-    state.counters["peakGrowthMiB"] = peak.MiBAbove();
-    CountBytes(state, plan, make);
+    state.counters["peakGrowthMiB"] = peak.mebibytesAbove();
+    countBytes(state, plan, make);
 }
 // Its first pass: the page made, sent nowhere.
-void Made(benchmark::State& state, MakePage make)
+void made(benchmark::State& state, MakePage make)
 {
-    const CTaskList& plan = PlanOf(state);
+    const CTaskList& plan = planOf(state);
     for (auto _ : state) {
         Discard nowhere;
         dravik::CHtmlPage page(nowhere);
         make(plan, page);
         benchmark::DoNotOptimize(page.finish());
     }
-    CountBytes(state, plan, make);
+    countBytes(state, plan, make);
 }
 // Its second pass: the same bytes, made beforehand, written to the file by the store.
-void Written(benchmark::State& state, MakePage make)
+void written(benchmark::State& state, MakePage make)
 {
-    const CTaskList& plan = PlanOf(state);
+    const CTaskList& plan = planOf(state);
     dravik::CHtmlPage page;
     make(plan, page);
-    const QString path = TempPath(QStringLiteral("page.htm"));
+    const QString path = tempPath(QStringLiteral("page.htm"));
     for (auto _ : state)
         if (!page.save(path))
             state.SkipWithError("the page was not saved");
-    CountBytes(state, plan, make);
+    countBytes(state, plan, make);
 }
 
 void BM_HtmlPlanReport(benchmark::State& state)
 {
-    WrittenAsMade(state, MakeReport);
+    writtenAsMade(state, makeReport);
 }
-BENCHMARK(BM_HtmlPlanReport)->Apply(BothShapes);
+BENCHMARK(BM_HtmlPlanReport)->Apply(bothShapes);
 void BM_HtmlRowsFloor(benchmark::State& state)
 {
-    WrittenAsMade(state, MakeFloorPage);
+    writtenAsMade(state, makeFloorPage);
 }
-BENCHMARK(BM_HtmlRowsFloor)->Apply(BothShapes);
+BENCHMARK(BM_HtmlRowsFloor)->Apply(bothShapes);
 void BM_HtmlPlanReportMade(benchmark::State& state)
 {
-    Made(state, MakeReport);
+    made(state, makeReport);
 }
-BENCHMARK(BM_HtmlPlanReportMade)->Apply(BothShapes);
+BENCHMARK(BM_HtmlPlanReportMade)->Apply(bothShapes);
 void BM_HtmlRowsFloorMade(benchmark::State& state)
 {
-    Made(state, MakeFloorPage);
+    made(state, makeFloorPage);
 }
-BENCHMARK(BM_HtmlRowsFloorMade)->Apply(BothShapes);
+BENCHMARK(BM_HtmlRowsFloorMade)->Apply(bothShapes);
 void BM_HtmlPlanReportWritten(benchmark::State& state)
 {
-    Written(state, MakeReport);
+    written(state, makeReport);
 }
-BENCHMARK(BM_HtmlPlanReportWritten)->Apply(BothShapes);
+BENCHMARK(BM_HtmlPlanReportWritten)->Apply(bothShapes);
 void BM_HtmlRowsFloorWritten(benchmark::State& state)
 {
-    Written(state, MakeFloorPage);
+    written(state, makeFloorPage);
 }
-BENCHMARK(BM_HtmlRowsFloorWritten)->Apply(BothShapes);
+BENCHMARK(BM_HtmlRowsFloorWritten)->Apply(bothShapes);
 
 // The report as it was written before: the page kept whole, then saved.
 void BM_HtmlPlanReportKeptWhole(benchmark::State& state)
 {
-    const CTaskList& plan = PlanOf(state);
-    const dravik::PlanReportData data = ReportData(plan);
-    const QString path = TempPath(QStringLiteral("whole.htm"));
+    const CTaskList& plan = planOf(state);
+    const dravik::PlanReportData data = reportData(plan);
+    const QString path = tempPath(QStringLiteral("whole.htm"));
     const PeakGrowth peak;
     for (auto _ : state)
-        if (!dravik::CPlanReports::Page(dravik::PlanReportKind::Plan, data).save(path))
+        if (!dravik::CPlanReports::page(dravik::PlanReportKind::Plan, data).save(path))
             state.SkipWithError("the page was not saved");
-    state.counters["peakGrowthMiB"] = peak.MiBAbove();
-    CountBytes(state, plan, MakeReport);
+    state.counters["peakGrowthMiB"] = peak.mebibytesAbove();
+    countBytes(state, plan, makeReport);
 }
-BENCHMARK(BM_HtmlPlanReportKeptWhole)->Apply(BothShapes);
+BENCHMARK(BM_HtmlPlanReportKeptWhole)->Apply(bothShapes);
 
 // The summary at the top of a plan indented under a new first task, taking every other task with it.
 void BM_IndentSummaryOfWholePlan(benchmark::State& state)
@@ -386,14 +386,14 @@ void BM_IndentSummaryOfWholePlan(benchmark::State& state)
     const dravik::CWorkCalendar calendar;
     for (auto _ : state) {
         state.PauseTiming();
-        FillPlan(list, tasks, true);
+        fillPlan(list, tasks, true);
         // A plain first task above the summary, so that the summary has somewhere to go.
-        list.Edit(1)->m_nLevel = 0;
-        list.Edit(0)->m_bSummary = false;
-        list.Edit(1)->m_bSummary = true;
+        list.edit(1)->m_nLevel = 0;
+        list.edit(0)->m_bSummary = false;
+        list.edit(1)->m_bSummary = true;
         state.ResumeTiming();
-        if (!dravik::CPlanCommandRunner(list, calendar).Run([&] {
-                return dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).Indent(2, 2);
+        if (!dravik::CPlanCommandRunner(list, calendar).run([&] {
+                return dravik::CPlanOutline(list, calendar, {}, dravik::openProject()).indent(2, 2);
             }))
             state.SkipWithError("the indent did not happen");
     }
@@ -405,10 +405,10 @@ void BM_ShiftEveryLevelFloor(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     CTaskList list;
-    FillPlan(list, tasks, true);
+    fillPlan(list, tasks, true);
     for (auto _ : state)
-        for (qsizetype p = 1; p < list.Count(); ++p)
-            list.Edit(p)->m_nLevel ^= 1;
+        for (qsizetype p = 1; p < list.count(); ++p)
+            list.edit(p)->m_nLevel ^= 1;
 }
 BENCHMARK(BM_ShiftEveryLevelFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -420,7 +420,7 @@ void BM_ReadEveryCostAndDurationFloor(benchmark::State& state)
     CTaskList list;
     for (auto _ : state) {
         state.PauseTiming();
-        FillPlan(list, tasks, true);
+        fillPlan(list, tasks, true);
         state.ResumeTiming();
         double cost = 0;
         qint64 days = 0;
@@ -438,7 +438,7 @@ BENCHMARK(BM_ReadEveryCostAndDurationFloor)->Arg(1000)->Arg(10000)->Arg(100000)-
 // each of its working days.
 void BM_DailyCostSeries(benchmark::State& state)
 {
-    const CTaskList& plan = Plan(int(state.range(0)));
+    const CTaskList& plan = makePlan(int(state.range(0)));
     const dravik::CWorkCalendar calendar;
     QList<dravik::ResourceRateRecord> rates;
     for (int i = 0; i < 50; ++i)
@@ -453,10 +453,10 @@ BENCHMARK(BM_DailyCostSeries)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 // Floor: every day of every task's span visited once, its people's amounts added to a day total.
 void BM_TaskDaysFloor(benchmark::State& state)
 {
-    const CTaskList& plan = Plan(int(state.range(0)));
+    const CTaskList& plan = makePlan(int(state.range(0)));
     for (auto _ : state) {
         QList<double> totals(
-            plan.At(plan.Count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
+            plan.at(plan.count() - 1).m_tPlannedEnd.date().toJulianDay() - kFirstDay.toJulianDay() + 1);
         for (const CTaskRecord& t : plan) {
             if (t.m_bSummary)
                 continue;

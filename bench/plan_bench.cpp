@@ -87,24 +87,24 @@ public:
         std::unique_ptr<StandinPlan>& plan = plans[tasks];
         if (!plan)
             plan.reset(new StandinPlan(tasks));
-        plan->standin_.activate();
+        plan->m_standin.activate();
         return *plan;
     }
 
-    dravik::IOmbrix7& ombrix() { return *ombrix_; }
+    dravik::IOmbrix7& ombrix() { return *m_ombrix; }
 
 private:
     explicit StandinPlan(int tasks)
-        : standin_("plan-" + std::to_string(tasks) + ".sqlite", kProject, tasks)
+        : m_standin("plan-" + std::to_string(tasks) + ".sqlite", kProject, tasks)
     {
-        ombrix_ = std::make_unique<dravik::IOmbrix7>();
-        ombrix_->CreateDispatch();
-        ombrix_->SetPort(standin_.port());
-        ombrix_->SetHost(QStringLiteral("127.0.0.1"));
+        m_ombrix = std::make_unique<dravik::IOmbrix7>();
+        m_ombrix->CreateDispatch();
+        m_ombrix->SetPort(m_standin.port());
+        m_ombrix->SetHost(QStringLiteral("127.0.0.1"));
     }
 
-    benchhome::SeededStandin standin_;
-    std::unique_ptr<dravik::IOmbrix7> ombrix_;
+    benchhome::SeededStandin m_standin;
+    std::unique_ptr<dravik::IOmbrix7> m_ombrix;
 };
 
 // The peak resident size from here on: the plan of an earlier benchmark is dropped and its memory
@@ -192,11 +192,11 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
         dravik::PlanLoader(dravik::openProject()).load();
         const QDate today = QDate::currentDate();
         dravik::gantt::GanttChartModel model;
-        model.ComputeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
-        model.BuildNodes(dravik::g_taskList, {}, today);
+        model.computeExtent(dravik::g_taskList, dravik::gantt::kScaleDays, today);
+        model.buildNodes(dravik::g_taskList, {}, today);
         screen.fill(Qt::white);
         QPainter p(&screen);
-        dravik::gantt::PaintGanttChart(
+        dravik::gantt::paintGanttChart(
             p, model, screen.rect(), dravik::gantt::GanttPalette{}, dravik::g_workCalendar, today);
         if (model.nodes().size() != size_t(state.range(0)))
             state.SkipWithError("the chart did not show the whole plan");
@@ -217,7 +217,7 @@ void BM_FillModel(benchmark::State& state)
     dravik::PlanLoader(dravik::openProject()).load();
     for (auto _ : state) {
         dravik::CPlanGridModel model(dravik::taskModel());
-        model.Fill();
+        model.fill();
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -236,13 +236,13 @@ void BM_CommitThousandChangedTasks(benchmark::State& state)
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
             const dravik::CTaskList::TaskEdit edit
-                = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
+                = dravik::g_taskList.edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
             dravik::CTaskRecord& t = *edit;
             t.m_strName = QStringLiteral("Task %1 r%2").arg(t.m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
         dravik::CPlanCommit commit(dravik::openProject(), dravik::session());
-        if (commit.Run() != dravik::CPlanCommit::Outcome::Saved)
+        if (commit.run() != dravik::CPlanCommit::Outcome::Saved)
             state.SkipWithError("the save did not complete");
     }
     state.counters["changed"] = kChangedTasks;
@@ -379,7 +379,7 @@ void BM_SavePlanThousandChanged(benchmark::State& state)
         ++round;
         for (int i = 0; i < kChangedTasks; ++i) {
             const dravik::CTaskList::TaskEdit edit
-                = dravik::g_taskList.Edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
+                = dravik::g_taskList.edit(qsizetype(i) * (tasks / kChangedTasks) + 1);
             edit->m_strName = QStringLiteral("Task %1 s%2").arg(edit->m_nTaskNo).arg(round);
         }
         state.ResumeTiming();
@@ -460,7 +460,7 @@ void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
     StandinPlan::get(int(state.range(0)));
     storeResourceRates();
     for (auto _ : state)
-        if (!dravik::ReadResourceRates())
+        if (!dravik::readResourceRates())
             state.SkipWithError("the rates could not be read");
 }
 BENCHMARK(BM_UpdateCostFromResourcesFloor)

@@ -104,7 +104,7 @@ std::string resourceText(ShapeKind kind)
         r.sharable = true;
         resources.append(r);
     }
-    return dravik::FormatResourceText(resources).toStdString();
+    return dravik::formatResourceText(resources).toStdString();
 }
 
 void writeProject(standin::Database& db, const PlanShape& shape)
@@ -143,7 +143,7 @@ void writeProject(standin::Database& db, const PlanShape& shape)
     for (std::int32_t number = kFirstRecord; number < kFirstTaskRecord; ++number) {
         standin::RecordTexts texts;
         if (number == kAssignmentRecord)
-            texts.rep = dravik::FormatAssignmentText(assignments).toStdString();
+            texts.rep = dravik::formatAssignmentText(assignments).toStdString();
         else if (number == kResourceRecord)
             texts.rep = resourceText(shape.kind);
         records.insert(id, reserved(number, shape.creator, now), texts);

@@ -87,15 +87,15 @@ public:
         m_phaseSpacing = phases > 1 ? double(kSpanWorkingDays - kLongestPhase) / (phases - 1) : 0.0;
         // A phase this many phases back has ended before the next one starts.
         m_finishedGap = m_phaseSpacing > 0 ? int(kLongestPhase / m_phaseSpacing) + 1 : phases;
-        for (int phase = 0; phase < phases && full() == false; ++phase)
-            Phase(phase);
+        for (int p = 0; p < phases && full() == false; ++p)
+            phase(p);
         for (ShapedTask& t : m_plan) {
             if (!t.summary)
                 continue;
             // A summary the plan's size cut off before its first task.
             if (!t.start.isValid())
                 t.start = t.end = m_plan.back().end.isValid() ? m_plan.back().end : workingDay(0);
-            t.workingDays = WorkingDaysOf(t.start, t.end);
+            t.workingDays = workingDaysOf(t.start, t.end);
         }
     }
 
@@ -104,7 +104,7 @@ public:
 private:
     bool full() const { return int(m_plan.size()) >= m_tasks; }
 
-    static int WorkingDaysOf(const QDate& start, const QDate& end)
+    static int workingDaysOf(const QDate& start, const QDate& end)
     {
         int days = 0;
         for (QDate d = start; d <= end; d = d.addDays(1))
@@ -113,7 +113,7 @@ private:
     }
 
     // Opens a summary, which the tasks below it widen.
-    void Summary(int level, const std::string& name)
+    void summary(int level, const std::string& name)
     {
         ShapedTask& t = m_plan.emplace_back();
         t.no = int(m_plan.size());
@@ -124,7 +124,7 @@ private:
         m_depth = level + 1;
     }
 
-    void Widen(const QDate& start, const QDate& end)
+    void widen(const QDate& start, const QDate& end)
     {
         for (int level = 0; level < m_depth; ++level) {
             ShapedTask& s = m_plan[m_open[size_t(level)]];
@@ -135,18 +135,18 @@ private:
         }
     }
 
-    void Phase(int phase)
+    void phase(int phase)
     {
-        Summary(0, "Phase " + std::to_string(phase + 1));
+        summary(0, "Phase " + std::to_string(phase + 1));
         m_phaseLeaves.push_back(int(m_leaves.size()));
         const int phaseStart = int(phase * m_phaseSpacing);
         std::vector<Leaf> packageEnd; // the first deliverable of the package before
         for (int package = 0; package < kPackagesPerPhase && !full(); ++package) {
-            Summary(1, "Package " + std::to_string(phase + 1) + "." + std::to_string(package + 1));
+            summary(1, "Package " + std::to_string(phase + 1) + "." + std::to_string(package + 1));
             const int packageStart = phaseStart + package * kPackageStagger;
             std::vector<Leaf> before; // the deliverable before, in this package
             for (int deliverable = 0; deliverable < kDeliverablesPerPackage && !full(); ++deliverable) {
-                Summary(2,
+                summary(2,
                     "Deliverable " + std::to_string(phase + 1) + "." + std::to_string(package + 1) + "."
                         + std::to_string(deliverable + 1));
                 std::vector<Leaf> these;
@@ -190,7 +190,7 @@ private:
                         const int count = m_phaseLeaves[size_t(back) + 1] - first;
                         follow(m_leaves[size_t(first) + mix(hash ^ 0x5bd1e995U) % std::uint32_t(count)].no);
                     }
-                    Widen(t.start, t.end);
+                    widen(t.start, t.end);
                     const Leaf leaf{ t.no, day, day + t.workingDays - 1 };
                     these.push_back(leaf);
                     m_leaves.push_back(leaf);

@@ -18,7 +18,7 @@ namespace {
 using namespace dravik;
 
 // Task i follows task i - 1; every task whose number ends in 1, 4 or 7 also follows task i - 2.
-void FillConvergingChains(CTaskList& tasks, int count)
+void fillConvergingChains(CTaskList& tasks, int count)
 {
     const QDate day(2026, 1, 5);
     for (int no = 1; no <= count; ++no) {
@@ -32,7 +32,7 @@ void FillConvergingChains(CTaskList& tasks, int count)
         const int last = no % 10;
         if (no > 2 && (last == 1 || last == 4 || last == 7))
             t.m_preds.taskNo[1] = no - 2;
-        tasks.Append(t);
+        tasks.append(t);
     }
 }
 
@@ -41,9 +41,9 @@ void BM_CircleTest(benchmark::State& state)
 {
     CTaskList tasks;
     const int count = int(state.range(0));
-    FillConvergingChains(tasks, count);
+    fillConvergingChains(tasks, count);
     for (auto _ : state)
-        benchmark::DoNotOptimize(CPredecessorLinks::ClosesCircle(tasks, count, count + 1));
+        benchmark::DoNotOptimize(CPredecessorLinks::closesCircle(tasks, count, count + 1));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CircleTest)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
@@ -53,12 +53,12 @@ void BM_PickPredecessor(benchmark::State& state)
 {
     CTaskList tasks;
     const int count = int(state.range(0));
-    FillConvergingChains(tasks, count);
+    fillConvergingChains(tasks, count);
     CWorkCalendar calendar;
     for (auto _ : state) {
         CPredecessorLinks links(tasks, calendar, count + 1);
-        links.SetTask(QDate(2026, 2, 2), QDate(2026, 2, 2), 1);
-        benchmark::DoNotOptimize(links.Choose(0, count));
+        links.setTask(QDate(2026, 2, 2), QDate(2026, 2, 2), 1);
+        benchmark::DoNotOptimize(links.choose(0, count));
     }
     state.SetComplexityN(state.range(0));
 }
@@ -74,9 +74,9 @@ void BM_SuccessorWalkBaseline(benchmark::State& state)
 {
     CTaskList tasks;
     const int count = int(state.range(0));
-    FillConvergingChains(tasks, count);
+    fillConvergingChains(tasks, count);
     const CTaskListHelper helper(tasks);
-    const CTaskRecord& last = tasks.At(tasks.Count() - 1);
+    const CTaskRecord& last = tasks.at(tasks.count() - 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(helper.IsSuccessorOf(last, count + 1));
     state.SetComplexityN(state.range(0));

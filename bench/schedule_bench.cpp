@@ -24,24 +24,24 @@ using namespace dravik;
 const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                               "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-CWorkCalendar& Calendar()
+CWorkCalendar& calendar()
 {
     static CWorkCalendar calendar = [] {
         CWorkCalendar c;
-        c.LoadFromText(QString::fromLatin1(kWeekends));
+        c.loadFromText(QString::fromLatin1(kWeekends));
         return c;
     }();
     return calendar;
 }
 
 // A summary over a chain: each task of one working day depends on the one before.
-void FillChain(CTaskList& tasks, int length)
+void fillChain(CTaskList& tasks, int length)
 {
     CTaskRecord summary;
     summary.m_nTaskNo = summary.m_nRow = 1;
     summary.m_bSummary = true;
     summary.m_strName = QStringLiteral("Chain");
-    tasks.Append(summary);
+    tasks.append(summary);
     const QDate first(2026, 1, 5);
     for (int i = 0; i < length; ++i) {
         CTaskRecord t;
@@ -52,7 +52,7 @@ void FillChain(CTaskList& tasks, int length)
         t.m_strPlannedDays = QStringLiteral("1");
         if (i > 0)
             t.m_preds.taskNo[0] = i + 1;
-        tasks.Append(t);
+        tasks.append(t);
     }
 }
 
@@ -63,8 +63,8 @@ void BM_MoveChainHead(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CTaskList tasks;
-        FillChain(tasks, length);
-        CScheduleUpkeep upkeep(tasks, Calendar());
+        fillChain(tasks, length);
+        CScheduleUpkeep upkeep(tasks, calendar());
         qsizetype pos = -1;
         upkeep.ApplyDateEdit(2, CScheduleUpkeep::DateColumn::Start, QDate(2026, 2, 2 + round++ % 3).startOfDay(), pos);
         state.ResumeTiming();
@@ -82,12 +82,12 @@ void BM_RewriteChainDates(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CTaskList tasks;
-        FillChain(tasks, length);
+        fillChain(tasks, length);
         state.ResumeTiming();
-        for (qsizetype p = 1; p < tasks.Count(); ++p) {
-            const CTaskList::TaskEdit edit = tasks.Edit(p);
+        for (qsizetype p = 1; p < tasks.count(); ++p) {
+            const CTaskList::TaskEdit edit = tasks.edit(p);
             QDateTime day = edit->m_tPlannedStart.addDays(1);
-            Calendar().SkipNonWorkingDays(day, 1);
+            calendar().SkipNonWorkingDays(day, 1);
             edit->m_tPlannedStart = edit->m_tPlannedEnd = day;
         }
     }
@@ -95,7 +95,7 @@ void BM_RewriteChainDates(benchmark::State& state)
 BENCHMARK(BM_RewriteChainDates)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // 1,000 tasks of one to ten working days spread over a year, each assigned one of ten people.
-void FillShared(CTaskList& tasks)
+void fillShared(CTaskList& tasks)
 {
     const QDate first(2026, 1, 5);
     for (int i = 0; i < 1000; ++i) {
@@ -106,11 +106,11 @@ void FillShared(CTaskList& tasks)
         t.m_tPlannedEnd = t.m_tPlannedStart.addDays(i % 10);
         t.m_strPlannedDays = QString::number(i % 10 + 1);
         t.m_assignments = { { QStringLiteral("person%1").arg(i % 10), 1, 0.0, true } };
-        tasks.Append(t);
+        tasks.append(t);
     }
 }
 
-QList<ResourceRateRecord> TenPeople()
+QList<ResourceRateRecord> tenPeople()
 {
     QList<ResourceRateRecord> rates;
     for (int i = 0; i < 10; ++i) {
@@ -126,12 +126,12 @@ QList<ResourceRateRecord> TenPeople()
 void BM_RecostSharedPeople(benchmark::State& state)
 {
     CTaskList tasks;
-    FillShared(tasks);
-    const ResourceCosts costs(TenPeople(), tasks, Calendar());
-    CScheduleUpkeep upkeep(tasks, Calendar());
+    fillShared(tasks);
+    const ResourceCosts costs(tenPeople(), tasks, calendar());
+    CScheduleUpkeep upkeep(tasks, calendar());
     for (auto _ : state)
-        for (qsizetype p = 0; p < tasks.Count(); ++p)
-            upkeep.RecostTask(p, costs);
+        for (qsizetype p = 0; p < tasks.count(); ++p)
+            upkeep.recostTask(p, costs);
     state.counters["tasks"] = 1000;
 }
 BENCHMARK(BM_RecostSharedPeople)->Unit(benchmark::kMillisecond);
@@ -140,13 +140,13 @@ BENCHMARK(BM_RecostSharedPeople)->Unit(benchmark::kMillisecond);
 void BM_PriceAlone(benchmark::State& state)
 {
     CTaskList tasks;
-    FillShared(tasks);
-    const ResourceCosts costs(TenPeople(), tasks, Calendar());
+    fillShared(tasks);
+    const ResourceCosts costs(tenPeople(), tasks, calendar());
     for (auto _ : state)
         for (const CTaskRecord& t : tasks) {
             double amount = 0.0;
             for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
-                if (!Calendar().IsNonWorkingDay(d))
+                if (!calendar().IsNonWorkingDay(d))
                     amount += costs.rateOn(t.m_assignments[0].m_strResourceId, d);
             benchmark::DoNotOptimize(amount);
         }
@@ -156,7 +156,7 @@ BENCHMARK(BM_PriceAlone)->Unit(benchmark::kMillisecond);
 // Tasks that all fall in the same two weeks, each using one sharable machine, so that every spread
 // of the machine's cost meets every task: the update's work must still grow with the tasks, not with
 // their square.
-void FillOneMachine(CTaskList& tasks, int count)
+void fillOneMachine(CTaskList& tasks, int count)
 {
     const QDate first(2026, 1, 5);
     for (int i = 0; i < count; ++i) {
@@ -166,11 +166,11 @@ void FillOneMachine(CTaskList& tasks, int count)
         t.m_tPlannedStart = first.addDays(i % 5).startOfDay();
         t.m_tPlannedEnd = t.m_tPlannedStart.addDays(5 + i % 4);
         t.m_assignments = { { QStringLiteral("press"), 1, 0.0, true } };
-        tasks.Append(t);
+        tasks.append(t);
     }
 }
 
-QList<ResourceRateRecord> OneMachine()
+QList<ResourceRateRecord> oneMachine()
 {
     ResourceRateRecord press;
     press.id = QStringLiteral("press");
@@ -186,10 +186,10 @@ void BM_UpdateCostOfTasksSharingOneMachine(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CTaskList tasks;
-        FillOneMachine(tasks, count);
-        const ResourceCosts costs(OneMachine(), tasks, Calendar());
+        fillOneMachine(tasks, count);
+        const ResourceCosts costs(oneMachine(), tasks, calendar());
         state.ResumeTiming();
-        CScheduleUpkeep(tasks, Calendar()).UpdateCostFromResources(costs, {});
+        CScheduleUpkeep(tasks, calendar()).updateCostFromResources(costs, {});
     }
     state.SetComplexityN(count);
 }
@@ -201,7 +201,7 @@ BENCHMARK(BM_UpdateCostOfTasksSharingOneMachine)
     ->Complexity(benchmark::oNLogN);
 
 // A plan of phases of nine tasks each, every task after the one before it in its phase.
-void FillPhases(CTaskList& tasks, int count)
+void fillPhases(CTaskList& tasks, int count)
 {
     const CTaskList::ResetScope batch(tasks);
     const QDate first(2026, 1, 5);
@@ -217,7 +217,7 @@ void FillPhases(CTaskList& tasks, int count)
         t.m_strPlannedDays = QStringLiteral("2");
         if (!summary && (no - 1) % 10 > 1)
             t.m_preds.taskNo[0] = no - 1;
-        tasks.Append(t);
+        tasks.append(t);
     }
 }
 
@@ -228,10 +228,10 @@ void BM_DeleteHundredRows(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CTaskList tasks;
-        FillPhases(tasks, count);
+        fillPhases(tasks, count);
         state.ResumeTiming();
-        dravik::CPlanCommandRunner(tasks, Calendar()).Run([&] {
-            return CPlanRows(tasks, Calendar(), dravik::openProject()).DeleteRows(count / 2 + 2, count / 2 + 101);
+        dravik::CPlanCommandRunner(tasks, calendar()).run([&] {
+            return CPlanRows(tasks, calendar(), dravik::openProject()).deleteRows(count / 2 + 2, count / 2 + 101);
         });
     }
     state.counters["tasks"] = count;
@@ -245,9 +245,9 @@ void BM_DatesFromCalendar(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CTaskList tasks;
-        FillPhases(tasks, count);
+        fillPhases(tasks, count);
         state.ResumeTiming();
-        CScheduleUpkeep(tasks, Calendar()).RecomputeDatesFromCalendar();
+        CScheduleUpkeep(tasks, calendar()).recomputeDatesFromCalendar();
     }
     state.counters["tasks"] = count;
 }
@@ -259,10 +259,10 @@ void BM_RollUpSummariesAfterACommand(benchmark::State& state)
 {
     const int count = int(state.range(0));
     CTaskList tasks;
-    FillPhases(tasks, count);
-    CScheduleUpkeep(tasks, Calendar()).RollUpSummaries();
+    fillPhases(tasks, count);
+    CScheduleUpkeep(tasks, calendar()).rollUpSummaries();
     for (auto _ : state)
-        CScheduleUpkeep(tasks, Calendar()).RollUpSummaries();
+        CScheduleUpkeep(tasks, calendar()).rollUpSummaries();
     state.counters["tasks"] = count;
 }
 BENCHMARK(BM_RollUpSummariesAfterACommand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

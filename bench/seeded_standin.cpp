@@ -13,7 +13,7 @@ namespace benchhome {
 
 SeededStandin::SeededStandin(
     const std::string& databaseName, const QString& project, int tasks, benchseed::ShapeKind kind)
-    : project_(project)
+    : m_project(project)
 {
     BenchHome& home = BenchHome::get();
     testsupport::StandinProcess::Options options;
@@ -22,12 +22,12 @@ SeededStandin::SeededStandin(
     benchseed::writePlan(options.database, { project.toStdString(), home.admin().userId(), tasks, 9, kind });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::fprintf(stderr, "seeded %d tasks (%s) in %.1f s\n", tasks, benchseed::shapeName(kind), took.count());
-    process_ = std::make_unique<testsupport::StandinProcess>(options);
+    m_process = std::make_unique<testsupport::StandinProcess>(options);
 }
 
 void SeededStandin::activate() const
 {
-    BenchHome::get().pointSessionAt(process_->port(), project_);
+    BenchHome::get().pointSessionAt(m_process->port(), m_project);
     dravik::session().userRole = dravik::Session::kAdministrator;
 }
 

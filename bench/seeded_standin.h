@@ -18,14 +18,14 @@ public:
     SeededStandin(const std::string& databaseName, const QString& project, int tasks,
         benchseed::ShapeKind kind = benchseed::ShapeKind::Chain);
 
-    int port() const { return process_->port(); }
+    int port() const { return m_process->port(); }
 
     // The session signed in to this stand-in's plan as its administrator, with no server call.
     void activate() const;
 
 private:
-    QString project_;
-    std::unique_ptr<testsupport::StandinProcess> process_;
+    QString m_project;
+    std::unique_ptr<testsupport::StandinProcess> m_process;
 };
 
 } // namespace benchhome

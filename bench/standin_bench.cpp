@@ -57,34 +57,34 @@ public:
         return plan;
     }
 
-    dravik::IOmbrix7& ombrix() { return *ombrix_; }
+    dravik::IOmbrix7& ombrix() { return *m_ombrix; }
     // A client object of the caller's own, for a thread of its own.
     std::unique_ptr<dravik::IOmbrix7> newClient() const
     {
         auto client = std::make_unique<dravik::IOmbrix7>();
         client->CreateDispatch();
-        client->SetPort(standin_->port());
+        client->SetPort(m_standin->port());
         client->SetHost(QStringLiteral("127.0.0.1"));
         return client;
     }
-    QString adminId() const { return QString::fromStdString(admin_->userId()); }
-    QString adminPassword() const { return QString::fromStdString(admin_->password()); }
+    QString adminId() const { return QString::fromStdString(m_admin->userId()); }
+    QString adminPassword() const { return QString::fromStdString(m_admin->password()); }
 
 private:
     StandinPlan()
     {
         // The module and the stand-in read these; none of them may reach the user's own folders.
-        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, home_.file("registry"));
-        ::setenv("DRAVIK_REGISTRY", home_.file("registry").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", home_.file("config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", home_.file("data").c_str(), 1);
-        admin_ = std::make_unique<testsupport::TempAdminAccount>();
-        standin_ = std::make_unique<testsupport::StandinProcess>();
+        std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, m_home.file("registry"));
+        ::setenv("DRAVIK_REGISTRY", m_home.file("registry").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", m_home.file("config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", m_home.file("data").c_str(), 1);
+        m_admin = std::make_unique<testsupport::TempAdminAccount>();
+        m_standin = std::make_unique<testsupport::StandinProcess>();
 
-        ombrix_ = std::make_unique<dravik::IOmbrix7>();
-        ombrix_->CreateDispatch();
-        ombrix_->SetPort(standin_->port());
-        ombrix_->SetHost(QStringLiteral("127.0.0.1"));
+        m_ombrix = std::make_unique<dravik::IOmbrix7>();
+        m_ombrix->CreateDispatch();
+        m_ombrix->SetPort(m_standin->port());
+        m_ombrix->SetHost(QStringLiteral("127.0.0.1"));
         seed();
     }
 
@@ -94,14 +94,14 @@ private:
     {
         const QString id = adminId(), password = adminPassword();
         const QString comments = QString(198, u' ') + u'a';
-        if (ombrix_->CreateProject(
+        if (m_ombrix->CreateProject(
                 id, password, "Bench Project", kProject, "-", "3.0", "-", "Ongoing", "01/02/2024", comments)
             != ombrix::kServerOk)
             throw std::runtime_error("the stand-in refused the project");
         for (int i = 0; i < kPlaceholders + kTasks; ++i) {
             const bool placeholder = i < kPlaceholders;
             int number = 0;
-            const int result = ombrix_->SubmitReport(kProject, id, password,
+            const int result = m_ombrix->SubmitReport(kProject, id, password,
                 placeholder ? QStringLiteral("Bench") : QStringLiteral("Task %1").arg(i), placeholder ? 1 : 2, 1,
                 QString::number(i), placeholder ? 19 : 1 + i % 3, "details", &number);
             if (result != ombrix::kServerOk || number != 100001 + i)
@@ -109,10 +109,10 @@ private:
         }
     }
 
-    testsupport::TempDir home_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
-    std::unique_ptr<testsupport::StandinProcess> standin_;
-    std::unique_ptr<dravik::IOmbrix7> ombrix_;
+    testsupport::TempDir m_home;
+    std::unique_ptr<testsupport::TempAdminAccount> m_admin;
+    std::unique_ptr<testsupport::StandinProcess> m_standin;
+    std::unique_ptr<dravik::IOmbrix7> m_ombrix;
 };
 
 // --- the baseline side ------------------------------------------------------------------------------
@@ -151,68 +151,68 @@ void receiveAll(int fd, std::uint8_t* data, std::size_t size)
 class LoopbackExchange {
 public:
     explicit LoopbackExchange(std::vector<Leg> legs)
-        : legs_(std::move(legs))
+        : m_legs(std::move(legs))
     {
         std::size_t largest = 0;
-        for (const Leg& leg : legs_)
+        for (const Leg& leg : m_legs)
             largest = std::max(largest, leg.bytes);
-        serverBuffer_.resize(largest);
-        clientBuffer_.resize(largest);
+        m_serverBuffer.resize(largest);
+        m_clientBuffer.resize(largest);
 
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(listener_, 16) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listener, 16) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("cannot listen on loopback");
-        address_ = address;
-        server_ = std::thread([this] { serve(); });
+        m_address = address;
+        m_server = std::thread([this] { serve(); });
     }
 
     ~LoopbackExchange()
     {
-        stopping_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        server_.join();
-        ::close(listener_);
+        m_stopping = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_server.join();
+        ::close(m_listener);
     }
 
     // One whole exchange from the client's side.
     void run()
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
+        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address) != 0)
             throw std::runtime_error("cannot connect on loopback");
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        for (const Leg& leg : legs_) {
+        for (const Leg& leg : m_legs) {
             if (leg.clientSends)
-                sendAll(fd, clientBuffer_.data(), leg.bytes);
+                sendAll(fd, m_clientBuffer.data(), leg.bytes);
             else
-                receiveAll(fd, clientBuffer_.data(), leg.bytes);
+                receiveAll(fd, m_clientBuffer.data(), leg.bytes);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(clientBuffer_.data());
+        benchmark::DoNotOptimize(m_clientBuffer.data());
     }
 
 private:
     void serve()
     {
-        while (!stopping_) {
-            const int fd = ::accept(listener_, nullptr, nullptr);
+        while (!m_stopping) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
             if (fd < 0)
                 continue;
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             try {
-                for (const Leg& leg : legs_) {
+                for (const Leg& leg : m_legs) {
                     if (leg.clientSends)
-                        receiveAll(fd, serverBuffer_.data(), leg.bytes);
+                        receiveAll(fd, m_serverBuffer.data(), leg.bytes);
                     else
-                        sendAll(fd, serverBuffer_.data(), leg.bytes);
+                        sendAll(fd, m_serverBuffer.data(), leg.bytes);
                 }
             } catch (const std::runtime_error&) {
             }
@@ -220,13 +220,13 @@ private:
         }
     }
 
-    std::vector<Leg> legs_;
-    std::vector<std::uint8_t> serverBuffer_;
-    std::vector<std::uint8_t> clientBuffer_;
-    int listener_ = -1;
-    sockaddr_in address_{};
-    std::atomic<bool> stopping_{ false };
-    std::thread server_;
+    std::vector<Leg> m_legs;
+    std::vector<std::uint8_t> m_serverBuffer;
+    std::vector<std::uint8_t> m_clientBuffer;
+    int m_listener = -1;
+    sockaddr_in m_address{};
+    std::atomic<bool> m_stopping{ false };
+    std::thread m_server;
 };
 
 // --- the benchmarks ---------------------------------------------------------------------------------

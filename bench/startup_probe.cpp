@@ -23,7 +23,7 @@
 
 namespace {
 
-double Seconds(clockid_t clock)
+double seconds(clockid_t clock)
 {
     timespec t{};
     ::clock_gettime(clock, &t);
@@ -31,7 +31,7 @@ double Seconds(clockid_t clock)
 }
 
 // How long ago the kernel started the process (to its clock tick).
-double SinceProcessStart()
+double sinceProcessStart()
 {
     std::ifstream stat("/proc/self/stat");
     std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -41,10 +41,10 @@ double SinceProcessStart()
     for (int field = 0; field < 20 && at != std::string::npos; ++field)
         at = all.find(' ', at + 1);
     const double ticks = at == std::string::npos ? 0.0 : std::strtod(all.c_str() + at + 1, nullptr);
-    return Seconds(CLOCK_BOOTTIME) - ticks / double(::sysconf(_SC_CLK_TCK));
+    return seconds(CLOCK_BOOTTIME) - ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
-bool Within(const QObject* object, const char* className)
+bool within(const QObject* object, const char* className)
 {
     for (; object; object = object->parent())
         if (object->inherits(className))
@@ -64,16 +64,16 @@ public:
             return false;
         if (!m_gridShown) {
             auto* grid = qobject_cast<QAbstractItemView*>(owner);
-            if (grid && grid->model() && grid->model()->rowCount() > 0 && Within(grid, "dravik::CProjMgmtView"))
-                AfterThisPaint([this] { GridShown(); });
+            if (grid && grid->model() && grid->model()->rowCount() > 0 && within(grid, "dravik::CProjMgmtView"))
+                afterThisPaint([this] { gridShown(); });
         } else if (m_ganttAsked >= 0.0 && owner->inherits("dravik::CGanttChartPane")) {
-            AfterThisPaint([this] { GanttShown(); });
+            afterThisPaint([this] { ganttShown(); });
         }
         return false;
     }
 
 private:
-    template <typename Then> void AfterThisPaint(Then then)
+    template <typename Then> void afterThisPaint(Then then)
     {
         m_reporting = true;
         QTimer::singleShot(0, this, [this, then] {
@@ -82,31 +82,31 @@ private:
         });
     }
 
-    void GridShown()
+    void gridShown()
     {
         m_gridShown = true;
-        std::fprintf(stderr, "startup-probe: grid painted %.3f s after the process started\n", SinceProcessStart());
+        std::fprintf(stderr, "startup-probe: grid painted %.3f s after the process started\n", sinceProcessStart());
         if (qgetenv("STARTUP_PROBE_GANTT") != "1")
-            End();
+            end();
         for (QWidget* window : QApplication::topLevelWidgets())
             for (QAction* action : window->findChildren<QAction*>())
                 if (action->text() == QLatin1String("&Gantt Chart") && action->isEnabled()) {
-                    m_ganttAsked = Seconds(CLOCK_MONOTONIC);
+                    m_ganttAsked = seconds(CLOCK_MONOTONIC);
                     action->trigger();
                     return;
                 }
         std::fprintf(stderr, "startup-probe: no enabled Gantt Chart command\n");
-        End();
+        end();
     }
 
-    void GanttShown()
+    void ganttShown()
     {
         std::fprintf(
-            stderr, "startup-probe: gantt painted %.3f s after the command\n", Seconds(CLOCK_MONOTONIC) - m_ganttAsked);
-        End();
+            stderr, "startup-probe: gantt painted %.3f s after the command\n", seconds(CLOCK_MONOTONIC) - m_ganttAsked);
+        end();
     }
 
-    [[noreturn]] static void End()
+    [[noreturn]] static void end()
     {
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
@@ -122,7 +122,7 @@ private:
     double m_ganttAsked = -1.0;
 };
 
-void Install()
+void install()
 {
     // Only the program's application object: not a helper process that happens to be a Qt program.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -134,4 +134,4 @@ void Install()
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(Install)
+Q_COREAPP_STARTUP_FUNCTION(install)

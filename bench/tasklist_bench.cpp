@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kTasks = 10000;
 
-void LoadPlan()
+void loadPlan()
 {
     static bool loaded = false;
     if (loaded)
@@ -43,28 +43,28 @@ void LoadPlan()
         t.m_tPlannedEnd = t.m_tPlannedStart.addDays(int(random() % 20));
         t.m_strPlannedDays = QString::number(random() % 20);
         t.m_preds.taskNo[0] = no > 1 ? no - 1 : 0;
-        dravik::g_taskList.Append(t);
+        dravik::g_taskList.append(t);
     }
 }
 
 void BM_FillAndSortByName(benchmark::State& state)
 {
-    LoadPlan();
+    loadPlan();
     dravik::CTaskListModel model(dravik::taskModel());
     for (auto _ : state) {
-        model.Fill();
-        model.SortByKind(dravik::tlcol::TaskName, false);
+        model.fill();
+        model.sortByKind(dravik::tlcol::TaskName, false);
         benchmark::DoNotOptimize(model.item(0));
     }
 }
 
 void BM_FillAndSortByCost(benchmark::State& state)
 {
-    LoadPlan();
+    loadPlan();
     dravik::CTaskListModel model(dravik::taskModel());
     for (auto _ : state) {
-        model.Fill();
-        model.SortByKind(dravik::tlcol::Cost, false);
+        model.fill();
+        model.sortByKind(dravik::tlcol::Cost, false);
         benchmark::DoNotOptimize(model.item(0));
     }
 }
@@ -72,7 +72,7 @@ void BM_FillAndSortByCost(benchmark::State& state)
 // The baseline: the same names copied and sorted, without regard to case.
 void BM_PlainSortOfNames(benchmark::State& state)
 {
-    LoadPlan();
+    loadPlan();
     QStringList names;
     for (const dravik::CTaskRecord& t : dravik::g_taskList)
         names << t.m_strName;

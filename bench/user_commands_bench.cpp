@@ -86,11 +86,11 @@ const QString kVersion = QStringLiteral("Bench version");
 using benchseed::ShapeKind;
 
 // The plan's size and shape of a benchmark whose arguments are {tasks, shape}.
-int TasksOf(const benchmark::State& state)
+int tasksOf(const benchmark::State& state)
 {
     return int(state.range(0));
 }
-ShapeKind ShapeOf(benchmark::State& state)
+ShapeKind shapeOf(benchmark::State& state)
 {
     const ShapeKind kind = state.range(1) ? ShapeKind::Outline : ShapeKind::Chain;
     state.SetLabel(benchseed::shapeName(kind));
@@ -98,7 +98,7 @@ ShapeKind ShapeOf(benchmark::State& state)
 }
 // The sizes and shapes a print or a preview runs on: the chain plan from 1,000 tasks, the outline plan
 // at 10,000 and 100,000.
-void BothShapes(benchmark::internal::Benchmark* b)
+void bothShapes(benchmark::internal::Benchmark* b)
 {
     b->Args({ kTinyPlan, 0 })->Args({ kSmallPlan, 0 })->Args({ kLargePlan, 0 });
     b->Args({ kSmallPlan, 1 })->Args({ kLargePlan, 1 });
@@ -132,19 +132,19 @@ public:
         std::unique_ptr<StandinPlan>& plan = plans[{ tasks, import, kind }];
         if (!plan)
             plan.reset(new StandinPlan(tasks, import, kind));
-        plan->standin_.activate();
+        plan->m_standin.activate();
         return *plan;
     }
 
 private:
     StandinPlan(int tasks, bool import, ShapeKind kind)
-        : standin_("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + "-" + benchseed::shapeName(kind)
+        : m_standin("user-plan-" + std::to_string(tasks) + (import ? "-import" : "") + "-" + benchseed::shapeName(kind)
                 + ".sqlite",
             kProject, tasks, kind)
     {
     }
 
-    benchhome::SeededStandin standin_;
+    benchhome::SeededStandin m_standin;
 };
 
 // The plan holds the version the commands save over and open.
@@ -164,10 +164,10 @@ void BM_SaveVersion(benchmark::State& state)
     const dravik::PromptScope scope(prompt);
     dravik::CWaitBox box;
     dravik::SaveVersionFlow flow(dravik::openProject(), &box);
-    if (!flow.Load())
+    if (!flow.load())
         state.SkipWithError("the versions could not be read");
     for (auto _ : state)
-        if (!flow.Save(dravik::SaveVersionFlow::kUpdate, QString(), QString(), kVersion))
+        if (!flow.save(dravik::SaveVersionFlow::kUpdate, QString(), QString(), kVersion))
             state.SkipWithError("the version was not saved");
     state.counters["tasks"] = double(state.range(0));
 }
@@ -212,9 +212,9 @@ void BM_OpenVersion(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         dravik::OpenVersionFlow flow([] { return false; }, &box);
-        flow.Load();
+        flow.load();
         state.ResumeTiming();
-        if (!flow.Open(kVersion))
+        if (!flow.open(kVersion))
             state.SkipWithError("the version was not opened");
     }
     state.counters["tasks"] = double(state.range(0));
@@ -247,7 +247,7 @@ BENCHMARK(BM_OpenVersionFloor)
     ->UseRealTime()
     ->Iterations(5);
 
-QString TempPath(const QString& name)
+QString tempPath(const QString& name)
 {
     static QTemporaryDir dir;
     return dir.filePath(name);
@@ -255,9 +255,9 @@ QString TempPath(const QString& name)
 
 // A workbook of the plan as its export writes it, rows long, each row naming the one before it as
 // predecessor.
-QString ImportWorkbook(int rows)
+QString importWorkbook(int rows)
 {
-    const QString path = TempPath(QStringLiteral("import-%1.xlsx").arg(rows));
+    const QString path = tempPath(QStringLiteral("import-%1.xlsx").arg(rows));
     if (QFileInfo::exists(path))
         return path;
     dravik::CTaskList list;
@@ -270,13 +270,13 @@ QString ImportWorkbook(int rows)
             t.m_tPlannedStart = QDateTime(QDate(2026, 1, 5).addDays(no / 10), QTime(0, 0));
             t.m_tPlannedEnd = t.m_tPlannedStart.addDays(4);
             t.m_strPlannedDays = QStringLiteral("5");
-            list.Append(std::move(t));
+            list.append(std::move(t));
         }
     }
-    dravik::workbook::Sheet sheet = dravik::CPlanExport::Sheet(list);
+    dravik::workbook::Sheet sheet = dravik::CPlanExport::sheet(list);
     for (int row = 2; row <= rows + 1; ++row)
         sheet.setCell(row, 8, dravik::workbook::Cell::ofText(row > 2 ? QString::number(row - 2) : QString()));
-    if (!dravik::workbook::WriteWorkbook(path, sheet, nullptr))
+    if (!dravik::workbook::writeWorkbook(path, sheet, nullptr))
         std::fprintf(stderr, "the import workbook could not be written\n");
     return path;
 }
@@ -287,12 +287,12 @@ void BM_ImportFromXl(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     StandinPlan::get(rows, true);
-    const QString path = ImportWorkbook(rows);
+    const QString path = importWorkbook(rows);
     YesPrompt prompt;
     const dravik::PromptScope scope(prompt);
     for (auto _ : state) {
         dravik::CImportXLDlg dlg(path);
-        if (!dlg.LoadWorkbook()) {
+        if (!dlg.loadWorkbook()) {
             state.SkipWithError("the workbook was not read");
             break;
         }
@@ -317,7 +317,7 @@ void BM_ImportFromXlFloor(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     StandinPlan::get(rows, true);
-    const QString path = ImportWorkbook(rows);
+    const QString path = importWorkbook(rows);
     YesPrompt prompt;
     const dravik::PromptScope scope(prompt);
     dravik::workbook::ReadLimits limits;
@@ -325,15 +325,15 @@ void BM_ImportFromXlFloor(benchmark::State& state)
     limits.maxColumns = dravik::CImportMapping::kMaxColumns;
     for (auto _ : state) {
         QString error;
-        const std::optional<dravik::workbook::Sheet> sheet = dravik::workbook::ReadFirstSheet(path, &error, limits);
+        const std::optional<dravik::workbook::Sheet> sheet = dravik::workbook::readFirstSheet(path, &error, limits);
         if (!sheet) {
             state.SkipWithError("the workbook was not read");
             break;
         }
         dravik::CImportMapping mapping;
-        mapping.SetHeadings(dravik::CImportMapping::Headings(*sheet));
+        mapping.setHeadings(dravik::CImportMapping::headings(*sheet));
         mapping.AutoMap();
-        if (dravik::CPlanImport::Run(*sheet, mapping.pairs(), dravik::CPlanImport::kMaxRecords)
+        if (dravik::CPlanImport::run(*sheet, mapping.pairs(), dravik::CPlanImport::kMaxRecords)
             != dravik::CPlanImport::Next::Close)
             state.SkipWithError("the import did not run");
     }
@@ -347,7 +347,7 @@ BENCHMARK(BM_ImportFromXlFloor)
     ->Iterations(3);
 
 // The process's resident memory in MiB: at its peak since the peak was last reset, and now.
-double MemoryMiB(const char* field)
+double memoryMiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -356,7 +356,7 @@ double MemoryMiB(const char* field)
             return std::stod(line.substr(std::strlen(field) + 1)) / 1024.0; // "VmHWM:   12345 kB"
     return 0;
 }
-void ResetPeakMemory()
+void resetPeakMemory()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -369,17 +369,17 @@ public:
     {
         // What the allocator kept from earlier benchmarks is handed back, so that it is not reused here.
         ::malloc_trim(0);
-        m_before = MemoryMiB("VmRSS:");
-        ResetPeakMemory();
+        m_before = memoryMiB("VmRSS:");
+        resetPeakMemory();
     }
     void report(benchmark::State& state) const
     {
-        state.counters["peakMiB"] = MemoryMiB("VmHWM:") - m_before;
+        state.counters["peakMiB"] = memoryMiB("VmHWM:") - m_before;
         // What the program holds once the command is over, as the system sees it.
-        state.counters["residentMiB"] = MemoryMiB("VmRSS:") - m_before;
+        state.counters["residentMiB"] = memoryMiB("VmRSS:") - m_before;
         // What the allocator keeps for reuse is handed back first: what stays is what was not freed.
         ::malloc_trim(0);
-        state.counters["leftMiB"] = MemoryMiB("VmRSS:") - m_before;
+        state.counters["leftMiB"] = memoryMiB("VmRSS:") - m_before;
     }
 
 private:
@@ -389,23 +389,23 @@ private:
 // A print job run as File > Print runs it once its dialog is accepted, into the PDF file of that name the
 // dialog proposes: the print's window with its progress and Cancel, the file written beside its place
 // and put there when complete. The floor is the same loop writing the file directly, with no window.
-int PrintToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State& state, bool asTheUser)
+int printToPdf(dravik::CPrintJob& job, const QString& fileName, benchmark::State& state, bool asTheUser)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(TempPath(fileName));
+    printer.setOutputFileName(tempPath(fileName));
     dravik::CPrintInfo info;
     info.printer = &printer;
     if (!job.OnPreparePrinting(info))
         state.SkipWithError("the job was not prepared");
-    else if (asTheUser ? !dravik::PrintWithProgress(nullptr, job, printer, info)
-                       : !dravik::RunPrintLoop(job, printer, info))
+    else if (asTheUser ? !dravik::printWithProgress(nullptr, job, printer, info)
+                       : !dravik::runPrintLoop(job, printer, info))
         state.SkipWithError("the job was not printed");
     return info.maxPage;
 }
 
 // The plan window over a plan of that many tasks, loaded and laid out at a usual window's size.
-std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks, ShapeKind kind = ShapeKind::Chain)
+std::unique_ptr<dravik::CProjMgmtView> openPlanWindow(int tasks, ShapeKind kind = ShapeKind::Chain)
 {
     StandinPlan::get(tasks, false, kind);
     dravik::PlanLoader(dravik::openProject()).load();
@@ -419,15 +419,15 @@ std::unique_ptr<dravik::CProjMgmtView> OpenPlanWindow(int tasks, ShapeKind kind 
 // File > Print of the plan window to the PDF file the print dialog proposes: the job prepared, every
 // page laid out and drawn, the print's window shown; its floor the same pages with no window. Pages
 // per run are reported so that the time per page shows whether it grows with the plan.
-void PrintPlanToPdf(benchmark::State& state, bool asTheUser)
+void printPlanToPdf(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
-    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks);
+    const std::unique_ptr<dravik::CProjMgmtView> view = openPlanWindow(tasks);
     const MemoryCounters memory;
     int pages = 0;
     for (auto _ : state) {
-        dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
-        pages = PrintToPdf(job, QStringLiteral("plan-%1.pdf").arg(tasks), state, asTheUser);
+        dravik::CGridPrintJob job(view->printSource(), dravik::session().project);
+        pages = printToPdf(job, QStringLiteral("plan-%1.pdf").arg(tasks), state, asTheUser);
     }
     memory.report(state);
     state.counters["tasks"] = tasks;
@@ -435,11 +435,11 @@ void PrintPlanToPdf(benchmark::State& state, bool asTheUser)
 }
 void BM_PrintPlanToPdf(benchmark::State& state)
 {
-    PrintPlanToPdf(state, true);
+    printPlanToPdf(state, true);
 }
 void BM_PrintPlanToPdfFloor(benchmark::State& state)
 {
-    PrintPlanToPdf(state, false);
+    printPlanToPdf(state, false);
 }
 BENCHMARK(BM_PrintPlanToPdf)
     ->Arg(kTinyPlan)
@@ -458,7 +458,7 @@ BENCHMARK(BM_PrintPlanToPdfFloor)
 
 // Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
 // the sheet made, then written on its own thread. The floor is the same workbook written bare.
-void ExportToExcel(benchmark::State& state, bool asTheUser)
+void exportToExcel(benchmark::State& state, bool asTheUser)
 {
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
@@ -467,9 +467,9 @@ void ExportToExcel(benchmark::State& state, bool asTheUser)
     for (auto _ : state) {
         QString error;
         const bool written = asTheUser
-            ? dravik::CPlanExportRun(nullptr, TempPath(QStringLiteral("export.xlsx"))).Run(dravik::g_taskList, &error)
+            ? dravik::CPlanExportRun(nullptr, tempPath(QStringLiteral("export.xlsx"))).run(dravik::g_taskList, &error)
                 == dravik::CPlanExportRun::Outcome::Written
-            : dravik::CPlanExport::Write(TempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error);
+            : dravik::CPlanExport::write(tempPath(QStringLiteral("export-floor.xlsx")), dravik::g_taskList, &error);
         if (!written)
             state.SkipWithError("the plan was not exported");
     }
@@ -478,7 +478,7 @@ void ExportToExcel(benchmark::State& state, bool asTheUser)
 }
 void BM_ExportToExcel(benchmark::State& state)
 {
-    ExportToExcel(state, true);
+    exportToExcel(state, true);
 }
 BENCHMARK(BM_ExportToExcel)
     ->Arg(kSmallPlan)
@@ -488,7 +488,7 @@ BENCHMARK(BM_ExportToExcel)
     ->Iterations(3);
 void BM_ExportToExcelFloor(benchmark::State& state)
 {
-    ExportToExcel(state, false);
+    exportToExcel(state, false);
 }
 BENCHMARK(BM_ExportToExcelFloor)
     ->Arg(kSmallPlan)
@@ -512,10 +512,10 @@ void BM_SaveHtmlReports(benchmark::State& state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
             dravik::PlanReportData data
-                = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
-            if (!dravik::CPlanReports::Prepare(kind, data, dravik::openProject(), [] {}))
+                = dravik::PlanReportData::fromOpenProject(dravik::session(), dravik::openProject());
+            if (!dravik::CPlanReports::prepare(kind, data, dravik::openProject(), [] {}))
                 continue; // a plan without resources has no resources report
-            if (dravik::CPlanReports::Save(kind, TempPath(QStringLiteral("report")), data).isEmpty())
+            if (dravik::CPlanReports::save(kind, tempPath(QStringLiteral("report")), data).isEmpty())
                 state.SkipWithError("a report was not written");
         }
     state.counters["tasks"] = tasks;
@@ -534,13 +534,13 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
     const int tasks = int(state.range(0));
     StandinPlan::get(tasks);
     dravik::PlanLoader(dravik::openProject()).load();
-    dravik::PlanReportData data = dravik::PlanReportData::FromOpenProject(dravik::session(), dravik::openProject());
+    dravik::PlanReportData data = dravik::PlanReportData::fromOpenProject(dravik::session(), dravik::openProject());
     data.resources = dravik::GetResourceList();
     for (auto _ : state)
         for (const dravik::PlanReportKind kind :
             { dravik::PlanReportKind::Plan, dravik::PlanReportKind::Summary, dravik::PlanReportKind::Resources }) {
             QString error;
-            if (!dravik::CPlanReports::Page(kind, data).save(TempPath(QStringLiteral("floor.htm")), &error))
+            if (!dravik::CPlanReports::page(kind, data).save(tempPath(QStringLiteral("floor.htm")), &error))
                 state.SkipWithError("a report was not written");
         }
     state.counters["tasks"] = tasks;
@@ -563,10 +563,10 @@ void BM_OpenUsageAndCostGraphs(benchmark::State& state)
     for (auto _ : state) {
         dravik::ResUsageDoc usage(dravik::openProject());
         usage.onNewDocument();
-        usage.FirstUpdate();
+        usage.firstUpdate();
         dravik::CCostGraphDoc cost(dravik::openProject());
         cost.onNewDocument();
-        cost.OnScale(dravik::graphs::Scale::Daily);
+        cost.onScale(dravik::graphs::Scale::Daily);
     }
     state.counters["tasks"] = tasks;
 }
@@ -605,8 +605,8 @@ public:
     {
         StandinPlan::get(tasks, false, kind);
         dravik::PlanLoader(dravik::openProject()).load();
-        m_model.ComputeExtent(dravik::g_taskList, scale, m_today);
-        m_model.BuildNodes(dravik::g_taskList, {}, m_today);
+        m_model.computeExtent(dravik::g_taskList, scale, m_today);
+        m_model.buildNodes(dravik::g_taskList, {}, m_today);
     }
     template <class Run> void withJob(Run run) const
     {
@@ -621,15 +621,15 @@ private:
 };
 
 // File > Print of the Gantt chart to PDF, the chart as its window holds it; beside it its floor.
-void PrintGanttToPdf(benchmark::State& state, bool asTheUser)
+void printGanttToPdf(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = TasksOf(state);
-    const LoadedGanttChart chart(tasks, ShapeOf(state));
+    const int tasks = tasksOf(state);
+    const LoadedGanttChart chart(tasks, shapeOf(state));
     const MemoryCounters memory;
     int pages = 0;
     for (auto _ : state)
         chart.withJob([&](dravik::CGanttPrintJob& job) {
-            pages = PrintToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state, asTheUser);
+            pages = printToPdf(job, QStringLiteral("gantt-%1.pdf").arg(tasks), state, asTheUser);
         });
     memory.report(state);
     state.counters["tasks"] = tasks;
@@ -637,20 +637,20 @@ void PrintGanttToPdf(benchmark::State& state, bool asTheUser)
 }
 void BM_PrintGanttToPdf(benchmark::State& state)
 {
-    PrintGanttToPdf(state, true);
+    printGanttToPdf(state, true);
 }
 void BM_PrintGanttToPdfFloor(benchmark::State& state)
 {
-    PrintGanttToPdf(state, false);
+    printGanttToPdf(state, false);
 }
-BENCHMARK(BM_PrintGanttToPdf)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_PrintGanttToPdfFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintGanttToPdf)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintGanttToPdfFloor)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // File > Print Preview of the plan window and of the Gantt chart, as the user opens it: the job
 // prepared, the preview window shown until its first page is drawn (the time to it reported), twenty
 // pages more scrolled through one by one, the last page shown, then the window closed. The floor is what a preview
 // cannot do without: the job laid out and its first page drawn once at the preview's size, with no window.
-void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
+void previewAndClose(dravik::CPrintJob& job, benchmark::State& state)
 {
     QElapsedTimer clock;
     clock.start();
@@ -679,12 +679,12 @@ void PreviewAndClose(dravik::CPrintJob& job, benchmark::State& state)
         preview->close();
     });
     poll.start();
-    dravik::FilePrintPreview(nullptr, job, nullptr);
+    dravik::filePrintPreview(nullptr, job, nullptr);
     state.counters["firstPageMs"] = firstPageMs;
     state.counters["scrollPageMs"] = perPageMs;
 }
 
-void PreviewFloor(dravik::CPrintJob& job, benchmark::State& state)
+void previewFloor(dravik::CPrintJob& job, benchmark::State& state)
 {
     QPrinter printer(QPrinter::HighResolution);
     dravik::CPrintInfo info;
@@ -710,58 +710,58 @@ void PreviewFloor(dravik::CPrintJob& job, benchmark::State& state)
     job.OnEndPrinting(info);
 }
 
-void PreviewPlan(benchmark::State& state, bool asTheUser)
+void previewPlan(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = TasksOf(state);
-    const std::unique_ptr<dravik::CProjMgmtView> view = OpenPlanWindow(tasks, ShapeOf(state));
+    const int tasks = tasksOf(state);
+    const std::unique_ptr<dravik::CProjMgmtView> view = openPlanWindow(tasks, shapeOf(state));
     const MemoryCounters memory;
     for (auto _ : state) {
-        dravik::CGridPrintJob job(view->PrintSource(), dravik::session().project);
-        asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state);
+        dravik::CGridPrintJob job(view->printSource(), dravik::session().project);
+        asTheUser ? previewAndClose(job, state) : previewFloor(job, state);
     }
     memory.report(state);
     state.counters["tasks"] = tasks;
 }
 void BM_PreviewPlan(benchmark::State& state)
 {
-    PreviewPlan(state, true);
+    previewPlan(state, true);
 }
 void BM_PreviewPlanFloor(benchmark::State& state)
 {
-    PreviewPlan(state, false);
+    previewPlan(state, false);
 }
-BENCHMARK(BM_PreviewPlan)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PreviewPlanFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewPlan)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewPlanFloor)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void PreviewGantt(benchmark::State& state, bool asTheUser)
+void previewGantt(benchmark::State& state, bool asTheUser)
 {
-    const int tasks = TasksOf(state);
-    const LoadedGanttChart chart(tasks, ShapeOf(state));
+    const int tasks = tasksOf(state);
+    const LoadedGanttChart chart(tasks, shapeOf(state));
     const MemoryCounters memory;
     for (auto _ : state)
         chart.withJob(
-            [&](dravik::CGanttPrintJob& job) { asTheUser ? PreviewAndClose(job, state) : PreviewFloor(job, state); });
+            [&](dravik::CGanttPrintJob& job) { asTheUser ? previewAndClose(job, state) : previewFloor(job, state); });
     memory.report(state);
     state.counters["tasks"] = tasks;
 }
 void BM_PreviewGantt(benchmark::State& state)
 {
-    PreviewGantt(state, true);
+    previewGantt(state, true);
 }
 void BM_PreviewGanttFloor(benchmark::State& state)
 {
-    PreviewGantt(state, false);
+    previewGantt(state, false);
 }
-BENCHMARK(BM_PreviewGantt)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewGantt)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same on the chart's other scales, the outline plan at 100,000 tasks: {tasks, shape, scale}.
 void BM_PreviewGanttByScale(benchmark::State& state)
 {
-    const int tasks = TasksOf(state);
-    const LoadedGanttChart chart(tasks, ShapeOf(state), int(state.range(2)));
+    const int tasks = tasksOf(state);
+    const LoadedGanttChart chart(tasks, shapeOf(state), int(state.range(2)));
     const MemoryCounters memory;
     for (auto _ : state)
-        chart.withJob([&](dravik::CGanttPrintJob& job) { PreviewAndClose(job, state); });
+        chart.withJob([&](dravik::CGanttPrintJob& job) { previewAndClose(job, state); });
     memory.report(state);
     state.counters["tasks"] = tasks;
     state.counters["scale"] = double(state.range(2));
@@ -772,7 +772,7 @@ BENCHMARK(BM_PreviewGanttByScale)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(BM_PreviewGanttFloor)->Apply(BothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PreviewGanttFloor)->Apply(bothShapes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

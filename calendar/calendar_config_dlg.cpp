@@ -34,7 +34,7 @@ namespace dravik {
 
 namespace {
 
-QString Hex(unsigned rgb)
+QString hex(unsigned rgb)
 {
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
 }
@@ -51,7 +51,7 @@ CCalendarConfigDlg::CCalendarConfigDlg(
     setObjectName(QString::number(calendar_id::kDialog));
     setWindowTitle(QStringLiteral("Calender"));
     build();
-    Refresh();
+    refresh();
 }
 
 void CCalendarConfigDlg::build()
@@ -82,7 +82,7 @@ QGroupBox* CCalendarConfigDlg::buildMonth()
         auto* header = withId(new QLabel(QString::fromLatin1(kDays[w]), gridBox), calendar_id::kHeaders[w]);
         header->setAlignment(Qt::AlignCenter);
         header->setFixedSize(cellWidth, 22);
-        header->setStyleSheet(QStringLiteral("background:%1; color:white;").arg(Hex(MonthGrid::kHeaderRgb)));
+        header->setStyleSheet(QStringLiteral("background:%1; color:white;").arg(hex(MonthGrid::kHeaderRgb)));
         header->installEventFilter(this);
         m_headers[static_cast<std::size_t>(w)] = header;
         grid->addWidget(header, 1, w);
@@ -97,17 +97,17 @@ QGroupBox* CCalendarConfigDlg::buildMonth()
     }
     auto* nav = new QHBoxLayout;
     const std::tuple<const char*, int, void (CalendarEditor::*)()> steps[] = {
-        { "<<", calendar_id::kPreviousYear, &CalendarEditor::PreviousYear },
-        { "<", calendar_id::kPrevious, &CalendarEditor::PreviousMonth },
-        { "Today", calendar_id::kToday, &CalendarEditor::Today },
-        { ">", calendar_id::kNext, &CalendarEditor::NextMonth },
-        { ">>", calendar_id::kNextYear, &CalendarEditor::NextYear },
+        { "<<", calendar_id::kPreviousYear, &CalendarEditor::previousYear },
+        { "<", calendar_id::kPrevious, &CalendarEditor::previousMonth },
+        { "Today", calendar_id::kToday, &CalendarEditor::today },
+        { ">", calendar_id::kNext, &CalendarEditor::nextMonth },
+        { ">>", calendar_id::kNextYear, &CalendarEditor::nextYear },
     };
     for (const auto& [text, id, step] : steps) {
         QPushButton* b = idButton(gridBox, QString::fromLatin1(text), id);
         connect(b, &QPushButton::clicked, this, [this, step = step] {
             (m_editor.*step)();
-            Refresh();
+            refresh();
         });
         nav->addWidget(b);
     }
@@ -127,13 +127,13 @@ QGroupBox* CCalendarConfigDlg::buildHolidayPanel()
         auto* box = withId(new QCheckBox(QString::fromLatin1(text), panel), id);
         connect(box, &QCheckBox::clicked, this, [this, mark](bool on) {
             (m_editor.*mark)(on);
-            Refresh();
+            refresh();
         });
         return box;
     };
-    m_pHolidayCheck = check("Holiday", calendar_id::kHolidayCheck, &CalendarEditor::CheckHoliday);
-    m_pYearlyCheck = check("Holiday that occurs yearly", calendar_id::kYearlyCheck, &CalendarEditor::CheckYearly);
-    m_pWeeklyCheck = check("Holiday that occurs weekly", calendar_id::kWeeklyCheck, &CalendarEditor::CheckWeekly);
+    m_pHolidayCheck = check("Holiday", calendar_id::kHolidayCheck, &CalendarEditor::checkHoliday);
+    m_pYearlyCheck = check("Holiday that occurs yearly", calendar_id::kYearlyCheck, &CalendarEditor::checkYearly);
+    m_pWeeklyCheck = check("Holiday that occurs weekly", calendar_id::kWeeklyCheck, &CalendarEditor::checkWeekly);
     m_pComment = withId(new QPlainTextEdit(panel), calendar_id::kComment);
     m_pComment->setReadOnly(true);
     m_pComment->setFixedHeight(40);
@@ -183,9 +183,9 @@ QHBoxLayout* CCalendarConfigDlg::buildButtons()
 void CCalendarConfigDlg::LoadCalendar()
 {
     QString text;
-    m_loaded = CalendarStore::Load(text, m_session);
-    m_editor.Load(HolidayCalendarText::Read(text).lists);
-    Refresh();
+    m_loaded = CalendarStore::load(text, m_session);
+    m_editor.load(HolidayCalendarText::read(text).lists);
+    refresh();
     // Days are chosen with the mouse; until one is, the holiday list is what the keyboard works in.
     if (m_pHolidayCheck->isEnabled())
         m_pHolidayCheck->setFocus();
@@ -200,9 +200,9 @@ int CCalendarConfigDlg::exec()
     return QDialog::exec();
 }
 
-bool CCalendarConfigDlg::Save()
+bool CCalendarConfigDlg::save()
 {
-    if (CalendarStore::Save(m_editor.Text(), m_loaded, m_project, m_session) != CalendarStore::SaveOutcome::Saved)
+    if (CalendarStore::save(m_editor.text(), m_loaded, m_project, m_session) != CalendarStore::SaveOutcome::Saved)
         return false;
     m_loaded = CalendarStore::LoadOutcome::Loaded; // what is stored now is what the editor shows
     return true;
@@ -210,33 +210,33 @@ bool CCalendarConfigDlg::Save()
 
 void CCalendarConfigDlg::OnApply()
 {
-    Save();
+    save();
 }
 
 void CCalendarConfigDlg::OnOkButton()
 {
     // Holidays that did not reach the server would be lost with the window: it stays open.
-    if (Save())
+    if (save())
         accept();
 }
 
 void CCalendarConfigDlg::OnReset()
 {
-    m_editor.Reset();
-    Refresh();
+    m_editor.reset();
+    refresh();
 }
 
-void CCalendarConfigDlg::Refresh()
+void CCalendarConfigDlg::refresh()
 {
-    const MonthGrid& grid = m_editor.Grid();
-    m_pCaption->setText(grid.Caption());
+    const MonthGrid& grid = m_editor.grid();
+    m_pCaption->setText(grid.caption());
     for (int k = 0; k < MonthGrid::kCells; ++k) {
         QLabel* cell = m_cells[static_cast<std::size_t>(k)];
-        cell->setText(grid.Cell(k).text);
+        cell->setText(grid.cell(k).text);
         cell->setStyleSheet(QStringLiteral("background:%1; color:black; border:1px inset #808080;")
-                                .arg(Hex(MonthGrid::Rgb(grid.Colour(k)))));
+                                .arg(hex(MonthGrid::rgb(grid.colour(k)))));
     }
-    const SidePanel& panel = m_editor.Panel();
+    const SidePanel& panel = m_editor.panel();
     m_pDate->setText(panel.date);
     if (m_pComment->toPlainText() != panel.comment)
         m_pComment->setPlainText(panel.comment);
@@ -246,15 +246,15 @@ void CCalendarConfigDlg::Refresh()
     for (QCheckBox* box : { m_pHolidayCheck, m_pYearlyCheck, m_pWeeklyCheck })
         box->setEnabled(panel.checksEnabled);
     m_pList->clear();
-    for (const HolidayRow& row : m_editor.HolidayRows())
+    for (const HolidayRow& row : m_editor.holidayRows())
         m_pList->addTopLevelItem(new QTreeWidgetItem(QStringList{ row.type, row.date }));
 }
 
-QMenu* CCalendarConfigDlg::CellMenuFor(int cellIndex)
+QMenu* CCalendarConfigDlg::cellMenuFor(int cellIndex)
 {
     HolidayDetails details;
-    const CellMenu kind = m_editor.RightClickCell(MonthGrid::CodeOf(cellIndex), &details);
-    Refresh();
+    const CellMenu kind = m_editor.rightClickCell(MonthGrid::codeOf(cellIndex), &details);
+    refresh();
     if (kind == CellMenu::None)
         return nullptr;
     auto* menu = new QMenu(this);
@@ -278,59 +278,59 @@ QMenu* CCalendarConfigDlg::CellMenuFor(int cellIndex)
     return menu;
 }
 
-void CCalendarConfigDlg::RunMenuCommand(int id)
+void CCalendarConfigDlg::runMenuCommand(int id)
 {
     switch (id) {
     case calendar_id::kOccursWeekly:
-        m_editor.OccursWeekly();
+        m_editor.occursWeekly();
         break;
     case calendar_id::kSetAsWeeklyHoliday:
-        m_editor.SetAsWeeklyHoliday();
+        m_editor.setAsWeeklyHoliday();
         break;
     case calendar_id::kHoliday:
-        m_editor.Holiday();
+        m_editor.holiday();
         break;
     case calendar_id::kSetAsHoliday:
-        m_editor.SetAsHoliday();
+        m_editor.setAsHoliday();
         break;
     case calendar_id::kSetAsYearlyHoliday:
-        m_editor.SetAsYearlyHoliday();
+        m_editor.setAsYearlyHoliday();
         break;
     case calendar_id::kOccursYearly:
-        m_editor.OccursYearly();
+        m_editor.occursYearly();
         break;
     case calendar_id::kRemoveHoliday:
-        m_editor.RemoveHoliday();
+        m_editor.removeHoliday();
         break;
     default:
         return;
     }
-    Refresh();
+    refresh();
 }
 
 void CCalendarConfigDlg::onCellRightClick(int index, const QPoint& globalPos)
 {
-    QMenu* menu = CellMenuFor(index);
+    QMenu* menu = cellMenuFor(index);
     if (!menu)
         return;
     QAction* chosen = menu->exec(globalPos);
     const int id = chosen ? chosen->data().toInt() : 0;
     menu->deleteLater();
     if (id)
-        RunMenuCommand(id);
+        runMenuCommand(id);
 }
 
 void CCalendarConfigDlg::onHeaderRightClick(int weekday, const QPoint& globalPos)
 {
-    const bool offer = m_editor.RightClickHeader(weekday);
-    Refresh();
+    const bool offer = m_editor.rightClickHeader(weekday);
+    refresh();
     if (!offer)
         return;
     QMenu menu(this);
     menu.setTitle(QStringLiteral("Cal"));
     QAction* remove = menu.addAction(QStringLiteral("Remove Holiday"));
     if (menu.exec(globalPos) == remove)
-        RunMenuCommand(calendar_id::kRemoveHoliday);
+        runMenuCommand(calendar_id::kRemoveHoliday);
 }
 
 int CCalendarConfigDlg::cellIndexOf(QObject* object) const
@@ -360,10 +360,10 @@ bool CCalendarConfigDlg::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             if (index >= 0)
-                m_editor.ClickCell(MonthGrid::CodeOf(index));
+                m_editor.clickCell(MonthGrid::codeOf(index));
             else
-                m_editor.ClickHeader(weekday);
-            Refresh();
+                m_editor.clickHeader(weekday);
+            refresh();
             return true;
         }
         if (mouse->button() == Qt::RightButton) {
@@ -374,8 +374,8 @@ bool CCalendarConfigDlg::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::ToolTip && index >= 0) {
-        const std::optional<QString> tip = m_editor.HoverCell(MonthGrid::CodeOf(index));
-        Refresh();
+        const std::optional<QString> tip = m_editor.hoverCell(MonthGrid::codeOf(index));
+        refresh();
         // A comment comes from the server: shown as the characters it holds, never read as markup.
         if (tip && !tip->isEmpty())
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),

@@ -47,11 +47,11 @@ public:
     CalendarStore::LoadOutcome loadOutcome() const { return m_loaded; }
 
     // Shows the editor's state in every control.
-    void Refresh();
+    void refresh();
     // Runs a context-menu command by its id.
-    void RunMenuCommand(int id);
+    void runMenuCommand(int id);
     // The menu a right click on a cell opens, built but not shown; null for none.
-    QMenu* CellMenuFor(int cellIndex);
+    QMenu* cellMenuFor(int cellIndex);
 
     QLabel* dayCell(int index) const { return m_cells[static_cast<std::size_t>(index)]; }
     QLabel* header(int weekday) const { return m_headers[static_cast<std::size_t>(weekday - 1)]; }
@@ -71,7 +71,7 @@ private:
     QGroupBox* buildMonth();
     QGroupBox* buildHolidayPanel();
     QHBoxLayout* buildButtons();
-    bool Save();
+    bool save();
     void OnHelp();
     int cellIndexOf(QObject* object) const;
     int headerWeekdayOf(QObject* object) const;

@@ -8,7 +8,7 @@ namespace dravik {
 
 namespace {
 
-std::array<int, 6> OnlyWeek(int row)
+std::array<int, 6> onlyWeek(int row)
 {
     std::array<int, 6> flags{};
     if (row >= 1 && row <= 6)
@@ -28,38 +28,38 @@ CalendarEditor::CalendarEditor(const QDate& today)
     m_grid.ShowMonth(today.month(), today.year(), m_book);
 }
 
-void CalendarEditor::Load(const HolidayLists& lists)
+void CalendarEditor::load(const HolidayLists& lists)
 {
     m_book.Clear();
     m_rows.clear();
     for (const YearlyHoliday& h : lists.yearly)
         if (m_book.AddYearlyHoliday(h.day, h.month, h.comment))
-            m_rows.append(HolidayBook::RowOf(h));
+            m_rows.append(HolidayBook::rowOf(h));
     // Each line read gets its own row, even when it merged into an earlier record of its weekday.
     for (const MonthlyHoliday& h : lists.monthly)
         if (m_book.AddMonthlyHoliday(h.weekday, h.weekFlags, h.comment))
-            m_rows.append(HolidayBook::RowOf(h));
+            m_rows.append(HolidayBook::rowOf(h));
     for (const DateHoliday& h : lists.dated)
         if (m_book.AddDateHoliday(h.day, h.month, h.year, h.comment))
-            m_rows.append(HolidayBook::RowOf(h));
-    HolidayBook::SortRows(m_rows);
-    m_grid.ShowMonth(m_grid.Today().month(), m_grid.Today().year(), m_book);
+            m_rows.append(HolidayBook::rowOf(h));
+    HolidayBook::sortRows(m_rows);
+    m_grid.ShowMonth(m_grid.today().month(), m_grid.today().year(), m_book);
 }
 
-QString CalendarEditor::Text() const
+QString CalendarEditor::text() const
 {
-    return HolidayCalendarText::Write(m_book.Lists());
+    return HolidayCalendarText::write(m_book.lists());
 }
 
-std::optional<CalendarEditor::Cell> CalendarEditor::DayCellOf(int code) const
+std::optional<CalendarEditor::Cell> CalendarEditor::dayCellOf(int code) const
 {
-    const int index = MonthGrid::IndexOf(code);
-    if (index < 0 || !m_grid.Cell(index).hasDay)
+    const int index = MonthGrid::indexOf(code);
+    if (index < 0 || !m_grid.cell(index).hasDay)
         return std::nullopt;
-    return Cell{ index, m_grid.Cell(index).day, MonthGrid::ColumnOf(index), MonthGrid::RowOf(index) };
+    return Cell{ index, m_grid.cell(index).day, MonthGrid::columnOf(index), MonthGrid::rowOf(index) };
 }
 
-std::optional<QString> CalendarEditor::AskComment(const QString& question) const
+std::optional<QString> CalendarEditor::askComment(const QString& question) const
 {
     std::optional<QString> comment = prompt().askText(kCommentCaption, question, QString());
     if (comment)
@@ -67,31 +67,31 @@ std::optional<QString> CalendarEditor::AskComment(const QString& question) const
     return comment;
 }
 
-void CalendarEditor::FillPanel(const Cell& cell)
+void CalendarEditor::fillPanel(const Cell& cell)
 {
-    const HolidayDetails details = m_book.Details(cell.day, m_grid.Month(), m_grid.Year(), cell.weekday, cell.row);
-    m_panel.date = HolidayNames::DateText(cell.day, m_grid.Month(), m_grid.Year());
+    const HolidayDetails details = m_book.details(cell.day, m_grid.month(), m_grid.year(), cell.weekday, cell.row);
+    m_panel.date = HolidayNames::dateText(cell.day, m_grid.month(), m_grid.year());
     m_panel.comment = details.comment;
     m_panel.holiday = details.dated;
     m_panel.yearly = details.yearly;
     m_panel.weekly = details.weekly;
-    m_panelCell = MonthGrid::CodeOf(cell.index);
+    m_panelCell = MonthGrid::codeOf(cell.index);
 }
 
-void CalendarEditor::ClearPanel()
+void CalendarEditor::clearPanel()
 {
     m_panel = SidePanel{};
     m_panelCell = 0;
 }
 
-void CalendarEditor::Finish(const std::optional<Cell>& cell)
+void CalendarEditor::finish(const std::optional<Cell>& cell)
 {
     if (cell)
         m_grid.RefreshDayCell(cell->index, m_book);
     RefreshHolidayList();
 }
 
-QString CalendarEditor::WeeklyQuestion(int weekday, int row, WeeklyWording wording) const
+QString CalendarEditor::weeklyQuestion(int weekday, int row, WeeklyWording wording) const
 {
     if (wording == WeeklyWording::SetAsWeekly && row == 1)
         return QStringLiteral("Give Comments for Setting first %1 of every month as a Holiday")
@@ -102,72 +102,72 @@ QString CalendarEditor::WeeklyQuestion(int weekday, int row, WeeklyWording wordi
         .arg(ordinal, HolidayNames::WeekdayName(weekday));
 }
 
-QString CalendarEditor::DateQuestion(int day) const
+QString CalendarEditor::dateQuestion(int day) const
 {
     return QStringLiteral("Give comments for setting %1, %2 %3 as a holiday")
-        .arg(HolidayNames::MonthName(m_grid.Month()))
+        .arg(HolidayNames::MonthName(m_grid.month()))
         .arg(day)
-        .arg(m_grid.Year());
+        .arg(m_grid.year());
 }
 
-QString CalendarEditor::YearlyQuestion(int day) const
+QString CalendarEditor::yearlyQuestion(int day) const
 {
     return QStringLiteral("Give comments for setting %1, %2 as a yearly holiday")
-        .arg(HolidayNames::MonthName(m_grid.Month()))
+        .arg(HolidayNames::MonthName(m_grid.month()))
         .arg(day);
 }
 
 // ---- mouse ----
 
-void CalendarEditor::ClickCell(int code)
+void CalendarEditor::clickCell(int code)
 {
-    if (MonthGrid::IndexOf(code) < 0)
+    if (MonthGrid::indexOf(code) < 0)
         return;
     m_menuCell = code;
     m_selectedCell = code;
-    const std::optional<Cell> cell = DayCellOf(code);
+    const std::optional<Cell> cell = dayCellOf(code);
     if (!cell) {
         // The panel keeps the day it showed, but that day is no longer the selected one.
         m_panel.checksEnabled = false;
     } else {
-        FillPanel(*cell);
+        fillPanel(*cell);
         m_panel.checksEnabled = true;
     }
     RefreshHolidayList();
 }
 
-CellMenu CalendarEditor::RightClickCell(int code, HolidayDetails* checks)
+CellMenu CalendarEditor::rightClickCell(int code, HolidayDetails* checks)
 {
-    if (MonthGrid::IndexOf(code) < 0)
+    if (MonthGrid::indexOf(code) < 0)
         return CellMenu::None;
     m_menuCell = code;
-    const std::optional<Cell> cell = DayCellOf(code);
+    const std::optional<Cell> cell = dayCellOf(code);
     if (!cell) {
-        ClearPanel();
+        clearPanel();
         return CellMenu::None;
     }
-    FillPanel(*cell);
-    m_panel.checksEnabled = PanelShowsSelected();
-    const HolidayDetails details = m_book.Details(cell->day, m_grid.Month(), m_grid.Year(), cell->weekday, cell->row);
+    fillPanel(*cell);
+    m_panel.checksEnabled = panelShowsSelected();
+    const HolidayDetails details = m_book.details(cell->day, m_grid.month(), m_grid.year(), cell->weekday, cell->row);
     if (checks)
         *checks = details;
-    return details.Any() ? CellMenu::Other : CellMenu::Set;
+    return details.any() ? CellMenu::Other : CellMenu::Set;
 }
 
-std::optional<QString> CalendarEditor::HoverCell(int code)
+std::optional<QString> CalendarEditor::hoverCell(int code)
 {
-    if (MonthGrid::IndexOf(code) < 0)
+    if (MonthGrid::indexOf(code) < 0)
         return std::nullopt;
     m_menuCell = code;
-    const std::optional<Cell> cell = DayCellOf(code);
+    const std::optional<Cell> cell = dayCellOf(code);
     if (!cell)
         return std::nullopt;
-    FillPanel(*cell);
+    fillPanel(*cell);
     m_panel.checksEnabled = false;
     return m_panel.comment;
 }
 
-void CalendarEditor::ClickHeader(int weekday)
+void CalendarEditor::clickHeader(int weekday)
 {
     if (weekday < 1 || weekday > 7)
         return;
@@ -180,7 +180,7 @@ void CalendarEditor::ClickHeader(int weekday)
         "Give comments for setting all saturdays as weekly holidays" };
     QString comment;
     if (!m_book.HasMonthlyHoliday(weekday)) {
-        const std::optional<QString> typed = AskComment(QString::fromLatin1(kQuestions[weekday - 1]));
+        const std::optional<QString> typed = askComment(QString::fromLatin1(kQuestions[weekday - 1]));
         if (!typed)
             return;
         comment = *typed;
@@ -191,15 +191,15 @@ void CalendarEditor::ClickHeader(int weekday)
     }
 }
 
-bool CalendarEditor::RightClickHeader(int weekday)
+bool CalendarEditor::rightClickHeader(int weekday)
 {
     const bool offer = weekday >= 1 && weekday <= 7 && m_book.HasMonthlyHoliday(weekday);
     m_headerWeekday = offer ? weekday : 0;
-    ClearPanel();
+    clearPanel();
     return offer;
 }
 
-void CalendarEditor::RemoveHoliday()
+void CalendarEditor::removeHoliday()
 {
     if (m_headerWeekday < 1 || m_headerWeekday > 7)
         return;
@@ -211,162 +211,162 @@ void CalendarEditor::RemoveHoliday()
 
 // ---- context-menu commands ----
 
-bool CalendarEditor::AddWeekly(const Cell& cell, WeeklyWording wording)
+bool CalendarEditor::addWeekly(const Cell& cell, WeeklyWording wording)
 {
     // The first week of a weekday asks for the comment every week of it then shares.
     QString comment;
     if (!m_book.HasMonthlyHoliday(cell.weekday)) {
-        const std::optional<QString> typed = AskComment(WeeklyQuestion(cell.weekday, cell.row, wording));
+        const std::optional<QString> typed = askComment(weeklyQuestion(cell.weekday, cell.row, wording));
         if (!typed)
             return false;
         comment = *typed;
     }
-    m_book.AddMonthlyHoliday(cell.weekday, OnlyWeek(cell.row), comment);
+    m_book.AddMonthlyHoliday(cell.weekday, onlyWeek(cell.row), comment);
     return true;
 }
 
-bool CalendarEditor::AddDate(const Cell& cell)
+bool CalendarEditor::addDate(const Cell& cell)
 {
-    const std::optional<QString> comment = AskComment(DateQuestion(cell.day));
+    const std::optional<QString> comment = askComment(dateQuestion(cell.day));
     if (!comment)
         return false;
-    m_book.AddDateHoliday(cell.day, m_grid.Month(), m_grid.Year(), *comment);
+    m_book.AddDateHoliday(cell.day, m_grid.month(), m_grid.year(), *comment);
     return true;
 }
 
-void CalendarEditor::OccursWeekly()
+void CalendarEditor::occursWeekly()
 {
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
     if (cell) {
         if (m_book.IsMonthlyHoliday(cell->weekday, cell->row)) {
             m_book.ClearMonthlyWeek(cell->weekday, cell->row);
         } else {
-            if (!AddWeekly(*cell))
+            if (!addWeekly(*cell))
                 return;
         }
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::Holiday()
+void CalendarEditor::holiday()
 {
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
     if (cell) {
-        if (m_book.IsDateHoliday(cell->day, m_grid.Month(), m_grid.Year())) {
-            m_book.RemoveDateHoliday(cell->day, m_grid.Month(), m_grid.Year());
+        if (m_book.IsDateHoliday(cell->day, m_grid.month(), m_grid.year())) {
+            m_book.RemoveDateHoliday(cell->day, m_grid.month(), m_grid.year());
         } else {
-            if (!AddDate(*cell))
+            if (!addDate(*cell))
                 return;
         }
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::OccursYearly()
+void CalendarEditor::occursYearly()
 {
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
     if (cell) {
-        if (m_book.IsYearlyHoliday(cell->day, m_grid.Month())) {
-            m_book.RemoveYearlyHoliday(cell->day, m_grid.Month());
+        if (m_book.IsYearlyHoliday(cell->day, m_grid.month())) {
+            m_book.RemoveYearlyHoliday(cell->day, m_grid.month());
         } else {
-            const std::optional<QString> comment = AskComment(YearlyQuestion(cell->day));
+            const std::optional<QString> comment = askComment(yearlyQuestion(cell->day));
             if (!comment)
                 return;
-            m_book.AddYearlyHoliday(cell->day, m_grid.Month(), *comment);
+            m_book.AddYearlyHoliday(cell->day, m_grid.month(), *comment);
         }
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::SetAsHoliday()
+void CalendarEditor::setAsHoliday()
 {
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
     if (cell) {
         // Never the same date twice.
-        if (m_book.IsDateHoliday(cell->day, m_grid.Month(), m_grid.Year()))
+        if (m_book.IsDateHoliday(cell->day, m_grid.month(), m_grid.year()))
             return;
-        if (!AddDate(*cell))
-            return;
-    }
-    Finish(cell);
-}
-
-void CalendarEditor::SetAsWeeklyHoliday()
-{
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
-    if (cell) {
-        if (!AddWeekly(*cell, WeeklyWording::SetAsWeekly))
+        if (!addDate(*cell))
             return;
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::SetAsYearlyHoliday()
+void CalendarEditor::setAsWeeklyHoliday()
 {
-    const std::optional<Cell> cell = DayCellOf(m_menuCell);
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
     if (cell) {
-        const std::optional<QString> comment = AskComment(YearlyQuestion(cell->day));
+        if (!addWeekly(*cell, WeeklyWording::SetAsWeekly))
+            return;
+    }
+    finish(cell);
+}
+
+void CalendarEditor::setAsYearlyHoliday()
+{
+    const std::optional<Cell> cell = dayCellOf(m_menuCell);
+    if (cell) {
+        const std::optional<QString> comment = askComment(yearlyQuestion(cell->day));
         if (!comment)
             return;
-        m_book.AddYearlyHoliday(cell->day, m_grid.Month(), *comment);
+        m_book.AddYearlyHoliday(cell->day, m_grid.month(), *comment);
     }
-    Finish(cell);
+    finish(cell);
 }
 
 // ---- check boxes ----
 
-std::optional<CalendarEditor::Cell> CalendarEditor::CheckCell() const
+std::optional<CalendarEditor::Cell> CalendarEditor::checkCell() const
 {
-    if (!m_panel.checksEnabled || !PanelShowsSelected())
+    if (!m_panel.checksEnabled || !panelShowsSelected())
         return std::nullopt;
-    return DayCellOf(m_selectedCell);
+    return dayCellOf(m_selectedCell);
 }
 
-void CalendarEditor::CheckHoliday(bool checked)
+void CalendarEditor::checkHoliday(bool checked)
 {
-    const std::optional<Cell> cell = CheckCell();
+    const std::optional<Cell> cell = checkCell();
     if (!cell) {
         RefreshHolidayList();
         return;
     }
     m_panel.holiday = checked;
-    const bool isHoliday = m_book.IsDateHoliday(cell->day, m_grid.Month(), m_grid.Year());
+    const bool isHoliday = m_book.IsDateHoliday(cell->day, m_grid.month(), m_grid.year());
     if (checked) {
         if (isHoliday)
             return;
-        if (!AddDate(*cell))
+        if (!addDate(*cell))
             return;
     } else if (isHoliday) {
-        m_book.RemoveDateHoliday(cell->day, m_grid.Month(), m_grid.Year());
+        m_book.RemoveDateHoliday(cell->day, m_grid.month(), m_grid.year());
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::CheckYearly(bool checked)
+void CalendarEditor::checkYearly(bool checked)
 {
-    const std::optional<Cell> cell = CheckCell();
+    const std::optional<Cell> cell = checkCell();
     if (!cell) {
         RefreshHolidayList();
         return;
     }
     m_panel.yearly = checked;
-    const bool isHoliday = m_book.IsYearlyHoliday(cell->day, m_grid.Month());
+    const bool isHoliday = m_book.IsYearlyHoliday(cell->day, m_grid.month());
     if (checked) {
         if (isHoliday)
             return;
-        const std::optional<QString> comment = AskComment(YearlyQuestion(cell->day));
+        const std::optional<QString> comment = askComment(yearlyQuestion(cell->day));
         if (!comment)
             return;
-        m_book.AddYearlyHoliday(cell->day, m_grid.Month(), *comment);
+        m_book.AddYearlyHoliday(cell->day, m_grid.month(), *comment);
     } else if (isHoliday) {
-        m_book.RemoveYearlyHoliday(cell->day, m_grid.Month());
+        m_book.RemoveYearlyHoliday(cell->day, m_grid.month());
     }
-    Finish(cell);
+    finish(cell);
 }
 
-void CalendarEditor::CheckWeekly(bool checked)
+void CalendarEditor::checkWeekly(bool checked)
 {
-    const std::optional<Cell> cell = CheckCell();
+    const std::optional<Cell> cell = checkCell();
     if (!cell) {
         RefreshHolidayList();
         return;
@@ -376,15 +376,15 @@ void CalendarEditor::CheckWeekly(bool checked)
     if (checked) {
         if (isHoliday)
             return;
-        if (!AddWeekly(*cell))
+        if (!addWeekly(*cell))
             return;
     } else if (isHoliday) {
         m_book.ClearMonthlyWeek(cell->weekday, cell->row);
     }
-    Finish(cell);
+    finish(cell);
 }
 
-bool CalendarEditor::Reset()
+bool CalendarEditor::reset()
 {
     if (prompt().message(QString(), QStringLiteral("Are you sure you want to remove all the holidays?"),
             PromptButtons::YesNo, PromptIcon::Information, PromptAnswer::No)
@@ -398,34 +398,34 @@ bool CalendarEditor::Reset()
 
 // ---- navigation ----
 
-void CalendarEditor::NextMonth()
+void CalendarEditor::nextMonth()
 {
     m_panel.checksEnabled = false;
-    m_grid.NextMonth(m_book);
+    m_grid.nextMonth(m_book);
 }
 
-void CalendarEditor::NextYear()
+void CalendarEditor::nextYear()
 {
     m_panel.checksEnabled = false;
-    m_grid.NextYear(m_book);
+    m_grid.nextYear(m_book);
 }
 
-void CalendarEditor::PreviousMonth()
+void CalendarEditor::previousMonth()
 {
     m_panel.checksEnabled = false;
-    m_grid.PreviousMonth(m_book);
+    m_grid.previousMonth(m_book);
 }
 
-void CalendarEditor::PreviousYear()
+void CalendarEditor::previousYear()
 {
     m_panel.checksEnabled = false;
-    m_grid.PreviousYear(m_book);
+    m_grid.previousYear(m_book);
 }
 
-void CalendarEditor::Today()
+void CalendarEditor::today()
 {
     // The panel's day belongs to the month left behind.
-    if (m_grid.GoToToday(m_book))
+    if (m_grid.goToToday(m_book))
         m_panel.checksEnabled = false;
 }
 

@@ -43,47 +43,47 @@ public:
 
     // Replaces the holidays with those of a calendar text read from the server; the holiday list
     // gets one row per entry read (until it is next rebuilt), and today's month is shown.
-    void Load(const HolidayLists& lists);
+    void load(const HolidayLists& lists);
     // The calendar text of the holidays as they stand.
-    QString Text() const;
+    QString text() const;
 
-    const HolidayBook& Book() const { return m_book; }
-    const MonthGrid& Grid() const { return m_grid; }
-    const SidePanel& Panel() const { return m_panel; }
-    const QList<HolidayRow>& HolidayRows() const { return m_rows; }
-    int MenuCell() const { return m_menuCell; }
-    int SelectedCell() const { return m_selectedCell; }
+    const HolidayBook& book() const { return m_book; }
+    const MonthGrid& grid() const { return m_grid; }
+    const SidePanel& panel() const { return m_panel; }
+    const QList<HolidayRow>& holidayRows() const { return m_rows; }
+    int menuCell() const { return m_menuCell; }
+    int selectedCell() const { return m_selectedCell; }
 
     // Mouse on the grid (cells by code, weekdays 1 Sunday .. 7 Saturday).
-    void ClickCell(int code);
+    void clickCell(int code);
     // The menu to open; checks tells which items of "Other" carry a mark.
-    CellMenu RightClickCell(int code, HolidayDetails* checks = nullptr);
+    CellMenu rightClickCell(int code, HolidayDetails* checks = nullptr);
     // The tool tip of a cell; nullopt: no tip.
-    std::optional<QString> HoverCell(int code);
-    void ClickHeader(int weekday);
+    std::optional<QString> hoverCell(int code);
+    void clickHeader(int weekday);
     // True when "Remove Holiday" is to be offered.
-    bool RightClickHeader(int weekday);
-    void RemoveHoliday();
+    bool rightClickHeader(int weekday);
+    void removeHoliday();
 
     // Context-menu commands on the cell the menu was opened on.
-    void OccursWeekly();
-    void Holiday();
-    void OccursYearly();
-    void SetAsHoliday();
-    void SetAsWeeklyHoliday();
-    void SetAsYearlyHoliday();
+    void occursWeekly();
+    void holiday();
+    void occursYearly();
+    void setAsHoliday();
+    void setAsWeeklyHoliday();
+    void setAsYearlyHoliday();
     // Check boxes, with the state the click gave the box.
-    void CheckHoliday(bool checked);
-    void CheckYearly(bool checked);
-    void CheckWeekly(bool checked);
+    void checkHoliday(bool checked);
+    void checkYearly(bool checked);
+    void checkWeekly(bool checked);
     // Asks, then removes every holiday; false when the user said no.
-    bool Reset();
+    bool reset();
 
-    void NextMonth();
-    void NextYear();
-    void PreviousMonth();
-    void PreviousYear();
-    void Today();
+    void nextMonth();
+    void nextYear();
+    void previousMonth();
+    void previousYear();
+    void today();
 
 private:
     struct Cell {
@@ -93,8 +93,8 @@ private:
         int row = 0;
     };
     // The cell of a code when it shows a day.
-    std::optional<Cell> DayCellOf(int code) const;
-    std::optional<QString> AskComment(const QString& question) const;
+    std::optional<Cell> dayCellOf(int code) const;
+    std::optional<QString> askComment(const QString& question) const;
     // The holiday of the cell added after its comment was asked where one is due; false when cancelled.
     // The commands word their question alike but for one: Set as Weekly Holiday asks for the first
     // week in capitals of its own.
@@ -102,18 +102,18 @@ private:
         Common,
         SetAsWeekly
     };
-    bool AddWeekly(const Cell& cell, WeeklyWording wording = WeeklyWording::Common);
-    bool AddDate(const Cell& cell);
-    void FillPanel(const Cell& cell);
-    void ClearPanel();
+    bool addWeekly(const Cell& cell, WeeklyWording wording = WeeklyWording::Common);
+    bool addDate(const Cell& cell);
+    void fillPanel(const Cell& cell);
+    void clearPanel();
     // After a command: the cell's text and mark, then the holiday list.
-    void Finish(const std::optional<Cell>& cell);
-    void RefreshHolidayList() { m_rows = m_book.Rows(); }
-    QString WeeklyQuestion(int weekday, int row, WeeklyWording wording) const;
-    QString DateQuestion(int day) const;
-    QString YearlyQuestion(int day) const;
-    bool PanelShowsSelected() const { return m_panelCell != 0 && m_panelCell == m_selectedCell; }
-    std::optional<Cell> CheckCell() const;
+    void finish(const std::optional<Cell>& cell);
+    void RefreshHolidayList() { m_rows = m_book.rows(); }
+    QString weeklyQuestion(int weekday, int row, WeeklyWording wording) const;
+    QString dateQuestion(int day) const;
+    QString yearlyQuestion(int day) const;
+    bool panelShowsSelected() const { return m_panelCell != 0 && m_panelCell == m_selectedCell; }
+    std::optional<Cell> checkCell() const;
 
     HolidayBook m_book;
     MonthGrid m_grid;

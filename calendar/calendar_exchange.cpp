@@ -12,16 +12,16 @@
 
 namespace dravik {
 
-bool CalendarExchange::HasCalendar(const QString& text)
+bool CalendarExchange::hasCalendar(const QString& text)
 {
-    return HolidayCalendarText::Read(text).HasSections();
+    return HolidayCalendarText::read(text).hasSections();
 }
 
-std::optional<QString> CalendarExchange::ReadStored(const QString& failureText, const Session& session)
+std::optional<QString> CalendarExchange::readStored(const QString& failureText, const Session& session)
 {
     QString text;
     int result = 0;
-    if (!CalendarStore::ReadRecord(text, result, session))
+    if (!CalendarStore::readRecord(text, result, session))
         return std::nullopt;
     if (result == kServerOk)
         return text;
@@ -38,13 +38,13 @@ std::optional<QString> CalendarExchange::ReadStored(const QString& failureText, 
     return std::nullopt;
 }
 
-void CalendarExchange::Export(const Hooks& hooks, const Session& session)
+void CalendarExchange::exportCalendar(const Hooks& hooks, const Session& session)
 {
     const std::optional<QString> text
-        = ReadStored(QStringLiteral("Could not export Calendar, server returned error number %1"), session);
+        = readStored(QStringLiteral("Could not export Calendar, server returned error number %1"), session);
     if (!text)
         return;
-    if (!HasCalendar(*text)) {
+    if (!hasCalendar(*text)) {
         if (prompt().message(QString(),
                 QStringLiteral("Could not export Calendar.\nThere were no holidays found in your Calendar, Would "
                                "you like to set it now?"),
@@ -60,13 +60,13 @@ void CalendarExchange::Export(const Hooks& hooks, const Session& session)
         AnsiTextFile::write(path, *text);
 }
 
-void CalendarExchange::Import(const Hooks& hooks, const Session& session)
+void CalendarExchange::importCalendar(const Hooks& hooks, const Session& session)
 {
     const std::optional<QString> text
-        = ReadStored(QStringLiteral("Could not import Calendar, server returned error number %1"), session);
+        = readStored(QStringLiteral("Could not import Calendar, server returned error number %1"), session);
     if (!text)
         return;
-    if (HasCalendar(*text)
+    if (hasCalendar(*text)
         && prompt().message(QString(),
                QStringLiteral("Tembrel has found that you already have an existing calendar, If you import Calendar "
                               "the existing calendar will get over written.\nDo you want to continue importing "

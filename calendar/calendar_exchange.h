@@ -21,14 +21,14 @@ public:
     };
 
     // True when the text holds at least one of the three holiday sections.
-    static bool HasCalendar(const QString& text);
+    static bool hasCalendar(const QString& text);
 
-    static void Export(const Hooks& hooks, const Session& session);
-    static void Import(const Hooks& hooks, const Session& session);
+    static void exportCalendar(const Hooks& hooks, const Session& session);
+    static void importCalendar(const Hooks& hooks, const Session& session);
 
 private:
     // The stored calendar text; nullopt when the command ends (failure shown).
-    static std::optional<QString> ReadStored(const QString& failureText, const Session& session);
+    static std::optional<QString> readStored(const QString& failureText, const Session& session);
 };
 
 } // namespace dravik

@@ -15,19 +15,19 @@ namespace dravik {
 
 namespace {
 
-bool IsTag(const QString& line, const char* tag)
+bool isTag(const QString& line, const char* tag)
 {
     return line.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0;
 }
 
 // The calendar tag first, then the sections in their fixed order at their fixed places, each one
 // closed by its end tag. A line where a section was expected but is not passes over it.
-bool HasCalendarStructure(const QString& text)
+bool hasCalendarStructure(const QString& text)
 {
     QStringList lines = text.split(u'\n');
     if (text.endsWith(u'\n'))
         lines.removeLast();
-    if (lines.isEmpty() || !IsTag(lines.first(), "<CALENDER>"))
+    if (lines.isEmpty() || !isTag(lines.first(), "<CALENDER>"))
         return false;
     struct Section {
         const char* open;
@@ -40,11 +40,11 @@ bool HasCalendarStructure(const QString& text)
     for (const Section& section : sections) {
         if (next >= lines.size())
             break;
-        if (!IsTag(lines[next++], section.open))
+        if (!isTag(lines[next++], section.open))
             continue;
         bool closed = false;
         while (next < lines.size() && !closed)
-            closed = IsTag(lines[next++], section.close);
+            closed = isTag(lines[next++], section.close);
         if (!closed)
             return false;
         ++found;
@@ -54,30 +54,30 @@ bool HasCalendarStructure(const QString& text)
 
 } // namespace
 
-std::optional<QString> CalendarImport::CalendarTextOf(const QString& fileText)
+std::optional<QString> CalendarImport::calendarTextOf(const QString& fileText)
 {
     QString text = fileText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!HasCalendarStructure(text))
+    if (!hasCalendarStructure(text))
         return std::nullopt;
     return text;
 }
 
-CalendarImport::Preview CalendarImport::PreviewOf(const QString& calendarText)
+CalendarImport::Preview CalendarImport::previewOf(const QString& calendarText)
 {
     Preview preview;
-    const HolidayLists lists = HolidayCalendarText::Read(calendarText).lists;
+    const HolidayLists lists = HolidayCalendarText::read(calendarText).lists;
     for (const YearlyHoliday& h : lists.yearly)
-        preview.yearly.append(HolidayNames::DayOfMonthText(h.day, h.month));
+        preview.yearly.append(HolidayNames::dayOfMonthText(h.day, h.month));
     for (const MonthlyHoliday& h : lists.monthly)
         preview.weekly.append(
-            QStringLiteral("%1's - ").arg(HolidayNames::WeekdayName(h.weekday)) + HolidayNames::WeeksText(h.weekFlags));
+            QStringLiteral("%1's - ").arg(HolidayNames::WeekdayName(h.weekday)) + HolidayNames::weeksText(h.weekFlags));
     for (const DateHoliday& h : lists.dated)
-        preview.other.append(HolidayNames::DateText(h.day, h.month, h.year));
+        preview.other.append(HolidayNames::dateText(h.day, h.month, h.year));
     return preview;
 }
 
-bool CalendarImport::OpenFile(const QString& path)
+bool CalendarImport::openFile(const QString& path)
 {
     m_preview = {};
     if (path.isEmpty())
@@ -91,18 +91,18 @@ bool CalendarImport::OpenFile(const QString& path)
             PromptIcon::Information);
         return false;
     }
-    const std::optional<QString> text = CalendarTextOf(*fileText);
+    const std::optional<QString> text = calendarTextOf(*fileText);
     if (!text) {
         showMessage(QStringLiteral("This file does not contain calendar information"), PromptIcon::Information);
         return false;
     }
     m_text = *text;
     m_path = path;
-    m_preview = PreviewOf(m_text);
+    m_preview = previewOf(m_text);
     return true;
 }
 
-bool CalendarImport::Import()
+bool CalendarImport::import()
 {
     if (m_path.isEmpty()) {
         showMessage(QStringLiteral("Please choose a file before trying to import"), PromptIcon::Information);
@@ -114,7 +114,7 @@ bool CalendarImport::Import()
         return false;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was imported"), PromptIcon::Information);
-        CalendarStore::ReloadWorkingCalendar(*m_project, *m_session);
+        CalendarStore::reloadWorkingCalendar(*m_project, *m_session);
         return true;
     }
     if (*result == kProjectLocked)

@@ -31,19 +31,19 @@ public:
 
     // The text of a file as it will be stored: line ends made "\n", and nullopt when it is not a
     // calendar (no calendar tag first, no section, or a section left open).
-    static std::optional<QString> CalendarTextOf(const QString& fileText);
-    static Preview PreviewOf(const QString& calendarText);
+    static std::optional<QString> calendarTextOf(const QString& fileText);
+    static Preview previewOf(const QString& calendarText);
 
     // Reads a chosen file. A refused file empties the preview and keeps the text and path of the
     // last accepted one; failures are shown.
-    bool OpenFile(const QString& path);
+    bool openFile(const QString& path);
     // Stores the accepted text; true when the server took it. The working calendar is reloaded
     // then, whatever the user does next.
-    bool Import();
+    bool import();
 
-    const Preview& CurrentPreview() const { return m_preview; }
-    const QString& Path() const { return m_path; }
-    const QString& Text() const { return m_text; }
+    const Preview& currentPreview() const { return m_preview; }
+    const QString& path() const { return m_path; }
+    const QString& text() const { return m_text; }
 
 private:
     COpenProject* m_project;

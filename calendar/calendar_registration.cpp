@@ -16,14 +16,14 @@ namespace dravik {
 
 namespace {
 
-bool MayExchangeCalendar(const Session& s)
+bool mayExchangeCalendar(const Session& s)
 {
     return !s.project.isEmpty()
         && (s.userRole == Session::kProjectLeader || s.userRole == Session::kProjectManager
             || s.userRole == Session::kAdministrator);
 }
 
-void RunEditor(COpenProject& project, const Session& session)
+void runEditor(COpenProject& project, const Session& session)
 {
     CCalendarConfigDlg dlg(project, session);
     dlg.LoadCalendar();
@@ -31,19 +31,19 @@ void RunEditor(COpenProject& project, const Session& session)
     dlg.exec();
 }
 
-CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
+CalendarExchange::Hooks exchangeHooks(const WindowContext& context)
 {
     CalendarExchange::Hooks hooks;
     hooks.chooseExportPath = [&context](const QString& defaultName) {
         // The name is used as typed: a calendar file gets no extension of its own.
-        return SaveFileDialog::Ask(
+        return SaveFileDialog::ask(
             context.dialogParent(), QString(), defaultName, QStringLiteral("Tembrel calendar Files(*.cal)"), QString());
     };
     hooks.runImportDialog = [&context] {
         CImportCalendarDlg dlg(context.project(), context.session());
         return dlg.exec() == QDialog::Accepted;
     };
-    hooks.openEditor = [&context] { RunEditor(context.project(), context.session()); };
+    hooks.openEditor = [&context] { runEditor(context.project(), context.session()); };
     return hooks;
 }
 
@@ -52,8 +52,8 @@ CalendarExchange::Hooks ExchangeHooks(const WindowContext& context)
 void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
 {
     const auto mayChangePlan = [&context] { return context.mayChangePlan(); };
-    const auto mayExchange = [&context] { return MayExchangeCalendar(context.session()); };
-    const auto openEditor = [&context] { RunEditor(context.project(), context.session()); };
+    const auto mayExchange = [&context] { return mayExchangeCalendar(context.session()); };
+    const auto openEditor = [&context] { runEditor(context.project(), context.session()); };
     using R = FrameRule;
     constexpr FrameRoute kFolder = FrameRoute::Folder;
     const CommandRow rows[] = {
@@ -61,9 +61,9 @@ void registerCalendarCommands(CProjMgmtApp& app, WindowContext& context)
               kFolder },
             mayChangePlan, openEditor },
         { { 4110, calendarcmd::kImportCalendar, "&Options/&Data Exchange", "&Import Calendar...", R::Always, kFolder },
-            mayExchange, [&context] { CalendarExchange::Import(ExchangeHooks(context), context.session()); } },
+            mayExchange, [&context] { CalendarExchange::importCalendar(exchangeHooks(context), context.session()); } },
         { { 4120, calendarcmd::kExportCalendar, "&Options/&Data Exchange", "Export &Calendar...", R::Always, kFolder },
-            mayExchange, [&context] { CalendarExchange::Export(ExchangeHooks(context), context.session()); } },
+            mayExchange, [&context] { CalendarExchange::exportCalendar(exchangeHooks(context), context.session()); } },
         // The side bar's Calendar button, a place the frame keeps.
         { { 0, cmd::kCalendar, nullptr, nullptr, R::ProjectPlanEditor, kFolder }, mayChangePlan, openEditor },
     };

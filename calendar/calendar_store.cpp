@@ -23,10 +23,10 @@ namespace {
 
 // The question naming the characters of the holidays' comments that the server can't store, each by
 // its holiday.
-CodePageCheck StorableTextsCheck(const QString& text)
+CodePageCheck storableTextsCheck(const QString& text)
 {
     CodePageCheck check;
-    const HolidayLists lists = HolidayCalendarText::Read(text).lists;
+    const HolidayLists lists = HolidayCalendarText::read(text).lists;
     const QString comment = QStringLiteral(", Comment");
     for (const YearlyHoliday& h : lists.yearly)
         check.add(QStringLiteral("Holiday every %1 %2").arg(MonthName(h.month)).arg(h.day) + comment, h.comment);
@@ -43,9 +43,9 @@ CodePageCheck StorableTextsCheck(const QString& text)
 
 } // namespace
 
-bool CalendarStore::ReadRecord(QString& text, int& result, const Session& session)
+bool CalendarStore::readRecord(QString& text, int& result, const Session& session)
 {
-    return CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
+    return CServerCall::withClient<IOmbrix7>([&](IOmbrix7& client) {
         const Session& s = session;
         QString res;
         QString ver;
@@ -54,11 +54,11 @@ bool CalendarStore::ReadRecord(QString& text, int& result, const Session& sessio
     });
 }
 
-CalendarStore::LoadOutcome CalendarStore::Load(QString& text, const Session& session)
+CalendarStore::LoadOutcome CalendarStore::load(QString& text, const Session& session)
 {
     text.clear();
     int result = 0;
-    if (!ReadRecord(text, result, session))
+    if (!readRecord(text, result, session))
         return LoadOutcome::Failed;
     if (result == kServerOk)
         return LoadOutcome::Loaded;
@@ -72,14 +72,14 @@ CalendarStore::LoadOutcome CalendarStore::Load(QString& text, const Session& ses
     return LoadOutcome::Failed;
 }
 
-CalendarStore::SaveOutcome CalendarStore::Save(
+CalendarStore::SaveOutcome CalendarStore::save(
     const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session)
 {
     if (loaded != LoadOutcome::Loaded
         && prompt().message(QString(), kOverwriteQuestion, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
             != PromptAnswer::Yes)
         return SaveOutcome::Declined;
-    const CodePageCheck check = StorableTextsCheck(text);
+    const CodePageCheck check = storableTextsCheck(text);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return SaveOutcome::Declined;
@@ -91,7 +91,7 @@ CalendarStore::SaveOutcome CalendarStore::Save(
         return SaveOutcome::Failed;
     if (*result == kServerOk) {
         showMessage(QStringLiteral("The Calender was saved"), PromptIcon::Information);
-        ReloadWorkingCalendar(project, session);
+        reloadWorkingCalendar(project, session);
         return SaveOutcome::Saved;
     }
     if (*result == kProjectLocked) {
@@ -107,7 +107,7 @@ CalendarStore::SaveOutcome CalendarStore::Save(
     return SaveOutcome::Failed;
 }
 
-void CalendarStore::ReloadWorkingCalendar(COpenProject& project, const Session& session)
+void CalendarStore::reloadWorkingCalendar(COpenProject& project, const Session& session)
 {
     const Session& s = session;
     project.workCalendar().LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password);

@@ -25,17 +25,17 @@ public:
 
     // Reads the calendar text; failures are shown.
     // One read of the calendar record: false when the call could not be made, else its result.
-    static bool ReadRecord(QString& text, int& result, const Session& session);
-    static LoadOutcome Load(QString& text, const Session& session);
+    static bool readRecord(QString& text, int& result, const Session& session);
+    static LoadOutcome load(QString& text, const Session& session);
 
     // Stores the text. After a load that did not read the stored calendar, the user is asked first,
     // so that an editor which never saw the stored holidays cannot silently wipe them out.
     // A stored calendar becomes the project's working calendar.
-    static SaveOutcome Save(const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session);
+    static SaveOutcome save(const QString& text, LoadOutcome loaded, COpenProject& project, const Session& session);
 
     // The project's working calendar reads the stored calendar again, and every window whose dates
     // follow it is told.
-    static void ReloadWorkingCalendar(COpenProject& project, const Session& session);
+    static void reloadWorkingCalendar(COpenProject& project, const Session& session);
 
     static const QString kOverwriteQuestion;
 };

@@ -8,17 +8,17 @@ namespace dravik {
 
 namespace {
 
-bool WeekInRange(int week)
+bool weekInRange(int week)
 {
     return week >= 1 && week <= 6;
 }
 
-bool NoWeeks(const MonthlyHoliday& h)
+bool noWeeks(const MonthlyHoliday& h)
 {
     return std::all_of(h.weekFlags.begin(), h.weekFlags.end(), [](int flag) { return flag == 0; });
 }
 
-template <class List, class Pred> auto FindFirst(List& list, Pred pred)
+template <class List, class Pred> auto findFirst(List& list, Pred pred)
 {
     return std::find_if(list.begin(), list.end(), pred);
 }
@@ -33,7 +33,7 @@ bool HolidayBook::AddYearlyHoliday(int day, int month, const QString& comment)
 
 bool HolidayBook::AddMonthlyHoliday(int weekday, const std::array<int, 6>& weekFlags, const QString& comment)
 {
-    auto it = FindFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
+    auto it = findFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
     if (it == m_lists.monthly.end()) {
         m_lists.monthly.append(MonthlyHoliday{ weekday, weekFlags, comment });
         return true;
@@ -51,7 +51,7 @@ bool HolidayBook::AddDateHoliday(int day, int month, int year, const QString& co
 
 bool HolidayBook::RemoveYearlyHoliday(int day, int month)
 {
-    auto it = FindFirst(m_lists.yearly, [&](const YearlyHoliday& h) { return h.day == day && h.month == month; });
+    auto it = findFirst(m_lists.yearly, [&](const YearlyHoliday& h) { return h.day == day && h.month == month; });
     if (it == m_lists.yearly.end())
         return false;
     m_lists.yearly.erase(it);
@@ -60,7 +60,7 @@ bool HolidayBook::RemoveYearlyHoliday(int day, int month)
 
 bool HolidayBook::RemoveMonthlyHoliday(int weekday)
 {
-    auto it = FindFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
+    auto it = findFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
     if (it == m_lists.monthly.end())
         return false;
     m_lists.monthly.erase(it);
@@ -69,7 +69,7 @@ bool HolidayBook::RemoveMonthlyHoliday(int weekday)
 
 bool HolidayBook::RemoveDateHoliday(int day, int month, int year)
 {
-    auto it = FindFirst(
+    auto it = findFirst(
         m_lists.dated, [&](const DateHoliday& h) { return h.day == day && h.month == month && h.year == year; });
     if (it == m_lists.dated.end())
         return false;
@@ -79,21 +79,21 @@ bool HolidayBook::RemoveDateHoliday(int day, int month, int year)
 
 bool HolidayBook::ClearMonthlyWeek(int weekday, int week)
 {
-    if (!WeekInRange(week))
+    if (!weekInRange(week))
         return false;
     const auto index = static_cast<std::size_t>(week - 1);
-    auto it = FindFirst(
+    auto it = findFirst(
         m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday && h.weekFlags[index] == 1; });
     if (it == m_lists.monthly.end())
         return false;
     it->weekFlags[index] = 0;
-    m_lists.monthly.removeIf(NoWeeks);
+    m_lists.monthly.removeIf(noWeeks);
     return true;
 }
 
 bool HolidayBook::SetMonthlyWeeks(int weekday, const std::array<int, 6>& weekFlags)
 {
-    auto it = FindFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
+    auto it = findFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
     if (it == m_lists.monthly.end())
         return false;
     it->weekFlags = weekFlags;
@@ -102,7 +102,7 @@ bool HolidayBook::SetMonthlyWeeks(int weekday, const std::array<int, 6>& weekFla
 
 bool HolidayBook::SetYearlyComment(int day, int month, const QString& comment)
 {
-    auto it = FindFirst(m_lists.yearly, [&](const YearlyHoliday& h) { return h.day == day && h.month == month; });
+    auto it = findFirst(m_lists.yearly, [&](const YearlyHoliday& h) { return h.day == day && h.month == month; });
     if (it == m_lists.yearly.end())
         return false;
     it->comment = comment;
@@ -111,7 +111,7 @@ bool HolidayBook::SetYearlyComment(int day, int month, const QString& comment)
 
 bool HolidayBook::SetMonthlyComment(int weekday, const QString& comment)
 {
-    auto it = FindFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
+    auto it = findFirst(m_lists.monthly, [&](const MonthlyHoliday& h) { return h.weekday == weekday; });
     if (it == m_lists.monthly.end())
         return false;
     it->comment = comment;
@@ -120,7 +120,7 @@ bool HolidayBook::SetMonthlyComment(int weekday, const QString& comment)
 
 bool HolidayBook::SetDateComment(int day, int month, int year, const QString& comment)
 {
-    auto it = FindFirst(
+    auto it = findFirst(
         m_lists.dated, [&](const DateHoliday& h) { return h.day == day && h.month == month && h.year == year; });
     if (it == m_lists.dated.end())
         return false;
@@ -136,7 +136,7 @@ bool HolidayBook::IsYearlyHoliday(int day, int month) const
 
 bool HolidayBook::IsMonthlyHoliday(int weekday, int week) const
 {
-    if (!WeekInRange(week))
+    if (!weekInRange(week))
         return false;
     const auto index = static_cast<std::size_t>(week - 1);
     return std::any_of(m_lists.monthly.begin(), m_lists.monthly.end(),
@@ -179,7 +179,7 @@ QString HolidayBook::GetDateComment(int day, int month, int year) const
     return {};
 }
 
-HolidayDetails HolidayBook::Details(int day, int month, int year, int weekday, int row) const
+HolidayDetails HolidayBook::details(int day, int month, int year, int weekday, int row) const
 {
     HolidayDetails details;
     details.dated = IsDateHoliday(day, month, year);
@@ -197,38 +197,38 @@ HolidayDetails HolidayBook::Details(int day, int month, int year, int weekday, i
     return details;
 }
 
-HolidayRow HolidayBook::RowOf(const YearlyHoliday& h)
+HolidayRow HolidayBook::rowOf(const YearlyHoliday& h)
 {
-    return { QStringLiteral("Yearly"), HolidayNames::DayOfMonthText(h.day, h.month) };
+    return { QStringLiteral("Yearly"), HolidayNames::dayOfMonthText(h.day, h.month) };
 }
 
-HolidayRow HolidayBook::RowOf(const MonthlyHoliday& h)
+HolidayRow HolidayBook::rowOf(const MonthlyHoliday& h)
 {
-    return { QStringLiteral("monthly-") + HolidayNames::WeekdayName(h.weekday), HolidayNames::WeeksText(h.weekFlags) };
+    return { QStringLiteral("monthly-") + HolidayNames::WeekdayName(h.weekday), HolidayNames::weeksText(h.weekFlags) };
 }
 
-HolidayRow HolidayBook::RowOf(const DateHoliday& h)
+HolidayRow HolidayBook::rowOf(const DateHoliday& h)
 {
-    return { QStringLiteral("Other"), HolidayNames::DateText(h.day, h.month, h.year) };
+    return { QStringLiteral("Other"), HolidayNames::dateText(h.day, h.month, h.year) };
 }
 
-void HolidayBook::SortRows(QList<HolidayRow>& rows)
+void HolidayBook::sortRows(QList<HolidayRow>& rows)
 {
     // The list control sorts on the type column without regard to case.
     std::stable_sort(rows.begin(), rows.end(),
         [](const HolidayRow& a, const HolidayRow& b) { return a.type.compare(b.type, Qt::CaseInsensitive) < 0; });
 }
 
-QList<HolidayRow> HolidayBook::Rows() const
+QList<HolidayRow> HolidayBook::rows() const
 {
     QList<HolidayRow> rows;
     for (const DateHoliday& h : m_lists.dated)
-        rows.append(RowOf(h));
+        rows.append(rowOf(h));
     for (const MonthlyHoliday& h : m_lists.monthly)
-        rows.append(RowOf(h));
+        rows.append(rowOf(h));
     for (const YearlyHoliday& h : m_lists.yearly)
-        rows.append(RowOf(h));
-    SortRows(rows);
+        rows.append(rowOf(h));
+    sortRows(rows);
     return rows;
 }
 

@@ -16,7 +16,7 @@ struct HolidayDetails {
     bool weekly = false;
     QString comment; // dated, else yearly, else weekly comment, else "Working day"; at most 79 characters
 
-    bool Any() const { return dated || yearly || weekly; }
+    bool any() const { return dated || yearly || weekly; }
 };
 
 // One row of the editor's holiday list.
@@ -35,8 +35,8 @@ public:
     static constexpr int kCommentLimit = 79;
 
     void Clear() { m_lists = {}; }
-    const HolidayLists& Lists() const { return m_lists; }
-    bool IsEmpty() const { return m_lists == HolidayLists{}; }
+    const HolidayLists& lists() const { return m_lists; }
+    bool isEmpty() const { return m_lists == HolidayLists{}; }
 
     bool AddYearlyHoliday(int day, int month, const QString& comment);
     // Merges into the weekday's record when it has one: flags are OR-ed, its comment is kept.
@@ -62,15 +62,15 @@ public:
     QString GetDateComment(int day, int month, int year) const;
 
     // row: the day's week row, 0 when unknown (the weekly test then does not count).
-    HolidayDetails Details(int day, int month, int year, int weekday, int row) const;
+    HolidayDetails details(int day, int month, int year, int weekday, int row) const;
 
     // The holiday list: dated, then weekly, then yearly rows, each in list order, sorted by type
     // text the way the list shows them (stable, so same-type rows keep their order).
-    QList<HolidayRow> Rows() const;
-    static HolidayRow RowOf(const YearlyHoliday& h);
-    static HolidayRow RowOf(const MonthlyHoliday& h);
-    static HolidayRow RowOf(const DateHoliday& h);
-    static void SortRows(QList<HolidayRow>& rows);
+    QList<HolidayRow> rows() const;
+    static HolidayRow rowOf(const YearlyHoliday& h);
+    static HolidayRow rowOf(const MonthlyHoliday& h);
+    static HolidayRow rowOf(const DateHoliday& h);
+    static void sortRows(QList<HolidayRow>& rows);
 
 private:
     HolidayLists m_lists;

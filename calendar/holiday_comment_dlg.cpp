@@ -43,7 +43,7 @@ void CHolidayCommentDlg::showEvent(QShowEvent* event)
 void CHolidayCommentDlg::accept()
 {
     const QString comment = m_pEdit->text().left(HolidayBook::kCommentLimit);
-    if (const auto fault = HolidayCalendarText::CommentFault(comment)) {
+    if (const auto fault = HolidayCalendarText::commentFault(comment)) {
         showMessage(fault->message(), PromptIcon::Information);
         m_pEdit->setFocus();
         return;

@@ -20,7 +20,7 @@ QString WeekdayName(int weekday)
     return QString::fromLatin1(kNames[weekday - 1]);
 }
 
-QString WeeksText(const std::array<int, 6>& weekFlags)
+QString weeksText(const std::array<int, 6>& weekFlags)
 {
     QString text;
     for (int week = 1; week <= 6; ++week)
@@ -29,12 +29,12 @@ QString WeeksText(const std::array<int, 6>& weekFlags)
     return text + QStringLiteral("weeks");
 }
 
-QString DateText(int day, int month, int year)
+QString dateText(int day, int month, int year)
 {
     return QStringLiteral("%1, %2, %3").arg(MonthName(month)).arg(day).arg(year);
 }
 
-QString DayOfMonthText(int day, int month)
+QString dayOfMonthText(int day, int month)
 {
     return QStringLiteral("%1, %2").arg(MonthName(month)).arg(day);
 }

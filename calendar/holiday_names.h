@@ -15,11 +15,11 @@ QString MonthName(int month);
 QString WeekdayName(int weekday);
 
 // "1," .. "6," for each week row whose flag is 1, then "weeks" (weeks 1 and 3: "1,3,weeks").
-QString WeeksText(const std::array<int, 6>& weekFlags);
+QString weeksText(const std::array<int, 6>& weekFlags);
 // "March, 5, 2002"
-QString DateText(int day, int month, int year);
+QString dateText(int day, int month, int year);
 // "December, 25"
-QString DayOfMonthText(int day, int month);
+QString dayOfMonthText(int day, int month);
 
 } // namespace HolidayNames
 

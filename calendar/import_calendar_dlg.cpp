@@ -40,10 +40,10 @@ CImportCalendarDlg::CImportCalendarDlg(COpenProject& project, const Session& ses
     layout->addLayout(fileRow);
     layout->addWidget(buttons);
     resize(420, 360);
-    ResetTree();
+    resetTree();
 }
 
-void CImportCalendarDlg::ResetTree()
+void CImportCalendarDlg::resetTree()
 {
     m_pTree->clear();
     auto* root = new QTreeWidgetItem(m_pTree, QStringList{ QStringLiteral("Holiday List") });
@@ -57,26 +57,26 @@ void CImportCalendarDlg::OnOpenFile()
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
         QStringLiteral("Tembrel calendar Files(*.cal)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isNull())
-        OpenPath(path);
+        openPath(path);
 }
 
-void CImportCalendarDlg::OpenPath(const QString& path)
+void CImportCalendarDlg::openPath(const QString& path)
 {
-    ResetTree();
-    if (!m_import.OpenFile(path))
+    resetTree();
+    if (!m_import.openFile(path))
         return;
     QTreeWidgetItem* root = m_pTree->topLevelItem(0);
-    const CalendarImport::Preview& preview = m_import.CurrentPreview();
+    const CalendarImport::Preview& preview = m_import.currentPreview();
     const QStringList* sections[] = { &preview.yearly, &preview.weekly, &preview.other };
     for (int i = 0; i < 3; ++i)
         for (const QString& line : *sections[i])
             new QTreeWidgetItem(root->child(i), QStringList{ line });
-    m_pPath->setText(m_import.Path());
+    m_pPath->setText(m_import.path());
 }
 
 void CImportCalendarDlg::accept()
 {
-    if (m_import.Import())
+    if (m_import.import())
         QDialog::accept();
 }
 

@@ -21,7 +21,7 @@ public:
     CImportCalendarDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Open File with a path already chosen.
-    void OpenPath(const QString& path);
+    void openPath(const QString& path);
     void accept() override; // Import
 
     QTreeWidget* tree() const { return m_pTree; }
@@ -30,7 +30,7 @@ public:
 
 private:
     void OnOpenFile();
-    void ResetTree();
+    void resetTree();
 
     CalendarImport m_import;
     QTreeWidget* m_pTree = nullptr;

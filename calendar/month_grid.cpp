@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-int MonthGrid::IndexOf(int code)
+int MonthGrid::indexOf(int code)
 {
     const int row = code / 10;
     const int column = code % 10;
@@ -15,7 +15,7 @@ int MonthGrid::IndexOf(int code)
     return 7 * (row - 1) + column - 1;
 }
 
-int MonthGrid::DaysInMonth(int month, int year)
+int MonthGrid::daysInMonth(int month, int year)
 {
     switch (month) {
     case 4:
@@ -30,7 +30,7 @@ int MonthGrid::DaysInMonth(int month, int year)
     }
 }
 
-unsigned MonthGrid::Rgb(CellColour colour)
+unsigned MonthGrid::rgb(CellColour colour)
 {
     switch (colour) {
     case CellColour::Working:
@@ -61,13 +61,13 @@ bool MonthGrid::ShowMonth(int month, int year, const HolidayBook& book)
     m_year = year;
     for (DayCell& cell : m_cells)
         cell = DayCell{};
-    const int first = SundayBasedWeekday(QDate(year, month, 1)) - 1; // index of day 1
-    const int days = DaysInMonth(month, year);
+    const int first = sundayBasedWeekday(QDate(year, month, 1)) - 1; // index of day 1
+    const int days = daysInMonth(month, year);
     for (int day = 1; day <= days; ++day) {
         const int index = first + day - 1;
         m_cells[static_cast<std::size_t>(index)].day = day;
         if (day == m_today.day() && month == m_today.month() && year == m_today.year())
-            m_todayCell = CodeOf(index);
+            m_todayCell = codeOf(index);
     }
     RefreshDayCells(book);
     return true;
@@ -89,7 +89,7 @@ void MonthGrid::RefreshDayCell(int index, const HolidayBook& book)
         return;
     }
     cell.text = QString::number(cell.day) + u' ';
-    if (book.IsMonthlyHoliday(ColumnOf(index), RowOf(index))) {
+    if (book.IsMonthlyHoliday(columnOf(index), rowOf(index))) {
         cell.holiday = true;
         cell.text += QStringLiteral("(w)");
     }
@@ -101,59 +101,59 @@ void MonthGrid::RefreshDayCell(int index, const HolidayBook& book)
         cell.holiday = true;
 }
 
-bool MonthGrid::NextMonth(const HolidayBook& book)
+bool MonthGrid::nextMonth(const HolidayBook& book)
 {
     if (m_month == 12 && m_year >= kLastYear)
         return false;
     return m_month == 12 ? ShowMonth(1, m_year + 1, book) : ShowMonth(m_month + 1, m_year, book);
 }
 
-bool MonthGrid::NextYear(const HolidayBook& book)
+bool MonthGrid::nextYear(const HolidayBook& book)
 {
     if (m_year >= kLastYear)
         return false;
     return ShowMonth(m_month, m_year + 1, book);
 }
 
-bool MonthGrid::PreviousMonth(const HolidayBook& book)
+bool MonthGrid::previousMonth(const HolidayBook& book)
 {
     if (m_month == 1 && m_year <= kFirstYear)
         return false;
     return m_month == 1 ? ShowMonth(12, m_year - 1, book) : ShowMonth(m_month - 1, m_year, book);
 }
 
-bool MonthGrid::PreviousYear(const HolidayBook& book)
+bool MonthGrid::previousYear(const HolidayBook& book)
 {
     if (m_year <= kFirstYear)
         return false;
     return ShowMonth(m_month, m_year - 1, book);
 }
 
-bool MonthGrid::GoToToday(const HolidayBook& book)
+bool MonthGrid::goToToday(const HolidayBook& book)
 {
     if (m_month == m_today.month() && m_year == m_today.year())
         return false;
     return ShowMonth(m_today.month(), m_today.year(), book);
 }
 
-CellColour MonthGrid::Colour(int index) const
+CellColour MonthGrid::colour(int index) const
 {
-    if (CodeOf(index) == m_todayCell)
+    if (codeOf(index) == m_todayCell)
         return CellColour::Today;
-    const DayCell& cell = Cell(index);
-    if (cell.holiday)
+    const DayCell& day = cell(index);
+    if (day.holiday)
         return CellColour::Holiday;
-    return cell.hasDay ? CellColour::Working : CellColour::Empty;
+    return day.hasDay ? CellColour::Working : CellColour::Empty;
 }
 
-QString MonthGrid::Caption() const
+QString MonthGrid::caption() const
 {
     if (m_month < 1 || m_month > 12)
         return {};
     return QStringLiteral("%1, %2").arg(HolidayNames::MonthName(m_month)).arg(m_year);
 }
 
-int MonthGrid::IndexOfDay(int day) const
+int MonthGrid::indexOfDay(int day) const
 {
     for (int index = 0; index < kCells; ++index)
         if (m_cells[static_cast<std::size_t>(index)].day == day && day != 0)

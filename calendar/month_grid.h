@@ -41,12 +41,12 @@ public:
     static constexpr unsigned kEmptyRgb = 0xEAEAEA;
 
     // Code of cell index 0..41, and back (-1 for a value that names no cell).
-    static int CodeOf(int index) { return 10 * (index / 7 + 1) + index % 7 + 1; }
-    static int IndexOf(int code);
-    static int RowOf(int index) { return index / 7 + 1; }
-    static int ColumnOf(int index) { return index % 7 + 1; }
-    static int DaysInMonth(int month, int year);
-    static unsigned Rgb(CellColour colour);
+    static int codeOf(int index) { return 10 * (index / 7 + 1) + index % 7 + 1; }
+    static int indexOf(int code);
+    static int rowOf(int index) { return index / 7 + 1; }
+    static int columnOf(int index) { return index % 7 + 1; }
+    static int daysInMonth(int month, int year);
+    static unsigned rgb(CellColour colour);
 
     explicit MonthGrid(const QDate& today = QDate::currentDate());
 
@@ -58,22 +58,22 @@ public:
     void RefreshDayCell(int index, const HolidayBook& book);
 
     // Navigation within 1980..2030; false when the month shown did not change.
-    bool NextMonth(const HolidayBook& book);
-    bool NextYear(const HolidayBook& book);
-    bool PreviousMonth(const HolidayBook& book);
-    bool PreviousYear(const HolidayBook& book);
-    bool GoToToday(const HolidayBook& book);
+    bool nextMonth(const HolidayBook& book);
+    bool nextYear(const HolidayBook& book);
+    bool previousMonth(const HolidayBook& book);
+    bool previousYear(const HolidayBook& book);
+    bool goToToday(const HolidayBook& book);
 
-    int Month() const { return m_month; }
-    int Year() const { return m_year; }
-    QDate Today() const { return m_today; }
-    int TodayCell() const { return m_todayCell; } // code; 0 when today is not shown
-    const DayCell& Cell(int index) const { return m_cells[static_cast<std::size_t>(index)]; }
-    CellColour Colour(int index) const;
+    int month() const { return m_month; }
+    int year() const { return m_year; }
+    QDate today() const { return m_today; }
+    int todayCell() const { return m_todayCell; } // code; 0 when today is not shown
+    const DayCell& cell(int index) const { return m_cells[static_cast<std::size_t>(index)]; }
+    CellColour colour(int index) const;
     // "June, 2001"
-    QString Caption() const;
+    QString caption() const;
     // Cell index of a day of the shown month; -1 when it is not there.
-    int IndexOfDay(int day) const;
+    int indexOfDay(int day) const;
 
 private:
     QDate m_today;

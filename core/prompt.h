@@ -70,15 +70,15 @@ Prompt* setPrompt(Prompt* prompt);
 class PromptScope {
 public:
     explicit PromptScope(Prompt& p)
-        : previous_(setPrompt(&p))
+        : m_previous(setPrompt(&p))
     {
     }
-    ~PromptScope() { setPrompt(previous_); }
+    ~PromptScope() { setPrompt(m_previous); }
     PromptScope(const PromptScope&) = delete;
     PromptScope& operator=(const PromptScope&) = delete;
 
 private:
-    Prompt* previous_;
+    Prompt* m_previous;
 };
 
 // Shortcut for the common case: a box with one OK button.

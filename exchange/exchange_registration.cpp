@@ -23,21 +23,21 @@ namespace dravik {
 
 namespace {
 
-void ExportPlan(const WindowContext& context)
+void exportPlan(const WindowContext& context)
 {
     const QString path
-        = SaveFileDialog::Ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
+        = SaveFileDialog::ask(context.dialogParent(), QString(), context.session().project + QStringLiteral(".xlsx"),
             QStringLiteral("Microsoft Excel Worksheet(*.xlsx)"), QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
     QString error;
-    if (CPlanExportRun(context.dialogParent(), path).Run(context.taskList(), &error) == CPlanExportRun::Outcome::Failed)
+    if (CPlanExportRun(context.dialogParent(), path).run(context.taskList(), &error) == CPlanExportRun::Outcome::Failed)
         showMessage(QStringLiteral("The plan could not be written to %1: %2.").arg(path, error), PromptIcon::Error);
 }
 
-void ImportPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>& planWindow)
+void importPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>& planWindow)
 {
-    if (CWorkbookReading::Busy())
+    if (CWorkbookReading::busy())
         return;
     CImportCommand::Hooks hooks;
     if (planWindow)
@@ -51,8 +51,8 @@ void ImportPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>&
         // still be the one open when the command began.
         const QString project = context.session().project;
         CImportXLDlg dlg(path, context.dialogParent());
-        if (dlg.LoadWorkbook() && context.session().project == project
-            && ExchangeRights::MayImportPlan(context.session(), context.project())) {
+        if (dlg.loadWorkbook() && context.session().project == project
+            && ExchangeRights::mayImportPlan(context.session(), context.project())) {
             dlg.OnInitDialog();
             dlg.exec();
         }
@@ -61,10 +61,10 @@ void ImportPlan(const WindowContext& context, const std::shared_ptr<PlanWindow>&
         if (planWindow)
             planWindow->open();
     };
-    CImportCommand::Run(hooks);
+    CImportCommand::run(hooks);
 }
 
-PlanReportKind KindOf(int command)
+PlanReportKind kindOf(int command)
 {
     if (command == cmd::kSaveResourcesHtml)
         return PlanReportKind::Resources;
@@ -77,21 +77,21 @@ PlanReportKind KindOf(int command)
 
 bool mayWritePlanReport(const Session& session, const COpenProject& project, int command)
 {
-    return CPlanReports::MayWrite(KindOf(command), session, project);
+    return CPlanReports::mayWrite(kindOf(command), session, project);
 }
 
 void writePlanReport(QWidget* parent, const Session& session, COpenProject& project, int command,
     const std::function<void()>& commitPlan)
 {
-    const PlanReportKind kind = KindOf(command);
-    PlanReportData data = PlanReportData::FromOpenProject(session, project);
-    if (!CPlanReports::Prepare(kind, data, project, commitPlan))
+    const PlanReportKind kind = kindOf(command);
+    PlanReportData data = PlanReportData::fromOpenProject(session, project);
+    if (!CPlanReports::prepare(kind, data, project, commitPlan))
         return;
-    const QString path = SaveFileDialog::Ask(parent, QString(), CPlanReports::DefaultFileName(kind, data.projectId),
+    const QString path = SaveFileDialog::ask(parent, QString(), CPlanReports::defaultFileName(kind, data.projectId),
         QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     if (path.isEmpty())
         return;
-    CPlanReports::Save(kind, path, data);
+    CPlanReports::save(kind, path, data);
 }
 
 void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::shared_ptr<PlanWindow> planWindow)
@@ -99,14 +99,14 @@ void registerExchangeCommands(CProjMgmtApp& app, WindowContext& context, std::sh
     const CommandRow rows[] = {
         { { 4090, exchangecmd::kExportPlanToExcel, "&Options/&Data Exchange", "Export To &Excel...", FrameRule::Project,
               FrameRoute::Folder },
-            [&context] { return ExchangeRights::MayExportPlan(context.session()); },
-            [&context] { ExportPlan(context); } },
+            [&context] { return ExchangeRights::mayExportPlan(context.session()); },
+            [&context] { exportPlan(context); } },
         { { 4100, exchangecmd::kImportFromExcel, "&Options/&Data Exchange", "Import from &Xl...",
               FrameRule::ProjectLeaderOrAbove, FrameRoute::Folder },
             [&context] {
-                return ExchangeRights::MayImportPlan(context.session(), context.project()) && !CWorkbookReading::Busy();
+                return ExchangeRights::mayImportPlan(context.session(), context.project()) && !CWorkbookReading::busy();
             },
-            [&context, planWindow] { ImportPlan(context, planWindow); } },
+            [&context, planWindow] { importPlan(context, planWindow); } },
     };
     app.addCommands(rows);
 }

@@ -7,21 +7,21 @@ namespace dravik {
 
 namespace {
 
-bool IsPlanningRole(int role)
+bool isPlanningRole(int role)
 {
     return role == Session::kProjectLeader || role == Session::kProjectManager || role == Session::kAdministrator;
 }
 
 } // namespace
 
-bool ExchangeRights::MayExportPlan(const Session& session)
+bool ExchangeRights::mayExportPlan(const Session& session)
 {
-    return IsPlanningRole(session.userRole);
+    return isPlanningRole(session.userRole);
 }
 
-bool ExchangeRights::MayImportPlan(const Session& s, const COpenProject& project)
+bool ExchangeRights::mayImportPlan(const Session& s, const COpenProject& project)
 {
-    if (s.project.isEmpty() || !IsPlanningRole(s.userRole))
+    if (s.project.isEmpty() || !isPlanningRole(s.userRole))
         return false;
     return s.userRole != Session::kProjectLeader || project.userRights()[0];
 }

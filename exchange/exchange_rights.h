@@ -9,10 +9,10 @@ class Session;
 class ExchangeRights {
 public:
     // Project leaders, project managers and administrators.
-    static bool MayExportPlan(const Session& session);
+    static bool mayExportPlan(const Session& session);
     // The same with a project open; project leaders only while the project lets them modify the
     // plan, since an import adds tasks to it.
-    static bool MayImportPlan(const Session& session, const COpenProject& project);
+    static bool mayImportPlan(const Session& session, const COpenProject& project);
 };
 
 } // namespace dravik

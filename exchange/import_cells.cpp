@@ -11,20 +11,20 @@ namespace {
 // Texts this short are no dates, however they read.
 constexpr int kLongestNonDate = 5;
 
-std::optional<QDate> DayOf(const Cell& cell)
+std::optional<QDate> dayOf(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Date:
         return cell.dateTime.date();
     case Cell::Kind::Number: {
-        if (ImportCells::Text(cell).size() <= kLongestNonDate)
+        if (ImportCells::text(cell).size() <= kLongestNonDate)
             return QDate();
-        return workbook::SerialToDateTime(cell.number).date();
+        return workbook::serialToDateTime(cell.number).date();
     }
     default:
         break;
     }
-    const QString text = ImportCells::Text(cell).trimmed();
+    const QString text = ImportCells::text(cell).trimmed();
     if (text.size() <= kLongestNonDate)
         return QDate();
     for (const char* format : { "yyyy-MM-dd", "M/d/yyyy" }) {
@@ -37,7 +37,7 @@ std::optional<QDate> DayOf(const Cell& cell)
 
 } // namespace
 
-QString ImportCells::Text(const Cell& cell)
+QString ImportCells::text(const Cell& cell)
 {
     switch (cell.kind) {
     case Cell::Kind::Number:
@@ -56,9 +56,9 @@ QString ImportCells::Text(const Cell& cell)
     return QString();
 }
 
-std::optional<QDateTime> ImportCells::Date(const Cell& cell, const QDateTime& now)
+std::optional<QDateTime> ImportCells::date(const Cell& cell, const QDateTime& now)
 {
-    const std::optional<QDate> day = DayOf(cell);
+    const std::optional<QDate> day = dayOf(cell);
     if (!day)
         return std::nullopt;
     if (!day->isValid() || day->year() < 1970 || day->year() > 2037)

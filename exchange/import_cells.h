@@ -14,13 +14,13 @@ class ImportCells {
 public:
     // The text of a cell: numbers in their shortest form ("5", "0.5"), dates as M/d/yyyy,
     // booleans TRUE or FALSE, errors by their code; empty for an empty cell.
-    static QString Text(const workbook::Cell& cell);
+    static QString text(const workbook::Cell& cell);
 
     // The date a cell gives a date field. A date cell is its day; a number whose text is longer
     // than five characters is a day's serial; a text longer than five characters must read
     // yyyy-MM-dd or M/d/yyyy. Anything short (an empty cell too), and a day outside the years
     // 1970 to 2037, gives now. A long text that is no date gives nullopt: the import stops there.
-    static std::optional<QDateTime> Date(const workbook::Cell& cell, const QDateTime& now);
+    static std::optional<QDateTime> date(const workbook::Cell& cell, const QDateTime& now);
 };
 
 } // namespace dravik

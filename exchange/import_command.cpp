@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-bool CImportCommand::CloseFirstWindow(CDocTemplate* docTemplate)
+bool CImportCommand::closeFirstWindow(CDocTemplate* docTemplate)
 {
     CView* view = docTemplate ? docTemplate->findView() : nullptr;
     QPointer<CChildFrame> frame = view ? view->parentFrame() : nullptr;
@@ -22,7 +22,7 @@ bool CImportCommand::CloseFirstWindow(CDocTemplate* docTemplate)
     return true;
 }
 
-void CImportCommand::Run(const Hooks& hooks)
+void CImportCommand::run(const Hooks& hooks)
 {
     if (hooks.closePlanWindow && !hooks.closePlanWindow())
         return;

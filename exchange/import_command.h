@@ -21,11 +21,11 @@ public:
         std::function<void()> openPlan;
     };
 
-    static void Run(const Hooks& hooks);
+    static void run(const Hooks& hooks);
 
     // Closes the first window of the template now, after the document's own question; false when
     // the user kept it open. True when there was none.
-    static bool CloseFirstWindow(CDocTemplate* docTemplate);
+    static bool closeFirstWindow(CDocTemplate* docTemplate);
 };
 
 } // namespace dravik

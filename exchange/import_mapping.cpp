@@ -34,10 +34,10 @@ constexpr DefaultColumn kDefaultColumns[] = {
 
 QString ImportPair::text() const
 {
-    return heading + kSeparator + CImportMapping::FieldNames().value(field);
+    return heading + kSeparator + CImportMapping::fieldNames().value(field);
 }
 
-const QStringList& CImportMapping::FieldNames()
+const QStringList& CImportMapping::fieldNames()
 {
     static const QStringList names{ "Task Name", "Task Status", "Planned Duration", "Planned Start Date",
         "Planned End Date", "Task Owner", "Priority", "Actual Start Date", "Actual End Date", "Actual Duration",
@@ -45,11 +45,11 @@ const QStringList& CImportMapping::FieldNames()
     return names;
 }
 
-QList<SheetHeading> CImportMapping::Headings(const workbook::Sheet& sheet)
+QList<SheetHeading> CImportMapping::headings(const workbook::Sheet& sheet)
 {
     QList<SheetHeading> headings;
     for (int column = 1; column <= kMaxColumns; ++column) {
-        const QString text = ImportCells::Text(sheet.cell(1, column));
+        const QString text = ImportCells::text(sheet.cell(1, column));
         if (!text.isEmpty())
             headings.append({ column, text });
     }
@@ -62,7 +62,7 @@ void CImportMapping::AutoMap()
         for (const DefaultColumn& d : kDefaultColumns) {
             if (heading.text.compare(QLatin1String(d.column), Qt::CaseInsensitive) != 0)
                 continue;
-            if (!IsMapped(heading.text, FieldNames().at(d.field)))
+            if (!IsMapped(heading.text, fieldNames().at(d.field)))
                 m_pairs.append({ heading.column, d.field, heading.text });
             break;
         }
@@ -83,24 +83,24 @@ bool CImportMapping::IsMapped(const QString& heading, const QString& fieldName) 
     return false;
 }
 
-bool CImportMapping::Map(int headingIndex, int field)
+bool CImportMapping::map(int headingIndex, int field)
 {
     if (headingIndex < 0 || headingIndex >= m_headings.size() || field < 0 || field >= importfield::kCount)
         return false;
     const SheetHeading& heading = m_headings.at(headingIndex);
-    if (IsMapped(heading.text, FieldNames().at(field)))
+    if (IsMapped(heading.text, fieldNames().at(field)))
         return false;
     m_pairs.append({ heading.column, field, heading.text });
     return true;
 }
 
-void CImportMapping::Unmap(int pairIndex)
+void CImportMapping::unmap(int pairIndex)
 {
     if (pairIndex >= 0 && pairIndex < m_pairs.size())
         m_pairs.removeAt(pairIndex);
 }
 
-bool CImportMapping::HasField(int field) const
+bool CImportMapping::hasField(int field) const
 {
     for (const ImportPair& pair : m_pairs)
         if (pair.field == field)

@@ -58,11 +58,11 @@ public:
     // Only the first columns of a sheet are offered.
     static constexpr int kMaxColumns = 49;
 
-    static const QStringList& FieldNames();
+    static const QStringList& fieldNames();
     // The non-empty headings of row 1 in columns 1 to kMaxColumns, left to right.
-    static QList<SheetHeading> Headings(const workbook::Sheet& sheet);
+    static QList<SheetHeading> headings(const workbook::Sheet& sheet);
 
-    void SetHeadings(const QList<SheetHeading>& headings) { m_headings = headings; }
+    void setHeadings(const QList<SheetHeading>& headings) { m_headings = headings; }
     const QList<SheetHeading>& headings() const { return m_headings; }
     const QList<ImportPair>& pairs() const { return m_pairs; }
 
@@ -72,9 +72,9 @@ public:
     bool IsMapped(const QString& heading, const QString& fieldName) const;
     // Pairs the heading at headingIndex with the field; false (nothing added) when either is missing
     // or already paired.
-    bool Map(int headingIndex, int field);
-    void Unmap(int pairIndex);
-    bool HasField(int field) const;
+    bool map(int headingIndex, int field);
+    void unmap(int pairIndex);
+    bool hasField(int field) const;
 
 private:
     QList<SheetHeading> m_headings;

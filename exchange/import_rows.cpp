@@ -13,7 +13,7 @@ namespace {
 constexpr int kFirstTaskReport = 100001;
 constexpr int kLastTaskReport = 999999;
 
-QString LeadingBlanksRemoved(const QString& text)
+QString leadingBlanksRemoved(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
@@ -21,7 +21,7 @@ QString LeadingBlanksRemoved(const QString& text)
     return text.mid(i);
 }
 
-QStringList TaskStatusNames()
+QStringList taskStatusNames()
 {
     QStringList names;
     for (int i = 0; i < StatusTables::kTaskStatusCount; ++i)
@@ -29,7 +29,7 @@ QStringList TaskStatusNames()
     return names;
 }
 
-QStringList PriorityNames()
+QStringList priorityNames()
 {
     QStringList names;
     for (int i = 0; i < StatusTables::kPriorityCount; ++i)
@@ -37,7 +37,7 @@ QStringList PriorityNames()
     return names;
 }
 
-QStringList ReviewStatusNames()
+QStringList reviewStatusNames()
 {
     QStringList names;
     for (int i = 0; i < StatusTables::kReviewStatusCount; ++i)
@@ -54,7 +54,7 @@ struct RowReader {
     QStringList statuses, priorities, reviews;
     QString* error;
 
-    void Fail(const QString& text) const
+    void fail(const QString& text) const
     {
         if (error)
             *error = text;
@@ -62,11 +62,11 @@ struct RowReader {
 
     // A cell the reader could not make out reads as nothing: taken as it is it would end the rows
     // silently or import a wrong value.
-    bool AllReadable(int sheetRow, const QList<ImportPair>& pairs) const
+    bool allReadable(int sheetRow, const QList<ImportPair>& pairs) const
     {
         for (const ImportPair& pair : pairs) {
             if (sheet.cell(sheetRow, pair.column).kind == workbook::Cell::Kind::Unreadable) {
-                Fail(QStringLiteral("Row %1 of the sheet could not be read: the cell %2 holds a value the "
+                fail(QStringLiteral("Row %1 of the sheet could not be read: the cell %2 holds a value the "
                                     "program can't make out. Nothing was imported.")
                          .arg(sheetRow)
                          .arg(workbook::Sheet::cellName(sheetRow, pair.column)));
@@ -78,22 +78,22 @@ struct RowReader {
 
     // The name decides first whether the row is data at all: notes below the plan in a date column
     // must not stop an import whose rows have already ended.
-    bool EndsRows(int sheetRow, const QList<ImportPair>& pairs) const
+    bool endsRows(int sheetRow, const QList<ImportPair>& pairs) const
     {
         return std::any_of(pairs.begin(), pairs.end(), [&](const ImportPair& pair) {
             return pair.field == importfield::kTaskName
-                && LeadingBlanksRemoved(ImportCells::Text(sheet.cell(sheetRow, pair.column))).isEmpty();
+                && leadingBlanksRemoved(ImportCells::text(sheet.cell(sheetRow, pair.column))).isEmpty();
         });
     }
 
-    bool ReadDate(int sheetRow, int column, std::int32_t& field) const
+    bool readDate(int sheetRow, int column, std::int32_t& field) const
     {
         const workbook::Cell& cell = sheet.cell(sheetRow, column);
-        const std::optional<QDateTime> when = ImportCells::Date(cell, now);
+        const std::optional<QDateTime> when = ImportCells::date(cell, now);
         if (!when) {
-            Fail(QStringLiteral("The cell %1 should hold a date (yyyy-mm-dd or m/d/yyyy) but reads \"%2\". Nothing "
+            fail(QStringLiteral("The cell %1 should hold a date (yyyy-mm-dd or m/d/yyyy) but reads \"%2\". Nothing "
                                 "was imported.")
-                     .arg(workbook::Sheet::cellName(sheetRow, column), ImportCells::Text(cell)));
+                     .arg(workbook::Sheet::cellName(sheetRow, column), ImportCells::text(cell)));
             return false;
         }
         field = *when == now ? nowSeconds : std::int32_t(when->toSecsSinceEpoch());
@@ -102,48 +102,48 @@ struct RowReader {
 
     // One paired cell into the record of the task numbered taskNumber; false when a date cell holds
     // no date.
-    bool ReadField(
+    bool readField(
         int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const;
 };
 
-bool RowReader::ReadField(
+bool RowReader::readField(
     int sheetRow, const ImportPair& pair, int taskNumber, TaskListRecord& r, QString& predecessors) const
 {
     using namespace importfield;
-    const QString text = ImportCells::Text(sheet.cell(sheetRow, pair.column));
+    const QString text = ImportCells::text(sheet.cell(sheetRow, pair.column));
     switch (pair.field) {
     case kTaskName:
-        r.name = LeadingBlanksRemoved(text).left(CImportRows::kMaxNameLength);
+        r.name = leadingBlanksRemoved(text).left(CImportRows::kMaxNameLength);
         r.taskNumber = QString::number(taskNumber);
         return true;
     case kTaskStatus:
-        r.status = CImportRows::IndexCode(text, statuses, '1');
+        r.status = CImportRows::indexCode(text, statuses, '1');
         return true;
     case kPlannedDuration:
-        r.plannedDuration = CImportRows::Duration(text);
+        r.plannedDuration = CImportRows::duration(text);
         return true;
     case kPlannedStart:
-        return ReadDate(sheetRow, pair.column, r.plannedStart);
+        return readDate(sheetRow, pair.column, r.plannedStart);
     case kPlannedEnd:
-        return ReadDate(sheetRow, pair.column, r.plannedEnd);
+        return readDate(sheetRow, pair.column, r.plannedEnd);
     case kTaskOwner:
-        r.owner = CImportRows::UserId(text);
+        r.owner = CImportRows::userId(text);
         return true;
     case kPriority:
-        r.priority = CImportRows::IndexCode(text, priorities, '3');
+        r.priority = CImportRows::indexCode(text, priorities, '3');
         return true;
     case kActualStart:
-        return ReadDate(sheetRow, pair.column, r.actualStart);
+        return readDate(sheetRow, pair.column, r.actualStart);
     case kActualEnd:
-        return ReadDate(sheetRow, pair.column, r.actualEnd);
+        return readDate(sheetRow, pair.column, r.actualEnd);
     case kActualDuration:
-        r.actualDuration = CImportRows::Duration(text);
+        r.actualDuration = CImportRows::duration(text);
         return true;
     case kReviewStatus:
-        r.reviewStatus = CImportRows::IndexCode(text, reviews, '1');
+        r.reviewStatus = CImportRows::indexCode(text, reviews, '1');
         return true;
     case kReviewer:
-        r.reviewer = CImportRows::UserId(text);
+        r.reviewer = CImportRows::userId(text);
         return true;
     case kCost:
         if (!text.isEmpty())
@@ -157,7 +157,7 @@ bool RowReader::ReadField(
         predecessors = text.isEmpty() ? QStringLiteral("-1") : text;
         return true;
     case kIndentLevel:
-        r.outlineLevel = CImportRows::Level(text);
+        r.outlineLevel = CImportRows::level(text);
         return true;
     default:
         return true;
@@ -166,7 +166,7 @@ bool RowReader::ReadField(
 
 } // namespace
 
-TaskListRecord CImportRows::DefaultRecord(const QDateTime& now)
+TaskListRecord CImportRows::defaultRecord(const QDateTime& now)
 {
     TaskListRecord r;
     r.reportNo = 1;
@@ -181,25 +181,25 @@ TaskListRecord CImportRows::DefaultRecord(const QDateTime& now)
     return r;
 }
 
-QString CImportRows::Duration(const QString& text)
+QString CImportRows::duration(const QString& text)
 {
-    const QString t = LeadingBlanksRemoved(text);
+    const QString t = leadingBlanksRemoved(text);
     qsizetype digits = 0;
     while (digits < t.size() && digits < kMaxDurationDigits && t[digits].isDigit() && t[digits].unicode() < 128)
         ++digits;
     return digits == 0 ? QStringLiteral("0") : QStringLiteral("D") + t.left(digits);
 }
 
-QString CImportRows::UserId(const QString& text)
+QString CImportRows::userId(const QString& text)
 {
-    const QString t = LeadingBlanksRemoved(text);
+    const QString t = leadingBlanksRemoved(text);
     qsizetype n = 0;
     while (n < t.size() && n < kMaxUserIdLength && t[n].isLetterOrNumber())
         ++n;
     return t.left(n);
 }
 
-char CImportRows::IndexCode(const QString& text, const QStringList& names, char fallback)
+char CImportRows::indexCode(const QString& text, const QStringList& names, char fallback)
 {
     if (text.isEmpty())
         return fallback;
@@ -209,9 +209,9 @@ char CImportRows::IndexCode(const QString& text, const QStringList& names, char 
     return fallback;
 }
 
-char CImportRows::Level(const QString& text)
+char CImportRows::level(const QString& text)
 {
-    const QString t = LeadingBlanksRemoved(text);
+    const QString t = leadingBlanksRemoved(text);
     qsizetype end = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
     while (end < t.size() && end < 12 && t[end].isDigit() && t[end].unicode() < 128)
         ++end;
@@ -220,22 +220,22 @@ char CImportRows::Level(const QString& text)
     return ok && n >= 1 && n <= 19 ? char('0' + n) : '1';
 }
 
-std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
+std::optional<ImportedRows> CImportRows::read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
     const QDateTime& now, int firstTaskNumber, QString* error)
 {
-    const RowReader reader{ sheet, now, std::int32_t(now.toSecsSinceEpoch()), TaskStatusNames(), PriorityNames(),
-        ReviewStatusNames(), error };
+    const RowReader reader{ sheet, now, std::int32_t(now.toSecsSinceEpoch()), taskStatusNames(), priorityNames(),
+        reviewStatusNames(), error };
     ImportedRows rows;
     for (int k = 0; k < limit; ++k) {
         const int sheetRow = k + 2;
-        if (!reader.AllReadable(sheetRow, pairs))
+        if (!reader.allReadable(sheetRow, pairs))
             return std::nullopt;
-        if (reader.EndsRows(sheetRow, pairs))
+        if (reader.endsRows(sheetRow, pairs))
             break;
-        TaskListRecord r = DefaultRecord(now);
+        TaskListRecord r = defaultRecord(now);
         QString predecessors;
         for (const ImportPair& pair : pairs)
-            if (!reader.ReadField(sheetRow, pair, firstTaskNumber + k, r, predecessors))
+            if (!reader.readField(sheetRow, pair, firstTaskNumber + k, r, predecessors))
                 return std::nullopt;
         rows.records.append(r);
         rows.predecessorTexts.append(predecessors.isEmpty() ? QStringLiteral("-1") : predecessors);
@@ -243,7 +243,7 @@ std::optional<ImportedRows> CImportRows::Read(const workbook::Sheet& sheet, cons
     return rows;
 }
 
-QList<PredecessorRecord> CImportRows::Links(const QList<TaskListRecord>& records, const QStringList& predecessorTexts)
+QList<PredecessorRecord> CImportRows::links(const QList<TaskListRecord>& records, const QStringList& predecessorTexts)
 {
     QList<PredecessorRecord> links;
     for (qsizetype i = 0; i < records.size() && i < predecessorTexts.size(); ++i) {

@@ -30,26 +30,26 @@ public:
 
     // A new task's record before any cell is read: name "Task", area "None", not a milestone,
     // priority index 2, the first status and review status, the top level, created now.
-    static TaskListRecord DefaultRecord(const QDateTime& now);
+    static TaskListRecord defaultRecord(const QDateTime& now);
 
     // Reads up to limit rows; a row whose Task Name cell is empty (or blank) ends the reading. The
     // tasks are numbered from firstTaskNumber on. Nullopt with error naming the cell when a date
     // field holds a long text that is no date, or a paired cell of a row is unreadable (error
     // names the row): then nothing may be sent.
-    static std::optional<ImportedRows> Read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
+    static std::optional<ImportedRows> read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
         const QDateTime& now, int firstTaskNumber, QString* error);
 
     // The links of the imported tasks: each row's comma-separated pieces name other rows by their
     // number in the sheet's data (exact text: " 3" names none); up to six found rows, in the order
     // of the pieces, become predecessors of the row's task. records hold the server's report
     // numbers; a record outside the task range gets no link.
-    static QList<PredecessorRecord> Links(const QList<TaskListRecord>& records, const QStringList& predecessorTexts);
+    static QList<PredecessorRecord> links(const QList<TaskListRecord>& records, const QStringList& predecessorTexts);
 
     // The field rules, one text at a time.
-    static QString Duration(const QString& text); // "D5" for "5 days", "0" when no digits lead
-    static QString UserId(const QString& text); // the leading letters and digits, at most 14
-    static char IndexCode(const QString& text, const QStringList& names, char fallback);
-    static char Level(const QString& text); // '1' + n - 1 for a leading 1 to 19, else '1'
+    static QString duration(const QString& text); // "D5" for "5 days", "0" when no digits lead
+    static QString userId(const QString& text); // the leading letters and digits, at most 14
+    static char indexCode(const QString& text, const QStringList& names, char fallback);
+    static char level(const QString& text); // '1' + n - 1 for a leading 1 to 19, else '1'
 };
 
 } // namespace dravik

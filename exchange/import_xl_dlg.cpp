@@ -21,7 +21,7 @@ namespace dravik {
 
 namespace {
 
-QString ControlName(int id)
+QString controlName(int id)
 {
     return QStringLiteral("control%1").arg(id);
 }
@@ -31,28 +31,28 @@ QString ControlName(int id)
 CImportXLDlg::CImportXLDlg(const QString& workbookPath, QWidget* parent)
     : QDialog(parent)
     , m_strPath(workbookPath)
-    , m_strXlsReader(workbook::XlsReaderProgram())
+    , m_strXlsReader(workbook::xlsReaderProgram())
 {
     setWindowTitle(QStringLiteral("Import from XL"));
 
     auto* columnsGroup = new QGroupBox(QStringLiteral("Columns in XL"), this);
     m_pColumns = new QListWidget(columnsGroup);
-    m_pColumns->setObjectName(ControlName(kColumnList));
+    m_pColumns->setObjectName(controlName(kColumnList));
     (new QVBoxLayout(columnsGroup))->addWidget(m_pColumns);
 
     auto* fieldLabel = new QLabel(QStringLiteral("Current Configuration"), this);
     m_pFields = new QComboBox(this);
-    m_pFields->setObjectName(ControlName(kFieldBox));
+    m_pFields->setObjectName(controlName(kFieldBox));
     auto* map = new QPushButton(QStringLiteral("Map >>"), this);
-    map->setObjectName(ControlName(kMapButton));
+    map->setObjectName(controlName(kMapButton));
     auto* recordsLabel = new QLabel(QStringLiteral("Records to import"), this);
     m_pRecords = new QLineEdit(QString::number(CPlanImport::kMaxRecords), this);
-    m_pRecords->setObjectName(ControlName(kRecordsEdit));
+    m_pRecords->setObjectName(controlName(kRecordsEdit));
     m_pRecords->setValidator(new QIntValidator(0, CPlanImport::kMaxRecords, m_pRecords));
 
     auto* pairsGroup = new QGroupBox(QStringLiteral("Mapping Information"), this);
     m_pPairs = new QListWidget(pairsGroup);
-    m_pPairs->setObjectName(ControlName(kPairList));
+    m_pPairs->setObjectName(controlName(kPairList));
     m_pPairs->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     (new QVBoxLayout(pairsGroup))->addWidget(m_pPairs);
 
@@ -77,7 +77,7 @@ CImportXLDlg::CImportXLDlg(const QString& workbookPath, QWidget* parent)
     connect(m_pPairs, &QListWidget::itemDoubleClicked, this, &CImportXLDlg::OnPairDblClk);
 }
 
-bool CImportXLDlg::LoadWorkbook()
+bool CImportXLDlg::loadWorkbook()
 {
     workbook::ReadLimits limits;
     // Row 1 holds the headings; at most the import's number of rows follows it.
@@ -85,7 +85,7 @@ bool CImportXLDlg::LoadWorkbook()
     limits.maxColumns = CImportMapping::kMaxColumns;
     QString error;
     CWorkbookReading reading(parentWidget());
-    std::optional<workbook::Sheet> sheet = reading.Read(m_strPath, limits, m_strXlsReader, &error);
+    std::optional<workbook::Sheet> sheet = reading.read(m_strPath, limits, m_strXlsReader, &error);
     if (reading.cancelled())
         return false;
     if (!sheet) {
@@ -98,22 +98,22 @@ bool CImportXLDlg::LoadWorkbook()
 
 void CImportXLDlg::OnInitDialog()
 {
-    m_mapping.SetHeadings(CImportMapping::Headings(m_sheet));
+    m_mapping.setHeadings(CImportMapping::headings(m_sheet));
     m_pColumns->clear();
     for (const SheetHeading& heading : m_mapping.headings()) {
         auto* item = new QListWidgetItem(heading.text, m_pColumns);
         item->setData(Qt::UserRole, heading.column);
     }
     m_pFields->clear();
-    const QStringList& fields = CImportMapping::FieldNames();
+    const QStringList& fields = CImportMapping::fieldNames();
     for (int i = 0; i < fields.size(); ++i)
         m_pFields->addItem(fields.at(i), i);
     m_pFields->setCurrentIndex(importfield::kTaskName);
     m_mapping.AutoMap();
-    RefillPairs();
+    refillPairs();
 }
 
-void CImportXLDlg::RefillPairs()
+void CImportXLDlg::refillPairs()
 {
     m_pPairs->clear();
     for (const ImportPair& pair : m_mapping.pairs())
@@ -122,8 +122,8 @@ void CImportXLDlg::RefillPairs()
 
 void CImportXLDlg::OnMap()
 {
-    if (m_mapping.Map(m_pColumns->currentRow(), m_pFields->currentIndex()))
-        RefillPairs();
+    if (m_mapping.map(m_pColumns->currentRow(), m_pFields->currentIndex()))
+        refillPairs();
 }
 
 void CImportXLDlg::OnPairDblClk()
@@ -131,8 +131,8 @@ void CImportXLDlg::OnPairDblClk()
     const int row = m_pPairs->currentRow();
     if (row < 0)
         return;
-    m_mapping.Unmap(row);
-    RefillPairs();
+    m_mapping.unmap(row);
+    refillPairs();
 }
 
 void CImportXLDlg::OnOK()
@@ -147,7 +147,7 @@ void CImportXLDlg::OnOK()
     CPlanImport::Next next;
     {
         WaitCursor wait;
-        next = CPlanImport::Run(m_sheet, m_mapping.pairs(), records);
+        next = CPlanImport::run(m_sheet, m_mapping.pairs(), records);
     }
     if (next == CPlanImport::Next::Close)
         accept();

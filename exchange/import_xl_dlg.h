@@ -29,9 +29,9 @@ public:
 
     // Reads the workbook in the background (CWorkbookReading); a file that can't be read is
     // reported, and the dialog must not be shown then nor after Cancel while it was read.
-    bool LoadWorkbook();
+    bool loadWorkbook();
     // The .xls reader program; the one beside the program unless set.
-    void SetXlsReader(const QString& program) { m_strXlsReader = program; }
+    void setXlsReader(const QString& program) { m_strXlsReader = program; }
     // Offers the headings and the fields and pairs the known headings.
     void OnInitDialog();
 
@@ -47,7 +47,7 @@ public:
     QLineEdit* recordsEdit() const { return m_pRecords; }
 
 private:
-    void RefillPairs();
+    void refillPairs();
 
     QString m_strPath;
     QString m_strXlsReader;

@@ -14,14 +14,14 @@ const QStringList CPlanExport::kHeadings{ "ID", "Task_Name", "Resource Name", "D
 namespace {
 
 // A task's time as a date cell of its local day; no cell for a time the task doesn't have.
-Cell DateCell(const QDateTime& time)
+Cell dateCell(const QDateTime& time)
 {
     if (!time.isValid() || time.toSecsSinceEpoch() <= 0)
         return Cell();
     return Cell::ofDate(QDateTime(time.date(), QTime(0, 0)));
 }
 
-QString StatusText(int status)
+QString statusText(int status)
 {
     const QString name = StatusName(status);
     return name.isEmpty() ? QStringLiteral("New Task") : name;
@@ -29,7 +29,7 @@ QString StatusText(int status)
 
 } // namespace
 
-QString CPlanExport::ActualDuration(const QString& text)
+QString CPlanExport::actualDuration(const QString& text)
 {
     QString upper = text.toUpper();
     qsizetype i = 0;
@@ -38,7 +38,7 @@ QString CPlanExport::ActualDuration(const QString& text)
     return upper.mid(i);
 }
 
-QString CPlanExport::Predecessors(const TaskPredecessors& preds)
+QString CPlanExport::predecessors(const TaskPredecessors& preds)
 {
     QStringList numbers;
     for (int taskNo : preds.taskNo)
@@ -47,33 +47,33 @@ QString CPlanExport::Predecessors(const TaskPredecessors& preds)
     return numbers.join(u',');
 }
 
-workbook::Sheet CPlanExport::Sheet(const CTaskList& tasks)
+workbook::Sheet CPlanExport::sheet(const CTaskList& tasks)
 {
     workbook::Sheet sheet;
-    Fill(sheet, tasks, {});
+    fill(sheet, tasks, {});
     return sheet;
 }
 
-bool CPlanExport::Fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress)
+bool CPlanExport::fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress)
 {
     for (int column = 0; column < kHeadings.size(); ++column)
         sheet.setCell(1, column + 1, Cell::ofText(kHeadings.at(column)));
-    for (qsizetype i = 0; i < tasks.Count(); ++i) {
-        const CTaskRecord& t = tasks.At(i);
+    for (qsizetype i = 0; i < tasks.count(); ++i) {
+        const CTaskRecord& t = tasks.at(i);
         const Cell row[] = {
             Cell::ofNumber(t.m_nTaskNo),
             Cell::ofText(t.m_strName),
             Cell::ofText(t.m_strOwner),
             Cell::ofText(t.m_strPlannedDays),
-            DateCell(t.m_tPlannedStart),
-            DateCell(t.m_tPlannedEnd),
+            dateCell(t.m_tPlannedStart),
+            dateCell(t.m_tPlannedEnd),
             Cell::ofNumber(t.m_nLevel + 1),
-            Cell::ofText(Predecessors(t.m_preds)),
-            Cell::ofText(StatusText(t.m_nStatus)),
+            Cell::ofText(predecessors(t.m_preds)),
+            Cell::ofText(statusText(t.m_nStatus)),
             Cell::ofNumber(t.m_nPriority),
-            Cell::ofText(ActualDuration(t.m_strActualDuration)),
-            DateCell(t.m_tActualStart),
-            DateCell(t.m_tActualEnd),
+            Cell::ofText(actualDuration(t.m_strActualDuration)),
+            dateCell(t.m_tActualStart),
+            dateCell(t.m_tActualEnd),
             Cell::ofText(t.m_strCost),
             Cell::ofText(t.m_bMilestone ? QStringLiteral("Yes") : QStringLiteral("No")),
         };
@@ -85,9 +85,9 @@ bool CPlanExport::Fill(workbook::Sheet& sheet, const CTaskList& tasks, const std
     return true;
 }
 
-bool CPlanExport::Write(const QString& path, const CTaskList& tasks, QString* error)
+bool CPlanExport::write(const QString& path, const CTaskList& tasks, QString* error)
 {
-    return workbook::WriteWorkbook(path, Sheet(tasks), error);
+    return workbook::writeWorkbook(path, sheet(tasks), error);
 }
 
 } // namespace dravik

@@ -17,17 +17,17 @@ class CPlanExport {
 public:
     static const QStringList kHeadings; // "ID", "Task_Name", ... "Milestone"
 
-    static workbook::Sheet Sheet(const CTaskList& tasks);
+    static workbook::Sheet sheet(const CTaskList& tasks);
     // The same into sheet, told of each task's row as it is made (from 1); false stops it there and
     // returns false.
-    static bool Fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress);
+    static bool fill(workbook::Sheet& sheet, const CTaskList& tasks, const std::function<bool(int task)>& progress);
     // Writes the sheet to path, whole or not at all; false with the reason in error.
-    static bool Write(const QString& path, const CTaskList& tasks, QString* error);
+    static bool write(const QString& path, const CTaskList& tasks, QString* error);
 
     // The actual duration as the sheet shows it: upper case, without its unit letters in front.
-    static QString ActualDuration(const QString& text);
+    static QString actualDuration(const QString& text);
     // The task numbers of the predecessors in slot order, comma-separated, empty slots left out.
-    static QString Predecessors(const TaskPredecessors& preds);
+    static QString predecessors(const TaskPredecessors& preds);
 };
 
 } // namespace dravik

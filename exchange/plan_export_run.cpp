@@ -22,14 +22,14 @@ CPlanExportRun::CPlanExportRun(QWidget* parent, QString path)
 
 CPlanExportRun::~CPlanExportRun() = default;
 
-CPlanExportRun::Outcome CPlanExportRun::Run(const CTaskList& tasks, QString* error)
+CPlanExportRun::Outcome CPlanExportRun::run(const CTaskList& tasks, QString* error)
 {
     // The bar runs through the tasks twice: once as their rows are made, once as they are written.
-    const int count = int(tasks.Count());
+    const int count = int(tasks.count());
     const auto show = [&](int position) { m_window.step(position, 2 * count + 1); };
 
     workbook::Sheet sheet;
-    const bool made = CPlanExport::Fill(sheet, tasks, [&](int task) {
+    const bool made = CPlanExport::fill(sheet, tasks, [&](int task) {
         show(task);
         return !m_window.wasCanceled();
     });
@@ -44,7 +44,7 @@ CPlanExportRun::Outcome CPlanExportRun::Run(const CTaskList& tasks, QString* err
     QString reason;
     QEventLoop loop;
     std::thread writer([&] {
-        ok = workbook::WriteWorkbook(
+        ok = workbook::writeWorkbook(
             m_path, sheet,
             [&](int rows) {
                 written = rows;

@@ -25,7 +25,7 @@ public:
         Cancelled
     };
     // error holds the reason of a failure.
-    Outcome Run(const CTaskList& tasks, QString* error);
+    Outcome run(const CTaskList& tasks, QString* error);
 
     // The window itself, for the program's tests: there from the start, shown when the export lasts.
     CProgressDlg* dialog() { return &m_window; }

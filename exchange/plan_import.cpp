@@ -17,9 +17,9 @@ constexpr int kLastReservedRecord = 100010;
 // The question naming, by the sheet's row, the characters of the new tasks that the server can't
 // store, asked before anything is sent. Every text taken from a cell is here; the other fields are
 // digits, codes or the import's own texts.
-CodePageCheck StorableTextsCheck(const QList<TaskListRecord>& records)
+CodePageCheck storableTextsCheck(const QList<TaskListRecord>& records)
 {
-    const QStringList& fields = CImportMapping::FieldNames();
+    const QStringList& fields = CImportMapping::fieldNames();
     CodePageCheck check(QStringLiteral("import"));
     for (qsizetype k = 0; k < records.size(); ++k) {
         const TaskListRecord& r = records[k];
@@ -44,7 +44,7 @@ const QString CPlanImport::kLinksUnreadable = QStringLiteral(
     "The tasks were imported, but their predecessor links were not saved: the project's existing links could not "
     "be read, and saving only the new ones would have removed them.");
 
-bool CPlanImport::HighestTaskNumber(int& highest)
+bool CPlanImport::highestTaskNumber(int& highest)
 {
     QList<TaskListRecord> records;
     int count = 0;
@@ -57,7 +57,7 @@ bool CPlanImport::HighestTaskNumber(int& highest)
     return true;
 }
 
-CPlanImport::Next CPlanImport::Run(
+CPlanImport::Next CPlanImport::run(
     const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int recordsToImport, const QDateTime& now)
 {
     if (recordsToImport <= 0) {
@@ -74,18 +74,18 @@ CPlanImport::Next CPlanImport::Run(
     QString error;
     // The rows are read first: a cell that stops the import must stop it before anything is asked of the server.
     std::optional<ImportedRows> rows
-        = CImportRows::Read(sheet, pairs, qMin(recordsToImport, kMaxRecords), now, 1, &error);
+        = CImportRows::read(sheet, pairs, qMin(recordsToImport, kMaxRecords), now, 1, &error);
     if (!rows) {
         showMessage(error, PromptIcon::Information);
         return Next::StayOpen;
     }
-    const CodePageCheck check = StorableTextsCheck(rows->records);
+    const CodePageCheck check = storableTextsCheck(rows->records);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return Next::StayOpen;
     const CodePageConsentScope agreed(*consent);
     int highest = 0;
-    if (!HighestTaskNumber(highest)) {
+    if (!highestTaskNumber(highest)) {
         showMessage(kTasksUnreadable, PromptIcon::Information);
         return Next::Close;
     }
@@ -99,7 +99,7 @@ CPlanImport::Next CPlanImport::Run(
     if (!CServerCall().ImportXL(rows->records, blank, blank, blank, result))
         return Next::Close;
 
-    const QList<PredecessorRecord> links = CImportRows::Links(rows->records, rows->predecessorTexts);
+    const QList<PredecessorRecord> links = CImportRows::links(rows->records, rows->predecessorTexts);
     if (links.isEmpty())
         return Next::Close;
     // The server replaces all of the project's links with the list it is sent.

@@ -25,11 +25,11 @@ public:
     static const QString kLinksUnreadable;
 
     // recordsToImport: the dialog's number, 0 to kMaxRecords.
-    static Next Run(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int recordsToImport,
+    static Next run(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int recordsToImport,
         const QDateTime& now = QDateTime::currentDateTime());
 
     // The highest task number among the project's records on the server; false when they can't be read.
-    static bool HighestTaskNumber(int& highest);
+    static bool highestTaskNumber(int& highest);
 };
 
 } // namespace dravik

@@ -14,7 +14,7 @@ namespace dravik {
 namespace {
 
 // The tasks a report lists: none unless the data name them.
-const CTaskList& TasksOf(const PlanReportData& data)
+const CTaskList& tasksOf(const PlanReportData& data)
 {
     static const CTaskList none;
     return data.tasks ? *data.tasks : none;
@@ -35,7 +35,7 @@ struct ReportTexts {
     const char* completion;
 };
 
-const ReportTexts& TextsOf(PlanReportKind kind)
+const ReportTexts& textsOf(PlanReportKind kind)
 {
     static const ReportTexts resources{ "%1-resources.htm", "Project Resources - ", "Project Resources - ",
         "Could not open the File the save the plan as HTML. Try saving with another file name.",
@@ -57,12 +57,12 @@ const ReportTexts& TextsOf(PlanReportKind kind)
     return plan;
 }
 
-QString DateText(const QDateTime& time)
+QString dateText(const QDateTime& time)
 {
-    return HtmlTableDate(time);
+    return htmlTableDate(time);
 }
 
-void WriteShortProjectBlock(CHtmlPage& page, const PlanReportData& data)
+void writeShortProjectBlock(CHtmlPage& page, const PlanReportData& data)
 {
     page.write(kInformationAnchor);
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">");
@@ -79,7 +79,7 @@ void WriteShortProjectBlock(CHtmlPage& page, const PlanReportData& data)
     page.write(u"</table>");
 }
 
-void WriteInformationTable(CHtmlPage& page, const CProjectInfo& info)
+void writeInformationTable(CHtmlPage& page, const CProjectInfo& info)
 {
     page.write(u"<table border=\"0\" cellpadding=\"2\" cellspacing=\"1\" width=\"70%%\">");
     const std::pair<const char16_t*, QString> rows[] = {
@@ -98,8 +98,8 @@ void WriteInformationTable(CHtmlPage& page, const CProjectInfo& info)
         { u"Customer Details :", info.customer },
         { u"Estimated Person Months :", QString::number(info.personMonths) },
         { u"Estimated Budget :", QString::number(info.budget, 'f', 3) },
-        { u"Project Start Date", DateText(info.start) },
-        { u"Project End Date", DateText(info.end) },
+        { u"Project Start Date", dateText(info.start) },
+        { u"Project End Date", dateText(info.end) },
     };
     bool first = true;
     for (const auto& [label, value] : rows) {
@@ -119,7 +119,7 @@ const QString CPlanReports::kNoResources
 const QString CPlanReports::kSaveFirst
     = QStringLiteral("Would you like to save the plan before saving it as HTML document?");
 
-PlanReportData PlanReportData::FromOpenProject(const Session& session, COpenProject& project)
+PlanReportData PlanReportData::fromOpenProject(const Session& session, COpenProject& project)
 {
     PlanReportData data;
     data.projectId = session.project;
@@ -131,32 +131,32 @@ PlanReportData PlanReportData::FromOpenProject(const Session& session, COpenProj
     return data;
 }
 
-QString CPlanReports::DefaultFileName(PlanReportKind kind, const QString& projectId)
+QString CPlanReports::defaultFileName(PlanReportKind kind, const QString& projectId)
 {
-    return QString::fromLatin1(TextsOf(kind).fileName).arg(projectId);
+    return QString::fromLatin1(textsOf(kind).fileName).arg(projectId);
 }
 
-QString CPlanReports::WithHtmExtension(const QString& path)
+QString CPlanReports::withHtmExtension(const QString& path)
 {
-    return dravik::WithHtmExtension(path);
+    return dravik::withHtmExtension(path);
 }
 
-CHtmlPage CPlanReports::Page(PlanReportKind kind, const PlanReportData& data)
+CHtmlPage CPlanReports::page(PlanReportKind kind, const PlanReportData& data)
 {
     CHtmlPage page;
-    Make(kind, data, page);
+    make(kind, data, page);
     return page;
 }
 
-bool CPlanReports::Write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error)
+bool CPlanReports::write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error)
 {
     return CHtmlPage::saveAsMade(
-        path, [&](CHtmlPage& page) { Make(kind, data, page); }, error);
+        path, [&](CHtmlPage& page) { make(kind, data, page); }, error);
 }
 
-void CPlanReports::Make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page)
+void CPlanReports::make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page)
 {
-    const ReportTexts& texts = TextsOf(kind);
+    const ReportTexts& texts = textsOf(kind);
     page.begin(QString::fromLatin1(texts.title) + data.projectId);
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
                u"width=\"50%%\"><p align=\"left\"><font size=\"1\" face=\"Arial\">%s</font></p></td><td "
@@ -167,33 +167,33 @@ void CPlanReports::Make(PlanReportKind kind, const PlanReportData& data, CHtmlPa
     page.write(u"<h3 align=\"center\">%s</h3>", { QString::fromLatin1(texts.heading) + data.projectId });
     switch (kind) {
     case PlanReportKind::Resources:
-        WriteShortProjectBlock(page, data);
+        writeShortProjectBlock(page, data);
         WriteResourceListHtml(page, data.resources);
         break;
     case PlanReportKind::Summary:
         page.write(kNavigation);
         page.write(kInformationAnchor);
-        WriteInformationTable(page, data.info);
+        writeInformationTable(page, data.info);
         page.write(kNavigation);
-        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, TasksOf(data));
+        WriteTaskListHtml(page, true, QLatin1String(kAllTasks), data.now, tasksOf(data));
         page.write(kNavigation);
         WriteResourceListHtml(page, data.resources);
         page.write(kNavigation);
         break;
     case PlanReportKind::Plan:
-        WriteShortProjectBlock(page, data);
-        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, TasksOf(data));
+        writeShortProjectBlock(page, data);
+        WriteTaskListHtml(page, false, QLatin1String(kAllTasks), data.now, tasksOf(data));
         break;
     }
     page.write(u"<hr>");
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
                u"align=\"left\"><font size=\"1\" face=\"Arial\">User - %s</font></p></td><td width=\"50%%\"><p "
                u"align=\"right\"><font size=\"1\">%s</font></p></td></tr></table>",
-        { data.userId, DateText(QDateTime(data.today, QTime(0, 0))) });
+        { data.userId, dateText(QDateTime(data.today, QTime(0, 0))) });
     page.end();
 }
 
-bool CPlanReports::MayWrite(PlanReportKind kind, const Session& s, const COpenProject& project)
+bool CPlanReports::mayWrite(PlanReportKind kind, const Session& s, const COpenProject& project)
 {
     if (s.project.isEmpty())
         return false;
@@ -205,7 +205,7 @@ bool CPlanReports::MayWrite(PlanReportKind kind, const Session& s, const COpenPr
     return project.userRights()[kind == PlanReportKind::Resources ? 1 : 0];
 }
 
-bool CPlanReports::Prepare(
+bool CPlanReports::prepare(
     PlanReportKind kind, PlanReportData& data, const COpenProject& project, const std::function<void()>& commitPlan)
 {
     switch (kind) {
@@ -230,12 +230,12 @@ bool CPlanReports::Prepare(
     return true;
 }
 
-QString CPlanReports::Save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data)
+QString CPlanReports::save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data)
 {
-    const ReportTexts& texts = TextsOf(kind);
-    const QString path = WithHtmExtension(chosenPath);
+    const ReportTexts& texts = textsOf(kind);
+    const QString path = withHtmExtension(chosenPath);
     QString error;
-    if (!Write(kind, path, data, &error)) {
+    if (!write(kind, path, data, &error)) {
         showMessage(QString::fromLatin1(texts.openFailure), PromptIcon::Information);
         return QString();
     }

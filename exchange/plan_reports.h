@@ -35,7 +35,7 @@ struct PlanReportData {
     const CTaskList* tasks = nullptr; // none: no task
 
     // From the session, the open project and the clock; the resources are read by Prepare.
-    static PlanReportData FromOpenProject(const Session& session, COpenProject& project);
+    static PlanReportData fromOpenProject(const Session& session, COpenProject& project);
 };
 
 class CPlanReports {
@@ -49,33 +49,33 @@ public:
     static const QString kSaveFirst;
 
     // "P1-plan.htm" and the like.
-    static QString DefaultFileName(PlanReportKind kind, const QString& projectId);
+    static QString defaultFileName(PlanReportKind kind, const QString& projectId);
     // The chosen name with ".htm" appended unless it already ends so (letter case counts).
-    static QString WithHtmExtension(const QString& path);
+    static QString withHtmExtension(const QString& path);
 
     // The report made into page.
-    static void Make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page);
+    static void make(PlanReportKind kind, const PlanReportData& data, CHtmlPage& page);
     // The report kept whole.
-    static CHtmlPage Page(PlanReportKind kind, const PlanReportData& data);
+    static CHtmlPage page(PlanReportKind kind, const PlanReportData& data);
     // The report written to path as it is made, never held whole; false with the reason in error
     // when the file can't be written whole.
-    static bool Write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error = nullptr);
+    static bool write(PlanReportKind kind, const QString& path, const PlanReportData& data, QString* error = nullptr);
 
     // Whether the user may write the report: administrators and project managers; project leaders
     // holding the right to modify resources (the resources report) or the plan (the other two).
-    static bool MayWrite(PlanReportKind kind, const Session& session, const COpenProject& project);
+    static bool mayWrite(PlanReportKind kind, const Session& session, const COpenProject& project);
 
     // The report's own steps before a file is asked for. Resources: reads the project's resources
     // into data and stops (false) with a message when there are none. Summary: reads them, none is
     // fine. Plan: a modified plan (of project) brings the question whether to commit it first, and Yes runs
     // commitPlan; the report shows the plan in memory either way.
-    static bool Prepare(PlanReportKind kind, PlanReportData& data, const COpenProject& project,
+    static bool prepare(PlanReportKind kind, PlanReportData& data, const COpenProject& project,
         const std::function<void()>& commitPlan);
 
     // Writes the report to the chosen path (".htm" added as above), says so and offers to open it;
     // a file that can't be written is reported and nothing else happens. The path written, or an
     // empty text when the write failed.
-    static QString Save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data);
+    static QString save(PlanReportKind kind, const QString& chosenPath, const PlanReportData& data);
 };
 
 } // namespace dravik

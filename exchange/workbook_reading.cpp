@@ -16,7 +16,7 @@ namespace {
 
 int g_reads = 0;
 
-// Counts a read for Busy() over its scope.
+// Counts a read for busy() over its scope.
 class ReadScope {
 public:
     ReadScope() { ++g_reads; }
@@ -49,17 +49,17 @@ CWorkbookReading::CWorkbookReading(QWidget* parent)
     connect(&m_showTimer, &QTimer::timeout, this, &QWidget::show);
 }
 
-bool CWorkbookReading::Busy()
+bool CWorkbookReading::busy()
 {
     return g_reads > 0;
 }
 
-std::optional<workbook::Sheet> CWorkbookReading::Read(
+std::optional<workbook::Sheet> CWorkbookReading::read(
     const QString& path, const workbook::ReadLimits& limits, const QString& xlsReader, QString* error)
 {
     m_cancelled = false;
     // Only the first bytes are read here, of a regular file only: a pipe is refused at once.
-    if (!workbook::WorkbookKindOf(path, error, limits))
+    if (!workbook::workbookKindOf(path, error, limits))
         return std::nullopt;
 
     const ReadScope scope;

@@ -26,13 +26,13 @@ public:
 
     // The first sheet of path, read with the reader program xlsReader. Returns
     // when the read has ended or was cancelled (then cancelled() holds and error is left alone).
-    std::optional<workbook::Sheet> Read(
+    std::optional<workbook::Sheet> read(
         const QString& path, const workbook::ReadLimits& limits, const QString& xlsReader, QString* error);
 
     bool cancelled() const { return m_cancelled; }
     QPushButton* cancelButton() const { return m_cancel; }
     // A read is running somewhere: the commands that would start another wait for it.
-    static bool Busy();
+    static bool busy();
 
 private:
     QPushButton* m_cancel;

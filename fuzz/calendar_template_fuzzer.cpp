@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace dravik::wizard;
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QList<CalendarTemplate> list = ParseCalendarTemplates(file);
+    const QList<CalendarTemplate> list = parseCalendarTemplates(file);
     FUZZ_CHECK(qsizetype(list.size()) * 4 <= file.size());
     for (const CalendarTemplate& t : list) {
-        HolidayPreview(t.text);
-        FUZZ_CHECK(FindCalendarTemplate(list, t.name) != nullptr);
+        holidayPreview(t.text);
+        FUZZ_CHECK(findCalendarTemplate(list, t.name) != nullptr);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const RichParagraph& para : doc.paragraphs)
         for (const RichRun& run : para.runs) {
             for (QChar c : run.text)
-                FUZZ_CHECK(!IsParagraphBreak(c));
+                FUZZ_CHECK(!isParagraphBreak(c));
             FUZZ_CHECK(run.format.heightTwips == typedIn.heightTwips
                 || (run.format.heightTwips >= 8 * 20 && run.format.heightTwips <= 36 * 20));
         }

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace dravik;
     const QString raw = fuzzcheck::text(data, size);
     fuzzcheck::expectStable(
-        "phases", ParsePhaseDatabase(raw), [](const QString& t) { return ParsePhaseDatabase(t); },
-        [](const QList<PhaseRecord>& p) { return FormatPhaseDatabase(p); }, representable);
+        "phases", parsePhaseDatabase(raw), [](const QString& t) { return parsePhaseDatabase(t); },
+        [](const QList<PhaseRecord>& p) { return formatPhaseDatabase(p); }, representable);
     ParsePhaseEntry(raw);
     ParseDocumentEntry(raw);
     return 0;

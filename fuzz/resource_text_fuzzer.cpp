@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzcheck::expectStable(
         "resources", ParseResourceText(list), [](const QString& t) { return ParseResourceText(t); },
-        [](const QList<CResourceRecord>& r) { return FormatResourceText(reversed(r)); });
+        [](const QList<CResourceRecord>& r) { return formatResourceText(reversed(r)); });
     fuzzcheck::expectStable(
         "resource costs", ParseResourceCostText(costs), [](const QString& t) { return ParseResourceCostText(t); },
-        [](const QList<ResourceCostTable>& tables) { return FormatResourceCostText(tables); });
-    ParseMaterialResources(list);
-    BuildResourceRates(list, costs);
+        [](const QList<ResourceCostTable>& tables) { return formatResourceCostText(tables); });
+    parseMaterialResources(list);
+    buildResourceRates(list, costs);
     return 0;
 }

@@ -61,7 +61,7 @@ QString writeLog(const QList<RiskLogEvent>& events)
         }
         event.changes = changed;
         // Built from nothing, the log never needs repairing.
-        const RiskLogAppend appended = AppendRiskLogEvent(log, FormatRiskLogEvent(event, deleted));
+        const RiskLogAppend appended = appendRiskLogEvent(log, formatRiskLogEvent(event, deleted));
         FUZZ_CHECK(!appended.repaired);
         log = appended.text;
     }
@@ -79,20 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
         fuzzcheck::expectStable(
             "risk database", ParseRiskDatabase(raw), [](const QString& t) { return ParseRiskDatabase(t); },
-            [](const QList<CRiskRecord>& r) { return FormatRiskDatabase(r); },
+            [](const QList<CRiskRecord>& r) { return formatRiskDatabase(r); },
             [](const QList<CRiskRecord>& r) { return representable(r); });
         ParseRiskEntry(raw);
         break;
     case 1:
         fuzzcheck::expectStable(
-            "risk log", ParseRiskLog(raw), [](const QString& t) { return ParseRiskLog(t); }, writeLog,
+            "risk log", parseRiskLog(raw), [](const QString& t) { return parseRiskLog(t); }, writeLog,
             [](const QList<RiskLogEvent>& e) { return representable(e); });
         break;
     default:
         ParseRiskLogEvent(raw);
         // Whatever a stored log that is not blank held stays, with the event added.
         FUZZ_CHECK(
-            raw.trimmed().isEmpty() || AppendRiskLogEvent(raw, raw.left(raw.size() / 2)).text.size() >= raw.size());
+            raw.trimmed().isEmpty() || appendRiskLogEvent(raw, raw.left(raw.size() / 2)).text.size() >= raw.size());
         break;
     }
     return 0;

@@ -11,11 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace dravik::wizard;
-    const auto templ = ParseTaskTemplate(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const auto templ = parseTaskTemplate(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!templ)
         return 0;
     QString problem;
-    const QList<TemplateTask> tasks = ParseTemplateTasks(templ->text, &problem);
+    const QList<TemplateTask> tasks = parseTemplateTasks(templ->text, &problem);
     if (!problem.isEmpty()) {
         FUZZ_CHECK(tasks.isEmpty());
         FUZZ_CHECK(problem.startsWith(QStringLiteral("line ")));
@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(t.offset >= -kMaxTemplateDays && t.offset <= kMaxTemplateDays);
     }
     const QDateTime start(QDate(2030, 3, 4), QTime(9, 30), Qt::UTC);
-    const QList<TaskPreviewRow> rows = PreviewRows(tasks, start);
+    const QList<TaskPreviewRow> rows = previewRows(tasks, start);
     FUZZ_CHECK(rows.size() == tasks.size());
     for (const TaskPreviewRow& r : rows)
         FUZZ_CHECK(r.start.isValid() && r.end.isValid());
-    const QList<dravik::TaskListRecord> records = BuildTaskRecords(rows, start);
+    const QList<dravik::TaskListRecord> records = buildTaskRecords(rows, start);
     FUZZ_CHECK(records.size() == rows.size());
     for (const dravik::TaskListRecord& r : records)
         FUZZ_CHECK(r.outlineLevel >= '1' && r.outlineLevel <= 'B');

@@ -31,7 +31,7 @@ CWorkCalendar calendarFrom(FuzzedDataProvider& in)
 {
     CWorkCalendar calendar;
     if (in.ConsumeBool()) {
-        calendar.LoadFromText(QString::fromUtf8(in.ConsumeRandomLengthString(2000)));
+        calendar.loadFromText(QString::fromUtf8(in.ConsumeRandomLengthString(2000)));
         return calendar;
     }
     for (int rules = in.ConsumeIntegralInRange(0, 40); rules > 0; --rules) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxRows = 1000;
     limits.maxColumns = 49;
     Sheet sheet;
-    ReadXlsFormulaCells(input, limits, sheet);
+    readXlsFormulaCells(input, limits, sheet);
     FUZZ_CHECK(sheet.rowCount() <= limits.maxRows && sheet.columnCount() <= limits.maxColumns);
     return 0;
 }

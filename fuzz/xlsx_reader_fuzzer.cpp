@@ -18,18 +18,18 @@
 
 namespace {
 
-const QString& Path()
+const QString& path()
 {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("input.xlsx"));
     return path;
 }
 
-void Pack(const QList<QByteArray>& parts)
+void pack(const QList<QByteArray>& parts)
 {
     static const char* const names[] = { "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
         "xl/sharedStrings.xml", "xl/styles.xml" };
-    zipFile zip = zipOpen64(QFile::encodeName(Path()).constData(), APPEND_STATUS_CREATE);
+    zipFile zip = zipOpen64(QFile::encodeName(path()).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         std::abort();
     for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(names)); ++i) {
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     QByteArray package = input;
     if (!input.startsWith("PK")) {
-        Pack(input.split('\0'));
-        QFile file(Path());
+        pack(input.split('\0'));
+        QFile file(path());
         if (!file.open(QIODevice::ReadOnly))
             std::abort();
         package = file.readAll();
@@ -59,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxColumns = 49;
     limits.maxPartBytes = 1 << 20;
     QString error;
-    const std::optional<Sheet> sheet = ReadXlsx(package, &error, limits);
+    const std::optional<Sheet> sheet = readXlsx(package, &error, limits);
     if (sheet) {
         FUZZ_CHECK(sheet->rowCount() <= limits.maxRows);
         FUZZ_CHECK(sheet->columnCount() <= limits.maxColumns);
     } else {
         FUZZ_CHECK(!error.isEmpty());
     }
-    QFile::remove(Path());
+    QFile::remove(path());
     return 0;
 }

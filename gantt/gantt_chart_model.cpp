@@ -31,9 +31,9 @@ public:
     {
     }
 
-    void Add(int taskNo, int node)
+    void add(int taskNo, int node)
     {
-        if (!InTable(taskNo)) {
+        if (!inTable(taskNo)) {
             if (!m_hash.contains(taskNo))
                 m_hash.insert(taskNo, node);
             return;
@@ -44,15 +44,15 @@ public:
             m_table[size_t(taskNo)] = node;
     }
     // -1 when no node of that number was laid yet.
-    int Find(int taskNo) const
+    int find(int taskNo) const
     {
-        if (!InTable(taskNo))
+        if (!inTable(taskNo))
             return m_hash.value(taskNo, -1);
         return size_t(taskNo) < m_table.size() ? m_table[size_t(taskNo)] : -1;
     }
 
 private:
-    bool InTable(int taskNo) const { return taskNo >= 0 && qsizetype(taskNo) <= m_tableLimit; }
+    bool inTable(int taskNo) const { return taskNo >= 0 && qsizetype(taskNo) <= m_tableLimit; }
 
     qsizetype m_tableLimit;
     std::vector<int> m_table;
@@ -63,10 +63,10 @@ private:
 // nodes are no longer in the cache when the next walk comes to them.
 constexpr size_t kNodesAhead = 12;
 
-void LinkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
+void linkSlot(std::vector<GanttNode>& nodes, int self, int slot, const FirstNodeOfTaskNo& anchors)
 {
     GanttNode& node = nodes[size_t(self)];
-    const int found = anchors.Find(node.predNo[size_t(slot)]);
+    const int found = anchors.find(node.predNo[size_t(slot)]);
     if (found >= 0)
         node.predNode[size_t(slot)] = found;
 }
@@ -90,7 +90,7 @@ private:
     int m_count = 0;
 };
 
-bool Assigned(const CTaskRecord& task, const QString& member)
+bool assigned(const CTaskRecord& task, const QString& member)
 {
     return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
         [&](const TaskResourceAssignment& a) { return a.m_strResourceId.compare(member, Qt::CaseInsensitive) == 0; });
@@ -98,7 +98,7 @@ bool Assigned(const CTaskRecord& task, const QString& member)
 
 } // namespace
 
-int PixelsPerDay(int scale)
+int pixelsPerDay(int scale)
 {
     switch (scale) {
     case kScaleDays:
@@ -110,7 +110,7 @@ int PixelsPerDay(int scale)
     }
 }
 
-int ScaleFromText(const QString& text)
+int scaleFromText(const QString& text)
 {
     if (text.compare(QLatin1String("Days"), Qt::CaseInsensitive) == 0)
         return kScaleDays;
@@ -121,7 +121,7 @@ int ScaleFromText(const QString& text)
     return 0;
 }
 
-QStringList CategoryTexts()
+QStringList categoryTexts()
 {
     QStringList texts;
     for (const char* text : kFixedCategories)
@@ -131,7 +131,7 @@ QStringList CategoryTexts()
     return texts;
 }
 
-int CategoryFromText(const QString& text)
+int categoryFromText(const QString& text)
 {
     for (int i = 0; i < int(std::size(kFixedCategories)); ++i)
         if (text == QLatin1String(kFixedCategories[i]))
@@ -143,7 +143,7 @@ int CategoryFromText(const QString& text)
     return kAllTasks;
 }
 
-float ProgressOfStatus(int status)
+float progressOfStatus(int status)
 {
     static constexpr float kProgress[] = { 0.0f, 0.05f, 0.10f, 0.15f, 0.20f, 0.30f, 0.40f, 0.50f, 0.60f, 0.70f, 0.75f,
         0.80f, 0.90f, 0.95f, 0.95f, 0.95f, 1.0f, 1.0f, 1.0f, 1.0f };
@@ -153,10 +153,10 @@ float ProgressOfStatus(int status)
 GanttChartModel::GanttChartModel() = default;
 GanttChartModel::~GanttChartModel() = default;
 
-void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDate& today)
+void GanttChartModel::computeExtent(const CTaskList& list, int scale, const QDate& today)
 {
     PlannedSpan span;
-    GatherRows(list, &span);
+    gatherRows(list, &span);
     QDateTime first;
     QDateTime last;
     GetProjectSpan(first, last, span);
@@ -172,25 +172,25 @@ void GanttChartModel::ComputeExtent(const CTaskList& list, int scale, const QDat
 
     m_start = start;
     m_end = end;
-    m_taskCount = int(list.Count());
+    m_taskCount = int(list.count());
     m_spanDays = int(start.daysTo(end));
     if (scale == kScaleDays || scale == kScaleWeeks || scale == kScaleMonths) {
         m_scale = scale;
-        m_width = (m_spanDays + 1) * PixelsPerDay(scale);
+        m_width = (m_spanDays + 1) * pixelsPerDay(scale);
         m_height = (m_taskCount + 1) * kRowHeight;
     }
 }
 
-void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
+void GanttChartModel::gatherRows(const CTaskList& list, PlannedSpan* span)
 {
-    m_rows.resize(size_t(list.Count()));
+    m_rows.resize(size_t(list.count()));
     // The records lie far apart in memory, and one waited for at a time the walk would spend most of
     // its time waiting: ask for a record some way ahead while this one is read.
     constexpr qsizetype kAhead = 16;
-    const CTaskRecord* const records = list.Count() > 0 ? &list.At(0) : nullptr;
-    for (qsizetype pos = 0; pos < list.Count(); ++pos) {
+    const CTaskRecord* const records = list.count() > 0 ? &list.at(0) : nullptr;
+    for (qsizetype pos = 0; pos < list.count(); ++pos) {
         const CTaskRecord& task = records[pos];
-        if (pos + kAhead < list.Count()) {
+        if (pos + kAhead < list.count()) {
             const char* ahead = reinterpret_cast<const char*>(records + pos + kAhead);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + offsetof(CTaskRecord, m_preds) + sizeof(TaskPredecessors::taskNo) - 1);
@@ -207,19 +207,19 @@ void GanttChartModel::GatherRows(const CTaskList& list, PlannedSpan* span)
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             row.predNo[size_t(slot)] = task.m_preds.taskNo[size_t(slot)];
         if (span)
-            span->Add(task);
+            span->add(task);
     }
     m_rowsList = &list;
-    m_rowsRevision = list.Revision();
+    m_rowsRevision = list.revision();
 }
 
-bool GanttChartModel::Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const
+bool GanttChartModel::shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const
 {
     // Only the team member's filter reads the task itself; the categories are decided on the row.
     if (filter.memberOn()) {
         if (filter.category == kCriticalTasks)
             return true;
-        if (!Assigned(list.At(pos), filter.member))
+        if (!assigned(list.at(pos), filter.member))
             return false;
     }
     const Row& row = m_rows[size_t(pos)];
@@ -241,10 +241,10 @@ bool GanttChartModel::Shown(const CTaskList& list, qsizetype pos, const GanttFil
     }
 }
 
-bool GanttChartModel::RowsCurrent(const CTaskList& list) const
+bool GanttChartModel::rowsCurrent(const CTaskList& list) const
 {
-    return m_rowsList == &list && m_rowsRevision != 0 && list.Revision() == m_rowsRevision
-        && qsizetype(m_rows.size()) == list.Count();
+    return m_rowsList == &list && m_rowsRevision != 0 && list.revision() == m_rowsRevision
+        && qsizetype(m_rows.size()) == list.count();
 }
 
 // What the critical path needs of the chart, gathered while the nodes are laid so that the passes never
@@ -280,7 +280,7 @@ struct GanttChartModel::Network {
         linkTo.clear();
     }
 
-    void AddLinksOf(const GanttNode& node, int self)
+    void addLinksOf(const GanttNode& node, int self)
     {
         for (const int pred : Predecessors(node)) {
             linkFrom.push_back(pred);
@@ -289,13 +289,13 @@ struct GanttChartModel::Network {
     }
 };
 
-void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today)
+void GanttChartModel::buildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today)
 {
     m_nodes.clear();
-    m_nodes.reserve(size_t(list.Count()));
+    m_nodes.reserve(size_t(list.count()));
     m_projectFinish = 0;
     m_criticalPathSteps = 0;
-    const int pixels = PixelsPerDay(filter.scale);
+    const int pixels = pixelsPerDay(filter.scale);
 
     const bool critical = filter.computesCriticalPath();
     if (!m_network)
@@ -303,15 +303,15 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
     Network& network = *m_network;
     network.Clear();
     if (critical)
-        network.nodes.reserve(size_t(list.Count()));
-    if (!RowsCurrent(list))
-        GatherRows(list, nullptr);
+        network.nodes.reserve(size_t(list.count()));
+    if (!rowsCurrent(list))
+        gatherRows(list, nullptr);
     // Only a filter that leaves tasks out goes back to the list, for what the rows do not hold.
     const bool everyTask = filter.category == kCriticalTasks || (filter.category == kAllTasks && !filter.memberOn());
-    FirstNodeOfTaskNo anchors(list.Count());
+    FirstNodeOfTaskNo anchors(list.count());
     std::vector<int> pending; // resolved newest first: kept oldest first and walked backwards
     for (qsizetype pos = 0; pos < qsizetype(m_rows.size()); ++pos) {
-        if (!everyTask && !Shown(list, pos, filter, today))
+        if (!everyTask && !shown(list, pos, filter, today))
             continue;
         const Row& task = m_rows[size_t(pos)];
         const int self = int(m_nodes.size());
@@ -322,7 +322,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         node.listPos = int(pos);
         node.taskNo = task.taskNo;
         node.status = task.status;
-        node.progress = ProgressOfStatus(task.status);
+        node.progress = progressOfStatus(task.status);
         node.start = task.start;
         node.end = task.end;
         node.level = task.level;
@@ -348,7 +348,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
                 if (number == 0)
                     continue;
                 if (number < m_nodes[size_t(self)].taskNo)
-                    LinkSlot(m_nodes, self, slot, anchors);
+                    linkSlot(m_nodes, self, slot, anchors);
                 else
                     waits = true;
             }
@@ -356,29 +356,29 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
         if (waits)
             pending.push_back(self);
         else if (critical)
-            network.AddLinksOf(m_nodes[size_t(self)], self);
+            network.addLinksOf(m_nodes[size_t(self)], self);
         if (critical) {
             Network::Node& settled = network.nodes.emplace_back();
             settled.days = m_nodes[size_t(self)].days;
             settled.summary = m_nodes[size_t(self)].summary;
         }
-        anchors.Add(m_nodes[size_t(self)].taskNo, self);
+        anchors.add(m_nodes[size_t(self)].taskNo, self);
     }
     // A predecessor later in the list is known only once the whole list is laid out.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         const int self = *it;
         for (int slot = 0; slot < kPredecessorSlots; ++slot)
             if (m_nodes[size_t(self)].predNo[size_t(slot)] != 0)
-                LinkSlot(m_nodes, self, slot, anchors);
+                linkSlot(m_nodes, self, slot, anchors);
         if (critical)
-            network.AddLinksOf(m_nodes[size_t(self)], self);
-        anchors.Add(m_nodes[size_t(self)].taskNo, self);
+            network.addLinksOf(m_nodes[size_t(self)], self);
+        anchors.add(m_nodes[size_t(self)].taskNo, self);
     }
 
     if (critical)
-        ComputeCriticalPath(network);
+        computeCriticalPath(network);
     if (filter.category == kCriticalTasks)
-        KeepCriticalNodes(filter, list);
+        keepCriticalNodes(filter, list);
 }
 
 // The network is walked on compact arrays, not on the nodes: a node carries its texts and drawing,
@@ -386,7 +386,7 @@ void GanttChartModel::BuildNodes(const CTaskList& list, const GanttFilter& filte
 // settles a node once every node it waits on has settled (a count per node, a queue of the ready
 // ones), so each link is looked at once a pass, whatever the order of the list or of the numbers.
 // Summary tasks never settle; neither does anything that waits on one or on a cycle.
-void GanttChartModel::ComputeCriticalPath(Network& network)
+void GanttChartModel::computeCriticalPath(Network& network)
 {
     std::vector<Network::Node>& nodes = network.nodes;
     const size_t n = nodes.size();
@@ -493,13 +493,13 @@ void GanttChartModel::ComputeCriticalPath(Network& network)
     }
 }
 
-void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list)
+void GanttChartModel::keepCriticalNodes(const GanttFilter& filter, const CTaskList& list)
 {
     std::vector<GanttNode> kept;
     for (GanttNode& node : m_nodes) {
         if (!node.critical)
             continue;
-        if (filter.memberOn() && list.At(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
+        if (filter.memberOn() && list.at(node.listPos).m_strOwner.compare(filter.member, Qt::CaseInsensitive) != 0)
             continue;
         GanttNode copy = std::move(node);
         copy.predNode.fill(-1);
@@ -510,7 +510,7 @@ void GanttChartModel::KeepCriticalNodes(const GanttFilter& filter, const CTaskLi
     m_nodes = std::move(kept);
 }
 
-int GanttChartModel::NodeAt(const QPoint& point) const
+int GanttChartModel::nodeAt(const QPoint& point) const
 {
     // Rows are laid out in order, so only the node of the point's row can hold it.
     if (point.y() < 0)

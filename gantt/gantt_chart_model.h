@@ -35,13 +35,13 @@ enum Category : int {
 };
 
 // 20, 10 or 5 pixels per day for Days, Weeks or Months; 5 for anything else.
-int PixelsPerDay(int scale);
+int pixelsPerDay(int scale);
 // 1, 2 or 3 for "Days", "Weeks" or "Months" without regard to case; 0 for any other text.
-int ScaleFromText(const QString& text);
+int scaleFromText(const QString& text);
 // The texts of the category box, in order: the six fixed categories, then the status names.
-QStringList CategoryTexts();
+QStringList categoryTexts();
 // The category of a text of the category box (exact comparison); 0 for an unknown text.
-int CategoryFromText(const QString& text);
+int categoryFromText(const QString& text);
 
 // What the chart shows: its scale, one team member (empty for all) and one category.
 struct GanttFilter {
@@ -65,10 +65,10 @@ public:
 
     // Span of the list, widened by five days on each side and rounded out to whole weeks from Sunday
     // to Saturday; width and height for the scale. The same walk over the list gathers what the
-    // nodes need of each task, so that the next BuildNodes of an unchanged list does not read it again.
-    void ComputeExtent(const CTaskList& list, int scale, const QDate& today);
+    // nodes need of each task, so that the next buildNodes of an unchanged list does not read it again.
+    void computeExtent(const CTaskList& list, int scale, const QDate& today);
     // Rebuilds the nodes from the list for the filter; today decides which tasks are lagging.
-    void BuildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today);
+    void buildNodes(const CTaskList& list, const GanttFilter& filter, const QDate& today);
 
     int scale() const { return m_scale; }
     QDate chartStart() const { return m_start; }
@@ -84,7 +84,7 @@ public:
     qsizetype criticalPathSteps() const { return m_criticalPathSteps; }
 
     // Index of the first node whose bar holds the point (left and top inclusive); -1 when none.
-    int NodeAt(const QPoint& point) const;
+    int nodeAt(const QPoint& point) const;
 
 private:
     // What the nodes take from a task, gathered in one walk over the list: a large plan's task
@@ -101,16 +101,16 @@ private:
         std::array<int, kPredecessorSlots> predNo{};
     };
     // Gathers the rows of the list, and its span when asked.
-    void GatherRows(const CTaskList& list, PlannedSpan* span);
-    bool RowsCurrent(const CTaskList& list) const;
+    void gatherRows(const CTaskList& list, PlannedSpan* span);
+    bool rowsCurrent(const CTaskList& list) const;
     // Whether the filter shows the task at pos, whose row is gathered.
-    bool Shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const;
+    bool shown(const CTaskList& list, qsizetype pos, const GanttFilter& filter, const QDate& today) const;
 
     // Slack and critical flags, in days from the start of the network: a forward pass for the
     // early dates and a backward pass for the late ones, each linear in nodes plus links.
     struct Network;
-    void ComputeCriticalPath(Network& network);
-    void KeepCriticalNodes(const GanttFilter& filter, const CTaskList& list);
+    void computeCriticalPath(Network& network);
+    void keepCriticalNodes(const GanttFilter& filter, const CTaskList& list);
 
     int m_scale = kScaleDays;
     QDate m_start;
@@ -129,6 +129,6 @@ private:
 };
 
 // How far a task of that status index has come (0.0 to 1.0).
-float ProgressOfStatus(int status);
+float progressOfStatus(int status);
 
 } // namespace dravik::gantt

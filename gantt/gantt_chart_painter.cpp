@@ -18,15 +18,15 @@ const QColor kHoliday(219, 255, 219);
 const QColor kTodayFill(255, 255, 179);
 const QColor kTodayLine(225, 225, 179);
 
-int ProgressEnd(int left, int right, float progress)
+int progressEnd(int left, int right, float progress)
 {
     return int(float(right - left) * progress) + left;
 }
 
-void PaintTimeGrid(
+void paintTimeGrid(
     QPainter& p, const GanttChartModel& model, const QRect& exposed, const CWorkCalendar& calendar, const QDate& today)
 {
-    const int pixels = PixelsPerDay(model.scale());
+    const int pixels = pixelsPerDay(model.scale());
     const int h = model.height();
     const int w = model.width();
     const QPen dotted(kDayLine, 1, Qt::DotLine);
@@ -81,7 +81,7 @@ void PaintTimeGrid(
     p.setBrush(Qt::NoBrush);
 }
 
-void PaintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& palette)
+void paintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& palette)
 {
     const int y = kRowHeight * row;
     const int l = node.bar.left();
@@ -101,7 +101,7 @@ void PaintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& p
         p.drawRect(l + 10, y + 7, r - 10 - (l + 10), 2);
         if (node.progress > 0) {
             p.setBrush(palette.fill);
-            p.drawRect(l + 10, y + 7, ProgressEnd(l + 10, r - 10, node.progress) - (l + 10), 2);
+            p.drawRect(l + 10, y + 7, progressEnd(l + 10, r - 10, node.progress) - (l + 10), 2);
         }
         return;
     }
@@ -111,7 +111,7 @@ void PaintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& p
         p.drawRoundedRect(QRect(l, t, r - l, b - t), 3.5, 3.5);
         if (node.progress > 0) {
             p.setBrush(palette.fill);
-            p.drawRect(l, t + 3, ProgressEnd(l, r, node.progress) - l, b - 3 - (t + 3));
+            p.drawRect(l, t + 3, progressEnd(l, r, node.progress) - l, b - 3 - (t + 3));
         }
         return;
     }
@@ -120,7 +120,7 @@ void PaintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& p
     const bool ownColour = node.status >= 14 && node.status <= 17;
     if (!ownColour && node.progress > 0) {
         p.setBrush(palette.fill);
-        p.drawRect(l, y + 7, ProgressEnd(l, r, node.progress) - l, 6);
+        p.drawRect(l, y + 7, progressEnd(l, r, node.progress) - l, 6);
     }
     if (node.critical) {
         p.setPen(QPen(palette.critical));
@@ -130,19 +130,19 @@ void PaintBar(QPainter& p, const GanttNode& node, int row, const GanttPalette& p
 
 } // namespace
 
-int DayColumn(const GanttChartModel& model, const QDate& day)
+int dayColumn(const GanttChartModel& model, const QDate& day)
 {
     if (!day.isValid() || day < model.chartStart() || day > model.chartEnd())
         return -1;
-    return int(model.chartStart().daysTo(day)) * PixelsPerDay(model.scale());
+    return int(model.chartStart().daysTo(day)) * pixelsPerDay(model.scale());
 }
 
-void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exposed, const GanttPalette& palette,
+void paintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exposed, const GanttPalette& palette,
     const CWorkCalendar& calendar, const QDate& today)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    PaintTimeGrid(p, model, exposed, calendar, today);
+    paintTimeGrid(p, model, exposed, calendar, today);
 
     const auto& nodes = model.nodes();
     const int count = int(nodes.size());
@@ -157,7 +157,7 @@ void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exp
 
     for (int k = firstRow; k <= lastRow; ++k)
         if (nodes[size_t(k)].bar.intersects(exposed.adjusted(-12, 0, 12, 0)))
-            PaintBar(p, nodes[size_t(k)], k, palette);
+            paintBar(p, nodes[size_t(k)], k, palette);
 
     // A link may come from far above its bar, so every link is tested against the exposed area by its
     // bounding box; only those that meet it are drawn.
@@ -169,13 +169,13 @@ void PaintGanttChart(QPainter& p, const GanttChartModel& model, const QRect& exp
             if (!node.linkDrawn(slot))
                 continue;
             const int pred = node.predNode[size_t(slot)];
-            const QPoint anchor = LinkAnchor(nodes[size_t(pred)]);
+            const QPoint anchor = linkAnchor(nodes[size_t(pred)]);
             const int c = node.centre();
             const QRect box = QRect(QPoint(std::min(anchor.x(), node.bar.left()) - 12, std::min(anchor.y(), c) - 4),
                 QPoint(std::max(anchor.x(), node.bar.left()) + 12, std::max(anchor.y(), c) + 12));
             if (!box.intersects(exposed))
                 continue;
-            const auto shape = LinkShapeFor(model.scale(), anchor, node.bar.left(), c);
+            const auto shape = linkShapeFor(model.scale(), anchor, node.bar.left(), c);
             if (!shape)
                 continue;
             const bool critical = node.critical && nodes[size_t(pred)].critical;

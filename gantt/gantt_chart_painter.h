@@ -18,10 +18,10 @@ class GanttChartModel;
 // Draws the chart in chart pixels: the time grid with non-working days and today, row lines, bars
 // and link lines. Only what meets the exposed rectangle is drawn, so a screen of a long plan costs
 // what the screen shows.
-void PaintGanttChart(QPainter& painter, const GanttChartModel& model, const QRect& exposed, const GanttPalette& palette,
+void paintGanttChart(QPainter& painter, const GanttChartModel& model, const QRect& exposed, const GanttPalette& palette,
     const CWorkCalendar& calendar, const QDate& today);
 
 // The x of a day's column in the chart, or -1 when the chart does not show the day.
-int DayColumn(const GanttChartModel& model, const QDate& day);
+int dayColumn(const GanttChartModel& model, const QDate& day);
 
 } // namespace dravik::gantt

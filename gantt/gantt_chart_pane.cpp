@@ -66,7 +66,7 @@ void CGanttChartPane::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     const QPoint origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
     p.translate(-origin);
-    gantt::PaintGanttChart(p, *m_model, event->rect().translated(origin), m_palette, *m_calendar, m_today());
+    gantt::paintGanttChart(p, *m_model, event->rect().translated(origin), m_palette, *m_calendar, m_today());
 }
 
 void CGanttChartPane::mousePressEvent(QMouseEvent* event)
@@ -74,7 +74,7 @@ void CGanttChartPane::mousePressEvent(QMouseEvent* event)
     if (m_model && event->button() == Qt::LeftButton) {
         const QPoint chart
             = event->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-        const int node = m_model->NodeAt(chart);
+        const int node = m_model->nodeAt(chart);
         if (node >= 0)
             emit barClicked(node);
     }

@@ -13,7 +13,7 @@ namespace dravik {
 
 namespace {
 
-QWidget* Field(int id, const QString& text, bool multiLine, QWidget* parent)
+QWidget* field(int id, const QString& text, bool multiLine, QWidget* parent)
 {
     QWidget* field;
     if (multiLine) {
@@ -49,30 +49,30 @@ CGanttTaskDetailsDlg::CGanttTaskDetailsDlg(const gantt::GanttTaskDetails& d, QWi
 
     auto* outer = new QGroupBox(QStringLiteral("Task Details"), this);
     auto* identity = new QFormLayout;
-    identity->addRow(QStringLiteral("ID: "), Field(1145, d.id, false, outer));
-    identity->addRow(QStringLiteral("Name: "), Field(1004, d.name, true, outer));
-    identity->addRow(QStringLiteral("Status:"), Field(1207, d.status, false, outer));
-    identity->addRow(QStringLiteral("Owner:"), Field(1154, d.owner, false, outer));
+    identity->addRow(QStringLiteral("ID: "), field(1145, d.id, false, outer));
+    identity->addRow(QStringLiteral("Name: "), field(1004, d.name, true, outer));
+    identity->addRow(QStringLiteral("Status:"), field(1207, d.status, false, outer));
+    identity->addRow(QStringLiteral("Owner:"), field(1154, d.owner, false, outer));
 
     auto* schedule = new QGroupBox(QStringLiteral("Task Schedule"), outer);
     auto* scheduleForm = new QFormLayout(schedule);
-    scheduleForm->addRow(QStringLiteral("Start Date:"), Field(1149, d.start, false, schedule));
-    scheduleForm->addRow(QStringLiteral("End Date:"), Field(1150, d.end, false, schedule));
-    scheduleForm->addRow(QStringLiteral("Duration:"), Field(1009, d.duration, false, schedule));
-    scheduleForm->addRow(QStringLiteral("Slack:"), Field(1151, d.slack, false, schedule));
-    scheduleForm->addRow(QStringLiteral("Cost:"), Field(1040, d.cost, false, schedule));
+    scheduleForm->addRow(QStringLiteral("Start Date:"), field(1149, d.start, false, schedule));
+    scheduleForm->addRow(QStringLiteral("End Date:"), field(1150, d.end, false, schedule));
+    scheduleForm->addRow(QStringLiteral("Duration:"), field(1009, d.duration, false, schedule));
+    scheduleForm->addRow(QStringLiteral("Slack:"), field(1151, d.slack, false, schedule));
+    scheduleForm->addRow(QStringLiteral("Cost:"), field(1040, d.cost, false, schedule));
 
     auto* preds = new QGroupBox(QStringLiteral("Predecessor Details"), outer);
-    (new QVBoxLayout(preds))->addWidget(Field(1152, d.predecessors, true, preds));
+    (new QVBoxLayout(preds))->addWidget(field(1152, d.predecessors, true, preds));
     auto* resources = new QGroupBox(QStringLiteral("Resource Details"), outer);
-    (new QVBoxLayout(resources))->addWidget(Field(1153, d.resources, true, resources));
+    (new QVBoxLayout(resources))->addWidget(field(1153, d.resources, true, resources));
 
     auto* grid = new QGridLayout(outer);
     grid->addLayout(identity, 0, 0);
     grid->addWidget(schedule, 0, 1);
     grid->addWidget(preds, 1, 0);
     grid->addWidget(resources, 1, 1);
-    grid->addWidget(Field(1219, d.progress, true, outer), 2, 0, 1, 2);
+    grid->addWidget(field(1219, d.progress, true, outer), 2, 0, 1, 2);
 
     auto* buttons = new DialogButtons(this, { .cancel = {} });
     buttons->setCenterButtons(true);

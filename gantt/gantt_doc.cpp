@@ -19,7 +19,7 @@ namespace {
 
 const QString kAllMembers = QStringLiteral("All Team Members");
 
-QString SelectedText(const QComboBox* box)
+QString selectedText(const QComboBox* box)
 {
     return box && box->currentIndex() >= 0 ? box->currentText() : QString();
 }
@@ -31,10 +31,10 @@ CGanttDoc::CGanttDoc(COpenProject& project)
     , m_resources([] { return GetResourceList(); })
     , m_today([] { return QDate::currentDate(); })
 {
-    connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::MarkStale);
-    connect(&project, &COpenProject::tasksInserted, this, &CGanttDoc::MarkStale);
-    connect(&project, &COpenProject::tasksRemoved, this, &CGanttDoc::MarkStale);
-    connect(&project, &COpenProject::tasksChanged, this, &CGanttDoc::MarkStale);
+    connect(&project, &COpenProject::planReloaded, this, &CGanttDoc::markStale);
+    connect(&project, &COpenProject::tasksInserted, this, &CGanttDoc::markStale);
+    connect(&project, &COpenProject::tasksRemoved, this, &CGanttDoc::markStale);
+    connect(&project, &COpenProject::tasksChanged, this, &CGanttDoc::markStale);
     // Non-working days are drawn from the calendar: a redraw is enough.
     connect(&project, &COpenProject::calendarChanged, this, [this] { updateAllViews(nullptr); });
 }
@@ -68,32 +68,32 @@ bool CGanttDoc::onNewDocument()
             if (which == CToolBarChoices::Box::GanttScale)
                 OnScaleChange();
             else if (which == CToolBarChoices::Box::GanttResource || which == CToolBarChoices::Box::TaskFilter)
-                OnFilterChange();
+                onFilterChange();
         });
         m_fillingBoxes = false;
     }
-    RefillMemberBox();
+    refillMemberBox();
     EnsureTasksLoaded();
-    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
+    m_model.computeExtent(m_project.taskList(), m_filter.scale, m_today());
     m_stale = true;
     return true;
 }
 
-void CGanttDoc::MarkStale()
+void CGanttDoc::markStale()
 {
     m_stale = true;
     // Edits come in bursts (a paste, a reload): one rebuild after the burst.
-    if (!IsActive() || m_rebuildQueued)
+    if (!isActive() || m_rebuildQueued)
         return;
     m_rebuildQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildQueued = false;
-        if (m_stale && IsActive())
+        if (m_stale && isActive())
             RebuildChart();
     });
 }
 
-bool CGanttDoc::IsActive() const
+bool CGanttDoc::isActive() const
 {
     for (CView* view : views()) {
         CChildFrame* frame = view->parentFrame();
@@ -103,13 +103,13 @@ bool CGanttDoc::IsActive() const
     return false;
 }
 
-void CGanttDoc::RefillMemberBox()
+void CGanttDoc::refillMemberBox()
 {
     WindowContext* c = context();
     QComboBox* box = c ? c->choices().ganttResourceBox() : nullptr;
     if (!box)
         return;
-    const QString remembered = SelectedText(box);
+    const QString remembered = selectedText(box);
     m_fillingBoxes = true;
     box->clear();
     box->addItem(kAllMembers);
@@ -129,7 +129,7 @@ void CGanttDoc::RefillMemberBox()
     m_fillingBoxes = false;
 }
 
-bool CGanttDoc::ReadToolBar()
+bool CGanttDoc::readToolBar()
 {
     WindowContext* c = context();
     if (!c || !c->services())
@@ -139,17 +139,17 @@ bool CGanttDoc::ReadToolBar()
     for (const QComboBox* box : boxes)
         if (!box || box->currentIndex() < 0)
             return false;
-    if (const int scale = gantt::ScaleFromText(SelectedText(choices.ganttScaleBox())))
+    if (const int scale = gantt::scaleFromText(selectedText(choices.ganttScaleBox())))
         m_filter.scale = scale;
-    const QString member = SelectedText(choices.ganttResourceBox());
+    const QString member = selectedText(choices.ganttResourceBox());
     m_filter.member = member == kAllMembers ? QString() : member;
-    m_filter.category = gantt::CategoryFromText(SelectedText(choices.taskFilterBox()));
+    m_filter.category = gantt::categoryFromText(selectedText(choices.taskFilterBox()));
     return true;
 }
 
 void CGanttDoc::EnsureTasksLoaded()
 {
-    if (!m_project.taskList().IsEmpty())
+    if (!m_project.taskList().isEmpty())
         return;
     if (WindowServices* frame = frameServices()) {
         WaitCursor wait;
@@ -167,27 +167,27 @@ const CWorkCalendar& CGanttDoc::workCalendar() const
     return m_project.workCalendar();
 }
 
-void CGanttDoc::BuildNodes()
+void CGanttDoc::buildNodes()
 {
-    m_model.BuildNodes(m_project.taskList(), m_filter, m_today());
+    m_model.buildNodes(m_project.taskList(), m_filter, m_today());
     m_stale = false;
     ++m_builds;
 }
 
 void CGanttDoc::OnScaleChange()
 {
-    if (!ReadToolBar())
+    if (!readToolBar())
         return;
-    m_model.ComputeExtent(m_project.taskList(), m_filter.scale, m_today());
-    BuildNodes();
+    m_model.computeExtent(m_project.taskList(), m_filter.scale, m_today());
+    buildNodes();
     updateAllViews(nullptr);
 }
 
-void CGanttDoc::OnFilterChange()
+void CGanttDoc::onFilterChange()
 {
-    if (!ReadToolBar())
+    if (!readToolBar())
         return;
-    BuildNodes();
+    buildNodes();
     updateAllViews(nullptr);
 }
 
@@ -202,9 +202,9 @@ void CGanttDoc::OnRefresh()
     RebuildChart();
 }
 
-void CGanttDoc::OnActivated()
+void CGanttDoc::onActivated()
 {
-    RefillMemberBox();
+    refillMemberBox();
     if (m_stale)
         RebuildChart();
 }

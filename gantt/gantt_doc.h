@@ -43,13 +43,13 @@ public:
     // The choices of the toolbar's boxes: a new scale lays the chart out again, a new member or
     // category only chooses other nodes.
     void OnScaleChange();
-    void OnFilterChange();
+    void onFilterChange();
     // Extent and nodes anew from the plan and the toolbar, then every pane redrawn.
     void RebuildChart();
     // Refresh (F5 or the toolbar): loads the plan when none is loaded, then rebuilds.
     void OnRefresh();
     // The window became active: the member box is filled again and an out-of-date chart rebuilt.
-    void OnActivated();
+    void onActivated();
 
     // Where the team members come from (the server's resource list unless a test gives its own).
     void setResourceSource(std::function<QList<CResourceRecord>()> source) { m_resources = std::move(source); }
@@ -59,13 +59,13 @@ public:
     QDate today() const { return m_today(); }
 
 private:
-    void MarkStale();
-    bool IsActive() const;
-    void RefillMemberBox();
+    void markStale();
+    bool isActive() const;
+    void refillMemberBox();
     // Reads the toolbar's three boxes into the filter; false when one has no selection.
-    bool ReadToolBar();
+    bool readToolBar();
     void EnsureTasksLoaded();
-    void BuildNodes();
+    void buildNodes();
 
     COpenProject& m_project;
     gantt::GanttChartModel m_model;

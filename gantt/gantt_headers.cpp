@@ -13,14 +13,14 @@ namespace {
 
 const QColor kHeaderBrush(200, 200, 200);
 
-QFont HeaderFont()
+QFont headerFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     return font;
 }
 
-void Box(QPainter& p, const QRect& r, const QString& text)
+void drawBox(QPainter& p, const QRect& r, const QString& text)
 {
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, text);
@@ -44,7 +44,7 @@ void CGanttColumnHeader::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.translate(-m_offset, 0);
-    p.setFont(HeaderFont());
+    p.setFont(headerFont());
     p.setPen(Qt::black);
     p.setBrush(kHeaderBrush);
     const int h = height();
@@ -52,10 +52,10 @@ void CGanttColumnHeader::paintEvent(QPaintEvent*)
     int left = 0;
     for (std::size_t i = 0; i < gantt::kGridColumnWidths.size(); ++i) {
         const int right = left + gantt::kGridColumnWidths[i];
-        Box(p, QRect(QPoint(left, h - 14), QPoint(right, h)), QString::fromLatin1(titles[i]));
+        drawBox(p, QRect(QPoint(left, h - 14), QPoint(right, h)), QString::fromLatin1(titles[i]));
         left = right;
     }
-    Box(p, QRect(QPoint(0, h - 30), QPoint(left, h - 14)), QStringLiteral("Task Details"));
+    drawBox(p, QRect(QPoint(0, h - 30), QPoint(left, h - 14)), QStringLiteral("Task Details"));
 }
 
 CGanttTimeHeader::CGanttTimeHeader(QWidget* parent)
@@ -82,19 +82,19 @@ void CGanttTimeHeader::paintEvent(QPaintEvent* event)
         return;
     QPainter p(this);
     p.translate(-m_offset, 0);
-    p.setFont(HeaderFont());
+    p.setFont(headerFont());
     p.setPen(Qt::black);
     p.setBrush(kHeaderBrush);
     const int h = height();
     const QRect exposed = event->rect().translated(m_offset, 0);
     for (const gantt::TimeScaleBox& box :
-        gantt::TimeScaleBoxes(m_model->chartStart(), m_model->chartEnd(), m_model->scale())) {
+        gantt::timeScaleBoxes(m_model->chartStart(), m_model->chartEnd(), m_model->scale())) {
         if (box.right < exposed.left() || box.left > exposed.right())
             continue;
         const QRect r = box.band == gantt::TimeScaleBox::Lower
             ? QRect(QPoint(box.left, h - 14), QPoint(box.right, h))
             : QRect(QPoint(box.left, h - 30), QPoint(box.right, h - 14));
-        Box(p, r, box.text);
+        drawBox(p, r, box.text);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace dravik::gantt {
 
-std::optional<LinkShape> LinkShapeFor(int scale, const QPoint& anchor, int barLeft, int centreY)
+std::optional<LinkShape> linkShapeFor(int scale, const QPoint& anchor, int barLeft, int centreY)
 {
     const int k = anchor.x();
     const int lk = anchor.y();

@@ -18,6 +18,6 @@ struct LinkShape {
 
 // anchor: right end of the predecessor's bar and the centre of its row; barLeft and centreY: the
 // successor's bar. None when the successor starts before the predecessor ends.
-std::optional<LinkShape> LinkShapeFor(int scale, const QPoint& anchor, int barLeft, int centreY);
+std::optional<LinkShape> linkShapeFor(int scale, const QPoint& anchor, int barLeft, int centreY);
 
 } // namespace dravik::gantt

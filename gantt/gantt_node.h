@@ -56,7 +56,7 @@ struct GanttNode {
 };
 
 // Where a link from that node starts: the right end of its bar, at its row's centre.
-inline QPoint LinkAnchor(const GanttNode& predecessor)
+inline QPoint linkAnchor(const GanttNode& predecessor)
 {
     return QPoint(predecessor.bar.left() + predecessor.bar.width(), predecessor.centre());
 }

@@ -4,7 +4,7 @@ namespace dravik::gantt {
 
 namespace {
 
-QColor FromColorRef(const QVariant& stored, const QColor& fallback)
+QColor fromColorRef(const QVariant& stored, const QColor& fallback)
 {
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
@@ -15,7 +15,7 @@ QColor FromColorRef(const QVariant& stored, const QColor& fallback)
 
 } // namespace
 
-GanttPalette GanttPalette::FromSettings(QSettings& settings)
+GanttPalette GanttPalette::fromSettings(QSettings& settings)
 {
     GanttPalette p;
     settings.beginGroup(QStringLiteral("ColorList"));
@@ -32,7 +32,7 @@ GanttPalette GanttPalette::FromSettings(QSettings& settings)
         { "criticalpath Color", &p.critical },
     };
     for (const auto& [key, colour] : entries)
-        *colour = FromColorRef(settings.value(QString::fromLatin1(key)), *colour);
+        *colour = fromColorRef(settings.value(QString::fromLatin1(key)), *colour);
     settings.endGroup();
     return p;
 }

@@ -19,7 +19,7 @@ struct GanttPalette {
     QColor links{ 0, 0, 0 };
     QColor critical{ 255, 0, 0 };
 
-    static GanttPalette FromSettings(QSettings& settings);
+    static GanttPalette fromSettings(QSettings& settings);
     // The bar colour of a status index (the task colour for statuses without their own).
     QColor barColour(int status) const;
 };

@@ -31,8 +31,8 @@ CGanttPrintJob::CGanttPrintJob(const gantt::GanttChartModel& chart, const CTaskL
         gantt::GanttPrintNode& printed = m_nodes.emplace_back();
         static_cast<gantt::GanttNode&>(printed) = node;
         printed.statusName = StatusName(node.status);
-        if (node.listPos >= 0 && node.listPos < list.Count()) {
-            const CTaskRecord& task = list.At(node.listPos);
+        if (node.listPos >= 0 && node.listPos < list.count()) {
+            const CTaskRecord& task = list.at(node.listPos);
             printed.name = task.m_strName;
             printed.owner = task.m_strOwner;
         }
@@ -50,14 +50,14 @@ bool CGanttPrintJob::OnPreparePrinting(CPrintInfo& info)
         showMessage(kNoTasks, PromptIcon::Information);
         return false;
     }
-    m_span = gantt::GanttPrintSpan::Of(m_nodes);
+    m_span = gantt::GanttPrintSpan::of(m_nodes);
     m_choice = gantt::GanttPrintChoice();
     m_choice.from = m_span.first;
     m_choice.to = m_span.last;
     return true;
 }
 
-QList<QWidget*> CGanttPrintJob::CreateOptionTabs()
+QList<QWidget*> CGanttPrintJob::createOptionTabs()
 {
     return { new CGanttPrintOptions(m_choice) };
 }
@@ -85,12 +85,12 @@ void CGanttPrintJob::OnBeginPrinting(QPainter& painter, CPrintInfo& info)
     m.top = int(0.75 * info.dpiY);
     m.right = m_logicalWidth - int(0.25 * info.dpiX);
     m.bottom = m_logicalHeight - int(0.75 * info.dpiY);
-    m.dayWidth = gantt::GanttPrintMetrics::DayWidth(m.w, m_scale);
+    m.dayWidth = gantt::GanttPrintMetrics::dayWidthFor(m.w, m_scale);
     m_style.headerHeight = int(0.5 * info.dpiY);
     m_style.legendHeight = int(0.5 * info.dpiY);
 
-    const auto [from, to] = m_choice.RangeWithin(m_span);
-    m_layout = gantt::GanttPrintLayout::Build(m_nodes, from, to, m_choice.columns, m_span.longestName, m);
+    const auto [from, to] = m_choice.rangeWithin(m_span);
+    m_layout = gantt::GanttPrintLayout::build(m_nodes, from, to, m_choice.columns, m_span.longestName, m);
     m_texts = std::make_unique<gantt::GanttPrintTexts>();
     info.maxPage = m_layout->pageCount();
     info.currentPage = 1;
@@ -102,7 +102,7 @@ void CGanttPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
         return;
     painter.setViewport(info.drawRect);
     painter.setWindow(0, 0, m_logicalWidth, m_logicalHeight);
-    gantt::GanttPrintPage(*m_layout, m_nodes, m_calendar, m_style, m_texts.get()).Draw(painter, info.currentPage);
+    gantt::GanttPrintPage(*m_layout, m_nodes, m_calendar, m_style, m_texts.get()).draw(painter, info.currentPage);
 }
 
 void CGanttPrintJob::OnEndPrinting(CPrintInfo& info)

@@ -35,7 +35,7 @@ public:
         const gantt::GanttPalette& palette, QString project, QDate today);
 
     bool OnPreparePrinting(CPrintInfo& info) override;
-    QList<QWidget*> CreateOptionTabs() override;
+    QList<QWidget*> createOptionTabs() override;
     void OnBeginPrinting(QPainter& painter, CPrintInfo& info) override;
     void OnPrint(QPainter& painter, CPrintInfo& info) override;
     void OnEndPrinting(CPrintInfo& info) override;

@@ -9,19 +9,19 @@ namespace dravik::gantt {
 
 namespace {
 
-int CeilDiv(int a, int b)
+int ceilDiv(int a, int b)
 {
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
 
-quint64 PageKey(int row, int column)
+quint64 pageKey(int row, int column)
 {
     return (quint64(quint32(row)) << 32) | quint32(column);
 }
 
 } // namespace
 
-GanttPrintSpan GanttPrintSpan::Of(const std::vector<GanttPrintNode>& nodes)
+GanttPrintSpan GanttPrintSpan::of(const std::vector<GanttPrintNode>& nodes)
 {
     GanttPrintSpan span;
     for (const GanttPrintNode& node : nodes) {
@@ -35,14 +35,14 @@ GanttPrintSpan GanttPrintSpan::Of(const std::vector<GanttPrintNode>& nodes)
     return span;
 }
 
-std::pair<QDate, QDate> GanttPrintChoice::RangeWithin(const GanttPrintSpan& span) const
+std::pair<QDate, QDate> GanttPrintChoice::rangeWithin(const GanttPrintSpan& span) const
 {
     if (wholeProject || !from.isValid() || !to.isValid())
         return { span.first, span.last };
     return { std::max(from, span.first), std::min(to, span.last) };
 }
 
-int GanttPrintMetrics::DayWidth(int w, int scale)
+int GanttPrintMetrics::dayWidthFor(int w, int scale)
 {
     double factor = 3.0;
     if (scale == kScaleWeeks)
@@ -52,15 +52,15 @@ int GanttPrintMetrics::DayWidth(int w, int scale)
     return int(std::ceil(w * factor));
 }
 
-GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
+GanttPrintLayout GanttPrintLayout::build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
     const PrintColumns& columns, int longestName, const GanttPrintMetrics& metrics)
 {
     GanttPrintLayout layout;
     layout.m_metrics = metrics;
     layout.m_from = from;
     layout.m_to = to;
-    layout.LayOutRows(int(nodes.size()));
-    layout.LayOutColumns(longestName, columns);
+    layout.layOutRows(int(nodes.size()));
+    layout.layOutColumns(longestName, columns);
 
     // Where each printed task's bar begins and ends, found again by task number for its successors.
     std::vector<Placement> placements(nodes.size());
@@ -69,7 +69,7 @@ GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttPrintNode>& node
     for (const GanttPrintRow& row : layout.m_rows) {
         for (size_t i = 0; i < row.tasks.size(); ++i) {
             const int task = row.tasks[i];
-            placements[size_t(task)] = layout.Place(nodes[size_t(task)], row.index, layout.LineY(int(i)));
+            placements[size_t(task)] = layout.place(nodes[size_t(task)], row.index, layout.lineY(int(i)));
             byTaskNo.insert(nodes[size_t(task)].taskNo, task);
         }
     }
@@ -80,14 +80,14 @@ GanttPrintLayout GanttPrintLayout::Build(const std::vector<GanttPrintNode>& node
             const auto found = byTaskNo.constFind(predNo);
             if (found == byTaskNo.cend() || size_t(*found) == s)
                 continue;
-            layout.Route(placements[size_t(*found)], placements[s]);
+            layout.route(placements[size_t(*found)], placements[s]);
         }
     }
-    layout.IndexConnectors();
+    layout.indexConnectors();
     return layout;
 }
 
-void GanttPrintLayout::LayOutRows(int taskCount)
+void GanttPrintLayout::layOutRows(int taskCount)
 {
     // Rows are filled until the tasks run out; a row takes at least one task, however small the page.
     const int h = m_metrics.h;
@@ -102,7 +102,7 @@ void GanttPrintLayout::LayOutRows(int taskCount)
     } while (task < taskCount);
 }
 
-void GanttPrintLayout::LayOutColumns(int longestName, const PrintColumns& columns)
+void GanttPrintLayout::layOutColumns(int longestName, const PrintColumns& columns)
 {
     const int w = m_metrics.w;
     const int d = m_metrics.dayWidth;
@@ -162,7 +162,7 @@ void GanttPrintLayout::LayOutColumns(int longestName, const PrintColumns& column
           }) - m_columnPages.begin());
 }
 
-const GanttPrintColumnPage* GanttPrintLayout::ColumnPageHolding(const QDate& day) const
+const GanttPrintColumnPage* GanttPrintLayout::columnPageHolding(const QDate& day) const
 {
     // The pages with days follow the pages of columns alone, each starting the day after the last.
     const auto page = std::partition_point(m_columnPages.begin() + qsizetype(m_firstTimelinePage), m_columnPages.end(),
@@ -170,44 +170,44 @@ const GanttPrintColumnPage* GanttPrintLayout::ColumnPageHolding(const QDate& day
     return page != m_columnPages.end() && page->holds(day) ? &*page : nullptr;
 }
 
-GanttPrintLayout::Placement GanttPrintLayout::Place(const GanttPrintNode& node, int row, int y) const
+GanttPrintLayout::Placement GanttPrintLayout::place(const GanttPrintNode& node, int row, int y) const
 {
     Placement p;
     p.row = row;
     p.y = y;
     // An end before the start still shows a one-day bar.
     const QDate end = node.end < node.start ? node.start : node.end;
-    if (const GanttPrintColumnPage* page = ColumnPageHolding(node.start)) {
+    if (const GanttPrintColumnPage* page = columnPageHolding(node.start)) {
         p.startColumn = page->index;
-        p.barLeft = page->DayLeft(m_metrics.dayWidth, node.start);
+        p.barLeft = page->dayLeft(m_metrics.dayWidth, node.start);
     }
-    if (const GanttPrintColumnPage* page = ColumnPageHolding(end)) {
+    if (const GanttPrintColumnPage* page = columnPageHolding(end)) {
         p.endColumn = page->index;
-        p.barRight = page->DayLeft(m_metrics.dayWidth, end) + m_metrics.dayWidth;
+        p.barRight = page->dayLeft(m_metrics.dayWidth, end) + m_metrics.dayWidth;
     }
     return p;
 }
 
-void GanttPrintLayout::Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast)
+void GanttPrintLayout::add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast)
 {
     m_pieces.push_back(
-        KeptPiece{ PageKey(row, column), m_routed++, int(m_points.size()), int(points.size()), arrowAtLast });
+        KeptPiece{ pageKey(row, column), m_routed++, int(m_points.size()), int(points.size()), arrowAtLast });
     m_points.insert(m_points.end(), points.begin(), points.end());
 }
 
-void GanttPrintLayout::AddDown(int column, int x, int fromRow, int toRow)
+void GanttPrintLayout::addDown(int column, int x, int fromRow, int toRow)
 {
     if (fromRow <= toRow)
         m_down.push_back(Stretch{ x, column, fromRow, toRow, m_routed++ });
 }
 
-void GanttPrintLayout::AddAlong(int row, int y, int fromColumn, int toColumn)
+void GanttPrintLayout::addAlong(int row, int y, int fromColumn, int toColumn)
 {
     if (fromColumn <= toColumn)
         m_along.push_back(Stretch{ y, row, fromColumn, toColumn, m_routed++ });
 }
 
-void GanttPrintLayout::IndexConnectors()
+void GanttPrintLayout::indexConnectors()
 {
     // Pieces and stretches were kept in routing order: a stable sort keeps it within a page or row.
     std::stable_sort(
@@ -219,7 +219,7 @@ void GanttPrintLayout::IndexConnectors()
     m_downIndex.clear();
     for (size_t i = 0; i < m_down.size(); ++i) {
         const Stretch& run = m_down[i];
-        const auto file = [&](int node) { m_downIndex.emplace_back(PageKey(run.line, node), int(i)); };
+        const auto file = [&](int node) { m_downIndex.emplace_back(pageKey(run.line, node), int(i)); };
         // The fewest nodes whose leaves are exactly the rows first..last.
         for (int lo = m_rowLeaves + run.first - 1, hi = m_rowLeaves + run.last; lo < hi; lo /= 2, hi /= 2) {
             if (lo & 1)
@@ -231,7 +231,7 @@ void GanttPrintLayout::IndexConnectors()
     std::sort(m_downIndex.begin(), m_downIndex.end());
 }
 
-void GanttPrintLayout::Route(const Placement& p, const Placement& s)
+void GanttPrintLayout::route(const Placement& p, const Placement& s)
 {
     // A predecessor that ends, or a successor that starts, outside the printed days has no connector;
     // nor has a successor whose bar begins on a column page left of its predecessor's end.
@@ -241,41 +241,41 @@ void GanttPrintLayout::Route(const Placement& p, const Placement& s)
     const int h = m_metrics.h;
     const int W = p.barRight;
     const int mP = p.y + h;
-    const int S0 = s.barLeft;
+    const int s0 = s.barLeft;
     const int mS = s.y + h;
-    const int E = W + CeilDiv(w, 2);
+    const int E = W + ceilDiv(w, 2);
     const int rP = p.row, cP = p.endColumn, rS = s.row, cS = s.startColumn;
     const int body = m_metrics.bodyTop();
-    const int quarter = CeilDiv(h, 4);
-    const auto TL = [this](int column) { return m_columnPages[size_t(column - 1)].timelineLeft; };
-    const auto TR = [this](int column) { return m_columnPages[size_t(column - 1)].timelineRight; };
+    const int quarter = ceilDiv(h, 4);
+    const auto tl = [this](int column) { return m_columnPages[size_t(column - 1)].timelineLeft; };
+    const auto tr = [this](int column) { return m_columnPages[size_t(column - 1)].timelineRight; };
     const bool down = rS > rP;
 
     // From the predecessor's page down (or up) through the page rows between, in the predecessor's
     // end column.
     const auto leave = [&] {
-        Add(rP, cP, { { W, mP }, { E, mP }, { E, down ? TableBottom(rP) : body } });
-        AddDown(cP, E, std::min(rP, rS) + 1, std::max(rP, rS) - 1);
+        add(rP, cP, { { W, mP }, { E, mP }, { E, down ? tableBottom(rP) : body } });
+        addDown(cP, E, std::min(rP, rS) + 1, std::max(rP, rS) - 1);
     };
 
     if (cS == cP) {
         if (rS == rP) {
-            if (W < S0) {
-                Add(rP, cP, { { W, mP }, { E, mP }, { E, mS }, { S0, mS } }, true);
+            if (W < s0) {
+                add(rP, cP, { { W, mP }, { E, mP }, { E, mS }, { s0, mS } }, true);
             } else {
-                const int back = W - CeilDiv(5 * w, 4);
+                const int back = W - ceilDiv(5 * w, 4);
                 const int above = s.y - quarter;
-                Add(rP, cP, { { W, mP }, { E, mP }, { E, above }, { back, above }, { back, mS }, { S0, mS } }, true);
+                add(rP, cP, { { W, mP }, { E, mP }, { E, above }, { back, above }, { back, mS }, { s0, mS } }, true);
             }
             return;
         }
         leave();
-        const int entry = down ? body : TableBottom(rS);
-        if (W < S0) {
-            Add(rS, cS, { { E, entry }, { E, mS }, { S0, mS } }, true);
+        const int entry = down ? body : tableBottom(rS);
+        if (W < s0) {
+            add(rS, cS, { { E, entry }, { E, mS }, { s0, mS } }, true);
         } else {
             const int below = s.y + quarter;
-            Add(rS, cS, { { E, entry }, { E, below }, { W - w, below }, { W - w, mS }, { S0, mS } }, true);
+            add(rS, cS, { { E, entry }, { E, below }, { W - w, below }, { W - w, mS }, { s0, mS } }, true);
         }
         return;
     }
@@ -283,25 +283,25 @@ void GanttPrintLayout::Route(const Placement& p, const Placement& s)
     // The successor starts on a later column page: to the edge of the predecessor's page in the
     // successor's line, then across.
     if (rS == rP) {
-        if (W == TR(cP)) {
+        if (W == tr(cP)) {
             // The predecessor ends on the page's last day: drop inside it rather than past the edge.
-            const int x = W - CeilDiv(w, 2);
-            Add(rP, cP, { { x, p.y + CeilDiv(3 * h, 2) }, { x, mS }, { TR(cP), mS } });
+            const int x = W - ceilDiv(w, 2);
+            add(rP, cP, { { x, p.y + ceilDiv(3 * h, 2) }, { x, mS }, { tr(cP), mS } });
         } else {
-            Add(rP, cP, { { W, mP }, { E, mP }, { E, mS }, { TR(cP), mS } });
+            add(rP, cP, { { W, mP }, { E, mP }, { E, mS }, { tr(cP), mS } });
         }
     } else {
         leave();
-        Add(rS, cP, { { E, down ? body : TableBottom(rS) }, { E, mS }, { TR(cP), mS } });
+        add(rS, cP, { { E, down ? body : tableBottom(rS) }, { E, mS }, { tr(cP), mS } });
     }
-    AddAlong(rS, mS, cP + 1, cS - 1);
-    if (S0 == TL(cS))
-        Add(rS, cS - 1, { { TR(cS - 1), mS }, { TR(cS - 1), mS } }, true);
+    addAlong(rS, mS, cP + 1, cS - 1);
+    if (s0 == tl(cS))
+        add(rS, cS - 1, { { tr(cS - 1), mS }, { tr(cS - 1), mS } }, true);
     else
-        Add(rS, cS, { { TL(cS), mS }, { S0, mS } }, true);
+        add(rS, cS, { { tl(cS), mS }, { s0, mS } }, true);
 }
 
-std::pair<int, int> GanttPrintLayout::PageAt(int page) const
+std::pair<int, int> GanttPrintLayout::pageAt(int page) const
 {
     const int columns = int(m_columnPages.size());
     if (page < 1 || page > pageCount() || columns == 0)
@@ -309,13 +309,13 @@ std::pair<int, int> GanttPrintLayout::PageAt(int page) const
     return { (page - 1) / columns + 1, (page - 1) % columns + 1 };
 }
 
-int GanttPrintLayout::TableBottom(int row) const
+int GanttPrintLayout::tableBottom(int row) const
 {
     const int tasks = row >= 1 && row <= int(m_rows.size()) ? int(m_rows[size_t(row - 1)].tasks.size()) : 0;
     return m_metrics.top + 2 * m_metrics.h * (tasks + 2);
 }
 
-std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) const
+std::vector<GanttPrintPiece> GanttPrintLayout::piecesOn(int row, int column) const
 {
     std::vector<std::pair<int, GanttPrintPiece>> found; // with its routing order
     const auto line = [](std::initializer_list<QPoint> points) {
@@ -324,7 +324,7 @@ std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) con
         return piece;
     };
 
-    const quint64 page = PageKey(row, column);
+    const quint64 page = pageKey(row, column);
     const auto pieces = std::equal_range(m_pieces.begin(), m_pieces.end(), KeptPiece{ page },
         [](const KeptPiece& a, const KeptPiece& b) { return a.page < b.page; });
     m_lookedAt += pieces.second - pieces.first;
@@ -338,12 +338,12 @@ std::vector<GanttPrintPiece> GanttPrintLayout::PiecesOn(int row, int column) con
     if (row >= 1 && row <= int(m_rows.size())) {
         for (int node = m_rowLeaves + row - 1; node >= 1; node /= 2) {
             const auto filed = std::equal_range(m_downIndex.begin(), m_downIndex.end(),
-                std::pair<quint64, int>(PageKey(column, node), 0),
+                std::pair<quint64, int>(pageKey(column, node), 0),
                 [](const auto& a, const auto& b) { return a.first < b.first; });
             m_lookedAt += 1 + (filed.second - filed.first);
             for (auto it = filed.first; it != filed.second; ++it) {
                 const Stretch& run = m_down[size_t(it->second)];
-                found.emplace_back(run.order, line({ { run.at, m_metrics.bodyTop() }, { run.at, TableBottom(row) } }));
+                found.emplace_back(run.order, line({ { run.at, m_metrics.bodyTop() }, { run.at, tableBottom(row) } }));
             }
         }
     }

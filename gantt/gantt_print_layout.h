@@ -33,7 +33,7 @@ struct GanttPrintSpan {
     int longestName = 0;
     int taskCount = 0;
 
-    static GanttPrintSpan Of(const std::vector<GanttPrintNode>& nodes);
+    static GanttPrintSpan of(const std::vector<GanttPrintNode>& nodes);
 };
 
 // What the user chose to print.
@@ -44,7 +44,7 @@ struct GanttPrintChoice {
     PrintColumns columns{ true, true, true, true };
 
     // The days printed: the tasks' span for the whole project, else the chosen days cut to the span.
-    std::pair<QDate, QDate> RangeWithin(const GanttPrintSpan& span) const;
+    std::pair<QDate, QDate> rangeWithin(const GanttPrintSpan& span) const;
 };
 
 // The sizes a printout is laid out in, in the page's logical units: the bold print font's average
@@ -61,7 +61,7 @@ struct GanttPrintMetrics {
 
     int bodyTop() const { return top + 4 * h; }
     // The width of one day for the chart's scale: w x 3, 1.75 for weeks, 0.75 for months, rounded up.
-    static int DayWidth(int w, int scale);
+    static int dayWidthFor(int w, int scale);
 };
 
 // One column page: which task columns it carries and where, and its run of days. Column pages repeat
@@ -79,7 +79,7 @@ struct GanttPrintColumnPage {
     bool hasTimeline() const { return firstDay.isValid(); }
     bool holds(const QDate& day) const { return hasTimeline() && day >= firstDay && day <= lastDay; }
     // Left edge of a day of the page.
-    int DayLeft(int dayWidth, const QDate& day) const { return timelineLeft + dayWidth * int(firstDay.daysTo(day)); }
+    int dayLeft(int dayWidth, const QDate& day) const { return timelineLeft + dayWidth * int(firstDay.daysTo(day)); }
 };
 
 // One page row: the printed tasks (indexes into the nodes) that fill one page height.
@@ -107,7 +107,7 @@ struct GanttPrintPiece {
 class GanttPrintLayout {
 public:
     // Lays out the nodes (all of them, in order) for the days from..to and the chosen columns.
-    static GanttPrintLayout Build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
+    static GanttPrintLayout build(const std::vector<GanttPrintNode>& nodes, const QDate& from, const QDate& to,
         const PrintColumns& columns, int longestName, const GanttPrintMetrics& metrics);
 
     const GanttPrintMetrics& metrics() const { return m_metrics; }
@@ -118,13 +118,13 @@ public:
     int pageCount() const { return int(m_rows.size() * m_columnPages.size()); }
 
     // Page row and column page (both from 1) of a page; {0, 0} for no such page.
-    std::pair<int, int> PageAt(int page) const;
+    std::pair<int, int> pageAt(int page) const;
     // The y of the line of the n-th task (from 0) of a page row.
-    int LineY(int position) const { return m_metrics.bodyTop() + 2 * m_metrics.h * position; }
+    int lineY(int position) const { return m_metrics.bodyTop() + 2 * m_metrics.h * position; }
     // The bottom of a page row's table: the header and the row's lines.
-    int TableBottom(int row) const;
+    int tableBottom(int row) const;
     // The connector pieces of one page, in the order they were routed.
-    std::vector<GanttPrintPiece> PiecesOn(int row, int column) const;
+    std::vector<GanttPrintPiece> piecesOn(int row, int column) const;
     // How many pieces and stretches the connectors are kept as, and how many of them, with the
     // index's nodes, the pages asked for so far were found through.
     qsizetype keptConnectorParts() const { return qsizetype(m_pieces.size() + m_down.size() + m_along.size()); }
@@ -158,15 +158,15 @@ private:
         int order = 0;
     };
 
-    void LayOutRows(int taskCount);
-    void LayOutColumns(int longestName, const PrintColumns& columns);
-    Placement Place(const GanttPrintNode& node, int row, int y) const;
-    const GanttPrintColumnPage* ColumnPageHolding(const QDate& day) const;
-    void Route(const Placement& p, const Placement& s);
-    void Add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
-    void AddDown(int column, int x, int fromRow, int toRow);
-    void AddAlong(int row, int y, int fromColumn, int toColumn);
-    void IndexConnectors();
+    void layOutRows(int taskCount);
+    void layOutColumns(int longestName, const PrintColumns& columns);
+    Placement place(const GanttPrintNode& node, int row, int y) const;
+    const GanttPrintColumnPage* columnPageHolding(const QDate& day) const;
+    void route(const Placement& p, const Placement& s);
+    void add(int row, int column, std::initializer_list<QPoint> points, bool arrowAtLast = false);
+    void addDown(int column, int x, int fromRow, int toRow);
+    void addAlong(int row, int y, int fromColumn, int toColumn);
+    void indexConnectors();
 
     GanttPrintMetrics m_metrics;
     QDate m_from;

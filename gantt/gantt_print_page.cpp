@@ -22,23 +22,23 @@ const char* const kWeekdayLetters[] = { "S", "M", "T", "W", "T", "F", "S" }; // 
 const char* const kColumnTitles[] = { "ID", "Task Name", "Status", "Owner" };
 
 // n x numerator / denominator, rounded up: the fractions of w and h the printout is measured in.
-int Ceil(int n, int numerator, int denominator)
+int ceil(int n, int numerator, int denominator)
 {
     const qint64 value = qint64(n) * numerator;
     return int(value >= 0 ? (value + denominator - 1) / denominator : -(-value / denominator));
 }
 
-QRect Box(int left, int top, int right, int bottom)
+QRect boxRect(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
 }
 
-QString English(const QDate& date, const char* format)
+QString english(const QDate& date, const char* format)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QString::fromLatin1(format));
 }
 
-QDate WeekStart(const QDate& day)
+QDate weekStart(const QDate& day)
 {
     return day.addDays(-(day.dayOfWeek() % 7));
 }
@@ -55,66 +55,66 @@ GanttPrintPage::GanttPrintPage(const GanttPrintLayout& layout, const std::vector
 {
 }
 
-QString GanttPrintPage::HeaderDate(const QDate& date)
+QString GanttPrintPage::headerDate(const QDate& date)
 {
-    return English(date, "dd MMM, yyyy");
+    return english(date, "dd MMM, yyyy");
 }
 
-void GanttPrintPage::DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const
+void GanttPrintPage::drawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const
 {
     const QString shown = QFontMetrics(painter.font(), painter.device()).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, flags | Qt::TextSingleLine, shown);
 }
 
-void GanttPrintPage::DrawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const
+void GanttPrintPage::drawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const
 {
     if (m_texts)
-        m_texts->Draw(painter, rect, flags, text);
+        m_texts->draw(painter, rect, flags, text);
     else
-        DrawText(painter, rect, flags, text);
+        drawText(painter, rect, flags, text);
 }
 
-void GanttPrintPage::Draw(QPainter& painter, int page) const
+void GanttPrintPage::draw(QPainter& painter, int page) const
 {
-    const auto [row, column] = m_layout.PageAt(page);
+    const auto [row, column] = m_layout.pageAt(page);
     if (row == 0)
         return;
     const GanttPrintMetrics& m = m_layout.metrics();
     const GanttPrintColumnPage& columns = m_layout.columnPages()[size_t(column - 1)];
-    const int tableBottom = std::min(m_layout.TableBottom(row), m.bottom);
+    const int tableBottom = std::min(m_layout.tableBottom(row), m.bottom);
     painter.save();
     painter.setFont(m_style.text);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
 
-    DrawHeaderTexts(painter, page);
-    DrawColumns(painter, columns, tableBottom);
+    drawHeaderTexts(painter, page);
+    drawColumns(painter, columns, tableBottom);
     if (columns.hasTimeline() && m_style.scale != 4)
-        DrawTimeline(painter, columns, tableBottom);
+        drawTimeline(painter, columns, tableBottom);
     int y = m.bodyTop();
     for (int task : m_layout.rows()[size_t(row - 1)].tasks) {
-        DrawTask(painter, columns, m_nodes[size_t(task)], y);
+        drawTask(painter, columns, m_nodes[size_t(task)], y);
         y += 2 * m.h;
     }
-    DrawConnectors(painter, row, column);
-    DrawLegend(painter);
+    drawConnectors(painter, row, column);
+    drawLegend(painter);
     painter.restore();
 }
 
-void GanttPrintPage::DrawHeaderTexts(QPainter& painter, int page) const
+void GanttPrintPage::drawHeaderTexts(QPainter& painter, int page) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
-    const QRect band = Box(m.left, m.top - m_style.headerHeight, m.right, m.top);
+    const QRect band = boxRect(m.left, m.top - m_style.headerHeight, m.right, m.top);
     const int flags = Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
     painter.drawText(band, flags | Qt::AlignLeft,
         QStringLiteral(" Project ID : %1\n Start date : %2\n End date : %3")
-            .arg(m_style.project, HeaderDate(m_layout.from()), HeaderDate(m_layout.to())));
+            .arg(m_style.project, headerDate(m_layout.from()), headerDate(m_layout.to())));
     painter.drawText(band, flags | Qt::AlignRight,
-        QStringLiteral("\n%1 \n page %2 of %3 ").arg(HeaderDate(m_style.today)).arg(page).arg(m_layout.pageCount()));
+        QStringLiteral("\n%1 \n page %2 of %3 ").arg(headerDate(m_style.today)).arg(page).arg(m_layout.pageCount()));
 }
 
-void GanttPrintPage::DrawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const
+void GanttPrintPage::drawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
     for (int c = 0; c < kPrintColumnCount; ++c) {
@@ -124,18 +124,18 @@ void GanttPrintPage::DrawColumns(QPainter& painter, const GanttPrintColumnPage& 
         painter.drawLine(left, m.top, left, tableBottom);
         painter.drawLine(right, m.top, right, tableBottom);
         painter.setBrush(kHeaderGrey);
-        painter.drawRect(Box(left, m.top, right, m.top + 4 * m.h));
+        painter.drawRect(boxRect(left, m.top, right, m.top + 4 * m.h));
         painter.setBrush(Qt::NoBrush);
-        DrawRepeatedText(painter, Box(left, m.top + Ceil(m.h, 3, 2), right, m.top + 4 * m.h),
+        drawRepeatedText(painter, boxRect(left, m.top + ceil(m.h, 3, 2), right, m.top + 4 * m.h),
             Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kColumnTitles[c]));
     }
 }
 
-void GanttPrintPage::DrawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const
+void GanttPrintPage::drawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
     const int d = m.dayWidth;
-    const int upperText = m.top + Ceil(m.h, 1, 2), lowerText = m.top + Ceil(m.h, 5, 2);
+    const int upperText = m.top + ceil(m.h, 1, 2), lowerText = m.top + ceil(m.h, 5, 2);
     // One cell per run of days with the same key; its text from the run's first day on the page.
     const auto band = [&](int top, int bottom, int textTop, bool filled, const std::function<QDate(const QDate&)>& key,
                           const std::function<QString(const QDate&)>& text) {
@@ -144,10 +144,11 @@ void GanttPrintPage::DrawTimeline(QPainter& painter, const GanttPrintColumnPage&
             const QDate next = day.addDays(1);
             if (next <= columns.lastDay && key(next) == key(day))
                 continue;
-            const int left = columns.DayLeft(d, first), right = columns.DayLeft(d, day) + d;
+            const int left = columns.dayLeft(d, first), right = columns.dayLeft(d, day) + d;
             painter.setBrush(filled ? QBrush(kHeaderGrey) : QBrush(Qt::NoBrush));
-            painter.drawRect(Box(left, top, right, bottom));
-            DrawRepeatedText(painter, Box(left, textTop, right, bottom), Qt::AlignHCenter | Qt::AlignTop, text(first));
+            painter.drawRect(boxRect(left, top, right, bottom));
+            drawRepeatedText(
+                painter, boxRect(left, textTop, right, bottom), Qt::AlignHCenter | Qt::AlignTop, text(first));
             first = next;
         }
         painter.setBrush(Qt::NoBrush);
@@ -155,32 +156,32 @@ void GanttPrintPage::DrawTimeline(QPainter& painter, const GanttPrintColumnPage&
     const int middle = m.top + 2 * m.h, lower = m.top + 4 * m.h;
     const auto month = [](const QDate& day) { return QDate(day.year(), day.month(), 1); };
     const auto year = [](const QDate& day) { return QDate(day.year(), 1, 1); };
-    const auto dated = [](const QDate& day) { return HeaderDate(day); };
+    const auto dated = [](const QDate& day) { return headerDate(day); };
     if (m_style.scale == kScaleWeeks) {
-        band(middle, lower, lowerText, false, WeekStart, dated);
-        band(m.top, middle, upperText, false, month, [](const QDate& day) { return English(day, "MMMM, yyyy"); });
+        band(middle, lower, lowerText, false, weekStart, dated);
+        band(m.top, middle, upperText, false, month, [](const QDate& day) { return english(day, "MMMM, yyyy"); });
     } else if (m_style.scale == kScaleMonths) {
-        band(middle, lower, lowerText, false, month, [](const QDate& day) { return English(day, "MMMM"); });
+        band(middle, lower, lowerText, false, month, [](const QDate& day) { return english(day, "MMMM"); });
         band(m.top, middle, upperText, false, year, [](const QDate& day) { return QString::number(day.year()); });
     } else {
         for (QDate day = columns.firstDay; day <= columns.lastDay; day = day.addDays(1)) {
-            const int left = columns.DayLeft(d, day);
+            const int left = columns.dayLeft(d, day);
             if (m_calendar.IsNonWorkingDay(day)) {
                 painter.save();
                 painter.setPen(QPen(kNonWorkingGreen, 0));
                 painter.setBrush(kNonWorkingGreen);
-                painter.drawRect(Box(left, lower, left + d, tableBottom));
+                painter.drawRect(boxRect(left, lower, left + d, tableBottom));
                 painter.restore();
             }
         }
         band(
             middle, lower, lowerText, true, [](const QDate& day) { return day; },
             [](const QDate& day) { return QString::fromLatin1(kWeekdayLetters[day.dayOfWeek() % 7]); });
-        band(m.top, middle, upperText, true, WeekStart, dated);
+        band(m.top, middle, upperText, true, weekStart, dated);
     }
 }
 
-void GanttPrintPage::DrawTask(
+void GanttPrintPage::drawTask(
     QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
@@ -203,16 +204,16 @@ void GanttPrintPage::DrawTask(
             text = node.owner;
         }
         const int left = columns.columnLeft[size_t(c)], right = columns.columnRight[size_t(c)];
-        DrawText(painter, Box(left, y + Ceil(m.h, 1, 2), right, y + 2 * m.h),
+        drawText(painter, boxRect(left, y + ceil(m.h, 1, 2), right, y + 2 * m.h),
             (c == kPrintName ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop, text);
         painter.drawLine(left, y + 2 * m.h, right, y + 2 * m.h);
     }
     painter.setFont(m_style.text);
     if (columns.hasTimeline())
-        DrawBar(painter, columns, node, y);
+        drawBar(painter, columns, node, y);
 }
 
-void GanttPrintPage::DrawBar(
+void GanttPrintPage::drawBar(
     QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
@@ -223,8 +224,8 @@ void GanttPrintPage::DrawBar(
         return;
     const bool startOnPage = start >= columns.firstDay;
     const bool endOnPage = end <= columns.lastDay;
-    const int x0 = startOnPage ? columns.DayLeft(d, start) : columns.timelineLeft;
-    const int x1 = columns.DayLeft(d, endOnPage ? end : columns.lastDay) + d;
+    const int x0 = startOnPage ? columns.dayLeft(d, start) : columns.timelineLeft;
+    const int x1 = columns.dayLeft(d, endOnPage ? end : columns.lastDay) + d;
 
     painter.save();
     if (node.critical)
@@ -253,15 +254,15 @@ void GanttPrintPage::DrawBar(
     };
 
     if (node.summary) {
-        const int top = y + Ceil(h, 1, 2), bottom = y + Ceil(h, 5, 4);
+        const int top = y + ceil(h, 1, 2), bottom = y + ceil(h, 5, 4);
         painter.setBrush(m_style.palette.task);
-        painter.drawRect(Box(x0, top, x1, bottom));
+        painter.drawRect(boxRect(x0, top, x1, bottom));
         if (const auto right = completedRight(x0)) {
             painter.setBrush(m_style.palette.fill);
-            painter.drawRect(Box(x0, top, *right, bottom));
+            painter.drawRect(boxRect(x0, top, *right, bottom));
         }
         painter.setBrush(Qt::black);
-        const int tip = y + Ceil(h, 3, 2);
+        const int tip = y + ceil(h, 3, 2);
         if (startOnPage)
             painter.drawPolygon(QPolygon(
                 { { x0, top }, { x0, bottom }, { x0 + w, tip }, { x0 + 2 * w, bottom }, { x0 + 2 * w, top } }));
@@ -269,7 +270,7 @@ void GanttPrintPage::DrawBar(
             painter.drawPolygon(QPolygon(
                 { { x1, top }, { x1, bottom }, { x1 - w, tip }, { x1 - 2 * w, bottom }, { x1 - 2 * w, top } }));
     } else {
-        const QRect bar = Box(x0, y + Ceil(h, 1, 2), x1, y + Ceil(h, 3, 2));
+        const QRect bar = boxRect(x0, y + ceil(h, 1, 2), x1, y + ceil(h, 3, 2));
         if (node.milestone) {
             painter.setBrush(Qt::white);
             painter.drawRect(bar);
@@ -280,18 +281,18 @@ void GanttPrintPage::DrawBar(
         painter.drawRect(bar);
         if (const auto right = completedRight(x0 + 1)) {
             painter.setBrush(m_style.palette.fill);
-            painter.drawRect(Box(x0 + 1, y + Ceil(h, 7, 10), *right, y + Ceil(h, 13, 10)));
+            painter.drawRect(boxRect(x0 + 1, y + ceil(h, 7, 10), *right, y + ceil(h, 13, 10)));
         }
     }
     painter.restore();
 }
 
-void GanttPrintPage::DrawConnectors(QPainter& painter, int row, int column) const
+void GanttPrintPage::drawConnectors(QPainter& painter, int row, int column) const
 {
-    const int s = Ceil(m_layout.metrics().h, 1, 4);
+    const int s = ceil(m_layout.metrics().h, 1, 4);
     painter.save();
     painter.setPen(QPen(m_style.palette.links, 0));
-    for (const GanttPrintPiece& piece : m_layout.PiecesOn(row, column)) {
+    for (const GanttPrintPiece& piece : m_layout.piecesOn(row, column)) {
         QPolygon line;
         for (const QPoint& p : piece.points)
             line.append(p);
@@ -306,38 +307,38 @@ void GanttPrintPage::DrawConnectors(QPainter& painter, int row, int column) cons
     painter.restore();
 }
 
-void GanttPrintPage::DrawLegend(QPainter& painter) const
+void GanttPrintPage::drawLegend(QPainter& painter) const
 {
     const GanttPrintMetrics& m = m_layout.metrics();
-    const QRect box = Box(m.left, m.bottom, m.right, m.bottom + m_style.legendHeight);
+    const QRect box = boxRect(m.left, m.bottom, m.right, m.bottom + m_style.legendHeight);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(box);
     const int L = box.width(), H = box.height(), w = m.w, h = m.h;
-    const int left1 = m.left + Ceil(L, 1, 20), left2 = m.left + Ceil(L, 4, 10), left3 = m.left + Ceil(L, 3, 4);
-    const int top1 = m.bottom + Ceil(H, 1, 10), top2 = m.bottom + Ceil(H, 6, 10);
+    const int left1 = m.left + ceil(L, 1, 20), left2 = m.left + ceil(L, 4, 10), left3 = m.left + ceil(L, 3, 4);
+    const int top1 = m.bottom + ceil(H, 1, 10), top2 = m.bottom + ceil(H, 6, 10);
     const auto label = [&](int x, int top, int room, const char* text) {
-        DrawRepeatedText(painter, Box(x + 6 * w + w, top, x + 6 * w + w + room, top + h),
+        drawRepeatedText(painter, boxRect(x + 6 * w + w, top, x + 6 * w + w + room, top + h),
             Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
     };
     painter.setBrush(m_style.palette.task);
-    painter.drawRect(Box(left1, top1, left1 + 6 * w, top1 + h));
+    painter.drawRect(boxRect(left1, top1, left1 + 6 * w, top1 + h));
     label(left1, top1, 7 * w, "Task");
     painter.setBrush(m_style.palette.fill);
-    painter.drawRect(Box(left1, top2, left1 + 6 * w, top2 + h));
+    painter.drawRect(boxRect(left1, top2, left1 + 6 * w, top2 + h));
     label(left1, top2, 10 * w, "Completed");
     painter.setBrush(QBrush(m_style.palette.milestone, Qt::DiagCrossPattern));
-    painter.drawRect(Box(left2, top1, left2 + 6 * w, top1 + h));
+    painter.drawRect(boxRect(left2, top1, left2 + 6 * w, top1 + h));
     label(left2, top1, 10 * w, "Milestone");
     painter.save();
     painter.setPen(QPen(m_style.palette.critical, 2, Qt::DashLine));
     painter.setBrush(m_style.palette.task);
-    painter.drawRect(Box(left2, top2, left2 + 6 * w, top2 + h));
+    painter.drawRect(boxRect(left2, top2, left2 + 6 * w, top2 + h));
     painter.restore();
     label(left2, top2, 10 * w, "Critical");
-    const int capTop = top1, capBottom = top1 + Ceil(h, 3, 4), tip = top1 + h;
+    const int capTop = top1, capBottom = top1 + ceil(h, 3, 4), tip = top1 + h;
     painter.setBrush(m_style.palette.task);
-    painter.drawRect(Box(left3, capTop, left3 + 6 * w, capBottom));
+    painter.drawRect(boxRect(left3, capTop, left3 + 6 * w, capBottom));
     painter.setBrush(Qt::black);
     const int r = left3 + 6 * w;
     painter.drawPolygon(QPolygon({ { left3, capTop }, { left3, capBottom }, { left3 + w, tip },

@@ -43,22 +43,22 @@ public:
     GanttPrintPage(const GanttPrintLayout& layout, const std::vector<GanttPrintNode>& nodes,
         const CWorkCalendar& calendar, const GanttPrintStyle& style, GanttPrintTexts* texts = nullptr);
 
-    void Draw(QPainter& painter, int page) const;
+    void draw(QPainter& painter, int page) const;
 
     // "04 Mar, 2024", English whatever the user's language.
-    static QString HeaderDate(const QDate& date);
+    static QString headerDate(const QDate& date);
 
 private:
-    void DrawHeaderTexts(QPainter& painter, int page) const;
-    void DrawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
-    void DrawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
-    void DrawTask(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
-    void DrawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
-    void DrawLegend(QPainter& painter) const;
-    void DrawConnectors(QPainter& painter, int row, int column) const;
-    void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
+    void drawHeaderTexts(QPainter& painter, int page) const;
+    void drawColumns(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
+    void drawTimeline(QPainter& painter, const GanttPrintColumnPage& columns, int tableBottom) const;
+    void drawTask(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
+    void drawBar(QPainter& painter, const GanttPrintColumnPage& columns, const GanttPrintNode& node, int y) const;
+    void drawLegend(QPainter& painter) const;
+    void drawConnectors(QPainter& painter, int row, int column) const;
+    void drawText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
     // A text every page repeats: column titles, the timeline, the legend.
-    void DrawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
+    void drawRepeatedText(QPainter& painter, const QRect& rect, int flags, const QString& text) const;
 
     const GanttPrintLayout& m_layout;
     const std::vector<GanttPrintNode>& m_nodes;

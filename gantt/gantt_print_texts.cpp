@@ -15,7 +15,7 @@ size_t GanttPrintTexts::KeyHash::operator()(const Key& key) const noexcept
 GanttPrintTexts::GanttPrintTexts() = default;
 GanttPrintTexts::~GanttPrintTexts() = default;
 
-void GanttPrintTexts::Draw(QPainter& painter, const QRect& rect, int flags, const QString& text)
+void GanttPrintTexts::draw(QPainter& painter, const QRect& rect, int flags, const QString& text)
 {
     const Key key{ text, painter.font(), rect.width(), rect.height(), flags };
     auto found = m_texts.find(key);

@@ -25,7 +25,7 @@ public:
 
     // Draws text in rect as QPainter::drawText does with these flags on one line, cut with an
     // ellipsis where it is too long, in the painter's font.
-    void Draw(QPainter& painter, const QRect& rect, int flags, const QString& text);
+    void draw(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
     // How many texts were laid out so far.
     int laidOut() const { return int(m_texts.size()); }

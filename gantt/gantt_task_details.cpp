@@ -12,13 +12,13 @@ namespace dravik::gantt {
 
 namespace {
 
-QString LongDate(const QDate& date)
+QString longDate(const QDate& date)
 {
     return QLocale::c().toString(date, QStringLiteral("dddd, dd MMMM yyyy"));
 }
 
 // "id - amount" per assignment, one per line.
-QString ResourcesText(const CTaskRecord& task)
+QString resourcesText(const CTaskRecord& task)
 {
     QStringList entries;
     for (const TaskResourceAssignment& a : task.m_assignments) {
@@ -32,7 +32,7 @@ QString ResourcesText(const CTaskRecord& task)
 
 } // namespace
 
-GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today)
+GanttTaskDetails GanttTaskDetails::fromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today)
 {
     GanttTaskDetails d;
     d.id = node.milestone ? QStringLiteral("%1 (Milestone)").arg(node.taskNo) : QString::number(node.taskNo);
@@ -40,8 +40,8 @@ GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const CTaskRe
     d.status = StatusName(node.status);
     d.cost = task.m_strCost;
     d.duration = task.m_strPlannedDays + QStringLiteral(" Days");
-    d.start = LongDate(node.start);
-    d.end = LongDate(node.end);
+    d.start = longDate(node.start);
+    d.end = longDate(node.end);
 
     QString preds;
     if (node.hasPredecessors) {
@@ -53,14 +53,14 @@ GanttTaskDetails GanttTaskDetails::FromNode(const GanttNode& node, const CTaskRe
         if (preds.endsWith(QLatin1Char(',')))
             preds.chop(1);
     }
-    d.predecessors = TrimLeadingSpace(preds);
+    d.predecessors = trimLeadingSpace(preds);
     if (d.predecessors.isEmpty())
         d.predecessors = QStringLiteral("This task does not have any predecessors");
 
-    d.resources = TrimLeadingSpace(ResourcesText(task));
+    d.resources = trimLeadingSpace(resourcesText(task));
     if (d.resources.isEmpty())
         d.resources = QStringLiteral("No resources are assigned for this task");
-    d.owner = TrimLeadingSpace(task.m_strOwner);
+    d.owner = trimLeadingSpace(task.m_strOwner);
     if (d.owner.isEmpty())
         d.owner = QStringLiteral("Owner not assigned");
 

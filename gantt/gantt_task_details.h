@@ -27,7 +27,7 @@ struct GanttTaskDetails {
     QString progress;
 
     // The node's figures with the texts of its task; today decides whether an open task is overdue.
-    static GanttTaskDetails FromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today);
+    static GanttTaskDetails fromNode(const GanttNode& node, const CTaskRecord& task, const QDate& today);
 };
 
 } // namespace dravik::gantt

@@ -18,7 +18,7 @@ void registerGanttTemplate(CProjMgmtApp& app, WindowContext& context)
         bar::kGantt, [&context] { return new CGanttDoc(context.project()); }, [] { return new CGanttChildFrame; },
         [&context] { return new CGanttView(context.taskModel(), context.session()); });
     gantt->setContext(&context);
-    app.AddDocTemplate(kViewGantt, std::move(gantt));
+    app.addDocTemplate(kViewGantt, std::move(gantt));
 }
 
 } // namespace dravik

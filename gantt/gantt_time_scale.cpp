@@ -8,20 +8,20 @@ namespace dravik::gantt {
 
 namespace {
 
-QString Format(const QDate& date, const char* format)
+QString format(const QDate& date, const char* format)
 {
     return QLocale::c().toString(date, QString::fromLatin1(format));
 }
 
 } // namespace
 
-QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int scale)
+QList<TimeScaleBox> timeScaleBoxes(const QDate& start, const QDate& end, int scale)
 {
     QList<TimeScaleBox> boxes;
     if (!start.isValid() || !end.isValid() || end < start)
         return boxes;
     static const char* const kLetters[] = { "S", "M", "T", "W", "T", "F", "S" };
-    const int pixels = PixelsPerDay(scale);
+    const int pixels = pixelsPerDay(scale);
     const int days = int(start.daysTo(end)) + 1;
     const int right = days * pixels;
     using B = TimeScaleBox;
@@ -47,31 +47,31 @@ QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int sca
         case kScaleDays:
             boxes.append({ B::Lower, x, x + pixels, QString::fromLatin1(kLetters[day.dayOfWeek() % 7]) });
             if (newWeek) {
-                boxes.append({ B::Upper, weekX, x, Format(weekDay, "dd MMM, yyyy") });
+                boxes.append({ B::Upper, weekX, x, format(weekDay, "dd MMM, yyyy") });
                 weekX = x;
                 weekDay = day;
             }
             break;
         case kScaleWeeks:
             if (newWeek) {
-                boxes.append({ B::Lower, weekX, x, Format(weekDay, "dd MMM, yyyy") });
+                boxes.append({ B::Lower, weekX, x, format(weekDay, "dd MMM, yyyy") });
                 weekX = x;
                 weekDay = day;
             }
             if (newMonth) {
-                boxes.append({ B::Upper, periodX, x, Format(periodDay, "MMMM, yyyy") });
+                boxes.append({ B::Upper, periodX, x, format(periodDay, "MMMM, yyyy") });
                 periodX = x;
                 periodDay = day;
             }
             break;
         default:
             if (newMonth) {
-                boxes.append({ B::Lower, monthX, x, Format(monthDay, "MMMM") });
+                boxes.append({ B::Lower, monthX, x, format(monthDay, "MMMM") });
                 monthX = x;
                 monthDay = day;
             }
             if (newYear) {
-                boxes.append({ B::Upper, periodX, x, Format(periodDay, "yyyy") });
+                boxes.append({ B::Upper, periodX, x, format(periodDay, "yyyy") });
                 periodX = x;
                 periodDay = day;
             }
@@ -80,19 +80,19 @@ QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int sca
     }
     switch (scale) {
     case kScaleDays:
-        boxes.append({ B::Upper, weekX, right, Format(weekDay, "dd MMM, yyyy") });
+        boxes.append({ B::Upper, weekX, right, format(weekDay, "dd MMM, yyyy") });
         break;
     case kScaleWeeks:
         if (!lastBeganMonth) {
-            boxes.append({ B::Lower, weekX, right, Format(weekDay, "dd MMM, yyyy") });
-            boxes.append({ B::Upper, periodX, right, Format(periodDay, "MMMM, yyyy") });
+            boxes.append({ B::Lower, weekX, right, format(weekDay, "dd MMM, yyyy") });
+            boxes.append({ B::Upper, periodX, right, format(periodDay, "MMMM, yyyy") });
         }
         break;
     default:
         if (!lastBeganMonth)
-            boxes.append({ B::Lower, monthX, right, Format(monthDay, "MMMM") });
+            boxes.append({ B::Lower, monthX, right, format(monthDay, "MMMM") });
         if (!lastBeganYear)
-            boxes.append({ B::Upper, periodX, right, Format(periodDay, "yyyy") });
+            boxes.append({ B::Upper, periodX, right, format(periodDay, "yyyy") });
         break;
     }
     return boxes;

@@ -24,6 +24,6 @@ struct TimeScaleBox {
 // letters under weeks (Days), weeks under months (Weeks), months under years (Months). Labels are
 // English whatever the user's locale, like every other text of the program, which is not
 // translated: a month name in the user's language would not match the rest of the window.
-QList<TimeScaleBox> TimeScaleBoxes(const QDate& start, const QDate& end, int scale);
+QList<TimeScaleBox> timeScaleBoxes(const QDate& start, const QDate& end, int scale);
 
 } // namespace dravik::gantt

@@ -32,7 +32,7 @@ namespace dravik {
 
 namespace {
 
-QWidget* Column(QWidget* header, QWidget* body, QWidget* parent)
+QWidget* column(QWidget* header, QWidget* body, QWidget* parent)
 {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
@@ -96,8 +96,8 @@ CGanttView::CGanttView(CTaskModel& tasks, const Session& session, QWidget* paren
     m_chart->setObjectName(QStringLiteral("ganttChart"));
     m_chart->setFrameShape(QFrame::NoFrame);
 
-    m_splitter->addWidget(Column(m_columnHeader, m_grid, m_splitter));
-    m_splitter->addWidget(Column(m_timeHeader, m_chart, m_splitter));
+    m_splitter->addWidget(column(m_columnHeader, m_grid, m_splitter));
+    m_splitter->addWidget(column(m_timeHeader, m_chart, m_splitter));
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 471, 800 });
 
@@ -140,7 +140,7 @@ void CGanttView::onUpdate(CView*, int)
     if (!doc)
         return;
     QSettings settings = ProgramSettings::open();
-    m_chart->setPalette(gantt::GanttPalette::FromSettings(settings));
+    m_chart->setPalette(gantt::GanttPalette::fromSettings(settings));
     if (WindowServices* frame = frameServices()) {
         const DisplaySettings display = frame->displaySettings();
         m_gridModel->setTaskColours(display.newTask, display.openTask, display.closedTask);
@@ -158,7 +158,7 @@ void CGanttView::onUpdate(CView*, int)
 
     // The Days scale opens on today's column when the chart shows today.
     if (m_scrollToToday && model.scale() == gantt::kScaleDays) {
-        const int x = gantt::DayColumn(model, doc->today());
+        const int x = gantt::dayColumn(model, doc->today());
         if (x >= 0) {
             m_chart->horizontalScrollBar()->setValue(x);
             m_scrollToToday = false;
@@ -171,15 +171,15 @@ void CGanttView::onActivateView(bool active)
     if (!active)
         return;
     if (CGanttDoc* doc = ganttDoc())
-        doc->OnActivated();
+        doc->onActivated();
 }
 
 namespace {
 
-CGanttPrintJob PrintJobOf(const CGanttDoc& doc, const QString& project)
+CGanttPrintJob printJobOf(const CGanttDoc& doc, const QString& project)
 {
     QSettings settings = ProgramSettings::open();
-    return CGanttPrintJob(doc.model(), doc.taskList(), doc.workCalendar(), gantt::GanttPalette::FromSettings(settings),
+    return CGanttPrintJob(doc.model(), doc.taskList(), doc.workCalendar(), gantt::GanttPalette::fromSettings(settings),
         project, doc.today());
 }
 
@@ -188,16 +188,16 @@ CGanttPrintJob PrintJobOf(const CGanttDoc& doc, const QString& project)
 void CGanttView::OnFilePrint()
 {
     if (CGanttDoc* doc = ganttDoc()) {
-        CGanttPrintJob job = PrintJobOf(*doc, m_session.project);
-        FilePrint(this, job, m_session.project + QStringLiteral("-gantt.pdf"));
+        CGanttPrintJob job = printJobOf(*doc, m_session.project);
+        filePrint(this, job, m_session.project + QStringLiteral("-gantt.pdf"));
     }
 }
 
 void CGanttView::OnFilePrintPreview()
 {
     if (CGanttDoc* doc = ganttDoc()) {
-        CGanttPrintJob job = PrintJobOf(*doc, m_session.project);
-        FilePrintPreview(this, job, frameServices());
+        CGanttPrintJob job = printJobOf(*doc, m_session.project);
+        filePrintPreview(this, job, frameServices());
     }
 }
 
@@ -208,9 +208,9 @@ void CGanttView::ShowTaskDetails(int node)
         return;
     const gantt::GanttNode& shown = doc->model().nodes()[size_t(node)];
     const CTaskList& list = doc->taskList();
-    if (shown.listPos < 0 || shown.listPos >= list.Count())
+    if (shown.listPos < 0 || shown.listPos >= list.count())
         return;
-    CGanttTaskDetailsDlg dlg(gantt::GanttTaskDetails::FromNode(shown, list.At(shown.listPos), doc->today()), this);
+    CGanttTaskDetailsDlg dlg(gantt::GanttTaskDetails::fromNode(shown, list.at(shown.listPos), doc->today()), this);
     dlg.exec();
 }
 

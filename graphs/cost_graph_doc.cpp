@@ -15,7 +15,7 @@ CCostGraphDoc::CCostGraphDoc(COpenProject& project)
 
 bool CCostGraphDoc::onNewDocument()
 {
-    if (m_project.taskList().IsEmpty()) {
+    if (m_project.taskList().isEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;
     }
@@ -36,7 +36,7 @@ void CCostGraphDoc::OnRefresh()
     UpdateGraphViews();
 }
 
-void CCostGraphDoc::OnScale(graphs::Scale scale)
+void CCostGraphDoc::onScale(graphs::Scale scale)
 {
     WaitCursor wait;
     m_state.setScale(scale);
@@ -45,18 +45,18 @@ void CCostGraphDoc::OnScale(graphs::Scale scale)
 
 void CCostGraphDoc::OnToggleScale()
 {
-    OnScale(graphs::NextScale(m_state.scale()));
+    onScale(graphs::nextScale(m_state.scale()));
 }
 
-void CCostGraphDoc::OnType(graphs::GraphType type)
+void CCostGraphDoc::onType(graphs::GraphType type)
 {
     m_state.setType(type);
     UpdateGraphViews();
 }
 
-void CCostGraphDoc::OnToggleType()
+void CCostGraphDoc::onToggleType()
 {
-    OnType(m_state.type() == graphs::GraphType::Line ? graphs::GraphType::Bar : graphs::GraphType::Line);
+    onType(m_state.type() == graphs::GraphType::Line ? graphs::GraphType::Bar : graphs::GraphType::Line);
 }
 
 } // namespace dravik

@@ -23,10 +23,10 @@ public:
     const graphs::GraphSeriesState& state() const { return m_state; }
 
     void OnRefresh();
-    void OnScale(graphs::Scale scale);
+    void onScale(graphs::Scale scale);
     void OnToggleScale();
-    void OnType(graphs::GraphType type);
-    void OnToggleType();
+    void onType(graphs::GraphType type);
+    void onToggleType();
 
     // Where the day series comes from (the plan and the server's rates unless a test gives its own).
     void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }

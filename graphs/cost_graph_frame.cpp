@@ -29,7 +29,7 @@ void CCostGraphFrame::onActivate(bool active)
     if (active)
         if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kCostGraphs))
-                graphs::FillGraphToolBar(*frame, *bar, graphcmd::kToggleType, true);
+                graphs::fillGraphToolBar(*frame, *bar, graphcmd::kToggleType, true);
     CChildFrame::onActivate(active);
 }
 
@@ -53,7 +53,7 @@ WindowCommands CCostGraphFrame::windowCommands()
                 action(*doc);
         };
     };
-    const auto scale = [on](Scale s) { return on([s](CCostGraphDoc& d) { d.OnScale(s); }); };
+    const auto scale = [on](Scale s) { return on([s](CCostGraphDoc& d) { d.onScale(s); }); };
     return {
         { graphcmd::kRefresh, QStringLiteral("Re&fresh"), {}, on([](CCostGraphDoc& d) { d.OnRefresh(); }) },
         { graphcmd::kToggleScale, QStringLiteral("Scale"), {}, on([](CCostGraphDoc& d) { d.OnToggleScale(); }) },
@@ -61,11 +61,11 @@ WindowCommands CCostGraphFrame::windowCommands()
         { graphcmd::kScaleWeekly, QStringLiteral("&Weekly"), {}, scale(Scale::Weekly) },
         { graphcmd::kScaleMonthly, QStringLiteral("&Monthly"), {}, scale(Scale::Monthly) },
         { graphcmd::kScaleYearly, QStringLiteral("&Yearly"), {}, scale(Scale::Yearly) },
-        { graphcmd::kToggleType, QStringLiteral("Type"), {}, on([](CCostGraphDoc& d) { d.OnToggleType(); }) },
+        { graphcmd::kToggleType, QStringLiteral("Type"), {}, on([](CCostGraphDoc& d) { d.onToggleType(); }) },
         { graphcmd::kLineGraph, QStringLiteral("&Line Graph"), {},
-            on([](CCostGraphDoc& d) { d.OnType(GraphType::Line); }) },
+            on([](CCostGraphDoc& d) { d.onType(GraphType::Line); }) },
         { graphcmd::kBarGraph, QStringLiteral("&Bar Graph"), {},
-            on([](CCostGraphDoc& d) { d.OnType(GraphType::Bar); }) },
+            on([](CCostGraphDoc& d) { d.onType(GraphType::Bar); }) },
     };
 }
 

@@ -22,19 +22,19 @@ namespace costgraph {
 inline constexpr int kColumnWidth = 50;
 
 // What each column costs: the sum of its entries' amounts.
-QList<double> ColumnTotals(const GraphColumns& columns);
+QList<double> columnTotals(const GraphColumns& columns);
 // The top of the scale, the ceiling of the largest total plus 50; none for an empty series (the
 // panes then keep the maximum they had).
-std::optional<double> ScaleMaximum(const QList<double>& totals);
+std::optional<double> scaleMaximum(const QList<double>& totals);
 
-int GraphWidth(qsizetype columns);
+int graphWidth(qsizetype columns);
 
 // The shapes of the columns that meet [left, right) of a pane of the given height, with the grid
 // lines across that span.
-QList<GraphShape> GraphShapes(const GraphColumns& columns, const QList<double>& totals, Scale scale, GraphType type,
+QList<GraphShape> graphShapes(const GraphColumns& columns, const QList<double>& totals, Scale scale, GraphType type,
     double maximum, int height, int left = 0, int right = INT_MAX);
 // The axis pane: scale maximum at the top, 0.000 at the base line, nine ticks between.
-QList<GraphShape> AxisShapes(double maximum, int width, int height);
+QList<GraphShape> axisShapes(double maximum, int width, int height);
 
 } // namespace costgraph
 } // namespace dravik::graphs

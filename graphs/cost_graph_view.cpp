@@ -44,13 +44,13 @@ CCostGraphView::CCostGraphView(const Session& session, QWidget* parent)
     layout->addWidget(m_outer);
 
     connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
-    m_axis->setShapes([this](int w, int h) { return costgraph::AxisShapes(m_maximum, w, h); });
+    m_axis->setShapes([this](int w, int h) { return costgraph::axisShapes(m_maximum, w, h); });
     m_graph->setShapes([this](int h, int left, int right) {
         const CCostGraphDoc* doc = costDoc();
         if (!doc)
             return QList<GraphShape>();
         const GraphSeriesState& s = doc->state();
-        return costgraph::GraphShapes(s.columns(), m_totals, s.scale(), s.type(), m_maximum, h, left, right);
+        return costgraph::graphShapes(s.columns(), m_totals, s.scale(), s.type(), m_maximum, h, left, right);
     });
 }
 
@@ -79,11 +79,11 @@ void CCostGraphView::Recompute()
     if (!doc)
         return;
     m_graph->setBusy(true);
-    m_totals = costgraph::ColumnTotals(doc->state().columns());
+    m_totals = costgraph::columnTotals(doc->state().columns());
     // An empty series keeps the scale the axis had.
-    if (const auto maximum = costgraph::ScaleMaximum(m_totals))
+    if (const auto maximum = costgraph::scaleMaximum(m_totals))
         m_maximum = *maximum;
-    m_graph->setGraphWidth(costgraph::GraphWidth(doc->state().columns().size()));
+    m_graph->setGraphWidth(costgraph::graphWidth(doc->state().columns().size()));
     m_graph->setBusy(false);
     m_graph->viewport()->update();
     m_axis->update();
@@ -92,7 +92,7 @@ void CCostGraphView::Recompute()
 void CCostGraphView::FillTable(bool first)
 {
     if (const CCostGraphDoc* doc = costDoc())
-        m_table->setTable(GraphTable::Build(GraphTable::Cost, doc->state().columns(), doc->state().scale(), first));
+        m_table->setTable(GraphTable::build(GraphTable::Cost, doc->state().columns(), doc->state().scale(), first));
 }
 
 } // namespace dravik

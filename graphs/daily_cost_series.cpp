@@ -11,7 +11,7 @@ QList<CostDayNode> BuildDailyCostSeries(COpenProject& project)
 {
     CTaskList& tasks = project.taskList();
     const CWorkCalendar& calendar = project.workCalendar();
-    const ResourceCosts costs(ReadResourceRates().value_or(QList<ResourceRateRecord>{}), tasks, calendar);
+    const ResourceCosts costs(readResourceRates().value_or(QList<ResourceRateRecord>{}), tasks, calendar);
     return CostSeries::build(costs, tasks, calendar);
 }
 

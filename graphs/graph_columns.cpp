@@ -9,7 +9,7 @@ namespace dravik::graphs {
 
 namespace {
 
-bool SameBucket(Scale scale, const QDate& first, qsizetype daysIn, const QDate& day)
+bool sameBucket(Scale scale, const QDate& first, qsizetype daysIn, const QDate& day)
 {
     switch (scale) {
     case Scale::Weekly:
@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-GraphColumns DailyColumns(const QList<CostDayNode>& days)
+GraphColumns dailyColumns(const QList<CostDayNode>& days)
 {
     GraphColumns columns;
     columns.reserve(days.size());
@@ -76,15 +76,15 @@ GraphColumns DailyColumns(const QList<CostDayNode>& days)
     return columns;
 }
 
-GraphColumns Rebucket(const QList<CostDayNode>& days, Scale scale)
+GraphColumns rebucket(const QList<CostDayNode>& days, Scale scale)
 {
     if (scale == Scale::Daily)
-        return DailyColumns(days);
+        return dailyColumns(days);
     GraphColumns columns;
     BucketMerge merge;
     qsizetype daysIn = 0;
     for (const CostDayNode& day : days) {
-        if (columns.isEmpty() || !SameBucket(scale, columns.last().date, daysIn, day.date)) {
+        if (columns.isEmpty() || !sameBucket(scale, columns.last().date, daysIn, day.date)) {
             if (!columns.isEmpty())
                 columns.last().entries = merge.take();
             columns.append(GraphColumn{ day.date, false, {} });
@@ -99,7 +99,7 @@ GraphColumns Rebucket(const QList<CostDayNode>& days, Scale scale)
     return columns;
 }
 
-Scale NextScale(Scale scale)
+Scale nextScale(Scale scale)
 {
     switch (scale) {
     case Scale::Daily:

@@ -41,15 +41,15 @@ struct GraphColumn {
 using GraphColumns = QList<GraphColumn>;
 
 // The day series as columns of the daily scale.
-GraphColumns DailyColumns(const QList<CostDayNode>& days);
+GraphColumns dailyColumns(const QList<CostDayNode>& days);
 
 // Cuts the day series into consecutive buckets of the scale (weeks of seven days counted from the
 // series' first day, calendar months, calendar years; the last bucket takes what is left) and merges
 // each bucket's entries per resource id, in the order the resources first appear in it. A bucket
 // without any entry still gives a column. The daily scale gives the days themselves.
-GraphColumns Rebucket(const QList<CostDayNode>& days, Scale scale);
+GraphColumns rebucket(const QList<CostDayNode>& days, Scale scale);
 
 // The next scale of the toggle: daily, weekly, monthly, yearly and round again.
-Scale NextScale(Scale scale);
+Scale nextScale(Scale scale);
 
 } // namespace dravik::graphs

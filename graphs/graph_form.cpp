@@ -31,7 +31,7 @@ namespace {
 // The chart type of the last graph shown, as the chart component numbers it.
 int g_nGraphChartType = 1;
 
-QFont PointFont(int points)
+QFont pointFont(int points)
 {
     QFont font;
     font.setPointSize(points);
@@ -39,7 +39,7 @@ QFont PointFont(int points)
 }
 
 // Twenty colours that stay apart from each other, for slices and series.
-QColor SeriesColour(int i)
+QColor seriesColour(int i)
 {
     static const QRgb colours[]
         = { 0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf,
@@ -49,7 +49,7 @@ QColor SeriesColour(int i)
 
 // The category axis keeps one category per text: a month that comes twice (the projected month may
 // be the last planned one) is told apart by an invisible mark.
-QStringList DistinctLabels(const QStringList& labels)
+QStringList distinctLabels(const QStringList& labels)
 {
     QStringList out;
     for (QString label : labels) {
@@ -60,33 +60,33 @@ QStringList DistinctLabels(const QStringList& labels)
     return out;
 }
 
-QChart* MakeChart(const CGraphData& g)
+QChart* makeChart(const CGraphData& g)
 {
     auto* chart = new QChart;
     if (g.chartType == 'p') {
         // The task-status graph: one slice per column of its one row, a flat pie.
         auto* pie = new QPieSeries(chart);
         for (int c = 0; c < g.columns; ++c)
-            pie->append(g.columnLabels.value(c), g.value(0, c))->setBrush(SeriesColour(c));
+            pie->append(g.columnLabels.value(c), g.value(0, c))->setBrush(seriesColour(c));
         chart->addSeries(pie);
     } else {
         auto* bars = new QBarSeries(chart);
         for (int c = 0; c < g.columns; ++c) {
             auto* set = new QBarSet(g.columnLabels.value(c));
-            set->setColor(SeriesColour(c));
+            set->setColor(seriesColour(c));
             for (int r = 0; r < g.rows; ++r)
                 set->append(g.value(r, c));
             bars->append(set);
         }
         chart->addSeries(bars);
         auto* categories = new QBarCategoryAxis(chart);
-        categories->append(DistinctLabels(g.rowLabels));
-        categories->setLabelsFont(PointFont(10));
+        categories->append(distinctLabels(g.rowLabels));
+        categories->setLabelsFont(pointFont(10));
         chart->addAxis(categories, Qt::AlignBottom);
         bars->attachAxis(categories);
         auto* values = new QValueAxis(chart);
         values->setLabelFormat(QStringLiteral("%d"));
-        values->setLabelsFont(PointFont(10));
+        values->setLabelsFont(pointFont(10));
         int largest = 0;
         for (int v : g.values)
             largest = std::max(largest, v);
@@ -98,12 +98,12 @@ QChart* MakeChart(const CGraphData& g)
         bars->attachAxis(values);
     }
     chart->setTitle(g.title);
-    chart->setTitleFont(PointFont(12));
+    chart->setTitleFont(pointFont(12));
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundVisible(true);
-    g_nGraphChartType = graphs::ChartTypeCode(g.chartType, g.is2D, g_nGraphChartType);
+    g_nGraphChartType = graphs::chartTypeCode(g.chartType, g.is2D, g_nGraphChartType);
     return chart;
 }
 
@@ -116,7 +116,7 @@ CGraphForm::CGraphForm(
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_planOpen([planWindow = std::move(planWindow)] { return planWindow && planWindow->isOpen(); })
     , m_build([this, &project](const QString& name) {
-        return graphs::BuildProjectGraph(name, project.taskList(), statusTables(), m_now());
+        return graphs::buildProjectGraph(name, project.taskList(), statusTables(), m_now());
     })
 {
     auto* scroll = new QScrollArea(this);
@@ -147,7 +147,7 @@ void CGraphForm::onInitialUpdate()
         setCombo(c->choices().graphKindBox());
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(QStringLiteral("Project Graph - %1").arg(m_session.project));
-    BuildGraph(graphs::ProjectGraphNames().first());
+    BuildGraph(graphs::projectGraphNames().first());
 }
 
 void CGraphForm::onActivateView(bool active)
@@ -174,12 +174,12 @@ void CGraphForm::BuildGraph(const QString& name)
         else if (!result.message.isEmpty())
             showMessage(result.message, PromptIcon::Information);
     } catch (const std::bad_alloc&) {
-        ShowEmptyChart();
+        showEmptyChart();
         showMessage(
             QStringLiteral("Application has run out of memory, close some of the other applications and try again"),
             PromptIcon::Error, QStringLiteral("Tembrel"));
     } catch (const std::exception&) {
-        ShowEmptyChart();
+        showEmptyChart();
         showMessage(
             QStringLiteral("Some required components are missing, make sure the application is installed properly"),
             PromptIcon::Error, QStringLiteral("Tembrel"));
@@ -189,11 +189,11 @@ void CGraphForm::BuildGraph(const QString& name)
 void CGraphForm::ShowGraphData(const CGraphData& graph)
 {
     QChart* old = m_chartView->chart();
-    m_chartView->setChart(MakeChart(graph));
+    m_chartView->setChart(makeChart(graph));
     delete old;
 }
 
-void CGraphForm::ShowEmptyChart()
+void CGraphForm::showEmptyChart()
 {
     QChart* old = m_chartView->chart();
     auto* chart = new QChart;

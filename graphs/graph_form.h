@@ -39,7 +39,7 @@ public:
     // Moves a graph into the chart.
     void ShowGraphData(const CGraphData& graph);
     // The chart without any series (after a failure).
-    void ShowEmptyChart();
+    void showEmptyChart();
 
     // The combo the form reads (the main frame's unless a test gives its own) and the clock.
     void setCombo(QComboBox* combo);

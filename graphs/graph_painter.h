@@ -10,11 +10,11 @@ class QPainter;
 
 namespace dravik::graphs {
 
-QColor ToColor(Rgb rgb);
+QColor toColor(Rgb rgb);
 // The panes' label font: 8-point Arial.
-QFont LabelFont();
+QFont labelFont();
 // Draws the shapes as the panes' logic worked them out: boxes filled and outlined within their
 // corners, texts never clipped, no smoothing, so that colours stay exact.
-void PaintShapes(QPainter& painter, const QList<GraphShape>& shapes);
+void paintShapes(QPainter& painter, const QList<GraphShape>& shapes);
 
 } // namespace dravik::graphs

@@ -57,7 +57,7 @@ void CGraphScrollPane::paintEvent(QPaintEvent* event)
     const QRect exposed = event->rect();
     QPainter painter(viewport());
     painter.translate(-offset, 0);
-    PaintShapes(painter, m_shapes(viewport()->height(), offset + exposed.left(), offset + exposed.right() + 1));
+    paintShapes(painter, m_shapes(viewport()->height(), offset + exposed.left(), offset + exposed.right() + 1));
 }
 
 CGraphSidePane::CGraphSidePane(QWidget* parent)
@@ -86,7 +86,7 @@ void CGraphSidePane::paintEvent(QPaintEvent*)
     if (!m_shapes)
         return;
     QPainter painter(this);
-    PaintShapes(painter, m_shapes(width(), m_height > 0 ? m_height : height()));
+    paintShapes(painter, m_shapes(width(), m_height > 0 ? m_height : height()));
 }
 
 } // namespace dravik::graphs

@@ -5,7 +5,7 @@ namespace dravik::graphs {
 void GraphSeriesState::setDays(QList<CostDayNode> days)
 {
     m_days = std::move(days);
-    m_dailyColumns = DailyColumns(m_days);
+    m_dailyColumns = dailyColumns(m_days);
     setScale(m_scale);
 }
 
@@ -13,7 +13,7 @@ void GraphSeriesState::setScale(Scale scale)
 {
     m_scale = scale;
     if (scale != Scale::Daily)
-        m_periods = Rebucket(m_days, scale);
+        m_periods = rebucket(m_days, scale);
 }
 
 } // namespace dravik::graphs

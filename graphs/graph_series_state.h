@@ -16,7 +16,7 @@ public:
     // A new day series (opening, refresh): the current scale is run again over it.
     void setDays(QList<CostDayNode> days);
     void setScale(Scale scale);
-    void toggleScale() { setScale(NextScale(m_scale)); }
+    void toggleScale() { setScale(nextScale(m_scale)); }
     void setType(GraphType type) { m_type = type; }
     void toggleType() { m_type = m_type == GraphType::Line ? GraphType::Bar : GraphType::Line; }
 

@@ -48,7 +48,7 @@ struct GraphShape {
     QString text;
     Align align = CentreTop;
 
-    static GraphShape MakeLine(QPoint from, QPoint to, Rgb pen, int width = 1, PenStyle style = Solid)
+    static GraphShape makeLine(QPoint from, QPoint to, Rgb pen, int width = 1, PenStyle style = Solid)
     {
         GraphShape s;
         s.kind = Line;
@@ -59,7 +59,7 @@ struct GraphShape {
         return s;
     }
     // The box between two corners, in whichever order they come.
-    static GraphShape MakeBox(int left, int top, int right, int bottom, Rgb brush, Rgb pen = {}, int width = 1)
+    static GraphShape makeBox(int left, int top, int right, int bottom, Rgb brush, Rgb pen = {}, int width = 1)
     {
         GraphShape s;
         s.kind = Box;
@@ -70,7 +70,7 @@ struct GraphShape {
         s.penWidth = width;
         return s;
     }
-    static GraphShape MakeText(const QRect& rect, const QString& text, Align align, Rgb colour = {})
+    static GraphShape makeText(const QRect& rect, const QString& text, Align align, Rgb colour = {})
     {
         GraphShape s;
         s.kind = Text;

@@ -15,7 +15,7 @@ constexpr Rgb kTotalsGrey{ 221, 221, 221 };
 constexpr Rgb kEvenRowCyan{ 183, 255, 255 };
 constexpr Rgb kCumulativeYellow{ 255, 255, 196 };
 
-QString Header(const QDate& date, Scale scale)
+QString header(const QDate& date, Scale scale)
 {
     static const QLocale english(QLocale::English);
     switch (scale) {
@@ -30,7 +30,7 @@ QString Header(const QDate& date, Scale scale)
     return english.toString(date, QStringLiteral("yyyy"));
 }
 
-const char* ScaleWord(Scale scale, bool usage)
+const char* scaleWord(Scale scale, bool usage)
 {
     switch (scale) {
     case Scale::Daily:
@@ -47,7 +47,7 @@ const char* ScaleWord(Scale scale, bool usage)
 
 } // namespace
 
-GraphTable GraphTable::Build(Kind kind, const GraphColumns& columns, Scale scale, bool firstCostFill)
+GraphTable GraphTable::build(Kind kind, const GraphColumns& columns, Scale scale, bool firstCostFill)
 {
     GraphTable t;
     t.m_kind = kind;
@@ -121,16 +121,16 @@ QString GraphTable::text(int row, int column) const
         if (column == 0)
             return QStringLiteral("Resource Name");
         if (column == C)
-            return usage ? QStringLiteral("Total (%1)").arg(QLatin1String(ScaleWord(m_scale, true)))
+            return usage ? QStringLiteral("Total (%1)").arg(QLatin1String(scaleWord(m_scale, true)))
                          : QStringLiteral("Total");
-        return Header(m_dates[column - 1], m_scale);
+        return header(m_dates[column - 1], m_scale);
     }
     if (column == 0) {
         if (row < T)
             return m_resources[row - 1];
         if (row == T)
             return usage ? QStringLiteral("Total (Resources)")
-                         : QStringLiteral("Total (%1)").arg(QLatin1String(ScaleWord(m_scale, false)));
+                         : QStringLiteral("Total (%1)").arg(QLatin1String(scaleWord(m_scale, false)));
         return QStringLiteral("Cumulative");
     }
     if (row < T) {

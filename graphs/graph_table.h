@@ -32,7 +32,7 @@ public:
 
     // firstCostFill: the cost table's first fill when its pane opens, which puts the totals column's
     // text at the bottom left.
-    static GraphTable Build(Kind kind, const GraphColumns& columns, Scale scale, bool firstCostFill = false);
+    static GraphTable build(Kind kind, const GraphColumns& columns, Scale scale, bool firstCostFill = false);
 
     Kind kind() const { return m_kind; }
     Scale scale() const { return m_scale; }

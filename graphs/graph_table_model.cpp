@@ -15,12 +15,12 @@ namespace dravik::graphs {
 namespace {
 
 // Twips at 96 dots per inch.
-int Pixels(int twips)
+int pixels(int twips)
 {
     return twips / 15;
 }
 
-QFont Bold(bool bold)
+QFont boldFont(bool bold)
 {
     QFont font;
     font.setBold(bold);
@@ -31,7 +31,7 @@ QFont Bold(bool bold)
 
 CGraphTableModel::CGraphTableModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_table(GraphTable::Build(GraphTable::Usage, {}, Scale::Daily))
+    , m_table(GraphTable::build(GraphTable::Usage, {}, Scale::Daily))
 {
 }
 
@@ -61,10 +61,10 @@ QVariant CGraphTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return m_table.text(r, c);
     case Qt::FontRole:
-        return m_table.bold(r, c) ? QVariant(Bold(true)) : QVariant();
+        return m_table.bold(r, c) ? QVariant(boldFont(true)) : QVariant();
     case Qt::BackgroundRole:
         if (const auto rgb = m_table.background(r, c))
-            return ToColor(*rgb);
+            return toColor(*rgb);
         return {};
     case Qt::TextAlignmentRole:
         switch (m_table.alignment(r, c)) {
@@ -90,7 +90,7 @@ QVariant CGraphTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return m_table.text(r, c);
     if (role == Qt::FontRole)
-        return Bold(m_table.bold(r, c));
+        return boldFont(m_table.bold(r, c));
     return {};
 }
 
@@ -101,11 +101,11 @@ CGraphTableView::CGraphTableView(QWidget* parent)
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The grid's width, or what a bold date such as "Sep 30, 2026" needs in the header's font.
-    const QFontMetrics bold(Bold(true));
+    const QFontMetrics bold(boldFont(true));
     horizontalHeader()->setDefaultSectionSize(
-        std::max(Pixels(1290), bold.horizontalAdvance(QStringLiteral("Sep 30, 2026")) + 12));
+        std::max(pixels(1290), bold.horizontalAdvance(QStringLiteral("Sep 30, 2026")) + 12));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    verticalHeader()->setFixedWidth(Pixels(1900));
+    verticalHeader()->setFixedWidth(pixels(1900));
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setCornerButtonEnabled(false);
@@ -130,7 +130,7 @@ bool CGraphTableView::eventFilter(QObject* watched, QEvent* event)
         option.rect = corner->rect();
         option.text = m_model->table().text(0, 0);
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        painter.setFont(Bold(true));
+        painter.setFont(boldFont(true));
         corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
         return true;
     }

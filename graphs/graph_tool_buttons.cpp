@@ -13,12 +13,12 @@ namespace dravik::graphs {
 
 namespace {
 
-GraphMenuState* ActiveMenuState(const WindowServices& frame)
+GraphMenuState* activeMenuState(const WindowServices& frame)
 {
     return dynamic_cast<GraphMenuState*>(frame.activeChildFrame());
 }
 
-QToolButton* MenuButton(WindowServices& frame, QToolBar& bar, int id, const QString& text, const QString& tip,
+QToolButton* menuButton(WindowServices& frame, QToolBar& bar, int id, const QString& text, const QString& tip,
     const QList<std::pair<int, const char*>>& items, bool clickToggles, std::function<int(GraphMenuState&)> current)
 {
     auto* menu = new QMenu(text, &bar);
@@ -28,8 +28,8 @@ QToolButton* MenuButton(WindowServices& frame, QToolBar& bar, int id, const QStr
         menu->addAction(action);
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, current = std::move(current), &frame] {
-        frame.UpdateCommandUI();
-        GraphMenuState* state = ActiveMenuState(frame);
+        frame.updateCommandUi();
+        GraphMenuState* state = activeMenuState(frame);
         const int checked = state ? current(*state) : 0;
         for (QAction* action : menu->actions())
             action->setChecked(action->data().toInt() == checked);
@@ -52,7 +52,7 @@ QToolButton* MenuButton(WindowServices& frame, QToolBar& bar, int id, const QStr
     return button;
 }
 
-int ScaleCommand(Scale scale)
+int scaleCommand(Scale scale)
 {
     switch (scale) {
     case Scale::Daily:
@@ -69,7 +69,7 @@ int ScaleCommand(Scale scale)
 
 } // namespace
 
-bool FillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bool clickToggles)
+bool fillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bool clickToggles)
 {
     if (bar.findChild<QToolButton*>(QString::number(graphcmd::kToggleScale)))
         return false;
@@ -85,13 +85,13 @@ bool FillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bo
         bar.insertAction(first, added);
         Q_UNUSED(button);
     };
-    place(MenuButton(frame, bar, graphcmd::kToggleScale, QStringLiteral("Scale"),
+    place(menuButton(frame, bar, graphcmd::kToggleScale, QStringLiteral("Scale"),
         QStringLiteral("Toggles between different scales"),
         { { graphcmd::kScaleDaily, "&Daily" }, { graphcmd::kScaleWeekly, "&Weekly" },
             { graphcmd::kScaleMonthly, "&Monthly" }, { graphcmd::kScaleYearly, "&Yearly" } },
-        clickToggles, [](GraphMenuState& s) { return ScaleCommand(s.menuScale()); }));
+        clickToggles, [](GraphMenuState& s) { return scaleCommand(s.menuScale()); }));
     place(
-        MenuButton(frame, bar, typeButtonId, QStringLiteral("Type"), QStringLiteral("Choose the type of graph to view"),
+        menuButton(frame, bar, typeButtonId, QStringLiteral("Type"), QStringLiteral("Choose the type of graph to view"),
             { { graphcmd::kLineGraph, "&Line Graph" }, { graphcmd::kBarGraph, "&Bar Graph" } }, clickToggles,
             [](GraphMenuState& s) {
                 return s.menuType() == GraphType::Line ? graphcmd::kLineGraph : graphcmd::kBarGraph;

@@ -23,7 +23,7 @@ public:
 // are the Scale (Daily, Weekly, Monthly, Yearly) and Type (Line Graph, Bar Graph) menus, the current
 // item ticked. clickToggles: a click on the buttons themselves runs their toggle commands (the cost
 // window); else a click opens the menu (the usage window). Returns false when the bar was filled.
-bool FillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bool clickToggles);
+bool fillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bool clickToggles);
 
 } // namespace graphs
 } // namespace dravik

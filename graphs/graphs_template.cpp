@@ -24,17 +24,17 @@ void registerGraphsTemplates(CProjMgmtApp& app, WindowContext& context, std::sha
         bar::kCostGraphs, [&context] { return new CCostGraphDoc(context.project()); },
         [] { return new CCostGraphFrame; }, [&context] { return new CCostGraphView(context.session()); });
     cost->setContext(&context);
-    app.AddDocTemplate(kViewCostGraphs, std::move(cost));
+    app.addDocTemplate(kViewCostGraphs, std::move(cost));
     auto usage = std::make_unique<CDocTemplate>(
         bar::kUsage, [&context] { return new ResUsageDoc(context.project()); }, [] { return new CResusgFrame; },
         [&context] { return new CResourceUsageView(context.session()); });
     usage->setContext(&context);
-    app.AddDocTemplate(kViewUsage, std::move(usage));
+    app.addDocTemplate(kViewUsage, std::move(usage));
     auto graphs = std::make_unique<CDocTemplate>(
         bar::kGraphs, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
         [&context, planWindow] { return new CGraphForm(context.project(), context.session(), planWindow); });
     graphs->setContext(&context);
-    app.AddDocTemplate(kViewGraphs, std::move(graphs));
+    app.addDocTemplate(kViewGraphs, std::move(graphs));
 }
 
 } // namespace dravik

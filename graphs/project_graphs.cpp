@@ -25,12 +25,12 @@ constexpr int kIncomplete = 7;
 const std::array<const char*, kLatenessClasses> kLatenessNames{ "On time", "In 1 day", "In 5 days", "In 10 days",
     "In 1 month", "In 6 months", "1 year or more", "Incomplete" };
 
-QString English(const QDate& date, const char* format)
+QString english(const QDate& date, const char* format)
 {
     return QLocale(QLocale::English).toString(date, QString::fromLatin1(format));
 }
 
-int Lateness(const CTaskRecord& task, const StatusTables& statuses)
+int lateness(const CTaskRecord& task, const StatusTables& statuses)
 {
     if (!statuses.isClosedStatus(task.m_nStatus))
         return kIncomplete;
@@ -52,14 +52,14 @@ int Lateness(const CTaskRecord& task, const StatusTables& statuses)
     return 6;
 }
 
-template <class F> void ForEachWorkTask(const CTaskList& tasks, F&& f)
+template <class F> void forEachWorkTask(const CTaskList& tasks, F&& f)
 {
     for (const CTaskRecord& task : tasks)
         if (!task.m_bSummary)
             f(task);
 }
 
-CGraphData Graph(const QString& title, char type, bool is2D, QStringList rows, QStringList columns)
+CGraphData graph(const QString& title, char type, bool is2D, QStringList rows, QStringList columns)
 {
     CGraphData g;
     g.title = title;
@@ -73,10 +73,10 @@ CGraphData Graph(const QString& title, char type, bool is2D, QStringList rows, Q
     return g;
 }
 
-CGraphData StatusGraph(const CTaskList& tasks)
+CGraphData statusGraph(const CTaskList& tasks)
 {
     std::array<int, StatusTables::kTaskStatusCount> counts{};
-    ForEachWorkTask(tasks, [&](const CTaskRecord& t) {
+    forEachWorkTask(tasks, [&](const CTaskRecord& t) {
         if (t.m_nStatus >= 0 && t.m_nStatus < StatusTables::kTaskStatusCount)
             ++counts[size_t(t.m_nStatus)];
     });
@@ -85,7 +85,7 @@ CGraphData StatusGraph(const CTaskList& tasks)
         columns.append(QStringLiteral("%1 (%2)")
                            .arg(QString::fromLatin1(StatusTables::kTaskStatusNames[size_t(i)]))
                            .arg(counts[size_t(i)]));
-    CGraphData g = Graph(kStatusGraph, 'p', false, { QStringLiteral("Tasks") }, columns);
+    CGraphData g = graph(kStatusGraph, 'p', false, { QStringLiteral("Tasks") }, columns);
     for (int i = 0; i < g.columns; ++i)
         g.values[i] = counts[size_t(i)];
     return g;
@@ -122,22 +122,22 @@ private:
     QHash<QString, qsizetype> m_index;
 };
 
-OwnerRows CollectOwners(const CTaskList& tasks, const StatusTables& statuses)
+OwnerRows collectOwners(const CTaskList& tasks, const StatusTables& statuses)
 {
     OwnerRows owners;
-    ForEachWorkTask(tasks, [&](const CTaskRecord& t) {
+    forEachWorkTask(tasks, [&](const CTaskRecord& t) {
         if (!t.m_strOwner.isEmpty())
-            owners.add(t, Lateness(t, statuses));
+            owners.add(t, lateness(t, statuses));
     });
     return owners;
 }
 
-ProjectGraphResult UsersGraph(const CTaskList& tasks, const StatusTables& statuses)
+ProjectGraphResult usersGraph(const CTaskList& tasks, const StatusTables& statuses)
 {
-    const OwnerRows owners = CollectOwners(tasks, statuses);
+    const OwnerRows owners = collectOwners(tasks, statuses);
     if (owners.labels.isEmpty())
         return { std::nullopt, kNoGraphData };
-    CGraphData g = Graph(kUsersGraph, 'b', true, owners.rowLabels(),
+    CGraphData g = graph(kUsersGraph, 'b', true, owners.rowLabels(),
         { QStringLiteral("Incomplete Tasks"), QStringLiteral("Complete Tasks"), QStringLiteral("Total Tasks") });
     for (int r = 0; r < g.rows; ++r) {
         const auto& counts = owners.lateness[owners.at(r)];
@@ -152,36 +152,36 @@ ProjectGraphResult UsersGraph(const CTaskList& tasks, const StatusTables& status
     return { g, {} };
 }
 
-CGraphData CompletionGraph(const CTaskList& tasks, const StatusTables& statuses)
+CGraphData completionGraph(const CTaskList& tasks, const StatusTables& statuses)
 {
     std::array<int, kLatenessClasses> counts{};
-    ForEachWorkTask(tasks, [&](const CTaskRecord& t) { ++counts[size_t(Lateness(t, statuses))]; });
+    forEachWorkTask(tasks, [&](const CTaskRecord& t) { ++counts[size_t(lateness(t, statuses))]; });
     QStringList columns;
     for (int i = 0; i < kLatenessClasses; ++i)
         columns.append(
             QStringLiteral("%1 - (%2)").arg(QString::fromLatin1(kLatenessNames[size_t(i)])).arg(counts[size_t(i)]));
-    CGraphData g = Graph(kCompletionGraph, 'b', true, { QStringLiteral("Tasks") }, columns);
+    CGraphData g = graph(kCompletionGraph, 'b', true, { QStringLiteral("Tasks") }, columns);
     for (int i = 0; i < kLatenessClasses; ++i)
         g.values[i] = counts[size_t(i)];
     return g;
 }
 
-ProjectGraphResult UsersCompletionGraph(const CTaskList& tasks, const StatusTables& statuses)
+ProjectGraphResult usersCompletionGraph(const CTaskList& tasks, const StatusTables& statuses)
 {
-    const OwnerRows owners = CollectOwners(tasks, statuses);
+    const OwnerRows owners = collectOwners(tasks, statuses);
     if (owners.labels.isEmpty())
         return { std::nullopt, kNoGraphData };
     QStringList columns;
     for (const char* name : kLatenessNames)
         columns.append(QString::fromLatin1(name));
-    CGraphData g = Graph(kUsersCompletionGraph, 'b', true, owners.rowLabels(), columns);
+    CGraphData g = graph(kUsersCompletionGraph, 'b', true, owners.rowLabels(), columns);
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < kLatenessClasses; ++c)
             g.values[r * kLatenessClasses + c] = owners.lateness[owners.at(r)][size_t(c)];
     return { g, {} };
 }
 
-ProjectGraphResult ActualCompletionGraph(const CTaskList& tasks, const StatusTables& statuses, const QDateTime& now)
+ProjectGraphResult actualCompletionGraph(const CTaskList& tasks, const StatusTables& statuses, const QDateTime& now)
 {
     struct Month {
         int tasks = 0;
@@ -190,7 +190,7 @@ ProjectGraphResult ActualCompletionGraph(const CTaskList& tasks, const StatusTab
     // Keyed by year * 12 + month - 1: the walk goes in calendar order and skips empty months.
     std::map<int, Month> months;
     QDateTime first, last;
-    ForEachWorkTask(tasks, [&](const CTaskRecord& t) {
+    forEachWorkTask(tasks, [&](const CTaskRecord& t) {
         if (t.m_tPlannedStart.isValid() && (!first.isValid() || t.m_tPlannedStart < first))
             first = t.m_tPlannedStart;
         if (t.m_tPlannedEnd.isValid() && (!last.isValid() || t.m_tPlannedEnd > last))
@@ -227,7 +227,7 @@ ProjectGraphResult ActualCompletionGraph(const CTaskList& tasks, const StatusTab
     for (const auto& [key, m] : months) {
         taskSum += m.tasks;
         closedSum += m.closed;
-        rows.append(English(QDate(key / 12, key % 12 + 1, 1), "MMM,yyyy"));
+        rows.append(english(QDate(key / 12, key % 12 + 1, 1), "MMM,yyyy"));
         values.append({ taskSum, closedSum });
     }
     // Without a closed task there is nothing to project from: the months alone are shown.
@@ -238,10 +238,10 @@ ProjectGraphResult ActualCompletionGraph(const CTaskList& tasks, const StatusTab
         const qint64 projected = qint64(double(span) * ratio) + (last.isValid() ? last.toSecsSinceEpoch() : 0);
         rows.append(QStringLiteral("..."));
         values.append({ 0, std::abs(int(ratio)) * taskSum });
-        rows.append(English(QDateTime::fromSecsSinceEpoch(projected).date(), "MMM,yyyy"));
+        rows.append(english(QDateTime::fromSecsSinceEpoch(projected).date(), "MMM,yyyy"));
         values.append({ 0, taskSum });
     }
-    CGraphData g = Graph(QStringLiteral("Tasks Vs Actual Completion - (%1)").arg(English(now.date(), "dd, MMMM yyyy")),
+    CGraphData g = graph(QStringLiteral("Tasks Vs Actual Completion - (%1)").arg(english(now.date(), "dd, MMMM yyyy")),
         'b', true, rows, { QStringLiteral("Estimated"), QStringLiteral("Actual/Projected") });
     for (int r = 0; r < g.rows; ++r) {
         g.values[r * 2] = values[r].first;
@@ -252,30 +252,30 @@ ProjectGraphResult ActualCompletionGraph(const CTaskList& tasks, const StatusTab
 
 } // namespace
 
-const QStringList& ProjectGraphNames()
+const QStringList& projectGraphNames()
 {
     static const QStringList names{ kStatusGraph, kUsersGraph, kCompletionGraph, kUsersCompletionGraph,
         kActualCompletionGraph };
     return names;
 }
 
-ProjectGraphResult BuildProjectGraph(
+ProjectGraphResult buildProjectGraph(
     const QString& name, const CTaskList& tasks, const StatusTables& statuses, const QDateTime& now)
 {
     if (name == kStatusGraph)
-        return { StatusGraph(tasks), {} };
+        return { statusGraph(tasks), {} };
     if (name == kUsersGraph)
-        return UsersGraph(tasks, statuses);
+        return usersGraph(tasks, statuses);
     if (name == kCompletionGraph)
-        return { CompletionGraph(tasks, statuses), {} };
+        return { completionGraph(tasks, statuses), {} };
     if (name == kUsersCompletionGraph)
-        return UsersCompletionGraph(tasks, statuses);
+        return usersCompletionGraph(tasks, statuses);
     if (name == kActualCompletionGraph)
-        return ActualCompletionGraph(tasks, statuses, now);
+        return actualCompletionGraph(tasks, statuses, now);
     return {};
 }
 
-int ChartTypeCode(char letter, bool is2D, int previous)
+int chartTypeCode(char letter, bool is2D, int previous)
 {
     switch (letter) {
     case 'a':

@@ -32,7 +32,7 @@ struct CGraphData {
 namespace graphs {
 
 // The five graphs, by the names the graphs toolbar's combo offers.
-const QStringList& ProjectGraphNames();
+const QStringList& projectGraphNames();
 
 // A graph, or the message that says why there is none (the chart is then left empty).
 struct ProjectGraphResult {
@@ -42,11 +42,11 @@ struct ProjectGraphResult {
 
 // Builds the graph of that name over the plan's non-summary tasks. now is the moment "today" and
 // "the current month" are taken from. An unknown name gives neither graph nor message.
-ProjectGraphResult BuildProjectGraph(
+ProjectGraphResult buildProjectGraph(
     const QString& name, const CTaskList& tasks, const StatusTables& statuses, const QDateTime& now);
 
 // The chart component's code of a chart-type letter in 2-D or 3-D; previous for an unknown letter.
-int ChartTypeCode(char letter, bool is2D, int previous);
+int chartTypeCode(char letter, bool is2D, int previous);
 
 inline const QString kNoGraphData = QStringLiteral("There is no data satisfying this condition");
 

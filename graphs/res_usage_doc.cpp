@@ -23,7 +23,7 @@ bool ResUsageDoc::onNewDocument()
 {
     if (WindowContext* c = context(); c && !m_combo)
         setCombo(c->choices().usageChoiceBox());
-    if (m_project.taskList().IsEmpty()) {
+    if (m_project.taskList().isEmpty()) {
         showMessage(QStringLiteral("There are no tasks in the project"), PromptIcon::Information);
         return true;
     }
@@ -55,16 +55,16 @@ void ResUsageDoc::UpdateGraphViews()
     updateAllViews(nullptr);
 }
 
-void ResUsageDoc::FirstUpdate()
+void ResUsageDoc::firstUpdate()
 {
     if (m_combo && m_combo->currentIndex() >= 0)
         m_state.setFilterText(m_combo->currentText());
     m_viewsReady = false;
-    OnScale(graphs::Scale::Daily);
+    onScale(graphs::Scale::Daily);
     m_viewsReady = true;
 }
 
-void ResUsageDoc::OnScale(graphs::Scale scale)
+void ResUsageDoc::onScale(graphs::Scale scale)
 {
     WaitCursor wait;
     m_state.runScale(scale);
@@ -76,10 +76,10 @@ void ResUsageDoc::OnRefresh()
 {
     WaitCursor wait;
     m_state.series().setDays(m_source());
-    OnScale(m_state.series().scale());
+    onScale(m_state.series().scale());
 }
 
-void ResUsageDoc::OnType(graphs::GraphType type)
+void ResUsageDoc::onType(graphs::GraphType type)
 {
     m_state.series().setType(type);
     UpdateGraphViews();
@@ -93,7 +93,7 @@ void ResUsageDoc::OnResourceSelChange()
     OnRefresh();
 }
 
-void ResUsageDoc::RefillCombo()
+void ResUsageDoc::refillCombo()
 {
     if (!m_combo)
         return;
@@ -101,7 +101,7 @@ void ResUsageDoc::RefillCombo()
     QStringList ids;
     for (const CResourceRecord& r : m_resources())
         ids.append(r.id);
-    const graphs::UsageChoices choices = graphs::MakeUsageChoices(ids, remembered);
+    const graphs::UsageChoices choices = graphs::makeUsageChoices(ids, remembered);
     m_fillingCombo = true;
     m_combo->clear();
     m_combo->addItems(choices.items);

@@ -26,15 +26,15 @@ public:
     const graphs::UsageState& state() const { return m_state; }
 
     // The graph pane's first update: the combo's choice, if any, becomes the filter; the daily scale.
-    void FirstUpdate();
+    void firstUpdate();
     void OnRefresh();
-    void OnScale(graphs::Scale scale);
-    void OnType(graphs::GraphType type);
+    void onScale(graphs::Scale scale);
+    void onType(graphs::GraphType type);
     // The combo's selection changed (by the user).
     void OnResourceSelChange();
     // The window got the focus: the combo gets the groups and a fresh resource list, keeping its
     // choice where it can; the graph is not redrawn.
-    void RefillCombo();
+    void refillCombo();
 
     // Where the series and the resources come from (the plan and the server unless a test gives its own).
     void setSeriesSource(std::function<QList<CostDayNode>()> source) { m_source = std::move(source); }

@@ -34,10 +34,10 @@ void CResusgFrame::onActivate(bool active)
     if (active) {
         if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kUsage))
-                if (graphs::FillGraphToolBar(*frame, *bar, graphcmd::kUsageType, false))
+                if (graphs::fillGraphToolBar(*frame, *bar, graphcmd::kUsageType, false))
                     bar->addAction(frame->windowCommandAction(graphcmd::kUsageSpare, QStringLiteral("Usage")));
         if (auto* doc = qobject_cast<ResUsageDoc*>(document()))
-            doc->RefillCombo();
+            doc->refillCombo();
     }
     CChildFrame::onActivate(active);
 }
@@ -68,7 +68,7 @@ WindowCommands CResusgFrame::windowCommands()
                 action(*doc);
         };
     };
-    const auto scale = [on](Scale s) { return on([s](ResUsageDoc& d) { d.OnScale(s); }); };
+    const auto scale = [on](Scale s) { return on([s](ResUsageDoc& d) { d.onScale(s); }); };
     const auto refresh = [this] {
         auto* doc = qobject_cast<ResUsageDoc*>(document());
         auto* view = qobject_cast<CResourceUsageView*>(this->view());
@@ -90,8 +90,8 @@ WindowCommands CResusgFrame::windowCommands()
         { graphcmd::kScaleMonthly, QStringLiteral("&Monthly"), {}, scale(Scale::Monthly) },
         { graphcmd::kScaleYearly, QStringLiteral("&Yearly"), {}, scale(Scale::Yearly) },
         { graphcmd::kLineGraph, QStringLiteral("&Line Graph"), lineAllowed,
-            on([](ResUsageDoc& d) { d.OnType(GraphType::Line); }) },
-        { graphcmd::kBarGraph, QStringLiteral("&Bar Graph"), {}, on([](ResUsageDoc& d) { d.OnType(GraphType::Bar); }) },
+            on([](ResUsageDoc& d) { d.onType(GraphType::Line); }) },
+        { graphcmd::kBarGraph, QStringLiteral("&Bar Graph"), {}, on([](ResUsageDoc& d) { d.onType(GraphType::Bar); }) },
         { graphcmd::kUsageSpare, QString(), {}, {} },
     };
 }

@@ -58,12 +58,12 @@ CResourceUsageView::CResourceUsageView(const Session& session, QWidget* parent)
     connect(m_graph, &CGraphScrollPane::paneHeightChanged, m_axis, &CGraphSidePane::setPaneHeight);
     connect(m_graph, &CGraphScrollPane::paneHeightChanged, this, [this](int height) {
         m_legend->setPaneHeight(height);
-        SizeLegend();
+        sizeLegend();
     });
-    m_axis->setShapes([this](int w, int h) { return usagegraph::AxisShapes(m_levels, resourceLimit(), w, h); });
+    m_axis->setShapes([this](int w, int h) { return usagegraph::axisShapes(m_levels, resourceLimit(), w, h); });
     m_legend->setShapes([this](int, int h) {
         const ResUsageDoc* doc = usageDoc();
-        return doc ? usagegraph::LegendShapes(doc->state().filter(), h) : QList<GraphShape>();
+        return doc ? usagegraph::legendShapes(doc->state().filter(), h) : QList<GraphShape>();
     });
     m_graph->setShapes([this](int h, int left, int right) {
         const ResUsageDoc* doc = usageDoc();
@@ -72,7 +72,7 @@ CResourceUsageView::CResourceUsageView(const Session& session, QWidget* parent)
         const UsageState& s = doc->state();
         const usagegraph::UsageDrawing drawing{ s.series().columns(), s.series().scale(), s.filter(), s.series().type(),
             m_levels, resourceLimit() };
-        return usagegraph::GraphShapes(drawing, h, left, right);
+        return usagegraph::graphShapes(drawing, h, left, right);
     });
 }
 
@@ -86,7 +86,7 @@ void CResourceUsageView::onInitialUpdate()
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(QStringLiteral("Resource Usage - %1").arg(m_session.project));
     if (ResUsageDoc* doc = usageDoc())
-        doc->FirstUpdate();
+        doc->firstUpdate();
     Recompute();
     FillTable();
 }
@@ -110,24 +110,24 @@ void CResourceUsageView::Recompute()
     m_graph->setBusy(true);
     const UsageState& s = doc->state();
     // An empty series keeps the levels the panes had.
-    if (const auto levels = usagegraph::LevelCount(s.series().columns()))
+    if (const auto levels = usagegraph::levelCount(s.series().columns()))
         m_levels = *levels;
     m_graph->setGraphWidth(
-        usagegraph::GraphWidth(s.series().scale(), s.filter().resourceIds.size(), s.series().columns().size()));
+        usagegraph::graphWidth(s.series().scale(), s.filter().resourceIds.size(), s.series().columns().size()));
     m_graph->setBusy(false);
     m_graph->viewport()->update();
     m_axis->update();
-    SizeLegend();
+    sizeLegend();
     m_legend->update();
 }
 
-void CResourceUsageView::SizeLegend()
+void CResourceUsageView::sizeLegend()
 {
     const ResUsageDoc* doc = usageDoc();
     const int height = m_graph->viewport()->height();
     int right = 0;
     if (doc)
-        for (const GraphShape& shape : usagegraph::LegendShapes(doc->state().filter(), height))
+        for (const GraphShape& shape : usagegraph::legendShapes(doc->state().filter(), height))
             right = std::max(right, shape.rect.right() + 1);
     m_legend->resize(std::max(m_legendScroll->viewport()->width(), right + 5), height);
 }
@@ -136,7 +136,7 @@ void CResourceUsageView::FillTable()
 {
     if (const ResUsageDoc* doc = usageDoc())
         m_table->setTable(
-            GraphTable::Build(GraphTable::Usage, doc->state().series().columns(), doc->state().series().scale()));
+            GraphTable::build(GraphTable::Usage, doc->state().series().columns(), doc->state().series().scale()));
 }
 
 } // namespace dravik

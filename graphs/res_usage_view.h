@@ -40,7 +40,7 @@ public:
 
 private:
     void Recompute();
-    void SizeLegend();
+    void sizeLegend();
 
     const Session& m_session;
     QSplitter* m_outer = nullptr;

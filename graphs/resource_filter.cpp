@@ -4,21 +4,21 @@ namespace dravik::graphs {
 
 namespace {
 
-bool IsPerson(const QString& type)
+bool isPerson(const QString& type)
 {
     return type == QLatin1String("Project Manager") || type == QLatin1String("Project Leader")
         || type == QLatin1String("Team Member");
 }
 
-bool Takes(ResourceFilter::Kind kind, const QString& type)
+bool takes(ResourceFilter::Kind kind, const QString& type)
 {
     switch (kind) {
     case ResourceFilter::AllResources:
         return true;
     case ResourceFilter::HumanResources:
-        return IsPerson(type);
+        return isPerson(type);
     case ResourceFilter::MaterialResources:
-        return !IsPerson(type);
+        return !isPerson(type);
     case ResourceFilter::ProjectManagers:
         return type == QLatin1String("Project Manager");
     case ResourceFilter::ProjectLeaders:
@@ -33,7 +33,7 @@ bool Takes(ResourceFilter::Kind kind, const QString& type)
 
 } // namespace
 
-const QStringList& ResourceGroupTexts()
+const QStringList& resourceGroupTexts()
 {
     static const QStringList texts{ QStringLiteral("All Resources"), QStringLiteral("All Human Resources"),
         QStringLiteral("All Material Resources"), QStringLiteral("All Project Managers"),
@@ -41,19 +41,19 @@ const QStringList& ResourceGroupTexts()
     return texts;
 }
 
-bool IsResourceGroupText(const QString& text)
+bool isResourceGroupText(const QString& text)
 {
-    return ResourceGroupTexts().contains(text);
+    return resourceGroupTexts().contains(text);
 }
 
 ResourceFilter BuildResourceFilter(const QString& text, const QList<CResourceRecord>& resources)
 {
-    const qsizetype group = ResourceGroupTexts().indexOf(text);
+    const qsizetype group = resourceGroupTexts().indexOf(text);
     if (group < 0)
         return { ResourceFilter::SingleResource, { text } };
     ResourceFilter filter{ ResourceFilter::Kind(group), {} };
     for (const CResourceRecord& r : resources)
-        if (Takes(filter.kind, r.type))
+        if (takes(filter.kind, r.type))
             filter.resourceIds.append(r.id);
     return filter;
 }

@@ -28,8 +28,8 @@ struct ResourceFilter {
 };
 
 // The six group texts, in the combo's order ("All Resources" first).
-const QStringList& ResourceGroupTexts();
-bool IsResourceGroupText(const QString& text);
+const QStringList& resourceGroupTexts();
+bool isResourceGroupText(const QString& text);
 
 // Group texts and types compare exactly; any other text, the empty one included, names one resource,
 // whether the list knows it or not. The list's order is kept.

@@ -6,7 +6,7 @@ namespace dravik::graphs {
 
 namespace {
 
-std::array<Rgb, 256> MakePalette()
+std::array<Rgb, 256> makePalette()
 {
     std::array<Rgb, 256> p{};
     const Rgb first[10] = { { 0, 0, 128 }, { 128, 0, 128 }, { 0, 128, 128 }, { 192, 192, 192 }, { 0, 0, 0 },
@@ -47,9 +47,9 @@ std::array<Rgb, 256> MakePalette()
 
 } // namespace
 
-Rgb UsagePalette(int index)
+Rgb usagePalette(int index)
 {
-    static const std::array<Rgb, 256> palette = MakePalette();
+    static const std::array<Rgb, 256> palette = makePalette();
     return palette[size_t(((index % 256) + 256) % 256)];
 }
 

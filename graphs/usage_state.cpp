@@ -17,7 +17,7 @@ void UsageState::refresh(QList<CostDayNode> days)
 void UsageState::selectFilterText(const QString& text)
 {
     m_filterText = text;
-    if (IsResourceGroupText(text))
+    if (isResourceGroupText(text))
         m_series.setType(GraphType::Bar);
 }
 
@@ -25,7 +25,7 @@ namespace {
 
 // The remembered entry itself, else the first that begins like it: a resource "A" must not give way
 // to "All Resources", which merely begins like it. -1 when none does.
-int FindRemembered(const QStringList& items, const QString& remembered)
+int findRemembered(const QStringList& items, const QString& remembered)
 {
     for (int i = 0; i < items.size(); ++i)
         if (items[i].compare(remembered, Qt::CaseInsensitive) == 0)
@@ -38,16 +38,16 @@ int FindRemembered(const QStringList& items, const QString& remembered)
 
 } // namespace
 
-UsageChoices MakeUsageChoices(const QStringList& resourceIds, const QString& remembered)
+UsageChoices makeUsageChoices(const QStringList& resourceIds, const QString& remembered)
 {
-    UsageChoices choices{ ResourceGroupTexts() + resourceIds, -1 };
+    UsageChoices choices{ resourceGroupTexts() + resourceIds, -1 };
     if (!remembered.isEmpty()) {
-        choices.selected = FindRemembered(choices.items, remembered);
+        choices.selected = findRemembered(choices.items, remembered);
         if (choices.selected >= 0)
             return choices;
     }
     if (!resourceIds.isEmpty())
-        choices.selected = int(ResourceGroupTexts().size());
+        choices.selected = int(resourceGroupTexts().size());
     return choices;
 }
 

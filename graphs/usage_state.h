@@ -31,7 +31,7 @@ public:
     const QString& filterText() const { return m_filterText; }
     const ResourceFilter& filter() const { return m_filter; }
     // A line shows the usage of one resource only.
-    bool lineGraphEnabled() const { return !m_filterText.isEmpty() && !IsResourceGroupText(m_filterText); }
+    bool lineGraphEnabled() const { return !m_filterText.isEmpty() && !isResourceGroupText(m_filterText); }
 
 private:
     GraphSeriesState m_series;
@@ -47,6 +47,6 @@ struct UsageChoices {
     QStringList items;
     int selected = -1;
 };
-UsageChoices MakeUsageChoices(const QStringList& resourceIds, const QString& remembered);
+UsageChoices makeUsageChoices(const QStringList& resourceIds, const QString& remembered);
 
 } // namespace dravik::graphs

@@ -69,7 +69,7 @@ CFeedbackDlg::CFeedbackDlg(const Session& session, std::shared_ptr<SmtpSettingsD
     layout->addWidget(m_dontAsk);
     layout->addWidget(waitNote());
     layout->addWidget(buttons);
-    setDetails(LoadFeedbackDetails());
+    setDetails(loadFeedbackDetails());
     resize(440, 520);
 }
 
@@ -101,7 +101,7 @@ void CFeedbackDlg::accept()
         return;
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
         const QPointer<CFeedbackDlg> self(this);
-        SendFeedback(
+        sendFeedback(
             details(), m_session, [self] { return self && self->m_smtpSettings && self->m_smtpSettings->configure(); },
             watch,
             [self, finish](FeedbackOutcome outcome) {
@@ -118,7 +118,7 @@ void CFeedbackDlg::reject()
         CMailFormDlg::reject();
         return;
     }
-    StoreDontAskAgain(m_dontAsk->isChecked());
+    storeDontAskAgain(m_dontAsk->isChecked());
     CMailFormDlg::reject();
 }
 

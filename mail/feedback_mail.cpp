@@ -36,12 +36,12 @@ void writeString(const char* key, const char* name, const QString& value)
 
 bool smtpSend(CMailMessage& message, const Session& session)
 {
-    return DeliverOverSmtp(message, TrimLeadingBlanks(session.smtpServer), kSmtpPort).sent;
+    return deliverOverSmtp(message, trimLeadingBlanks(session.smtpServer), kSmtpPort).sent;
 }
 
 } // namespace
 
-FeedbackDetails LoadFeedbackDetails()
+FeedbackDetails loadFeedbackDetails()
 {
     FeedbackDetails d;
     d.name = readString(kUserInfoKey, "UName");
@@ -52,12 +52,12 @@ FeedbackDetails LoadFeedbackDetails()
     return d;
 }
 
-void StoreDontAskAgain(bool dontAsk)
+void storeDontAskAgain(bool dontAsk)
 {
     writeString(kSettingsKey, "Feedback", dontAsk ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void StoreUserInfo(const FeedbackDetails& d)
+void storeUserInfo(const FeedbackDetails& d)
 {
     writeString(kUserInfoKey, "UName", d.name);
     writeString(kUserInfoKey, "UCName", d.company);
@@ -65,9 +65,9 @@ void StoreUserInfo(const FeedbackDetails& d)
     writeString(kUserInfoKey, "UAdd", d.postalAddress);
 }
 
-QString FeedbackSenderAddress(const QString& eMail)
+QString feedbackSenderAddress(const QString& eMail)
 {
-    const QString typed = TrimLeadingBlanks(eMail);
+    const QString typed = trimLeadingBlanks(eMail);
     if (typed.indexOf(QLatin1Char('@'), 1) > 0)
         return typed;
     QSettings settings = ProgramSettings::open();
@@ -75,12 +75,12 @@ QString FeedbackSenderAddress(const QString& eMail)
         + settings.value(QStringLiteral("Maker/FeedbackSenderDomain"), QStringLiteral("@unknown.invalid")).toString();
 }
 
-QString FeedbackSubject()
+QString feedbackSubject()
 {
     return QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback mail");
 }
 
-QString FeedbackBodyStart(const FeedbackDetails& d)
+QString feedbackBodyStart(const FeedbackDetails& d)
 {
     QString body = QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback and user information\n");
     body += QStringLiteral("\n") + QString(45, QLatin1Char('-'));
@@ -92,7 +92,7 @@ QString FeedbackBodyStart(const FeedbackDetails& d)
     return body;
 }
 
-QString CharactersOutsideAscii(const QString& address)
+QString charactersOutsideAscii(const QString& address)
 {
     QString found;
     for (qsizetype i = 0; i < address.size(); ++i) {
@@ -124,7 +124,7 @@ struct FeedbackRun {
     {
         const auto taken = [then = std::move(then)](int result) { then(result == kMapiHandedOver); };
         if (!transport.sendDesktop) {
-            SendMapiMailWatched(watch, subject, body, { contact }, taken);
+            sendMapiMailWatched(watch, subject, body, { contact }, taken);
             return;
         }
         if (watch.waiting)
@@ -140,12 +140,12 @@ struct FeedbackRun {
 void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
 {
     FeedbackDetails& d = run->details;
-    StoreDontAskAgain(d.dontAskAgain);
-    d.name = TrimLeadingBlanks(d.name);
-    d.company = TrimLeadingBlanks(d.company);
-    d.feedback = TrimLeadingBlanks(d.feedback);
-    d.postalAddress = TrimLeadingBlanks(d.postalAddress);
-    d.eMail = TrimLeadingBlanks(d.eMail);
+    storeDontAskAgain(d.dontAskAgain);
+    d.name = trimLeadingBlanks(d.name);
+    d.company = trimLeadingBlanks(d.company);
+    d.feedback = trimLeadingBlanks(d.feedback);
+    d.postalAddress = trimLeadingBlanks(d.postalAddress);
+    d.eMail = trimLeadingBlanks(d.eMail);
     if (d.name.isEmpty() || d.company.isEmpty() || d.feedback.isEmpty() || d.eMail.isEmpty()
         || d.postalAddress.isEmpty()) {
         showMessage(QStringLiteral("Please give us all the information required"), PromptIcon::Information);
@@ -154,7 +154,7 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
     }
     // The SMTP dialogue carries only ASCII addresses: any other character would go out as bytes the
     // receiving server cannot read, and no other way of sending makes the address valid.
-    if (const QString outside = CharactersOutsideAscii(d.eMail); !outside.isEmpty()) {
+    if (const QString outside = charactersOutsideAscii(d.eMail); !outside.isEmpty()) {
         showMessage(QStringLiteral("The e-mail address \"%1\" cannot be sent: a mail server takes an address only "
                                    "in plain letters (a-z), digits and signs, without \"%2\".\nPlease change the "
                                    "address.")
@@ -163,11 +163,11 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
         run->finished(FeedbackOutcome::UnsendableAddress);
         return;
     }
-    StoreUserInfo(d);
+    storeUserInfo(d);
     CMailMessage message;
-    message.m_sFrom = FeedbackSenderAddress(d.eMail);
-    message.m_sSubject = FeedbackSubject();
-    QString body = FeedbackBodyStart(d);
+    message.m_sFrom = feedbackSenderAddress(d.eMail);
+    message.m_sSubject = feedbackSubject();
+    QString body = feedbackBodyStart(d);
     AppendSystemSummary(body, *run->session);
     AppendInstallerUserInfo(body);
     message.m_sBody = body;
@@ -191,7 +191,7 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
         attemptFeedback(run);
     };
     const QString subject = message.m_sSubject;
-    if (TrimLeadingBlanks(run->session->smtpServer).isEmpty()) {
+    if (trimLeadingBlanks(run->session->smtpServer).isEmpty()) {
         run->desktop(subject, body, done);
         return;
     }
@@ -214,7 +214,7 @@ void attemptFeedback(const std::shared_ptr<FeedbackRun>& run)
 
 } // namespace
 
-void SendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
+void sendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
     const MailProgramWatch& watch, std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport)
 {
     auto run = std::make_shared<FeedbackRun>();

@@ -30,20 +30,20 @@ inline constexpr int kMaxEMailLength = 100;
 inline constexpr int kMaxPostalAddressLength = 400;
 
 // The stored details (empty where none) and the don't-ask flag.
-FeedbackDetails LoadFeedbackDetails();
-void StoreDontAskAgain(bool dontAsk);
-void StoreUserInfo(const FeedbackDetails& details);
+FeedbackDetails loadFeedbackDetails();
+void storeDontAskAgain(bool dontAsk);
+void storeUserInfo(const FeedbackDetails& details);
 
 // The sender: the typed address, with the placeholder setting appended when it has no "@" after its
 // first character.
-QString FeedbackSenderAddress(const QString& eMail);
-QString FeedbackSubject();
+QString feedbackSenderAddress(const QString& eMail);
+QString feedbackSubject();
 // The body before the system summary and installer information are added.
-QString FeedbackBodyStart(const FeedbackDetails& details);
+QString feedbackBodyStart(const FeedbackDetails& details);
 
 // A sender address a mail server can take over the SMTP dialogue we speak: plain ASCII. Returns the
 // characters that are not, each once, in their order; empty when the address is fine.
-QString CharactersOutsideAscii(const QString& address);
+QString charactersOutsideAscii(const QString& address);
 
 // Send on the feedback form: SMTP when a server is set, the desktop mail program otherwise or after
 // SMTP failed, and on failure the SMTP server settings, then again. configureSmtp runs the SMTP
@@ -62,7 +62,7 @@ struct FeedbackTransport {
         const QString& subject, const QString& body, const QString& to, std::function<void(int result)> answered)>
         sendDesktop;
 };
-void SendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
+void sendFeedback(FeedbackDetails details, const Session& session, std::function<bool()> configureSmtp,
     const MailProgramWatch& watch, std::function<void(FeedbackOutcome)> finished, FeedbackTransport transport = {});
 
 } // namespace dravik::mail

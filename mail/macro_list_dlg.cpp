@@ -19,7 +19,7 @@ CMacroListDlg::CMacroListDlg(QWidget* parent)
     resize(260, 300);
 }
 
-void CMacroListDlg::OnMailType(int number)
+void CMacroListDlg::onMailType(int number)
 {
     QStringList lines;
     for (const MacroCommand& m : macroCommands())

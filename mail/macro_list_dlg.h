@@ -14,7 +14,7 @@ public:
     explicit CMacroListDlg(QWidget* parent = nullptr);
 
     // The mail type's number, 1 to 7 (the type list's row + 1).
-    void OnMailType(int number);
+    void onMailType(int number);
 
     QPlainTextEdit* list() const { return m_list; }
 

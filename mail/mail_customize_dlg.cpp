@@ -36,7 +36,7 @@ public:
     }
 };
 
-QPushButton* PlainButton(const QString& text, QWidget* parent)
+QPushButton* plainButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     // Return belongs to the editor and the subject: no button closes the dialog by it.
@@ -45,7 +45,7 @@ QPushButton* PlainButton(const QString& text, QWidget* parent)
     return button;
 }
 
-QString AskExportFile(QWidget* parent, const QString& proposed, const QString& filter)
+QString askExportFile(QWidget* parent, const QString& proposed, const QString& filter)
 {
     const QFileInfo file(proposed);
     QFileDialog dialog(parent, QStringLiteral("Export As Template"), file.absolutePath(), filter);
@@ -69,8 +69,8 @@ CMailCustomizeDlg::CMailCustomizeDlg(const Session& session, QWidget* parent)
     , m_subject(new QLineEdit(this))
     , m_editor(new CRtfEditCtrl(this))
     , m_bar(new RichTextFormatBar(m_editor, this))
-    , m_setButton(PlainButton(QStringLiteral("Set Mail Template"), this))
-    , m_macroButton(PlainButton(QStringLiteral("Macros >>"), this))
+    , m_setButton(plainButton(QStringLiteral("Set Mail Template"), this))
+    , m_macroButton(plainButton(QStringLiteral("Macros >>"), this))
 {
     setWindowTitle(QStringLiteral("Tembrel - Mail Customization"));
     m_typeBox->setObjectName(QStringLiteral("1266"));
@@ -89,8 +89,8 @@ CMailCustomizeDlg::CMailCustomizeDlg(const Session& session, QWidget* parent)
     groupLayout->addWidget(m_bar);
     groupLayout->addWidget(m_editor, 1);
 
-    QPushButton* ok = PlainButton(QStringLiteral("Ok"), this);
-    QPushButton* help = PlainButton(QStringLiteral("Help"), this);
+    QPushButton* ok = plainButton(QStringLiteral("Ok"), this);
+    QPushButton* help = plainButton(QStringLiteral("Help"), this);
     HelpTopic::bind(help, QStringLiteral("Customizing Mails"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_macroButton);
@@ -103,18 +103,18 @@ CMailCustomizeDlg::CMailCustomizeDlg(const Session& session, QWidget* parent)
     layout->addLayout(buttons);
     resize(640, 480);
 
-    connect(m_typeBox, &QComboBox::activated, this, &CMailCustomizeDlg::OnSelchangeType);
-    static_cast<TemplateCombo*>(m_templateBox)->opening = [this] { return OnTemplateListOpening(); };
-    connect(m_templateBox, &QComboBox::activated, this, &CMailCustomizeDlg::OnSelchangeTemplate);
-    connect(m_setButton, &QPushButton::clicked, this, &CMailCustomizeDlg::OnSetMailTemplate);
-    connect(m_macroButton, &QPushButton::clicked, this, &CMailCustomizeDlg::OnMacroButton);
+    connect(m_typeBox, &QComboBox::activated, this, &CMailCustomizeDlg::onSelchangeType);
+    static_cast<TemplateCombo*>(m_templateBox)->opening = [this] { return onTemplateListOpening(); };
+    connect(m_templateBox, &QComboBox::activated, this, &CMailCustomizeDlg::onSelchangeTemplate);
+    connect(m_setButton, &QPushButton::clicked, this, &CMailCustomizeDlg::onSetMailTemplate);
+    connect(m_macroButton, &QPushButton::clicked, this, &CMailCustomizeDlg::onMacroButton);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The bar's own menu gives way to this dialog's, which adds the macros and Export As Template.
     disconnect(m_editor, &QWidget::customContextMenuRequested, m_bar, nullptr);
     connect(m_editor, &QWidget::customContextMenuRequested, this, &CMailCustomizeDlg::showContextMenu);
     m_bar->watchKeys(m_subject);
 
-    m_bar->Prepare();
+    m_bar->prepare();
     m_typeBox->addItems(mailTypeTexts());
     m_typeBox->setCurrentIndex(-1);
     enableEditor(false);
@@ -152,12 +152,12 @@ void CMailCustomizeDlg::loadHtml(const QString& html)
 {
     m_editor->setUpdatesEnabled(false);
     m_editor->clear();
-    richtext::SetHtml(*m_editor->document(), html);
+    richtext::setHtml(*m_editor->document(), html);
     m_editor->moveCursor(QTextCursor::Start);
     m_editor->setUpdatesEnabled(true);
 }
 
-void CMailCustomizeDlg::OnSelchangeType(int row)
+void CMailCustomizeDlg::onSelchangeType(int row)
 {
     if (row == kSeparatorRow) {
         // Back to the closed state; what the editor shows stays.
@@ -171,7 +171,7 @@ void CMailCustomizeDlg::OnSelchangeType(int row)
     if (isMailTypeRow(row)) {
         m_subject->setEnabled(true);
         if (m_macroList)
-            m_macroList->OnMailType(mailTypeRow(row).macroList);
+            m_macroList->onMailType(mailTypeRow(row).macroList);
         m_macroButton->setEnabled(true);
     } else if (row == kSignatureRow) {
         m_subject->clear();
@@ -182,7 +182,7 @@ void CMailCustomizeDlg::OnSelchangeType(int row)
         return;
     }
     enableEditor(true);
-    const ServerTemplate loaded = LoadServerTemplate(row);
+    const ServerTemplate loaded = loadServerTemplate(row);
     if (loaded.subject)
         m_subject->setText(*loaded.subject);
     if (loaded.loaded)
@@ -209,11 +209,11 @@ bool CMailCustomizeDlg::stopped(CustomizeStop stop)
     return true;
 }
 
-void CMailCustomizeDlg::OnSetMailTemplate()
+void CMailCustomizeDlg::onSetMailTemplate()
 {
     std::optional<StoredTemplateForm> kept;
     stopped(
-        SetServerTemplate(selectedRow(), m_subject->text(), richtext::FromTextDocument(*m_editor->document()), &kept));
+        setServerTemplate(selectedRow(), m_subject->text(), richtext::fromTextDocument(*m_editor->document()), &kept));
     if (kept) {
         // What the server keeps from now on, as a plan shows its stored names after a save.
         if (selectedRow() != kSignatureRow)
@@ -222,9 +222,9 @@ void CMailCustomizeDlg::OnSetMailTemplate()
     }
 }
 
-bool CMailCustomizeDlg::OnTemplateListOpening()
+bool CMailCustomizeDlg::onTemplateListOpening()
 {
-    const std::optional<QStringList> names = TemplateListFor(selectedRow(), TemplatesFolder(m_session));
+    const std::optional<QStringList> names = templateListFor(selectedRow(), templatesFolder(m_session));
     if (!names) {
         m_typeBox->setFocus();
         return false;
@@ -235,10 +235,10 @@ bool CMailCustomizeDlg::OnTemplateListOpening()
     return true;
 }
 
-void CMailCustomizeDlg::OnSelchangeTemplate(int index)
+void CMailCustomizeDlg::onSelchangeTemplate(int index)
 {
     const std::optional<SplitTemplate> loaded
-        = LoadTemplateFile(selectedRow(), m_templateBox->itemText(index), TemplatesFolder(m_session));
+        = loadTemplateFile(selectedRow(), m_templateBox->itemText(index), templatesFolder(m_session));
     if (!loaded)
         return;
     if (loaded->subject)
@@ -246,22 +246,22 @@ void CMailCustomizeDlg::OnSelchangeTemplate(int index)
     m_editor->SetRTF(loaded->body);
 }
 
-void CMailCustomizeDlg::OnExportAsTemplate()
+void CMailCustomizeDlg::onExportAsTemplate()
 {
     const int row = selectedRow();
-    const richtext::RichDocument body = richtext::FromTextDocument(*m_editor->document());
-    if (stopped(CheckExport(row, m_subject->text(), body.plainText())))
+    const richtext::RichDocument body = richtext::fromTextDocument(*m_editor->document());
+    if (stopped(checkExport(row, m_subject->text(), body.plainText())))
         return;
-    const QString folder = TemplatesFolder(m_session);
-    const QString proposed = ExportProposedPath(row, folder);
-    const QString filter = ExportFilter(row);
+    const QString folder = templatesFolder(m_session);
+    const QString proposed = exportProposedPath(row, folder);
+    const QString filter = exportFilter(row);
     const QString chosen
-        = m_chooseExportFile ? m_chooseExportFile(proposed, filter) : AskExportFile(this, proposed, filter);
+        = m_chooseExportFile ? m_chooseExportFile(proposed, filter) : askExportFile(this, proposed, filter);
     if (!chosen.isEmpty())
-        ExportTemplate(row, chosen, m_subject->text(), body);
+        exportTemplate(row, chosen, m_subject->text(), body);
 }
 
-void CMailCustomizeDlg::OnMacroButton()
+void CMailCustomizeDlg::onMacroButton()
 {
     if (m_macroList) {
         closeMacroList();
@@ -272,20 +272,20 @@ void CMailCustomizeDlg::OnMacroButton()
         return;
     // Its own window, beside the dialog rather than over the template.
     m_macroList = std::make_unique<CMacroListDlg>();
-    m_macroList->OnMailType(mailTypeRow(row).macroList);
+    m_macroList->onMailType(mailTypeRow(row).macroList);
     m_macroList->move(frameGeometry().topRight() + QPoint(8, 0));
     m_macroList->show();
     m_macroButton->setText(QStringLiteral("Macro <<"));
 }
 
-void CMailCustomizeDlg::InsertMacro(const QString& code)
+void CMailCustomizeDlg::insertMacro(const QString& code)
 {
     QTextCursor cursor = m_editor->textCursor();
     cursor.insertText(code);
     m_editor->setTextCursor(cursor);
 }
 
-std::unique_ptr<QMenu> CMailCustomizeDlg::CreateContextMenu()
+std::unique_ptr<QMenu> CMailCustomizeDlg::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(QStringLiteral("Customize Option"), m_editor);
     const auto add = [](QMenu* to, const QString& text, int id, auto handler) {
@@ -303,20 +303,20 @@ std::unique_ptr<QMenu> CMailCustomizeDlg::CreateContextMenu()
     const int row = selectedRow();
     for (const MacroCommand& m : macroCommands()) {
         const QString code = QString::fromLatin1(m.code);
-        QAction* action = add(macros, QString::fromLatin1(m.text), m.id, [this, code] { InsertMacro(code); });
+        QAction* action = add(macros, QString::fromLatin1(m.text), m.id, [this, code] { insertMacro(code); });
         action->setEnabled(macroEnabled(row, m.code));
         // The menu groups the project's macros, the task's, and the recipient's.
         if (code == QLatin1String("$C") || code == QLatin1String("$7"))
             macros->addSeparator();
     }
     menu->addSeparator();
-    add(menu.get(), QStringLiteral("Export As Template"), kExportId, [this] { OnExportAsTemplate(); });
+    add(menu.get(), QStringLiteral("Export As Template"), kExportId, [this] { onExportAsTemplate(); });
     return menu;
 }
 
 void CMailCustomizeDlg::showContextMenu(const QPoint& at)
 {
-    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    const std::unique_ptr<QMenu> menu = createContextMenu();
     menu->exec(m_editor->viewport()->mapToGlobal(at));
 }
 

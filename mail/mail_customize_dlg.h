@@ -39,15 +39,15 @@ public:
     void setExportFileChooser(FileChooser chooser) { m_chooseExportFile = std::move(chooser); }
 
     // What the controls run.
-    void OnSelchangeType(int row);
-    void OnSetMailTemplate();
-    bool OnTemplateListOpening(); // false: the list stays closed
-    void OnSelchangeTemplate(int index);
-    void OnExportAsTemplate();
-    void OnMacroButton();
-    void InsertMacro(const QString& code);
+    void onSelchangeType(int row);
+    void onSetMailTemplate();
+    bool onTemplateListOpening(); // false: the list stays closed
+    void onSelchangeTemplate(int index);
+    void onExportAsTemplate();
+    void onMacroButton();
+    void insertMacro(const QString& code);
     // The editor's context menu for the chosen type, not yet shown.
-    std::unique_ptr<QMenu> CreateContextMenu();
+    std::unique_ptr<QMenu> createContextMenu();
 
     QComboBox* typeBox() const { return m_typeBox; }
     QComboBox* templateBox() const { return m_templateBox; }

@@ -68,7 +68,7 @@ QString extensionOf(int row)
 
 } // namespace
 
-ServerTemplate LoadServerTemplate(int row)
+ServerTemplate loadServerTemplate(int row)
 {
     ServerTemplate result;
     QString text;
@@ -94,13 +94,13 @@ ServerTemplate LoadServerTemplate(int row)
         tell(QStringLiteral("There is currently no template set for this type of mails"));
         result.subject = QString();
     } else {
-        const SplitTemplate split = SplitTemplateText(text);
+        const SplitTemplate split = splitTemplateText(text);
         result = { true, split.subject, split.body };
     }
     return result;
 }
 
-CustomizeStop SetServerTemplate(
+CustomizeStop setServerTemplate(
     int row, const QString& subjectTyped, const richtext::RichDocument& body, std::optional<StoredTemplateForm>* kept)
 {
     const QString subject = withoutLeadingBlanks(subjectTyped);
@@ -150,12 +150,12 @@ CustomizeStop SetServerTemplate(
     return CustomizeStop::None;
 }
 
-QString TemplatesFolder(const Session& session)
+QString templatesFolder(const Session& session)
 {
     return session.appDir + QStringLiteral("templates/");
 }
 
-std::optional<QStringList> TemplateListFor(int row, const QString& folder)
+std::optional<QStringList> templateListFor(int row, const QString& folder)
 {
     if (row == kSeparatorRow) {
         tell(QStringLiteral("You need to first choose a mail type before trying to choose a template"));
@@ -163,10 +163,10 @@ std::optional<QStringList> TemplateListFor(int row, const QString& folder)
     }
     if (!isTemplateRow(row))
         return QStringList();
-    return TemplateFileNames(folder, extensionOf(row));
+    return templateFileNames(folder, extensionOf(row));
 }
 
-std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, const QString& folder)
+std::optional<SplitTemplate> loadTemplateFile(int row, const QString& name, const QString& folder)
 {
     if (!isTemplateRow(row)) {
         tell(QStringLiteral("To select a mail template you need to first select a mail type"));
@@ -180,10 +180,10 @@ std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, cons
         tell(info.exists() || info.isSymLink() ? refusal : QStringLiteral("Could not find this template"));
         return std::nullopt;
     }
-    return SplitTemplateText(*text);
+    return splitTemplateText(*text);
 }
 
-CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText)
+CustomizeStop checkExport(int row, const QString& subject, const QString& plainText)
 {
     if (const CustomizeStop stop = askAboutMissingParts(withoutLeadingBlanks(subject), withoutLeadingBlanks(plainText));
         stop != CustomizeStop::None)
@@ -195,19 +195,19 @@ CustomizeStop CheckExport(int row, const QString& subject, const QString& plainT
     return CustomizeStop::None;
 }
 
-QString ExportProposedPath(int row, const QString& folder)
+QString exportProposedPath(int row, const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("mail") + extensionOf(row));
 }
 
-QString ExportFilter(int row)
+QString exportFilter(int row)
 {
     return QStringLiteral("Tembrel Mail Templates (*%1)").arg(extensionOf(row));
 }
 
-bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body)
+bool exportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body)
 {
-    const QString path = ExportFilePath(chosenPath, extensionOf(row));
+    const QString path = exportFilePath(chosenPath, extensionOf(row));
     const QString rtf = withoutLeadingBlanks(body.plainText()).isEmpty() ? QString() : richtext::RtfWriter::write(body);
     const QString storedSubject = withoutLeadingBlanks(subject);
     CodePageCheck check(QStringLiteral("export"));
@@ -217,7 +217,7 @@ bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, 
         return false;
     const CodePageConsentScope agreed(*consent);
     QString error;
-    if (WriteTemplateFile(path, storedSubject, rtf.toLatin1(), &error))
+    if (writeTemplateFile(path, storedSubject, rtf.toLatin1(), &error))
         return true;
     showMessage(QStringLiteral("Could not write the mail template to\n") + QDir::toNativeSeparators(path)
             + QLatin1Char('\n') + error,

@@ -31,7 +31,7 @@ struct ServerTemplate {
     std::optional<QString> subject; // set: the subject box shows it
     QString html; // the body, when loaded
 };
-ServerTemplate LoadServerTemplate(int row);
+ServerTemplate loadServerTemplate(int row);
 
 // What the dialog shows after a store in which the user agreed to lose characters: the subject and
 // the body (as HTML) as the server now keeps them, so that the next store asks nothing.
@@ -43,24 +43,24 @@ struct StoredTemplateForm {
 // Stores the document as the row's template (the signature's alone), after asking about a missing
 // body or subject. A failed store leaves everything as it was. When the store went through with
 // characters replaced, kept (if given) receives what the server keeps.
-CustomizeStop SetServerTemplate(int row, const QString& subject, const richtext::RichDocument& body,
+CustomizeStop setServerTemplate(int row, const QString& subject, const richtext::RichDocument& body,
     std::optional<StoredTemplateForm>* kept = nullptr);
 
 // The folder the template files live in.
-QString TemplatesFolder(const Session& session);
+QString templatesFolder(const Session& session);
 // What the template list offers when it opens: nullopt keeps what it shows (the separator row,
 // after telling the user to choose a type), an empty list for no row.
-std::optional<QStringList> TemplateListFor(int row, const QString& folder);
+std::optional<QStringList> templateListFor(int row, const QString& folder);
 // The file a template name stands for, read and split like a server template; the body is RTF.
-std::optional<SplitTemplate> LoadTemplateFile(int row, const QString& name, const QString& folder);
+std::optional<SplitTemplate> loadTemplateFile(int row, const QString& name, const QString& folder);
 
 // Export As Template, before its file is chosen: the same questions as storing on the server, and a
 // type row is needed.
-CustomizeStop CheckExport(int row, const QString& subject, const QString& plainText);
+CustomizeStop checkExport(int row, const QString& subject, const QString& plainText);
 // The file the save dialog proposes, and its filter.
-QString ExportProposedPath(int row, const QString& folder);
-QString ExportFilter(int row);
+QString exportProposedPath(int row, const QString& folder);
+QString exportFilter(int row);
 // Writes the document as the row's template file; a file that can't be written is reported.
-bool ExportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body);
+bool exportTemplate(int row, const QString& chosenPath, const QString& subject, const richtext::RichDocument& body);
 
 } // namespace dravik::mail

@@ -44,7 +44,7 @@ void encodeLine(const char* begin, const char* end, QByteArray& out)
 
 } // namespace
 
-bool IsPlainAscii(const QString& text)
+bool isPlainAscii(const QString& text)
 {
     for (QChar c : text)
         if (c.unicode() > 126 || (c.unicode() < 32 && c != u'\t'))
@@ -52,7 +52,7 @@ bool IsPlainAscii(const QString& text)
     return true;
 }
 
-QByteArray QuotedPrintable(const QByteArray& bytes)
+QByteArray quotedPrintable(const QByteArray& bytes)
 {
     QByteArray out;
     out.reserve(bytes.size() + bytes.size() / 8 + 16);
@@ -73,11 +73,11 @@ QByteArray QuotedPrintable(const QByteArray& bytes)
     return out;
 }
 
-QString HeaderText(const QString& text, int used)
+QString headerText(const QString& text, int used)
 {
     // Plain ASCII goes as it is while its line stays within what SMTP carries.
     constexpr qsizetype kMaxSmtpLine = 998;
-    if (IsPlainAscii(text) && used + text.size() <= kMaxSmtpLine)
+    if (isPlainAscii(text) && used + text.size() <= kMaxSmtpLine)
         return text;
     // A word is "=?UTF-8?B?", Base64 and "?=", at most 75 characters, and no line that holds one is
     // longer than 76: the first shares its line with the header's name, the others follow a blank.

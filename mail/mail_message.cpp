@@ -78,7 +78,7 @@ void CMailMessage::FormatMessage()
     PrepareBody();
 }
 
-bool CMailMessage::IsSafeAddress(const QString& address)
+bool CMailMessage::isSafeAddress(const QString& address)
 {
     // Outside ASCII a character would go out as bytes that a server spoken to with HELO cannot read.
     for (QChar c : address)
@@ -107,11 +107,11 @@ QString recipientList(const QList<MailRecipient>& recipients)
 {
     QStringList parts;
     for (const MailRecipient& r : recipients) {
-        const QString name = OneLine(r.name);
+        const QString name = oneLine(r.name);
         // An encoded name is a word of its own: a blank keeps it apart from the address.
-        const QString encoded = mailencoding::HeaderText(name, kListHeaderLength);
+        const QString encoded = mailencoding::headerText(name, kListHeaderLength);
         const QString shown = encoded == name ? name : encoded + QLatin1Char(' ');
-        parts << shown + QLatin1Char('<') + OneLine(r.address) + QLatin1Char('>');
+        parts << shown + QLatin1Char('<') + oneLine(r.address) + QLatin1Char('>');
     }
     return parts.join(QLatin1Char(','));
 }
@@ -120,14 +120,14 @@ QString recipientList(const QList<MailRecipient>& recipients)
 
 void CMailMessage::PrepareHeader()
 {
-    AddHeaderLine(QStringLiteral("From: ") + OneLine(m_sFrom));
+    AddHeaderLine(QStringLiteral("From: ") + oneLine(m_sFrom));
     AddHeaderLine(QStringLiteral("To: ") + recipientList(m_to));
     AddHeaderLine(QStringLiteral("Cc: ") + recipientList(m_cc));
     m_tDateTime = m_clock();
-    AddHeaderLine(QStringLiteral("Date: ") + FormatMailDate(m_tDateTime));
+    AddHeaderLine(QStringLiteral("Date: ") + formatMailDate(m_tDateTime));
     const QString subject = QStringLiteral("Subject: ");
-    AddHeaderLine(subject + mailencoding::HeaderText(OneLine(m_sSubject), int(subject.size())));
-    AddHeaderLine(QStringLiteral("X-Mailer: ") + OneLine(m_sMailerName));
+    AddHeaderLine(subject + mailencoding::headerText(oneLine(m_sSubject), int(subject.size())));
+    AddHeaderLine(QStringLiteral("X-Mailer: ") + oneLine(m_sMailerName));
     // Any text arrives whole: UTF-8, carried in short ASCII lines.
     AddHeaderLine(QStringLiteral("MIME-Version: 1.0"));
     AddHeaderLine(QStringLiteral("Content-Type: text/plain; charset=UTF-8"));
@@ -142,17 +142,17 @@ void CMailMessage::EndHeader()
 void CMailMessage::PrepareBody()
 {
     // A bare LF or CR would end a line for one reader and not for another, and escape the dot rule.
-    m_sBody = NormalizeLineEnds(m_sBody);
+    m_sBody = normalizeLineEnds(m_sBody);
     if (!m_sBody.endsWith(QStringLiteral("\r\n")))
         m_sBody += QStringLiteral("\r\n");
 }
 
-QByteArray CMailMessage::TransferBody() const
+QByteArray CMailMessage::transferBody() const
 {
-    return mailencoding::QuotedPrintable(m_sBody.toUtf8());
+    return mailencoding::quotedPrintable(m_sBody.toUtf8());
 }
 
-QString FormatMailDate(const QDateTime& time)
+QString formatMailDate(const QDateTime& time)
 {
     static const char* const kDays[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
     static const char* const kMonths[]
@@ -174,7 +174,7 @@ QString FormatMailDate(const QDateTime& time)
         .arg(absOffset % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString NormalizeLineEnds(const QString& text)
+QString normalizeLineEnds(const QString& text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 32);
@@ -193,7 +193,7 @@ QString NormalizeLineEnds(const QString& text)
     return out;
 }
 
-QString OneLine(const QString& text)
+QString oneLine(const QString& text)
 {
     QString out = text;
     for (QChar& c : out)

@@ -48,11 +48,11 @@ public:
 
     void FormatMessage();
     // The body as it travels: UTF-8 in quoted-printable form, every line within 76 characters.
-    QByteArray TransferBody() const;
+    QByteArray transferBody() const;
 
     // An address that could change the shape of a header or an SMTP command, or that is not plain
     // ASCII, is refused before sending.
-    static bool IsSafeAddress(const QString& address);
+    static bool isSafeAddress(const QString& address);
 
 protected:
     virtual void PrepareHeader();
@@ -69,10 +69,10 @@ private:
 };
 
 // The Date header's value: English names, four-digit year, numeric zone.
-QString FormatMailDate(const QDateTime& time);
+QString formatMailDate(const QDateTime& time);
 // Every line end (CRLF, bare LF, bare CR) as CRLF.
-QString NormalizeLineEnds(const QString& text);
+QString normalizeLineEnds(const QString& text);
 // Line breaks as blanks, for a text that goes into one header line.
-QString OneLine(const QString& text);
+QString oneLine(const QString& text);
 
 } // namespace dravik::mail

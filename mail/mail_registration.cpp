@@ -51,8 +51,8 @@ void registerMailCommands(CProjMgmtApp& app, WindowContext& context, std::shared
 void openReportMail(QWidget* parent, const QString& subject, const QString& body)
 {
     mail::CSendMailDlg dlg(parent);
-    dlg.SetInitialSubject(subject);
-    dlg.SetInitialBody(body);
+    dlg.setInitialSubject(subject);
+    dlg.setInitialBody(body);
     dlg.exec();
 }
 

@@ -10,7 +10,7 @@
 
 namespace dravik::mail {
 
-QString CleanAddressList(const QString& to)
+QString cleanAddressList(const QString& to)
 {
     // Only what the line breaks made changes: a list typed as "a,,b" goes to the server as typed.
     static const QRegularExpression kBreaks(QStringLiteral("[\\r\\n]+"));
@@ -24,30 +24,30 @@ QString CleanAddressList(const QString& to)
     return list;
 }
 
-QString ReportMailRequest(const QString& to, const QString& subject, const QString& body)
+QString reportMailRequest(const QString& to, const QString& subject, const QString& body)
 {
-    QString text = QStringLiteral("to:") + CleanAddressList(to) + QLatin1Char('\n');
+    QString text = QStringLiteral("to:") + cleanAddressList(to) + QLatin1Char('\n');
     if (!subject.isEmpty())
-        text += QStringLiteral("subject:") + OneLine(subject) + QLatin1Char('\n');
+        text += QStringLiteral("subject:") + oneLine(subject) + QLatin1Char('\n');
     text += body + QLatin1Char('\n');
     return text;
 }
 
-QString RecommendMailRequest(
+QString recommendMailRequest(
     const QStringList& addresses, const QString& subject, const QString& bodyFirst, const QString& bodySecond)
 {
     return QStringLiteral("to:%1\nsubject:%2\n%3\n%4")
-        .arg(CleanAddressList(addresses.join(QLatin1Char(','))), OneLine(subject), bodyFirst, bodySecond);
+        .arg(cleanAddressList(addresses.join(QLatin1Char(','))), oneLine(subject), bodyFirst, bodySecond);
 }
 
-QString AppendChosenAddresses(const QString& to, const QString& chosen)
+QString appendChosenAddresses(const QString& to, const QString& chosen)
 {
     if (!to.isEmpty() && !to.endsWith(QLatin1Char(',')))
         return to + QLatin1Char(',') + chosen;
     return to + chosen;
 }
 
-QList<AddressRow> AddressRows(const QList<UserRecord>& users)
+QList<AddressRow> addressRows(const QList<UserRecord>& users)
 {
     QList<AddressRow> rows;
     for (const UserRecord& user : users)
@@ -56,16 +56,16 @@ QList<AddressRow> AddressRows(const QList<UserRecord>& users)
     return rows;
 }
 
-QString JoinChosenAddresses(const QStringList& selectedAddresses)
+QString joinChosenAddresses(const QStringList& selectedAddresses)
 {
     QStringList parts;
     for (const QString& address : selectedAddresses)
-        if (const QString a = TrimLeadingSpace(address); !a.isEmpty())
+        if (const QString a = trimLeadingSpace(address); !a.isEmpty())
             parts << a;
     return parts.join(QLatin1Char(','));
 }
 
-QString MailStatusMessage(int status)
+QString mailStatusMessage(int status)
 {
     switch (status) {
     case kServerOk:
@@ -81,11 +81,11 @@ QString MailStatusMessage(int status)
     }
 }
 
-ReportMailOutcome SendReportMail(const QString& to, const QString& subject, const QString& body)
+ReportMailOutcome sendReportMail(const QString& to, const QString& subject, const QString& body)
 {
-    const QString t = TrimLeadingSpace(to);
-    const QString s = TrimLeadingSpace(subject);
-    const QString b = TrimLeadingSpace(body);
+    const QString t = trimLeadingSpace(to);
+    const QString s = trimLeadingSpace(subject);
+    const QString b = trimLeadingSpace(body);
     if (t.isEmpty())
         return { false, QStringLiteral("To list has to contain an address") };
     if (b.isEmpty())
@@ -101,8 +101,8 @@ ReportMailOutcome SendReportMail(const QString& to, const QString& subject, cons
     int status = 0;
     CServerCall call;
     // A call that could not be made leaves the status at 0: "due to some reason".
-    call.SendMailRequest(ReportMailRequest(t, s, b), status);
-    return { status == kServerOk, MailStatusMessage(status) };
+    call.SendMailRequest(reportMailRequest(t, s, b), status);
+    return { status == kServerOk, mailStatusMessage(status) };
 }
 
 } // namespace dravik::mail

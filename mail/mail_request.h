@@ -16,25 +16,25 @@ inline constexpr int kMailNotSent = -2208;
 // The mail request text the server delivers: "to:" line, "subject:" line (left out when the subject is
 // empty), then the body. Line breaks in the address list separate addresses like ","; in the subject
 // they become blanks, so the body can never be taken for a header line.
-QString ReportMailRequest(const QString& to, const QString& subject, const QString& body);
+QString reportMailRequest(const QString& to, const QString& subject, const QString& body);
 // The recommend form's request: "to:%s\nsubject:%s\n%s\n%s", with the same care for the first two lines.
-QString RecommendMailRequest(
+QString recommendMailRequest(
     const QStringList& addresses, const QString& subject, const QString& bodyFirst, const QString& bodySecond);
 
 // The address list on one line: a run of line breaks separates like "," (none at either end).
-QString CleanAddressList(const QString& to);
+QString cleanAddressList(const QString& to);
 
 // The report mail dialog's texts after the user chose addresses in User Addresses.
-QString AppendChosenAddresses(const QString& to, const QString& chosen);
+QString appendChosenAddresses(const QString& to, const QString& chosen);
 
 // What User Addresses lists: (name, address) of every user whose id doesn't begin with "*".
 struct AddressRow {
     QString name;
     QString address;
 };
-QList<AddressRow> AddressRows(const QList<UserRecord>& users);
+QList<AddressRow> addressRows(const QList<UserRecord>& users);
 // The chosen rows' addresses, leading blanks removed, empty ones left out, joined by ",".
-QString JoinChosenAddresses(const QStringList& selectedAddresses);
+QString joinChosenAddresses(const QStringList& selectedAddresses);
 
 // Send on the report mail dialog: the checks, the request and the message for the result. sent tells
 // whether the dialog may close.
@@ -43,9 +43,9 @@ struct ReportMailOutcome {
     QString message; // empty when nothing is to be shown (the user went back to edit the texts)
 };
 // Removes the leading white space of the three texts, checks them and sends through the server.
-ReportMailOutcome SendReportMail(const QString& to, const QString& subject, const QString& body);
+ReportMailOutcome sendReportMail(const QString& to, const QString& subject, const QString& body);
 
 // The text for a mail request's status.
-QString MailStatusMessage(int status);
+QString mailStatusMessage(int status);
 
 } // namespace dravik::mail

@@ -41,12 +41,12 @@ bool isMailTypeRow(int row)
     return row >= 0 && row < kSeparatorRow;
 }
 
-SplitTemplate SplitTemplateText(const QString& text)
+SplitTemplate splitTemplateText(const QString& text)
 {
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (!text.startsWith(QStringLiteral("$$")) || lf < 0)
         return { std::nullopt, text };
-    return { TrimLeadingBlanks(text.mid(2, lf - 2)), text.mid(lf + 1) };
+    return { trimLeadingBlanks(text.mid(2, lf - 2)), text.mid(lf + 1) };
 }
 
 QString MailTemplateText(const QString& subject, const QString& body)
@@ -90,7 +90,7 @@ bool macroEnabled(int row, const char* code)
     }
 }
 
-QStringList TemplateFileNames(const QString& folder, const QString& extension)
+QStringList templateFileNames(const QString& folder, const QString& extension)
 {
     QStringList names;
     const QStringList files
@@ -104,14 +104,14 @@ QStringList TemplateFileNames(const QString& folder, const QString& extension)
     return names;
 }
 
-QString ExportFilePath(const QString& chosen, const QString& extension)
+QString exportFilePath(const QString& chosen, const QString& extension)
 {
     if (chosen.endsWith(extension, Qt::CaseInsensitive))
         return chosen;
     return chosen + extension;
 }
 
-bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error)
+bool writeTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error)
 {
     QByteArray bytes;
     try {

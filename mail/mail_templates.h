@@ -30,7 +30,7 @@ struct SplitTemplate {
     std::optional<QString> subject;
     QString body;
 };
-SplitTemplate SplitTemplateText(const QString& text);
+SplitTemplate splitTemplateText(const QString& text);
 QString MailTemplateText(const QString& subject, const QString& body);
 
 // The macros the editor's menu offers for a type row: "$1", "$H", ... (none for the separator, the
@@ -44,11 +44,11 @@ const QList<MacroCommand>& macroCommands();
 bool macroEnabled(int row, const char* code);
 
 // The template files of a type: names without the extension, in the folder's order.
-QStringList TemplateFileNames(const QString& folder, const QString& extension);
+QStringList templateFileNames(const QString& folder, const QString& extension);
 // The export file: the chosen path with the row's extension, which it gets once (letter case ignored).
-QString ExportFilePath(const QString& chosen, const QString& extension);
+QString exportFilePath(const QString& chosen, const QString& extension);
 // Writes "$$ " subject "\n" and the RTF text to path, the subject in the server's code page; false
 // with the reason in error when it can't be written whole (a file that was there stays as it was).
-bool WriteTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error = nullptr);
+bool writeTemplateFile(const QString& path, const QString& subject, const QByteArray& rtf, QString* error = nullptr);
 
 } // namespace dravik::mail

@@ -13,13 +13,13 @@ constexpr int kNoNewTaskUserType = 2;
 
 } // namespace
 
-MailingOptionBoxes BoxesFromFlags(int flags)
+MailingOptionBoxes boxesFromFlags(int flags)
 {
     return { (flags & kMailNewTask) != 0, (flags & kMailAssigned) != 0, (flags & kMailStatusChanged) != 0,
         (flags & kMailWarnings) != 0 };
 }
 
-int FlagsFromBoxes(const MailingOptionBoxes& boxes, int flagsRead)
+int flagsFromBoxes(const MailingOptionBoxes& boxes, int flagsRead)
 {
     int flags = flagsRead & ~kShownBits;
     if (boxes.newTask)
@@ -33,7 +33,7 @@ int FlagsFromBoxes(const MailingOptionBoxes& boxes, int flagsRead)
     return flags;
 }
 
-void MailingOptionsForm::Load(int userType)
+void MailingOptionsForm::load(int userType)
 {
     int flags = 0;
     int status = 0;
@@ -41,7 +41,7 @@ void MailingOptionsForm::Load(int userType)
     m_readOk = call.GetOptMail(flags, status);
     if (m_readOk) {
         m_flagsRead = flags;
-        m_boxes = BoxesFromFlags(flags);
+        m_boxes = boxesFromFlags(flags);
     } else {
         m_boxes = MailingOptionBoxes{};
         showMessage(
@@ -61,13 +61,13 @@ void MailingOptionsForm::setBoxes(const MailingOptionBoxes& boxes)
         m_boxes.newTask = false;
 }
 
-bool MailingOptionsForm::Set()
+bool MailingOptionsForm::set()
 {
     if (!m_readOk)
         return false;
     int status = 0;
     CServerCall call;
-    if (call.SetOptMail(FlagsFromBoxes(m_boxes, m_flagsRead), status)) {
+    if (call.SetOptMail(flagsFromBoxes(m_boxes, m_flagsRead), status)) {
         showMessage(QStringLiteral("The mailing options have been set"), PromptIcon::Information);
         return true;
     }

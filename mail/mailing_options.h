@@ -19,17 +19,17 @@ inline constexpr int kMailAssigned = 0x2;
 inline constexpr int kMailStatusChanged = 0x8;
 inline constexpr int kMailWarnings = 0x40;
 
-MailingOptionBoxes BoxesFromFlags(int flags);
+MailingOptionBoxes boxesFromFlags(int flags);
 // The flags to store: the boxes' bits, and every other bit as the server gave it, since the server may
 // use bits this dialog doesn't know.
-int FlagsFromBoxes(const MailingOptionBoxes& boxes, int flagsRead);
+int flagsFromBoxes(const MailingOptionBoxes& boxes, int flagsRead);
 
 // The dialog's state and its two server exchanges, without the dialog.
 class MailingOptionsForm {
 public:
     // Reads the flags; a failure is reported and leaves Set disabled, so the user's old choice can't be
     // overwritten by boxes that never showed it.
-    void Load(int userType);
+    void load(int userType);
 
     const MailingOptionBoxes& boxes() const { return m_boxes; }
     void setBoxes(const MailingOptionBoxes& boxes);
@@ -37,7 +37,7 @@ public:
     bool setEnabled() const { return m_readOk; }
 
     // Sends the flags and tells the user; true when the dialog closes as OK.
-    bool Set();
+    bool set();
 
 private:
     MailingOptionBoxes m_boxes;

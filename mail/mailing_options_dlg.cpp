@@ -30,7 +30,7 @@ CMailingOptionsDlg::CMailingOptionsDlg(int userType, QWidget* parent)
     layout->addWidget(group);
     layout->addWidget(buttons);
 
-    m_form.Load(userType);
+    m_form.load(userType);
     const MailingOptionBoxes& b = m_form.boxes();
     m_boxes[0]->setChecked(b.newTask);
     m_boxes[0]->setEnabled(m_form.newTaskEnabled());
@@ -44,7 +44,7 @@ void CMailingOptionsDlg::accept()
 {
     m_form.setBoxes(
         { m_boxes[0]->isChecked(), m_boxes[1]->isChecked(), m_boxes[2]->isChecked(), m_boxes[3]->isChecked() });
-    if (m_form.Set())
+    if (m_form.set())
         QDialog::accept();
     else
         QDialog::reject();

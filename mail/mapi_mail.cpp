@@ -29,7 +29,7 @@ int resultOf(const DesktopHandOver& handOver)
 
 } // namespace
 
-QString MailtoUri(const QStringList& recipients, const QString& subject, const QString& text)
+QString mailtoUri(const QStringList& recipients, const QString& subject, const QString& text)
 {
     QStringList to;
     for (const QString& r : recipients)
@@ -38,9 +38,9 @@ QString MailtoUri(const QStringList& recipients, const QString& subject, const Q
         + QStringLiteral("&body=") + encode(text);
 }
 
-int MailProgramsStillOpen()
+int mailProgramsStillOpen()
 {
-    return DesktopHelpersStillRunning();
+    return desktopHelpersStillRunning();
 }
 
 void SendMapiMail(const QString& subject, const QString& text, const QStringList& recipients, const QObject* context,
@@ -49,12 +49,12 @@ void SendMapiMail(const QString& subject, const QString& text, const QStringList
     QStringList args;
     if (!attachmentPath.isEmpty())
         args << QStringLiteral("--attach") << attachmentPath;
-    args << MailtoUri(recipients, subject, text);
-    HandToDesktopAndListen(program, args, context,
+    args << mailtoUri(recipients, subject, text);
+    handToDesktopAndListen(program, args, context,
         [answered = std::move(answered)](const DesktopHandOver& handOver) { answered(resultOf(handOver)); });
 }
 
-void SendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, const QString& text,
+void sendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, const QString& text,
     const QStringList& recipients, std::function<void(int result)> then)
 {
     if (watch.waiting)

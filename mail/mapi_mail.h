@@ -35,13 +35,13 @@ struct MailProgramWatch {
 };
 
 // SendMapiMail for a watching form: tells it of the wait and of the answer, then hands the result on.
-void SendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, const QString& text,
+void sendMapiMailWatched(const MailProgramWatch& watch, const QString& subject, const QString& text,
     const QStringList& recipients, std::function<void(int result)> then);
 
 // Mail programs handed a mail that have not answered yet: they are left to the user, never ended by us.
-int MailProgramsStillOpen();
+int mailProgramsStillOpen();
 
 // The mailto: URI that carries the message.
-QString MailtoUri(const QStringList& recipients, const QString& subject, const QString& text);
+QString mailtoUri(const QStringList& recipients, const QString& subject, const QString& text);
 
 } // namespace dravik::mail

@@ -15,7 +15,7 @@ namespace dravik::mail {
 CRecommendDlg::CRecommendDlg(QWidget* parent)
     : CMailFormDlg(parent)
     , m_addresses(new QPlainTextEdit(this))
-    , m_subject(new QLineEdit(RecommendDefaultSubject(), this))
+    , m_subject(new QLineEdit(recommendDefaultSubject(), this))
     , m_message(new QPlainTextEdit(this))
     , m_description(new QPlainTextEdit(this))
 {
@@ -23,7 +23,7 @@ CRecommendDlg::CRecommendDlg(QWidget* parent)
     m_addresses->setTabChangesFocus(true);
     m_addresses->setFixedHeight(52);
     m_message->setTabChangesFocus(true);
-    m_description->setPlainText(RecommendProductDescription().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_description->setPlainText(recommendProductDescription().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_description->setReadOnly(true);
     auto* form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("Send to Email ID's :\n(Separated by commas)"), this), m_addresses);
@@ -49,7 +49,7 @@ void CRecommendDlg::accept()
     if (isSending())
         return;
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
-        SendRecommendation(
+        sendRecommendation(
             m_addresses->toPlainText(), m_subject->text(), m_message->toPlainText(), watch, std::move(finish));
     });
 }

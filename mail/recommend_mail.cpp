@@ -12,12 +12,12 @@
 
 namespace dravik::mail {
 
-QString RecommendDefaultSubject()
+QString recommendDefaultSubject()
 {
     return QStringLiteral("A Must See Product - Quorvex");
 }
 
-QString RecommendProductDescription()
+QString recommendProductDescription()
 {
     return QStringLiteral(
         "Tembrel is a desktop planner for projects whose plans live on a Quorvex server: the whole team works "
@@ -28,7 +28,7 @@ QString RecommendProductDescription()
         "manager.");
 }
 
-QStringList RecommendRecipients(const QString& list)
+QStringList recommendRecipients(const QString& list)
 {
     // A line break separates addresses as a comma does; it must never reach the mail program as
     // part of one.
@@ -43,22 +43,22 @@ QStringList RecommendRecipients(const QString& list)
     return recipients;
 }
 
-void SendRecommendation(const QString& addressList, const QString& subject, const QString& message,
+void sendRecommendation(const QString& addressList, const QString& subject, const QString& message,
     const MailProgramWatch& watch, std::function<void(bool sent)> finished)
 {
-    const QString list = TrimLeadingSpace(addressList);
+    const QString list = trimLeadingSpace(addressList);
     if (list.isEmpty()) {
         showMessage(
             QStringLiteral("You have to enter the persons mail ID to recommend this product"), PromptIcon::Information);
         finished(false);
         return;
     }
-    QString s = TrimLeadingSpace(subject);
+    QString s = trimLeadingSpace(subject);
     if (s.isEmpty())
-        s = RecommendDefaultSubject();
-    const QString m = TrimLeadingSpace(message);
-    const QString description = RecommendProductDescription();
-    SendMapiMailWatched(watch, s, m + QLatin1Char('\n') + description, RecommendRecipients(list),
+        s = recommendDefaultSubject();
+    const QString m = trimLeadingSpace(message);
+    const QString description = recommendProductDescription();
+    sendMapiMailWatched(watch, s, m + QLatin1Char('\n') + description, recommendRecipients(list),
         [list, s, m, description, finished = std::move(finished)](int result) {
             if (result == kMapiHandedOver) {
                 showMessage(QStringLiteral("The mail(s) has been sent"), PromptIcon::Information);
@@ -77,8 +77,8 @@ void SendRecommendation(const QString& addressList, const QString& subject, cons
             }
             const CodePageConsentScope agreed(*consent);
             int status = 0;
-            CServerCall().SendMailRequest(RecommendMailRequest({ list }, s, m, description), status);
-            showMessage(MailStatusMessage(status), PromptIcon::Information);
+            CServerCall().SendMailRequest(recommendMailRequest({ list }, s, m, description), status);
+            showMessage(mailStatusMessage(status), PromptIcon::Information);
             finished(status == kServerOk);
         });
 }

@@ -42,16 +42,16 @@ CSendMailDlg::CSendMailDlg(QWidget* parent)
     layout->addWidget(info);
     layout->addWidget(bodyBox, 1);
     layout->addWidget(buttons);
-    connect(address, &QPushButton::clicked, this, &CSendMailDlg::OnAddress);
+    connect(address, &QPushButton::clicked, this, &CSendMailDlg::onAddress);
     resize(460, 420);
 }
 
-void CSendMailDlg::SetInitialSubject(const QString& subject)
+void CSendMailDlg::setInitialSubject(const QString& subject)
 {
     m_subject->setText(subject);
 }
 
-void CSendMailDlg::SetInitialBody(const QString& body)
+void CSendMailDlg::setInitialBody(const QString& body)
 {
     m_body->setPlainText(body);
 }
@@ -66,12 +66,12 @@ void CSendMailDlg::setTo(const QString& to)
     m_to->setPlainText(to);
 }
 
-void CSendMailDlg::OnAddress()
+void CSendMailDlg::onAddress()
 {
     CUserAddressDlg dlg(this);
-    if (!dlg.Load() || dlg.exec() != QDialog::Accepted)
+    if (!dlg.load() || dlg.exec() != QDialog::Accepted)
         return;
-    setTo(AppendChosenAddresses(to(), dlg.chosenAddresses()));
+    setTo(appendChosenAddresses(to(), dlg.chosenAddresses()));
 }
 
 void CSendMailDlg::accept()
@@ -79,7 +79,7 @@ void CSendMailDlg::accept()
     // The body's line breaks go out as the Windows control typed them.
     QString body = m_body->toPlainText();
     body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const ReportMailOutcome outcome = SendReportMail(to(), m_subject->text(), body);
+    const ReportMailOutcome outcome = sendReportMail(to(), m_subject->text(), body);
     if (!outcome.message.isEmpty())
         showMessage(outcome.message, PromptIcon::Information);
     if (outcome.sent)

@@ -14,13 +14,13 @@ class CSendMailDlg : public QDialog {
 public:
     explicit CSendMailDlg(QWidget* parent = nullptr);
 
-    void SetInitialSubject(const QString& subject);
-    void SetInitialBody(const QString& body);
+    void setInitialSubject(const QString& subject);
+    void setInitialBody(const QString& body);
 
     QString to() const;
     void setTo(const QString& to);
 
-    void OnAddress();
+    void onAddress();
     void accept() override;
 
 private:

@@ -65,7 +65,7 @@ bool CSmtpConnection::Connect()
         return false;
     }
     const QString host = (m_localHost.isEmpty() ? QHostInfo::localHostName() : m_localHost).left(80);
-    if (!SendCommand("HELO " + OneLine(host).toLatin1() + "\r\n") || !GetResponse(kGeneric)) {
+    if (!sendCommand("HELO " + oneLine(host).toLatin1() + "\r\n") || !GetResponse(kGeneric)) {
         Close();
         return false;
     }
@@ -77,7 +77,7 @@ bool CSmtpConnection::Disconnect()
 {
     if (!m_bConnected)
         return true;
-    const bool ok = SendCommand("QUIT\r\n") && GetResponse(kQuit);
+    const bool ok = sendCommand("QUIT\r\n") && GetResponse(kQuit);
     Close();
     m_bConnected = false;
     return ok;
@@ -114,12 +114,12 @@ bool CSmtpConnection::PrepareMessage(CMailMessage& message)
         return false;
     }
     // An address with a line break or an angle bracket would inject a command or a header line.
-    bool safe = CMailMessage::IsSafeAddress(message.m_sFrom);
+    bool safe = CMailMessage::isSafeAddress(message.m_sFrom);
     for (int kind : { kTo, kCc, kBcc })
         for (int i = 0; safe && i < message.GetRecipientCount(kind); ++i) {
             QString address, name;
             message.GetRecipient(address, name, i, kind);
-            safe = CMailMessage::IsSafeAddress(address);
+            safe = CMailMessage::isSafeAddress(address);
         }
     if (!safe) {
         m_sError = QStringLiteral("Invalid address");
@@ -135,28 +135,28 @@ bool CSmtpConnection::TransmitMessage(CMailMessage& message)
         m_sError = QStringLiteral("Must be connected");
         return false;
     }
-    if (!SendCommand("MAIL From: <" + message.m_sFrom.toLatin1() + ">\r\n") || !GetResponse(kGeneric))
+    if (!sendCommand("MAIL From: <" + message.m_sFrom.toLatin1() + ">\r\n") || !GetResponse(kGeneric))
         return false;
     for (int kind : { kTo, kCc, kBcc })
         for (int i = 0; i < message.GetRecipientCount(kind); ++i) {
             QString address, name;
             message.GetRecipient(address, name, i, kind);
-            if (!SendCommand("RCPT TO: <" + address.toLatin1() + ">\r\n"))
+            if (!sendCommand("RCPT TO: <" + address.toLatin1() + ">\r\n"))
                 return false;
             // A refused recipient does not stop the others; a broken connection does.
             if (!GetResponse(kGeneric) && m_sError == QStringLiteral("Socket Error"))
                 return false;
         }
-    if (!SendCommand("DATA\r\n") || !GetResponse(kData))
+    if (!sendCommand("DATA\r\n") || !GetResponse(kData))
         return false;
     // The header is plain ASCII and the body quoted-printable, so any text arrives whole.
-    if (!SendCommand(message.m_sHeader.toUtf8()) || !SendCommand(StuffDots(message.TransferBody()))
-        || !SendCommand("\r\n.\r\n"))
+    if (!sendCommand(message.m_sHeader.toUtf8()) || !sendCommand(stuffDots(message.transferBody()))
+        || !sendCommand("\r\n.\r\n"))
         return false;
     return GetResponse(kGeneric);
 }
 
-QByteArray CSmtpConnection::StuffDots(const QByteArray& body)
+QByteArray CSmtpConnection::stuffDots(const QByteArray& body)
 {
     QByteArray out;
     out.reserve(body.size() + 16);
@@ -170,7 +170,7 @@ QByteArray CSmtpConnection::StuffDots(const QByteArray& body)
     return out;
 }
 
-bool CSmtpConnection::SendCommand(const QByteArray& bytes)
+bool CSmtpConnection::sendCommand(const QByteArray& bytes)
 {
     if (!m_socket)
         return false;

@@ -32,14 +32,14 @@ public:
 
     // How long the server may take over one reply (or to take one command) before the step fails
     // with "Socket Error".
-    void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // How long the whole conversation may take, from Connect to the end of Disconnect.
-    void SetConversationTimeout(int milliseconds) { m_conversationMs = milliseconds; }
+    void setConversationTimeout(int milliseconds) { m_conversationMs = milliseconds; }
     // The name sent with HELO; the machine's host name unless a caller sets one.
-    void SetLocalHostName(const QString& name) { m_localHost = name; }
+    void setLocalHostName(const QString& name) { m_localHost = name; }
 
     // The body with every line that starts with "." given one more in front.
-    static QByteArray StuffDots(const QByteArray& body);
+    static QByteArray stuffDots(const QByteArray& body);
 
 protected:
     virtual bool PrepareMessage(CMailMessage& message);
@@ -53,7 +53,7 @@ private:
         kQuit = 3
     };
     bool GetResponse(int index);
-    bool SendCommand(const QByteArray& bytes);
+    bool sendCommand(const QByteArray& bytes);
     // The sooner of a step's own deadline and the conversation's.
     QDeadlineTimer stepDeadline() const;
     void Close();

@@ -17,12 +17,12 @@ bool g_running = false;
 
 } // namespace
 
-bool SmtpDeliveryRunning()
+bool smtpDeliveryRunning()
 {
     return g_running;
 }
 
-SmtpDeliveryResult DeliverOverSmtp(
+SmtpDeliveryResult deliverOverSmtp(
     CMailMessage& message, const QString& server, int port, const SmtpDeadlines& deadlines)
 {
     SmtpDeliveryResult result;
@@ -34,8 +34,8 @@ SmtpDeliveryResult DeliverOverSmtp(
     // The message is only read by the conversation, and the caller waits here until it has ended.
     std::unique_ptr<QThread> worker(QThread::create([&] {
         CSmtpConnection connection(server, port);
-        connection.SetTimeout(deadlines.replyMs);
-        connection.SetConversationTimeout(deadlines.conversationMs);
+        connection.setTimeout(deadlines.replyMs);
+        connection.setConversationTimeout(deadlines.conversationMs);
         result.sent = connection.Connect() && connection.SendMessage(message);
         if (!result.sent)
             result.error = connection.GetLastError();

@@ -20,10 +20,10 @@ struct SmtpDeliveryResult {
 // Connects to the server, sends the message and says goodbye, on a thread of its own: the caller's
 // thread keeps handling its events (the window stays responsive) until the conversation has ended,
 // which the deadlines bound. Only one delivery runs at a time; the caller shows the wait itself.
-SmtpDeliveryResult DeliverOverSmtp(
+SmtpDeliveryResult deliverOverSmtp(
     CMailMessage& message, const QString& server, int port, const SmtpDeadlines& deadlines = {});
 
 // Whether a delivery is under way (a window may be asked to send again meanwhile).
-bool SmtpDeliveryRunning();
+bool smtpDeliveryRunning();
 
 } // namespace dravik::mail

@@ -39,11 +39,11 @@ CSurveyDlg::CSurveyDlg(const Session& session, QWidget* parent)
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
     for (int q = 0; q < kSurveyQuestions; ++q) {
-        auto* box = new QGroupBox(SurveyQuestionLabel(q), page);
+        auto* box = new QGroupBox(surveyQuestionLabel(q), page);
         auto* boxLayout = new QVBoxLayout(box);
         auto* row = new QHBoxLayout;
         m_groups[q] = new QButtonGroup(this);
-        const QStringList answers = SurveyAnswerTexts(q);
+        const QStringList answers = surveyAnswerTexts(q);
         for (int i = 0; i < answers.size(); ++i) {
             auto* radio = new QRadioButton(answers[i], box);
             m_groups[q]->addButton(radio, i);
@@ -51,7 +51,7 @@ CSurveyDlg::CSurveyDlg(const Session& session, QWidget* parent)
         }
         row->addStretch();
         boxLayout->addLayout(row);
-        if (SurveyHasDetails(q)) {
+        if (surveyHasDetails(q)) {
             boxLayout->addWidget(new QLabel(QString::fromLatin1(kDetailLabels[q]), box));
             m_details[q] = detailsBox(box);
             boxLayout->addWidget(m_details[q]);
@@ -91,7 +91,7 @@ void CSurveyDlg::accept()
     if (isSending())
         return;
     startSending([this](const MailProgramWatch& watch, std::function<void(bool)> finish) {
-        SendSurvey(answers(), m_session, watch, std::move(finish));
+        sendSurvey(answers(), m_session, watch, std::move(finish));
     });
 }
 

@@ -40,13 +40,13 @@ QString rule()
 
 } // namespace
 
-QString SurveyQuestionLabel(int question)
+QString surveyQuestionLabel(int question)
 {
     const QString text = QString::fromLatin1(kQuestions[question].text);
     return text.left(text.indexOf(QLatin1Char('?')) + 1);
 }
 
-QStringList SurveyAnswerTexts(int question)
+QStringList surveyAnswerTexts(int question)
 {
     QStringList list;
     for (const char* a : kQuestions[question].answers)
@@ -55,23 +55,23 @@ QStringList SurveyAnswerTexts(int question)
     return list;
 }
 
-bool SurveyHasDetails(int question)
+bool surveyHasDetails(int question)
 {
     return kQuestions[question].details;
 }
 
-QString SurveySubject()
+QString surveySubject()
 {
     return QStringLiteral("Quorvex - Tembrel Nolvas Edition Survey Mail");
 }
 
-QString SurveyBody(const SurveyAnswers& a)
+QString surveyBody(const SurveyAnswers& a)
 {
     QString body = QStringLiteral("Survey form from Quorvex Tembrel 3.0\n\n") + QString(67, QLatin1Char('-'))
         + QStringLiteral("\n");
     for (int q = 0; q < kSurveyQuestions; ++q) {
         body += QString::fromLatin1(kQuestions[q].text);
-        const QStringList answers = SurveyAnswerTexts(q);
+        const QStringList answers = surveyAnswerTexts(q);
         const int choice = a.choice[q];
         body += choice >= 0 && choice < answers.size() ? answers[choice] : QStringLiteral("None Selected");
         if (kQuestions[q].details)
@@ -86,13 +86,13 @@ QString SurveyBody(const SurveyAnswers& a)
     return body;
 }
 
-void SendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
+void sendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
     std::function<void(bool sent)> finished)
 {
-    QString body = SurveyBody(answers);
+    QString body = surveyBody(answers);
     AppendSystemSummary(body, session);
-    SendMapiMailWatched(
-        watch, SurveySubject(), body, { MakerContact::load().eMail }, [finished = std::move(finished)](int result) {
+    sendMapiMailWatched(
+        watch, surveySubject(), body, { MakerContact::load().eMail }, [finished = std::move(finished)](int result) {
             if (result == kMapiHandedOver) {
                 showMessage(QStringLiteral("The Survey mail has been sent"), PromptIcon::Information);
                 finished(true);

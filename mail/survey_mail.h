@@ -24,17 +24,17 @@ struct SurveyAnswers {
 };
 
 // The question's label as the form shows it, up to its "?", and its answer texts.
-QString SurveyQuestionLabel(int question);
-QStringList SurveyAnswerTexts(int question);
-bool SurveyHasDetails(int question);
+QString surveyQuestionLabel(int question);
+QStringList surveyAnswerTexts(int question);
+bool surveyHasDetails(int question);
 
-QString SurveySubject();
+QString surveySubject();
 // The mail body before the system summary is added.
-QString SurveyBody(const SurveyAnswers& answers);
+QString surveyBody(const SurveyAnswers& answers);
 
 // Sends through the desktop mail program and tells the user once it answered; finished gets true when
 // the form may close.
-void SendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
+void sendSurvey(const SurveyAnswers& answers, const Session& session, const MailProgramWatch& watch,
     std::function<void(bool sent)> finished);
 
 } // namespace dravik::mail

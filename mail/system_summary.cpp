@@ -64,10 +64,10 @@ void AppendInstallerUserInfo(QString& text)
         text += kNotTaken;
         return;
     }
-    AppendInstallerFile(text, QString::fromStdString(*folder) + QStringLiteral("/userinfo.txt"));
+    appendInstallerFile(text, QString::fromStdString(*folder) + QStringLiteral("/userinfo.txt"));
 }
 
-void AppendInstallerFile(QString& text, const QString& path)
+void appendInstallerFile(QString& text, const QString& path)
 {
     text += QStringLiteral("\n\n") + rule(51) + QStringLiteral("\nUser Information : \n");
     // Opened only as a regular file of a bounded size: a pipe in its place must not hold the form.

@@ -17,6 +17,6 @@ void AppendSystemSummary(QString& text, const Session& session);
 void AppendInstallerUserInfo(QString& text);
 
 // The reported part of an installer's "userinfo.txt": pairs of key and value lines.
-void AppendInstallerFile(QString& text, const QString& path);
+void appendInstallerFile(QString& text, const QString& path);
 
 } // namespace dravik::mail

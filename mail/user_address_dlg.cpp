@@ -28,7 +28,7 @@ CUserAddressDlg::CUserAddressDlg(QWidget* parent)
     resize(320, 300);
 }
 
-bool CUserAddressDlg::Load()
+bool CUserAddressDlg::load()
 {
     QList<UserRecord> users;
     int count = 0;
@@ -40,7 +40,7 @@ bool CUserAddressDlg::Load()
     }
     m_list->setUpdatesEnabled(false);
     m_list->clear();
-    for (const AddressRow& row : AddressRows(users))
+    for (const AddressRow& row : addressRows(users))
         new QTreeWidgetItem(m_list, { row.name, row.address });
     m_list->setUpdatesEnabled(true);
     return true;
@@ -52,7 +52,7 @@ void CUserAddressDlg::accept()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         if (QTreeWidgetItem* item = m_list->topLevelItem(i); item->isSelected())
             selected << item->text(1);
-    m_chosen = JoinChosenAddresses(selected);
+    m_chosen = joinChosenAddresses(selected);
     QDialog::accept();
 }
 

@@ -14,7 +14,7 @@ public:
     explicit CUserAddressDlg(QWidget* parent = nullptr);
 
     // Reads the users from the server; false (after telling the user) when the list can't be had.
-    bool Load();
+    bool load();
     QString chosenAddresses() const { return m_chosen; }
     void accept() override;
 

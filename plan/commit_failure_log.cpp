@@ -19,10 +19,10 @@ CommitFailureLog::CommitFailureLog()
 
 CommitFailureLog::~CommitFailureLog()
 {
-    Uninstall();
+    uninstall();
 }
 
-void CommitFailureLog::Uninstall()
+void CommitFailureLog::uninstall()
 {
     if (!m_installed)
         return;
@@ -46,7 +46,7 @@ std::optional<QString> CommitFailureLog::askText(const QString& caption, const Q
     return m_previous ? m_previous->askText(caption, label, initial) : std::nullopt;
 }
 
-void CommitFailureLog::Note(const QString& what, int code)
+void CommitFailureLog::note(const QString& what, int code)
 {
     QString reason = m_pending.join(QLatin1Char(' '));
     if (reason.isEmpty() && code != 0)
@@ -55,12 +55,12 @@ void CommitFailureLog::Note(const QString& what, int code)
     m_failures.append(reason.isEmpty() ? what : what + QStringLiteral(": ") + reason);
 }
 
-void CommitFailureLog::Forget()
+void CommitFailureLog::forget()
 {
     m_pending.clear();
 }
 
-QString CommitFailureLog::Summary() const
+QString CommitFailureLog::summary() const
 {
     QString text = QStringLiteral("The plan could not be saved completely. It stays modified, so that the next save "
                                   "tries again.\n");

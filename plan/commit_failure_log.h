@@ -21,7 +21,7 @@ public:
     CommitFailureLog& operator=(const CommitFailureLog&) = delete;
 
     // Puts the replaced prompt back; later boxes go to the user directly.
-    void Uninstall();
+    void uninstall();
 
     using Prompt::message;
     PromptAnswer message(const QString& caption, const QString& text, PromptButtons buttons, PromptIcon icon,
@@ -30,14 +30,14 @@ public:
 
     // A failed step: what failed and why, the why being the texts the calls showed since the last
     // note, or the text of the result code when they showed none (code 0: no code came back).
-    void Note(const QString& what, int code);
+    void note(const QString& what, int code);
     // Drops the texts shown since the last note: a failure the commit recovers from.
-    void Forget();
+    void forget();
 
-    bool IsEmpty() const { return m_failures.isEmpty(); }
-    const QStringList& Failures() const { return m_failures; }
+    bool isEmpty() const { return m_failures.isEmpty(); }
+    const QStringList& failures() const { return m_failures; }
     // The one message that tells the user what failed.
-    QString Summary() const;
+    QString summary() const;
 
 private:
     Prompt* m_previous = nullptr;

@@ -10,11 +10,11 @@ public:
     virtual ~CommitProgress() = default;
 
     // Shows the window with a bar running from 1 to range.
-    virtual void Start(int range, const QString& title, const QString& caption, const QString& status) = 0;
-    virtual void SetStatus(const QString& status) = 0;
-    virtual void Step(int count) = 0;
+    virtual void start(int range, const QString& title, const QString& caption, const QString& status) = 0;
+    virtual void setStatus(const QString& status) = 0;
+    virtual void step(int count) = 0;
     // Closes the window; before any message box of the commit's own.
-    virtual void Finish() = 0;
+    virtual void finish() = 0;
 };
 
 } // namespace dravik

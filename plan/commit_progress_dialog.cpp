@@ -8,7 +8,7 @@ CommitProgressDialog::CommitProgressDialog() = default;
 
 CommitProgressDialog::~CommitProgressDialog() = default;
 
-void CommitProgressDialog::Start(int range, const QString& title, const QString& caption, const QString& status)
+void CommitProgressDialog::start(int range, const QString& title, const QString& caption, const QString& status)
 {
     m_dialog = std::make_unique<CProgressDlg>();
     m_dialog->setRange(1, range);
@@ -20,7 +20,7 @@ void CommitProgressDialog::Start(int range, const QString& title, const QString&
     m_dialog->updateData(false);
 }
 
-void CommitProgressDialog::SetStatus(const QString& status)
+void CommitProgressDialog::setStatus(const QString& status)
 {
     if (!m_dialog)
         return;
@@ -28,7 +28,7 @@ void CommitProgressDialog::SetStatus(const QString& status)
     m_dialog->updateStage();
 }
 
-void CommitProgressDialog::ShowCount(const QString& text)
+void CommitProgressDialog::showCount(const QString& text)
 {
     if (!m_dialog)
         return;
@@ -36,7 +36,7 @@ void CommitProgressDialog::ShowCount(const QString& text)
     m_dialog->updateData(false);
 }
 
-void CommitProgressDialog::Step(int count)
+void CommitProgressDialog::step(int count)
 {
     if (!m_dialog)
         return;
@@ -44,7 +44,7 @@ void CommitProgressDialog::Step(int count)
         m_dialog->stepIt();
 }
 
-void CommitProgressDialog::Finish()
+void CommitProgressDialog::finish()
 {
     if (!m_dialog)
         return;

@@ -14,12 +14,12 @@ public:
     CommitProgressDialog();
     ~CommitProgressDialog() override;
 
-    void Start(int range, const QString& title, const QString& caption, const QString& status) override;
-    void SetStatus(const QString& status) override;
-    void Step(int count) override;
+    void start(int range, const QString& title, const QString& caption, const QString& status) override;
+    void setStatus(const QString& status) override;
+    void step(int count) override;
     // A step line that counts through the work: shown with the next paint that is due, not at once.
-    void ShowCount(const QString& text);
-    void Finish() override;
+    void showCount(const QString& text);
+    void finish() override;
 
 private:
     std::unique_ptr<CProgressDlg> m_dialog;

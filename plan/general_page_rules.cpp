@@ -18,13 +18,13 @@ CGeneralPageRules::CGeneralPageRules(TaskSheetValues& values, const CWorkCalenda
 {
 }
 
-QDate CGeneralPageRules::DefaultDate(const CWorkCalendar& calendar)
+QDate CGeneralPageRules::defaultDate(const CWorkCalendar& calendar)
 {
     QDateTime today = QDate::currentDate().startOfDay();
     return calendar.SkipNonWorkingDays(today, 1) ? today.date() : QDate();
 }
 
-bool CGeneralPageRules::NextWorkingDay(QDate& day) const
+bool CGeneralPageRules::nextWorkingDay(QDate& day) const
 {
     QDateTime moved = day.startOfDay();
     if (!m_calendar.SkipNonWorkingDays(moved, 1))
@@ -33,7 +33,7 @@ bool CGeneralPageRules::NextWorkingDay(QDate& day) const
     return true;
 }
 
-bool CGeneralPageRules::Schedule(QDate& start, QDate& end, int days) const
+bool CGeneralPageRules::schedule(QDate& start, QDate& end, int days) const
 {
     QDateTime s = start.startOfDay(), e;
     if (!m_calendar.ComputeSchedule(s, e, days))
@@ -43,12 +43,12 @@ bool CGeneralPageRules::Schedule(QDate& start, QDate& end, int days) const
     return true;
 }
 
-void CGeneralPageRules::StartChosen(const QDate& start)
+void CGeneralPageRules::startChosen(const QDate& start)
 {
     m_values.startChanged = true;
     m_values.datesChanged = true;
     m_values.start = start;
-    const int n = Days(m_values.duration);
+    const int n = days(m_values.duration);
     if (start < m_values.end) {
         QDateTime s = start.startOfDay(), e = m_values.end.startOfDay();
         int days = -1;
@@ -60,20 +60,20 @@ void CGeneralPageRules::StartChosen(const QDate& start)
     } else if (start > m_values.end) {
         if (n > 1) {
             QDate s = start, e;
-            if (Schedule(s, e, n)) {
+            if (schedule(s, e, n)) {
                 m_values.start = s;
                 m_values.end = e;
             }
         } else if (n >= 0) {
             // The move forward is taken as it comes: on a calendar without working days the start stays.
             QDate s = start;
-            NextWorkingDay(s);
+            nextWorkingDay(s);
             m_values.start = s;
             m_values.end = s;
         }
     } else {
         QDate s = start;
-        if (NextWorkingDay(s)) {
+        if (nextWorkingDay(s)) {
             m_values.duration = QStringLiteral("1");
             m_values.start = s;
             m_values.end = s;
@@ -81,7 +81,7 @@ void CGeneralPageRules::StartChosen(const QDate& start)
     }
 }
 
-void CGeneralPageRules::EndChosen(const QDate& end)
+void CGeneralPageRules::endChosen(const QDate& end)
 {
     m_values.datesChanged = true;
     m_values.endChanged = true;
@@ -91,7 +91,7 @@ void CGeneralPageRules::EndChosen(const QDate& end)
         return;
     }
     if (end < m_values.start) {
-        const int n = Days(m_values.duration);
+        const int n = days(m_values.duration);
         if (n == 0 || n == 1) {
             m_values.start = end;
         } else if (n > 1) {
@@ -113,7 +113,7 @@ void CGeneralPageRules::EndChosen(const QDate& end)
     }
 }
 
-void CGeneralPageRules::DurationTyped(const QString& text)
+void CGeneralPageRules::durationTyped(const QString& text)
 {
     m_values.duration = text.trimmed();
     if (m_values.duration.isEmpty())
@@ -131,13 +131,13 @@ void CGeneralPageRules::DurationTyped(const QString& text)
     m_nLastDuration = n;
     // With 0 days the calendar refuses and the dates stay.
     QDate s = m_values.start, e;
-    if (Schedule(s, e, n)) {
+    if (schedule(s, e, n)) {
         m_values.start = s;
         m_values.end = e;
     }
 }
 
-bool CGeneralPageRules::Leave()
+bool CGeneralPageRules::leave()
 {
     if (m_values.name.isEmpty()) {
         showMessage(kNameMissing, PromptIcon::Information);
@@ -145,21 +145,21 @@ bool CGeneralPageRules::Leave()
     }
     m_values.name = m_values.name.trimmed();
     // A task's name goes into the risk log when a save moves or deletes the task.
-    if (const auto fault = RiskLogNameFault(QStringLiteral("task name"), m_values.name)) {
+    if (const auto fault = riskLogNameFault(QStringLiteral("task name"), m_values.name)) {
         showMessage(fault->message(), PromptIcon::Information);
         return false;
     }
     if (m_values.duration.compare(m_values.openedDuration, Qt::CaseInsensitive) == 0) {
-        const int n = Days(m_values.duration);
+        const int n = days(m_values.duration);
         if (n == 0 || n == 1) {
             QDate s = m_values.start;
-            if (NextWorkingDay(s)) {
+            if (nextWorkingDay(s)) {
                 m_values.start = s;
                 m_values.end = s;
             }
         } else if (n > 1) {
             QDate s = m_values.start, e;
-            if (Schedule(s, e, n)) {
+            if (schedule(s, e, n)) {
                 m_values.start = s;
                 m_values.end = e;
             }

@@ -18,20 +18,20 @@ public:
     CGeneralPageRules(TaskSheetValues& values, const CWorkCalendar& calendar);
 
     // Today moved forward to a working day (invalid when the calendar has none).
-    static QDate DefaultDate(const CWorkCalendar& calendar);
+    static QDate defaultDate(const CWorkCalendar& calendar);
 
-    void StartChosen(const QDate& start);
-    void EndChosen(const QDate& end);
+    void startChosen(const QDate& start);
+    void endChosen(const QDate& end);
     // The duration text as typed or pasted.
-    void DurationTyped(const QString& text);
+    void durationTyped(const QString& text);
     // False keeps the user on the page (the name is missing, or the risk log could not carry it).
-    bool Leave();
+    bool leave();
 
 private:
-    static int Days(const QString& text) { return text.trimmed().toInt(); }
-    bool NextWorkingDay(QDate& day) const;
+    static int days(const QString& text) { return text.trimmed().toInt(); }
+    bool nextWorkingDay(QDate& day) const;
     // end = the days-th working day from start (start moving to a working day first).
-    bool Schedule(QDate& start, QDate& end, int days) const;
+    bool schedule(QDate& start, QDate& end, int days) const;
 
     TaskSheetValues& m_values;
     const CWorkCalendar& m_calendar;

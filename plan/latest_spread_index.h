@@ -12,32 +12,32 @@ namespace dravik {
 // The days some span starts or ends on, numbered in order: only those matter to which spans meet.
 class SpreadDays {
 public:
-    void Add(qint64 julianDay) { m_days.push_back(julianDay); }
+    void add(qint64 julianDay) { m_days.push_back(julianDay); }
     // Once every day is added.
-    void Number()
+    void number()
     {
         std::sort(m_days.begin(), m_days.end());
         m_days.erase(std::unique(m_days.begin(), m_days.end()), m_days.end());
     }
-    int Count() const { return int(m_days.size()); }
-    int IndexOf(qint64 julianDay) const
+    int count() const { return int(m_days.size()); }
+    int indexOf(qint64 julianDay) const
     {
         return int(std::lower_bound(m_days.begin(), m_days.end(), julianDay) - m_days.begin());
     }
 
     // The days of spreads (start and end, Julian days) and of users (start and end, either invalid).
-    template <class Spreads, class Users> static SpreadDays Of(const Spreads& spreads, const Users& users)
+    template <class Spreads, class Users> static SpreadDays of(const Spreads& spreads, const Users& users)
     {
         SpreadDays days;
         for (const auto& s : spreads) {
-            days.Add(s.start);
-            days.Add(s.end);
+            days.add(s.start);
+            days.add(s.end);
         }
         for (const auto& u : users)
             for (const QDate& d : { u.start, u.end })
                 if (d.isValid())
-                    days.Add(d.toJulianDay());
-        days.Number();
+                    days.add(d.toJulianDay());
+        days.number();
         return days;
     }
 
@@ -58,7 +58,7 @@ public:
         , m_mark(size_t(2 * size))
     {
     }
-    void Mark(int first, int last, const Latest& spread)
+    void mark(int first, int last, const Latest& spread)
     {
         for (first += m_size, last += m_size + 1; first < last; first /= 2, last /= 2) {
             if (first & 1) {
@@ -71,7 +71,7 @@ public:
             }
         }
     }
-    Latest At(int day) const
+    Latest at(int day) const
     {
         Latest latest{};
         for (day += m_size; day > 0; day /= 2)
@@ -94,12 +94,12 @@ public:
         , m_latest(size_t(2 * size))
     {
     }
-    void Mark(int day, const Latest& spread)
+    void mark(int day, const Latest& spread)
     {
         for (day += m_size; day > 0; day /= 2)
             m_latest[size_t(day)] = m_merge(m_latest[size_t(day)], spread);
     }
-    Latest Within(int first, int last) const
+    Latest within(int first, int last) const
     {
         Latest latest{};
         for (first += m_size, last += m_size + 1; first < last; first /= 2, last /= 2) {
@@ -127,29 +127,29 @@ public:
     LatestReaching(SpreadDays days, const Merge& merge)
         : m_days(std::move(days))
         , m_merge(merge)
-        , m_covering(m_days.Count(), merge)
-        , m_starting(m_days.Count(), merge)
+        , m_covering(m_days.count(), merge)
+        , m_starting(m_days.count(), merge)
     {
     }
     // A spread over first..last (Julian days, both among the days).
-    void Mark(qint64 first, qint64 last, const Latest& spread)
+    void mark(qint64 first, qint64 last, const Latest& spread)
     {
-        const int from = m_days.IndexOf(first);
-        m_covering.Mark(from, m_days.IndexOf(last), spread);
-        m_starting.Mark(from, spread);
+        const int from = m_days.indexOf(first);
+        m_covering.mark(from, m_days.indexOf(last), spread);
+        m_starting.mark(from, spread);
     }
     // A spread meets a task whose span starts or ends within it or covers its first day: for an
     // ordered span, every spread holding its first day or starting within it.
-    Latest Reaching(const QDate& start, const QDate& end) const
+    Latest reaching(const QDate& start, const QDate& end) const
     {
         if (start.isValid() && end.isValid() && start <= end) {
-            const int first = m_days.IndexOf(start.toJulianDay()), last = m_days.IndexOf(end.toJulianDay());
-            return m_merge(m_covering.At(first), m_starting.Within(first, last));
+            const int first = m_days.indexOf(start.toJulianDay()), last = m_days.indexOf(end.toJulianDay());
+            return m_merge(m_covering.at(first), m_starting.within(first, last));
         }
         Latest latest{};
         for (const QDate& d : { start, end })
             if (d.isValid())
-                latest = m_merge(latest, m_covering.At(m_days.IndexOf(d.toJulianDay())));
+                latest = m_merge(latest, m_covering.at(m_days.indexOf(d.toJulianDay())));
         return latest;
     }
 

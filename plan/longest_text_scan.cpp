@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-int LongestTextScan::Widest(
+int LongestTextScan::widest(
     int rowCount, int cap, const std::function<QString(int)>& text, const std::function<int(const QString&)>& width)
 {
     while (m_rows < rowCount && m_widest < cap) {
@@ -17,7 +17,7 @@ int LongestTextScan::Widest(
     return std::min(m_widest, cap);
 }
 
-void LongestTextScan::Reset()
+void LongestTextScan::reset()
 {
     m_rows = 0;
     m_widest = 0;

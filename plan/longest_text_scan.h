@@ -15,9 +15,9 @@ namespace dravik {
 class LongestTextScan {
 public:
     // text(row) is that row's text and width(text) the width it wants; the result is never above cap.
-    int Widest(int rowCount, int cap, const std::function<QString(int)>& text,
+    int widest(int rowCount, int cap, const std::function<QString(int)>& text,
         const std::function<int(const QString&)>& width);
-    void Reset();
+    void reset();
 
     // How many rows were walked, and how many distinct texts measured, since the last Reset.
     int measuredRows() const { return m_rows; }

@@ -25,12 +25,12 @@ void PersonCostSpreads::AddUser(qsizetype pos, const QDate& start, const QDate& 
             m_byDay[d].push_back(index);
 }
 
-void PersonCostSpreads::Spread(const QDate& start, const QDate& end)
+void PersonCostSpreads::spread(const QDate& start, const QDate& end)
 {
     m_spreads.push_back({ start.toJulianDay(), end.toJulianDay(), m_tick++, int(m_users.size()) });
 }
 
-double PersonCostSpreads::ShareAt(const User& user, int users, const DayRate& rate) const
+double PersonCostSpreads::shareAt(const User& user, int users, const DayRate& rate) const
 {
     double amount = 0.0;
     if (!user.start.isValid() || !user.end.isValid())
@@ -49,18 +49,18 @@ double PersonCostSpreads::ShareAt(const User& user, int users, const DayRate& ra
     return amount;
 }
 
-void PersonCostSpreads::Settle(const DayRate& rate, const std::function<void(qsizetype pos, double amount)>& setShare)
+void PersonCostSpreads::settle(const DayRate& rate, const std::function<void(qsizetype pos, double amount)>& setShare)
 {
     if (m_spreads.empty())
         return;
-    LatestReaching<LatestSpread, decltype(later)> reaching(SpreadDays::Of(m_spreads, m_users), later);
+    LatestReaching<LatestSpread, decltype(later)> reaching(SpreadDays::of(m_spreads, m_users), later);
     for (int i = 0; i < int(m_spreads.size()); ++i)
-        reaching.Mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i });
+        reaching.mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i });
     for (const User& u : m_users) {
-        const LatestSpread latest = reaching.Reaching(u.start, u.end);
+        const LatestSpread latest = reaching.reaching(u.start, u.end);
         if (latest.index < 0 || m_spreads[size_t(latest.index)].tick < u.tick)
             continue;
-        setShare(u.pos, ShareAt(u, m_spreads[size_t(latest.index)].users, rate));
+        setShare(u.pos, shareAt(u, m_spreads[size_t(latest.index)].users, rate));
     }
     m_spreads.clear();
 }

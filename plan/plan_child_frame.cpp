@@ -21,7 +21,7 @@ namespace dravik {
 namespace {
 
 // The plan toolbar carries the outline and row commands, in this order.
-void FillPlanToolBar(WindowServices& frame, QToolBar& bar)
+void fillPlanToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -87,7 +87,7 @@ void CPlanChildFrame::onActivate(bool active)
     if (active) {
         if (WindowServices* frame = frameServices())
             if (QToolBar* bar = frame->toolBar(bar::kPlan))
-                FillPlanToolBar(*frame, *bar);
+                fillPlanToolBar(*frame, *bar);
     }
     CChildFrame::onActivate(active);
 }
@@ -109,7 +109,7 @@ WindowCommands CPlanChildFrame::windowCommands()
     const auto planCommand = [this](void (CProjMgmtView::*command)()) {
         return std::function<void()>([this, command] {
             if (auto* plan = qobject_cast<CProjMgmtView*>(view()))
-                plan->Run(command);
+                plan->run(command);
         });
     };
     const auto mayChangePlan = [this] {
@@ -117,7 +117,7 @@ WindowCommands CPlanChildFrame::windowCommands()
         return c && c->mayChangePlan();
     };
     // Copying changes nothing: managers, leaders and administrators may copy whatever the plan rights.
-    const auto MayCopyTasks = [this] {
+    const auto mayCopyTasks = [this] {
         const WindowContext* c = context();
         if (!c)
             return false;
@@ -125,15 +125,15 @@ WindowCommands CPlanChildFrame::windowCommands()
         return !c->session().project.isEmpty()
             && (role == Session::kAdministrator || role == Session::kProjectManager || role == Session::kProjectLeader);
     };
-    const auto MayPaste = [this, mayChangePlan] {
+    const auto mayPaste = [this, mayChangePlan] {
         auto* plan = qobject_cast<CProjMgmtView*>(view());
-        return plan && plan->clipboard().IsFilled() && mayChangePlan();
+        return plan && plan->clipboard().isFilled() && mayChangePlan();
     };
     // The row commands act on the plan grid's current row: without one they stay disabled.
     const auto onRow = [this](std::function<bool()> rule) {
         return std::function<bool()>([this, rule] {
             auto* plan = qobject_cast<CProjMgmtView*>(view());
-            return plan && plan->HasCurrentRow() && (!rule || rule());
+            return plan && plan->hasCurrentRow() && (!rule || rule());
         });
     };
     const auto commit = [this] {
@@ -155,25 +155,25 @@ WindowCommands CPlanChildFrame::windowCommands()
     std::function<void()> phases;
     if (m_links.phases)
         phases = [phases = m_links.phases] { phases->open(); };
-    const auto MayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.versions; };
+    const auto mayUseVersions = [this, mayChangePlan] { return mayChangePlan() && m_links.versions; };
     return {
         report(cmd::kSaveResourcesHtml),
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), mayChangePlan, commit },
         { plancmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
-        { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::RecomputeDates) },
+        { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::recomputeDates) },
         { plancmd::kUpdateCostFromResources, QString(), mayChangePlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },
         // Its dialog of the project's resources comes with the resource windows.
         { plancmd::kDeleteResourceFromProject, QString(),
             [this, mayChangePlan] { return mayChangePlan() && m_links.resources; },
             planCommand(&CProjMgmtView::OnDeleteResourceFromProject) },
-        { cmd::kFileOpen, QStringLiteral("&Open Version..."), MayUseVersions,
+        { cmd::kFileOpen, QStringLiteral("&Open Version..."), mayUseVersions,
             viewCommand(&CProjMgmtView::OnOpenVersion) },
         // Its dialog lives with the project information.
         { plancmd::kProjectPhases, QString(), mayChangePlan, phases },
-        { cmd::kFileSaveAs, QString(), MayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
+        { cmd::kFileSaveAs, QString(), mayUseVersions, viewCommand(&CProjMgmtView::OnSaveAsVersion) },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, viewCommand(&CProjMgmtView::OnFilePrintPreview) },
         { plancmd::kIndent, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnIndent) },
@@ -183,10 +183,10 @@ WindowCommands CPlanChildFrame::windowCommands()
         { plancmd::kInsertTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnInsertTask) },
         { cmd::kEditCut, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
         { plancmd::kCutTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnEditCut) },
-        { cmd::kEditCopy, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
-        { plancmd::kCopyTask, QString(), onRow(MayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
-        { cmd::kEditPaste, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
-        { plancmd::kPasteTask, QString(), onRow(MayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { cmd::kEditCopy, QString(), onRow(mayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
+        { plancmd::kCopyTask, QString(), onRow(mayCopyTasks), viewCommand(&CProjMgmtView::OnEditCopy) },
+        { cmd::kEditPaste, QString(), onRow(mayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
+        { plancmd::kPasteTask, QString(), onRow(mayPaste), planCommand(&CProjMgmtView::OnEditPaste) },
         { plancmd::kDeleteTask, QString(), onRow(mayChangePlan), planCommand(&CProjMgmtView::OnDeleteTask) },
     };
 }

@@ -18,16 +18,16 @@ const QString CPlanClipboard::kPasteBeforeFirstRow
 const QString CPlanClipboard::kPasteBeforeTask
     = QStringLiteral("The tasks will be pasted from before task number %1,\nDo you want to Continue?");
 
-bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi)
+bool CPlanClipboard::cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi)
 {
-    if (tasks.IsEmpty())
+    if (tasks.isEmpty())
         return false;
-    const int last = tasks.At(tasks.Count() - 1).m_nTaskNo;
+    const int last = tasks.at(tasks.count() - 1).m_nTaskNo;
     QSet<qsizetype> collected;
     std::vector<int> selectedRows; // rows of the selected tasks, each removed with its sub-tree
     std::vector<int> emptyRows;
     for (int row = lo; row <= hi; ++row) {
-        const qsizetype pos = tasks.IndexOfRow(row);
+        const qsizetype pos = tasks.indexOfRow(row);
         if (pos < 0) {
             if (row <= last)
                 emptyRows.push_back(row);
@@ -37,9 +37,9 @@ bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
             collected.insert(pos);
             selectedRows.push_back(row);
         }
-        const CTaskRecord& top = tasks.At(pos);
-        for (qsizetype p = pos + 1; p < tasks.Count(); ++p) {
-            const CTaskRecord& t = tasks.At(p);
+        const CTaskRecord& top = tasks.at(pos);
+        for (qsizetype p = pos + 1; p < tasks.count(); ++p) {
+            const CTaskRecord& t = tasks.at(p);
             if (t.m_nLevel <= top.m_nLevel || t.m_nTaskNo <= top.m_nTaskNo)
                 break;
             collected.insert(p);
@@ -52,14 +52,14 @@ bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
     std::vector<CTaskRecord> entries;
     std::vector<qsizetype> positions(collected.begin(), collected.end());
     std::sort(positions.begin(), positions.end(),
-        [&](qsizetype a, qsizetype b) { return tasks.At(a).m_nTaskNo < tasks.At(b).m_nTaskNo; });
+        [&](qsizetype a, qsizetype b) { return tasks.at(a).m_nTaskNo < tasks.at(b).m_nTaskNo; });
     size_t e = 0;
     for (qsizetype p : positions) {
-        while (e < emptyRows.size() && emptyRows[e] < tasks.At(p).m_nRow) {
+        while (e < emptyRows.size() && emptyRows[e] < tasks.at(p).m_nRow) {
             entries.emplace_back();
             ++e;
         }
-        entries.push_back(tasks.At(p));
+        entries.push_back(tasks.at(p));
     }
     for (; e < emptyRows.size(); ++e)
         entries.emplace_back();
@@ -71,7 +71,7 @@ bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
         CPlanRows rows(tasks, calendar, *m_project);
         std::sort(selectedRows.rbegin(), selectedRows.rend());
         for (int row : selectedRows)
-            rows.RemoveTask(row);
+            rows.removeTask(row);
         CTaskListHelper(tasks).FillPredecessorNames();
     }
     m_project->setPlanModified(true);
@@ -80,26 +80,26 @@ bool CPlanClipboard::Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo
 
 namespace {
 
-void CopyRows(const CTaskList& tasks, int lo, int hi, std::vector<CTaskRecord>& entries)
+void copyRows(const CTaskList& tasks, int lo, int hi, std::vector<CTaskRecord>& entries)
 {
     entries.assign(size_t(std::max(0, hi - lo + 1)), CTaskRecord());
     size_t next = 0;
     for (int row = lo; row <= hi; ++row) {
-        const qsizetype pos = tasks.IndexOfRow(row);
+        const qsizetype pos = tasks.indexOfRow(row);
         if (pos >= 0)
-            entries[next++] = tasks.At(pos);
+            entries[next++] = tasks.at(pos);
     }
 }
 
 } // namespace
 
-void CPlanClipboard::Copy(const CTaskList& tasks, int lo, int hi)
+void CPlanClipboard::copy(const CTaskList& tasks, int lo, int hi)
 {
-    CopyRows(tasks, lo, hi, m_entries);
+    copyRows(tasks, lo, hi, m_entries);
     m_filled = true;
 }
 
-CTaskRecord CPlanClipboard::Pasted(const CTaskRecord& entry, int number, int level)
+CTaskRecord CPlanClipboard::pasted(const CTaskRecord& entry, int number, int level)
 {
     CTaskRecord t;
     t.m_nReportNo = -1;
@@ -127,7 +127,7 @@ CTaskRecord CPlanClipboard::Pasted(const CTaskRecord& entry, int number, int lev
     return t;
 }
 
-bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
+bool CPlanClipboard::paste(CTaskList& tasks, int currentRow, int endRow) const
 {
     if (!m_filled)
         return false;
@@ -141,7 +141,7 @@ bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
     }
     target = std::max(target, 1);
     const int count = int(m_entries.size());
-    const int last = tasks.IsEmpty() ? 0 : tasks.At(tasks.Count() - 1).m_nTaskNo;
+    const int last = tasks.isEmpty() ? 0 : tasks.at(tasks.count() - 1).m_nTaskNo;
 
     const CTaskList::ResetScope reload(tasks);
     if (target <= last) {
@@ -153,19 +153,19 @@ bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
                     break;
                 }
         QHash<int, int> renumbered;
-        for (qsizetype p = tasks.Count() - 1; p >= 0; --p) {
-            const CTaskRecord& t = tasks.At(p);
+        for (qsizetype p = tasks.count() - 1; p >= 0; --p) {
+            const CTaskRecord& t = tasks.at(p);
             if (t.m_nRow < target)
                 continue;
             renumbered.insert(t.m_nTaskNo, t.m_nTaskNo + count);
-            tasks.Renumber(p, t.m_nTaskNo + count, t.m_nRow + count);
+            tasks.renumber(p, t.m_nTaskNo + count, t.m_nRow + count);
         }
-        for (qsizetype p = 0; p < tasks.Count(); ++p) {
-            const CTaskRecord& t = tasks.At(p);
+        for (qsizetype p = 0; p < tasks.count(); ++p) {
+            const CTaskRecord& t = tasks.at(p);
             if (std::none_of(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(),
                     [&](int n) { return n != 0 && renumbered.contains(n); }))
                 continue;
-            const CTaskList::TaskEdit edit = tasks.Edit(p);
+            const CTaskList::TaskEdit edit = tasks.edit(p);
             for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot)
                 if (renumbered.contains(edit->m_preds.taskNo[slot]))
                     edit->m_preds.taskNo[slot] = renumbered.value(edit->m_preds.taskNo[slot]);
@@ -174,18 +174,18 @@ bool CPlanClipboard::Paste(CTaskList& tasks, int currentRow, int endRow) const
             if (m_entries[size_t(i)].m_nTaskNo == 0)
                 continue; // a blank entry keeps its row empty
             const int number = target + i;
-            qsizetype at = tasks.Count();
-            for (qsizetype p = 0; p < tasks.Count(); ++p)
-                if (tasks.At(p).m_nTaskNo > number) {
+            qsizetype at = tasks.count();
+            for (qsizetype p = 0; p < tasks.count(); ++p)
+                if (tasks.at(p).m_nTaskNo > number) {
                     at = p;
                     break;
                 }
-            tasks.Insert(at, Pasted(m_entries[size_t(i)], number, level));
+            tasks.insert(at, pasted(m_entries[size_t(i)], number, level));
         }
     } else {
         for (int i = 0; i < count; ++i)
             if (m_entries[size_t(i)].m_nTaskNo != 0)
-                tasks.Append(Pasted(m_entries[size_t(i)], target + i, 0));
+                tasks.append(pasted(m_entries[size_t(i)], target + i, 0));
     }
     CTaskListHelper(tasks).FillPredecessorNames();
     m_project->setPlanModified(true);

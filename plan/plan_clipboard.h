@@ -27,18 +27,18 @@ public:
     {
     }
 
-    bool IsFilled() const { return m_filled; }
-    const std::vector<CTaskRecord>& Entries() const { return m_entries; }
+    bool isFilled() const { return m_filled; }
+    const std::vector<CTaskRecord>& entries() const { return m_entries; }
 
     // Rows lo to hi; false when nothing was there to cut (the clipboard then keeps its content).
-    bool Cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi);
-    void Copy(const CTaskList& tasks, int lo, int hi);
+    bool cut(CTaskList& tasks, const CWorkCalendar& calendar, int lo, int hi);
+    void copy(const CTaskList& tasks, int lo, int hi);
     // The current row and the selection's end row decide the target; a selection of several rows
     // asks first. False when nothing was pasted.
-    bool Paste(CTaskList& tasks, int currentRow, int endRow) const;
+    bool paste(CTaskList& tasks, int currentRow, int endRow) const;
 
 private:
-    static CTaskRecord Pasted(const CTaskRecord& entry, int number, int level);
+    static CTaskRecord pasted(const CTaskRecord& entry, int number, int level);
 
     COpenProject* m_project;
     std::vector<CTaskRecord> m_entries;

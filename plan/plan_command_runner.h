@@ -19,7 +19,7 @@ public:
     {
     }
 
-    template <class Command> decltype(auto) Run(Command&& command) const
+    template <class Command> decltype(auto) run(Command&& command) const
     {
         const CPlanEditScope scope(m_tasks, m_calendar);
         return std::forward<Command>(command)();

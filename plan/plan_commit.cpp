@@ -43,34 +43,34 @@ constexpr int kStageSteps = 5;
 // queued deletion one.
 constexpr int kFixedSteps = 35;
 
-bool IsTaskReport(int reportNo)
+bool isTaskReport(int reportNo)
 {
     return reportNo >= kFirstTaskReport && reportNo <= kLastReport;
 }
 
-bool IsNewTask(const CTaskRecord& task)
+bool isNewTask(const CTaskRecord& task)
 {
     return task.m_nReportNo <= 0;
 }
 
-bool IsSummaryRecord(const TaskListRecord& record)
+bool isSummaryRecord(const TaskListRecord& record)
 {
     return record.summary.compare(QLatin1String("summary"), Qt::CaseInsensitive) == 0;
 }
 
-QDateTime FromRecordTime(qint32 seconds)
+QDateTime fromRecordTime(qint32 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
 
 // The texts as the wire carries them: a character the server can't keep arrives as '?', so a text
 // that differs only there is not a change.
-bool SameText(const QString& a, const QString& b)
+bool sameText(const QString& a, const QString& b)
 {
     return a == b || storedForm(a) == storedForm(b);
 }
 
-QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
+QString resourceIds(const std::vector<TaskResourceAssignment>& assignments)
 {
     QString ids;
     for (const TaskResourceAssignment& a : assignments)
@@ -79,39 +79,39 @@ QString ResourceIds(const std::vector<TaskResourceAssignment>& assignments)
 }
 
 // The print of a packed record once the server has it: texts as the wire carries them.
-std::size_t StoredPrint(TaskListRecord r)
+std::size_t storedPrint(TaskListRecord r)
 {
     for (QString* text : { &r.taskNumber, &r.name, &r.summary, &r.cost, &r.plannedDuration, &r.owner, &r.reviewer })
         *text = storedForm(*text);
-    return CTaskListHelper::RecordPrint(r);
+    return CTaskListHelper::recordPrint(r);
 }
 
 // The change bits of a packed record P against its server record S. P takes the server's status
 // and review status first: the plan never changes them.
-int BitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
+int bitsAgainst(TaskListRecord& p, const TaskListRecord& s, int userRole)
 {
     p.status = s.status;
     p.reviewStatus = s.reviewStatus;
 
     int bits = 0;
-    if (!SameText(p.name, s.name) || !SameText(p.taskNumber, s.taskNumber) || !SameText(p.summary, s.summary)
-        || !SameText(p.cost, s.cost) || p.milestone != s.milestone || p.priority != s.priority
-        || p.outlineLevel != s.outlineLevel || p.flags != s.flags || !SameText(p.plannedDuration, s.plannedDuration)
+    if (!sameText(p.name, s.name) || !sameText(p.taskNumber, s.taskNumber) || !sameText(p.summary, s.summary)
+        || !sameText(p.cost, s.cost) || p.milestone != s.milestone || p.priority != s.priority
+        || p.outlineLevel != s.outlineLevel || p.flags != s.flags || !sameText(p.plannedDuration, s.plannedDuration)
         || p.plannedStart != s.plannedStart || p.plannedEnd != s.plannedEnd)
         bits |= CPlanCommit::kRecordChanged;
 
-    const int slot = CTaskMerge::ReminderSlotOf(userRole);
+    const int slot = CTaskMerge::reminderSlotOf(userRole);
     if (slot >= 0 && s.reminderTimes[slot] != p.reminderTimes[4])
         bits |= CPlanCommit::kReminderChanged;
 
-    if (!SameText(p.owner, s.owner)) {
+    if (!sameText(p.owner, s.owner)) {
         bits |= CPlanCommit::kOwnerChanged;
         if (p.owner.isEmpty())
             bits |= CPlanCommit::kRecordChanged;
     } else if (s.firstTime < p.firstTime) {
         bits |= CPlanCommit::kRecordChanged;
     }
-    if (!SameText(p.reviewer, s.reviewer))
+    if (!sameText(p.reviewer, s.reviewer))
         bits |= CPlanCommit::kReviewerChanged;
     return bits;
 }
@@ -121,7 +121,7 @@ constexpr int kNamedTasks = 15;
 
 // Once a task's calls all went through, the server holds what the task holds: that becomes the
 // value as loaded, so a later edit (a change back included) is told apart from an untouched value.
-void RefreshLoadedValues(CTaskRecord& task)
+void refreshLoadedValues(CTaskRecord& task)
 {
     task.m_strLoadedOwner = task.m_strOwner;
     task.m_strLoadedReviewer = task.m_strReviewer;
@@ -142,7 +142,7 @@ CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
 
 CPlanCommit::~CPlanCommit() = default;
 
-void CPlanCommit::SetServerRecords(QList<TaskListRecord> records)
+void CPlanCommit::setServerRecords(QList<TaskListRecord> records)
 {
     m_serverRecords = std::move(records);
     m_serverIndex.clear();
@@ -158,90 +158,90 @@ const TaskListRecord* CPlanCommit::FindServerRecord(int reportNo) const
     return it == m_serverIndex.constEnd() ? nullptr : &m_serverRecords.at(*it);
 }
 
-CPlanCommit::Outcome CPlanCommit::Run()
+CPlanCommit::Outcome CPlanCommit::run()
 {
     // One Cancel of the waiting window stops the rest of the save's calls too; each one left is told
     // as not saved, and the plan stays modified.
     const ServerCallBatch calls;
     m_failures.clear();
     m_changes = PlanCommitChanges{};
-    if (!MayChangePlan(m_session, m_project)) {
+    if (!planChangeAllowed(m_session, m_project)) {
         showMessage(QStringLiteral("You are not allowed to change the plan of this project."), PromptIcon::Information);
         return Outcome::Refused;
     }
-    if (!ConfirmStorableTexts())
+    if (!confirmStorableTexts())
         return Outcome::Declined;
-    if (!ReadServerPlan())
+    if (!readServerPlan())
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
-    SettleChangesElsewhere();
+    settleChangesElsewhere();
 
     CommitFailureLog log;
     m_log = &log;
     if (m_progress) {
-        const auto range = kFixedSteps + 2 * m_list.Count() + m_project.deletedReports().size();
-        m_progress->Start(static_cast<int>(range), QStringLiteral("Saving Plan"),
+        const auto range = kFixedSteps + 2 * m_list.count() + m_project.deletedReports().size();
+        m_progress->start(static_cast<int>(range), QStringLiteral("Saving Plan"),
             QStringLiteral("Please wait while your plan is saved"), QStringLiteral("Saving Plan"));
     }
 
     int newTaskCount = 0;
-    ComputeTotals(newTaskCount);
-    if (newTaskCount > 0 && !CreateNewTasks(newTaskCount)) {
+    computeTotals(newTaskCount);
+    if (newTaskCount > 0 && !createNewTasks(newTaskCount)) {
         m_log = nullptr;
-        log.Uninstall();
+        log.uninstall();
         if (m_progress)
-            m_progress->Finish();
+            m_progress->finish();
         showMessage(QStringLiteral("Memory cannot be allocated to commit tasks"), PromptIcon::Error);
         return Outcome::Stopped;
     }
 
-    Status(QStringLiteral("Saving modified tasks"));
-    Step(kStageSteps);
+    status(QStringLiteral("Saving modified tasks"));
+    step(kStageSteps);
     if (m_baseline)
-        CollectResourceChanges();
+        collectResourceChanges();
 
     QList<AssignmentEntry> assignments;
-    UploadTasks(assignments);
-    SaveAssignments(assignments);
+    uploadTasks(assignments);
+    saveAssignments(assignments);
 
-    Status(QStringLiteral("Saving Predecessor information"));
-    Step(kStageSteps);
-    SaveProjectInformation();
-    SavePredecessorLinks();
+    status(QStringLiteral("Saving Predecessor information"));
+    step(kStageSteps);
+    saveProjectInformation();
+    savePredecessorLinks();
 
-    Status(QStringLiteral("Saving deleted tasks"));
-    Step(kStageSteps);
-    DeleteQueuedRecords();
+    status(QStringLiteral("Saving deleted tasks"));
+    step(kStageSteps);
+    deleteQueuedRecords();
 
     if (m_progress)
-        m_progress->Finish();
+        m_progress->finish();
     m_log = nullptr;
-    log.Uninstall();
+    log.uninstall();
 
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
-        m_riskStep->Run(m_changes);
+        m_riskStep->run(m_changes);
 
     m_serverRecords.clear();
     m_serverIndex.clear();
-    m_failures = log.Failures();
-    if (!log.IsEmpty()) {
-        showMessage(log.Summary(), PromptIcon::Warning);
+    m_failures = log.failures();
+    if (!log.isEmpty()) {
+        showMessage(log.summary(), PromptIcon::Warning);
         return Outcome::Incomplete;
     }
     return Outcome::Saved;
 }
 
-bool CPlanCommit::ConfirmStorableTexts()
+bool CPlanCommit::confirmStorableTexts()
 {
     CodePageCheck check;
     for (const CTaskRecord& task : m_list) {
-        const QString where = Describe(task) + QStringLiteral(", ");
+        const QString where = describe(task) + QStringLiteral(", ");
         check.add(where + QStringLiteral("Task Name"), task.m_strName);
         check.add(where + QStringLiteral("Owner"), task.m_strOwner);
         check.add(where + QStringLiteral("Reviewer"), task.m_strReviewer);
     }
     if (m_project.projectInfo().modified)
-        AddProjectInfoTexts(check, m_project.projectInfo());
+        addProjectInfoTexts(check, m_project.projectInfo());
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return false;
@@ -249,21 +249,21 @@ bool CPlanCommit::ConfirmStorableTexts()
     if (check.isEmpty())
         return true;
     // The grid and the sheet show what the server keeps from now on, so the next save asks nothing.
-    for (qsizetype i = 0; i < m_list.Count(); ++i) {
-        const CTaskRecord& task = m_list.At(i);
+    for (qsizetype i = 0; i < m_list.count(); ++i) {
+        const CTaskRecord& task = m_list.at(i);
         if (storedForm(task.m_strName) == task.m_strName && storedForm(task.m_strOwner) == task.m_strOwner
             && storedForm(task.m_strReviewer) == task.m_strReviewer)
             continue;
-        CTaskList::TaskEdit edit = m_list.Edit(i);
+        CTaskList::TaskEdit edit = m_list.edit(i);
         edit->m_strName = storedForm(edit->m_strName);
         edit->m_strOwner = storedForm(edit->m_strOwner);
         edit->m_strReviewer = storedForm(edit->m_strReviewer);
     }
-    KeepStoredForm(m_project.projectInfo());
+    keepStoredForm(m_project.projectInfo());
     return true;
 }
 
-bool CPlanCommit::ReadServerPlan()
+bool CPlanCommit::readServerPlan()
 {
     QList<TaskListRecord> records;
     int count = 0;
@@ -280,11 +280,11 @@ bool CPlanCommit::ReadServerPlan()
     }
     if (!FilterTaskRecords(records))
         records.clear();
-    SetServerRecords(std::move(records));
+    setServerRecords(std::move(records));
     return true;
 }
 
-void CPlanCommit::SettleChangesElsewhere()
+void CPlanCommit::settleChangesElsewhere()
 {
     const CTaskMerge merge(m_session.userRole, m_session.userId);
     // A task both sides changed: what this plan changed that the server now holds otherwise, and what
@@ -298,32 +298,32 @@ void CPlanCommit::SettleChangesElsewhere()
     };
     QList<BothChanged> both;
     std::vector<qsizetype> rollUp;
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        const CTaskRecord& task = m_list.At(pos);
-        if (IsNewTask(task))
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (isNewTask(task))
             continue;
         const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
         CTaskRecord serverTask;
-        const SavedFieldSet there = server ? merge.ChangedThere(task, *server, serverTask) : SavedFieldSet();
+        const SavedFieldSet there = server ? merge.changedThere(task, *server, serverTask) : SavedFieldSet();
         if (there.none())
             continue;
-        const SavedFieldSet here = CTaskMerge::ChangedHere(task);
+        const SavedFieldSet here = CTaskMerge::changedHere(task);
         SavedFieldSet differing;
         for (std::size_t i = 0; i < kSavedFieldCount; ++i)
             differing[i] = printSavedField(task, SavedField(i)) != printSavedField(serverTask, SavedField(i));
-        const SavedFieldSet asked = CTaskMerge::AskedFields(task);
+        const SavedFieldSet asked = CTaskMerge::askedFields(task);
         // What only the other session changed is the plan's now, and so is what both changed alike;
         // neither is written back.
         const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
         const SavedFieldSet mine = here & differing & asked;
         const bool bothChanged = mine.any() && (there & asked).any();
-        if ((taken & CTaskMerge::RolledUpFields()).any())
+        if ((taken & CTaskMerge::rolledUpFields()).any())
             rollUp.push_back(pos);
         {
-            const CTaskList::TaskEdit edit = m_list.Edit(pos);
-            CTaskMerge::Take(*edit, serverTask, taken);
+            const CTaskList::TaskEdit edit = m_list.edit(pos);
+            CTaskMerge::take(*edit, serverTask, taken);
             if (!bothChanged)
-                NoteServerRecord(*edit, serverTask, *server);
+                noteServerRecord(*edit, serverTask, *server);
         }
         if (bothChanged)
             both.append(BothChanged{ pos, mine, there & asked, std::move(serverTask), server });
@@ -332,26 +332,26 @@ void CPlanCommit::SettleChangesElsewhere()
     if (both.isEmpty())
         return;
 
-    const auto describe = [](const CTaskRecord& t, SavedFieldSet fields) {
+    const auto describeFields = [](const CTaskRecord& t, SavedFieldSet fields) {
         QStringList values;
         for (std::size_t f = 0; f < kSavedFieldCount; ++f)
             if (fields.test(f))
-                values.append(CTaskMerge::Describe(t, SavedField(f)));
+                values.append(CTaskMerge::describe(t, SavedField(f)));
         return values.join(QStringLiteral(", "));
     };
     QString names;
     for (qsizetype i = 0; i < both.size() && i < kNamedTasks; ++i) {
         const BothChanged& b = both.at(i);
-        const CTaskRecord& task = m_list.At(b.pos);
+        const CTaskRecord& task = m_list.at(b.pos);
         // The task's name heads its lines unless a side changed it: then both names are told below.
         const bool renamed = (b.here | b.there).test(indexOf(SavedField::Name));
-        names += renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo) : Describe(task);
+        names += renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo) : describe(task);
         names += QStringLiteral(", saved by %1").arg(b.server->savedBy);
         if (b.server->secondTime > 0)
             names += QStringLiteral(" on %1").arg(
-                QLocale::c().toString(FromRecordTime(b.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+                QLocale::c().toString(fromRecordTime(b.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
         names += QStringLiteral("\n    yours: %1\n    theirs: %2\n")
-                     .arg(describe(task, b.here), describe(b.serverTask, b.there));
+                     .arg(describeFields(task, b.here), describeFields(b.serverTask, b.there));
     }
     if (both.size() > kNamedTasks)
         names += QStringLiteral("and %1 more\n").arg(both.size() - kNamedTasks);
@@ -367,24 +367,24 @@ void CPlanCommit::SettleChangesElsewhere()
         == PromptAnswer::Yes;
     rollUp.clear();
     for (const BothChanged& b : both) {
-        const CTaskList::TaskEdit edit = m_list.Edit(b.pos);
+        const CTaskList::TaskEdit edit = m_list.edit(b.pos);
         if (!writeMine) {
             // The server's version whole, but for the task's place in this plan and what a summary
             // rolls up from its children.
-            const SavedFieldSet asked = CTaskMerge::AskedFields(*edit);
-            CTaskMerge::Take(*edit, b.serverTask, asked);
-            if ((asked & CTaskMerge::RolledUpFields()).any())
+            const SavedFieldSet asked = CTaskMerge::askedFields(*edit);
+            CTaskMerge::take(*edit, b.serverTask, asked);
+            if ((asked & CTaskMerge::rolledUpFields()).any())
                 rollUp.push_back(b.pos);
         }
-        NoteServerRecord(*edit, b.serverTask, *b.server);
+        noteServerRecord(*edit, b.serverTask, *b.server);
     }
     RollUpAncestors(rollUp);
 }
 
-void CPlanCommit::NoteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
+void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
 {
     // The record as this plan has seen it: only a later save tells of another change.
-    task.m_nServerPrint = CTaskListHelper::RecordPrint(server);
+    task.m_nServerPrint = CTaskListHelper::recordPrint(server);
     task.m_strLastSaver = serverTask.m_strLastSaver;
     task.m_tServerDate2 = serverTask.m_tServerDate2;
 }
@@ -398,13 +398,13 @@ void CPlanCommit::RollUpAncestors(const std::vector<qsizetype>& positions)
         upkeep.RollUpAncestors(pos);
 }
 
-void CPlanCommit::ComputeTotals(int& newTaskCount)
+void CPlanCommit::computeTotals(int& newTaskCount)
 {
     if (m_baseline) {
         std::optional<qint32> start;
         std::optional<qint32> end;
         for (const TaskListRecord& r : m_serverRecords) {
-            if (IsSummaryRecord(r))
+            if (isSummaryRecord(r))
                 continue;
             m_changes.oldCost += TaggedText::toDouble(r.cost);
             // An undated task's time of 0 is no date, as the plan's own totals leave it out.
@@ -413,8 +413,8 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
             if (r.plannedEnd > 0)
                 end = end ? std::max(*end, r.plannedEnd) : r.plannedEnd;
         }
-        m_changes.oldStart = FromRecordTime(start.value_or(0));
-        m_changes.oldEnd = FromRecordTime(end.value_or(0));
+        m_changes.oldStart = fromRecordTime(start.value_or(0));
+        m_changes.oldEnd = fromRecordTime(end.value_or(0));
     }
 
     newTaskCount = 0;
@@ -429,25 +429,25 @@ void CPlanCommit::ComputeTotals(int& newTaskCount)
             m_changes.newEnd = task.m_tPlannedEnd;
     }
     for (const CTaskRecord& task : m_list) {
-        if (!IsNewTask(task) || task.m_strName.isEmpty())
+        if (!isNewTask(task) || task.m_strName.isEmpty())
             continue;
         ++newTaskCount;
         if (m_baseline && !task.m_bSummary) {
             bool created = false;
-            PlanChangeEntry& e = ChangeEntryFor(task.m_nTaskNo, created);
+            PlanChangeEntry& e = changeEntryFor(task.m_nTaskNo, created);
             e.kind = PlanChangeEntry::kNew;
             e.name = task.m_strName;
             e.oldStart = e.newStart = task.m_tPlannedStart;
             e.oldEnd = e.newEnd = task.m_tPlannedEnd;
-            e.resourcesBefore = e.resourcesAfter = ResourceIds(task.m_assignments);
+            e.resourcesBefore = e.resourcesAfter = resourceIds(task.m_assignments);
         }
     }
 }
 
-bool CPlanCommit::CreateNewTasks(int newTaskCount)
+bool CPlanCommit::createNewTasks(int newTaskCount)
 {
-    Status(QStringLiteral("Building new tasks information"));
-    Step(kStageSteps);
+    status(QStringLiteral("Building new tasks information"));
+    step(kStageSteps);
     QList<TaskListRecord> records;
     QList<qsizetype> positions;
     try {
@@ -458,16 +458,16 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     }
     const QString userId = m_session.userId;
     const QDateTime now = m_now();
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        const CTaskRecord& task = m_list.At(pos);
-        if (!IsNewTask(task) || task.m_strName.isEmpty())
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isNewTask(task) || task.m_strName.isEmpty())
             continue;
-        records.append(CTaskRecordPacker::Pack(task, PackVariant::New, userId, now));
+        records.append(CTaskRecordPacker::pack(task, PackVariant::New, userId, now));
         positions.append(pos);
     }
-    Step(kStageSteps);
+    step(kStageSteps);
 
-    Status(QStringLiteral("Saving new tasks to server"));
+    status(QStringLiteral("Saving new tasks to server"));
     CServerCall call;
     int result = 0;
     const bool imported = call.ImportXL(records, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result);
@@ -475,8 +475,8 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     // one-by-one creation below only makes the rest and never a second copy.
     for (qsizetype i = 0; i < positions.size() && i < records.size(); ++i) {
         const int reportNo = records.at(i).reportNo;
-        if (IsTaskReport(reportNo)) {
-            const CTaskList::TaskEdit edit = m_list.Edit(positions.at(i));
+        if (isTaskReport(reportNo)) {
+            const CTaskList::TaskEdit edit = m_list.edit(positions.at(i));
             edit->m_nReportNo = reportNo;
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
@@ -485,14 +485,14 @@ bool CPlanCommit::CreateNewTasks(int newTaskCount)
     }
     if (!imported) {
         // Not a failure of the commit yet: the remaining tasks are created one by one below.
-        m_log->Forget();
+        m_log->forget();
         return true;
     }
-    Step(kStageSteps);
+    step(kStageSteps);
     return true;
 }
 
-void CPlanCommit::CollectResourceChanges()
+void CPlanCommit::collectResourceChanges()
 {
     const QList<AssignmentEntry> stored = GetResourceAssignments();
     // The entries of a task lie together; the first group of each report number is its stored list.
@@ -512,20 +512,20 @@ void CPlanCommit::CollectResourceChanges()
     for (const CTaskRecord& task : m_list) {
         QString beforeText;
         int beforeCount = 0;
-        if (!IsNewTask(task)) {
+        if (!isNewTask(task)) {
             const QStringList ids = before.value(task.m_nReportNo);
             for (const QString& id : ids)
                 beforeText += id + QLatin1Char(',');
             beforeCount = static_cast<int>(ids.size());
         }
-        const QString afterText = ResourceIds(task.m_assignments);
+        const QString afterText = resourceIds(task.m_assignments);
         bool changed = beforeCount != static_cast<int>(task.m_assignments.size());
         for (const TaskResourceAssignment& a : task.m_assignments)
             changed = changed || !beforeText.contains(a.m_strResourceId + QLatin1Char(','));
         if (!changed)
             continue;
         bool created = false;
-        PlanChangeEntry& e = ChangeEntryFor(task.m_nTaskNo, created);
+        PlanChangeEntry& e = changeEntryFor(task.m_nTaskNo, created);
         if (created) {
             e.kind = PlanChangeEntry::kChanged;
             e.name = task.m_strName;
@@ -538,21 +538,21 @@ void CPlanCommit::CollectResourceChanges()
     }
 }
 
-void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
+void CPlanCommit::uploadTasks(QList<AssignmentEntry>& assignments)
 {
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        Step(1);
-        m_log->Forget();
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        step(1);
+        m_log->forget();
         // Only a task with something to write is edited, so the windows hear only of those.
-        const CTaskRecord& current = m_list.At(pos);
-        if (IsNewTask(current) ? !current.m_strName.isEmpty() : CTaskMerge::ChangedHere(current).any()) {
-            const CTaskList::TaskEdit edit = m_list.Edit(pos);
+        const CTaskRecord& current = m_list.at(pos);
+        if (isNewTask(current) ? !current.m_strName.isEmpty() : CTaskMerge::changedHere(current).any()) {
+            const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
-            if (IsNewTask(task) ? SubmitNewTask(task) : UploadChangedTask(task))
-                RefreshLoadedValues(task);
+            if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
+                refreshLoadedValues(task);
         }
-        const CTaskRecord& task = m_list.At(pos);
-        if (IsNewTask(task))
+        const CTaskRecord& task = m_list.at(pos);
+        if (isNewTask(task))
             continue;
         // Put at the front: the list runs from the last task's last assignment to the first task's first.
         for (const TaskResourceAssignment& a : task.m_assignments)
@@ -561,15 +561,15 @@ void CPlanCommit::UploadTasks(QList<AssignmentEntry>& assignments)
     }
 }
 
-bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
+bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
 {
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
-    const SavedFieldSet here = CTaskMerge::ChangedHere(task);
+    const SavedFieldSet here = CTaskMerge::changedHere(task);
     if (here.none())
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
-    TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).Merged(task, here, server);
+    TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
     const bool ownerEdited = here.test(indexOf(SavedField::Owner));
     const bool reviewerEdited = here.test(indexOf(SavedField::Reviewer));
     const int bits = m_serverRecords.isEmpty() ? kNoServerRecord : CompareWithServerRecord(packed);
@@ -578,7 +578,7 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
     bool written = false;
     const auto wrote = [&] {
         task.m_strLastSaver = m_session.userId;
-        task.m_nServerPrint = StoredPrint(packed);
+        task.m_nServerPrint = storedPrint(packed);
         written = true;
     };
 
@@ -587,18 +587,18 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
         int result = 0;
         if (!call.ModifyRecord(packed, result)) {
             if (result != ombrix::kDeletedRecord) {
-                m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
+                m_log->note(QStringLiteral("%1: the task could not be saved").arg(describe(task)), result);
                 return false;
             }
             // Deleted on the server meanwhile: bring it back and write it again.
             int undeleted = 0;
             if (!CServerCall().UndeleteReport(task.m_nReportNo, undeleted)) {
-                m_log->Note(
-                    QStringLiteral("%1: the deleted task could not be restored").arg(Describe(task)), undeleted);
+                m_log->note(
+                    QStringLiteral("%1: the deleted task could not be restored").arg(describe(task)), undeleted);
                 return false;
             }
             if (!CServerCall().ModifyRecord(packed, result)) {
-                m_log->Note(QStringLiteral("%1: the task could not be saved").arg(Describe(task)), result);
+                m_log->note(QStringLiteral("%1: the task could not be saved").arg(describe(task)), result);
                 return false;
             }
         }
@@ -616,14 +616,14 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
     }
     if (bits & kReminderChanged) {
         int result = 0;
-        if (!CServerCall().SetReminder(task.m_nReportNo, CTaskRecordPacker::RecordTime(task.m_tReminder), result)) {
-            m_log->Note(QStringLiteral("%1: the reminder could not be set").arg(Describe(task)), result);
+        if (!CServerCall().SetReminder(task.m_nReportNo, CTaskRecordPacker::recordTime(task.m_tReminder), result)) {
+            m_log->note(QStringLiteral("%1: the reminder could not be set").arg(describe(task)), result);
             return false;
         }
         wrote();
     }
     if (!written && server)
-        task.m_nServerPrint = CTaskListHelper::RecordPrint(*server);
+        task.m_nServerPrint = CTaskListHelper::recordPrint(*server);
     // What the server holds of the task is what it holds now.
     task.m_loadedFields = printSavedFields(task);
     return true;
@@ -631,12 +631,12 @@ bool CPlanCommit::UploadChangedTask(CTaskRecord& task)
 
 bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
 {
-    const TaskListRecord record = CTaskRecordPacker::Pack(task, PackVariant::Submit, m_session.userId);
+    const TaskListRecord record = CTaskRecordPacker::pack(task, PackVariant::Submit, m_session.userId);
     int reportNo = 0;
-    if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !IsTaskReport(reportNo)) {
+    if (!CServerCall().SubmitReport(record, QStringLiteral(" "), reportNo) || !isTaskReport(reportNo)) {
         // The task stays new (-1) and is tried again at the next save.
-        m_log->Note(
-            QStringLiteral("%1: the new task could not be created").arg(Describe(task)), reportNo < 0 ? reportNo : 0);
+        m_log->note(
+            QStringLiteral("%1: the new task could not be created").arg(describe(task)), reportNo < 0 ? reportNo : 0);
         return false;
     }
     task.m_nReportNo = reportNo;
@@ -648,11 +648,11 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     int result = 0;
     if (!CServerCall().SetActivityPlan(
             reportNo, record.plannedStart, record.plannedEnd, task.m_strPlannedDays, 100, result)) {
-        m_log->Note(QStringLiteral("%1: the dates of the new task could not be set").arg(Describe(task)), result);
+        m_log->note(QStringLiteral("%1: the dates of the new task could not be set").arg(describe(task)), result);
         return false;
     }
     if (!CServerCall().ModifyCost(reportNo, task.m_strCost)) {
-        m_log->Note(QStringLiteral("%1: the cost of the new task could not be set").arg(Describe(task)), 0);
+        m_log->note(QStringLiteral("%1: the cost of the new task could not be set").arg(describe(task)), 0);
         return false;
     }
     const bool owner = !task.m_strOwner.isEmpty();
@@ -661,13 +661,13 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
         return false;
     if (!CServerCall().ModifyReportStatus(
             reportNo, QStringLiteral(" "), static_cast<short>(task.m_nStatus + 1), QString(), result)) {
-        m_log->Note(QStringLiteral("%1: the status of the new task could not be set").arg(Describe(task)), result);
+        m_log->note(QStringLiteral("%1: the status of the new task could not be set").arg(describe(task)), result);
         return false;
     }
     if (!CServerCall().ModifyVerifyStatus(
             reportNo, QStringLiteral(" "), static_cast<short>(task.m_nReviewStatus + 1), result)) {
-        m_log->Note(
-            QStringLiteral("%1: the review status of the new task could not be set").arg(Describe(task)), result);
+        m_log->note(
+            QStringLiteral("%1: the review status of the new task could not be set").arg(describe(task)), result);
         return false;
     }
     return true;
@@ -679,19 +679,19 @@ bool CPlanCommit::AssignOwnerAndReviewer(const CTaskRecord& task, int kind)
     if (kind & 1) {
         TaskListRecord record;
         record.reportNo = task.m_nReportNo;
-        record.owner = CTaskRecordPacker::FitField(task.m_strOwner, 15);
+        record.owner = CTaskRecordPacker::fitField(task.m_strOwner, 15);
         record.priority = static_cast<char>(task.m_nPriority);
         if (!CServerCall().AssignSolver(record, task.m_nPriority + 1, result)) {
-            m_log->Note(
-                QStringLiteral("%1: the owner %2 could not be assigned").arg(Describe(task), task.m_strOwner), result);
+            m_log->note(
+                QStringLiteral("%1: the owner %2 could not be assigned").arg(describe(task), task.m_strOwner), result);
             return false;
         }
     }
     if (kind & 2) {
         if (!CServerCall().AssignVerifier(
-                CTaskRecordPacker::FitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
-            m_log->Note(
-                QStringLiteral("%1: the reviewer %2 could not be assigned").arg(Describe(task), task.m_strReviewer),
+                CTaskRecordPacker::fitField(task.m_strReviewer, 15), task.m_nReportNo, result)) {
+            m_log->note(
+                QStringLiteral("%1: the reviewer %2 could not be assigned").arg(describe(task), task.m_strReviewer),
                 result);
             return false;
         }
@@ -704,56 +704,56 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
     const TaskListRecord* s = FindServerRecord(p.reportNo);
     if (!s)
         return kNoServerRecord;
-    const int bits = BitsAgainst(p, *s, m_session.userRole);
+    const int bits = bitsAgainst(p, *s, m_session.userRole);
 
-    if (m_baseline && !IsSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
+    if (m_baseline && !isSummaryRecord(p) && (p.plannedStart != s->plannedStart || p.plannedEnd != s->plannedEnd)) {
         bool created = false;
-        PlanChangeEntry& e = ChangeEntryFor(TaggedText::toInt(p.taskNumber), created);
+        PlanChangeEntry& e = changeEntryFor(TaggedText::toInt(p.taskNumber), created);
         if (created) {
             e.kind = PlanChangeEntry::kChanged;
             e.name = p.name;
         }
         e.startChanged = e.startChanged || p.plannedStart != s->plannedStart;
         e.endChanged = e.endChanged || p.plannedEnd != s->plannedEnd;
-        e.oldStart = FromRecordTime(s->plannedStart);
-        e.newStart = FromRecordTime(p.plannedStart);
-        e.oldEnd = FromRecordTime(s->plannedEnd);
-        e.newEnd = FromRecordTime(p.plannedEnd);
+        e.oldStart = fromRecordTime(s->plannedStart);
+        e.newStart = fromRecordTime(p.plannedStart);
+        e.oldEnd = fromRecordTime(s->plannedEnd);
+        e.newEnd = fromRecordTime(p.plannedEnd);
     }
     return bits;
 }
 
-void CPlanCommit::SaveAssignments(const QList<AssignmentEntry>& assignments)
+void CPlanCommit::saveAssignments(const QList<AssignmentEntry>& assignments)
 {
-    m_log->Forget();
+    m_log->forget();
     if (!SaveResourceAssignments(assignments))
-        m_log->Note(QStringLiteral("The resource assignments could not be saved"), 0);
+        m_log->note(QStringLiteral("The resource assignments could not be saved"), 0);
 }
 
-void CPlanCommit::SaveProjectInformation()
+void CPlanCommit::saveProjectInformation()
 {
     CProjectInfo& info = m_project.projectInfo();
     if (!info.modified)
         return;
-    m_log->Forget();
+    m_log->forget();
     int result = 0;
     if (!SaveProjectInfo(&result)) {
         // Still modified, so the next save writes it again.
-        m_log->Note(QStringLiteral("The project information could not be saved"), result);
+        m_log->note(QStringLiteral("The project information could not be saved"), result);
         return;
     }
     info.modified = false;
 }
 
-void CPlanCommit::SavePredecessorLinks()
+void CPlanCommit::savePredecessorLinks()
 {
     CTaskListHelper helper(m_list);
     QList<PredecessorRecord> links;
     for (const CTaskRecord& task : m_list) {
-        Step(1);
+        step(1);
         const bool hasPredecessor
             = std::any_of(task.m_preds.taskNo.begin(), task.m_preds.taskNo.end(), [](int n) { return n > 0; });
-        if (!hasPredecessor || !IsTaskReport(task.m_nReportNo))
+        if (!hasPredecessor || !isTaskReport(task.m_nReportNo))
             continue;
         // Only tasks that reach the server can be linked: a predecessor still without a record is left
         // out rather than stored as a link to nothing.
@@ -761,40 +761,40 @@ void CPlanCommit::SavePredecessorLinks()
         link.reportNo = task.m_nReportNo;
         int used = 0;
         for (int reportNo : helper.GetPredecessorReportNumbers(task.m_preds))
-            if (IsTaskReport(reportNo))
+            if (isTaskReport(reportNo))
                 link.predecessors[used++] = reportNo;
         if (used > 0)
             links.append(link);
     }
     if (links.isEmpty())
         links.append(PredecessorRecord{});
-    m_log->Forget();
+    m_log->forget();
     int result = 0;
     if (!CServerCall().SetPredecessorList(links, result))
-        m_log->Note(QStringLiteral("The predecessor links could not be saved"), result);
+        m_log->note(QStringLiteral("The predecessor links could not be saved"), result);
 }
 
-void CPlanCommit::DeleteQueuedRecords()
+void CPlanCommit::deleteQueuedRecords()
 {
     QList<int>& queued = m_project.deletedReports();
     const QList<int> entries = queued;
     for (int reportNo : entries) {
-        Step(1);
+        step(1);
         // A task that never reached the server waits until the plan window closes; the reserved
         // records are never deleted from here.
-        if (!IsTaskReport(reportNo))
+        if (!isTaskReport(reportNo))
             continue;
-        m_log->Forget();
+        m_log->forget();
         TaskListRecord record;
         int result = 0;
         const bool read = CServerCall().RecordDetails(reportNo, record, result);
         // A record deleted already (by another session, or by a save that queued it twice) is what
         // the deletion wants, not a failure.
         if (!CServerCall().DeleteReport(reportNo, result) && result != ombrix::kDeletedRecord) {
-            m_log->Note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
+            m_log->note(QStringLiteral("The task record %1 could not be deleted").arg(reportNo), result);
             continue;
         }
-        m_log->Forget();
+        m_log->forget();
         queued.removeOne(reportNo);
         const int taskNo = TaggedText::toInt(record.taskNumber);
         if (m_baseline && read && taskNo > 0)
@@ -802,7 +802,7 @@ void CPlanCommit::DeleteQueuedRecords()
     }
 }
 
-PlanChangeEntry& CPlanCommit::ChangeEntryFor(int taskNo, bool& created)
+PlanChangeEntry& CPlanCommit::changeEntryFor(int taskNo, bool& created)
 {
     QList<PlanChangeEntry>& list = m_changes.changes;
     auto it = std::lower_bound(
@@ -816,19 +816,19 @@ PlanChangeEntry& CPlanCommit::ChangeEntryFor(int taskNo, bool& created)
     return *it;
 }
 
-void CPlanCommit::Status(const QString& text)
+void CPlanCommit::status(const QString& text)
 {
     if (m_progress)
-        m_progress->SetStatus(text);
+        m_progress->setStatus(text);
 }
 
-void CPlanCommit::Step(int count)
+void CPlanCommit::step(int count)
 {
     if (m_progress)
-        m_progress->Step(count);
+        m_progress->step(count);
 }
 
-QString CPlanCommit::Describe(const CTaskRecord& task) const
+QString CPlanCommit::describe(const CTaskRecord& task) const
 {
     return QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
 }

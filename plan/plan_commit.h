@@ -57,16 +57,16 @@ public:
 
     // Where progress is shown (none when null); the risk step at the end (none when null); the
     // clock of the new records' creation time.
-    void SetProgress(CommitProgress* progress) { m_progress = progress; }
-    void SetRiskLogStep(RiskLogStep* step) { m_riskStep = step; }
-    void SetClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    void setProgress(CommitProgress* progress) { m_progress = progress; }
+    void setRiskLogStep(RiskLogStep* step) { m_riskStep = step; }
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
-    Outcome Run();
+    Outcome run();
 
     // What failed in the last run, one line each.
-    const QStringList& Failures() const { return m_failures; }
+    const QStringList& failures() const { return m_failures; }
     // What the last run collected for the risk log.
-    const PlanCommitChanges& Changes() const { return m_changes; }
+    const PlanCommitChanges& changes() const { return m_changes; }
 
     // The change bits of a packed record against the server records read at the start (15 when the
     // task has none). The packed record takes the server's status and review status, which the plan
@@ -74,38 +74,38 @@ public:
     int CompareWithServerRecord(TaskListRecord& packed);
     const TaskListRecord* FindServerRecord(int reportNo) const;
     // Uses the given server records instead of reading them (for the comparison on its own).
-    void SetServerRecords(QList<TaskListRecord> records);
+    void setServerRecords(QList<TaskListRecord> records);
 
 private:
     // Names the characters of the tasks' and the changed project information's texts the server
     // can't store; false when the user goes back. After a yes they hold what the server keeps.
-    bool ConfirmStorableTexts();
-    bool ReadServerPlan();
+    bool confirmStorableTexts();
+    bool readServerPlan();
     // Takes into the plan what another session saved since this plan loaded, took or wrote each
     // task; where this plan changed the same task too, names those tasks with both sides' changes
     // and lets the user choose: write this plan's changes, or keep the server's version, which the
     // plan then takes. Summaries above a task whose span or cost was taken roll up again.
-    void SettleChangesElsewhere();
+    void settleChangesElsewhere();
     // The server's record as the task has seen it now.
-    static void NoteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server);
+    static void noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server);
     void RollUpAncestors(const std::vector<qsizetype>& positions);
-    void ComputeTotals(int& newTaskCount);
-    bool CreateNewTasks(int newTaskCount);
-    void CollectResourceChanges();
-    void UploadTasks(QList<AssignmentEntry>& assignments);
-    bool UploadChangedTask(CTaskRecord& task);
+    void computeTotals(int& newTaskCount);
+    bool createNewTasks(int newTaskCount);
+    void collectResourceChanges();
+    void uploadTasks(QList<AssignmentEntry>& assignments);
+    bool uploadChangedTask(CTaskRecord& task);
     bool SubmitNewTask(CTaskRecord& task);
     // kind 1 owner, 2 reviewer, 3 both.
     bool AssignOwnerAndReviewer(const CTaskRecord& task, int kind);
-    void SaveAssignments(const QList<AssignmentEntry>& assignments);
-    void SaveProjectInformation();
-    void SavePredecessorLinks();
-    void DeleteQueuedRecords();
+    void saveAssignments(const QList<AssignmentEntry>& assignments);
+    void saveProjectInformation();
+    void savePredecessorLinks();
+    void deleteQueuedRecords();
 
-    PlanChangeEntry& ChangeEntryFor(int taskNo, bool& created);
-    void Status(const QString& text);
-    void Step(int count);
-    QString Describe(const CTaskRecord& task) const;
+    PlanChangeEntry& changeEntryFor(int taskNo, bool& created);
+    void status(const QString& text);
+    void step(int count);
+    QString describe(const CTaskRecord& task) const;
 
     COpenProject& m_project;
     const Session& m_session;

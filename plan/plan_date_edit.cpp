@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
+bool CPlanDateEdit::commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
     CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates)
 {
     CScheduleUpkeep upkeep(tasks, calendar);
@@ -13,7 +13,7 @@ bool CPlanDateEdit::Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpe
     if (upkeep.ApplyDateEdit(row, column, date.startOfDay(), pos) != CScheduleUpkeep::kChanged)
         return false;
     project.setPlanModified(true);
-    upkeep.RecostTask(pos, ResourceCosts(rates, tasks, calendar));
+    upkeep.recostTask(pos, ResourceCosts(rates, tasks, calendar));
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
     return true;

@@ -19,7 +19,7 @@ class CPlanDateEdit {
 public:
     // False when no task is at the row: nothing changes.
     // project is the one whose modified flag the edit sets.
-    static bool Commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
+    static bool commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
         CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates);
 };
 

@@ -29,10 +29,10 @@ CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
     , m_titles(GridFormat::titles(kFormatString))
     , m_rowToPos(size_t(kEmptyPlanRows), -1)
 {
-    SetFont(QFont());
+    setFont(QFont());
     const auto refill = [this] {
         if (!m_filling)
-            Fill();
+            fill();
     };
     // A reload makes the tasks anew: what the user collapsed is remembered by report number.
     connect(&tasks, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -45,18 +45,18 @@ CPlanGridModel::CPlanGridModel(CTaskModel& tasks, QObject* parent)
     connect(&tasks, &QAbstractItemModel::modelReset, this, refill);
     connect(&tasks, &QAbstractItemModel::rowsInserted, this, refill);
     connect(&tasks, &QAbstractItemModel::rowsRemoved, this, refill);
-    connect(&tasks, &QAbstractItemModel::dataChanged, this, &CPlanGridModel::TasksChanged);
+    connect(&tasks, &QAbstractItemModel::dataChanged, this, &CPlanGridModel::tasksChanged);
 }
 
-void CPlanGridModel::TasksChanged(const QModelIndex& first, const QModelIndex& last)
+void CPlanGridModel::tasksChanged(const QModelIndex& first, const QModelIndex& last)
 {
     if (m_filling)
         return;
     // A task that moved to another row, lost its name or changed the row count changes the grid's
     // shape; anything else repaints the rows it shows in.
     const int count = m_tasks.rowCount();
-    if (RowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) + m_extraRows != m_rows) {
-        Fill();
+    if (rowCountFor(count == 0 ? 0 : m_tasks.taskAt(count - 1).m_nTaskNo) + m_extraRows != m_rows) {
+        fill();
         return;
     }
     int top = m_rows, bottom = -1;
@@ -65,9 +65,9 @@ void CPlanGridModel::TasksChanged(const QModelIndex& first, const QModelIndex& l
         const int row = task.m_nTaskNo;
         const bool inGrid = row >= 1 && row <= m_rows;
         const bool shown = inGrid && m_rowToPos[size_t(row - 1)] == pos;
-        const bool wanted = inGrid && !TrimLeadingSpace(task.m_strName).isEmpty();
+        const bool wanted = inGrid && !trimLeadingSpace(task.m_strName).isEmpty();
         if (shown != wanted || (!task.m_strName.isEmpty() && task.m_strName.at(0).isSpace())) {
-            Fill();
+            fill();
             return;
         }
         if (shown) {
@@ -86,26 +86,26 @@ void CPlanGridModel::SetColours(const TaskColours& colours)
         emit dataChanged(index(0, 0), index(m_rows - 1, kColumnCount - 1));
 }
 
-void CPlanGridModel::SetFont(const QFont& font)
+void CPlanGridModel::setFont(const QFont& font)
 {
     m_font = font;
     m_boldFont = font;
     m_boldFont.setBold(true);
 }
 
-void CPlanGridModel::SetClock(std::function<QDateTime()> now)
+void CPlanGridModel::setClock(std::function<QDateTime()> now)
 {
     m_now = std::move(now);
 }
 
-int CPlanGridModel::RowCountFor(int lastTaskNo)
+int CPlanGridModel::rowCountFor(int lastTaskNo)
 {
     if (lastTaskNo <= 0)
         return kEmptyPlanRows;
     return lastTaskNo >= kEmptyPlanRows ? lastTaskNo + kRowsBelowLongPlan : kShortPlanRows;
 }
 
-void CPlanGridModel::Fill()
+void CPlanGridModel::fill()
 {
     beginResetModel();
     m_filling = true;
@@ -113,11 +113,11 @@ void CPlanGridModel::Fill()
     // whether it starts with a blank, costs a cache miss per task on a large plan.
     const std::vector<CTaskList::PlacementKey>& keys = m_tasks.placementKeys();
     const int count = int(keys.size());
-    m_rows = RowCountFor(count == 0 ? 0 : keys.back().taskNo) + m_extraRows;
+    m_rows = rowCountFor(count == 0 ? 0 : keys.back().taskNo) + m_extraRows;
     m_rowToPos.assign(size_t(m_rows), -1);
     for (int pos = 0; pos < count; ++pos) {
         if (keys[size_t(pos)].nameStartsBlank)
-            m_tasks.editTask(pos)->m_strName = TrimLeadingSpace(m_tasks.taskAt(pos).m_strName);
+            m_tasks.editTask(pos)->m_strName = trimLeadingSpace(m_tasks.taskAt(pos).m_strName);
         if (keys[size_t(pos)].nameEmpty)
             continue;
         const int row = keys[size_t(pos)].taskNo;
@@ -128,7 +128,7 @@ void CPlanGridModel::Fill()
     endResetModel();
 }
 
-const CTaskRecord* CPlanGridModel::TaskAtRow(int gridRow) const
+const CTaskRecord* CPlanGridModel::taskAtRow(int gridRow) const
 {
     if (gridRow < 1 || gridRow > m_rows)
         return nullptr;
@@ -136,21 +136,21 @@ const CTaskRecord* CPlanGridModel::TaskAtRow(int gridRow) const
     return pos < 0 || pos >= m_tasks.rowCount() ? nullptr : &m_tasks.taskAt(int(pos));
 }
 
-bool CPlanGridModel::IsCollapsed(const CTaskRecord& task) const
+bool CPlanGridModel::isCollapsed(const CTaskRecord& task) const
 {
     return task.m_bSummary
         && (task.m_bCollapsed || (task.m_nReportNo > 0 && m_collapsedReports.contains(task.m_nReportNo)));
 }
 
-bool CPlanGridModel::IsCollapsed(int gridRow) const
+bool CPlanGridModel::isCollapsed(int gridRow) const
 {
-    const CTaskRecord* task = TaskAtRow(gridRow);
-    return task && IsCollapsed(*task);
+    const CTaskRecord* task = taskAtRow(gridRow);
+    return task && isCollapsed(*task);
 }
 
-void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
+void CPlanGridModel::setCollapsed(int gridRow, bool collapsed)
 {
-    const CTaskRecord* task = TaskAtRow(gridRow);
+    const CTaskRecord* task = taskAtRow(gridRow);
     if (!task)
         return;
     const qsizetype pos = m_rowToPos[size_t(gridRow - 1)];
@@ -163,7 +163,7 @@ void CPlanGridModel::SetCollapsed(int gridRow, bool collapsed)
     emit dataChanged(index(gridRow - 1, kPicture), index(gridRow - 1, kPicture), { Qt::DecorationRole });
 }
 
-void CPlanGridModel::AppendRow()
+void CPlanGridModel::appendRow()
 {
     beginInsertRows(QModelIndex(), m_rows, m_rows);
     ++m_rows;
@@ -218,7 +218,7 @@ QVariant CPlanGridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const int gridRow = index.row() + 1;
     const int column = index.column();
-    const CTaskRecord* task = TaskAtRow(gridRow);
+    const CTaskRecord* task = taskAtRow(gridRow);
 
     if (column == kNumber) {
         switch (role) {
@@ -256,21 +256,21 @@ QVariant CPlanGridModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return Text(*task, column);
+        return text(*task, column);
     case Qt::DecorationRole:
         if (column == kPicture && task->m_bSummary)
-            return IsCollapsed(*task) ? PlanPictures::collapsed() : PlanPictures::expanded();
+            return isCollapsed(*task) ? PlanPictures::collapsed() : PlanPictures::expanded();
         return QVariant();
     case Qt::ForegroundRole:
-        return Foreground(*task, column);
+        return foreground(*task, column);
     case Qt::BackgroundRole:
-        return Background(*task, column);
+        return background(*task, column);
     default:
         return QVariant();
     }
 }
 
-QVariant CPlanGridModel::Text(const CTaskRecord& task, int column) const
+QVariant CPlanGridModel::text(const CTaskRecord& task, int column) const
 {
     switch (column) {
     case kName:
@@ -284,11 +284,11 @@ QVariant CPlanGridModel::Text(const CTaskRecord& task, int column) const
     case kEnd:
         return FormatDate(task.m_tPlannedEnd, 0);
     case kPredecessors:
-        return PredecessorText(task.m_preds);
+        return predecessorText(task.m_preds);
     case kOwner:
         return task.m_strOwner;
     case kResources:
-        return ResourcesText(task);
+        return resourcesText(task);
     case kCost:
         return task.m_strCost;
     default:
@@ -296,7 +296,7 @@ QVariant CPlanGridModel::Text(const CTaskRecord& task, int column) const
     }
 }
 
-QVariant CPlanGridModel::Foreground(const CTaskRecord& task, int column) const
+QVariant CPlanGridModel::foreground(const CTaskRecord& task, int column) const
 {
     if (task.m_bSummary)
         return QGuiApplication::palette().brush(QPalette::Text);
@@ -307,12 +307,12 @@ QVariant CPlanGridModel::Foreground(const CTaskRecord& task, int column) const
     return QBrush(statusTables().isClosedStatus(task.m_nStatus) ? m_colours.closedTask : m_colours.openTask);
 }
 
-QVariant CPlanGridModel::Background(const CTaskRecord& task, int column) const
+QVariant CPlanGridModel::background(const CTaskRecord& task, int column) const
 {
     Q_UNUSED(column);
     if (task.m_bSummary)
         return QBrush(kSummaryBackground);
-    return IsLate(task) ? QBrush(kLateBackground) : QGuiApplication::palette().brush(QPalette::Base);
+    return isLate(task) ? QBrush(kLateBackground) : QGuiApplication::palette().brush(QPalette::Base);
 }
 
 } // namespace dravik

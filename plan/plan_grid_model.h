@@ -24,7 +24,7 @@ struct TaskColours {
 // The outline grid of the plan over the task model: one numbered row per grid row, the task whose
 // number is n in row n (model row n - 1; the title row is the header), empty rows between and below the
 // tasks for new ones. Texts, colours, bold summaries and pictures come from the task model when they are
-// asked for, so only Fill() walks the whole plan. It follows the task model by itself: a task changed
+// asked for, so only fill() walks the whole plan. It follows the task model by itself: a task changed
 // anywhere repaints its row, and a plan reloaded or tasks inserted or removed refill the grid.
 class CPlanGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -62,40 +62,40 @@ public:
 
     void SetColours(const TaskColours& colours);
     // The grid's font; summaries are shown in its bold form.
-    void SetFont(const QFont& font);
+    void setFont(const QFont& font);
     // The clock of the late test.
-    void SetClock(std::function<QDateTime()> now);
+    void setClock(std::function<QDateTime()> now);
 
     // Rewrites the grid from the task model: leading blanks leave the task names (in the plan too), a
     // task whose name is then empty gets no row, and the number of rows follows the last task.
-    void Fill();
+    void fill();
 
     // The number of grid rows for a plan whose last task has that number (0: no task).
-    static int RowCountFor(int lastTaskNo);
+    static int rowCountFor(int lastTaskNo);
     // The task shown in a grid row (1 is the first row under the titles); null for an empty row.
-    const CTaskRecord* TaskAtRow(int gridRow) const;
+    const CTaskRecord* taskAtRow(int gridRow) const;
     // A task's predecessors as column 7 shows them: " 3, 7"; empty without any.
-    static QString PredecessorText(const TaskPredecessors& preds) { return CTaskModel::predecessorText(preds); }
+    static QString predecessorText(const TaskPredecessors& preds) { return CTaskModel::predecessorText(preds); }
     // The task's assigned resources other than its owner, joined by ", ".
-    static QString ResourcesText(const CTaskRecord& task) { return CTaskModel::resourcesText(task); }
+    static QString resourcesText(const CTaskRecord& task) { return CTaskModel::resourcesText(task); }
     // Open (not closed) and its planned end more than a day ago.
-    bool IsLate(const CTaskRecord& task) const { return CTaskModel::isLateAt(task, m_now()); }
+    bool isLate(const CTaskRecord& task) const { return CTaskModel::isLateAt(task, m_now()); }
 
     // Summary rows whose sub-tasks are hidden show the collapsed picture. The state belongs to the
     // task, so it moves with it when rows are inserted, removed or pasted, and a task the server
     // stores keeps it when the plan is loaded again.
-    void SetCollapsed(int gridRow, bool collapsed);
-    bool IsCollapsed(int gridRow) const;
-    bool IsCollapsed(const CTaskRecord& task) const;
+    void setCollapsed(int gridRow, bool collapsed);
+    bool isCollapsed(int gridRow) const;
+    bool isCollapsed(const CTaskRecord& task) const;
 
     // Carries a date the user changed in column 5 or 6 of a grid row into the plan; true when a task
     // took it. Without one set, the date columns can't be edited.
     using DateCommitter = std::function<bool(int gridRow, int column, const QDate& date)>;
-    void SetDateCommitter(DateCommitter committer) { m_dateCommitter = std::move(committer); }
+    void setDateCommitter(DateCommitter committer) { m_dateCommitter = std::move(committer); }
     // Whether the date columns may be edited at all (who may change the plan).
-    void SetEditable(std::function<bool()> editable) { m_editable = std::move(editable); }
+    void setEditable(std::function<bool()> editable) { m_editable = std::move(editable); }
     // One more empty row below the last, as scrolling past the end gives.
-    void AppendRow();
+    void appendRow();
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -105,10 +105,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void TasksChanged(const QModelIndex& first, const QModelIndex& last);
-    QVariant Text(const CTaskRecord& task, int column) const;
-    QVariant Foreground(const CTaskRecord& task, int column) const;
-    QVariant Background(const CTaskRecord& task, int column) const;
+    void tasksChanged(const QModelIndex& first, const QModelIndex& last);
+    QVariant text(const CTaskRecord& task, int column) const;
+    QVariant foreground(const CTaskRecord& task, int column) const;
+    QVariant background(const CTaskRecord& task, int column) const;
 
     CTaskModel& m_tasks;
     bool m_filling = false;

@@ -39,144 +39,144 @@ bool CPlanOutline::IsSummaryTask(qsizetype pos, int* count) const
 {
     if (count)
         *count = 0;
-    if (pos < 0 || pos + 1 >= m_tasks.Count())
+    if (pos < 0 || pos + 1 >= m_tasks.count())
         return false;
-    const CTaskRecord& task = m_tasks.At(pos);
-    const CTaskRecord& next = m_tasks.At(pos + 1);
+    const CTaskRecord& task = m_tasks.at(pos);
+    const CTaskRecord& next = m_tasks.at(pos + 1);
     if (count)
         for (qsizetype p = pos + 1;
-             p < m_tasks.Count() && m_tasks.At(p).m_nLevel > task.m_nLevel && m_tasks.At(p).m_nTaskNo > task.m_nTaskNo;
+             p < m_tasks.count() && m_tasks.at(p).m_nLevel > task.m_nLevel && m_tasks.at(p).m_nTaskNo > task.m_nTaskNo;
              ++p)
             ++*count;
     return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
 }
 
-bool CPlanOutline::Selection(int& firstRow, qsizetype& first, qsizetype& above) const
+bool CPlanOutline::selection(int& firstRow, qsizetype& first, qsizetype& above) const
 {
-    if (firstRow <= 1 || m_tasks.IsEmpty() || firstRow > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo
-        || firstRow <= m_tasks.At(0).m_nTaskNo)
+    if (firstRow <= 1 || m_tasks.isEmpty() || firstRow > m_tasks.at(m_tasks.count() - 1).m_nTaskNo
+        || firstRow <= m_tasks.at(0).m_nTaskNo)
         return false;
     first = -1;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
-        if (m_tasks.At(p).m_nTaskNo >= firstRow) {
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
+        if (m_tasks.at(p).m_nTaskNo >= firstRow) {
             first = p;
             break;
         }
     if (first <= 0)
         return false;
-    firstRow = m_tasks.At(first).m_nTaskNo;
+    firstRow = m_tasks.at(first).m_nTaskNo;
     above = first - 1;
     return true;
 }
 
-qsizetype CPlanOutline::SubtreeEnd(qsizetype pos) const
+qsizetype CPlanOutline::subtreeEnd(qsizetype pos) const
 {
-    const int level = m_tasks.At(pos).m_nLevel;
+    const int level = m_tasks.at(pos).m_nLevel;
     qsizetype end = pos;
-    while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > level)
+    while (end + 1 < m_tasks.count() && m_tasks.at(end + 1).m_nLevel > level)
         ++end;
     return end;
 }
 
-int CPlanOutline::DeepestBelow(qsizetype pos) const
+int CPlanOutline::deepestBelow(qsizetype pos) const
 {
-    int deepest = m_tasks.At(pos).m_nLevel;
-    const qsizetype end = SubtreeEnd(pos);
+    int deepest = m_tasks.at(pos).m_nLevel;
+    const qsizetype end = subtreeEnd(pos);
     for (qsizetype p = pos + 1; p <= end; ++p)
-        deepest = std::max(deepest, m_tasks.At(p).m_nLevel);
+        deepest = std::max(deepest, m_tasks.at(p).m_nLevel);
     return deepest;
 }
 
-void CPlanOutline::ShiftSubtree(qsizetype pos, int by)
+void CPlanOutline::shiftSubtree(qsizetype pos, int by)
 {
-    const int level = m_tasks.At(pos).m_nLevel;
-    const int row = m_tasks.At(pos).m_nRow;
-    for (qsizetype p = pos + 1; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    const int level = m_tasks.at(pos).m_nLevel;
+    const int row = m_tasks.at(pos).m_nRow;
+    for (qsizetype p = pos + 1; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow <= row || t.m_nLevel <= level)
             break;
-        m_tasks.Edit(p)->m_nLevel += by;
+        m_tasks.edit(p)->m_nLevel += by;
     }
 }
 
-bool CPlanOutline::Ask(int taskNo) const
+bool CPlanOutline::ask(int taskNo) const
 {
     return prompt().message(QString(), kBecomesSummaryQuestion.arg(taskNo), PromptButtons::YesNo, PromptIcon::Question,
                PromptAnswer::No)
         == PromptAnswer::Yes;
 }
 
-bool CPlanOutline::Indent(int firstRow, int lastRow)
+bool CPlanOutline::indent(int firstRow, int lastRow)
 {
     qsizetype first = -1, above = -1;
-    if (!Selection(firstRow, first, above))
+    if (!selection(firstRow, first, above))
         return false;
-    const CTaskRecord& parent = m_tasks.At(above);
-    if ((HasPredecessor(parent) || !parent.m_assignments.empty()) && parent.m_nLevel == m_tasks.At(first).m_nLevel
-        && !Ask(parent.m_nTaskNo))
+    const CTaskRecord& parent = m_tasks.at(above);
+    if ((HasPredecessor(parent) || !parent.m_assignments.empty()) && parent.m_nLevel == m_tasks.at(first).m_nLevel
+        && !ask(parent.m_nTaskNo))
         return false;
 
     // The last summary at or above the first selected task, as it stood before the indent.
     qsizetype lastSummary = -1;
     for (qsizetype p = 0; p <= first; ++p)
-        if (m_tasks.At(p).m_bSummary)
+        if (m_tasks.at(p).m_bSummary)
             lastSummary = p;
 
     bool changed = false;
     int reference = parent.m_nLevel;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const qsizetype pos = m_tasks.IndexOfRow(row);
+        const qsizetype pos = m_tasks.indexOfRow(row);
         if (pos < 0)
             continue;
-        const CTaskRecord& task = m_tasks.At(pos);
+        const CTaskRecord& task = m_tasks.at(pos);
         const bool summary = IsSummaryTask(pos);
         // The whole sub-tree must stay within the levels a record can carry.
-        if (task.m_nLevel >= kMaxLevel || task.m_nLevel > reference || DeepestBelow(pos) + 1 > kMaxLevel)
+        if (task.m_nLevel >= kMaxLevel || task.m_nLevel > reference || deepestBelow(pos) + 1 > kMaxLevel)
             break;
         if (summary)
-            ShiftSubtree(pos, 1);
-        m_tasks.Edit(pos)->m_nLevel += 1;
-        reference = m_tasks.At(pos).m_nLevel;
+            shiftSubtree(pos, 1);
+        m_tasks.edit(pos)->m_nLevel += 1;
+        reference = m_tasks.at(pos).m_nLevel;
         changed = true;
     }
     if (!changed)
         return false;
 
     if (IsSummaryTask(above))
-        MakeSummary(above);
+        makeSummary(above);
     else
-        m_tasks.Edit(above)->m_bSummary = false;
+        m_tasks.edit(above)->m_bSummary = false;
     if (lastSummary >= 0)
-        CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(SubtreeEnd(lastSummary));
+        CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(subtreeEnd(lastSummary));
     m_project.setPlanModified(true);
     return true;
 }
 
-bool CPlanOutline::Outdent(int firstRow, int lastRow)
+bool CPlanOutline::outdent(int firstRow, int lastRow)
 {
     qsizetype first = -1, above = -1;
-    if (!Selection(firstRow, first, above))
+    if (!selection(firstRow, first, above))
         return false;
-    const qsizetype lastPos = m_tasks.IndexOfRow(lastRow);
-    if (lastPos >= 0 && lastPos + 1 < m_tasks.Count()
-        && m_tasks.At(lastPos + 1).m_nLevel == m_tasks.At(lastPos).m_nLevel
-        && (HasPredecessor(m_tasks.At(lastPos)) || !m_tasks.At(lastPos).m_assignments.empty())
-        && !Ask(m_tasks.At(lastPos).m_nTaskNo))
+    const qsizetype lastPos = m_tasks.indexOfRow(lastRow);
+    if (lastPos >= 0 && lastPos + 1 < m_tasks.count()
+        && m_tasks.at(lastPos + 1).m_nLevel == m_tasks.at(lastPos).m_nLevel
+        && (HasPredecessor(m_tasks.at(lastPos)) || !m_tasks.at(lastPos).m_assignments.empty())
+        && !ask(m_tasks.at(lastPos).m_nTaskNo))
         return false;
 
-    const bool aboveWasSummary = m_tasks.At(above).m_bSummary;
+    const bool aboveWasSummary = m_tasks.at(above).m_bSummary;
     bool changed = false;
     bool reachedLast = false;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const qsizetype pos = m_tasks.IndexOfRow(row);
+        const qsizetype pos = m_tasks.indexOfRow(row);
         if (pos < 0)
             continue;
-        if (m_tasks.At(pos).m_nLevel == 0)
+        if (m_tasks.at(pos).m_nLevel == 0)
             break;
         const bool summary = IsSummaryTask(pos);
         if (summary)
-            ShiftSubtree(pos, -1);
-        m_tasks.Edit(pos)->m_nLevel -= 1;
+            shiftSubtree(pos, -1);
+        m_tasks.edit(pos)->m_nLevel -= 1;
         changed = true;
         if (row == lastRow)
             reachedLast = true;
@@ -193,37 +193,37 @@ bool CPlanOutline::Outdent(int firstRow, int lastRow)
         again.append(lastPos - 1);
     for (qsizetype pos : again) {
         if (IsSummaryTask(pos))
-            MakeSummary(pos);
+            makeSummary(pos);
         else if (pos == above && aboveWasSummary)
-            StopBeingSummary(pos);
+            stopBeingSummary(pos);
         else
-            PlainTask(pos);
+            plainTask(pos);
     }
     m_project.setPlanModified(true);
     return true;
 }
 
-void CPlanOutline::PlainTask(qsizetype pos)
+void CPlanOutline::plainTask(qsizetype pos)
 {
-    m_tasks.Edit(pos)->m_bSummary = false;
+    m_tasks.edit(pos)->m_bSummary = false;
     CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(pos);
 }
 
-void CPlanOutline::MakeSummary(qsizetype pos)
+void CPlanOutline::makeSummary(qsizetype pos)
 {
     const ResourceCosts costs(m_rates, m_tasks, m_calendar);
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     std::vector<TaskResourceAssignment> removed;
     int summaryNo = 0;
     {
-        const CTaskList::TaskEdit s = m_tasks.Edit(pos);
+        const CTaskList::TaskEdit s = m_tasks.edit(pos);
         s->m_strOwner.clear();
         s->m_strCost = QStringLiteral("0.000");
         removed.swap(s->m_assignments);
         s->m_preds = TaskPredecessors();
         summaryNo = s->m_nTaskNo;
     }
-    const QDate start = m_tasks.At(pos).m_tPlannedStart.date(), end = m_tasks.At(pos).m_tPlannedEnd.date();
+    const QDate start = m_tasks.at(pos).m_tPlannedStart.date(), end = m_tasks.at(pos).m_tPlannedEnd.date();
     // The people and shared resources it used are shared again among the tasks still using them.
     for (const TaskResourceAssignment& a : removed) {
         const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
@@ -237,11 +237,11 @@ void CPlanOutline::MakeSummary(qsizetype pos)
 
     // No task may follow a summary: its successors are dated again from what remains.
     const CTaskListHelper helper(m_tasks);
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), summaryNo) == t.m_preds.taskNo.end())
             continue;
-        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        const CTaskList::TaskEdit edit = m_tasks.edit(p);
         for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot)
             if (edit->m_preds.taskNo[slot] == summaryNo) {
                 edit->m_preds.taskNo[slot] = 0;
@@ -263,19 +263,19 @@ void CPlanOutline::MakeSummary(qsizetype pos)
         }
     }
     RollUpSummary(pos);
-    m_tasks.Edit(pos)->m_bSummary = true;
+    m_tasks.edit(pos)->m_bSummary = true;
 }
 
-void CPlanOutline::StopBeingSummary(qsizetype pos)
+void CPlanOutline::stopBeingSummary(qsizetype pos)
 {
     {
-        const CTaskList::TaskEdit t = m_tasks.Edit(pos);
+        const CTaskList::TaskEdit t = m_tasks.edit(pos);
         t->m_tPlannedStart = t->m_tLoadedStart;
         t->m_tPlannedEnd = t->m_tLoadedEnd;
         const QDateTime s = t->m_tPlannedStart, e = t->m_tPlannedEnd;
         int days = -1;
         int count = 0;
-        if (CScheduleUpkeep(m_tasks, m_calendar).WorkingDaysBetween(s, e, days))
+        if (CScheduleUpkeep(m_tasks, m_calendar).workingDaysBetween(s, e, days))
             count = days > 0 ? days : 1;
         else if (s.isValid() && e.isValid())
             count = int(s.date().daysTo(e.date()));
@@ -287,11 +287,11 @@ void CPlanOutline::StopBeingSummary(qsizetype pos)
 
 void CPlanOutline::RollUpSummary(qsizetype pos)
 {
-    const CTaskRecord& s = m_tasks.At(pos);
+    const CTaskRecord& s = m_tasks.at(pos);
     QDateTime start, end;
     int row = s.m_nRow;
-    for (qsizetype p = pos + 1; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& child = m_tasks.At(p);
+    for (qsizetype p = pos + 1; p < m_tasks.count(); ++p) {
+        const CTaskRecord& child = m_tasks.at(p);
         if (child.m_nRow != ++row || child.m_nLevel != s.m_nLevel + 1)
             break;
         if (child.m_tPlannedStart.isValid() && (!start.isValid() || child.m_tPlannedStart < start))
@@ -303,12 +303,12 @@ void CPlanOutline::RollUpSummary(qsizetype pos)
         return;
     int days = -1;
     int count = 0;
-    if (CScheduleUpkeep(m_tasks, m_calendar).WorkingDaysBetween(start, end, days))
+    if (CScheduleUpkeep(m_tasks, m_calendar).workingDaysBetween(start, end, days))
         count = days == 0 ? 1 : days;
     else
         count = std::max<qint64>(1, start.date().daysTo(end.date()));
     // Only the summary changes: its children's dates as loaded stay what the server holds.
-    const CTaskList::TaskEdit edit = m_tasks.Edit(pos);
+    const CTaskList::TaskEdit edit = m_tasks.edit(pos);
     edit->m_tPlannedStart = start;
     edit->m_tPlannedEnd = end;
     edit->m_strPlannedDays = QString::number(count);

@@ -24,24 +24,24 @@ public:
         CTaskList& tasks, const CWorkCalendar& calendar, QList<ResourceRateRecord> rates, COpenProject& project);
 
     // Rows from first to last (grid rows, the task numbers); true when the plan changed.
-    bool Indent(int firstRow, int lastRow);
-    bool Outdent(int firstRow, int lastRow);
+    bool indent(int firstRow, int lastRow);
+    bool outdent(int firstRow, int lastRow);
 
     // The next task lies lower and deeper; count gets how many deeper tasks with greater numbers follow.
     bool IsSummaryTask(qsizetype pos, int* count = nullptr) const;
-    void MakeSummary(qsizetype pos);
-    void StopBeingSummary(qsizetype pos);
+    void makeSummary(qsizetype pos);
+    void stopBeingSummary(qsizetype pos);
     // The summary's dates from its run of direct sub-tasks; unchanged when they have no dates.
     void RollUpSummary(qsizetype pos);
 
 private:
     // The first task at or after the row, the task above it, and whether the command may run at all.
-    bool Selection(int& firstRow, qsizetype& first, qsizetype& above) const;
-    qsizetype SubtreeEnd(qsizetype pos) const;
-    int DeepestBelow(qsizetype pos) const;
-    void ShiftSubtree(qsizetype pos, int by);
-    void PlainTask(qsizetype pos);
-    bool Ask(int taskNo) const;
+    bool selection(int& firstRow, qsizetype& first, qsizetype& above) const;
+    qsizetype subtreeEnd(qsizetype pos) const;
+    int deepestBelow(qsizetype pos) const;
+    void shiftSubtree(qsizetype pos, int by);
+    void plainTask(qsizetype pos);
+    bool ask(int taskNo) const;
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kSize = 11;
 
 // A boxed minus, with the vertical bar for a plus.
-QPixmap BoxMark(bool plus)
+QPixmap boxMark(bool plus)
 {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -25,7 +25,7 @@ QPixmap BoxMark(bool plus)
     return pixmap;
 }
 
-QPixmap Diamond()
+QPixmap diamond()
 {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -39,7 +39,7 @@ QPixmap Diamond()
 }
 
 // A person: a head over the shoulders.
-QPixmap Person(int size)
+QPixmap person(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -57,31 +57,31 @@ QPixmap Person(int size)
 
 const QPixmap& PlanPictures::collapsed()
 {
-    static const QPixmap pixmap = BoxMark(true);
+    static const QPixmap pixmap = boxMark(true);
     return pixmap;
 }
 
 const QPixmap& PlanPictures::expanded()
 {
-    static const QPixmap pixmap = BoxMark(false);
+    static const QPixmap pixmap = boxMark(false);
     return pixmap;
 }
 
 const QPixmap& PlanPictures::milestone()
 {
-    static const QPixmap pixmap = Diamond();
+    static const QPixmap pixmap = diamond();
     return pixmap;
 }
 
 const QPixmap& PlanPictures::owner()
 {
-    static const QPixmap pixmap = Person(12);
+    static const QPixmap pixmap = person(12);
     return pixmap;
 }
 
 const QPixmap& PlanPictures::ownerLegend()
 {
-    static const QPixmap pixmap = Person(16);
+    static const QPixmap pixmap = person(16);
     return pixmap;
 }
 

@@ -23,103 +23,103 @@ CPlanRows::CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar, COpenProje
 {
 }
 
-void CPlanRows::ApplyRenumbering(const QHash<int, int>& newNumbers)
+void CPlanRows::applyRenumbering(const QHash<int, int>& newNumbers)
 {
     if (newNumbers.isEmpty())
         return;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         bool names = false;
         for (int n : t.m_preds.taskNo)
             names = names || (n != 0 && newNumbers.contains(n));
         if (!names)
             continue;
-        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        const CTaskList::TaskEdit edit = m_tasks.edit(p);
         for (size_t slot = 0; slot < size_t(TaskPredecessors::kSlots); ++slot) {
             const int old = edit->m_preds.taskNo[slot];
             if (old == 0 || !newNumbers.contains(old))
                 continue;
             const int now = newNumbers.value(old);
             edit->m_preds.taskNo[slot] = now;
-            const qsizetype named = now > 0 ? m_tasks.IndexOfRow(now) : -1;
+            const qsizetype named = now > 0 ? m_tasks.indexOfRow(now) : -1;
             if (now == 0)
                 edit->m_preds.name[slot].clear();
             else if (named >= 0 && named != p)
-                edit->m_preds.SetName(int(slot), m_tasks.At(named).m_strName);
+                edit->m_preds.setName(int(slot), m_tasks.at(named).m_strName);
         }
     }
     CTaskListHelper(m_tasks).FillPredecessorNames();
 }
 
-bool CPlanRows::InsertRow(int row)
+bool CPlanRows::insertRow(int row)
 {
-    if (m_tasks.IsEmpty() || row > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)
+    if (m_tasks.isEmpty() || row > m_tasks.at(m_tasks.count() - 1).m_nTaskNo)
         return false;
     // The windows over the plan hear of one change, not of every renumbered task.
     const CTaskList::ResetScope reload(m_tasks);
     QHash<int, int> renumbered;
-    for (qsizetype p = m_tasks.Count() - 1; p >= 0; --p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = m_tasks.count() - 1; p >= 0; --p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow < row)
             continue;
         renumbered.insert(t.m_nTaskNo, t.m_nTaskNo + 1);
-        m_tasks.Renumber(p, t.m_nTaskNo + 1, t.m_nRow + 1);
+        m_tasks.renumber(p, t.m_nTaskNo + 1, t.m_nRow + 1);
     }
-    ApplyRenumbering(renumbered);
+    applyRenumbering(renumbered);
     m_project.setPlanModified(true);
     return true;
 }
 
-void CPlanRows::RemoveBlock(qsizetype first, qsizetype last)
+void CPlanRows::removeBlock(qsizetype first, qsizetype last)
 {
-    const int firstNo = m_tasks.At(first).m_nTaskNo;
-    const int lastNo = m_tasks.At(last).m_nTaskNo;
+    const int firstNo = m_tasks.at(first).m_nTaskNo;
+    const int lastNo = m_tasks.at(last).m_nTaskNo;
     const int width = lastNo - firstNo + 1;
     for (qsizetype p = last; p >= first; --p) {
-        m_project.deletedReports().append(m_tasks.At(p).m_nReportNo);
-        m_tasks.RemoveAt(p);
+        m_project.deletedReports().append(m_tasks.at(p).m_nReportNo);
+        m_tasks.removeAt(p);
     }
     QHash<int, int> renumbered;
     for (int n = firstNo; n <= lastNo; ++n)
         renumbered.insert(n, 0);
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nTaskNo < firstNo)
             continue;
         renumbered.insert(t.m_nTaskNo, t.m_nTaskNo - width);
-        m_tasks.Renumber(p, t.m_nTaskNo - width, t.m_nRow - width);
+        m_tasks.renumber(p, t.m_nTaskNo - width, t.m_nRow - width);
     }
-    ApplyRenumbering(renumbered);
+    applyRenumbering(renumbered);
 }
 
-void CPlanRows::RemoveTask(int row)
+void CPlanRows::removeTask(int row)
 {
-    const qsizetype pos = m_tasks.IndexOfRow(row);
+    const qsizetype pos = m_tasks.indexOfRow(row);
     if (pos < 0)
         return;
     const CPlanOutline outline(m_tasks, m_calendar, {}, m_project);
     qsizetype end = pos;
     if (outline.IsSummaryTask(pos))
-        while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > m_tasks.At(pos).m_nLevel)
+        while (end + 1 < m_tasks.count() && m_tasks.at(end + 1).m_nLevel > m_tasks.at(pos).m_nLevel)
             ++end;
-    RemoveBlock(pos, end);
-    const qsizetype before = m_tasks.IndexOfRow(row - 1);
+    removeBlock(pos, end);
+    const qsizetype before = m_tasks.indexOfRow(row - 1);
     if (before >= 0)
-        m_tasks.Edit(before)->m_bSummary = outline.IsSummaryTask(before);
+        m_tasks.edit(before)->m_bSummary = outline.IsSummaryTask(before);
 }
 
-bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
+bool CPlanRows::deleteRows(int firstRow, int lastRow, CommitProgress* progress)
 {
-    if (m_tasks.IsEmpty() || firstRow > m_tasks.At(m_tasks.Count() - 1).m_nTaskNo)
+    if (m_tasks.isEmpty() || firstRow > m_tasks.at(m_tasks.count() - 1).m_nTaskNo)
         return false;
     // The tasks from the first row on, up to and including the first summary met.
     bool summaryMet = false;
     CPlanOutline outline(m_tasks, m_calendar, {}, m_project);
     for (int row = firstRow; row <= lastRow && !summaryMet; ++row) {
-        const qsizetype pos = m_tasks.IndexOfRow(row);
+        const qsizetype pos = m_tasks.indexOfRow(row);
         if (pos < 0)
             continue;
-        if (!m_tasks.At(pos).m_assignments.empty()) {
+        if (!m_tasks.at(pos).m_assignments.empty()) {
             prompt().message(QString(), kRemoveResourcesFirst, PromptButtons::Ok, PromptIcon::Information);
             return false;
         }
@@ -132,51 +132,51 @@ bool CPlanRows::DeleteRows(int firstRow, int lastRow, CommitProgress* progress)
         return false;
 
     if (progress)
-        progress->Start(lastRow - firstRow + 2, QStringLiteral("Deleting Tasks"),
+        progress->start(lastRow - firstRow + 2, QStringLiteral("Deleting Tasks"),
             QStringLiteral("Please wait while the tasks are deleted"), QStringLiteral("Deleting tasks"));
     m_project.setPlanModified(true);
     const CTaskList::ResetScope reload(m_tasks);
     int counter = firstRow;
     for (int row = lastRow; row >= firstRow; --row, ++counter) {
         if (progress) {
-            progress->SetStatus(QStringLiteral("Deleting task %1").arg(counter));
-            progress->Step(1);
+            progress->setStatus(QStringLiteral("Deleting task %1").arg(counter));
+            progress->step(1);
         }
-        const qsizetype pos = m_tasks.IndexOfRow(row);
+        const qsizetype pos = m_tasks.indexOfRow(row);
         if (pos >= 0) {
-            RemoveBlock(pos, outline.IsSummaryTask(pos) ? [&] {
+            removeBlock(pos, outline.IsSummaryTask(pos) ? [&] {
                 qsizetype end = pos;
-                while (end + 1 < m_tasks.Count() && m_tasks.At(end + 1).m_nLevel > m_tasks.At(pos).m_nLevel)
+                while (end + 1 < m_tasks.count() && m_tasks.at(end + 1).m_nLevel > m_tasks.at(pos).m_nLevel)
                     ++end;
                 return end;
             }()
                                                          : pos);
             if (row == firstRow) {
-                const qsizetype before = m_tasks.IndexOfRow(row - 1);
+                const qsizetype before = m_tasks.indexOfRow(row - 1);
                 if (before >= 0) {
                     if (outline.IsSummaryTask(before)) {
-                        m_tasks.Edit(before)->m_bSummary = true;
+                        m_tasks.edit(before)->m_bSummary = true;
                         CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(before);
                     } else {
-                        m_tasks.Edit(before)->m_bSummary = false;
+                        m_tasks.edit(before)->m_bSummary = false;
                     }
                 }
             }
-        } else if (!m_tasks.IsEmpty() && row < m_tasks.At(m_tasks.Count() - 1).m_nTaskNo) {
+        } else if (!m_tasks.isEmpty() && row < m_tasks.at(m_tasks.count() - 1).m_nTaskNo) {
             // An empty row inside the plan: the tasks below move up into it.
             QHash<int, int> renumbered;
-            for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-                const CTaskRecord& t = m_tasks.At(p);
+            for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+                const CTaskRecord& t = m_tasks.at(p);
                 if (t.m_nRow < row)
                     continue;
                 renumbered.insert(t.m_nTaskNo, t.m_nTaskNo - 1);
-                m_tasks.Renumber(p, t.m_nTaskNo - 1, t.m_nRow - 1);
+                m_tasks.renumber(p, t.m_nTaskNo - 1, t.m_nRow - 1);
             }
-            ApplyRenumbering(renumbered);
+            applyRenumbering(renumbered);
         }
     }
     if (progress)
-        progress->Finish();
+        progress->finish();
     return true;
 }
 

@@ -22,18 +22,18 @@ public:
     CPlanRows(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project);
 
     // An empty row at the row, the tasks from there down one lower; false below the plan.
-    bool InsertRow(int row);
+    bool insertRow(int row);
     // The rows from first to last (a summary with its sub-tree); false when nothing was removed.
-    bool DeleteRows(int firstRow, int lastRow, CommitProgress* progress = nullptr);
+    bool deleteRows(int firstRow, int lastRow, CommitProgress* progress = nullptr);
     // Takes the task of the row out without a question, with its sub-tree when it is a summary; the
     // task above is a summary afterwards only when tasks still lie below it. Nothing for an empty row.
-    void RemoveTask(int row);
+    void removeTask(int row);
 
 private:
     // Every predecessor slot naming an old number names the new one (0 drops the link), with the name
     // of the task that now has it.
-    void ApplyRenumbering(const QHash<int, int>& newNumbers);
-    void RemoveBlock(qsizetype first, qsizetype last);
+    void applyRenumbering(const QHash<int, int>& newNumbers);
+    void removeBlock(qsizetype first, qsizetype last);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

@@ -21,7 +21,7 @@ void registerPlanTemplate(CProjMgmtApp& app, WindowContext& context, const PlanL
         [links] { return new CPlanChildFrame(links); },
         [&context, links] { return new CProjMgmtView(context, links); });
     plan->setContext(&context);
-    app.AddDocTemplate(kViewPlan, std::move(plan));
+    app.addDocTemplate(kViewPlan, std::move(plan));
 
     // The plan window's own items in the frame's menus; the active plan window carries them out.
     std::vector<CommandRow> rows;

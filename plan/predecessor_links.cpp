@@ -19,7 +19,7 @@ CPredecessorLinks::CPredecessorLinks(const CTaskList& tasks, const CWorkCalendar
 {
 }
 
-std::vector<CPredecessorLinks::Choice> CPredecessorLinks::Choices(const CTaskList& tasks, int editedTaskNo)
+std::vector<CPredecessorLinks::Choice> CPredecessorLinks::choices(const CTaskList& tasks, int editedTaskNo)
 {
     std::vector<Choice> choices;
     for (const CTaskRecord& task : tasks) {
@@ -31,25 +31,25 @@ std::vector<CPredecessorLinks::Choice> CPredecessorLinks::Choices(const CTaskLis
     return choices;
 }
 
-bool CPredecessorLinks::ClosesCircle(const CTaskList& tasks, int candidateNo, int taskNo)
+bool CPredecessorLinks::closesCircle(const CTaskList& tasks, int candidateNo, int taskNo)
 {
     if (candidateNo == taskNo)
         return true;
     // Marked by list position, so each task is walked once without a growing set.
-    std::vector<char> seen(size_t(tasks.Count()), 0);
+    std::vector<char> seen(size_t(tasks.count()), 0);
     std::vector<qsizetype> queue;
-    const qsizetype first = tasks.IndexOfTaskNo(candidateNo);
+    const qsizetype first = tasks.indexOfTaskNo(candidateNo);
     if (first < 0)
         return false;
     seen[size_t(first)] = 1;
     queue.push_back(first);
     for (size_t next = 0; next < queue.size(); ++next) {
-        for (int number : tasks.At(queue[next]).m_preds.taskNo) {
+        for (int number : tasks.at(queue[next]).m_preds.taskNo) {
             if (number <= 0)
                 continue;
             if (number == taskNo)
                 return true;
-            const qsizetype pos = tasks.IndexOfTaskNo(number);
+            const qsizetype pos = tasks.indexOfTaskNo(number);
             if (pos < 0 || seen[size_t(pos)])
                 continue;
             seen[size_t(pos)] = 1;
@@ -59,7 +59,7 @@ bool CPredecessorLinks::ClosesCircle(const CTaskList& tasks, int candidateNo, in
     return false;
 }
 
-void CPredecessorLinks::Load(const TaskPredecessors& preds)
+void CPredecessorLinks::load(const TaskPredecessors& preds)
 {
     m_rows = {};
     size_t row = 0;
@@ -69,29 +69,29 @@ void CPredecessorLinks::Load(const TaskPredecessors& preds)
     }
 }
 
-void CPredecessorLinks::SetTask(const QDate& start, const QDate& end, int duration)
+void CPredecessorLinks::setTask(const QDate& start, const QDate& end, int duration)
 {
     m_taskStart = start;
     m_taskEnd = end;
     m_nDuration = duration;
 }
 
-QDate CPredecessorLinks::LatestEnd(int row, int chosenNo) const
+QDate CPredecessorLinks::latestEnd(int row, int chosenNo) const
 {
     QDate latest;
     for (int r = 0; r < TaskPredecessors::kSlots; ++r) {
         const int number = r == row ? chosenNo : m_rows[size_t(r)].number.toInt();
-        const qsizetype pos = number > 0 ? m_tasks.IndexOfTaskNo(number) : -1;
+        const qsizetype pos = number > 0 ? m_tasks.indexOfTaskNo(number) : -1;
         if (pos < 0)
             continue;
-        const QDate end = m_tasks.At(pos).m_tPlannedEnd.date();
+        const QDate end = m_tasks.at(pos).m_tPlannedEnd.date();
         if (end.isValid() && (!latest.isValid() || end > latest))
             latest = end;
     }
     return latest;
 }
 
-bool CPredecessorLinks::MoveAfter(const QDate& latestEnd)
+bool CPredecessorLinks::moveAfter(const QDate& latestEnd)
 {
     if (m_nDuration < 0)
         return false;
@@ -111,30 +111,30 @@ bool CPredecessorLinks::MoveAfter(const QDate& latestEnd)
     return true;
 }
 
-CPredecessorLinks::Pick CPredecessorLinks::Choose(int row, int chosenNo)
+CPredecessorLinks::Pick CPredecessorLinks::choose(int row, int chosenNo)
 {
     m_bRefuseLeave = false;
     if (chosenNo <= 0) {
-        ClearRow(row);
+        clearRow(row);
         return Pick::Cleared;
     }
-    const qsizetype pos = m_tasks.IndexOfTaskNo(chosenNo);
+    const qsizetype pos = m_tasks.indexOfTaskNo(chosenNo);
     if (pos < 0)
         return Pick::NotFound;
-    if (ClosesCircle(m_tasks, chosenNo, m_nTaskNumber)) {
-        ClearRow(row);
+    if (closesCircle(m_tasks, chosenNo, m_nTaskNumber)) {
+        clearRow(row);
         m_bRefuseLeave = true;
         showMessage(kCircle, PromptIcon::Information);
         return Pick::Circle;
     }
-    const CTaskRecord& chosen = m_tasks.At(pos);
+    const CTaskRecord& chosen = m_tasks.at(pos);
     const QDate chosenEnd = chosen.m_tPlannedEnd.date();
     if (chosenEnd > m_taskStart) {
-        if (MoveAfter(LatestEnd(row, chosenNo)))
+        if (moveAfter(latestEnd(row, chosenNo)))
             m_bDatesChanged = true;
     }
     if (chosenEnd > m_taskStart) {
-        ClearRow(row);
+        clearRow(row);
         m_bRefuseLeave = true;
         return Pick::TooLate;
     }
@@ -142,7 +142,7 @@ CPredecessorLinks::Pick CPredecessorLinks::Choose(int row, int chosenNo)
     return Pick::Linked;
 }
 
-TaskPredecessors CPredecessorLinks::Packed(const TaskPredecessors& old) const
+TaskPredecessors CPredecessorLinks::packed(const TaskPredecessors& old) const
 {
     TaskPredecessors packed = old;
     packed.taskNo = {};
@@ -151,7 +151,7 @@ TaskPredecessors CPredecessorLinks::Packed(const TaskPredecessors& old) const
         if (row.number.isEmpty())
             continue;
         packed.taskNo[slot] = row.number.toInt();
-        packed.SetName(int(slot), row.name);
+        packed.setName(int(slot), row.name);
         ++slot;
     }
     return packed;

@@ -40,21 +40,21 @@ public:
     CPredecessorLinks(const CTaskList& tasks, const CWorkCalendar& calendar, int taskNo);
 
     // The tasks offered: every task that is neither a summary nor the edited task, in list order.
-    static std::vector<Choice> Choices(const CTaskList& tasks, int editedTaskNo);
+    static std::vector<Choice> choices(const CTaskList& tasks, int editedTaskNo);
     // Linking the candidate as taskNo's predecessor closes a circle: the candidate is the task itself
     // or one of its direct or indirect successors. Walks back from the candidate through the
     // predecessor slots with the task-number index, each task once, so the test stays linear in tasks
     // plus links whatever the shape of the plan.
-    static bool ClosesCircle(const CTaskList& tasks, int candidateNo, int taskNo);
+    static bool closesCircle(const CTaskList& tasks, int candidateNo, int taskNo);
 
-    void Load(const TaskPredecessors& preds);
+    void load(const TaskPredecessors& preds);
     // The task's dates and duration as the General page has them when this page comes up.
-    void SetTask(const QDate& start, const QDate& end, int duration);
+    void setTask(const QDate& start, const QDate& end, int duration);
 
     // A task number picked for a row (0 for "Select One").
-    Pick Choose(int row, int chosenNo);
+    Pick choose(int row, int chosenNo);
     // The numbers packed into the first slots in row order; slots left over keep their old names.
-    TaskPredecessors Packed(const TaskPredecessors& old) const;
+    TaskPredecessors packed(const TaskPredecessors& old) const;
 
     const std::array<Row, TaskPredecessors::kSlots>& rows() const { return m_rows; }
     bool datesChanged() const { return m_bDatesChanged; }
@@ -65,10 +65,10 @@ public:
     void clearRefuseLeave() { m_bRefuseLeave = false; }
 
 private:
-    void ClearRow(int row) { m_rows[size_t(row)] = Row{}; }
+    void clearRow(int row) { m_rows[size_t(row)] = Row{}; }
     // Latest planned end among the tasks of the rows (the given row counting chosenNo instead).
-    QDate LatestEnd(int row, int chosenNo) const;
-    bool MoveAfter(const QDate& latestEnd);
+    QDate latestEnd(int row, int chosenNo) const;
+    bool moveAfter(const QDate& latestEnd);
 
     const CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

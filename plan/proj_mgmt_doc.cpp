@@ -7,7 +7,7 @@
 
 namespace dravik {
 
-QString CProjMgmtDoc::Title(const Session& session)
+QString CProjMgmtDoc::title(const Session& session)
 {
     return QStringLiteral("Plan Task - %1").arg(session.project);
 }

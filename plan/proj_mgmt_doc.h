@@ -19,7 +19,7 @@ public:
     explicit CProjMgmtDoc(COpenProject& project, QObject* parent = nullptr);
 
     // "Plan Task - <project>", whatever title it is given.
-    static QString Title(const Session& session);
+    static QString title(const Session& session);
 
     // The baseline flag of the project: from its calendar record, or, when that says none, from
     // whether the server holds a baseline version (which is then stored).

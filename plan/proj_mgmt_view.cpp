@@ -54,7 +54,7 @@ namespace {
 // The grid's font: "MS Sans Serif", 8 point, a little heavier than normal. Where the face is missing,
 // a family with only a book and a bold weight would draw that weight bold and summaries would no
 // longer stand out, so the nearest weight below is asked for.
-QFont GridFont()
+QFont gridFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
@@ -62,7 +62,7 @@ QFont GridFont()
     return font;
 }
 
-TaskColours MainFrameColours(const WindowServices* frame)
+TaskColours mainFrameColours(const WindowServices* frame)
 {
     TaskColours colours;
     if (frame) {
@@ -93,14 +93,14 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     m_grid->setItemDelegate(new CPictureRightDelegate({ CPlanGridModel::kNumber, CPlanGridModel::kPicture }, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setObjectName(QStringLiteral("planGrid"));
-    SetUpDateEditing();
+    setUpDateEditing();
     // A click on a summary's picture collapses or expands it.
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == CPlanGridModel::kPicture)
             OnPictureClick();
     });
-    CTaskSheetTrigger::Install(m_grid, m_context, [this] { return m_resourceRates; });
-    connect(&m_project, &COpenProject::calendarChanged, this, [this] { Run(&CProjMgmtView::RecomputeDates); });
+    CTaskSheetTrigger::install(m_grid, m_context, [this] { return m_resourceRates; });
+    connect(&m_project, &COpenProject::calendarChanged, this, [this] { run(&CProjMgmtView::recomputeDates); });
     // After a resource save the plan prices its tasks with the new rates once it is next activated.
     connect(&m_project, &COpenProject::resourcesSaved, this, [this] { m_resourceRatesStale = true; });
     // The Insert and Delete keys run their commands, for those who may change the plan.
@@ -108,7 +108,7 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
         auto* shortcut = new QShortcut(sequence, m_grid, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command] {
             if (m_context.mayChangePlan())
-                Run(command);
+                run(command);
         });
     };
     key(QKeySequence(Qt::Key_Insert), &CProjMgmtView::OnInsertTask);
@@ -121,14 +121,14 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
         m_columnBeforeRefill = current.column();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        ShowCollapsedRows();
+        showCollapsedRows();
         if (m_rowBeforeRefill > 0)
-            SetCurrentRow(m_rowBeforeRefill, m_columnBeforeRefill);
+            setCurrentRow(m_rowBeforeRefill, m_columnBeforeRefill);
     });
     // Any change of the grid's texts has the list columns measured again at the next fit.
     const auto remeasure = [this] {
         for (LongestTextScan& scan : m_listScans)
-            scan.Reset();
+            scan.reset();
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, remeasure);
     connect(m_model, &QAbstractItemModel::dataChanged, this, remeasure);
@@ -137,28 +137,28 @@ CProjMgmtView::CProjMgmtView(WindowContext& context, PlanLinks links)
     connect(m_model, &QAbstractItemModel::rowsMoved, this, remeasure);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, remeasure);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::ShowContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &CProjMgmtView::showContextMenu);
     // A line down with the last row in view adds an empty row for a new task.
     QScrollBar* rows = m_grid->verticalScrollBar();
     connect(rows, &QAbstractSlider::actionTriggered, this, [this, rows](int action) {
         if (action == QAbstractSlider::SliderSingleStepAdd && rows->value() >= rows->maximum()) {
-            m_model->AppendRow();
+            m_model->appendRow();
             m_grid->scrollToBottom();
         }
     });
 }
 
-void CProjMgmtView::SetUpDateEditing()
+void CProjMgmtView::setUpDateEditing()
 {
     auto* dates = new CGridDateDelegate(m_grid);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kStart, dates);
     m_grid->setItemDelegateForColumn(CPlanGridModel::kEnd, dates);
-    m_model->SetEditable([this] { return m_context.mayChangePlan(); });
-    m_model->SetDateCommitter([this](int row, int column, const QDate& date) {
+    m_model->setEditable([this] { return m_context.mayChangePlan(); });
+    m_model->setDateCommitter([this](int row, int column, const QDate& date) {
         const auto which
             = column == CPlanGridModel::kStart ? CScheduleUpkeep::DateColumn::Start : CScheduleUpkeep::DateColumn::End;
-        return m_runner.Run(
-            [&] { return CPlanDateEdit::Commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates); });
+        return m_runner.run(
+            [&] { return CPlanDateEdit::commit(m_tasks, m_calendar, m_project, row, which, date, m_resourceRates); });
     });
     // A click on a date cell opens the editor over it (disabled on a summary, whose dates come from
     // its sub-tasks); a double click in the editor commits it, as leaving the cell does.
@@ -167,7 +167,7 @@ void CProjMgmtView::SetUpDateEditing()
         if (oneRow && (index.column() == CPlanGridModel::kStart || index.column() == CPlanGridModel::kEnd))
             m_grid->edit(index);
     });
-    connect(dates, &CGridDateDelegate::editorDoubleClicked, m_grid, &CGridView::CommitOpenEditor);
+    connect(dates, &CGridDateDelegate::editorDoubleClicked, m_grid, &CGridView::commitOpenEditor);
 }
 
 void CProjMgmtView::OnPictureClick()
@@ -180,16 +180,16 @@ void CProjMgmtView::OnPictureClick()
     for (const QModelIndex& index : m_grid->selectionModel()->selectedIndexes())
         if (index.column() != CPlanGridModel::kPicture)
             return;
-    const CTaskRecord* task = m_model->TaskAtRow(current.row() + 1);
+    const CTaskRecord* task = m_model->taskAtRow(current.row() + 1);
     if (!task || !task->m_bSummary)
         return;
-    if (m_model->IsCollapsed(current.row() + 1))
+    if (m_model->isCollapsed(current.row() + 1))
         OnExpand();
     else
         OnCollapse();
 }
 
-void CProjMgmtView::ShowContextMenu(const QPoint& at)
+void CProjMgmtView::showContextMenu(const QPoint& at)
 {
     WindowServices* frame = frameServices();
     const QModelIndex index = m_grid->indexAt(at);
@@ -223,7 +223,7 @@ void CProjMgmtView::ShowContextMenu(const QPoint& at)
     menu.addSeparator();
     add(plancmd::kInsertTask, QStringLiteral("Insert Task"));
     add(plancmd::kDeleteTask, QStringLiteral("Delete Task"));
-    frame->UpdateCommandUI();
+    frame->updateCommandUi();
     for (const auto& [item, command] : items)
         item->setEnabled(command->isEnabled());
     menu.exec(m_grid->viewport()->mapToGlobal(at));
@@ -233,7 +233,7 @@ CProjMgmtView::~CProjMgmtView()
 {
     // Deletions that were not saved are forgotten with the window.
     ClearDeletedReports();
-    HandOverToTaskList();
+    handOverToTaskList();
 }
 
 void CProjMgmtView::onInitialUpdate()
@@ -244,36 +244,36 @@ void CProjMgmtView::onInitialUpdate()
 
 bool CProjMgmtView::InitPlanGrid()
 {
-    const QFont font = GridFont();
+    const QFont font = gridFont();
     m_grid->setFont(font);
     m_grid->horizontalHeader()->setFont(font);
-    m_model->SetFont(font);
-    m_model->SetColours(MainFrameColours(frameServices()));
+    m_model->setFont(font);
+    m_model->SetColours(mainFrameColours(frameServices()));
     for (LongestTextScan& scan : m_listScans)
-        scan.Reset(); // measured in the grid's font
-    m_grid->SetRowHeightTwips(kRowHeightTwips);
+        scan.reset(); // measured in the grid's font
+    m_grid->setRowHeightTwips(kRowHeightTwips);
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
     m_grid->show();
 
     m_grid->setUpdatesEnabled(false);
-    m_model->Fill();
-    m_grid->SetColumnWidthsTwips(
+    m_model->fill();
+    m_grid->setColumnWidthsTwips(
         QList<int>(std::begin(CPlanGridModel::kColumnTwips), std::end(CPlanGridModel::kColumnTwips)));
-    FitColumns();
+    fitColumns();
     // Once the window has its final size, the room left over goes to the task names.
-    QTimer::singleShot(0, this, &CProjMgmtView::FitColumns);
+    QTimer::singleShot(0, this, &CProjMgmtView::fitColumns);
     m_grid->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_grid->setUpdatesEnabled(true);
-    return !m_tasks.IsEmpty();
+    return !m_tasks.isEmpty();
 }
 
-void CProjMgmtView::Run(void (CProjMgmtView::*command)())
+void CProjMgmtView::run(void (CProjMgmtView::*command)())
 {
-    m_runner.Run([this, command] { (this->*command)(); });
+    m_runner.run([this, command] { (this->*command)(); });
 }
 
-std::pair<int, int> CProjMgmtView::SelectedRows() const
+std::pair<int, int> CProjMgmtView::selectedRows() const
 {
     const QModelIndex current = m_grid->currentIndex();
     int first = current.isValid() ? current.row() + 1 : 1, last = first;
@@ -286,45 +286,45 @@ std::pair<int, int> CProjMgmtView::SelectedRows() const
 
 void CProjMgmtView::OnIndent()
 {
-    const auto [first, last] = SelectedRows();
-    m_grid->CommitOpenEditor();
-    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).Indent(first, last);
+    const auto [first, last] = selectedRows();
+    m_grid->commitOpenEditor();
+    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).indent(first, last);
 }
 
 void CProjMgmtView::OnOutdent()
 {
-    const auto [first, last] = SelectedRows();
-    m_grid->CommitOpenEditor();
-    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).Outdent(first, last);
+    const auto [first, last] = selectedRows();
+    m_grid->commitOpenEditor();
+    CPlanOutline(m_tasks, m_calendar, m_resourceRates, m_project).outdent(first, last);
 }
 
 void CProjMgmtView::OnCollapse()
 {
-    ShowSubtree(false);
+    showSubtree(false);
 }
 
 void CProjMgmtView::OnExpand()
 {
-    ShowSubtree(true);
+    showSubtree(true);
 }
 
-void CProjMgmtView::ShowSubtree(bool shown)
+void CProjMgmtView::showSubtree(bool shown)
 {
-    const auto [first, last] = SelectedRows();
-    const qsizetype pos = m_tasks.IndexOfRow(first);
+    const auto [first, last] = selectedRows();
+    const qsizetype pos = m_tasks.indexOfRow(first);
     if (first != last || pos < 0)
         return;
-    const int level = m_tasks.At(pos).m_nLevel;
-    if (pos + 1 >= m_tasks.Count() || m_tasks.At(pos + 1).m_nLevel <= level)
+    const int level = m_tasks.at(pos).m_nLevel;
+    if (pos + 1 >= m_tasks.count() || m_tasks.at(pos + 1).m_nLevel <= level)
         return;
-    m_model->SetCollapsed(first, !shown);
-    ShowCollapsedRows();
+    m_model->setCollapsed(first, !shown);
+    showCollapsedRows();
     // The user goes on from the summary's name, off the picture he may have clicked.
     m_grid->selectionModel()->setCurrentIndex(
         m_model->index(first - 1, CPlanGridModel::kName), QItemSelectionModel::ClearAndSelect);
 }
 
-void CProjMgmtView::ShowCollapsedRows()
+void CProjMgmtView::showCollapsedRows()
 {
     // A row is hidden under any collapsed summary above it, so an inner summary keeps its own state
     // while an outer one hides it.
@@ -336,14 +336,14 @@ void CProjMgmtView::ShowCollapsedRows()
                 hidden[size_t(task.m_nRow - 1)] = true;
             continue;
         }
-        hidingLevel = m_model->IsCollapsed(task) ? task.m_nLevel : INT_MAX;
+        hidingLevel = m_model->isCollapsed(task) ? task.m_nLevel : INT_MAX;
     }
     for (int row = 0; row < int(hidden.size()); ++row)
         if (m_grid->isRowHidden(row) != hidden[size_t(row)])
             m_grid->setRowHidden(row, hidden[size_t(row)]);
 }
 
-void CProjMgmtView::SetCurrentRow(int gridRow, int column)
+void CProjMgmtView::setCurrentRow(int gridRow, int column)
 {
     if (m_model->rowCount() == 0)
         return;
@@ -353,60 +353,60 @@ void CProjMgmtView::SetCurrentRow(int gridRow, int column)
     m_grid->scrollTo(index);
 }
 
-bool CProjMgmtView::HasCurrentRow() const
+bool CProjMgmtView::hasCurrentRow() const
 {
     return m_grid->currentIndex().isValid();
 }
 
 void CProjMgmtView::OnInsertTask()
 {
-    if (!HasCurrentRow())
+    if (!hasCurrentRow())
         return;
-    const int row = SelectedRows().first;
+    const int row = selectedRows().first;
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
-    m_grid->CommitOpenEditor();
-    if (CPlanRows(m_tasks, m_calendar, m_project).InsertRow(row))
-        SetCurrentRow(row, column);
+    m_grid->commitOpenEditor();
+    if (CPlanRows(m_tasks, m_calendar, m_project).insertRow(row))
+        setCurrentRow(row, column);
 }
 
 void CProjMgmtView::OnDeleteTask()
 {
-    if (!HasCurrentRow())
+    if (!hasCurrentRow())
         return;
-    const auto [first, last] = SelectedRows();
+    const auto [first, last] = selectedRows();
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
-    m_grid->CommitOpenEditor();
+    m_grid->commitOpenEditor();
     CommitProgressDialog progress;
-    if (CPlanRows(m_tasks, m_calendar, m_project).DeleteRows(first, last, &progress))
-        SetCurrentRow(first, column);
+    if (CPlanRows(m_tasks, m_calendar, m_project).deleteRows(first, last, &progress))
+        setCurrentRow(first, column);
 }
 
 void CProjMgmtView::OnEditCut()
 {
-    if (!HasCurrentRow())
+    if (!hasCurrentRow())
         return;
-    const auto [first, last] = SelectedRows();
+    const auto [first, last] = selectedRows();
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
-    m_grid->CommitOpenEditor();
-    if (m_clipboard.Cut(m_tasks, m_calendar, first, last))
-        SetCurrentRow(first, column);
+    m_grid->commitOpenEditor();
+    if (m_clipboard.cut(m_tasks, m_calendar, first, last))
+        setCurrentRow(first, column);
 }
 
 void CProjMgmtView::OnEditCopy()
 {
-    const auto [first, last] = SelectedRows();
-    m_clipboard.Copy(m_tasks, first, last);
+    const auto [first, last] = selectedRows();
+    m_clipboard.copy(m_tasks, first, last);
 }
 
-GridPrintSource CProjMgmtView::PrintSource() const
+GridPrintSource CProjMgmtView::printSource() const
 {
-    GridPrintSource source = GridPrintSource::FromView(*m_grid);
+    GridPrintSource source = GridPrintSource::fromView(*m_grid);
     const CPlanGridModel* model = m_model;
     source.isBold = [model](int row) {
-        const CTaskRecord* task = model->TaskAtRow(row + 1);
+        const CTaskRecord* task = model->taskAtRow(row + 1);
         return task && task->m_bSummary;
     };
     source.keepsIndent = [](int column) { return column == CPlanGridModel::kName; };
@@ -415,35 +415,35 @@ GridPrintSource CProjMgmtView::PrintSource() const
 
 void CProjMgmtView::OnFilePrint()
 {
-    m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), m_context.session().project);
-    FilePrint(this, job, m_context.session().project + QStringLiteral("-plan.pdf"));
+    m_grid->commitOpenEditor();
+    CGridPrintJob job(printSource(), m_context.session().project);
+    filePrint(this, job, m_context.session().project + QStringLiteral("-plan.pdf"));
 }
 
 void CProjMgmtView::OnFilePrintPreview()
 {
-    m_grid->CommitOpenEditor();
-    CGridPrintJob job(PrintSource(), m_context.session().project);
+    m_grid->commitOpenEditor();
+    CGridPrintJob job(printSource(), m_context.session().project);
     // The side bar steps aside while the preview is open and the window grows behind it; the columns
     // the user sees come back as they were.
-    const QList<int> widths = m_grid->ColumnWidths();
+    const QList<int> widths = m_grid->columnWidths();
     m_bPreviewing = true;
-    FilePrintPreview(this, job, frameServices());
+    filePrintPreview(this, job, frameServices());
     m_bPreviewing = false;
-    m_grid->RestoreColumnWidths(widths);
+    m_grid->restoreColumnWidths(widths);
 }
 
 void CProjMgmtView::OnEditPaste()
 {
-    if (!HasCurrentRow())
+    if (!hasCurrentRow())
         return;
-    const auto [first, last] = SelectedRows();
+    const auto [first, last] = selectedRows();
     const int current = m_grid->currentIndex().row() + 1;
     const int column = m_grid->currentIndex().column();
     WaitCursor wait;
-    m_grid->CommitOpenEditor();
-    if (m_clipboard.Paste(m_tasks, current, current == first ? last : first))
-        SetCurrentRow(current, column);
+    m_grid->commitOpenEditor();
+    if (m_clipboard.paste(m_tasks, current, current == first ? last : first))
+        setCurrentRow(current, column);
 }
 
 const QString CProjMgmtView::kNoRatesMessage
@@ -452,56 +452,56 @@ const QString CProjMgmtView::kNoRatesMessage
 
 void CProjMgmtView::OnUpdateCostFromResources()
 {
-    m_grid->CommitOpenEditor();
-    const std::optional<QList<ResourceRateRecord>> rates = ReadResourceRates();
+    m_grid->commitOpenEditor();
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
     if (!rates || rates->isEmpty()) {
         prompt().message(QString(), kNoRatesMessage, PromptButtons::Ok, PromptIcon::Information);
         return;
     }
     WaitCursor wait;
     CommitProgressDialog progress;
-    const int count = int(m_tasks.Count());
-    progress.Start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
+    const int count = int(m_tasks.count());
+    progress.start(count + 2, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is Updated"),
         QStringLiteral("Updating Plan (1/%1)").arg(count));
     CScheduleUpkeep(m_tasks, m_calendar)
-        .UpdateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
-            progress.ShowCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
-            progress.Step(1);
+        .updateCostFromResources(ResourceCosts(*rates, m_tasks, m_calendar), [&progress](int done, int of) {
+            progress.showCount(QStringLiteral("Updating Plan (%1/%2)").arg(done).arg(of));
+            progress.step(1);
         });
-    progress.Finish();
+    progress.finish();
     m_project.setPlanModified(true);
 }
 
 void CProjMgmtView::OnDeleteResourceFromProject()
 {
-    m_grid->CommitOpenEditor();
+    m_grid->commitOpenEditor();
     if (!m_links.resources)
         return;
     const std::optional<QStringList> ids = m_links.resources->chooseResourcesToDelete();
     if (!ids || ids->isEmpty())
         return;
     CommitProgressDialog progress;
-    const int count = int(m_tasks.Count());
-    progress.Start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
+    const int count = int(m_tasks.count());
+    progress.start(count, QStringLiteral("Updating Plan"), QStringLiteral("Please wait while your plan is updated"),
         QStringLiteral("Updating plan"));
     const bool changed
-        = CScheduleUpkeep(m_tasks, m_calendar).DeleteResources(*ids, [&progress](int, int) { progress.Step(1); });
-    progress.Finish();
+        = CScheduleUpkeep(m_tasks, m_calendar).deleteResources(*ids, [&progress](int, int) { progress.step(1); });
+    progress.finish();
     if (changed)
         m_project.setPlanModified(true);
 }
 
-void CProjMgmtView::RecomputeDates()
+void CProjMgmtView::recomputeDates()
 {
-    if (m_tasks.IsEmpty())
+    if (m_tasks.isEmpty())
         return;
     WaitCursor wait;
-    m_grid->CommitOpenEditor();
-    CScheduleUpkeep(m_tasks, m_calendar).RecomputeDatesFromCalendar();
+    m_grid->commitOpenEditor();
+    CScheduleUpkeep(m_tasks, m_calendar).recomputeDatesFromCalendar();
     m_project.setPlanModified(true);
 }
 
-void CProjMgmtView::FitColumns()
+void CProjMgmtView::fitColumns()
 {
     // Every title whole, and the status column as wide as its longest name in bold (summaries).
     QFont bold = m_grid->font();
@@ -531,7 +531,7 @@ void CProjMgmtView::FitColumns()
         // Runs at every resize: each text is measured once until the grid's texts change.
         const int column = lists[list];
         const QFontMetrics& text = column == CPlanGridModel::kCost ? cells : plain;
-        const int wanted = m_listScans[list].Widest(
+        const int wanted = m_listScans[list].widest(
             m_model->rowCount(), widest, [&](int row) { return m_model->index(row, column).data().toString(); },
             [&](const QString& t) { return text.horizontalAdvance(t) + 12; });
         const int more = wanted - m_grid->columnWidth(column);
@@ -548,16 +548,16 @@ void CProjMgmtView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);
     if (m_model->rowCount() > 0 && !m_bPreviewing)
-        FitColumns();
+        fitColumns();
 }
 
 void CProjMgmtView::FillPlanGrid()
 {
-    const QList<int> widths = m_grid->ColumnWidths();
+    const QList<int> widths = m_grid->columnWidths();
     m_grid->setUpdatesEnabled(false);
-    m_model->SetColours(MainFrameColours(frameServices()));
-    m_model->Fill();
-    m_grid->RestoreColumnWidths(widths);
+    m_model->SetColours(mainFrameColours(frameServices()));
+    m_model->fill();
+    m_grid->restoreColumnWidths(widths);
     m_grid->setUpdatesEnabled(true);
 }
 
@@ -566,7 +566,7 @@ void CProjMgmtView::onActivateView(bool active)
     if (!active)
         return;
     if (WindowServices* frame = frameServices())
-        frame->ShowViewToolBar(bar::kPlan);
+        frame->showViewToolBar(bar::kPlan);
     if (m_resourceRatesStale) {
         m_resourceRates = LoadResourceRates();
         m_resourceRatesStale = false;
@@ -587,9 +587,9 @@ CPlanCommit::Outcome CProjMgmtView::CommitPlan()
     WaitCursor wait;
     CommitProgressDialog progress;
     CPlanCommit commit(m_project, m_context.session());
-    commit.SetProgress(&progress);
-    commit.SetRiskLogStep(m_links.riskLogStep.get());
-    const CPlanCommit::Outcome outcome = commit.Run();
+    commit.setProgress(&progress);
+    commit.setRiskLogStep(m_links.riskLogStep.get());
+    const CPlanCommit::Outcome outcome = commit.run();
     if (outcome == CPlanCommit::Outcome::Saved && document())
         document()->setModifiedFlag(false);
     return outcome;
@@ -603,7 +603,7 @@ bool CProjMgmtView::QuerySavePlan()
         if (CommitPlan() != CPlanCommit::Outcome::Saved)
             return false;
         m_tasks.Clear();
-        HandOverToTaskList();
+        handOverToTaskList();
         return true;
     case PromptAnswer::No:
         m_tasks.Clear();
@@ -618,7 +618,7 @@ void CProjMgmtView::ClearDeletedReports()
     m_project.deletedReports().clear();
 }
 
-PlanSaveAccess CProjMgmtView::SaveAccess()
+PlanSaveAccess CProjMgmtView::saveAccess()
 {
     PlanSaveAccess access;
     access.isModified = [this] { return document() && document()->isModified(); };
@@ -632,12 +632,12 @@ void CProjMgmtView::OnSaveAsVersion()
     if (!m_context.mayChangePlan())
         return;
     if (m_links.versions)
-        m_links.versions->saveAsVersion(SaveAccess());
+        m_links.versions->saveAsVersion(saveAccess());
 }
 
 void CProjMgmtView::OnOpenVersion()
 {
-    if (!m_context.mayChangePlan() || !m_links.versions || !m_links.versions->openVersion(SaveAccess()))
+    if (!m_context.mayChangePlan() || !m_links.versions || !m_links.versions->openVersion(saveAccess()))
         return;
     WaitCursor wait;
     // The server's plan is now the version's: deletions queued against the old one must not reach it.
@@ -650,7 +650,7 @@ void CProjMgmtView::OnOpenVersion()
         document()->setModifiedFlag(false);
 }
 
-void CProjMgmtView::HandOverToTaskList()
+void CProjMgmtView::handOverToTaskList()
 {
     if (m_links.events)
         emit m_links.events->planWindowGone();

@@ -45,7 +45,7 @@ public:
 
     // Runs one of the commands below that may change the plan, as every such command runs: through
     // the plan's command runner.
-    void Run(void (CProjMgmtView::*command)());
+    void run(void (CProjMgmtView::*command)());
 
     // Sets the grid up and fills it; false when the plan holds no task.
     bool InitPlanGrid();
@@ -58,7 +58,7 @@ public:
     // Every task's end recomputed from its start and duration on the working calendar, successors and
     // summaries after them; the plan is then modified. Runs on its command and whenever the working
     // calendar changes while the plan window is open.
-    void RecomputeDates();
+    void recomputeDates();
     // Every resource's cost shared out again from the rates stored on the server.
     void OnUpdateCostFromResources();
     // The resources chosen in the resource windows' dialog taken out of every task.
@@ -80,14 +80,14 @@ public:
     const CPlanClipboard& clipboard() const { return m_clipboard; }
     // The grid as it prints: every row under the titles with the widths on screen, collapsed rows
     // left out, summaries bold.
-    GridPrintSource PrintSource() const;
+    GridPrintSource printSource() const;
     // File > Print and File > Print Preview of the grid, in portrait.
     void OnFilePrint();
     void OnFilePrintPreview();
     // The first and last selected grid rows (1 is the first row under the titles).
-    std::pair<int, int> SelectedRows() const;
+    std::pair<int, int> selectedRows() const;
     // The row commands act on the current row; without one they are disabled.
-    bool HasCurrentRow() const;
+    bool hasCurrentRow() const;
     // Forgets the deletions not yet saved.
     void ClearDeletedReports();
     // File > Save As Version and File > Open: the plan on the server saved as a version, or replaced
@@ -102,20 +102,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetUpDateEditing();
+    void setUpDateEditing();
     // What the version commands need of this window.
-    PlanSaveAccess SaveAccess();
+    PlanSaveAccess saveAccess();
     // The sub-tree of the single selected task shown (Expand) or hidden (Collapse).
-    void ShowSubtree(bool shown);
+    void showSubtree(bool shown);
     // Hides the rows under collapsed summaries and shows every other row.
-    void ShowCollapsedRows();
+    void showCollapsedRows();
     // Makes a grid row (1 is the first under the titles) current and the only one selected.
-    void SetCurrentRow(int gridRow, int column);
-    void ShowContextMenu(const QPoint& at);
+    void setCurrentRow(int gridRow, int column);
+    void showContextMenu(const QPoint& at);
     // Titles and status names whole; the room left over goes to the task names.
-    void FitColumns();
+    void fitColumns();
     // Opens the task list after the plan window, when View > Task List asked for it.
-    void HandOverToTaskList();
+    void handOverToTaskList();
 
     WindowContext& m_context;
     COpenProject& m_project;

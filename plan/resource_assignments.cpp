@@ -26,14 +26,14 @@ CResourceAssignments::CResourceAssignments(const CTaskList& tasks, const Resourc
 {
 }
 
-QString CResourceAssignments::ShareText(int sharers)
+QString CResourceAssignments::shareText(int sharers)
 {
     if (sharers <= 0)
         return QStringLiteral("1 (100%)");
     return QStringLiteral("1 (%1%)").arg(100.0 / sharers, 0, 'f', 1);
 }
 
-int CResourceAssignments::Availability(const ResourceRateRecord& resource)
+int CResourceAssignments::availability(const ResourceRateRecord& resource)
 {
     if (resource.kind == 'h' || resource.availability.size() <= 3)
         return -1;
@@ -43,7 +43,7 @@ int CResourceAssignments::Availability(const ResourceRateRecord& resource)
     return value == 0 ? -1 : value;
 }
 
-CResourceAssignments::Row& CResourceAssignments::At(int row)
+CResourceAssignments::Row& CResourceAssignments::at(int row)
 {
     if (row >= int(m_rows.size()))
         m_rows.resize(size_t(row) + 1);
@@ -57,7 +57,7 @@ void CResourceAssignments::Record(const QString& id)
         m_changed.append(id);
 }
 
-void CResourceAssignments::BuildUsedUnits()
+void CResourceAssignments::buildUsedUnits()
 {
     m_usedByOthers.clear();
     for (const CTaskRecord& task : m_tasks) {
@@ -73,14 +73,14 @@ void CResourceAssignments::BuildUsedUnits()
     }
 }
 
-void CResourceAssignments::SetDates(const QDate& start, const QDate& end)
+void CResourceAssignments::setDates(const QDate& start, const QDate& end)
 {
     m_start = start;
     m_end = end;
-    BuildUsedUnits();
+    buildUsedUnits();
 }
 
-void CResourceAssignments::Load(
+void CResourceAssignments::load(
     const std::vector<TaskResourceAssignment>& assignments, const QString& owner, const QDate& start, const QDate& end)
 {
     m_start = start;
@@ -96,7 +96,7 @@ void CResourceAssignments::Load(
         if (resource->kind == 'h') {
             int sharers = 0;
             m_costs.costForTask(a.m_strResourceId, start, end, m_nTaskNumber, &sharers);
-            row.units = ShareText(sharers);
+            row.units = shareText(sharers);
         }
         if (a.m_strResourceId == owner)
             ownerListed = true;
@@ -104,7 +104,7 @@ void CResourceAssignments::Load(
     }
     m_rows = listed;
     m_rows.resize(listed.size() + kSpareRows);
-    BuildUsedUnits();
+    buildUsedUnits();
 
     if (ownerListed || m_strOwner.isEmpty())
         return;
@@ -116,7 +116,7 @@ void CResourceAssignments::Load(
         m_strOwner.clear();
         return;
     }
-    const int available = Availability(*resource);
+    const int available = availability(*resource);
     const int used = m_usedByOthers.value(m_strOwner);
     const QString rate = QString::number(ResourceCosts::fixedRate(*resource), 'f', 3);
     if (available == -1) {
@@ -124,7 +124,7 @@ void CResourceAssignments::Load(
         if (resource->kind == 'h') {
             int sharers = 0;
             m_costs.costForTask(m_strOwner, start, end, m_nTaskNumber, &sharers);
-            empty->units = ShareText(sharers);
+            empty->units = shareText(sharers);
         }
         empty->cost = rate;
     } else if (available > used) {
@@ -137,22 +137,22 @@ void CResourceAssignments::Load(
     empty->owner = true;
 }
 
-void CResourceAssignments::ClearRow(int row)
+void CResourceAssignments::clearRow(int row)
 {
-    Row& r = At(row);
+    Row& r = at(row);
     if (r.owner)
         m_strOwner.clear();
     r = Row{};
 }
 
-void CResourceAssignments::PriceOneUnit(Row& row, const ResourceRateRecord& resource, bool record)
+void CResourceAssignments::priceOneUnit(Row& row, const ResourceRateRecord& resource, bool record)
 {
     double cost = ResourceCosts::fixedRate(resource);
     row.units = QStringLiteral("1");
     if (resource.kind == 'h') {
         int sharers = 0;
         cost = m_costs.costForTask(resource.id, m_start, m_end, m_nTaskNumber, &sharers);
-        row.units = ShareText(sharers);
+        row.units = shareText(sharers);
         if (record)
             Record(resource.id);
     } else if (resource.sharable) {
@@ -167,28 +167,28 @@ void CResourceAssignments::PriceOneUnit(Row& row, const ResourceRateRecord& reso
     row.cost = QString::number(cost, 'f', 3);
 }
 
-void CResourceAssignments::ChooseResource(int row, const QString& id)
+void CResourceAssignments::chooseResource(int row, const QString& id)
 {
-    Row& r = At(row);
+    Row& r = at(row);
     const QString old = r.id;
     if (old == id)
         return;
     const ResourceRateRecord* oldResource = old.isEmpty() ? nullptr : m_costs.find(old);
     const bool oldShared = oldResource && (oldResource->kind == 'h' || oldResource->sharable);
     if (id.isEmpty()) {
-        ClearRow(row);
+        clearRow(row);
         if (oldShared)
             Record(old);
         return;
     }
     if (id == m_strOwner) {
         showMessage(kOwnerAlready, PromptIcon::Information);
-        ClearRow(row);
+        clearRow(row);
         return;
     }
     for (int other = 0; other < int(m_rows.size()); ++other) {
         if (other != row && m_rows[size_t(other)].id == id) {
-            ClearRow(row);
+            clearRow(row);
             if (m_rowShown && !m_rowShown(other))
                 showMessage(kAlreadyAdded, PromptIcon::Warning);
             return;
@@ -197,15 +197,15 @@ void CResourceAssignments::ChooseResource(int row, const QString& id)
     const ResourceRateRecord* resource = m_costs.find(id);
     if (!resource) {
         showMessage(kNotFound, PromptIcon::Information);
-        ClearRow(row);
+        clearRow(row);
         return;
     }
-    const int available = resource->sharable ? -1 : Availability(*resource);
+    const int available = resource->sharable ? -1 : availability(*resource);
     const int used = m_usedByOthers.value(id);
     if (available == -1 || available > used) {
         if (oldShared)
             Record(old);
-        PriceOneUnit(r, *resource, true);
+        priceOneUnit(r, *resource, true);
         r.id = id;
     } else {
         showMessage(kExhausted, PromptIcon::Warning);
@@ -219,11 +219,11 @@ void CResourceAssignments::ChooseResource(int row, const QString& id)
     }
 }
 
-void CResourceAssignments::TypeUnits(int row, const QString& text)
+void CResourceAssignments::typeUnits(int row, const QString& text)
 {
-    Row& r = At(row);
+    Row& r = at(row);
     const ResourceRateRecord* resource = m_costs.find(r.id);
-    int available = resource ? (resource->kind == 'h' ? -1 : Availability(*resource)) : 0;
+    int available = resource ? (resource->kind == 'h' ? -1 : availability(*resource)) : 0;
     // A sharable material keeps the availability of its text here.
     if (resource && resource->kind != 'h' && resource->sharable) {
         const int value = resource->availability.section(QLatin1Char(' '), 0, 0).toInt();
@@ -238,13 +238,13 @@ void CResourceAssignments::TypeUnits(int row, const QString& text)
             }
         } else {
             showMessage(kExhausted, PromptIcon::Warning);
-            ClearRow(row);
+            clearRow(row);
         }
         return;
     }
     if (!resource) {
         showMessage(kNotFound, PromptIcon::Information);
-        ClearRow(row);
+        clearRow(row);
         return;
     }
     int units = resource->kind == 'h' ? 1 : text.trimmed().toInt();
@@ -261,16 +261,16 @@ void CResourceAssignments::TypeUnits(int row, const QString& text)
         units = available - used;
     } else {
         showMessage(kExhausted, PromptIcon::Warning);
-        ClearRow(row);
+        clearRow(row);
         return;
     }
     r.units = QString::number(units);
     r.cost = QString::number(units * rate, 'f', 3);
 }
 
-void CResourceAssignments::ClickOwner(int row)
+void CResourceAssignments::clickOwner(int row)
 {
-    Row& r = At(row);
+    Row& r = at(row);
     const ResourceRateRecord* resource = m_costs.find(r.id);
     if (!resource || resource->kind != 'h')
         return;
@@ -284,7 +284,7 @@ void CResourceAssignments::ClickOwner(int row)
     m_strOwner = r.owner ? r.id : QString();
 }
 
-QString CResourceAssignments::TotalCost() const
+QString CResourceAssignments::totalCost() const
 {
     double total = 0.0;
     for (const Row& r : m_rows)
@@ -292,7 +292,7 @@ QString CResourceAssignments::TotalCost() const
     return QString::number(total, 'f', 3);
 }
 
-std::vector<TaskResourceAssignment> CResourceAssignments::Result() const
+std::vector<TaskResourceAssignment> CResourceAssignments::result() const
 {
     std::vector<TaskResourceAssignment> list;
     for (const Row& r : m_rows) {

@@ -39,30 +39,30 @@ public:
     CResourceAssignments(const CTaskList& tasks, const ResourceCosts& costs, int taskNo);
 
     // Units as text: "1 (33.3%)" for a person shared by three tasks on the task's last working day.
-    static QString ShareText(int sharers);
+    static QString shareText(int sharers);
     // Unlimited (-1) for a person; otherwise the number of its availability text when that text is
     // longer than three characters and the number is not 0, else unlimited.
-    static int Availability(const ResourceRateRecord& resource);
+    static int availability(const ResourceRateRecord& resource);
 
     // Lists the assignments whose resource is in the project's list (others are dropped), then the
     // owner in the first empty row when it is not listed yet.
-    void Load(const std::vector<TaskResourceAssignment>& assignments, const QString& owner, const QDate& start,
+    void load(const std::vector<TaskResourceAssignment>& assignments, const QString& owner, const QDate& start,
         const QDate& end);
     // The task's dates changed on the General page: what the others use is counted again.
-    void SetDates(const QDate& start, const QDate& end);
+    void setDates(const QDate& start, const QDate& end);
 
     // Whether the grid shows a row now: a resource already chosen in a row scrolled out of view is
     // named in a message, one in view is seen by the user. Without it every row counts as shown.
-    void SetRowShown(std::function<bool(int row)> shown) { m_rowShown = std::move(shown); }
-    void ChooseResource(int row, const QString& id); // empty id: "Select One"
-    void TypeUnits(int row, const QString& text);
-    void ClickOwner(int row);
+    void setRowShown(std::function<bool(int row)> shown) { m_rowShown = std::move(shown); }
+    void chooseResource(int row, const QString& id); // empty id: "Select One"
+    void typeUnits(int row, const QString& text);
+    void clickOwner(int row);
 
     // The rows whose name is set, the last row first (the order the assignment text keeps).
-    std::vector<TaskResourceAssignment> Result() const;
+    std::vector<TaskResourceAssignment> result() const;
     QString owner() const { return m_strOwner; }
-    QString TotalCost() const;
-    int UsedByOthers(const QString& id) const { return m_usedByOthers.value(id); }
+    QString totalCost() const;
+    int usedByOthers(const QString& id) const { return m_usedByOthers.value(id); }
 
     const std::vector<Row>& rows() const { return m_rows; }
     bool sharesChanged() const { return m_bSharesChanged; }
@@ -70,12 +70,12 @@ public:
 
 private:
     std::function<bool(int row)> m_rowShown;
-    void BuildUsedUnits();
+    void buildUsedUnits();
     void Record(const QString& id);
-    void ClearRow(int row);
-    Row& At(int row);
+    void clearRow(int row);
+    Row& at(int row);
     // The units and cost of one unit of the resource for this task.
-    void PriceOneUnit(Row& row, const ResourceRateRecord& resource, bool record);
+    void priceOneUnit(Row& row, const ResourceRateRecord& resource, bool record);
 
     const CTaskList& m_tasks;
     const ResourceCosts& m_costs;

@@ -21,20 +21,20 @@ namespace dravik {
 
 namespace {
 
-bool UsesResource(const CTaskRecord& task, const QString& id)
+bool usesResource(const CTaskRecord& task, const QString& id)
 {
     return std::any_of(task.m_assignments.begin(), task.m_assignments.end(),
         [&](const TaskResourceAssignment& a) { return a.m_strResourceId == id; });
 }
 
-bool Overlaps(const CTaskRecord& task, const QDate& start, const QDate& end)
+bool overlaps(const CTaskRecord& task, const QDate& start, const QDate& end)
 {
     const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
     const auto within = [&](const QDate& d) { return d.isValid() && d >= start && d <= end; };
     return within(s) || within(e) || (s.isValid() && e.isValid() && s <= start && e >= end);
 }
 
-bool Covers(const CTaskRecord& task, const QDate& day)
+bool covers(const CTaskRecord& task, const QDate& day)
 {
     const QDate s = task.m_tPlannedStart.date(), e = task.m_tPlannedEnd.date();
     return s.isValid() && e.isValid() && s <= day && e >= day;
@@ -42,7 +42,7 @@ bool Covers(const CTaskRecord& task, const QDate& day)
 
 // A span the users' look-up answers for; any other (a missing date, an end before the start) is left
 // to the plain walk over the whole plan, which reads those the way it always has.
-bool IsOrderedSpan(const QDate& start, const QDate& end)
+bool isOrderedSpan(const QDate& start, const QDate& end)
 {
     return start.isValid() && end.isValid() && start <= end;
 }
@@ -55,7 +55,7 @@ CScheduleUpkeep::CScheduleUpkeep(CTaskList& tasks, const CWorkCalendar& calendar
 {
 }
 
-QDateTime CScheduleUpkeep::NextWorkingDay(const QDateTime& date) const
+QDateTime CScheduleUpkeep::nextWorkingDay(const QDateTime& date) const
 {
     QDateTime day = date;
     if (!m_calendar.SkipNonWorkingDays(day, 1))
@@ -63,7 +63,7 @@ QDateTime CScheduleUpkeep::NextWorkingDay(const QDateTime& date) const
     return day;
 }
 
-bool CScheduleUpkeep::WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const
+bool CScheduleUpkeep::workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const
 {
     QDateTime s = start, e = end;
     int counted = -1;
@@ -80,15 +80,15 @@ bool CScheduleUpkeep::WorkingDaysBetween(const QDateTime& start, const QDateTime
 
 int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& date, qsizetype& pos)
 {
-    pos = m_tasks.IndexOfRow(row);
+    pos = m_tasks.indexOfRow(row);
     if (pos < 0)
         return kNoTask;
-    const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+    const CTaskList::TaskEdit task = m_tasks.edit(pos);
     QDateTime start = task->m_tPlannedStart, end = task->m_tPlannedEnd;
     int days = TaggedText::toInt(task->m_strPlannedDays);
     const QDateTime n = date;
     const auto oneWorkingDay = [&] {
-        start = end = NextWorkingDay(n);
+        start = end = nextWorkingDay(n);
         days = 1;
     };
 
@@ -152,8 +152,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
 
 bool CScheduleUpkeep::FindSummaryAbove(qsizetype& pos, int row, int level) const
 {
-    for (qsizetype p = qMin(pos, m_tasks.Count()) - 1; p >= 0; --p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = qMin(pos, m_tasks.count()) - 1; p >= 0; --p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow < row && t.m_nLevel == level - 1) {
             pos = p;
             return true;
@@ -164,23 +164,23 @@ bool CScheduleUpkeep::FindSummaryAbove(qsizetype& pos, int row, int level) const
 
 bool CScheduleUpkeep::IsSummaryRow(int row) const
 {
-    const qsizetype pos = m_tasks.IndexOfRow(row);
-    if (pos < 0 || pos + 1 >= m_tasks.Count())
+    const qsizetype pos = m_tasks.indexOfRow(row);
+    if (pos < 0 || pos + 1 >= m_tasks.count())
         return false;
-    const CTaskRecord& task = m_tasks.At(pos);
-    const CTaskRecord& next = m_tasks.At(pos + 1);
+    const CTaskRecord& task = m_tasks.at(pos);
+    const CTaskRecord& next = m_tasks.at(pos + 1);
     return next.m_nRow > task.m_nRow && next.m_nLevel > task.m_nLevel;
 }
 
 bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
 {
-    const CTaskRecord& parent = m_tasks.At(summary);
+    const CTaskRecord& parent = m_tasks.at(summary);
     QDateTime start, end;
     double cost = 0.0;
     int oneDay = 0;
     bool first = true;
-    for (qsizetype p = summary + 1; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = summary + 1; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_nRow <= parent.m_nRow || t.m_nLevel <= parent.m_nLevel)
             break;
         if (first) {
@@ -226,7 +226,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
         rolled.m_tPlannedStart = start;
         rolled.m_tPlannedEnd = end;
         int days = 0;
-        if (!WorkingDaysBetween(start, end, days))
+        if (!workingDaysBetween(start, end, days))
             days = int(start.date().daysTo(end.date()));
         if (days == 0 && oneDay == 1)
             days = 1;
@@ -234,7 +234,7 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     }
     if (rolled.m_tPlannedStart != parent.m_tPlannedStart || rolled.m_tPlannedEnd != parent.m_tPlannedEnd
         || rolled.m_strPlannedDays != parent.m_strPlannedDays || rolled.m_strCost != parent.m_strCost) {
-        const CTaskList::TaskEdit edit = m_tasks.Edit(summary);
+        const CTaskList::TaskEdit edit = m_tasks.edit(summary);
         edit->m_tPlannedStart = rolled.m_tPlannedStart;
         edit->m_tPlannedEnd = rolled.m_tPlannedEnd;
         edit->m_strPlannedDays = rolled.m_strPlannedDays;
@@ -243,15 +243,15 @@ bool CScheduleUpkeep::RollUpSummary(qsizetype summary)
     return ok;
 }
 
-void CScheduleUpkeep::RollUpSummaries()
+void CScheduleUpkeep::rollUpSummaries()
 {
     // A summary's children follow it in the list, so walking back from the last task every summary
     // is rolled up after the summaries below it. `blocked` is the level under which the tasks met
     // are ancestors of a summary that could not be rolled up: they keep what they have.
     int blocked = -1;
-    for (qsizetype p = m_tasks.Count() - 2; p >= 0; --p) {
-        const CTaskRecord& task = m_tasks.At(p);
-        const CTaskRecord& next = m_tasks.At(p + 1);
+    for (qsizetype p = m_tasks.count() - 2; p >= 0; --p) {
+        const CTaskRecord& task = m_tasks.at(p);
+        const CTaskRecord& next = m_tasks.at(p + 1);
         const int level = task.m_nLevel;
         if (level < blocked) {
             blocked = level;
@@ -266,8 +266,8 @@ void CScheduleUpkeep::RollUpSummaries()
 bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
 {
     qsizetype current = pos;
-    while (current >= 0 && current < m_tasks.Count()) {
-        const CTaskRecord& task = m_tasks.At(current);
+    while (current >= 0 && current < m_tasks.count()) {
+        const CTaskRecord& task = m_tasks.at(current);
         qsizetype above = current;
         if (!FindSummaryAbove(above, task.m_nRow, task.m_nLevel))
             return true;
@@ -278,16 +278,16 @@ bool CScheduleUpkeep::RollUpAncestors(qsizetype pos)
     return true;
 }
 
-void CScheduleUpkeep::RollUpAll(const std::vector<qsizetype>& moved)
+void CScheduleUpkeep::rollUpAll(const std::vector<qsizetype>& moved)
 {
     // Each task's summary, found in one pass: the last task before it one level up with a lower row
     // (the walk of FindSummaryAbove when rows rise with the list, as they do).
-    std::vector<qsizetype> parent(size_t(m_tasks.Count()), -1);
+    std::vector<qsizetype> parent(size_t(m_tasks.count()), -1);
     QHash<int, qsizetype> lastAtLevel;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         const qsizetype candidate = lastAtLevel.value(t.m_nLevel - 1, -1);
-        if (candidate >= 0 && m_tasks.At(candidate).m_nRow < t.m_nRow) {
+        if (candidate >= 0 && m_tasks.at(candidate).m_nRow < t.m_nRow) {
             parent[size_t(p)] = candidate;
         } else {
             qsizetype found = p;
@@ -304,7 +304,7 @@ void CScheduleUpkeep::RollUpAll(const std::vector<qsizetype>& moved)
             summaries.insert(up);
     std::vector<qsizetype> order(summaries.begin(), summaries.end());
     std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-        const int la = m_tasks.At(a).m_nLevel, lb = m_tasks.At(b).m_nLevel;
+        const int la = m_tasks.at(a).m_nLevel, lb = m_tasks.at(b).m_nLevel;
         return la != lb ? la > lb : a > b;
     });
     QSet<qsizetype> stopped;
@@ -324,21 +324,21 @@ void CScheduleUpkeep::RollUpAll(const std::vector<qsizetype>& moved)
 
 bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
 {
-    if (pos < 0 || pos >= m_tasks.Count())
+    if (pos < 0 || pos >= m_tasks.count())
         return false;
     // Successors by task number, found in one pass; a task never is its own predecessor.
     QHash<int, std::vector<qsizetype>> successors;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (std::find(t.m_preds.taskNo.begin(), t.m_preds.taskNo.end(), t.m_nTaskNo) != t.m_preds.taskNo.end()) {
-            const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+            const CTaskList::TaskEdit edit = m_tasks.edit(p);
             for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot)
                 if (edit->m_preds.taskNo[size_t(slot)] == edit->m_nTaskNo) {
                     edit->m_preds.taskNo[size_t(slot)] = 0;
                     edit->m_preds.name[size_t(slot)].clear();
                 }
         }
-        for (int pred : m_tasks.At(p).m_preds.taskNo)
+        for (int pred : m_tasks.at(p).m_preds.taskNo)
             if (pred > 0)
                 successors[pred].push_back(p);
     }
@@ -347,7 +347,7 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
     QSet<qsizetype> reached{ pos };
     std::vector<qsizetype> found{ pos };
     for (size_t i = 0; i < found.size(); ++i)
-        for (qsizetype s : successors.value(m_tasks.At(found[i]).m_nTaskNo))
+        for (qsizetype s : successors.value(m_tasks.at(found[i]).m_nTaskNo))
             if (!reached.contains(s)) {
                 reached.insert(s);
                 found.push_back(s);
@@ -359,13 +359,13 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
     // task depending on two moved tasks starts after the later one's final end.
     QHash<int, qsizetype> reachedByNumber;
     for (qsizetype p : found)
-        reachedByNumber.insert(m_tasks.At(p).m_nTaskNo, p);
+        reachedByNumber.insert(m_tasks.at(p).m_nTaskNo, p);
     QHash<qsizetype, int> waiting;
     for (qsizetype p : found) {
         if (p == pos)
             continue;
         int count = 0;
-        for (int pred : m_tasks.At(p).m_preds.taskNo)
+        for (int pred : m_tasks.at(p).m_preds.taskNo)
             if (pred > 0 && reachedByNumber.value(pred, p) != p)
                 ++count;
         waiting.insert(p, count);
@@ -376,7 +376,7 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
     const auto visit = [&](qsizetype p) {
         done.insert(p);
         order.push_back(p);
-        for (qsizetype s : successors.value(m_tasks.At(p).m_nTaskNo))
+        for (qsizetype s : successors.value(m_tasks.at(p).m_nTaskNo))
             if (reached.contains(s) && !done.contains(s) && --waiting[s] == 0)
                 ready.push_back(s);
     };
@@ -399,25 +399,25 @@ bool CScheduleUpkeep::RescheduleSuccessors(qsizetype pos)
             }
         }
 
-    std::vector<qsizetype> moved = MoveInOrder(order, pos);
+    std::vector<qsizetype> moved = moveInOrder(order, pos);
     moved.push_back(pos);
-    RollUpAll(moved);
+    rollUpAll(moved);
     return true;
 }
 
-std::vector<qsizetype> CScheduleUpkeep::MoveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
+std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed)
 {
     const CTaskListHelper helper(m_tasks);
     std::vector<qsizetype> moved;
     for (qsizetype p : order) {
         if (p == fixed)
             continue;
-        const CTaskRecord& task = m_tasks.At(p);
-        QDateTime latest = fixed >= 0 ? m_tasks.At(fixed).m_tPlannedEnd : QDateTime();
+        const CTaskRecord& task = m_tasks.at(p);
+        QDateTime latest = fixed >= 0 ? m_tasks.at(fixed).m_tPlannedEnd : QDateTime();
         // Without a task the move started from, only a task with a predecessor in the plan moves.
         if (!helper.GetLatestPredecessorEnd(task.m_preds, latest) && fixed < 0)
             continue;
-        const QDateTime start = NextWorkingDay(latest.addDays(1));
+        const QDateTime start = nextWorkingDay(latest.addDays(1));
         const int days = TaggedText::toInt(task.m_strPlannedDays);
         QDateTime end = start;
         if (days > 1) {
@@ -427,7 +427,7 @@ std::vector<qsizetype> CScheduleUpkeep::MoveInOrder(const std::vector<qsizetype>
                 continue;
             end = e;
         }
-        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        const CTaskList::TaskEdit edit = m_tasks.edit(p);
         edit->m_tPlannedStart = start;
         edit->m_tPlannedEnd = end;
         moved.push_back(p);
@@ -435,29 +435,29 @@ std::vector<qsizetype> CScheduleUpkeep::MoveInOrder(const std::vector<qsizetype>
     return moved;
 }
 
-void CScheduleUpkeep::RecomputeDatesFromCalendar()
+void CScheduleUpkeep::recomputeDatesFromCalendar()
 {
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& task = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& task = m_tasks.at(p);
         if (task.m_bSummary)
             continue;
         QDateTime start = task.m_tPlannedStart, end;
         int days = TaggedText::toInt(task.m_strPlannedDays);
         if (!m_calendar.ComputeSchedule(start, end, days))
             continue; // the task keeps its dates
-        const CTaskList::TaskEdit edit = m_tasks.Edit(p);
+        const CTaskList::TaskEdit edit = m_tasks.edit(p);
         edit->m_tPlannedStart = start;
         edit->m_tPlannedEnd = end;
         edit->m_strPlannedDays = QString::number(days);
     }
     // Every task after its predecessors: a task moves only once all of them have moved.
     QHash<int, qsizetype> byNumber;
-    for (qsizetype p = m_tasks.Count() - 1; p >= 0; --p)
-        byNumber.insert(m_tasks.At(p).m_nTaskNo, p);
+    for (qsizetype p = m_tasks.count() - 1; p >= 0; --p)
+        byNumber.insert(m_tasks.at(p).m_nTaskNo, p);
     QHash<qsizetype, std::vector<qsizetype>> successors;
-    std::vector<int> waiting(size_t(m_tasks.Count()), 0);
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
-        for (int pred : m_tasks.At(p).m_preds.taskNo) {
+    std::vector<int> waiting(size_t(m_tasks.count()), 0);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
+        for (int pred : m_tasks.at(p).m_preds.taskNo) {
             const qsizetype q = pred > 0 ? byNumber.value(pred, -1) : -1;
             if (q >= 0 && q != p) {
                 successors[q].push_back(p);
@@ -465,11 +465,11 @@ void CScheduleUpkeep::RecomputeDatesFromCalendar()
             }
         }
     std::deque<qsizetype> ready;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
         if (waiting[size_t(p)] == 0)
             ready.push_back(p);
     std::vector<qsizetype> order;
-    std::vector<bool> done(size_t(m_tasks.Count()), false);
+    std::vector<bool> done(size_t(m_tasks.count()), false);
     const auto drain = [&] {
         while (!ready.empty()) {
             const qsizetype p = ready.front();
@@ -484,34 +484,34 @@ void CScheduleUpkeep::RecomputeDatesFromCalendar()
         }
     };
     drain();
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
         if (!done[size_t(p)]) { // links in a circle: in list order
             ready.push_back(p);
             drain();
         }
-    MoveInOrder(order, -1);
-    std::vector<qsizetype> all(size_t(m_tasks.Count()));
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p)
+    moveInOrder(order, -1);
+    std::vector<qsizetype> all(size_t(m_tasks.count()));
+    for (qsizetype p = 0; p < m_tasks.count(); ++p)
         all[size_t(p)] = p;
-    RollUpAll(all);
+    rollUpAll(all);
 }
 
-void CScheduleUpkeep::SetAmount(qsizetype pos, const QString& id, double amount)
+void CScheduleUpkeep::setAmount(qsizetype pos, const QString& id, double amount)
 {
     {
-        const CTaskList::TaskEdit edit = m_tasks.Edit(pos);
+        const CTaskList::TaskEdit edit = m_tasks.edit(pos);
         for (TaskResourceAssignment& a : edit->m_assignments)
             if (a.m_strResourceId == id) {
                 a.m_dCost = amount;
                 break;
             }
     }
-    SetCostFromAssignments(pos);
+    setCostFromAssignments(pos);
 }
 
-void CScheduleUpkeep::SetCostFromAssignments(qsizetype pos)
+void CScheduleUpkeep::setCostFromAssignments(qsizetype pos)
 {
-    const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+    const CTaskList::TaskEdit task = m_tasks.edit(pos);
     double sum = 0.0;
     for (const TaskResourceAssignment& a : task->m_assignments)
         sum += a.m_dCost;
@@ -528,24 +528,24 @@ void CScheduleUpkeep::SpreadHumanResourceCost(
     // shares of a day add up to the day's rate.
     QHash<QDate, int> users;
     std::vector<qsizetype> listed;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
-        if (t.m_bSummary || !UsesResource(t, id))
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        if (t.m_bSummary || !usesResource(t, id))
             continue;
         if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
             for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
                 ++users[d];
-        if (Overlaps(t, start, end))
+        if (overlaps(t, start, end))
             listed.push_back(p);
     }
     for (qsizetype p : listed) {
-        const CTaskRecord& t = m_tasks.At(p);
+        const CTaskRecord& t = m_tasks.at(p);
         double amount = 0.0;
         if (t.m_tPlannedStart.isValid() && t.m_tPlannedEnd.isValid())
             for (QDate d = t.m_tPlannedStart.date(); d <= t.m_tPlannedEnd.date(); d = d.addDays(1))
                 if (!m_calendar.IsNonWorkingDay(d))
                     amount += costs.rateOn(id, d) / qMax(1, users.value(d));
-        SetAmount(p, id, amount);
+        setAmount(p, id, amount);
     }
 }
 
@@ -556,23 +556,23 @@ void CScheduleUpkeep::SpreadSharedResourceCost(
     if (!resource || !resource->sharable)
         return;
     std::vector<qsizetype> listed;
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
-        if (!t.m_bSummary && t.m_nTaskNo != taskNo && UsesResource(t, id) && Overlaps(t, start, end))
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
+        if (!t.m_bSummary && t.m_nTaskNo != taskNo && usesResource(t, id) && overlaps(t, start, end))
             listed.push_back(p);
     }
     for (qsizetype p : listed) {
-        const QDate day = m_tasks.At(p).m_tPlannedStart.date();
+        const QDate day = m_tasks.at(p).m_tPlannedStart.date();
         int count = 0;
         for (qsizetype q : listed)
-            if (Covers(m_tasks.At(q), day))
+            if (covers(m_tasks.at(q), day))
                 ++count;
         const double amount = costs.rateOn(id, day) / qMax(1, count);
-        SetAmount(p, id, amount);
+        setAmount(p, id, amount);
     }
 }
 
-void CScheduleUpkeep::UpdateCostFromResources(
+void CScheduleUpkeep::updateCostFromResources(
     const ResourceCosts& costs, const std::function<void(int done, int of)>& progress)
 {
     // Every spread of the loop below gives the same amounts as SpreadHumanResourceCost and
@@ -594,20 +594,20 @@ void CScheduleUpkeep::UpdateCostFromResources(
         return shared
             .try_emplace(
                 id, [&costs, id](const QDate& d) { return costs.rateOn(id, d); },
-                [this, id](qsizetype p, double amount) { SetAmount(p, id, amount); })
+                [this, id](qsizetype p, double amount) { setAmount(p, id, amount); })
             .first->second;
     };
     const auto settleShared = [&](const QString& id) {
         if (const auto kept = shared.find(id); kept != shared.end())
-            kept->second.Settle();
+            kept->second.settle();
     };
     const auto addUser = [&](const QString& id, qsizetype p, const CTaskRecord& t) {
         people[id].AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date());
         if (sharedIndexed(id))
             sharedOf(id).AddUser(p, t.m_tPlannedStart.date(), t.m_tPlannedEnd.date(), t.m_nTaskNo);
     };
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& t = m_tasks.At(p);
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& t = m_tasks.at(p);
         if (t.m_bSummary)
             continue;
         QStringList seen;
@@ -619,49 +619,49 @@ void CScheduleUpkeep::UpdateCostFromResources(
     }
     const auto settle = [&](const QString& id) {
         const auto person = people.find(id);
-        if (person == people.end() || !person->second.HasSpreads())
+        if (person == people.end() || !person->second.hasSpreads())
             return;
-        person->second.Settle(
+        person->second.settle(
             [&](const QDate& d) -> std::optional<double> {
                 if (m_calendar.IsNonWorkingDay(d))
                     return std::nullopt;
                 return costs.rateOn(id, d);
             },
-            [&](qsizetype p, double amount) { SetAmount(p, id, amount); });
+            [&](qsizetype p, double amount) { setAmount(p, id, amount); });
     };
     const auto spreadHuman = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
         if (!costs.find(id))
             return;
         settleShared(id);
-        if (!IsOrderedSpan(start, end)) {
+        if (!isOrderedSpan(start, end)) {
             settle(id);
             return SpreadHumanResourceCost(costs, id, start, end, taskNo);
         }
-        people[id].Spread(start, end);
+        people[id].spread(start, end);
     };
     const auto spreadShared = [&](const QString& id, const QDate& start, const QDate& end, int taskNo) {
         const ResourceRateRecord* resource = costs.find(id);
         if (!resource || !resource->sharable)
             return;
         settle(id);
-        if (!IsOrderedSpan(start, end)) {
+        if (!isOrderedSpan(start, end)) {
             settleShared(id);
             return SpreadSharedResourceCost(costs, id, start, end, taskNo);
         }
-        sharedOf(id).Spread(start, end, taskNo);
+        sharedOf(id).spread(start, end, taskNo);
     };
 
-    const int count = int(m_tasks.Count());
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const CTaskRecord& task = m_tasks.At(p);
+    const int count = int(m_tasks.count());
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const CTaskRecord& task = m_tasks.at(p);
         const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
         if (task.m_assignments.empty()) {
             if (!task.m_strOwner.isEmpty()) {
                 const QString owner = task.m_strOwner;
                 const int taskNo = task.m_nTaskNo;
-                m_tasks.Edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
-                if (!m_tasks.At(p).m_bSummary)
-                    addUser(owner, p, m_tasks.At(p));
+                m_tasks.edit(p)->m_assignments.push_back({ owner, 1, 0.0, true });
+                if (!m_tasks.at(p).m_bSummary)
+                    addUser(owner, p, m_tasks.at(p));
                 spreadHuman(owner, start, end, taskNo);
             }
         } else {
@@ -686,16 +686,16 @@ void CScheduleUpkeep::UpdateCostFromResources(
         settleShared(id);
 }
 
-bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress)
+bool CScheduleUpkeep::deleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress)
 {
     bool changed = false;
-    const int count = int(m_tasks.Count());
-    for (qsizetype p = 0; p < m_tasks.Count(); ++p) {
-        const std::vector<TaskResourceAssignment>& entries = m_tasks.At(p).m_assignments;
+    const int count = int(m_tasks.count());
+    for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+        const std::vector<TaskResourceAssignment>& entries = m_tasks.at(p).m_assignments;
         if (std::any_of(entries.begin(), entries.end(),
                 [&](const TaskResourceAssignment& a) { return ids.contains(a.m_strResourceId); })) {
             {
-                const CTaskList::TaskEdit task = m_tasks.Edit(p);
+                const CTaskList::TaskEdit task = m_tasks.edit(p);
                 std::vector<TaskResourceAssignment> kept;
                 for (const TaskResourceAssignment& a : task->m_assignments) {
                     if (!ids.contains(a.m_strResourceId))
@@ -705,7 +705,7 @@ bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::functio
                 }
                 task->m_assignments = std::move(kept);
             }
-            SetCostFromAssignments(p);
+            setCostFromAssignments(p);
             RollUpAncestors(p);
             changed = true;
         }
@@ -715,13 +715,13 @@ bool CScheduleUpkeep::DeleteResources(const QStringList& ids, const std::functio
     return changed;
 }
 
-void CScheduleUpkeep::RecostTask(qsizetype pos, const ResourceCosts& costs)
+void CScheduleUpkeep::recostTask(qsizetype pos, const ResourceCosts& costs)
 {
-    if (pos < 0 || pos >= m_tasks.Count())
+    if (pos < 0 || pos >= m_tasks.count())
         return;
-    const int taskNo = m_tasks.At(pos).m_nTaskNo;
-    for (size_t i = 0; i < m_tasks.At(pos).m_assignments.size(); ++i) {
-        const CTaskRecord& task = m_tasks.At(pos);
+    const int taskNo = m_tasks.at(pos).m_nTaskNo;
+    for (size_t i = 0; i < m_tasks.at(pos).m_assignments.size(); ++i) {
+        const CTaskRecord& task = m_tasks.at(pos);
         const QString id = task.m_assignments[i].m_strResourceId;
         const ResourceRateRecord* resource = costs.find(id);
         if (!resource || (resource->kind != 'h' && !resource->sharable))
@@ -730,13 +730,13 @@ void CScheduleUpkeep::RecostTask(qsizetype pos, const ResourceCosts& costs)
         const bool person = resource->kind == 'h';
         const double amount
             = person ? costs.costForTask(id, start, end, taskNo) : costs.dayShare(id, start, end, taskNo);
-        m_tasks.Edit(pos)->m_assignments[i].m_dCost = amount;
+        m_tasks.edit(pos)->m_assignments[i].m_dCost = amount;
         if (person)
             SpreadHumanResourceCost(costs, id, start, end, taskNo);
         else
             SpreadSharedResourceCost(costs, id, start, end, taskNo);
     }
-    SetCostFromAssignments(pos);
+    setCostFromAssignments(pos);
 }
 
 } // namespace dravik

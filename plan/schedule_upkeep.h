@@ -39,29 +39,29 @@ public:
     // Every summary of the plan takes the span, duration and cost of its children, the deepest first;
     // a summary whose children end before they start is left as it is, and so are the summaries above
     // it. Only a summary that differs is rewritten.
-    void RollUpSummaries();
+    void rollUpSummaries();
     // Moves every direct and indirect successor of the task to start on the first working day after
     // its latest predecessor ends, in dependency order, and rolls up the ancestors of every task moved.
     // True when at least one successor was given new dates.
     bool RescheduleSuccessors(qsizetype pos);
     // Moves the given tasks (positions, a task's predecessors among them first) after their latest
     // predecessors; returns the positions that moved.
-    std::vector<qsizetype> MoveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
+    std::vector<qsizetype> moveInOrder(const std::vector<qsizetype>& order, qsizetype fixed);
     // Every task's end recomputed from its start and duration on the working calendar (summaries
     // excepted), every task with a predecessor moved after it in dependency order, and every summary
     // rolled up: what a changed calendar asks of the whole plan, in one pass.
-    void RecomputeDatesFromCalendar();
+    void recomputeDatesFromCalendar();
     // Every resource's cost shared out again over the tasks that use it; a task without resources takes
     // its owner as its one. progress is told of each task.
-    void UpdateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
+    void updateCostFromResources(const ResourceCosts& costs, const std::function<void(int done, int of)>& progress);
     // The chosen resources taken out of every task (an owner among them leaves the task without one),
     // the cost of each task that lost one recomputed from what remains and its summaries rolled up;
     // the shares of the remaining resources are not spread again. progress is told of each task.
     // True when a task changed.
-    bool DeleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
+    bool deleteResources(const QStringList& ids, const std::function<void(int done, int of)>& progress);
     // The task's assignment amounts priced again and its cost text rewritten; a person's or a sharable
     // resource's cost is spread again over the other tasks using it.
-    void RecostTask(qsizetype pos, const ResourceCosts& costs);
+    void recostTask(qsizetype pos, const ResourceCosts& costs);
     void SpreadHumanResourceCost(
         const ResourceCosts& costs, const QString& id, const QDate& start, const QDate& end, int taskNo);
     void SpreadSharedResourceCost(
@@ -74,17 +74,17 @@ public:
 
     // The working days of a span as a task's duration counts them: an end on a non-working day adds
     // no day. Every roll-up counts a summary's span through it, so that they all agree.
-    bool WorkingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
+    bool workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
 
 private:
     // The summary's span, duration and cost from its direct children; false when they end before they start.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.
-    void RollUpAll(const std::vector<qsizetype>& moved);
-    QDateTime NextWorkingDay(const QDateTime& date) const;
-    void SetCostFromAssignments(qsizetype pos);
+    void rollUpAll(const std::vector<qsizetype>& moved);
+    QDateTime nextWorkingDay(const QDateTime& date) const;
+    void setCostFromAssignments(qsizetype pos);
     // The task's amount for the resource, and its cost text from all its amounts.
-    void SetAmount(qsizetype pos, const QString& id, double amount);
+    void setAmount(qsizetype pos, const QString& id, double amount);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

@@ -30,7 +30,7 @@ public:
         int answer = 0;
     };
 
-    static void Answer(std::vector<Question>& questions, std::vector<std::pair<qint64, qint64>> spans)
+    static void answer(std::vector<Question>& questions, std::vector<std::pair<qint64, qint64>> spans)
     {
         std::sort(spans.begin(), spans.end());
         std::vector<qint64> ends;
@@ -76,16 +76,16 @@ SharedCostSpreads::SharedCostSpreads(DayRate rate, SetShare setShare)
 
 void SharedCostSpreads::AddUser(qsizetype pos, const QDate& start, const QDate& end, int taskNo)
 {
-    Settle();
+    settle();
     m_users.push_back({ pos, start, end, taskNo });
 }
 
-void SharedCostSpreads::Spread(const QDate& start, const QDate& end, int taskNo)
+void SharedCostSpreads::spread(const QDate& start, const QDate& end, int taskNo)
 {
     m_spreads.push_back({ start.toJulianDay(), end.toJulianDay(), taskNo });
 }
 
-void SharedCostSpreads::Settle()
+void SharedCostSpreads::settle()
 {
     if (m_spreads.empty())
         return;
@@ -102,9 +102,9 @@ void SharedCostSpreads::Settle()
         return best;
     };
 
-    LatestReaching<LatestTwo, decltype(later)> reaching(SpreadDays::Of(m_spreads, m_users), later);
+    LatestReaching<LatestTwo, decltype(later)> reaching(SpreadDays::of(m_spreads, m_users), later);
     for (int i = 0; i < int(m_spreads.size()); ++i)
-        reaching.Mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i, -1 });
+        reaching.mark(m_spreads[size_t(i)].start, m_spreads[size_t(i)].end, { i, -1 });
 
     // Each user's last spread made for another task number.
     struct Share {
@@ -120,7 +120,7 @@ void SharedCostSpreads::Settle()
         byTaskNo[u.taskNo].push_back(&u);
     std::vector<int> spreadOf; // of each question
     for (const User& u : m_users) {
-        const LatestTwo latest = reaching.Reaching(u.start, u.end);
+        const LatestTwo latest = reaching.reaching(u.start, u.end);
         const int spread
             = latest.first >= 0 && m_spreads[size_t(latest.first)].taskNo != u.taskNo ? latest.first : latest.other;
         if (spread < 0)
@@ -147,7 +147,7 @@ void SharedCostSpreads::Settle()
     for (const User& u : m_users)
         if (u.start.isValid() && u.end.isValid() && u.start <= u.end)
             spans.emplace_back(u.start.toJulianDay(), u.end.toJulianDay());
-    SharerCount::Answer(questions, std::move(spans));
+    SharerCount::answer(questions, std::move(spans));
     // Users of the spread's own task number are no sharers of it.
     for (size_t q = 0; q < questions.size(); ++q)
         for (const User* u : byTaskNo[m_spreads[size_t(spreadOf[q])].taskNo])

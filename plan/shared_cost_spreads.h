@@ -12,7 +12,7 @@ namespace dravik {
 // spread over a span, made for one task, sets the share of every other-numbered task using the
 // resource whose span meets it: the rate of that task's first day, divided by how many of those
 // same tasks cover the day. A later spread overwrites what an earlier one set, so each task keeps
-// what its last spread gives, and Settle() works that out once per task instead of walking every
+// what its last spread gives, and settle() works that out once per task instead of walking every
 // task near each span at every spread: the work grows with the users and the spreads, not with
 // their product. A spread counts the users of its moment, so the spreads kept are settled before a
 // user is added.
@@ -27,12 +27,12 @@ public:
     // number; the spreads made before it are settled first.
     void AddUser(qsizetype pos, const QDate& start, const QDate& end, int taskNo);
     // A spread over start..end (both valid, start not after end) made for the task numbered taskNo.
-    void Spread(const QDate& start, const QDate& end, int taskNo);
-    bool HasSpreads() const { return !m_spreads.empty(); }
+    void spread(const QDate& start, const QDate& end, int taskNo);
+    bool hasSpreads() const { return !m_spreads.empty(); }
 
     // Hands each user a spread reached the share the last such spread gave it, with the resource's
     // rate on a day; the spreads are then forgotten.
-    void Settle();
+    void settle();
 
 private:
     struct User {

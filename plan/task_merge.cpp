@@ -40,7 +40,7 @@ QString dateText(const QString& what, const QDateTime& date, const QString& form
 
 } // namespace
 
-int CTaskMerge::ReminderSlotOf(int userRole)
+int CTaskMerge::reminderSlotOf(int userRole)
 {
     switch (userRole) {
     case Session::kProjectManager:
@@ -60,26 +60,26 @@ CTaskMerge::CTaskMerge(int userRole, const QString& userId)
 {
 }
 
-SavedFieldSet CTaskMerge::PlaceFields()
+SavedFieldSet CTaskMerge::placeFields()
 {
     return setOf({ SavedField::TaskNumber, SavedField::Summary, SavedField::Level });
 }
 
-SavedFieldSet CTaskMerge::RolledUpFields()
+SavedFieldSet CTaskMerge::rolledUpFields()
 {
     return setOf({ SavedField::Cost, SavedField::PlannedDays, SavedField::PlannedStart, SavedField::PlannedEnd });
 }
 
-SavedFieldSet CTaskMerge::AskedFields(const CTaskRecord& task)
+SavedFieldSet CTaskMerge::askedFields(const CTaskRecord& task)
 {
     // The flag byte is no value a user sets.
-    SavedFieldSet asked = ~PlaceFields() & ~setOf({ SavedField::Flag });
+    SavedFieldSet asked = ~placeFields() & ~setOf({ SavedField::Flag });
     if (task.m_bSummary)
-        asked &= ~RolledUpFields();
+        asked &= ~rolledUpFields();
     return asked;
 }
 
-SavedFieldSet CTaskMerge::ChangedHere(const CTaskRecord& task)
+SavedFieldSet CTaskMerge::changedHere(const CTaskRecord& task)
 {
     if (hasPrints(task))
         return fieldsDifferingFrom(task, task.m_loadedFields);
@@ -90,10 +90,10 @@ SavedFieldSet CTaskMerge::ChangedHere(const CTaskRecord& task)
     return changed;
 }
 
-SavedFieldSet CTaskMerge::ChangedThere(
+SavedFieldSet CTaskMerge::changedThere(
     const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const
 {
-    if (task.m_nServerPrint == 0 || !hasPrints(task) || CTaskListHelper::RecordPrint(server) == task.m_nServerPrint)
+    if (task.m_nServerPrint == 0 || !hasPrints(task) || CTaskListHelper::recordPrint(server) == task.m_nServerPrint)
         return {};
     serverTask = PlanLoader::taskFromRecord(server, m_userRole);
     // Whether it is a summary is the plan's order, as a load finds it; a summary has no owner.
@@ -103,9 +103,9 @@ SavedFieldSet CTaskMerge::ChangedThere(
     return fieldsDifferingFrom(serverTask, task.m_loadedFields);
 }
 
-void CTaskMerge::Take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields)
+void CTaskMerge::take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields)
 {
-    const SavedFieldSet taken = fields & ~PlaceFields();
+    const SavedFieldSet taken = fields & ~placeFields();
     const auto has = [&taken](SavedField f) { return taken.test(indexOf(f)); };
     if (has(SavedField::Name))
         task.m_strName = serverTask.m_strName;
@@ -162,10 +162,10 @@ void CTaskMerge::Take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFie
     }
 }
 
-TaskListRecord CTaskMerge::Merged(
+TaskListRecord CTaskMerge::merged(
     const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const
 {
-    TaskListRecord m = CTaskRecordPacker::Pack(task, PackVariant::Modify, m_userId);
+    TaskListRecord m = CTaskRecordPacker::pack(task, PackVariant::Modify, m_userId);
     if (!server)
         return m;
     const TaskListRecord& s = *server;
@@ -204,12 +204,12 @@ TaskListRecord CTaskMerge::Merged(
         m.actualStart = s.actualStart;
     if (kept(SavedField::ActualEnd))
         m.actualEnd = s.actualEnd;
-    if (const int slot = ReminderSlotOf(m_userRole); slot >= 0 && kept(SavedField::Reminder))
+    if (const int slot = reminderSlotOf(m_userRole); slot >= 0 && kept(SavedField::Reminder))
         m.reminderTimes[kPackedReminderSlot] = s.reminderTimes[static_cast<std::size_t>(slot)];
     return m;
 }
 
-QString CTaskMerge::Describe(const CTaskRecord& task, SavedField field)
+QString CTaskMerge::describe(const CTaskRecord& task, SavedField field)
 {
     const QString day = QStringLiteral("dd MMM yyyy");
     const QString minute = QStringLiteral("dd MMM yyyy hh:mm");

@@ -21,34 +21,34 @@ public:
 
     // Where a task stands in the plan: the plan's own order, which a save writes when this session
     // changed it and which a value taken from the server never moves.
-    static SavedFieldSet PlaceFields();
+    static SavedFieldSet placeFields();
     // A summary's span, duration and cost, which it rolls up from its children.
-    static SavedFieldSet RolledUpFields();
+    static SavedFieldSet rolledUpFields();
     // The fields one would ask the user about when both sides changed the task: all but its place,
     // and for a summary also all but what it rolls up.
-    static SavedFieldSet AskedFields(const CTaskRecord& task);
+    static SavedFieldSet askedFields(const CTaskRecord& task);
 
     // What this session changed since it loaded, took or wrote the task. For a task without prints
     // (one this plan has not read or written as a whole), every field but an owner or reviewer left
     // as loaded.
-    static SavedFieldSet ChangedHere(const CTaskRecord& task);
+    static SavedFieldSet changedHere(const CTaskRecord& task);
     // What another session changed since; serverTask gets the server's record as this plan would
     // load it, in the task's place. Empty when the record holds what this session last had, or when
     // the task has no prints to compare with.
-    SavedFieldSet ChangedThere(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
+    SavedFieldSet changedThere(const CTaskRecord& task, const TaskListRecord& server, CTaskRecord& serverTask) const;
     // The task takes the server task's values of these fields, its place excepted, and holds them as
     // loaded from now on.
-    static void Take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
+    static void take(CTaskRecord& task, const CTaskRecord& serverTask, SavedFieldSet fields);
 
     // The record a save writes: the task packed where this session changed it, the server's record
     // everywhere else (the task packed whole when there is no server record).
-    TaskListRecord Merged(const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const;
+    TaskListRecord merged(const CTaskRecord& task, SavedFieldSet changedHere, const TaskListRecord* server) const;
 
     // The value of one field as the question shows it.
-    static QString Describe(const CTaskRecord& task, SavedField field);
+    static QString describe(const CTaskRecord& task, SavedField field);
     // The slot of the server record's reminder times that belongs to the user type; -1 for types
     // that have none.
-    static int ReminderSlotOf(int userRole);
+    static int reminderSlotOf(int userRole);
 
 private:
     int m_userRole;

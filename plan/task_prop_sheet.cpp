@@ -41,7 +41,7 @@ const QDate kFirstDate(1980, 1, 1);
 const QDate kLastDate(2030, 12, 31);
 const QString kSelectOne = QStringLiteral("Select One");
 
-QDateEdit* DatePicker(QWidget* parent)
+QDateEdit* datePicker(QWidget* parent)
 {
     auto* picker = new QDateEdit(parent);
     picker->setCalendarPopup(true);
@@ -50,7 +50,7 @@ QDateEdit* DatePicker(QWidget* parent)
     return picker;
 }
 
-QTableWidgetItem* ReadOnly(const QString& text)
+QTableWidgetItem* readOnly(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -58,28 +58,28 @@ QTableWidgetItem* ReadOnly(const QString& text)
 }
 
 // The owner column shows the owner's mark, no text.
-void SetOwnerCell(QTableWidgetItem* item, bool owner)
+void setOwnerCell(QTableWidgetItem* item, bool owner)
 {
     item->setData(Qt::DecorationRole, owner ? QVariant(PlanPictures::owner()) : QVariant());
 }
 
 // The task's resources as they came, where nothing can be priced or checked: nothing in them can be changed.
-void ShowAsTheyAre(QTableWidget* grid, const std::vector<TaskResourceAssignment>& assignments)
+void showAsTheyAre(QTableWidget* grid, const std::vector<TaskResourceAssignment>& assignments)
 {
     grid->setRowCount(int(assignments.size()));
     for (int r = 0; r < int(assignments.size()); ++r) {
         const TaskResourceAssignment& a = assignments[size_t(r)];
-        grid->setItem(r, 0, ReadOnly(QString()));
-        SetOwnerCell(grid->item(r, 0), a.m_bOwner);
-        grid->setItem(r, 1, ReadOnly(a.m_strResourceId));
-        grid->setItem(r, 2, ReadOnly(QString::number(a.m_nUnits)));
-        grid->setItem(r, 3, ReadOnly(QString::number(a.m_dCost, 'f', 3)));
+        grid->setItem(r, 0, readOnly(QString()));
+        setOwnerCell(grid->item(r, 0), a.m_bOwner);
+        grid->setItem(r, 1, readOnly(a.m_strResourceId));
+        grid->setItem(r, 2, readOnly(QString::number(a.m_nUnits)));
+        grid->setItem(r, 3, readOnly(QString::number(a.m_dCost, 'f', 3)));
     }
     grid->setEnabled(false);
 }
 
 // Sets a cell's text in place: the cell being edited may be the one whose change is being handled.
-void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool editable)
+void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable)
 {
     QTableWidgetItem* item = grid->item(row, column);
     if (!item) {
@@ -91,13 +91,13 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, bool 
 }
 
 // An editor still open over one of the grid's cells gives its value back, as leaving the cell would.
-void CommitOpenEditor(QTableWidget* grid)
+void commitOpenEditor(QTableWidget* grid)
 {
     if (grid && grid->isAncestorOf(QApplication::focusWidget()))
         grid->setFocus();
 }
 
-QString RoleCaption(int role)
+QString roleCaption(int role)
 {
     switch (role) {
     case Session::kProjectManager:
@@ -129,17 +129,17 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
     if (costs)
         m_resources = std::make_unique<CResourceAssignments>(tasks, *costs, values.taskNo);
-    m_links.Load(values.preds);
+    m_links.load(values.preds);
 
-    m_pages[TaskSheetValues::kGeneral] = BuildGeneral();
+    m_pages[TaskSheetValues::kGeneral] = buildGeneral();
     m_tabs->addTab(m_pages[TaskSheetValues::kGeneral], QStringLiteral("General"));
     if (values.linkPages) {
-        m_pages[TaskSheetValues::kResources] = BuildResources();
+        m_pages[TaskSheetValues::kResources] = buildResources();
         m_tabs->addTab(m_pages[TaskSheetValues::kResources], QStringLiteral("Resources"));
-        m_pages[TaskSheetValues::kPredecessors] = BuildPredecessors();
+        m_pages[TaskSheetValues::kPredecessors] = buildPredecessors();
         m_tabs->addTab(m_pages[TaskSheetValues::kPredecessors], QStringLiteral("Predecessors"));
     }
-    m_pages[TaskSheetValues::kAdvanced] = BuildAdvanced(session.userRole);
+    m_pages[TaskSheetValues::kAdvanced] = buildAdvanced(session.userRole);
     m_tabs->addTab(m_pages[TaskSheetValues::kAdvanced], QStringLiteral("Advanced"));
 
     // Each page has a help topic of its own; the button names the shown page's.
@@ -161,12 +161,12 @@ CTaskPropSheet::CTaskPropSheet(TaskSheetValues& values, const CTaskList& tasks, 
     layout->addWidget(buttons);
 
     resize(560, 420);
-    ShowGeneral();
+    showGeneral();
     if (QWidget* first = page(TaskSheetValues::Page(values.firstPage)))
         m_tabs->setCurrentWidget(first);
     m_nCurrentPage = m_tabs->currentIndex();
-    EnterPage(PageAt(m_nCurrentPage));
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CTaskPropSheet::PageChanged);
+    enterPage(pageAt(m_nCurrentPage));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CTaskPropSheet::pageChanged);
 }
 
 CTaskPropSheet::~CTaskPropSheet() = default;
@@ -176,7 +176,7 @@ QWidget* CTaskPropSheet::page(TaskSheetValues::Page which) const
     return m_pages[which];
 }
 
-TaskSheetValues::Page CTaskPropSheet::PageAt(int index) const
+TaskSheetValues::Page CTaskPropSheet::pageAt(int index) const
 {
     QWidget* widget = m_tabs->widget(index);
     for (int p = 0; p < 4; ++p) {
@@ -188,7 +188,7 @@ TaskSheetValues::Page CTaskPropSheet::PageAt(int index) const
 
 // ---- General ----
 
-QWidget* CTaskPropSheet::BuildGeneral()
+QWidget* CTaskPropSheet::buildGeneral()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
@@ -217,9 +217,9 @@ QWidget* CTaskPropSheet::BuildGeneral()
         QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QStringLiteral("Lower"),
         QStringLiteral("Very Low"), QStringLiteral("Lowest") });
     m_milestone = new QCheckBox(QStringLiteral("Milestone"), page);
-    m_start = DatePicker(page);
+    m_start = datePicker(page);
     m_start->setObjectName(QStringLiteral("start"));
-    m_end = DatePicker(page);
+    m_end = datePicker(page);
     m_end->setObjectName(QStringLiteral("end"));
     form->addRow(QStringLiteral("Name:"), m_name);
     auto* durationRow = new QHBoxLayout;
@@ -258,16 +258,16 @@ QWidget* CTaskPropSheet::BuildGeneral()
             if (m_bFilling)
                 return;
             (m_general.*rule)(value);
-            ShowGeneral();
+            showGeneral();
         });
     };
-    retime(m_duration, &QLineEdit::textChanged, &CGeneralPageRules::DurationTyped);
-    retime(m_start, &QDateEdit::dateChanged, &CGeneralPageRules::StartChosen);
-    retime(m_end, &QDateEdit::dateChanged, &CGeneralPageRules::EndChosen);
+    retime(m_duration, &QLineEdit::textChanged, &CGeneralPageRules::durationTyped);
+    retime(m_start, &QDateEdit::dateChanged, &CGeneralPageRules::startChosen);
+    retime(m_end, &QDateEdit::dateChanged, &CGeneralPageRules::endChosen);
     return page;
 }
 
-void CTaskPropSheet::ShowGeneral()
+void CTaskPropSheet::showGeneral()
 {
     m_bFilling = true;
     if (m_name->text() != m_values.name)
@@ -287,7 +287,7 @@ void CTaskPropSheet::ShowGeneral()
 
 // ---- Resources ----
 
-QWidget* CTaskPropSheet::BuildResources()
+QWidget* CTaskPropSheet::buildResources()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -303,14 +303,14 @@ QWidget* CTaskPropSheet::BuildResources()
     m_resourceGrid->setColumnWidth(2, 100);
     // Units are a number of whole units: no blanks, no letters.
     auto* units = new CGridTextDelegate(m_resourceGrid, false);
-    units->SetNumbersOnly(true);
+    units->setNumbersOnly(true);
     m_resourceGrid->setItemDelegateForColumn(2, units);
     if (m_resources) {
         auto* names = new CGridComboDelegate(m_resourceGrid);
         QStringList choices{ kSelectOne };
         for (const ResourceRateRecord& rate : m_costs->rates())
             choices.append(rate.id);
-        names->SetChoices(choices);
+        names->setChoices(choices);
         m_resourceGrid->setItemDelegateForColumn(1, names);
     }
     layout->addWidget(m_resourceGrid);
@@ -321,7 +321,7 @@ QWidget* CTaskPropSheet::BuildResources()
         note->setObjectName(QStringLiteral("ratesNote"));
         note->setWordWrap(true);
         layout->addWidget(note);
-        ShowAsTheyAre(m_resourceGrid, m_values.assignments);
+        showAsTheyAre(m_resourceGrid, m_values.assignments);
     }
     // The legend of the owner column's mark.
     auto* legend = new QHBoxLayout;
@@ -340,7 +340,7 @@ QWidget* CTaskPropSheet::BuildResources()
     layout->addLayout(costRow);
     if (!m_resources)
         return page;
-    m_resources->SetRowShown([this](int row) {
+    m_resources->setRowShown([this](int row) {
         const QRect cell = m_resourceGrid->visualRect(m_resourceGrid->model()->index(row, 1));
         return cell.isValid() && m_resourceGrid->viewport()->rect().intersects(cell);
     });
@@ -352,8 +352,8 @@ QWidget* CTaskPropSheet::BuildResources()
             m_resourceGrid->edit(m_resourceGrid->model()->index(row, column));
             return;
         }
-        m_resources->ClickOwner(row);
-        ShowResources();
+        m_resources->clickOwner(row);
+        showResources();
     });
     // What an editor gives back: a resource picked in another entry, or typed units.
     connect(m_resourceGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -361,18 +361,18 @@ QWidget* CTaskPropSheet::BuildResources()
             return;
         if (item->column() == 1) {
             const QString id = item->text();
-            m_resources->ChooseResource(item->row(), id == kSelectOne ? QString() : id);
+            m_resources->chooseResource(item->row(), id == kSelectOne ? QString() : id);
         } else if (item->column() == 2) {
-            m_resources->TypeUnits(item->row(), item->text());
+            m_resources->typeUnits(item->row(), item->text());
         } else {
             return;
         }
-        ShowResources();
+        showResources();
     });
     return page;
 }
 
-void CTaskPropSheet::ShowResources()
+void CTaskPropSheet::showResources()
 {
     if (!m_resources)
         return;
@@ -382,25 +382,25 @@ void CTaskPropSheet::ShowResources()
     m_resourceGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const CResourceAssignments::Row& row = rows[size_t(r)];
-        SetCell(m_resourceGrid, r, 0, QString(), false);
-        SetOwnerCell(m_resourceGrid->item(r, 0), row.owner);
+        setCell(m_resourceGrid, r, 0, QString(), false);
+        setOwnerCell(m_resourceGrid->item(r, 0), row.owner);
         const ResourceRateRecord* rate = m_costs->find(row.id);
-        SetCell(m_resourceGrid, r, 1, row.id, true);
+        setCell(m_resourceGrid, r, 1, row.id, true);
         // A resource missing from the list opens the list on "Select One".
         m_resourceGrid->item(r, 1)->setData(CGridComboDelegate::kShownChoiceRole, rate ? row.id : kSelectOne);
         // Units are typed only for a material that is not shared.
         const bool unitsEditable = rate && rate->kind != 'h' && !rate->sharable;
-        SetCell(m_resourceGrid, r, 2, row.units, unitsEditable);
-        SetCell(m_resourceGrid, r, 3, row.cost, false);
+        setCell(m_resourceGrid, r, 2, row.units, unitsEditable);
+        setCell(m_resourceGrid, r, 3, row.cost, false);
     }
-    m_values.cost = m_resources->TotalCost();
+    m_values.cost = m_resources->totalCost();
     m_cost->setText(m_values.cost);
     m_bFilling = filling;
 }
 
 // ---- Predecessors ----
 
-QWidget* CTaskPropSheet::BuildPredecessors()
+QWidget* CTaskPropSheet::buildPredecessors()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -411,7 +411,7 @@ QWidget* CTaskPropSheet::BuildPredecessors()
     m_predGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_predGrid->setColumnWidth(0, 110);
     layout->addWidget(m_predGrid);
-    m_predChoices = CPredecessorLinks::Choices(m_tasks, m_values.taskNo);
+    m_predChoices = CPredecessorLinks::choices(m_tasks, m_values.taskNo);
     QStringList numbers{ kSelectOne };
     QStringList names{ kSelectOne };
     for (const CPredecessorLinks::Choice& choice : m_predChoices) {
@@ -419,10 +419,10 @@ QWidget* CTaskPropSheet::BuildPredecessors()
         names.append(choice.text);
     }
     auto* numberList = new CGridComboDelegate(m_predGrid);
-    numberList->SetChoices(numbers);
+    numberList->setChoices(numbers);
     m_predGrid->setItemDelegateForColumn(0, numberList);
     auto* nameList = new CGridComboDelegate(m_predGrid);
-    nameList->SetChoices(names);
+    nameList->setChoices(names);
     m_predGrid->setItemDelegateForColumn(1, nameList);
     connect(m_predGrid, &QTableWidget::cellClicked, this,
         [this](int row, int column) { m_predGrid->edit(m_predGrid->model()->index(row, column)); });
@@ -438,7 +438,7 @@ QWidget* CTaskPropSheet::BuildPredecessors()
                 if (choice.text == item->text())
                     chosen = choice.taskNo;
         }
-        m_links.Choose(item->row(), chosen);
+        m_links.choose(item->row(), chosen);
         ShowPredecessors();
     });
     ShowPredecessors();
@@ -460,10 +460,10 @@ void CTaskPropSheet::ShowPredecessors()
                 name = choice.text;
             }
         }
-        SetCell(m_predGrid, r, 0, row.number, true);
+        setCell(m_predGrid, r, 0, row.number, true);
         m_predGrid->item(r, 0)->setData(CGridComboDelegate::kShownChoiceRole, number);
         // The cell shows the task's name; its list offers "number - name".
-        SetCell(m_predGrid, r, 1, row.name, true);
+        setCell(m_predGrid, r, 1, row.name, true);
         m_predGrid->item(r, 1)->setData(CGridComboDelegate::kShownChoiceRole, name);
     }
     m_bFilling = filling;
@@ -471,13 +471,13 @@ void CTaskPropSheet::ShowPredecessors()
 
 // ---- Advanced ----
 
-QWidget* CTaskPropSheet::BuildAdvanced(int role)
+QWidget* CTaskPropSheet::buildAdvanced(int role)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* reminderBox = new QGroupBox(QStringLiteral("Set Task Reminder"), page);
     auto* reminderForm = new QFormLayout(reminderBox);
-    m_reminder = new QCheckBox(RoleCaption(role), reminderBox);
+    m_reminder = new QCheckBox(roleCaption(role), reminderBox);
     m_reminder->setObjectName(QStringLiteral("reminder"));
     m_reminderDate = new QDateTimeEdit(reminderBox);
     m_reminderDate->setCalendarPopup(true);
@@ -520,21 +520,21 @@ QWidget* CTaskPropSheet::BuildAdvanced(int role)
 
 // ---- moving between pages ----
 
-void CTaskPropSheet::EnterPage(TaskSheetValues::Page which)
+void CTaskPropSheet::enterPage(TaskSheetValues::Page which)
 {
     if (which == TaskSheetValues::kResources && m_resources) {
         if (!m_bResourcesShown) {
             m_bResourcesShown = true;
             m_values.datesChanged = false;
-            m_resources->Load(m_values.assignments, m_values.owner, m_values.start, m_values.end);
-            ShowResources();
+            m_resources->load(m_values.assignments, m_values.owner, m_values.start, m_values.end);
+            showResources();
         } else if (m_values.datesChanged) {
             m_values.datesChanged = false;
-            m_resources->SetDates(m_values.start, m_values.end);
+            m_resources->setDates(m_values.start, m_values.end);
         }
     } else if (which == TaskSheetValues::kPredecessors) {
         m_bPredecessorsShown = true;
-        m_links.SetTask(m_values.start, m_values.end, m_values.duration.toInt());
+        m_links.setTask(m_values.start, m_values.end, m_values.duration.toInt());
     }
 }
 
@@ -545,28 +545,28 @@ void CTaskPropSheet::showEvent(QShowEvent* event)
         return;
     // Opened by a double click: the keys typed meanwhile are for whichever field has the focus.
     if (!m_bOpenedByKey) {
-        m_typedKeys->SetTarget(this);
+        m_typedKeys->setTarget(this);
         return;
     }
-    if (PageAt(m_tabs->currentIndex()) != TaskSheetValues::kGeneral) {
-        m_typedKeys->SetTarget(nullptr);
+    if (pageAt(m_tabs->currentIndex()) != TaskSheetValues::kGeneral) {
+        m_typedKeys->setTarget(nullptr);
         return;
     }
     // The name has the focus when the window system hands the sheet the keyboard; the keys typed
     // until then follow the name's first letter.
     m_name->setFocus();
-    m_typedKeys->SetTarget(m_name);
+    m_typedKeys->setTarget(m_name);
 }
 
-bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)
+bool CTaskPropSheet::leavePage(TaskSheetValues::Page which)
 {
     if (which == TaskSheetValues::kResources)
-        CommitOpenEditor(m_resourceGrid);
+        commitOpenEditor(m_resourceGrid);
     if (which == TaskSheetValues::kPredecessors)
-        CommitOpenEditor(m_predGrid);
+        commitOpenEditor(m_predGrid);
     if (which == TaskSheetValues::kGeneral) {
-        const bool left = m_general.Leave();
-        ShowGeneral();
+        const bool left = m_general.leave();
+        showGeneral();
         if (!left)
             m_name->setFocus();
         return left;
@@ -575,7 +575,7 @@ bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)
         if (m_links.datesChanged()) {
             m_values.start = m_links.start();
             m_values.end = m_links.end();
-            ShowGeneral();
+            showGeneral();
         }
         // A refused link keeps the user on the page once.
         if (m_links.refuseLeave()) {
@@ -586,27 +586,27 @@ bool CTaskPropSheet::LeavePage(TaskSheetValues::Page which)
     return true;
 }
 
-void CTaskPropSheet::PageChanged(int index)
+void CTaskPropSheet::pageChanged(int index)
 {
-    if (!LeavePage(PageAt(m_nCurrentPage))) {
+    if (!leavePage(pageAt(m_nCurrentPage))) {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(m_nCurrentPage);
         return;
     }
     m_nCurrentPage = index;
-    EnterPage(PageAt(index));
+    enterPage(pageAt(index));
 }
 
 void CTaskPropSheet::accept()
 {
-    if (!LeavePage(PageAt(m_nCurrentPage)))
+    if (!leavePage(pageAt(m_nCurrentPage)))
         return;
     if (m_bPredecessorsShown)
-        m_values.preds = m_links.Packed(m_values.preds);
+        m_values.preds = m_links.packed(m_values.preds);
     if (m_bResourcesShown && m_resources) {
-        m_values.assignments = m_resources->Result();
+        m_values.assignments = m_resources->result();
         m_values.owner = m_resources->owner();
-        m_values.cost = m_resources->TotalCost();
+        m_values.cost = m_resources->totalCost();
         m_values.sharesChanged = m_resources->sharesChanged();
         m_values.changedResources = m_resources->changedResources();
     }
@@ -626,7 +626,7 @@ void CTaskPropSheet::done(int result)
     // The keys typed after the one that closes the sheet (the next row, the next name) arrive while
     // it closes and the plan takes the change; they are not the closed sheet's.
     if (m_typedKeys)
-        m_typedKeys->HoldAsClosing(this);
+        m_typedKeys->holdAsClosing(this);
     QDialog::done(result);
 }
 

@@ -50,7 +50,7 @@ public:
     // Keys typed while the sheet is on its way: when it shows on the General page they go to the
     // name once the sheet has the keyboard, in the order they were typed; otherwise they are dropped.
     // Once the sheet closes, keys are held again for whoever has the keyboard next.
-    void TakeTypedKeys(CTypeAhead* keys, bool openedByKey = true)
+    void takeTypedKeys(CTypeAhead* keys, bool openedByKey = true)
     {
         m_typedKeys = keys;
         m_bOpenedByKey = openedByKey;
@@ -60,18 +60,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* BuildGeneral();
-    QWidget* BuildResources();
-    QWidget* BuildPredecessors();
-    QWidget* BuildAdvanced(int role);
-    void ShowGeneral();
-    void ShowResources();
+    QWidget* buildGeneral();
+    QWidget* buildResources();
+    QWidget* buildPredecessors();
+    QWidget* buildAdvanced(int role);
+    void showGeneral();
+    void showResources();
     void ShowPredecessors();
-    void PageChanged(int index);
+    void pageChanged(int index);
     // False keeps the user on the page.
-    bool LeavePage(TaskSheetValues::Page page);
-    void EnterPage(TaskSheetValues::Page page);
-    TaskSheetValues::Page PageAt(int index) const;
+    bool leavePage(TaskSheetValues::Page page);
+    void enterPage(TaskSheetValues::Page page);
+    TaskSheetValues::Page pageAt(int index) const;
 
     TaskSheetValues& m_values;
     const CTaskList& m_tasks;

@@ -20,14 +20,14 @@ constexpr int kPlanReminderSlot = 4;
 // Outline levels the record's level byte can carry; any other level is written as the top level.
 constexpr int kHighestLevelCode = 19;
 
-int LevelCode(int level)
+int levelCode(int level)
 {
     return level >= 0 && level <= kHighestLevelCode ? level : 0;
 }
 
 } // namespace
 
-QString CTaskRecordPacker::FitField(const QString& text, int width)
+QString CTaskRecordPacker::fitField(const QString& text, int width)
 {
     const int room = width - 1;
     if (room <= 0)
@@ -40,7 +40,7 @@ QString CTaskRecordPacker::FitField(const QString& text, int width)
     return cut;
 }
 
-qint32 CTaskRecordPacker::RecordTime(const QDateTime& time)
+qint32 CTaskRecordPacker::recordTime(const QDateTime& time)
 {
     if (!time.isValid())
         return 0;
@@ -60,42 +60,42 @@ qint32 CTaskRecordPacker::RecordTime(const QDateTime& time)
     return seconds;
 }
 
-TaskListRecord CTaskRecordPacker::Pack(const CTaskRecord& task, PackVariant variant, const QString& userId)
+TaskListRecord CTaskRecordPacker::pack(const CTaskRecord& task, PackVariant variant, const QString& userId)
 {
     // Only a new record carries its creation time; reading the clock costs a time-zone look-up.
-    return Pack(task, variant, userId, variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
+    return pack(task, variant, userId, variant == PackVariant::New ? QDateTime::currentDateTime() : QDateTime());
 }
 
-TaskListRecord CTaskRecordPacker::Pack(
+TaskListRecord CTaskRecordPacker::pack(
     const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now)
 {
     TaskListRecord r;
     r.reportNo = task.m_nReportNo;
-    r.taskNumber = FitField(QString::number(task.m_nTaskNo), kNumberWidth);
-    r.savedBy = FitField(userId, kIdWidth);
+    r.taskNumber = fitField(QString::number(task.m_nTaskNo), kNumberWidth);
+    r.savedBy = fitField(userId, kIdWidth);
     r.creationTime = 0;
-    r.firstTime = RecordTime(task.m_tServerDate1);
-    r.owner = FitField(task.m_strOwner, kIdWidth);
-    r.reviewer = FitField(task.m_strReviewer, kIdWidth);
-    r.cost = FitField(task.m_strCost, kCostWidth);
+    r.firstTime = recordTime(task.m_tServerDate1);
+    r.owner = fitField(task.m_strOwner, kIdWidth);
+    r.reviewer = fitField(task.m_strReviewer, kIdWidth);
+    r.cost = fitField(task.m_strCost, kCostWidth);
     r.milestone = task.m_bMilestone ? '1' : '2';
     r.priority = static_cast<char>('1' + task.m_nPriority);
     r.status = static_cast<char>('1' + task.m_nStatus);
-    r.outlineLevel = static_cast<char>('1' + LevelCode(task.m_nLevel));
+    r.outlineLevel = static_cast<char>('1' + levelCode(task.m_nLevel));
     r.reviewStatus = static_cast<char>('1' + task.m_nReviewStatus);
     r.flags = task.m_bServerFlag ? '1' : '2';
-    r.name = FitField(task.m_strName, kNameWidth);
+    r.name = fitField(task.m_strName, kNameWidth);
     r.summary = task.m_bSummary ? QStringLiteral("summary") : QString();
-    r.summary = FitField(r.summary, kSummaryWidth);
-    r.reminderTimes[kPlanReminderSlot] = RecordTime(task.m_tReminder);
-    r.actualDuration = FitField(task.m_strActualDuration, kDurationWidth);
+    r.summary = fitField(r.summary, kSummaryWidth);
+    r.reminderTimes[kPlanReminderSlot] = recordTime(task.m_tReminder);
+    r.actualDuration = fitField(task.m_strActualDuration, kDurationWidth);
     r.plannedDuration
-        = FitField(QLatin1Char('D') + (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays),
+        = fitField(QLatin1Char('D') + (task.m_strPlannedDays.isEmpty() ? QStringLiteral("0") : task.m_strPlannedDays),
             kDurationWidth);
-    r.actualStart = RecordTime(task.m_tActualStart);
-    r.actualEnd = RecordTime(task.m_tActualEnd);
-    r.plannedStart = RecordTime(task.m_tPlannedStart);
-    r.plannedEnd = RecordTime(task.m_tPlannedEnd);
+    r.actualStart = recordTime(task.m_tActualStart);
+    r.actualEnd = recordTime(task.m_tActualEnd);
+    r.plannedStart = recordTime(task.m_tPlannedStart);
+    r.plannedEnd = recordTime(task.m_tPlannedEnd);
 
     switch (variant) {
     case PackVariant::Modify:
@@ -103,14 +103,14 @@ TaskListRecord CTaskRecordPacker::Pack(
     case PackVariant::New:
         r.reportNo = 1;
         r.flags = task.m_bServerFlag ? '1' : '3';
-        r.creationTime = RecordTime(now);
+        r.creationTime = recordTime(now);
         r.attachments = 'n';
         break;
     case PackVariant::Submit:
         // The single creation sends these three bytes as numbers, not digits.
         r.milestone = task.m_bMilestone ? 1 : 2;
         r.flags = task.m_bServerFlag ? 1 : 2;
-        r.outlineLevel = static_cast<char>(LevelCode(task.m_nLevel) + 1);
+        r.outlineLevel = static_cast<char>(levelCode(task.m_nLevel) + 1);
         break;
     }
     return r;

@@ -20,16 +20,16 @@ enum class PackVariant {
 class CTaskRecordPacker {
 public:
     // userId is the last saver written into the record; now is the creation time of a new record.
-    static TaskListRecord Pack(
+    static TaskListRecord pack(
         const CTaskRecord& task, PackVariant variant, const QString& userId, const QDateTime& now);
     // The same at the current time.
-    static TaskListRecord Pack(const CTaskRecord& task, PackVariant variant, const QString& userId);
+    static TaskListRecord pack(const CTaskRecord& task, PackVariant variant, const QString& userId);
 
     // A text cut to what a NUL-terminated field of width bytes can hold: one character per byte on
     // the wire, so at most width - 1 characters, never half of a surrogate pair.
-    static QString FitField(const QString& text, int width);
+    static QString fitField(const QString& text, int width);
     // Seconds since 1970 as the record keeps them; 0 for an unset time.
-    static qint32 RecordTime(const QDateTime& time);
+    static qint32 recordTime(const QDateTime& time);
 };
 
 } // namespace dravik

@@ -27,7 +27,7 @@ constexpr int kPredecessorColumn = 7;
 constexpr int kFirstResourceColumn = 8;
 constexpr int kLastResourceColumn = 10;
 
-bool HasDuplicate(const TaskPredecessors& preds)
+bool hasDuplicate(const TaskPredecessors& preds)
 {
     for (int i = 0; i < TaskPredecessors::kSlots; ++i) {
         const int number = preds.taskNo[size_t(i)];
@@ -48,30 +48,30 @@ CTaskSheetExchange::CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& ca
 {
 }
 
-bool CTaskSheetExchange::DefaultPredecessorSetting()
+bool CTaskSheetExchange::defaultPredecessorSetting()
 {
     return ProgramSettings::open().value(kDefaultPredecessorKey).toString() == QStringLiteral("1");
 }
 
-TaskSheetValues CTaskSheetExchange::Open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
+TaskSheetValues CTaskSheetExchange::open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
     const std::optional<QList<ResourceRateRecord>>& rates) const
 {
     TaskSheetValues values;
     values.row = row;
     values.taskNo = row;
     values.ratesReadable = rates.has_value();
-    values.start = values.end = CGeneralPageRules::DefaultDate(m_calendar);
+    values.start = values.end = CGeneralPageRules::defaultDate(m_calendar);
     values.status = QLatin1Char('\t') + StatusName(0);
     if (typed)
         values.name = QString(*typed);
 
-    const qsizetype pos = m_tasks.IndexOfRow(row);
+    const qsizetype pos = m_tasks.indexOfRow(row);
     if (pos < 0) {
-        const qsizetype above = row > 1 ? m_tasks.IndexOfRow(row - 1) : -1;
-        if (defaultPredecessor && above >= 0 && !m_tasks.At(above).m_bSummary) {
-            const CTaskRecord& p = m_tasks.At(above);
+        const qsizetype above = row > 1 ? m_tasks.indexOfRow(row - 1) : -1;
+        if (defaultPredecessor && above >= 0 && !m_tasks.at(above).m_bSummary) {
+            const CTaskRecord& p = m_tasks.at(above);
             values.preds.taskNo[0] = p.m_nTaskNo;
-            values.preds.SetName(0, p.m_strName);
+            values.preds.setName(0, p.m_strName);
             QDateTime next = p.m_tPlannedStart.addDays(1);
             if (m_calendar.SkipNonWorkingDays(next, 1))
                 values.start = values.end = next.date();
@@ -79,7 +79,7 @@ TaskSheetValues CTaskSheetExchange::Open(int row, int column, std::optional<QCha
         return values;
     }
 
-    const CTaskRecord& task = m_tasks.At(pos);
+    const CTaskRecord& task = m_tasks.at(pos);
     values.taskNo = task.m_nTaskNo;
     if (!task.m_strName.isEmpty())
         values.name = task.m_strName;
@@ -114,43 +114,43 @@ TaskSheetValues CTaskSheetExchange::Open(int row, int column, std::optional<QCha
     return values;
 }
 
-qsizetype CTaskSheetExchange::TaskForRow(int row)
+qsizetype CTaskSheetExchange::taskForRow(int row)
 {
-    const qsizetype existing = m_tasks.IndexOfRow(row);
+    const qsizetype existing = m_tasks.indexOfRow(row);
     if (existing >= 0)
         return existing;
     CTaskRecord task;
     CTaskListHelper::InitTaskRecord(task, row);
-    for (qsizetype pos = 0; pos < m_tasks.Count(); ++pos) {
-        if (m_tasks.At(pos).m_nRow > row) {
-            task.m_nLevel = m_tasks.At(pos).m_nLevel;
-            m_tasks.Insert(pos, task);
+    for (qsizetype pos = 0; pos < m_tasks.count(); ++pos) {
+        if (m_tasks.at(pos).m_nRow > row) {
+            task.m_nLevel = m_tasks.at(pos).m_nLevel;
+            m_tasks.insert(pos, task);
             return pos;
         }
     }
-    m_tasks.Append(task);
-    return m_tasks.Count() - 1;
+    m_tasks.append(task);
+    return m_tasks.count() - 1;
 }
 
-bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates)
+bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates)
 {
     const QString name = values.name.trimmed();
     if (name.isEmpty())
         return false;
     m_project.setPlanModified(true);
-    const qsizetype pos = TaskForRow(values.row);
+    const qsizetype pos = taskForRow(values.row);
 
     bool predsStored = false;
-    if (HasDuplicate(values.preds)) {
+    if (hasDuplicate(values.preds)) {
         showMessage(CPredecessorLinks::kTwice, PromptIcon::Information);
     } else {
-        m_tasks.Edit(pos)->m_preds = values.preds;
+        m_tasks.edit(pos)->m_preds = values.preds;
         predsStored = true;
     }
 
     bool sharesChanged = values.sharesChanged;
     {
-        const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+        const CTaskList::TaskEdit task = m_tasks.edit(pos);
         task->m_strName = name;
         task->m_strPlannedDays = values.duration;
         task->m_strLoadedDays = values.duration;
@@ -178,7 +178,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
             end = start;
         }
         if (end.isValid()) {
-            const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+            const CTaskList::TaskEdit task = m_tasks.edit(pos);
             task->m_tPlannedStart = start.date().startOfDay();
             task->m_tPlannedEnd = end.date().startOfDay();
             sharesChanged = true;
@@ -186,7 +186,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
     }
 
     {
-        const CTaskList::TaskEdit task = m_tasks.Edit(pos);
+        const CTaskList::TaskEdit task = m_tasks.edit(pos);
         task->m_nPriority = values.priority;
         task->m_bMilestone = values.milestone;
         // The sheet has no reviewer: the task keeps the one it has.
@@ -201,9 +201,9 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
 
     CScheduleUpkeep upkeep(m_tasks, m_calendar);
     // A summary has no assignments to price: its cost is its children's.
-    if (sharesChanged && rates && !values.summary && !upkeep.IsSummaryRow(m_tasks.At(pos).m_nRow)) {
+    if (sharesChanged && rates && !values.summary && !upkeep.IsSummaryRow(m_tasks.at(pos).m_nRow)) {
         const ResourceCosts costs(*rates, m_tasks, m_calendar);
-        const CTaskRecord& task = m_tasks.At(pos);
+        const CTaskRecord& task = m_tasks.at(pos);
         if (!values.changedResources.isEmpty()) {
             const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
             const int taskNo = task.m_nTaskNo;
@@ -217,7 +217,7 @@ bool CTaskSheetExchange::Apply(const TaskSheetValues& values, const std::optiona
                     upkeep.SpreadSharedResourceCost(costs, id, start, end, taskNo);
             }
         } else {
-            upkeep.RecostTask(pos, costs);
+            upkeep.recostTask(pos, costs);
         }
     }
     upkeep.RollUpAncestors(pos);

@@ -31,21 +31,21 @@ public:
     CTaskSheetExchange(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project);
 
     // Whether new tasks follow the task above (the user's setting).
-    static bool DefaultPredecessorSetting();
+    static bool defaultPredecessorSetting();
 
     // The sheet's values for a grid row. column is the grid column the sheet was opened from (it
     // chooses the first page), typed the key that opened it (none for a double click). rates is the
     // project's resource list, or nothing when it could not be read.
-    TaskSheetValues Open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
+    TaskSheetValues open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
         const std::optional<QList<ResourceRateRecord>>& rates) const;
 
     // Carries confirmed values into the plan; false when nothing was stored (a blank name).
     // The plan is marked modified.
-    bool Apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates);
+    bool apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates);
 
 private:
     // The task at the row, created for an empty row before the first task below it.
-    qsizetype TaskForRow(int row);
+    qsizetype taskForRow(int row);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;

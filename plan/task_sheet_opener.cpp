@@ -15,22 +15,22 @@ bool OpenTaskSheet(COpenProject& project, const Session& session, QWidget* paren
     if (!rates.isEmpty())
         known = rates;
     else
-        known = ReadResourceRates();
+        known = readResourceRates();
 
     CTaskList& tasks = project.taskList();
     const CWorkCalendar& calendar = project.workCalendar();
     CTaskSheetExchange exchange(tasks, calendar, project);
-    TaskSheetValues values = exchange.Open(row, column, typed, CTaskSheetExchange::DefaultPredecessorSetting(), known);
+    TaskSheetValues values = exchange.open(row, column, typed, CTaskSheetExchange::defaultPredecessorSetting(), known);
     std::optional<ResourceCosts> costs;
     if (known)
         costs.emplace(*known, tasks, calendar);
     CTaskPropSheet sheet(values, tasks, calendar, session, costs ? &*costs : nullptr, parent);
     if (typedKeys)
-        sheet.TakeTypedKeys(typedKeys, typed.has_value());
+        sheet.takeTypedKeys(typedKeys, typed.has_value());
     const int result = sheet.exec();
     if (result != QDialog::Accepted)
         return false;
-    return CPlanCommandRunner(tasks, calendar).Run([&] { return exchange.Apply(values, known); });
+    return CPlanCommandRunner(tasks, calendar).run([&] { return exchange.apply(values, known); });
 }
 
 } // namespace dravik

@@ -12,7 +12,7 @@
 
 namespace dravik {
 
-CTaskSheetTrigger* CTaskSheetTrigger::Install(CGridView* grid, WindowContext& context, RatesSource rates)
+CTaskSheetTrigger* CTaskSheetTrigger::install(CGridView* grid, WindowContext& context, RatesSource rates)
 {
     return new CTaskSheetTrigger(grid, context, std::move(rates));
 }
@@ -26,13 +26,13 @@ CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, WindowContext& context, Ra
 {
     grid->installEventFilter(this);
     connect(grid, &QAbstractItemView::doubleClicked, this,
-        [this](const QModelIndex& index) { Open(index.row(), index.column(), std::nullopt); });
+        [this](const QModelIndex& index) { open(index.row(), index.column(), std::nullopt); });
     // The date editors' double click commits the date first (the grid's own connection, made earlier).
     for (int column : { int(CPlanGridModel::kStart), int(CPlanGridModel::kEnd) }) {
         if (auto* dates = qobject_cast<CGridDateDelegate*>(grid->itemDelegateForColumn(column))) {
             connect(
                 dates, &CGridDateDelegate::editorDoubleClicked, this,
-                [this](const QModelIndex& index) { Open(index.row(), index.column(), std::nullopt); },
+                [this](const QModelIndex& index) { open(index.row(), index.column(), std::nullopt); },
                 Qt::QueuedConnection);
         }
     }
@@ -40,7 +40,7 @@ CTaskSheetTrigger::CTaskSheetTrigger(CGridView* grid, WindowContext& context, Ra
 
 CTaskSheetTrigger::~CTaskSheetTrigger() = default;
 
-void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> typed)
+void CTaskSheetTrigger::open(int modelRow, int column, std::optional<QChar> typed)
 {
     if (modelRow < 0 || m_bOpen || !m_context.mayChangePlan())
         return;
@@ -51,14 +51,14 @@ void CTaskSheetTrigger::Open(int modelRow, int column, std::optional<QChar> type
     // into as soon: the keys are held the same way. Keys are held from here until they are all where
     // they were typed for.
     if (m_typedKeys)
-        m_typedKeys->Hold();
+        m_typedKeys->hold();
     else
         m_typedKeys = std::make_unique<CTypeAhead>();
     CTypeAhead* keys = m_typedKeys.get();
     OpenTaskSheet(m_project, m_context.session(), m_grid->window(), modelRow + 1, column, typed, m_rates(), keys);
     m_bOpen = false;
     // What was typed after the key that closed the sheet is the grid's, which is there already.
-    keys->SetTarget(m_grid, CTypeAhead::Ready::kWhenUnblocked);
+    keys->setTarget(m_grid, CTypeAhead::Ready::kWhenUnblocked);
 }
 
 bool CTaskSheetTrigger::eventFilter(QObject* watched, QEvent* event)
@@ -73,7 +73,7 @@ bool CTaskSheetTrigger::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (current.column() != CPlanGridModel::kName && current.column() != CPlanGridModel::kPredecessors)
         return false;
-    Open(current.row(), current.column(), text.front());
+    open(current.row(), current.column(), text.front());
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     using RatesSource = std::function<QList<ResourceRateRecord>()>;
 
     // Lives as a child of the grid; the sheets it opens edit the context's plan.
-    static CTaskSheetTrigger* Install(CGridView* grid, WindowContext& context, RatesSource rates);
+    static CTaskSheetTrigger* install(CGridView* grid, WindowContext& context, RatesSource rates);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,7 +34,7 @@ protected:
 private:
     CTaskSheetTrigger(CGridView* grid, WindowContext& context, RatesSource rates);
     ~CTaskSheetTrigger() override;
-    void Open(int modelRow, int column, std::optional<QChar> typed);
+    void open(int modelRow, int column, std::optional<QChar> typed);
 
     CGridView* m_grid;
     WindowContext& m_context;

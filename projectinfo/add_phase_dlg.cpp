@@ -56,9 +56,9 @@ CAddPhaseDlg::CAddPhaseDlg(bool addMode, PhaseEdit edit, QWidget* parent)
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         const QTableWidgetItem* item = m_grid->item(row, 0);
         if (item && !item->text().trimmed().isEmpty())
-            OnModifyDocument();
+            onModifyDocument();
         else
-            OnAddDocument();
+            onAddDocument();
     });
 
     QPushButton* add = idButton(this, QStringLiteral("Add Document"), 10);
@@ -67,10 +67,10 @@ CAddPhaseDlg::CAddPhaseDlg(bool addMode, PhaseEdit edit, QWidget* parent)
     QPushButton* set = idButton(this, QStringLiteral("set"), button_id::kOk);
     set->setDefault(true);
     QPushButton* cancel = idButton(this, QStringLiteral("Cancel"), button_id::kCancel);
-    connect(add, &QPushButton::clicked, this, &CAddPhaseDlg::OnAddDocument);
-    connect(modify, &QPushButton::clicked, this, &CAddPhaseDlg::OnModifyDocument);
-    connect(remove, &QPushButton::clicked, this, &CAddPhaseDlg::OnDeleteDocument);
-    connect(set, &QPushButton::clicked, this, &CAddPhaseDlg::OnSet);
+    connect(add, &QPushButton::clicked, this, &CAddPhaseDlg::onAddDocument);
+    connect(modify, &QPushButton::clicked, this, &CAddPhaseDlg::onModifyDocument);
+    connect(remove, &QPushButton::clicked, this, &CAddPhaseDlg::onDeleteDocument);
+    connect(set, &QPushButton::clicked, this, &CAddPhaseDlg::onSet);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QGridLayout;
@@ -111,7 +111,7 @@ int CAddPhaseDlg::currentDocument() const
     return row;
 }
 
-void CAddPhaseDlg::OnAddDocument()
+void CAddPhaseDlg::onAddDocument()
 {
     CDocPropertiesDlg dlg(
         true, [this](const QString& name, const QString& type) { return m_edit.addDocument(name, type); }, this);
@@ -119,7 +119,7 @@ void CAddPhaseDlg::OnAddDocument()
         fillGrid();
 }
 
-void CAddPhaseDlg::OnModifyDocument()
+void CAddPhaseDlg::onModifyDocument()
 {
     const int row = currentDocument();
     if (row < 0) {
@@ -136,7 +136,7 @@ void CAddPhaseDlg::OnModifyDocument()
         fillGrid();
 }
 
-void CAddPhaseDlg::OnDeleteDocument()
+void CAddPhaseDlg::onDeleteDocument()
 {
     const int row = currentDocument();
     if (row < 0) {
@@ -151,7 +151,7 @@ void CAddPhaseDlg::OnDeleteDocument()
     fillGrid();
 }
 
-void CAddPhaseDlg::OnSet()
+void CAddPhaseDlg::onSet()
 {
     if (const std::optional<QString> refusal
         = m_edit.setNameAndReviewers(m_edName->text(), m_edReviewers->toPlainText())) {

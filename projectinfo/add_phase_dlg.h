@@ -37,10 +37,10 @@ public:
     void setRunDocDialog(RunDocDialog run) { m_runDocDialog = std::move(run); }
 
 public slots:
-    void OnAddDocument();
-    void OnModifyDocument();
-    void OnDeleteDocument();
-    void OnSet();
+    void onAddDocument();
+    void onModifyDocument();
+    void onDeleteDocument();
+    void onSet();
 
 private:
     void fillGrid();

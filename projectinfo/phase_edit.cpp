@@ -35,7 +35,7 @@ std::optional<QString> PhaseEdit::addDocument(const QString& name, const QString
     if (documentNames().contains(trimmed.toLower()))
         return kDocumentNameTaken;
     const PhaseDocument document{ trimmed, reviewType, QString() };
-    if (const auto fault = PhaseDocumentFault(document))
+    if (const auto fault = phaseDocumentFault(document))
         return fault->message();
     m_phase.documents.append(document);
     return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<QString> PhaseEdit::modifyDocument(int row, const QString& name, c
     if (row < 0 || row >= m_phase.documents.size())
         return std::nullopt;
     const PhaseDocument document{ trimmed, reviewType, QString() };
-    if (const auto fault = PhaseDocumentFault(document))
+    if (const auto fault = phaseDocumentFault(document))
         return fault->message();
     m_phase.documents[row] = document;
     return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<QString> PhaseEdit::setNameAndReviewers(const QString& name, const
     PhaseRecord named = m_phase;
     named.name = trimmed;
     named.reviewer = reviewers;
-    if (const auto fault = PhaseFault(named))
+    if (const auto fault = phaseFault(named))
         return fault->message();
     m_phase = named;
     return std::nullopt;

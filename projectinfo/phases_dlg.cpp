@@ -47,7 +47,7 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     setWindowTitle(QStringLiteral("Tembrel - Documents"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_askSavePath = [this](const QString& proposed) {
-        return SaveFileDialog::Ask(
+        return SaveFileDialog::ask(
             this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
 
@@ -66,9 +66,9 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
         if (currentSerial() > 0)
-            OnModifyPhase();
+            onModifyPhase();
         else
-            OnAddPhase();
+            onAddPhase();
     });
 
     QPushButton* add = idButton(this, QStringLiteral("Add Phase"), 10);
@@ -78,10 +78,10 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     save->setDefault(true);
     QPushButton* saveAs = idButton(this, QStringLiteral("Save As"), 9);
     QPushButton* close = idButton(this, QStringLiteral("Close"), button_id::kCancel);
-    connect(add, &QPushButton::clicked, this, &CPhasesDlg::OnAddPhase);
-    connect(modify, &QPushButton::clicked, this, &CPhasesDlg::OnModifyPhase);
-    connect(remove, &QPushButton::clicked, this, &CPhasesDlg::OnDeletePhase);
-    connect(save, &QPushButton::clicked, this, &CPhasesDlg::OnSave);
+    connect(add, &QPushButton::clicked, this, &CPhasesDlg::onAddPhase);
+    connect(modify, &QPushButton::clicked, this, &CPhasesDlg::onModifyPhase);
+    connect(remove, &QPushButton::clicked, this, &CPhasesDlg::onDeletePhase);
+    connect(save, &QPushButton::clicked, this, &CPhasesDlg::onSave);
     connect(saveAs, &QPushButton::clicked, this, &CPhasesDlg::OnSaveAs);
     connect(close, &QPushButton::clicked, this, &CPhasesDlg::reject);
 
@@ -94,9 +94,9 @@ CPhasesDlg::CPhasesDlg(COpenProject& project, const Session& session, QWidget* p
     resize(720, 560);
 }
 
-void CPhasesDlg::Load()
+void CPhasesDlg::load()
 {
-    m_bar->Prepare();
+    m_bar->prepare();
     QList<PhaseRecord> phases;
     QString notes;
     if (GetPhaseDatabase(phases, notes)) {
@@ -110,7 +110,7 @@ void CPhasesDlg::Load()
 
 int CPhasesDlg::run()
 {
-    Load();
+    load();
     return exec();
 }
 
@@ -154,7 +154,7 @@ int CPhasesDlg::currentSerial() const
     return item ? item->text().trimmed().toInt() : 0;
 }
 
-void CPhasesDlg::OnAddPhase()
+void CPhasesDlg::onAddPhase()
 {
     CAddPhaseDlg dlg(true, PhaseEdit(PhaseRecord{}, m_book.serialTexts()), this);
     if (!m_runPhaseDialog(dlg))
@@ -163,7 +163,7 @@ void CPhasesDlg::OnAddPhase()
     fillGrid();
 }
 
-void CPhasesDlg::OnModifyPhase()
+void CPhasesDlg::onModifyPhase()
 {
     const int serial = currentSerial();
     if (serial <= 0) {
@@ -180,7 +180,7 @@ void CPhasesDlg::OnModifyPhase()
     fillGrid();
 }
 
-void CPhasesDlg::OnDeletePhase()
+void CPhasesDlg::onDeletePhase()
 {
     const int serial = currentSerial();
     const PhaseRecord* phase = serial > 0 ? m_book.find(serial) : nullptr;
@@ -198,7 +198,7 @@ void CPhasesDlg::OnDeletePhase()
 
 namespace {
 
-void AddStoredTexts(CodePageCheck& check, const QList<PhaseRecord>& phases)
+void addStoredTexts(CodePageCheck& check, const QList<PhaseRecord>& phases)
 {
     for (const PhaseRecord& phase : phases) {
         const QString where = QStringLiteral("Phase %1 \"%2\", ").arg(phase.serialNo).arg(phase.name);
@@ -214,7 +214,7 @@ void AddStoredTexts(CodePageCheck& check, const QList<PhaseRecord>& phases)
 }
 
 // The phase as the server now keeps it.
-PhaseRecord StoredPhase(PhaseRecord phase)
+PhaseRecord storedPhase(PhaseRecord phase)
 {
     phase.name = storedForm(phase.name);
     phase.reviewer = storedForm(phase.reviewer);
@@ -228,10 +228,10 @@ PhaseRecord StoredPhase(PhaseRecord phase)
 
 } // namespace
 
-bool CPhasesDlg::OnSave()
+bool CPhasesDlg::onSave()
 {
     CodePageCheck check;
-    AddStoredTexts(check, m_book.phases());
+    addStoredTexts(check, m_book.phases());
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return false; // back to the dialog, which keeps what was typed
@@ -244,7 +244,7 @@ bool CPhasesDlg::OnSave()
     // The grid shows what was stored, so the next save has nothing left to ask about.
     if (!check.isEmpty()) {
         for (const PhaseRecord& phase : QList<PhaseRecord>(m_book.phases()))
-            m_book.replace(phase.serialNo, StoredPhase(phase));
+            m_book.replace(phase.serialNo, storedPhase(phase));
         fillGrid();
     }
     m_book.setSaved();
@@ -255,10 +255,10 @@ bool CPhasesDlg::OnSave()
 
 void CPhasesDlg::OnSaveAs()
 {
-    const QString path = m_askSavePath(PhasesPage::ProposedName(m_session.project));
+    const QString path = m_askSavePath(PhasesPage::proposedName(m_session.project));
     if (path.isEmpty())
         return;
-    PhasesPage::Save(path, m_now(), m_session, m_book.phases(), m_project.projectInfo());
+    PhasesPage::save(path, m_now(), m_session, m_book.phases(), m_project.projectInfo());
 }
 
 void CPhasesDlg::reject()
@@ -266,7 +266,7 @@ void CPhasesDlg::reject()
     if (hasUnsavedChanges()) {
         switch (prompt().message(QString(), kSaveChangesQuestion, PromptButtons::YesNoCancel, PromptIcon::Question)) {
         case PromptAnswer::Yes:
-            if (!OnSave())
+            if (!onSave())
                 return;
             break;
         case PromptAnswer::No:

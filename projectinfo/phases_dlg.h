@@ -35,7 +35,7 @@ public:
     CPhasesDlg(COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Reads the record and fills the dialog (an unreadable record leaves it empty).
-    void Load();
+    void load();
     // Load, then run modally.
     int run();
 
@@ -52,11 +52,11 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 public slots:
-    void OnAddPhase();
-    void OnModifyPhase();
-    void OnDeletePhase();
+    void onAddPhase();
+    void onModifyPhase();
+    void onDeletePhase();
     // True when the server stored the phases and notes.
-    bool OnSave();
+    bool onSave();
     void OnSaveAs();
     void reject() override;
 

@@ -85,17 +85,17 @@ const QString PhasesPage::kSavedQuestion
     = QStringLiteral("The Project Phases and Documents has been saved in to "
                      "the file,\n%1.\n\nDo you want to open and view this file now?");
 
-QString PhasesPage::ProposedName(const QString& project)
+QString PhasesPage::proposedName(const QString& project)
 {
     return project + QStringLiteral("-phases.htm");
 }
 
-QString PhasesPage::WithExtension(const QString& path)
+QString PhasesPage::withExtension(const QString& path)
 {
-    return dravik::WithHtmExtension(path);
+    return dravik::withHtmExtension(path);
 }
 
-CHtmlPage PhasesPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,
+CHtmlPage PhasesPage::build(const QString& project, const QString& userId, const CProjectInfo& info,
     const QDateTime& now, const QList<PhaseRecord>& phases)
 {
     CHtmlPage page;
@@ -109,16 +109,16 @@ CHtmlPage PhasesPage::Build(const QString& project, const QString& userId, const
     page.write(kProjectRows, { info.id, info.name });
     WritePhasesHtml(page, project, phases);
     page.write(u"<hr>");
-    page.write(kFooter, { userId, HtmlTableDate(now) });
+    page.write(kFooter, { userId, htmlTableDate(now) });
     page.end();
     return page;
 }
 
-bool PhasesPage::Save(const QString& chosenPath, const QDateTime& now, const Session& s,
+bool PhasesPage::save(const QString& chosenPath, const QDateTime& now, const Session& s,
     const QList<PhaseRecord>& phases, const CProjectInfo& info)
 {
-    const QString path = WithExtension(chosenPath);
-    const CHtmlPage page = Build(s.project, s.userId, info, now, phases);
+    const QString path = withExtension(chosenPath);
+    const CHtmlPage page = build(s.project, s.userId, info, now, phases);
     QString error;
     if (!page.save(path, &error)) {
         showMessage(kCouldNotOpen + QLatin1Char('\n') + error, PromptIcon::Information);

@@ -23,14 +23,14 @@ public:
     static const QString kCouldNotOpen;
     static const QString kSavedQuestion; // %1: the path
 
-    static QString ProposedName(const QString& project);
+    static QString proposedName(const QString& project);
     // A name shorter than five characters or not ending in ".htm" (in lower case) gets ".htm".
-    static QString WithExtension(const QString& path);
-    static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
+    static QString withExtension(const QString& path);
+    static CHtmlPage build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QDateTime& now, const QList<PhaseRecord>& phases);
     // Writes the page (with the project information given) to the path (with its extension) and
     // offers to open it; false, after saying so, when the file can't be written.
-    static bool Save(const QString& chosenPath, const QDateTime& now, const Session& session,
+    static bool save(const QString& chosenPath, const QDateTime& now, const Session& session,
         const QList<PhaseRecord>& phases, const CProjectInfo& info);
 };
 

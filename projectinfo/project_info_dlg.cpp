@@ -43,8 +43,8 @@ CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, const Session& ses
     withId(m_btnSave, button_id::kOk)->setDefault(true);
     withId(m_btnSaveAs, 1292)->setAutoDefault(false);
     QPushButton* cancel = idButton(this, QStringLiteral("Cancel"), button_id::kCancel);
-    connect(m_btnSave, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveInformation);
-    connect(m_btnSaveAs, &QPushButton::clicked, this, &CProjectInfoDlg::OnSaveAsFile);
+    connect(m_btnSave, &QPushButton::clicked, this, &CProjectInfoDlg::onSaveInformation);
+    connect(m_btnSaveAs, &QPushButton::clicked, this, &CProjectInfoDlg::onSaveAsFile);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -54,9 +54,9 @@ CProjectInfoDlg::CProjectInfoDlg(const COpenProject& project, const Session& ses
     resize(640, 460);
 }
 
-bool CProjectInfoDlg::Load()
+bool CProjectInfoDlg::load()
 {
-    m_bar->Prepare();
+    m_bar->prepare();
     int result = 0;
     const QString document = GetProjectInfoDocument(result);
     if (result != ombrix::kServerOk) {
@@ -65,7 +65,7 @@ bool CProjectInfoDlg::Load()
     }
     if (!document.isEmpty())
         m_editor->SetRTF(document);
-    const bool mayEdit = MayEditProjectInfo(m_session, m_project);
+    const bool mayEdit = mayEditProjectInfo(m_session, m_project);
     m_btnSave->setEnabled(!m_session.project.isEmpty() && mayEdit);
     // Read-only readers keep the formatting bar and Save As File.
     m_editor->setReadOnly(!mayEdit);
@@ -79,10 +79,10 @@ bool CProjectInfoDlg::Load()
 
 int CProjectInfoDlg::run()
 {
-    return Load() ? exec() : QDialog::Rejected;
+    return load() ? exec() : QDialog::Rejected;
 }
 
-void CProjectInfoDlg::OnSaveInformation()
+void CProjectInfoDlg::onSaveInformation()
 {
     if (!m_btnSave->isEnabled())
         return;
@@ -95,7 +95,7 @@ void CProjectInfoDlg::OnSaveInformation()
     accept();
 }
 
-void CProjectInfoDlg::OnSaveAsFile()
+void CProjectInfoDlg::onSaveAsFile()
 {
     const QString rtf = m_editor->GetRTF();
     const QString path = m_askFilePath(m_session.project + QStringLiteral(".doc"));

@@ -29,7 +29,7 @@ public:
     CProjectInfoDlg(const COpenProject& project, const Session& session, QWidget* parent = nullptr);
 
     // Reads the document; false, after saying why, when it can't be read (the dialog isn't shown).
-    bool Load();
+    bool load();
     // Load, then run modally.
     int run();
 
@@ -42,8 +42,8 @@ public:
     void setAskFilePath(std::function<QString(const QString& proposed)> ask) { m_askFilePath = std::move(ask); }
 
 public slots:
-    void OnSaveInformation();
-    void OnSaveAsFile();
+    void onSaveInformation();
+    void onSaveAsFile();
 
 private:
     const COpenProject& m_project;

@@ -12,7 +12,7 @@ constexpr int kLeadersModifyPlan = 0;
 
 } // namespace
 
-bool MayEditProjectInfo(const Session& session, const COpenProject& project)
+bool mayEditProjectInfo(const Session& session, const COpenProject& project)
 {
     switch (session.userRole) {
     case Session::kProjectManager:

@@ -25,7 +25,7 @@ CCostPage::CCostPage(const QList<RatePeriod>& periods, bool costRemainsSame, QDa
     m_same->setObjectName(QStringLiteral("1176"));
     m_grid->setObjectName(QStringLiteral("1001"));
     m_clear->setObjectName(QStringLiteral("1003"));
-    m_table->Fill(periods);
+    m_table->fill(periods);
     m_grid->setModel(m_table);
     m_grid->setItemDelegateForColumn(CostPeriodTable::kEnd, new CGridDateDelegate(m_grid));
     m_grid->setItemDelegateForColumn(CostPeriodTable::kCost, new CGridTextDelegate(m_grid));
@@ -45,12 +45,12 @@ CCostPage::CCostPage(const QList<RatePeriod>& periods, bool costRemainsSame, QDa
     // A click on the end of the grid's last row gives it one more row first.
     connect(m_grid, &QTableView::pressed, this, [this](const QModelIndex& index) {
         if (index.column() == CostPeriodTable::kEnd)
-            m_table->GrowAt(index.row());
+            m_table->growAt(index.row());
     });
-    Grey();
+    grey();
 }
 
-void CCostPage::Grey()
+void CCostPage::grey()
 {
     const bool same = m_same->isChecked();
     m_grid->setEnabled(!same);
@@ -59,9 +59,9 @@ void CCostPage::Grey()
 
 void CCostPage::OnCostRemainsSame()
 {
-    Grey();
+    grey();
     if (!m_same->isChecked() && m_table->rows().first().isEmpty())
-        m_table->WriteFirstPeriod(m_rate ? m_rate() : 0.0);
+        m_table->writeFirstPeriod(m_rate ? m_rate() : 0.0);
 }
 
 void CCostPage::OnClear()
@@ -78,7 +78,7 @@ bool CCostPage::costRemainsSame() const
 
 QList<RatePeriod> CCostPage::periods() const
 {
-    return m_same->isChecked() ? QList<RatePeriod>() : m_table->Periods(m_rate ? m_rate() : 0.0);
+    return m_same->isChecked() ? QList<RatePeriod>() : m_table->periods(m_rate ? m_rate() : 0.0);
 }
 
 } // namespace dravik

@@ -39,7 +39,7 @@ public:
     void OnClear();
 
 private:
-    void Grey();
+    void grey();
 
     std::function<double()> m_rate;
     CostPeriodTable* m_table;

@@ -20,12 +20,12 @@ CostPeriodTable::CostPeriodTable(QDate projectStart, QDate projectEnd, QObject* 
     m_rows.resize(kPeriodRows);
 }
 
-QString CostPeriodTable::DateText(const QDate& date)
+QString CostPeriodTable::dateText(const QDate& date)
 {
     return date.isValid() ? QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy")) : QString();
 }
 
-QString CostPeriodTable::RateText(double rate)
+QString CostPeriodTable::rateText(double rate)
 {
     QString text = QString::number(std::abs(rate), 'f', 3);
     if (text.startsWith(u"0."))
@@ -33,13 +33,13 @@ QString CostPeriodTable::RateText(double rate)
     return text;
 }
 
-void CostPeriodTable::EnsureRows(qsizetype count)
+void CostPeriodTable::ensureRows(qsizetype count)
 {
     if (m_rows.size() < count)
         m_rows.resize(count);
 }
 
-void CostPeriodTable::Fill(const QList<RatePeriod>& periods)
+void CostPeriodTable::fill(const QList<RatePeriod>& periods)
 {
     // In date order whatever order the table keeps, so that the last row, the only one whose end
     // may move, is the newest period.
@@ -49,12 +49,12 @@ void CostPeriodTable::Fill(const QList<RatePeriod>& periods)
     beginResetModel();
     m_rows.clear();
     for (const RatePeriod& p : ordered)
-        m_rows.append(Row{ p.from.date(), p.to.date(), RateText(p.rate) });
-    EnsureRows(std::max<qsizetype>(kPeriodRows, m_rows.size() + 1));
+        m_rows.append(Row{ p.from.date(), p.to.date(), rateText(p.rate) });
+    ensureRows(std::max<qsizetype>(kPeriodRows, m_rows.size() + 1));
     endResetModel();
 }
 
-void CostPeriodTable::WriteFirstPeriod(double rate)
+void CostPeriodTable::writeFirstPeriod(double rate)
 {
     m_rows[0] = Row{ m_projectStart, m_projectEnd, QString::number(rate, 'f', 3) };
     emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
@@ -66,22 +66,22 @@ void CostPeriodTable::Clear(double rate)
     for (Row& row : m_rows)
         row = Row();
     endResetModel();
-    WriteFirstPeriod(rate);
+    writeFirstPeriod(rate);
 }
 
-bool CostPeriodTable::MayChangeEnd(int row) const
+bool CostPeriodTable::mayChangeEnd(int row) const
 {
     if (row < 0 || row >= m_rows.size() || m_rows[row].isEmpty())
         return false;
     return row + 1 >= m_rows.size() || m_rows[row + 1].isEmpty();
 }
 
-bool CostPeriodTable::MayChangeRate(int row) const
+bool CostPeriodTable::mayChangeRate(int row) const
 {
     return row >= 0 && row < m_rows.size() && !m_rows[row].isEmpty();
 }
 
-void CostPeriodTable::GrowAt(int row)
+void CostPeriodTable::growAt(int row)
 {
     if (row != m_rows.size() - 1)
         return;
@@ -90,9 +90,9 @@ void CostPeriodTable::GrowAt(int row)
     endInsertRows();
 }
 
-void CostPeriodTable::SetEnd(int row, const QDate& end)
+void CostPeriodTable::setEnd(int row, const QDate& end)
 {
-    if (!MayChangeEnd(row) || !end.isValid())
+    if (!mayChangeEnd(row) || !end.isValid())
         return;
     m_rows[row].end = end;
     emit dataChanged(index(row, kEnd), index(row, kEnd));
@@ -102,7 +102,7 @@ void CostPeriodTable::SetEnd(int row, const QDate& end)
     const bool grow = row + 1 >= m_rows.size();
     if (grow)
         beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
-    EnsureRows(row + 2);
+    ensureRows(row + 2);
     if (grow)
         endInsertRows();
     m_rows[row + 1] = Row{ end.addDays(1), m_projectEnd, m_rows[row].rate };
@@ -111,15 +111,15 @@ void CostPeriodTable::SetEnd(int row, const QDate& end)
     emit dataChanged(index(row + 1, 0), index(int(m_rows.size()) - 1, kColumnCount - 1));
 }
 
-void CostPeriodTable::SetRate(int row, const QString& rate)
+void CostPeriodTable::setRate(int row, const QString& rate)
 {
-    if (!MayChangeRate(row))
+    if (!mayChangeRate(row))
         return;
     m_rows[row].rate = rate;
     emit dataChanged(index(row, kCost), index(row, kCost));
 }
 
-QList<RatePeriod> CostPeriodTable::Periods(double defaultRate) const
+QList<RatePeriod> CostPeriodTable::periods(double defaultRate) const
 {
     QList<RatePeriod> periods;
     for (const Row& row : m_rows) {
@@ -151,9 +151,9 @@ QVariant CostPeriodTable::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case kStart:
-            return DateText(row.start);
+            return dateText(row.start);
         case kEnd:
-            return DateText(row.end);
+            return dateText(row.end);
         case kCost:
             return row.rate;
         default:
@@ -184,8 +184,8 @@ Qt::ItemFlags CostPeriodTable::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if ((index.column() == kEnd && MayChangeEnd(index.row()))
-        || (index.column() == kCost && MayChangeRate(index.row())))
+    if ((index.column() == kEnd && mayChangeEnd(index.row()))
+        || (index.column() == kCost && mayChangeRate(index.row())))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -194,12 +194,12 @@ bool CostPeriodTable::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    if (index.column() == kEnd && MayChangeEnd(index.row())) {
-        SetEnd(index.row(), value.toDate());
+    if (index.column() == kEnd && mayChangeEnd(index.row())) {
+        setEnd(index.row(), value.toDate());
         return true;
     }
-    if (index.column() == kCost && MayChangeRate(index.row())) {
-        SetRate(index.row(), value.toString());
+    if (index.column() == kCost && mayChangeRate(index.row())) {
+        setRate(index.row(), value.toString());
         return true;
     }
     return false;

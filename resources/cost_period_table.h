@@ -35,31 +35,31 @@ public:
     CostPeriodTable(QDate projectStart, QDate projectEnd, QObject* parent = nullptr);
 
     // "%a, %d %b %Y", as in Mon, 05 Jan 2004, in English whatever the locale.
-    static QString DateText(const QDate& date);
+    static QString dateText(const QDate& date);
     // Three decimals without the integer part when it is 0: 12.5 gives "12.500", 0.5 ".500".
-    static QString RateText(double rate);
+    static QString rateText(double rate);
 
     // The periods of the resource's table, oldest first whatever their order in the table; at least
     // kPeriodRows rows and one empty row below the last period.
-    void Fill(const QList<RatePeriod>& periods);
+    void fill(const QList<RatePeriod>& periods);
     // Row 0 as the first period: the project's span at the rate ("%.3f").
-    void WriteFirstPeriod(double rate);
+    void writeFirstPeriod(double rate);
     // Every row emptied, then the first period.
     void Clear(double rate);
 
     const QList<Row>& rows() const { return m_rows; }
     // Whether the end of this row may be changed: the row holds a period and no later one exists.
-    bool MayChangeEnd(int row) const;
-    bool MayChangeRate(int row) const;
+    bool mayChangeEnd(int row) const;
+    bool mayChangeRate(int row) const;
     // A click on the end of the last row gives the grid one more row first.
-    void GrowAt(int row);
+    void growAt(int row);
     // The last period's new end; before the project's end, the next period follows it.
-    void SetEnd(int row, const QDate& end);
-    void SetRate(int row, const QString& rate);
+    void setEnd(int row, const QDate& end);
+    void setRate(int row, const QString& rate);
 
     // The periods of the rows, in the reverse order of the rows as the stored table keeps them;
     // an empty rate takes defaultRate, a row with a missing date is left out.
-    QList<RatePeriod> Periods(double defaultRate) const;
+    QList<RatePeriod> periods(double defaultRate) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -70,7 +70,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    void EnsureRows(qsizetype count);
+    void ensureRows(qsizetype count);
 
     QDate m_projectStart;
     QDate m_projectEnd;

@@ -45,7 +45,7 @@ CImportResourceDlg::CImportResourceDlg(int viewerRole, QWidget* parent)
     layout->addWidget(buttons);
     connect(open, &QPushButton::clicked, this, &CImportResourceDlg::OnOpenFile);
     connect(m_importAll, &QCheckBox::clicked, this, &CImportResourceDlg::OnImportAll);
-    connect(m_list, &QListWidget::itemChanged, this, &CImportResourceDlg::OnListChange);
+    connect(m_list, &QListWidget::itemChanged, this, &CImportResourceDlg::onListChange);
 }
 
 void CImportResourceDlg::OnOpenFile()
@@ -53,10 +53,10 @@ void CImportResourceDlg::OnOpenFile()
     const QString path = QFileDialog::getOpenFileName(
         this, QString(), QString(), ResourceFile::kFilter, nullptr, QFileDialog::ReadOnly);
     if (!path.isEmpty())
-        OpenFile(path);
+        openFile(path);
 }
 
-void CImportResourceDlg::OpenFile(const QString& path)
+void CImportResourceDlg::openFile(const QString& path)
 {
     QString refusal;
     const std::optional<QString> text = AnsiTextFile::read(path, &refusal);
@@ -65,7 +65,7 @@ void CImportResourceDlg::OpenFile(const QString& path)
             PromptIcon::Information);
         return;
     }
-    const ResourceFile::Contents contents = ResourceFile::Read(*text, m_role);
+    const ResourceFile::Contents contents = ResourceFile::read(*text, m_role);
     if (contents.fault == ResourceFile::Contents::Fault::NoResources) {
         showMessage(ResourceFile::kNotFoundMessage, PromptIcon::Information);
         return;
@@ -98,7 +98,7 @@ void CImportResourceDlg::OnImportAll()
         m_list->item(i)->setCheckState(Qt::Checked);
 }
 
-void CImportResourceDlg::OnListChange()
+void CImportResourceDlg::onListChange()
 {
     if (!m_importAll->isChecked())
         return;
@@ -115,7 +115,7 @@ void CImportResourceDlg::accept()
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem* item = m_list->item(i);
         if (item->checkState() == Qt::Checked && !item->text().isEmpty())
-            m_chosenIds.append(ResourceFile::IdOfItem(item->text()));
+            m_chosenIds.append(ResourceFile::idOfItem(item->text()));
     }
     if (m_chosenIds.isEmpty()) {
         showMessage(ResourceFile::kNothingChosenMessage, PromptIcon::Information);

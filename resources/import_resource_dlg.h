@@ -20,7 +20,7 @@ public:
     CImportResourceDlg(int viewerRole, QWidget* parent = nullptr);
 
     // Reads a file as Open File does once a path was chosen.
-    void OpenFile(const QString& path);
+    void openFile(const QString& path);
 
     const QString& resourcePart() const { return m_resourcePart; }
     const QString& costPart() const { return m_costPart; }
@@ -35,7 +35,7 @@ public:
 private:
     void OnOpenFile();
     void OnImportAll();
-    void OnListChange();
+    void onListChange();
 
     int m_role;
     QString m_resourcePart;

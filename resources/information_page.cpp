@@ -73,10 +73,10 @@ CInformationPage::CInformationPage(const InformationPageState& state, int role, 
     connect(m_human, &QRadioButton::clicked, this, &CInformationPage::OnHumanResource);
     connect(m_material, &QRadioButton::clicked, this, &CInformationPage::OnMaterialResource);
     connect(m_sharable, &QCheckBox::clicked, this, &CInformationPage::OnSharable);
-    Show(m_state);
+    showState(m_state);
 }
 
-void CInformationPage::Show(const InformationPageState& s)
+void CInformationPage::showState(const InformationPageState& s)
 {
     m_state = s;
     m_id->setText(s.id);
@@ -125,25 +125,25 @@ InformationPageState CInformationPage::state() const
 void CInformationPage::OnHumanResource()
 {
     InformationPageState s = state();
-    InformationPageRules::ApplyPeople(s, m_role);
-    Show(s);
+    InformationPageRules::applyPeople(s, m_role);
+    showState(s);
 }
 
 void CInformationPage::OnMaterialResource()
 {
     InformationPageState s = state();
-    InformationPageRules::ApplyThings(s);
-    Show(s);
+    InformationPageRules::applyThings(s);
+    showState(s);
 }
 
 void CInformationPage::OnSharable()
 {
     InformationPageState s = state();
-    InformationPageRules::ApplySharable(s, m_sharable->isChecked());
-    Show(s);
+    InformationPageRules::applySharable(s, m_sharable->isChecked());
+    showState(s);
 }
 
-void CInformationPage::FocusField(InformationPageState::Field field)
+void CInformationPage::focusField(InformationPageState::Field field)
 {
     using F = InformationPageState;
     QWidget* target = nullptr;
@@ -176,13 +176,13 @@ void CInformationPage::FocusField(InformationPageState::Field field)
         target->setFocus();
 }
 
-bool CInformationPage::Validate(const QStringList& otherIds)
+bool CInformationPage::validate(const QStringList& otherIds)
 {
-    const auto fault = InformationPageRules::Check(state(), otherIds);
+    const auto fault = InformationPageRules::check(state(), otherIds);
     if (!fault)
         return true;
     showMessage(fault->message, PromptIcon::Information);
-    FocusField(fault->focus);
+    focusField(fault->focus);
     return false;
 }
 
@@ -196,9 +196,9 @@ bool CInformationPage::eventFilter(QObject* watched, QEvent* event)
     if (text.isEmpty() || !text.front().isPrint())
         return false;
     if (watched == m_id)
-        return InformationPageRules::IdRefuses(text.front());
+        return InformationPageRules::idRefuses(text.front());
     if (watched == m_cost)
-        return !InformationPageRules::CostAccepts(text.front(), m_cost->text());
+        return !InformationPageRules::costAccepts(text.front(), m_cost->text());
     return false;
 }
 

@@ -25,8 +25,8 @@ public:
     // The controls read into the state.
     InformationPageState state() const;
     // Shows the first fault in a box and focuses its box; true when the page may be left.
-    bool Validate(const QStringList& otherIds);
-    void FocusField(InformationPageState::Field field);
+    bool validate(const QStringList& otherIds);
+    void focusField(InformationPageState::Field field);
 
     QLineEdit* idEdit() const { return m_id; }
     QLineEdit* nameEdit() const { return m_name; }
@@ -44,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Show(const InformationPageState& state);
+    void showState(const InformationPageState& state);
     void OnHumanResource();
     void OnMaterialResource();
     void OnSharable();

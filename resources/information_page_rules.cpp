@@ -14,12 +14,12 @@ const QStringList InformationPageRules::kThingTypes{ QStringLiteral("Equipment")
 
 namespace {
 
-QString WithoutLast(const QString& text, int n)
+QString withoutLast(const QString& text, int n)
 {
     return text.size() > n ? text.left(text.size() - n) : QString();
 }
 
-void DisableAll(InformationPageState& page)
+void disableAll(InformationPageState& page)
 {
     page.idEnabled = page.nameEnabled = page.kindEnabled = page.typeEnabled = false;
     page.availabilityEnabled = page.costEnabled = page.unitEnabled = page.emailEnabled = false;
@@ -27,7 +27,7 @@ void DisableAll(InformationPageState& page)
 
 } // namespace
 
-void InformationPageRules::ApplyPeople(InformationPageState& page, int role)
+void InformationPageRules::applyPeople(InformationPageState& page, int role)
 {
     page.human = true;
     if (role == Session::kAdministrator)
@@ -47,7 +47,7 @@ void InformationPageRules::ApplyPeople(InformationPageState& page, int role)
     page.sharableEnabled = false;
 }
 
-void InformationPageRules::ApplyThings(InformationPageState& page)
+void InformationPageRules::applyThings(InformationPageState& page)
 {
     page.human = false;
     page.types = kThingTypes;
@@ -62,20 +62,20 @@ void InformationPageRules::ApplyThings(InformationPageState& page)
     page.sharableEnabled = true;
 }
 
-void InformationPageRules::ApplySharable(InformationPageState& page, bool sharable)
+void InformationPageRules::applySharable(InformationPageState& page, bool sharable)
 {
     page.sharable = sharable;
     page.availabilityEnabled = !sharable;
 }
 
-InformationPageState InformationPageRules::Open(
+InformationPageState InformationPageRules::open(
     const ResourceRow& texts, bool sharable, bool idEditable, int focusColumn, int role)
 {
     InformationPageState page;
     page.sharable = sharable;
     if (texts.id.isEmpty() || (texts.name.isEmpty() && texts.type.isEmpty())) {
         // A new resource, perhaps started by a typed key.
-        ApplyPeople(page, role);
+        applyPeople(page, role);
         page.id = texts.id;
         page.focus = InformationPageState::kId;
         if (texts.id.isEmpty())
@@ -84,8 +84,8 @@ InformationPageState InformationPageRules::Open(
         page.id = texts.id;
         page.name = texts.name;
         page.email = texts.email;
-        page.cost = WithoutLast(texts.cost, 2);
-        if (!IsPersonResourceType(texts.type)) {
+        page.cost = withoutLast(texts.cost, 2);
+        if (!isPersonResourceType(texts.type)) {
             page.human = false;
             page.email.clear();
             page.emailEnabled = false;
@@ -95,7 +95,7 @@ InformationPageState InformationPageRules::Open(
             page.type = texts.type;
             page.units = { QStringLiteral("per Unit") };
             page.unit = page.units.first();
-            page.availability = TaggedText::toInt(WithoutLast(texts.availability, 3));
+            page.availability = TaggedText::toInt(withoutLast(texts.availability, 3));
             page.availabilityEnabled = true;
             page.unitsLabel = QStringLiteral("Units per day");
             if (sharable) {
@@ -114,12 +114,12 @@ InformationPageState InformationPageRules::Open(
             page.availabilityEnabled = false;
             if (role == Session::kProjectManager) {
                 if (texts.type == u"Project Manager")
-                    DisableAll(page);
+                    disableAll(page);
                 else
                     page.types.removeAll(QStringLiteral("Project Manager"));
             } else if (role == Session::kProjectLeader) {
                 if (texts.type == u"Project Manager" || texts.type == u"Project Leader") {
-                    DisableAll(page);
+                    disableAll(page);
                 } else {
                     page.types.removeAll(QStringLiteral("Project Manager"));
                     page.types.removeAll(QStringLiteral("Project Leader"));
@@ -159,7 +159,7 @@ InformationPageState InformationPageRules::Open(
     return page;
 }
 
-std::optional<InformationPageRules::Fault> InformationPageRules::Check(
+std::optional<InformationPageRules::Fault> InformationPageRules::check(
     const InformationPageState& page, const QStringList& otherIds)
 {
     using F = InformationPageState;
@@ -178,19 +178,19 @@ std::optional<InformationPageRules::Fault> InformationPageRules::Check(
         return Fault{ QStringLiteral("A resource with the same id '%1' already exists, enter a unique id").arg(page.id),
             F::kId };
     // The stored list has no escape for its separators.
-    if (ResourceRules::HoldsSeparator(page.id))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("resource ID")), F::kId };
-    if (ResourceRules::HoldsSeparator(page.name))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("resource name")), F::kName };
-    if (page.human && ResourceRules::HoldsSeparator(page.email))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("e-mail address")), F::kEmail };
+    if (ResourceRules::holdsSeparator(page.id))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("resource ID")), F::kId };
+    if (ResourceRules::holdsSeparator(page.name))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("resource name")), F::kName };
+    if (page.human && ResourceRules::holdsSeparator(page.email))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("e-mail address")), F::kEmail };
     if (page.human && !page.email.isEmpty() && !page.email.contains(u'@'))
         return Fault{ QStringLiteral("The email address seems to be wrong, please enter a correct email address"),
             F::kEmail };
     return std::nullopt;
 }
 
-ResourceRow InformationPageRules::Output(const InformationPageState& page)
+ResourceRow InformationPageRules::output(const InformationPageState& page)
 {
     ResourceRow row;
     row.id = page.id;
@@ -213,18 +213,18 @@ ResourceRow InformationPageRules::Output(const InformationPageState& page)
     return row;
 }
 
-double InformationPageRules::Rate(const QString& cost)
+double InformationPageRules::rate(const QString& cost)
 {
     return TaggedText::toDouble(cost.trimmed());
 }
 
-bool InformationPageRules::IdRefuses(QChar c)
+bool InformationPageRules::idRefuses(QChar c)
 {
     static const QString kRefused = QStringLiteral(" !#$%^&*()-_=+\\|/?.,<>;:'\"~@`");
     return kRefused.contains(c);
 }
 
-bool InformationPageRules::CostAccepts(QChar c, const QString& current)
+bool InformationPageRules::costAccepts(QChar c, const QString& current)
 {
     if (c.isDigit())
         return true;

@@ -58,30 +58,30 @@ public:
     static const QStringList kThingTypes;
 
     // The page as it opens on the sheet's texts (the grid's current column picks the focused box).
-    static InformationPageState Open(
+    static InformationPageState open(
         const ResourceRow& texts, bool sharable, bool idEditable, int focusColumn, int role);
     // "Human Resource" and "Material Resource" clicked.
-    static void ApplyPeople(InformationPageState& page, int role);
-    static void ApplyThings(InformationPageState& page);
+    static void applyPeople(InformationPageState& page, int role);
+    static void applyThings(InformationPageState& page);
     // "Resource Is sharable" clicked.
-    static void ApplySharable(InformationPageState& page, bool sharable);
+    static void applySharable(InformationPageState& page, bool sharable);
 
     struct Fault {
         QString message;
         InformationPageState::Field focus;
     };
     // The first fault of the page, or nullopt when it may be left.
-    static std::optional<Fault> Check(const InformationPageState& page, const QStringList& otherIds);
+    static std::optional<Fault> check(const InformationPageState& page, const QStringList& otherIds);
 
     // The six texts the grid gets: availability "%d u/d", cost with " /d", " /h" or " /u".
-    static ResourceRow Output(const InformationPageState& page);
+    static ResourceRow output(const InformationPageState& page);
     // The number at the start of a cost text (0 when none): the sheet's rate.
-    static double Rate(const QString& cost);
+    static double rate(const QString& cost);
 
     // Key filters: the ID box swallows these characters (blank and full stop among them); the
     // Cost box takes digits and one full stop.
-    static bool IdRefuses(QChar c);
-    static bool CostAccepts(QChar c, const QString& current);
+    static bool idRefuses(QChar c);
+    static bool costAccepts(QChar c, const QString& current);
 };
 
 } // namespace dravik

@@ -51,7 +51,7 @@ CNewManagerDlg::CNewManagerDlg(QWidget* parent)
 void CNewManagerDlg::accept()
 {
     const double cost = TaggedText::toDouble(m_cost->text().trimmed());
-    const auto fault = NewManagerRules::Check(m_id->text(), m_name->text(), cost, m_email->text());
+    const auto fault = NewManagerRules::check(m_id->text(), m_name->text(), cost, m_email->text());
     if (fault) {
         showMessage(fault->message, PromptIcon::Information);
         QLineEdit* focus = fault->focus == NewManagerRules::kId ? m_id
@@ -61,7 +61,7 @@ void CNewManagerDlg::accept()
         focus->setFocus();
         return;
     }
-    m_strId = NewManagerRules::TrimmedId(m_id->text());
+    m_strId = NewManagerRules::trimmedId(m_id->text());
     m_strName = m_name->text();
     m_dCostPerDay = cost;
     m_strEmail = m_email->text();
@@ -88,7 +88,7 @@ bool CNewManagerDlg::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         const QString text = key->text();
-        return !text.isEmpty() && text.front().isPrint() && NewManagerRules::IdRefuses(text.front());
+        return !text.isEmpty() && text.front().isPrint() && NewManagerRules::idRefuses(text.front());
     }
     switch (key->key()) {
     case Qt::Key_Backspace:
@@ -101,7 +101,7 @@ bool CNewManagerDlg::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     const QString text = key->text();
-    return text.isEmpty() || !InformationPageRules::CostAccepts(text.front(), m_cost->text());
+    return text.isEmpty() || !InformationPageRules::costAccepts(text.front(), m_cost->text());
 }
 
 } // namespace dravik

@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-QString NewManagerRules::TrimmedId(const QString& id)
+QString NewManagerRules::trimmedId(const QString& id)
 {
     qsizetype i = 0;
     while (i < id.size() && id[i] == u' ')
@@ -13,18 +13,18 @@ QString NewManagerRules::TrimmedId(const QString& id)
     return id.mid(i);
 }
 
-std::optional<NewManagerRules::Fault> NewManagerRules::Check(
+std::optional<NewManagerRules::Fault> NewManagerRules::check(
     const QString& id, const QString& name, double costPerDay, const QString& email)
 {
-    const QString trimmed = TrimmedId(id);
+    const QString trimmed = trimmedId(id);
     if (trimmed.isEmpty())
         return Fault{ QStringLiteral("The user ID cannot be blank."), kId };
-    if (ResourceRules::HoldsSeparator(trimmed))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("user ID")), kId };
-    if (ResourceRules::HoldsSeparator(name))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("name")), kName };
-    if (ResourceRules::HoldsSeparator(email))
-        return Fault{ ResourceRules::SeparatorMessage(QStringLiteral("e-mail address")), kEmail };
+    if (ResourceRules::holdsSeparator(trimmed))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("user ID")), kId };
+    if (ResourceRules::holdsSeparator(name))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("name")), kName };
+    if (ResourceRules::holdsSeparator(email))
+        return Fault{ ResourceRules::separatorMessage(QStringLiteral("e-mail address")), kEmail };
     if (!email.isEmpty() && !email.contains(u'@'))
         return Fault{ QStringLiteral("The email address seems to be wrong"), kEmail };
     if (costPerDay < 0)
@@ -32,9 +32,9 @@ std::optional<NewManagerRules::Fault> NewManagerRules::Check(
     return std::nullopt;
 }
 
-bool NewManagerRules::IdRefuses(QChar c)
+bool NewManagerRules::idRefuses(QChar c)
 {
-    return InformationPageRules::IdRefuses(c);
+    return InformationPageRules::idRefuses(c);
 }
 
 } // namespace dravik

@@ -20,10 +20,10 @@ public:
         QString message;
         Field focus;
     };
-    static std::optional<Fault> Check(const QString& id, const QString& name, double costPerDay, const QString& email);
-    static QString TrimmedId(const QString& id);
+    static std::optional<Fault> check(const QString& id, const QString& name, double costPerDay, const QString& email);
+    static QString trimmedId(const QString& id);
     // The ID box swallows these characters and the editing keys that share their codes.
-    static bool IdRefuses(QChar c);
+    static bool idRefuses(QChar c);
 };
 
 } // namespace dravik

@@ -24,22 +24,22 @@ namespace {
 constexpr int kServerOk = ombrix::kServerOk;
 constexpr int kProjectLocked = ombrix::kProjectLocked;
 
-void Inform(const QString& text)
+void inform(const QString& text)
 {
     showMessage(text, PromptIcon::Information);
 }
 
-bool IsConnectionCode(int code)
+bool isConnectionCode(int code)
 {
     return code >= -5 && code <= -2;
 }
 
-bool ContainsCaseBlind(const QStringList& list, const QString& id)
+bool containsCaseBlind(const QStringList& list, const QString& id)
 {
     return list.contains(id, Qt::CaseInsensitive);
 }
 
-const UserRecord* FindUser(const QList<UserRecord>& users, const QString& id)
+const UserRecord* findUser(const QList<UserRecord>& users, const QString& id)
 {
     for (const UserRecord& u : users)
         if (!u.userId.startsWith(u'*') && u.userId.compare(id, Qt::CaseInsensitive) == 0)
@@ -53,30 +53,30 @@ public:
         : m_p(p)
     {
     }
-    ~Progress() { Finish(); }
-    void Start(int range)
+    ~Progress() { finish(); }
+    void start(int range)
     {
         if (m_p) {
-            m_p->Start(range, QStringLiteral("Saving Resource list"),
+            m_p->start(range, QStringLiteral("Saving Resource list"),
                 QStringLiteral("Please wait while the resources are saved"), QStringLiteral("Analyzing resource list"));
             m_open = true;
         }
     }
-    void Restart(int range)
+    void restart(int range)
     {
         if (m_p)
-            m_p->Restart(range, QStringLiteral("Saving resource list"));
+            m_p->restart(range, QStringLiteral("Saving resource list"));
     }
-    void Step()
+    void step()
     {
         if (m_p)
-            m_p->Step();
+            m_p->step();
     }
     // Before a message box, so that the box is not hidden behind the window.
-    void Finish()
+    void finish()
     {
         if (m_p && m_open)
-            m_p->Finish();
+            m_p->finish();
         m_open = false;
     }
 
@@ -102,15 +102,15 @@ struct GridAccounts {
 };
 
 // Why nothing may be saved, told to the user; nullopt when the save may go on.
-std::optional<QString> RefusalOf(const ResourceBook& book, const ResourceCommit::Context& context)
+std::optional<QString> refusalOf(const ResourceBook& book, const ResourceCommit::Context& context)
 {
-    if (!ResourceRules::MayChangeResources(context.project, context.role, context.rights))
+    if (!ResourceRules::mayChangeResources(context.project, context.role, context.rights))
         return QStringLiteral("You are not allowed to change the resources of this project");
     for (const ResourceRow& row : book.rows) {
         if (row.id.isEmpty() || row.type.isEmpty())
             continue;
         for (int c = 0; c < ResourceRow::kColumnCount; ++c) {
-            if (ResourceRules::HoldsSeparator(row.text(c)))
+            if (ResourceRules::holdsSeparator(row.text(c)))
                 return QStringLiteral("The resource '%1' holds a comma, a '>' or a line break in its details, "
                                       "which the resource list cannot store; please correct it and save again")
                     .arg(row.id.simplified());
@@ -125,7 +125,7 @@ const QString kColumnTitles[ResourceRow::kColumnCount]
           QStringLiteral("Availability"), QStringLiteral("Cost"), QStringLiteral("Mail Address") };
 
 // The question naming the characters of the rows to be written that the server can't store.
-CodePageCheck StorableTextsCheck(const ResourceBook& book)
+CodePageCheck storableTextsCheck(const ResourceBook& book)
 {
     CodePageCheck check;
     for (const ResourceRow& row : book.rows) {
@@ -140,7 +140,7 @@ CodePageCheck StorableTextsCheck(const ResourceBook& book)
 // After the user agreed to lose characters, the rows asked about hold what the server keeps from now
 // on (the grid shows them so, and the next save asks nothing); a cost table or a record follows its
 // row's id.
-void KeepStoredForm(ResourceBook& book)
+void keepStoredForm(ResourceBook& book)
 {
     for (ResourceRow& row : book.rows) {
         if (row.id.isEmpty() || row.type.isEmpty())
@@ -159,7 +159,7 @@ void KeepStoredForm(ResourceBook& book)
     }
 }
 
-GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
+GridAccounts readGrid(const ResourceBook& book, const QList<UserRecord>& users)
 {
     GridAccounts grid;
     for (const ResourceRow& row : book.rows) {
@@ -169,11 +169,11 @@ GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
             continue;
         grid.savedIds.append(row.id);
         grid.lines.prepend(row);
-        const int status = ResourceRules::StatusOfType(row.type);
+        const int status = ResourceRules::statusOfType(row.type);
         if (status == 0)
             continue;
         const AccountEntry entry{ row.id, row.name, status, row.email };
-        if (const UserRecord* user = FindUser(users, row.id)) {
+        if (const UserRecord* user = findUser(users, row.id)) {
             if (user->status != status || user->eMail != row.email || user->realName != row.name)
                 grid.changes.prepend(entry);
         } else {
@@ -185,24 +185,24 @@ GridAccounts ReadGrid(const ResourceBook& book, const QList<UserRecord>& users)
 
 // Accounts go only with the rows the user deleted: a stored id no row holds any more, of a person
 // the viewer was shown, and never the user's own.
-QStringList RemovalsOf(const ResourceBook& book, const QList<UserRecord>& users, const ResourceCommit::Context& context,
+QStringList removalsOf(const ResourceBook& book, const QList<UserRecord>& users, const ResourceCommit::Context& context,
     const QStringList& gridIds)
 {
     QStringList removals;
     for (const UserRecord& user : users) {
         if (user.userId.startsWith(u'*') || user.userId.compare(context.userId, Qt::CaseInsensitive) == 0)
             continue;
-        if (ResourceRules::StatusOfType(ResourceRules::TypeOfStatus(user.status)) == 0
-            || !ResourceRules::ShowsUserStatus(context.role, user.status))
+        if (ResourceRules::statusOfType(ResourceRules::typeOfStatus(user.status)) == 0
+            || !ResourceRules::showsUserStatus(context.role, user.status))
             continue;
-        if (ContainsCaseBlind(book.savedIds, user.userId) && !ContainsCaseBlind(gridIds, user.userId))
+        if (containsCaseBlind(book.savedIds, user.userId) && !containsCaseBlind(gridIds, user.userId))
             removals.prepend(user.userId);
     }
     return removals;
 }
 
 // The removals the user agreed to (none when he keeps the accounts); nullopt when he cancels.
-std::optional<QStringList> AskRemovals(QStringList removals)
+std::optional<QStringList> askRemovals(QStringList removals)
 {
     if (removals.isEmpty())
         return removals;
@@ -222,32 +222,32 @@ enum class AccountStep {
 
 // The one report of an account the server refused; the progress goes first so that the box is
 // not hidden behind it.
-void ReportAccountFailure(Progress& progress, AccountStep step, const QString& id, int result)
+void reportAccountFailure(Progress& progress, AccountStep step, const QString& id, int result)
 {
-    progress.Finish();
+    progress.finish();
     const bool modify = step == AccountStep::Modify;
-    if (IsConnectionCode(result))
-        Inform(QStringLiteral("Could not %1 due to error ( %2 ), please check the Quorvex server and try again")
+    if (isConnectionCode(result))
+        inform(QStringLiteral("Could not %1 due to error ( %2 ), please check the Quorvex server and try again")
                    .arg(modify ? QStringLiteral("modify resource details") : QStringLiteral("save resources"),
                        QString::number(result)));
     else
-        Inform(QStringLiteral("Could not %1 resource '%2',\n%3")
+        inform(QStringLiteral("Could not %1 resource '%2',\n%3")
                    .arg(modify ? QStringLiteral("modify") : QStringLiteral("save"), id, CServerError::message(result)));
 }
 
 // Adds the new people's accounts; at the first refusal takes back those added and drops every
 // addition from the saved ids.
-bool AddAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid)
+bool addAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid)
 {
     for (AccountEntry& add : grid.additions) {
         const QString id = add.id.toLower();
-        const int result = server.AddUser(id, add.name, add.status, add.email, MakeInitialPassword());
-        progress.Step();
+        const int result = server.AddUser(id, add.name, add.status, add.email, makeInitialPassword());
+        progress.step();
         if (result == kServerOk) {
             add.done = true;
             continue;
         }
-        ReportAccountFailure(progress, AccountStep::Save, id, result);
+        reportAccountFailure(progress, AccountStep::Save, id, result);
         for (const AccountEntry& a : grid.additions) {
             if (a.done)
                 server.DeleteUser(a.id.toLower());
@@ -258,13 +258,13 @@ bool AddAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid)
     return true;
 }
 
-bool RemoveAccounts(ResourceServer& server, Progress& progress, const QStringList& removals)
+bool removeAccounts(ResourceServer& server, Progress& progress, const QStringList& removals)
 {
     for (const QString& id : removals) {
         const int result = server.DeleteUser(id);
-        progress.Step();
+        progress.step();
         if (result != kServerOk) {
-            ReportAccountFailure(progress, AccountStep::Save, id, result);
+            reportAccountFailure(progress, AccountStep::Save, id, result);
             return false;
         }
     }
@@ -273,25 +273,25 @@ bool RemoveAccounts(ResourceServer& server, Progress& progress, const QStringLis
 
 // Changes the accounts whose details differ; at the first refusal the lines say what the server
 // holds for every change not made, and the texts are still stored.
-void ChangeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users)
+void changeAccounts(ResourceServer& server, Progress& progress, GridAccounts& grid, const QList<UserRecord>& users)
 {
     for (AccountEntry& change : grid.changes) {
-        const int result = server.ModifyUser(change.id, change.name, change.status, change.email);
-        progress.Step();
+        const int result = server.modifyUser(change.id, change.name, change.status, change.email);
+        progress.step();
         if (result == kServerOk) {
             change.done = true;
             continue;
         }
-        ReportAccountFailure(progress, AccountStep::Modify, change.id, result);
+        reportAccountFailure(progress, AccountStep::Modify, change.id, result);
         for (const AccountEntry& c : grid.changes) {
             if (c.done)
                 continue;
-            const UserRecord* user = FindUser(users, c.id);
+            const UserRecord* user = findUser(users, c.id);
             if (!user)
                 continue;
             for (ResourceRow& line : grid.lines) {
                 if (line.id == c.id) {
-                    line.type = ResourceRules::PersonTypeOfStatus(user->status);
+                    line.type = ResourceRules::personTypeOfStatus(user->status);
                     line.email = user->eMail;
                 }
             }
@@ -323,73 +323,73 @@ QString ResourceCommit::ResourceText(const QList<ResourceRow>& rowsLastFirst, co
         }
         lines.append(line);
     }
-    return FormatResourceText(lines);
+    return formatResourceText(lines);
 }
 
-ResourceCommit::Outcome ResourceCommit::Run(ResourceBook& book, const Context& context)
+ResourceCommit::Outcome ResourceCommit::run(ResourceBook& book, const Context& context)
 {
     m_ratesStale = false;
-    if (const std::optional<QString> refusal = RefusalOf(book, context)) {
-        Inform(*refusal);
+    if (const std::optional<QString> refusal = refusalOf(book, context)) {
+        inform(*refusal);
         return Outcome::Refused;
     }
-    const CodePageCheck check = StorableTextsCheck(book);
+    const CodePageCheck check = storableTextsCheck(book);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return Outcome::Cancelled;
     const CodePageConsentScope agreed(*consent);
     if (!check.isEmpty())
-        KeepStoredForm(book);
+        keepStoredForm(book);
 
     QList<UserRecord> users;
     const int count = m_server.ListUsers(users);
     if (count < 0) {
-        Inform(QStringLiteral("Could not get user details from server '%1', error returned is '%2'")
+        inform(QStringLiteral("Could not get user details from server '%1', error returned is '%2'")
                    .arg(m_server.Host())
                    .arg(count));
         return Outcome::UsersUnread;
     }
 
-    GridAccounts grid = ReadGrid(book, users);
-    const std::optional<QStringList> removals = AskRemovals(RemovalsOf(book, users, context, grid.gridIds));
+    GridAccounts grid = readGrid(book, users);
+    const std::optional<QStringList> removals = askRemovals(removalsOf(book, users, context, grid.gridIds));
     if (!removals)
         return Outcome::Cancelled;
 
     Progress progress(m_progress);
-    progress.Start(int(book.rows.size() + users.size()));
-    progress.Restart(int(grid.lines.size() + removals->size() + grid.changes.size() + grid.additions.size() + 2));
+    progress.start(int(book.rows.size() + users.size()));
+    progress.restart(int(grid.lines.size() + removals->size() + grid.changes.size() + grid.additions.size() + 2));
     m_ratesStale = true;
 
     const auto finish = [&](Outcome outcome) {
-        progress.Finish();
+        progress.finish();
         book.savedIds = grid.savedIds;
         return outcome;
     };
-    if (!AddAccounts(m_server, progress, grid))
+    if (!addAccounts(m_server, progress, grid))
         return finish(Outcome::AdditionFailed);
-    if (!RemoveAccounts(m_server, progress, *removals))
+    if (!removeAccounts(m_server, progress, *removals))
         return finish(Outcome::RemovalFailed);
-    ChangeAccounts(m_server, progress, grid, users);
+    changeAccounts(m_server, progress, grid, users);
 
     const QString resourceText = ResourceText(grid.lines, book);
     for (qsizetype i = 0; i < grid.lines.size(); ++i)
-        progress.Step();
-    const QString costText = FormatResourceCostText(book.costTables);
-    const std::optional<int> written = m_server.WriteResources(resourceText, costText);
-    progress.Step();
+        progress.step();
+    const QString costText = formatResourceCostText(book.costTables);
+    const std::optional<int> written = m_server.writeResources(resourceText, costText);
+    progress.step();
     if (!written) {
         // No client object: as if the save had not run, beyond the accounts already changed.
-        progress.Finish();
+        progress.finish();
         m_ratesStale = false;
         return Outcome::NotWritten;
     }
     if (*written == kServerOk)
         return finish(Outcome::Saved);
-    progress.Finish();
+    progress.finish();
     if (*written == kProjectLocked)
-        m_server.ShowProjectLocked();
+        m_server.showProjectLocked();
     else
-        Inform(QStringLiteral("Could not save the resource list of the project,\n%1")
+        inform(QStringLiteral("Could not save the resource list of the project,\n%1")
                    .arg(CServerError::message(*written)));
     return finish(Outcome::NotWritten);
 }

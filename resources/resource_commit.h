@@ -40,7 +40,7 @@ public:
     // Saves the book. Unless nothing was done, the book's saved ids become the ids of the rows read
     // (without additions taken back). The plan's resource rates are stale after every run that got
     // as far as the server's accounts (ratesStale()).
-    Outcome Run(ResourceBook& book, const Context& context);
+    Outcome run(ResourceBook& book, const Context& context);
     bool ratesStale() const { return m_ratesStale; }
 
     // The texts a run stores, for a book whose rows are all written as they stand.

@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-QString CResourceDoc::Title(const Session& session)
+QString CResourceDoc::title(const Session& session)
 {
     return QStringLiteral("Resource View - %1").arg(session.project);
 }

@@ -12,7 +12,7 @@ class CResourceDoc : public CDocument {
     Q_OBJECT
 public:
     // "Resource View - <project>".
-    static QString Title(const Session& session);
+    static QString title(const Session& session);
 
     bool saveModified() override;
 };

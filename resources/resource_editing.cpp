@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-std::optional<ResourceSheetSetup> ResourceEditing::OpenSheet(
+std::optional<ResourceSheetSetup> ResourceEditing::openSheet(
     const ResourceBook& book, int row, std::optional<QChar> typed)
 {
     if (row < 0 || row >= book.rows.size())
@@ -41,7 +41,7 @@ std::optional<ResourceSheetSetup> ResourceEditing::OpenSheet(
     return setup;
 }
 
-int ResourceEditing::ApplySheet(
+int ResourceEditing::applySheet(
     ResourceBook& book, const ResourceSheetSetup& setup, const ResourceSheetResult& result, bool& modified)
 {
     int target = setup.row;
@@ -99,18 +99,18 @@ int ResourceEditing::ApplySheet(
     return target;
 }
 
-bool ResourceEditing::IsRefusedKey(QChar key)
+bool ResourceEditing::isRefusedKey(QChar key)
 {
     static const QString kRefused = QStringLiteral("!#$%^&*()-_=+\\|/?,<>;:'\"~@`");
     return kRefused.contains(key);
 }
 
-QString ResourceEditing::InUseMessage(const QString& id)
+QString ResourceEditing::inUseMessage(const QString& id)
 {
     return QStringLiteral("The resource '%1' is used in some tasks so it cannot be deleted").arg(id);
 }
 
-bool ResourceEditing::DeleteRows(
+bool ResourceEditing::deleteRows(
     ResourceBook& book, int first, int last, const std::function<bool(const QString& id)>& inUse)
 {
     if (first < 0 || first >= book.rows.size())
@@ -129,7 +129,7 @@ bool ResourceEditing::DeleteRows(
             continue;
         }
         if (inUse && inUse(row.id)) {
-            showMessage(InUseMessage(row.id), PromptIcon::Information);
+            showMessage(inUseMessage(row.id), PromptIcon::Information);
             keep.append(row);
             row = ResourceRow();
             continue;

@@ -42,23 +42,23 @@ class ResourceEditing {
 public:
     // nullopt for a row outside the grid. typed: the key that opened the sheet, which becomes the
     // whole id of a new resource; a typed key on a filled row is ignored.
-    static std::optional<ResourceSheetSetup> OpenSheet(const ResourceBook& book, int row, std::optional<QChar> typed);
+    static std::optional<ResourceSheetSetup> openSheet(const ResourceBook& book, int row, std::optional<QChar> typed);
 
     // Writes the texts into the row (a new resource into the first empty row, with spare rows
     // kept below), files the flags and the cost periods under the id the sheet handed back, and
     // returns the row written. modified is set when any of the six texts changed.
-    static int ApplySheet(
+    static int applySheet(
         ResourceBook& book, const ResourceSheetSetup& setup, const ResourceSheetResult& result, bool& modified);
 
     // The keys that never open the sheet.
-    static bool IsRefusedKey(QChar key);
+    static bool isRefusedKey(QChar key);
 
     // Deletes the resources of the selected rows first..last (indexes into book.rows) unless
     // inUse says a task still uses them; each refused id gets its message. The remaining rows
     // close up from the top; the row count stays. True when a resource went.
-    static bool DeleteRows(
+    static bool deleteRows(
         ResourceBook& book, int first, int last, const std::function<bool(const QString& id)>& inUse);
-    static QString InUseMessage(const QString& id);
+    static QString inUseMessage(const QString& id);
 };
 
 } // namespace dravik

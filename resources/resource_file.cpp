@@ -26,12 +26,12 @@ const QString kCostTag = QStringLiteral("<RESOURCE_COST>");
 
 } // namespace
 
-QString ResourceFile::Text(const QString& resourceText, const QString& costText)
+QString ResourceFile::text(const QString& resourceText, const QString& costText)
 {
     return resourceText + QStringLiteral("\n\n") + costText;
 }
 
-ResourceFile::Contents ResourceFile::Read(const QString& text, int viewerRole)
+ResourceFile::Contents ResourceFile::read(const QString& text, int viewerRole)
 {
     Contents contents;
     const qsizetype end = text.indexOf(kEndTag);
@@ -72,7 +72,7 @@ ResourceFile::Contents ResourceFile::Read(const QString& text, int viewerRole)
     return contents;
 }
 
-QString ResourceFile::IdOfItem(const QString& item)
+QString ResourceFile::idOfItem(const QString& item)
 {
     QString id = item.left(item.indexOf(u'('));
     while (id.endsWith(u' '))
@@ -80,7 +80,7 @@ QString ResourceFile::IdOfItem(const QString& item)
     return id;
 }
 
-QStringList ResourceFile::Import(
+QStringList ResourceFile::import(
     ResourceBook& book, const QString& resourcePart, const QString& costPart, const QStringList& chosenIds)
 {
     const QList<CResourceRecord> parsed = ParseResourceText(resourcePart);
@@ -113,7 +113,7 @@ QStringList ResourceFile::Import(
     return duplicates;
 }
 
-QString ResourceFile::DuplicatesMessage(const QStringList& ids)
+QString ResourceFile::duplicatesMessage(const QStringList& ids)
 {
     return QStringLiteral("Could not import resources '") + ids.join(QStringLiteral(", "))
         + QStringLiteral("', The resources are already in this project");

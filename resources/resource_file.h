@@ -15,7 +15,7 @@ public:
     static const QString kFilter;
 
     // The text an export writes.
-    static QString Text(const QString& resourceText, const QString& costText);
+    static QString text(const QString& resourceText, const QString& costText);
 
     // What the import dialog reads from a file.
     struct Contents {
@@ -31,17 +31,17 @@ public:
     };
     // items keeps what the viewer may bring in: a manager no managers, a leader no managers or
     // leaders, anybody else everything.
-    static Contents Read(const QString& text, int viewerRole);
+    static Contents read(const QString& text, int viewerRole);
 
     // The id of a list item: the text before its first "(", trailing blanks removed.
-    static QString IdOfItem(const QString& item);
+    static QString idOfItem(const QString& item);
 
     // Puts the chosen resources of the parts into the book's empty rows (one more row for each),
     // with their records and, when their cost varies, their cost tables. Ids the book already has
     // a record of are left out and handed back, in order.
-    static QStringList Import(
+    static QStringList import(
         ResourceBook& book, const QString& resourcePart, const QString& costPart, const QStringList& chosenIds);
-    static QString DuplicatesMessage(const QStringList& ids);
+    static QString duplicatesMessage(const QStringList& ids);
 
     static const QString kNotFoundMessage;
     static const QString kCorruptedMessage;

@@ -21,7 +21,7 @@ namespace {
 
 const QString kResourcesMenu = QStringLiteral("resourcesMenu");
 
-void FillResourceToolBar(WindowServices& frame, QToolBar& bar)
+void fillResourceToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -30,7 +30,7 @@ void FillResourceToolBar(WindowServices& frame, QToolBar& bar)
 }
 
 // The "Resources" menu of the menu bar, shown only while the resource list is active.
-QMenu* ResourcesMenu(WindowServices& frame)
+QMenu* resourcesMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kResourcesMenu))
         return menu;
@@ -80,8 +80,8 @@ void CResourceFrame::onActivate(bool active)
     WindowServices* frame = frameServices();
     if (frame && active) {
         if (QToolBar* bar = frame->toolBar(bar::kResourceList))
-            FillResourceToolBar(*frame, *bar);
-        ResourcesMenu(*frame);
+            fillResourceToolBar(*frame, *bar);
+        resourcesMenu(*frame);
     }
     CChildFrame::onActivate(active);
 }
@@ -100,21 +100,21 @@ WindowCommands CResourceFrame::windowCommands()
         return [resources, member] { (resources->*member)(); };
     };
     const auto mayChange = [this] {
-        return ResourceRules::MayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
+        return ResourceRules::mayChangeResources(m_session.project, m_session.userRole, m_project.userRights());
     };
     const auto mayExchange
-        = [this] { return ResourceRules::MayExchangeResources(m_session.project, m_session.userRole); };
+        = [this] { return ResourceRules::mayExchangeResources(m_session.project, m_session.userRole); };
     std::function<void()> save;
     if (resources)
-        save = [resources] { resources->Save(); };
+        save = [resources] { resources->save(); };
     return {
         { cmd::kFileSave, QString(), mayChange, save },
         { rescmd::kCommit, QString(), mayChange, save },
         { cmd::kFilePrint, QString(), {}, onView(&CResourceView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, onView(&CResourceView::OnFilePrintPreview) },
-        { rescmd::kSaveResourceListHtml, QString(), mayChange, onView(&CResourceView::OnSaveAsHtml) },
-        { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::OnImportResources) },
-        { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::OnExportResources) },
+        { rescmd::kSaveResourceListHtml, QString(), mayChange, onView(&CResourceView::onSaveAsHtml) },
+        { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::onImportResources) },
+        { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::onExportResources) },
         { rescmd::kDoNothing, QString(), {}, [] {} },
         { rescmd::kRefresh, QString(), {}, {} },
         { rescmd::kSpareButton, QString(), {}, {} },

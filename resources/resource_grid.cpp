@@ -47,7 +47,7 @@ void CResourceGrid::setResourceModel(ResourceGridModel* model)
     const QStringList titles = ResourceGridModel::kFormatString.split(u'|');
     for (qsizetype i = 1; i < titles.size(); ++i)
         widths.append(int(titles[i].size()) * 105);
-    SetColumnWidthsTwips(widths);
+    setColumnWidthsTwips(widths);
 }
 
 void CResourceGrid::EditResource(std::optional<QChar> typed)
@@ -57,32 +57,32 @@ void CResourceGrid::EditResource(std::optional<QChar> typed)
     const QModelIndex current = currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     const int column = current.isValid() ? current.column() + 1 : 1;
-    const auto setup = ResourceEditing::OpenSheet(m_model->book(), row, typed);
+    const auto setup = ResourceEditing::openSheet(m_model->book(), row, typed);
     if (!setup)
         return;
     // Ids typed at full speed: the rest of an id comes while the sheet is built, shown and handed the
     // keyboard, and what follows the key that closes it while the grid takes the change.
     if (m_typedKeys)
-        m_typedKeys->Hold();
+        m_typedKeys->hold();
     else
         m_typedKeys = std::make_unique<CTypeAhead>();
     CTypeAhead* keys = m_typedKeys.get();
     {
         CResourcePropSheet sheet(*setup, m_session.userRole, column, m_project.projectInfo().start.date(),
             m_project.projectInfo().end.date(), this);
-        sheet.TakeTypedKeys(keys);
+        sheet.takeTypedKeys(keys);
         if (m_runSheet(sheet) == QDialog::Accepted)
-            ApplySheet(*setup, sheet.sheetResult());
+            applySheet(*setup, sheet.sheetResult());
     }
     // What was typed after the key that closed the sheet is the grid's, which is there already.
-    keys->SetTarget(this, CTypeAhead::Ready::kWhenUnblocked);
+    keys->setTarget(this, CTypeAhead::Ready::kWhenUnblocked);
 }
 
-void CResourceGrid::ApplySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result)
+void CResourceGrid::applySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result)
 {
     bool changed = false;
     const int target = m_model->change(
-        [&](ResourceBook& book) { return ResourceEditing::ApplySheet(book, setup, result, changed); });
+        [&](ResourceBook& book) { return ResourceEditing::applySheet(book, setup, result, changed); });
     setCurrentIndex(m_model->index(target, 0));
     if (changed)
         emit modified();
@@ -110,28 +110,28 @@ void CResourceGrid::OnDeleteResource()
                 assignments = texts->rep;
         QStringList owners;
         const CTaskList& tasks = m_project.taskList();
-        for (qsizetype p = 0; p < tasks.Count(); ++p)
-            owners.append(tasks.At(p).m_strOwner);
+        for (qsizetype p = 0; p < tasks.count(); ++p)
+            owners.append(tasks.at(p).m_strOwner);
         inUse = [assignments, owners](const QString& id) { return IsResourceInUse(assignments, id, owners); };
     }
     const bool deleted
-        = m_model->change([&](ResourceBook& book) { return ResourceEditing::DeleteRows(book, first, last, inUse); });
+        = m_model->change([&](ResourceBook& book) { return ResourceEditing::deleteRows(book, first, last, inUse); });
     setCurrentIndex(m_model->index(0, 0));
     if (deleted)
         emit modified();
 }
 
-QMenu* CResourceGrid::RoleMenu(int row)
+QMenu* CResourceGrid::roleMenu(int row)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->book().rows[row].isEmpty())
         return nullptr;
     const int role = m_session.userRole;
-    if (!ResourceRules::OffersDeleteMenu(role))
+    if (!ResourceRules::offersDeleteMenu(role))
         return nullptr;
     auto* menu = new QMenu(QStringLiteral("Res"), this);
     QAction* remove = menu->addAction(QStringLiteral("Delete Resource"));
     remove->setObjectName(QString::number(kDeleteResourceCommand));
-    remove->setEnabled(ResourceRules::MayDeleteResourceOfType(role, m_model->book().rows[row].type));
+    remove->setEnabled(ResourceRules::mayDeleteResourceOfType(role, m_model->book().rows[row].type));
     connect(remove, &QAction::triggered, this, &CResourceGrid::OnDeleteResource);
     return menu;
 }
@@ -139,7 +139,7 @@ QMenu* CResourceGrid::RoleMenu(int row)
 void CResourceGrid::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
-    if (text.size() == 1 && text.front().isPrint() && !ResourceEditing::IsRefusedKey(text.front())) {
+    if (text.size() == 1 && text.front().isPrint() && !ResourceEditing::isRefusedKey(text.front())) {
         EditResource(text.front());
         return;
     }
@@ -172,7 +172,7 @@ void CResourceGrid::contextMenuEvent(QContextMenuEvent* event)
         for (const QModelIndex& index : selectionModel()->selectedRows())
             examined = std::min(examined, index.row());
     }
-    if (QMenu* menu = RoleMenu(examined)) {
+    if (QMenu* menu = roleMenu(examined)) {
         menu->exec(event->globalPos());
         menu->deleteLater();
     }

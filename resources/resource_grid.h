@@ -39,7 +39,7 @@ public:
     // Deletes the resources of the selected rows, refusing those tasks use.
     void OnDeleteResource();
     // The role menu for a row; nullptr when none is offered (an empty row, a team member).
-    QMenu* RoleMenu(int row);
+    QMenu* roleMenu(int row);
 
     // How a sheet is run: exec() in the program, a script in tests.
     std::function<int(CResourcePropSheet&)> m_runSheet;
@@ -56,7 +56,7 @@ protected:
 
 private:
     // Puts what a confirmed sheet holds into the grid.
-    void ApplySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result);
+    void applySheet(const ResourceSheetSetup& setup, const ResourceSheetResult& result);
 
     COpenProject& m_project;
     const Session& m_session;

@@ -26,12 +26,12 @@ const QString ResourceListPage::kNoResources
 const QString ResourceListPage::kSavedQuestion = QStringLiteral(
     "The Project Resources has been saved in to the file,\n%1.\n\nDo you want to open and view this file now?");
 
-QString ResourceListPage::ProposedName(const QString& project)
+QString ResourceListPage::proposedName(const QString& project)
 {
     return project + QStringLiteral("-resources.htm");
 }
 
-CHtmlPage ResourceListPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,
+CHtmlPage ResourceListPage::build(const QString& project, const QString& userId, const CProjectInfo& info,
     const QList<CResourceRecord>& resources, const QDateTime& now)
 {
     const QString title = QStringLiteral("Project Resources - ") + project;
@@ -43,17 +43,17 @@ CHtmlPage ResourceListPage::Build(const QString& project, const QString& userId,
     return page;
 }
 
-bool ResourceListPage::Save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now,
+bool ResourceListPage::save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now,
     const Session& s, const CProjectInfo& info)
 {
     if (stored.isEmpty()) {
         showMessage(kNoResources, PromptIcon::Information);
         return false;
     }
-    const std::optional<QString> chosen = askPath ? askPath(ProposedName(s.project)) : std::nullopt;
+    const std::optional<QString> chosen = askPath ? askPath(proposedName(s.project)) : std::nullopt;
     if (!chosen || chosen->isEmpty())
         return false;
-    return ProjectHtmlPage::save(Build(s.project, s.userId, info, stored, now), *chosen, kSavedQuestion);
+    return ProjectHtmlPage::save(build(s.project, s.userId, info, stored, now), *chosen, kSavedQuestion);
 }
 
 } // namespace dravik

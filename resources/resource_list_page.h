@@ -23,9 +23,9 @@ public:
     static const QString kSavedQuestion; // "The Project Resources has been saved in to the file,\n%1. ..."
 
     // The name offered in the save dialog: "<project>-resources.htm".
-    static QString ProposedName(const QString& project);
+    static QString proposedName(const QString& project);
 
-    static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
+    static CHtmlPage build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QList<CResourceRecord>& resources, const QDateTime& now);
 
     // Asks for a path for the session's project (nullopt: cancelled).
@@ -34,7 +34,7 @@ public:
     // The whole command: an empty stored list is refused before any question; otherwise the path is
     // asked and the page of the session's project saved there (ProjectHtmlPage::save). True when the
     // page was written.
-    static bool Save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now,
+    static bool save(const QList<CResourceRecord>& stored, const PathQuestion& askPath, const QDateTime& now,
         const Session& session, const CProjectInfo& info);
 };
 

@@ -8,7 +8,7 @@
 
 namespace dravik {
 
-ResourceBook ResourceLoading::FromResourceList(
+ResourceBook ResourceLoading::fromResourceList(
     const QList<CResourceRecord>& records, const QList<ResourceCostTable>& costs)
 {
     ResourceBook book;
@@ -22,7 +22,7 @@ ResourceBook ResourceLoading::FromResourceList(
     return book;
 }
 
-ResourceBook ResourceLoading::FromUsers(
+ResourceBook ResourceLoading::fromUsers(
     const std::optional<QList<UserRecord>>& users, const std::optional<QString>& recordText, int viewerRole)
 {
     ResourceBook book;
@@ -32,18 +32,18 @@ ResourceBook ResourceLoading::FromUsers(
         return book;
     }
     for (const UserRecord& user : *users) {
-        if (user.userId.startsWith(u'*') || !ResourceRules::ShowsUserStatus(viewerRole, user.status))
+        if (user.userId.startsWith(u'*') || !ResourceRules::showsUserStatus(viewerRole, user.status))
             continue;
         ResourceRow row;
         row.id = user.userId;
         row.name = user.realName;
-        row.type = ResourceRules::TypeOfStatus(user.status);
+        row.type = ResourceRules::typeOfStatus(user.status);
         row.email = user.eMail;
         book.rows.append(row);
         book.savedIds.append(row.id);
     }
     if (recordText) {
-        for (const ResourceRow& row : OlderResourceBlock(*recordText)) {
+        for (const ResourceRow& row : olderResourceBlock(*recordText)) {
             book.rows.append(row);
             book.savedIds.append(row.id);
         }
@@ -52,12 +52,12 @@ ResourceBook ResourceLoading::FromUsers(
     return book;
 }
 
-ResourceBook ResourceLoading::FromServer(int viewerRole)
+ResourceBook ResourceLoading::fromServer(int viewerRole)
 {
     const QList<ResourceCostTable> costs = GetResourceCostTables();
     const QList<CResourceRecord> records = GetResourceList();
     if (!records.isEmpty())
-        return FromResourceList(records, costs);
+        return fromResourceList(records, costs);
     QList<UserRecord> users;
     int count = 0;
     std::optional<QList<UserRecord>> listed;
@@ -67,12 +67,12 @@ ResourceBook ResourceLoading::FromServer(int viewerRole)
     if (listed)
         if (const auto texts = ReservedRecordIo::read(kResourceRecord))
             text = texts->rep;
-    ResourceBook book = FromUsers(listed, text, viewerRole);
+    ResourceBook book = fromUsers(listed, text, viewerRole);
     book.costTables = costs;
     return book;
 }
 
-QList<ResourceRow> ResourceLoading::OlderResourceBlock(const QString& text)
+QList<ResourceRow> ResourceLoading::olderResourceBlock(const QString& text)
 {
     QList<ResourceRow> rows;
     const QStringList lines = TaggedText::lines(text);

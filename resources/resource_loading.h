@@ -17,20 +17,20 @@ namespace dravik {
 class ResourceLoading {
 public:
     // The records in the order the reader returns them, each row's id a saved id.
-    static ResourceBook FromResourceList(const QList<CResourceRecord>& records, const QList<ResourceCostTable>& costs);
+    static ResourceBook fromResourceList(const QList<CResourceRecord>& records, const QList<ResourceCostTable>& costs);
 
     // users: nullopt when the list could not be read (the grid then stays empty and unnumbered).
     // recordText: the rep text of record 100002 as read again, nullopt when that read failed.
-    static ResourceBook FromUsers(
+    static ResourceBook fromUsers(
         const std::optional<QList<UserRecord>>& users, const std::optional<QString>& recordText, int viewerRole);
 
     // Reads record 100002 and, when it holds no resources, the project's users: what the window
     // shows when it opens.
-    static ResourceBook FromServer(int viewerRole);
+    static ResourceBook fromServer(int viewerRole);
 
     // The rows of the older "<RESOURCE>" block: type, name, id and the e-mail, which runs to the
     // line's end.
-    static QList<ResourceRow> OlderResourceBlock(const QString& text);
+    static QList<ResourceRow> olderResourceBlock(const QString& text);
 };
 
 } // namespace dravik

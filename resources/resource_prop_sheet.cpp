@@ -21,7 +21,7 @@ CResourcePropSheet::CResourcePropSheet(
     , m_projectEnd(projectEnd)
     , m_tabs(new QTabWidget(this))
     , m_information(new CInformationPage(
-          InformationPageRules::Open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role), role, this))
+          InformationPageRules::open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role), role, this))
     , m_costHolder(new QWidget(this))
 {
     setWindowTitle(setup.caption);
@@ -33,40 +33,40 @@ CResourcePropSheet::CResourcePropSheet(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CResourcePropSheet::OnTabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CResourcePropSheet::onTabChanged);
     // The sheet opens in its page's first field, not on the tabs; Ctrl+Tab still turns the pages.
     m_tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
-    m_information->FocusField(
-        InformationPageRules::Open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role).focus);
+    m_information->focusField(
+        InformationPageRules::open(setup.texts, setup.sharable, setup.idEditable, focusColumn, role).focus);
     resize(460, 420);
 }
 
-double CResourcePropSheet::Rate() const
+double CResourcePropSheet::rate() const
 {
     return m_rate;
 }
 
-void CResourcePropSheet::OnTabChanged(int index)
+void CResourcePropSheet::onTabChanged(int index)
 {
     if (m_currentTab == 0 && index != 0) {
         // The Information page is left only with valid data; its cost is then the periods' rate.
-        if (!m_information->Validate(m_setup.otherIds)) {
+        if (!m_information->validate(m_setup.otherIds)) {
             const QSignalBlocker block(m_tabs);
             m_tabs->setCurrentIndex(0);
             return;
         }
-        m_rate = InformationPageRules::Rate(m_information->state().cost);
+        m_rate = InformationPageRules::rate(m_information->state().cost);
     }
     m_currentTab = index;
     if (index == 1 && !m_cost) {
         m_cost = new CCostPage(
-            m_setup.periods, m_setup.costRemainsSame, m_projectStart, m_projectEnd, [this] { return Rate(); },
+            m_setup.periods, m_setup.costRemainsSame, m_projectStart, m_projectEnd, [this] { return rate(); },
             m_costHolder);
         m_costHolder->layout()->addWidget(m_cost);
     }
 }
 
-CCostPage* CResourcePropSheet::ShowCostPage()
+CCostPage* CResourcePropSheet::showCostPage()
 {
     m_tabs->setCurrentIndex(1);
     return m_cost;
@@ -85,7 +85,7 @@ void CResourcePropSheet::setVisible(bool visible)
         id->deselect();
         id->end(false);
     }
-    m_typedKeys->SetTarget(focusWidget() ? focusWidget() : this);
+    m_typedKeys->setTarget(focusWidget() ? focusWidget() : this);
 }
 
 void CResourcePropSheet::done(int result)
@@ -93,17 +93,17 @@ void CResourcePropSheet::done(int result)
     // The keys typed after the one that closes the sheet are the grid's, which takes them once the
     // sheet is gone.
     if (m_typedKeys)
-        m_typedKeys->HoldAsClosing(this);
+        m_typedKeys->holdAsClosing(this);
     QDialog::done(result);
 }
 
 void CResourcePropSheet::accept()
 {
-    if (!m_information->Validate(m_setup.otherIds)) {
+    if (!m_information->validate(m_setup.otherIds)) {
         m_tabs->setCurrentIndex(0);
         return;
     }
-    m_rate = InformationPageRules::Rate(m_information->state().cost);
+    m_rate = InformationPageRules::rate(m_information->state().cost);
     QDialog::accept();
 }
 
@@ -111,7 +111,7 @@ ResourceSheetResult CResourcePropSheet::sheetResult() const
 {
     ResourceSheetResult r;
     const InformationPageState state = m_information->state();
-    r.texts = InformationPageRules::Output(state);
+    r.texts = InformationPageRules::output(state);
     r.sharable = state.sharable;
     if (m_cost) {
         r.costRemainsSame = m_cost->costRemainsSame();

@@ -27,7 +27,7 @@ public:
 
     CInformationPage* informationPage() const { return m_information; }
     // Shows the Cost page (made on first use); nullptr until then.
-    CCostPage* ShowCostPage();
+    CCostPage* showCostPage();
     CCostPage* costPage() const { return m_cost; }
     QTabWidget* tabs() const { return m_tabs; }
 
@@ -37,11 +37,11 @@ public:
 
     // The keys typed after the key or double click that opened the sheet: they reach its focused
     // field once it has the keyboard, after the typed key the ID starts with.
-    void TakeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
+    void takeTypedKeys(CTypeAhead* keys) { m_typedKeys = keys; }
 
 private:
-    void OnTabChanged(int index);
-    double Rate() const;
+    void onTabChanged(int index);
+    double rate() const;
 
     ResourceSheetSetup m_setup;
     QDate m_projectStart;

@@ -5,7 +5,7 @@
 
 namespace dravik {
 
-int ResourceRules::StatusOfType(const QString& type)
+int ResourceRules::statusOfType(const QString& type)
 {
     if (type == u"Team Member")
         return 3;
@@ -16,7 +16,7 @@ int ResourceRules::StatusOfType(const QString& type)
     return 0;
 }
 
-QString ResourceRules::TypeOfStatus(int status)
+QString ResourceRules::typeOfStatus(int status)
 {
     switch (status) {
     case 1:
@@ -34,7 +34,7 @@ QString ResourceRules::TypeOfStatus(int status)
     }
 }
 
-QString ResourceRules::PersonTypeOfStatus(int status)
+QString ResourceRules::personTypeOfStatus(int status)
 {
     if (status == 9)
         return QStringLiteral("Project Manager");
@@ -43,7 +43,7 @@ QString ResourceRules::PersonTypeOfStatus(int status)
     return QStringLiteral("Team Member");
 }
 
-bool ResourceRules::ShowsUserStatus(int viewerRole, int status)
+bool ResourceRules::showsUserStatus(int viewerRole, int status)
 {
     switch (status) {
     case 1:
@@ -59,7 +59,7 @@ bool ResourceRules::ShowsUserStatus(int viewerRole, int status)
     }
 }
 
-bool ResourceRules::MayChangeResources(const QString& project, int role, const UserRights& rights)
+bool ResourceRules::mayChangeResources(const QString& project, int role, const UserRights& rights)
 {
     if (project.isEmpty())
         return false;
@@ -68,17 +68,17 @@ bool ResourceRules::MayChangeResources(const QString& project, int role, const U
     return role == Session::kProjectLeader && rights[int(UserRight::LeadersModifyResources)];
 }
 
-bool ResourceRules::MayExchangeResources(const QString& project, int role)
+bool ResourceRules::mayExchangeResources(const QString& project, int role)
 {
-    return !project.isEmpty() && OffersDeleteMenu(role);
+    return !project.isEmpty() && offersDeleteMenu(role);
 }
 
-bool ResourceRules::OffersDeleteMenu(int role)
+bool ResourceRules::offersDeleteMenu(int role)
 {
     return role == Session::kAdministrator || role == Session::kProjectManager || role == Session::kProjectLeader;
 }
 
-bool ResourceRules::MayDeleteResourceOfType(int role, const QString& type)
+bool ResourceRules::mayDeleteResourceOfType(int role, const QString& type)
 {
     if (role == Session::kAdministrator)
         return true;
@@ -89,12 +89,12 @@ bool ResourceRules::MayDeleteResourceOfType(int role, const QString& type)
     return false;
 }
 
-bool ResourceRules::HoldsSeparator(const QString& text)
+bool ResourceRules::holdsSeparator(const QString& text)
 {
-    return ResourceFieldFault(QString(), text).has_value();
+    return resourceFieldFault(QString(), text).has_value();
 }
 
-QString ResourceRules::SeparatorMessage(const QString& what)
+QString ResourceRules::separatorMessage(const QString& what)
 {
     return QStringLiteral("The %1 cannot contain a comma, a '>' or a line break, please remove it").arg(what);
 }

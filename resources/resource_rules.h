@@ -11,30 +11,30 @@ namespace dravik {
 class ResourceRules {
 public:
     // The server status of a person type (3, 8, 9); 0 for every other type, which has no account.
-    static int StatusOfType(const QString& type);
+    static int statusOfType(const QString& type);
     // The type a server status means in the grid: 1 "Reviewer", 2 "Owner", 3 "Team Member",
     // 8 "Project Leader", 9 "Project Manager"; empty for any other.
-    static QString TypeOfStatus(int status);
+    static QString typeOfStatus(int status);
     // The person type that a server status stands for when a change is taken back: 9 and 8 their
     // own, anything else a team member.
-    static QString PersonTypeOfStatus(int status);
+    static QString personTypeOfStatus(int status);
     // Whether a viewer of this user type is shown server users of that status.
-    static bool ShowsUserStatus(int viewerRole, int status);
+    static bool showsUserStatus(int viewerRole, int status);
 
     // Saving, importing and the HTML page change or publish the resources: managers and
     // administrators always, project leaders while the project lets them modify resources.
-    static bool MayChangeResources(const QString& project, int role, const UserRights& rights);
+    static bool mayChangeResources(const QString& project, int role, const UserRights& rights);
     // Import and export: managers, leaders and administrators with a project open.
-    static bool MayExchangeResources(const QString& project, int role);
+    static bool mayExchangeResources(const QString& project, int role);
     // Whether the role menu is offered at all, and whether its "Delete Resource" is enabled for a
     // row of this type.
-    static bool OffersDeleteMenu(int role);
-    static bool MayDeleteResourceOfType(int role, const QString& type);
+    static bool offersDeleteMenu(int role);
+    static bool mayDeleteResourceOfType(int role, const QString& type);
 
     // The stored texts have no escape: a comma or ">" would start a new field, a line break a new
     // line. The first text that holds one, or an empty text when none does.
-    static bool HoldsSeparator(const QString& text);
-    static QString SeparatorMessage(const QString& what);
+    static bool holdsSeparator(const QString& text);
+    static QString separatorMessage(const QString& what);
 };
 
 } // namespace dravik

@@ -7,7 +7,7 @@ namespace dravik {
 ResourceSaveProgressDialog::ResourceSaveProgressDialog() = default;
 ResourceSaveProgressDialog::~ResourceSaveProgressDialog() = default;
 
-void ResourceSaveProgressDialog::Start(int range, const QString& title, const QString& caption, const QString& step)
+void ResourceSaveProgressDialog::start(int range, const QString& title, const QString& caption, const QString& step)
 {
     m_dialog = std::make_unique<CProgressDlg>();
     m_dialog->setWindowTitle(title);
@@ -19,7 +19,7 @@ void ResourceSaveProgressDialog::Start(int range, const QString& title, const QS
     m_dialog->updateData(false);
 }
 
-void ResourceSaveProgressDialog::Restart(int range, const QString& step)
+void ResourceSaveProgressDialog::restart(int range, const QString& step)
 {
     if (!m_dialog)
         return;
@@ -29,13 +29,13 @@ void ResourceSaveProgressDialog::Restart(int range, const QString& step)
     m_dialog->updateStage();
 }
 
-void ResourceSaveProgressDialog::Step()
+void ResourceSaveProgressDialog::step()
 {
     if (m_dialog)
         m_dialog->stepIt();
 }
 
-void ResourceSaveProgressDialog::Finish()
+void ResourceSaveProgressDialog::finish()
 {
     if (m_dialog) {
         m_dialog->hide();

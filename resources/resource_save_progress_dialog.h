@@ -14,10 +14,10 @@ public:
     ResourceSaveProgressDialog();
     ~ResourceSaveProgressDialog() override;
 
-    void Start(int range, const QString& title, const QString& caption, const QString& step) override;
-    void Restart(int range, const QString& step) override;
-    void Step() override;
-    void Finish() override;
+    void start(int range, const QString& title, const QString& caption, const QString& step) override;
+    void restart(int range, const QString& step) override;
+    void step() override;
+    void finish() override;
 
 private:
     std::unique_ptr<CProgressDlg> m_dialog;

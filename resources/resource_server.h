@@ -25,21 +25,21 @@ public:
         const QString& id, const QString& name, int status, const QString& email, const QString& password)
         = 0;
     virtual int DeleteUser(const QString& id) = 0;
-    virtual int ModifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
+    virtual int modifyUser(const QString& id, const QString& name, int status, const QString& email) = 0;
     // Writes the resource text (rep) and the cost text (res); nullopt when no client object could
     // be had, which has been reported already.
-    virtual std::optional<int> WriteResources(const QString& resourceText, const QString& costText) = 0;
-    virtual void ShowProjectLocked() = 0;
+    virtual std::optional<int> writeResources(const QString& resourceText, const QString& costText) = 0;
+    virtual void showProjectLocked() = 0;
 };
 
 // What the save shows while it runs: the progress window in the program, nothing in tests.
 class ResourceSaveProgress {
 public:
     virtual ~ResourceSaveProgress() = default;
-    virtual void Start(int range, const QString& title, const QString& caption, const QString& step) = 0;
-    virtual void Restart(int range, const QString& step) = 0;
-    virtual void Step() = 0;
-    virtual void Finish() = 0;
+    virtual void start(int range, const QString& title, const QString& caption, const QString& step) = 0;
+    virtual void restart(int range, const QString& step) = 0;
+    virtual void step() = 0;
+    virtual void finish() = 0;
 };
 
 } // namespace dravik

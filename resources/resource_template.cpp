@@ -23,7 +23,7 @@ void registerResourceTemplate(CProjMgmtApp& app, WindowContext& context)
         [&context] { return new CResourceFrame(context.project(), context.session()); },
         [&context] { return new CResourceView(context.project(), context.session()); });
     resources->setContext(&context);
-    app.AddDocTemplate(kViewResourceList, std::move(resources));
+    app.addDocTemplate(kViewResourceList, std::move(resources));
 
     // The resource list window's own items in the frame's menus; the active resource list carries
     // them out.

@@ -53,7 +53,7 @@ CResourceView::CResourceView(COpenProject& project, const Session& session)
     m_runImport = [](CImportResourceDlg& dlg) { return dlg.exec(); };
     m_askExportPath = [this](const QString& defaultName) {
         // The name is used as typed: a resource file gets no extension of its own.
-        return SaveFileDialog::Ask(this, QString(), defaultName, ResourceFile::kFilter, QString());
+        return SaveFileDialog::ask(this, QString(), defaultName, ResourceFile::kFilter, QString());
     };
 }
 
@@ -61,25 +61,25 @@ void CResourceView::onInitialUpdate()
 {
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
-    Load();
+    load();
 }
 
 void CResourceView::onActivateView(bool active)
 {
     if (active)
         if (WindowServices* frame = frameServices())
-            frame->ShowViewToolBar(bar::kResourceList);
+            frame->showViewToolBar(bar::kResourceList);
 }
 
-void CResourceView::Load()
+void CResourceView::load()
 {
     WaitCursor wait;
-    m_model->setBook(ResourceLoading::FromServer(m_session.userRole));
+    m_model->setBook(ResourceLoading::fromServer(m_session.userRole));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
-bool CResourceView::Save()
+bool CResourceView::save()
 {
     WaitCursor wait;
     ServerResourceAccess server(m_session);
@@ -88,7 +88,7 @@ bool CResourceView::Save()
     const ResourceCommit::Context context{ m_session.project, m_session.userId, m_session.userRole,
         m_project.userRights() };
     const ResourceCommit::Outcome outcome
-        = m_model->change([&](ResourceBook& book) { return commit.Run(book, context); });
+        = m_model->change([&](ResourceBook& book) { return commit.run(book, context); });
     if (commit.ratesStale())
         m_project.announceResourcesSaved();
     const bool saved = outcome == ResourceCommit::Outcome::Saved;
@@ -102,7 +102,7 @@ bool CResourceView::QuerySaveResources()
 {
     switch (prompt().message(QString(), kSaveQuestion, PromptButtons::YesNoCancel, PromptIcon::Warning)) {
     case PromptAnswer::Yes:
-        Save();
+        save();
         return true;
     case PromptAnswer::No:
         return true;
@@ -111,23 +111,23 @@ bool CResourceView::QuerySaveResources()
     }
 }
 
-void CResourceView::OnImportResources()
+void CResourceView::onImportResources()
 {
     CImportResourceDlg dlg(m_session.userRole, this);
     if (m_runImport(dlg) != QDialog::Accepted)
         return;
     m_grid->setUpdatesEnabled(false);
     const QStringList duplicates = m_model->change([&](ResourceBook& book) {
-        return ResourceFile::Import(book, dlg.resourcePart(), dlg.costPart(), dlg.chosenIds());
+        return ResourceFile::import(book, dlg.resourcePart(), dlg.costPart(), dlg.chosenIds());
     });
     m_grid->setUpdatesEnabled(true);
     if (!duplicates.isEmpty())
-        showMessage(ResourceFile::DuplicatesMessage(duplicates), PromptIcon::Information);
+        showMessage(ResourceFile::duplicatesMessage(duplicates), PromptIcon::Information);
     if (CDocument* doc = document())
         doc->setModifiedFlag(true);
 }
 
-void CResourceView::OnExportResources()
+void CResourceView::onExportResources()
 {
     if (document() && document()->isModified()) {
         const PromptAnswer answer = prompt().message(
@@ -135,7 +135,7 @@ void CResourceView::OnExportResources()
         if (answer == PromptAnswer::Cancel)
             return;
         if (answer == PromptAnswer::Yes)
-            Save();
+            save();
     }
     QString rep, res, ver;
     int result = 0;
@@ -157,29 +157,29 @@ void CResourceView::OnExportResources()
     const QString path = m_askExportPath(m_session.project + QStringLiteral(".prs"));
     if (path.isEmpty())
         return;
-    AnsiTextFile::write(path, ResourceFile::Text(rep, res));
+    AnsiTextFile::write(path, ResourceFile::text(rep, res));
 }
 
 void CResourceView::OnFilePrint()
 {
-    m_grid->CommitOpenEditor();
-    CGridPrintJob job(GridPrintSource::FromView(*m_grid), m_session.project);
-    FilePrint(this, job, m_session.project + QStringLiteral("-resources.pdf"));
+    m_grid->commitOpenEditor();
+    CGridPrintJob job(GridPrintSource::fromView(*m_grid), m_session.project);
+    filePrint(this, job, m_session.project + QStringLiteral("-resources.pdf"));
 }
 
 void CResourceView::OnFilePrintPreview()
 {
-    m_grid->CommitOpenEditor();
-    CGridPrintJob job(GridPrintSource::FromView(*m_grid), m_session.project);
-    FilePrintPreview(this, job, frameServices());
+    m_grid->commitOpenEditor();
+    CGridPrintJob job(GridPrintSource::fromView(*m_grid), m_session.project);
+    filePrintPreview(this, job, frameServices());
 }
 
-void CResourceView::OnSaveAsHtml()
+void CResourceView::onSaveAsHtml()
 {
-    ResourceListPage::Save(
+    ResourceListPage::save(
         GetResourceList(),
         [this](const QString& proposed) -> std::optional<QString> {
-            const QString path = SaveFileDialog::Ask(
+            const QString path = SaveFileDialog::ask(
                 this, QString(), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
             if (path.isEmpty())
                 return std::nullopt;

@@ -28,17 +28,17 @@ public:
     void onActivateView(bool active) override;
 
     // Loads the grid from the server (both ways of loading).
-    void Load();
+    void load();
     // The save (File > Save, Commit); true when the texts were stored.
-    bool Save();
+    bool save();
     // The question before the window or the plan closes: Yes saves, No goes on, Cancel stops.
     bool QuerySaveResources();
-    void OnImportResources();
-    void OnExportResources();
+    void onImportResources();
+    void onExportResources();
     void OnFilePrint();
     void OnFilePrintPreview();
     // File > Save as HTML > Resource List: the stored list as a page.
-    void OnSaveAsHtml();
+    void onSaveAsHtml();
 
     CResourceGrid* grid() const { return m_grid; }
     ResourceGridModel* model() const { return m_model; }

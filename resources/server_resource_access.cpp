@@ -35,20 +35,20 @@ int ServerResourceAccess::DeleteUser(const QString& id)
     return result;
 }
 
-int ServerResourceAccess::ModifyUser(const QString& id, const QString& name, int status, const QString& email)
+int ServerResourceAccess::modifyUser(const QString& id, const QString& name, int status, const QString& email)
 {
     int result = 0;
     CServerCall().ModifyUserInfo(id, name, status, email, result);
     return result;
 }
 
-std::optional<int> ServerResourceAccess::WriteResources(const QString& resourceText, const QString& costText)
+std::optional<int> ServerResourceAccess::writeResources(const QString& resourceText, const QString& costText)
 {
     return ReservedRecordIo::write(
         kResourceRecord, resourceText, costText, QString(), ReservedRecordIo::kRep | ReservedRecordIo::kRes);
 }
 
-void ServerResourceAccess::ShowProjectLocked()
+void ServerResourceAccess::showProjectLocked()
 {
     CServerCall().ShowProjectLockedMessage();
 }

@@ -20,9 +20,9 @@ public:
     int AddUser(
         const QString& id, const QString& name, int status, const QString& email, const QString& password) override;
     int DeleteUser(const QString& id) override;
-    int ModifyUser(const QString& id, const QString& name, int status, const QString& email) override;
-    std::optional<int> WriteResources(const QString& resourceText, const QString& costText) override;
-    void ShowProjectLocked() override;
+    int modifyUser(const QString& id, const QString& name, int status, const QString& email) override;
+    std::optional<int> writeResources(const QString& resourceText, const QString& costText) override;
+    void showProjectLocked() override;
 
 private:
     const Session& m_session;

@@ -2,7 +2,7 @@
 
 namespace dravik::richtext {
 
-bool IsParagraphBreak(QChar c)
+bool isParagraphBreak(QChar c)
 {
     switch (c.unicode()) {
     case u'\n':
@@ -67,7 +67,7 @@ void RichDocument::append(const QString& text, const RichCharFormat& given)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!IsParagraphBreak(c))
+        if (!isParagraphBreak(c))
             continue;
         flush(i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')

@@ -40,7 +40,7 @@ enum class RichAlignment : int {
 // The characters the editor ends a paragraph or a line at: CR, LF, the vertical tab and form feed,
 // NEL, and Unicode's line and paragraph separators. No run holds one; text that brings one in is
 // split into paragraphs there (a CR right before an LF making one break with it).
-bool IsParagraphBreak(QChar c);
+bool isParagraphBreak(QChar c);
 
 struct RichRun {
     QString text; // never holds a paragraph break (IsParagraphBreak)

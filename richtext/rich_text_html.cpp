@@ -19,7 +19,7 @@ constexpr std::array<StandardSize, 7> kStandardSizes
 // The longest face name a character format holds.
 constexpr qsizetype kMaxFaceLength = 31;
 
-QString ColorText(const RichColor& color)
+QString colorText(const RichColor& color)
 {
     return QStringLiteral("%1%2%3")
         .arg(color.red, 2, 16, QLatin1Char('0'))
@@ -27,14 +27,14 @@ QString ColorText(const RichColor& color)
         .arg(color.blue, 2, 16, QLatin1Char('0'));
 }
 
-QString FontTag(const QString& face, int points, const RichColor& color)
+QString fontTag(const QString& face, int points, const RichColor& color)
 {
     for (const StandardSize& size : kStandardSizes)
         if (size.points == points)
             return QStringLiteral("<FONT SIZE = \"%1\"  FACE = \"%2\" COLOR = \"#%3\">")
                 .arg(size.number)
-                .arg(face, ColorText(color));
-    return QStringLiteral("<FONT SIZE = \"%1\" FACE = \"%2\" COLOR = \"#%3\">").arg(points).arg(face, ColorText(color));
+                .arg(face, colorText(color));
+    return QStringLiteral("<FONT SIZE = \"%1\" FACE = \"%2\" COLOR = \"#%3\">").arg(points).arg(face, colorText(color));
 }
 
 // One character of the editor as the writer reads it at its position.
@@ -44,7 +44,7 @@ struct Cell {
     RichAlignment alignment;
 };
 
-QList<Cell> Cells(const RichDocument& document)
+QList<Cell> cellsOf(const RichDocument& document)
 {
     QList<Cell> cells;
     for (qsizetype p = 0; p < document.paragraphs.size(); ++p) {
@@ -84,7 +84,7 @@ constexpr int kMaxPoints = kStandardSizes.back().points;
 
 // The absolute value of a text's leading decimal number, as C's atoi reads it but without its
 // overflow, within the sizes the editor offers.
-int LeadingSize(QStringView text)
+int leadingSize(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
@@ -97,7 +97,7 @@ int LeadingSize(QStringView text)
     return int(std::clamp<qint64>(value, kMinPoints, kMaxPoints));
 }
 
-void ApplyFontTag(QStringView tag, RichCharFormat& format)
+void applyFontTag(QStringView tag, RichCharFormat& format)
 {
     // A few searches through the tag, each at most its length.
     platform::WorkCount::add(static_cast<std::uint64_t>(tag.size()));
@@ -111,7 +111,7 @@ void ApplyFontTag(QStringView tag, RichCharFormat& format)
             if (number == QString::number(size.number))
                 points = size.points;
         if (points < 0)
-            points = LeadingSize(number);
+            points = leadingSize(number);
     }
 
     QString face = QStringLiteral("Arial");
@@ -143,7 +143,7 @@ void ApplyFontTag(QStringView tag, RichCharFormat& format)
 
 QString RichTextToHtml(const RichDocument& document)
 {
-    const QList<Cell> cells = Cells(document);
+    const QList<Cell> cells = cellsOf(document);
     QString html;
     if (cells.isEmpty())
         return html;
@@ -180,13 +180,13 @@ QString RichTextToHtml(const RichDocument& document)
         if (format.face != lastFace || points != lastPoints || !(format.color == lastColor)) {
             if (fontOpen)
                 html += QStringLiteral("</FONT>");
-            html += FontTag(format.face, points, format.color);
+            html += fontTag(format.face, points, format.color);
             fontOpen = true;
             lastFace = format.face;
             lastPoints = points;
             lastColor = format.color;
         } else if (!fontOpen) {
-            html += FontTag(format.face, points, format.color);
+            html += fontTag(format.face, points, format.color);
             fontOpen = true;
         }
 
@@ -309,7 +309,7 @@ RichDocument HtmlToRichText(QStringView html, const RichCharFormat& defaultForma
                 ;
             else if (tag.startsWith(u"<FONT SIZE = ")) {
                 flush();
-                ApplyFontTag(tag, work);
+                applyFontTag(tag, work);
             } else
                 known = false;
             if (known) {

@@ -18,11 +18,11 @@ QString RichTextToHtml(const RichDocument& document);
 
 // The document an HTML text of that vocabulary describes, typed in from defaultFormat. Anything the
 // vocabulary doesn't know (tags, entities) stays text. An editor given an empty HTML text keeps
-// what it holds (HtmlReplacesText), so a template never stored doesn't wipe what was typed.
+// what it holds (htmlReplacesText), so a template never stored doesn't wipe what was typed.
 RichDocument HtmlToRichText(QStringView html, const RichCharFormat& defaultFormat);
 
 // An empty HTML text leaves the editor as it is; any other replaces its whole content.
-inline bool HtmlReplacesText(QStringView html)
+inline bool htmlReplacesText(QStringView html)
 {
     return !html.isEmpty();
 }

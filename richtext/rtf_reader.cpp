@@ -375,7 +375,7 @@ private:
                 m_afterCr = c == u'\r';
                 if (lfAfterCr)
                     continue;
-                if (IsParagraphBreak(c)) {
+                if (isParagraphBreak(c)) {
                     paragraphEnd();
                 } else {
                     m_pending += c;

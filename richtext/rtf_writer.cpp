@@ -16,7 +16,7 @@ struct Written {
     int color = 0;
 };
 
-QString Escaped(const QString& text)
+QString escaped(const QString& text)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -40,7 +40,7 @@ QString Escaped(const QString& text)
     return out;
 }
 
-QString AlignmentWord(RichAlignment alignment)
+QString alignmentWord(RichAlignment alignment)
 {
     switch (alignment) {
     case RichAlignment::Center:
@@ -118,13 +118,13 @@ QString RtfWriter::write(const RichDocument& document)
                         .arg(font);
         }
         // The blank ends the paragraph's words, whatever follows them.
-        body += AlignmentWord(para.alignment) + u' ';
+        body += alignmentWord(para.alignment) + u' ';
         if (para.runs.isEmpty()) {
             writeFormat(para.endFormat);
         } else {
             for (const RichRun& run : para.runs) {
                 writeFormat(run.format);
-                body += Escaped(run.text);
+                body += escaped(run.text);
             }
         }
         body += QStringLiteral("\\par\r\n");
@@ -132,7 +132,7 @@ QString RtfWriter::write(const RichDocument& document)
 
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl");
     for (qsizetype i = 0; i < faces.size(); ++i)
-        rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(Escaped(faces[i]));
+        rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(escaped(faces[i]));
     rtf += QStringLiteral("}\r\n");
     if (!colors.isEmpty()) {
         rtf += QStringLiteral("{\\colortbl ;");

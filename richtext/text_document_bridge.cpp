@@ -17,7 +17,7 @@ namespace dravik::richtext {
 
 namespace {
 
-RichAlignment FromQt(Qt::Alignment alignment)
+RichAlignment fromQt(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignHCenter)
         return RichAlignment::Center;
@@ -28,7 +28,7 @@ RichAlignment FromQt(Qt::Alignment alignment)
     return RichAlignment::Left;
 }
 
-Qt::Alignment ToQt(RichAlignment alignment)
+Qt::Alignment toQt(RichAlignment alignment)
 {
     switch (alignment) {
     case RichAlignment::Center:
@@ -45,7 +45,7 @@ Qt::Alignment ToQt(RichAlignment alignment)
 
 } // namespace
 
-RichCharFormat DefaultFormat(const QTextDocument& document)
+RichCharFormat defaultFormat(const QTextDocument& document)
 {
     RichCharFormat format;
     const QFont font = document.defaultFont();
@@ -56,7 +56,7 @@ RichCharFormat DefaultFormat(const QTextDocument& document)
     return format;
 }
 
-RichCharFormat RichFormat(const QTextCharFormat& format, const RichCharFormat& fallback)
+RichCharFormat richFormat(const QTextCharFormat& format, const RichCharFormat& fallback)
 {
     RichCharFormat rich = fallback;
     rich.effects = 0;
@@ -81,7 +81,7 @@ RichCharFormat RichFormat(const QTextCharFormat& format, const RichCharFormat& f
     return rich;
 }
 
-QTextCharFormat TextFormat(const RichCharFormat& format)
+QTextCharFormat textFormat(const RichCharFormat& format)
 {
     QTextCharFormat text;
     text.setFontWeight((format.effects & kBold) ? QFont::Bold : QFont::Normal);
@@ -95,15 +95,15 @@ QTextCharFormat TextFormat(const RichCharFormat& format)
     return text;
 }
 
-RichDocument FromTextDocument(const QTextDocument& document)
+RichDocument fromTextDocument(const QTextDocument& document)
 {
-    const RichCharFormat fallback = DefaultFormat(document);
+    const RichCharFormat fallback = defaultFormat(document);
     RichDocument rich;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         RichParagraph para;
-        para.alignment = FromQt(block.blockFormat().alignment());
+        para.alignment = fromQt(block.blockFormat().alignment());
         para.bullet = block.textList() != nullptr;
-        para.endFormat = RichFormat(block.charFormat(), fallback);
+        para.endFormat = richFormat(block.charFormat(), fallback);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -111,7 +111,7 @@ RichDocument FromTextDocument(const QTextDocument& document)
             QString text = fragment.text();
             // A line break inside a paragraph is kept as a paragraph break by the stored forms.
             text.replace(QChar::LineSeparator, QChar(u' '));
-            para.runs.append(RichRun{ text, RichFormat(fragment.charFormat(), fallback) });
+            para.runs.append(RichRun{ text, richFormat(fragment.charFormat(), fallback) });
         }
         rich.paragraphs.append(para);
     }
@@ -119,7 +119,7 @@ RichDocument FromTextDocument(const QTextDocument& document)
     return rich;
 }
 
-void ToTextDocument(const RichDocument& rich, QTextDocument& document)
+void toTextDocument(const RichDocument& rich, QTextDocument& document)
 {
     document.clear();
     QTextCursor cursor(&document);
@@ -128,8 +128,8 @@ void ToTextDocument(const RichDocument& rich, QTextDocument& document)
     for (qsizetype i = 0; i < rich.paragraphs.size(); ++i) {
         const RichParagraph& para = rich.paragraphs[i];
         QTextBlockFormat blockFormat;
-        blockFormat.setAlignment(ToQt(para.alignment));
-        const QTextCharFormat markFormat = TextFormat(para.endFormat);
+        blockFormat.setAlignment(toQt(para.alignment));
+        const QTextCharFormat markFormat = textFormat(para.endFormat);
         if (i == 0) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(markFormat);
@@ -145,31 +145,31 @@ void ToTextDocument(const RichDocument& rich, QTextDocument& document)
             list = nullptr;
         }
         for (const RichRun& run : para.runs)
-            cursor.insertText(run.text, TextFormat(run.format));
+            cursor.insertText(run.text, textFormat(run.format));
         cursor.setCharFormat(markFormat);
     }
     cursor.endEditBlock();
 }
 
-QString GetRtf(const QTextDocument& document)
+QString getRtf(const QTextDocument& document)
 {
-    return RtfWriter::write(FromTextDocument(document));
+    return RtfWriter::write(fromTextDocument(document));
 }
 
-void SetRtf(QTextDocument& document, QStringView rtf)
+void setRtf(QTextDocument& document, QStringView rtf)
 {
-    ToTextDocument(RtfReader::read(rtf, DefaultFormat(document)), document);
+    toTextDocument(RtfReader::read(rtf, defaultFormat(document)), document);
 }
 
-QString GetHtml(const QTextDocument& document)
+QString getHtml(const QTextDocument& document)
 {
-    return RichTextToHtml(FromTextDocument(document));
+    return RichTextToHtml(fromTextDocument(document));
 }
 
-void SetHtml(QTextDocument& document, QStringView html)
+void setHtml(QTextDocument& document, QStringView html)
 {
-    if (HtmlReplacesText(html))
-        ToTextDocument(HtmlToRichText(html, DefaultFormat(document)), document);
+    if (htmlReplacesText(html))
+        toTextDocument(HtmlToRichText(html, defaultFormat(document)), document);
 }
 
 } // namespace dravik::richtext

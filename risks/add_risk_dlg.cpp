@@ -15,7 +15,7 @@ namespace dravik {
 
 namespace {
 
-QComboBox* Choice(QWidget* parent, const char* id, const QStringList& items, const QString& value, int fallback)
+QComboBox* choice(QWidget* parent, const char* id, const QStringList& items, const QString& value, int fallback)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(id));
@@ -24,7 +24,7 @@ QComboBox* Choice(QWidget* parent, const char* id, const QStringList& items, con
     return combo;
 }
 
-QString WithoutLeadingBlanks(const QString& text)
+QString withoutLeadingBlanks(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
@@ -54,9 +54,9 @@ CAddRiskDlg::CAddRiskDlg(const CRiskRecord& risk, QWidget* parent)
     id->setFocusPolicy(Qt::ClickFocus);
     m_name = new QLineEdit(risk.name, this);
     m_name->setObjectName(QStringLiteral("1245"));
-    m_type = Choice(this, "1246", RiskChoices::kTypes, risk.type, RiskChoices::kDefaultType);
-    m_probability = Choice(this, "1206", RiskChoices::kLevels, risk.probability, RiskChoices::kDefaultLevel);
-    m_impact = Choice(this, "1207", RiskChoices::kLevels, risk.impact, RiskChoices::kDefaultLevel);
+    m_type = choice(this, "1246", RiskChoices::kTypes, risk.type, RiskChoices::kDefaultType);
+    m_probability = choice(this, "1206", RiskChoices::kLevels, risk.probability, RiskChoices::kDefaultLevel);
+    m_impact = choice(this, "1207", RiskChoices::kLevels, risk.impact, RiskChoices::kDefaultLevel);
     m_plan = new QPlainTextEdit(this);
     m_plan->setObjectName(QStringLiteral("1247"));
     m_plan->setPlainText(QString(risk.contingencyPlan).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -73,9 +73,9 @@ CAddRiskDlg::CAddRiskDlg(const CRiskRecord& risk, QWidget* parent)
 
 void CAddRiskDlg::OnOK()
 {
-    const QString name = WithoutLeadingBlanks(m_name->text());
+    const QString name = withoutLeadingBlanks(m_name->text());
     // Plans keep the "\r\n" line ends of the stored texts.
-    const QString plan = WithoutLeadingBlanks(m_plan->toPlainText()).replace(u'\n', QLatin1String("\r\n"));
+    const QString plan = withoutLeadingBlanks(m_plan->toPlainText()).replace(u'\n', QLatin1String("\r\n"));
     if (name.isEmpty()) {
         showMessage(kBlankName, PromptIcon::Information);
         m_name->setFocus();
@@ -93,7 +93,7 @@ void CAddRiskDlg::OnOK()
     entered.probability = m_probability->currentText();
     entered.impact = m_impact->currentText();
     // The risk database can't carry its own separators: the user edits the text, which stays as typed.
-    if (const auto fault = RiskFault(entered)) {
+    if (const auto fault = riskFault(entered)) {
         showMessage(fault->message(), PromptIcon::Information);
         if (fault->field == u"contingency plan")
             m_plan->setFocus();

@@ -37,7 +37,7 @@ CContingencyPlanDlg::CContingencyPlanDlg(const QString& currentPlan, QWidget* pa
 void CContingencyPlanDlg::OnUpdate()
 {
     // The note joins the stored plan: what the risk database can't carry is refused here, as typed.
-    if (const auto fault = ContingencyPlanFault(newPlan())) {
+    if (const auto fault = contingencyPlanFault(newPlan())) {
         showMessage(fault->message(), PromptIcon::Information);
         m_new->setFocus();
         return;

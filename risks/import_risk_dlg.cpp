@@ -45,11 +45,11 @@ CImportRiskDlg::CImportRiskDlg(const Session& session, QWidget* parent)
     m_all->setObjectName(QStringLiteral("1176"));
     m_all->setEnabled(false);
     layout->addWidget(m_all);
-    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Import") }, [this] { OnImport(); }));
+    layout->addWidget(new DialogButtons(this, { .accept = QStringLiteral("Import") }, [this] { onImport(); }));
 
     connect(open, &QPushButton::clicked, this, &CImportRiskDlg::OnOpenFile);
     connect(m_all, &QCheckBox::clicked, this, &CImportRiskDlg::OnImportAll);
-    connect(m_list, &QListWidget::itemChanged, this, &CImportRiskDlg::OnItemChanged);
+    connect(m_list, &QListWidget::itemChanged, this, &CImportRiskDlg::onItemChanged);
 }
 
 void CImportRiskDlg::OnOpenFile()
@@ -63,17 +63,17 @@ void CImportRiskDlg::OnOpenFile()
     const QString path = QFileDialog::getOpenFileName(
         this, QString(), suggested, RiskFile::kFilter, nullptr, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())
-        OpenPath(path);
+        openPath(path);
 }
 
-bool CImportRiskDlg::OpenPath(const QString& path)
+bool CImportRiskDlg::openPath(const QString& path)
 {
     // A file that can't be read is named with the reason, so the user sees why nothing happened.
     QString refusal;
     const std::optional<QString> text = AnsiTextFile::read(path, &refusal);
     if (!text)
         showMessage(refusal, PromptIcon::Information);
-    if (!text || !m_entries.Load(*text))
+    if (!text || !m_entries.load(*text))
         return false;
     const QSignalBlocker quiet(m_list);
     m_list->clear();
@@ -97,7 +97,7 @@ void CImportRiskDlg::OnImportAll()
         m_list->item(i)->setCheckState(Qt::Checked);
 }
 
-void CImportRiskDlg::OnItemChanged()
+void CImportRiskDlg::onItemChanged()
 {
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() != Qt::Checked) {
@@ -106,13 +106,13 @@ void CImportRiskDlg::OnItemChanged()
         }
 }
 
-void CImportRiskDlg::OnImport()
+void CImportRiskDlg::onImport()
 {
     QList<int> checked;
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
             checked.append(i);
-    m_result = m_entries.Chosen(checked);
+    m_result = m_entries.chosen(checked);
     if (!m_result.isEmpty())
         accept();
 }

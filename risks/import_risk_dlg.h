@@ -22,9 +22,9 @@ public:
     explicit CImportRiskDlg(const Session& session, QWidget* parent = nullptr);
 
     // Shows the risks of the file at path; a refused file keeps what was shown.
-    bool OpenPath(const QString& path);
+    bool openPath(const QString& path);
     void OnImportAll();
-    void OnImport();
+    void onImport();
 
     // The chosen risks after Import.
     const QList<CRiskRecord>& result() const { return m_result; }
@@ -35,7 +35,7 @@ public:
 private:
     const Session& m_session;
     void OnOpenFile();
-    void OnItemChanged();
+    void onItemChanged();
 
     RiskImportList m_entries;
     QList<CRiskRecord> m_result;

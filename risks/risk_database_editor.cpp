@@ -23,7 +23,7 @@ RiskDatabaseEditor::RiskDatabaseEditor(QList<CRiskRecord> risks)
 {
 }
 
-void RiskDatabaseEditor::Load()
+void RiskDatabaseEditor::load()
 {
     m_risks = GetRiskDatabase();
 }
@@ -36,7 +36,7 @@ int RiskDatabaseEditor::nextId() const
     return highest + 1;
 }
 
-void RiskDatabaseEditor::Add(const CRiskRecord& risk)
+void RiskDatabaseEditor::add(const CRiskRecord& risk)
 {
     qsizetype at = 0;
     while (at < m_risks.size() && m_risks[at].id <= risk.id)
@@ -44,7 +44,7 @@ void RiskDatabaseEditor::Add(const CRiskRecord& risk)
     m_risks.insert(at, risk);
 }
 
-bool RiskDatabaseEditor::Edit(int id, const CRiskRecord& texts)
+bool RiskDatabaseEditor::edit(int id, const CRiskRecord& texts)
 {
     for (CRiskRecord& r : m_risks) {
         if (r.id != id)
@@ -59,7 +59,7 @@ bool RiskDatabaseEditor::Edit(int id, const CRiskRecord& texts)
     return false;
 }
 
-bool RiskDatabaseEditor::RemoveRow(int row)
+bool RiskDatabaseEditor::removeRow(int row)
 {
     if (row < 0 || row >= m_risks.size())
         return false;
@@ -74,26 +74,26 @@ bool RiskDatabaseEditor::RemoveRow(int row)
     return true;
 }
 
-void RiskDatabaseEditor::Import(const QList<CRiskRecord>& imported)
+void RiskDatabaseEditor::import(const QList<CRiskRecord>& imported)
 {
     int id = nextId();
     for (CRiskRecord risk : imported) {
         risk.id = id++;
         risk.occurred = false;
         risk.occurrences = 0;
-        Add(risk);
+        add(risk);
     }
 }
 
-bool RiskDatabaseEditor::Save()
+bool RiskDatabaseEditor::save()
 {
-    if (const auto bad = RiskDatabaseFault(m_risks)) {
+    if (const auto bad = riskDatabaseFault(m_risks)) {
         const CRiskRecord& risk = m_risks[bad->index];
         showMessage(kCannotStore.arg(risk.id).arg(risk.name, bad->fault.message()), PromptIcon::Information);
         return false;
     }
     CodePageCheck check;
-    AddRiskTexts(check, m_risks);
+    addRiskTexts(check, m_risks);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return false;

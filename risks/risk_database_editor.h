@@ -21,7 +21,7 @@ public:
     explicit RiskDatabaseEditor(QList<CRiskRecord> risks);
 
     // Reads the stored database; an unreadable one leaves the editor empty.
-    void Load();
+    void load();
 
     const QList<CRiskRecord>& risks() const { return m_risks; }
     // The id a new risk is offered: one more than the number of risks, or than the highest id where
@@ -29,20 +29,20 @@ public:
     int nextId() const;
 
     // A new or imported risk, not occurred, goes after every risk whose id is the same or lower.
-    void Add(const CRiskRecord& risk);
+    void add(const CRiskRecord& risk);
     // New texts for the first risk with the id; its occurrence stays. False when there is none.
-    bool Edit(int id, const CRiskRecord& texts);
+    bool edit(int id, const CRiskRecord& texts);
     // Removes the risk of a row (0 is the first risk) and numbers the rest 1..n again. A risk that
     // has occurred stays, and the user is told; a row without a risk changes nothing. True when one
     // went.
-    bool RemoveRow(int row);
+    bool removeRow(int row);
     // Imported risks take the next ids in their order, as not occurred with no occurrences.
-    void Import(const QList<CRiskRecord>& imported);
+    void import(const QList<CRiskRecord>& imported);
 
     // Writes the list; true when stored (the user is told either way, and may go back to edit
     // characters the server can't store). A risk the database text can't carry (an imported one) is
     // named and nothing is written.
-    bool Save();
+    bool save();
 
 private:
     QList<CRiskRecord> m_risks;

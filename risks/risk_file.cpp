@@ -16,7 +16,8 @@ const QString RiskFile::kNoConnection
 const QString RiskFile::kExportFailed
     = QStringLiteral("Could not export risk database, server returned error number %1");
 
-void RiskFile::Export(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
+void RiskFile::exportDatabase(
+    const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
 {
     int result = 0;
     const auto texts = ReservedRecordIo::read(kRiskRecord, &result);

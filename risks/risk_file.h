@@ -20,7 +20,8 @@ public:
     // Export of the database stored on the server (not of unsaved edits): the stored text, exactly
     // as read, into the file the user chooses. choosePath gets the default name and gives the path,
     // empty when the user cancelled.
-    static void Export(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session);
+    static void exportDatabase(
+        const std::function<QString(const QString& defaultName)>& choosePath, const Session& session);
 };
 
 } // namespace dravik

@@ -10,7 +10,7 @@ const QString RiskImportList::kNotARiskFile = QStringLiteral("This file does not
 const QString RiskImportList::kNothingChosen = QStringLiteral(
     "You have not selected any risks to import, you can select a risk by setting the check box next to it.");
 
-bool RiskImportList::Load(const QString& text)
+bool RiskImportList::load(const QString& text)
 {
     const qsizetype lineEnd = text.indexOf(u'\n');
     const QList<CRiskRecord> risks
@@ -33,7 +33,7 @@ QStringList RiskImportList::lines() const
     return lines;
 }
 
-QList<CRiskRecord> RiskImportList::Chosen(const QList<int>& positions) const
+QList<CRiskRecord> RiskImportList::chosen(const QList<int>& positions) const
 {
     QList<int> sorted = positions;
     std::sort(sorted.begin(), sorted.end());

@@ -17,7 +17,7 @@ public:
 
     // Takes the file's text; a text that is not a risk database with at least one risk is refused
     // with a message and keeps the list as it was.
-    bool Load(const QString& text);
+    bool load(const QString& text);
 
     const QList<CRiskRecord>& entries() const { return m_entries; }
     // "id-name,type,probability,impact,plan" per entry.
@@ -25,7 +25,7 @@ public:
 
     // The chosen entries (positions in entries()) as new risks, not occurred, in list order; empty,
     // with the user told, when nothing was chosen.
-    QList<CRiskRecord> Chosen(const QList<int>& positions) const;
+    QList<CRiskRecord> chosen(const QList<int>& positions) const;
 
 private:
     QList<CRiskRecord> m_entries;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kColumnPixels = 2000 / 15;
 constexpr int kSaveAsId = 1292;
 
-QTableWidgetItem* Cell(const QString& text)
+QTableWidgetItem* cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setToolTip(text);
@@ -46,7 +46,7 @@ CRiskLogDlg::CRiskLogDlg(const Session& session, QWidget* parent, bool load)
         dlg.exec();
     };
     askSavePath = [this](const QString& defaultName) {
-        return SaveFileDialog::Ask(
+        return SaveFileDialog::ask(
             this, QString(), defaultName, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
 
@@ -87,18 +87,18 @@ CRiskLogDlg::CRiskLogDlg(const Session& session, QWidget* parent, bool load)
     resize(860, 520);
 
     connect(
-        box->action(kSaveAsId), &QPushButton::clicked, this, [this] { RiskLogPage::Write(askSavePath, m_session); });
+        box->action(kSaveAsId), &QPushButton::clicked, this, [this] { RiskLogPage::write(askSavePath, m_session); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        const QString text = DetailsAt(row, column);
+        const QString text = detailsAt(row, column);
         if (!text.isEmpty())
             showDetails(text);
     });
 
     if (load)
-        Fill(GetRiskLog());
+        fill(GetRiskLog());
 }
 
-void CRiskLogDlg::Fill(const QList<RiskLogEvent>& events)
+void CRiskLogDlg::fill(const QList<RiskLogEvent>& events)
 {
     m_rows = RiskLogRows::rows(events);
     m_grid->clearSpans();
@@ -110,21 +110,21 @@ void CRiskLogDlg::Fill(const QList<RiskLogEvent>& events)
         if (row.kind == RiskLogRows::Kind::Risks)
             eventStart = r;
         // The date and the caption span their rows and read from the top of the span.
-        QTableWidgetItem* date = Cell(row.date);
+        QTableWidgetItem* date = cell(row.date);
         date->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
         m_grid->setItem(r, 0, date);
-        QTableWidgetItem* caption = Cell(row.caption);
+        QTableWidgetItem* caption = cell(row.caption);
         caption->setTextAlignment(Qt::AlignTop | Qt::AlignLeft);
         m_grid->setItem(r, 1, caption);
         if (row.spans()) {
-            QTableWidgetItem* item = Cell(row.details.first());
+            QTableWidgetItem* item = cell(row.details.first());
             if (row.kind == RiskLogRows::Kind::Risks)
                 item->setForeground(QColor(0, 0, 255));
             m_grid->setItem(r, 2, item);
             m_grid->setSpan(r, 2, 1, 4);
         } else {
             for (int c = 0; c < 4; ++c) {
-                QTableWidgetItem* item = Cell(row.details.value(c));
+                QTableWidgetItem* item = cell(row.details.value(c));
                 if (row.kind == RiskLogRows::Kind::TaskHeading) {
                     QFont bold = item->font();
                     bold.setBold(true);
@@ -150,7 +150,7 @@ void CRiskLogDlg::Fill(const QList<RiskLogEvent>& events)
     m_total->setText(QString::number(events.size()));
 }
 
-QString CRiskLogDlg::DetailsAt(int row, int column) const
+QString CRiskLogDlg::detailsAt(int row, int column) const
 {
     if (column <= 1 || row < 0 || row >= m_rows.size())
         return QString();

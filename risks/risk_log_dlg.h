@@ -22,9 +22,9 @@ public:
 
     explicit CRiskLogDlg(const Session& session, QWidget* parent = nullptr, bool load = true);
 
-    void Fill(const QList<RiskLogEvent>& events);
+    void fill(const QList<RiskLogEvent>& events);
     // The text a double click on a cell shows; empty where nothing opens.
-    QString DetailsAt(int row, int column) const;
+    QString detailsAt(int row, int column) const;
 
     std::function<void(const QString& text)> showDetails;
     std::function<QString(const QString& defaultName)> askSavePath;

@@ -81,10 +81,10 @@ CHtmlPage RiskLogPage::build(
 
 QString RiskLogPage::withExtension(const QString& path)
 {
-    return WithHtmExtension(path);
+    return withHtmExtension(path);
 }
 
-void RiskLogPage::Write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
+void RiskLogPage::write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session)
 {
     const QList<RiskLogEvent> events = GetRiskLog();
     if (events.isEmpty()) {

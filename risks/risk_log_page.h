@@ -26,7 +26,7 @@ public:
 
     // Reads the log, asks for the file (choosePath gets the default name and gives the path, empty
     // when cancelled), writes the page and tells the user what came of it.
-    static void Write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session);
+    static void write(const std::function<QString(const QString& defaultName)>& choosePath, const Session& session);
     // ".htm" is added to a path that does not end with it.
     static QString withExtension(const QString& path);
 };

@@ -9,7 +9,7 @@ namespace dravik {
 namespace {
 
 // "Monday, 07 Dec 2026"
-QString SentenceDate(const QDateTime& time)
+QString sentenceDate(const QDateTime& time)
 {
     // A time of 0 is no date (an old project's unset start): it has no weekday either.
     const QString date = FormatDate(time, 1);
@@ -21,7 +21,7 @@ QString SentenceDate(const QDateTime& time)
 // Joins two sentences of one log line: the second after "The " when it stands alone, after
 // " and, the " when it follows the first, so that lines written by every installation of a
 // project read alike in the one log they share.
-void Join(QString& text, const QString& rest)
+void join(QString& text, const QString& rest)
 {
     text += text.isEmpty() ? QStringLiteral("The ") : QStringLiteral(" and, the ");
     text += rest;
@@ -44,11 +44,11 @@ QString RiskLogRows::scheduleSentence(const RiskLogEvent& e)
     QString text;
     if (e.oldStart != e.newStart)
         text = QStringLiteral("The project start date was changed from '%1' to '%2'")
-                   .arg(SentenceDate(e.oldStart), SentenceDate(e.newStart));
+                   .arg(sentenceDate(e.oldStart), sentenceDate(e.newStart));
     if (e.oldEnd != e.newEnd)
-        Join(text,
+        join(text,
             QStringLiteral("project end date was changed from '%1' to '%2'")
-                .arg(SentenceDate(e.oldEnd), SentenceDate(e.newEnd)));
+                .arg(sentenceDate(e.oldEnd), sentenceDate(e.newEnd)));
     if (text.isEmpty())
         text = QStringLiteral("The project start or end dates were not changed");
     return text;
@@ -73,7 +73,7 @@ QString RiskLogRows::changeType(const RiskLogTaskChange& c)
     if (c.startChanged || c.endChanged)
         text = QStringLiteral("The task schedule was changed");
     if (c.resourcesBefore != c.resourcesAfter)
-        Join(text, QStringLiteral("task resources were changed."));
+        join(text, QStringLiteral("task resources were changed."));
     return text.isEmpty() ? QStringLiteral("None") : text;
 }
 
@@ -82,11 +82,11 @@ QString RiskLogRows::scheduleChange(const RiskLogTaskChange& c)
     QString text;
     if (c.startChanged)
         text = QStringLiteral("The task start date was changed from '%1' to '%2'")
-                   .arg(SentenceDate(c.oldStart), SentenceDate(c.newStart));
+                   .arg(sentenceDate(c.oldStart), sentenceDate(c.newStart));
     if (c.endChanged)
-        Join(text,
+        join(text,
             QStringLiteral("task end date was changed from '%1' to '%2'")
-                .arg(SentenceDate(c.oldEnd), SentenceDate(c.newEnd)));
+                .arg(sentenceDate(c.oldEnd), sentenceDate(c.newEnd)));
     return text.isEmpty() ? QStringLiteral("None") : text;
 }
 

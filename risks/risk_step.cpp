@@ -16,7 +16,7 @@ RiskStep::RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog)
 {
 }
 
-QList<RiskLogTaskChange> RiskStep::TaskChanges(const PlanCommitChanges& changes)
+QList<RiskLogTaskChange> RiskStep::taskChanges(const PlanCommitChanges& changes)
 {
     QList<RiskLogTaskChange> lines;
     for (const PlanChangeEntry& e : changes.changes) {
@@ -38,7 +38,7 @@ QList<RiskLogTaskChange> RiskStep::TaskChanges(const PlanCommitChanges& changes)
     return lines;
 }
 
-QList<RiskLogDeletedTask> RiskStep::DeletedTasks(const PlanCommitChanges& changes)
+QList<RiskLogDeletedTask> RiskStep::deletedTasks(const PlanCommitChanges& changes)
 {
     QList<RiskLogDeletedTask> deleted;
     for (const DeletedTaskEntry& d : changes.deleted)
@@ -46,11 +46,11 @@ QList<RiskLogDeletedTask> RiskStep::DeletedTasks(const PlanCommitChanges& change
     return deleted;
 }
 
-void RiskStep::Run(const PlanCommitChanges& changes)
+void RiskStep::run(const PlanCommitChanges& changes)
 {
     const QString risks = m_runDialog ? m_runDialog(changes) : QString();
     bool repaired = false;
-    if (!AppendRiskLog(TaskChanges(changes), DeletedTasks(changes), changes.oldStart, changes.newStart, changes.oldEnd,
+    if (!AppendRiskLog(taskChanges(changes), deletedTasks(changes), changes.oldStart, changes.newStart, changes.oldEnd,
             changes.newEnd, changes.oldCost, changes.newCost, risks, &repaired))
         showMessage(kLogNotWritten, PromptIcon::Information);
     else if (repaired)

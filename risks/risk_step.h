@@ -21,10 +21,10 @@ public:
     // ("a,b"); it closes only once the risk database is stored.
     explicit RiskStep(std::function<QString(const PlanCommitChanges&)> runDialog);
 
-    void Run(const PlanCommitChanges& changes) override;
+    void run(const PlanCommitChanges& changes) override;
 
-    static QList<RiskLogTaskChange> TaskChanges(const PlanCommitChanges& changes);
-    static QList<RiskLogDeletedTask> DeletedTasks(const PlanCommitChanges& changes);
+    static QList<RiskLogTaskChange> taskChanges(const PlanCommitChanges& changes);
+    static QList<RiskLogDeletedTask> deletedTasks(const PlanCommitChanges& changes);
 
 private:
     std::function<QString(const PlanCommitChanges&)> m_runDialog;

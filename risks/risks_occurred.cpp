@@ -13,7 +13,7 @@ namespace dravik {
 
 namespace {
 
-template <class List> auto FirstWithId(List& risks, int id) -> decltype(&risks[0])
+template <class List> auto firstWithId(List& risks, int id) -> decltype(&risks[0])
 {
     for (auto& r : risks)
         if (r.id == id)
@@ -27,12 +27,12 @@ const QString RisksOccurred::kCouldNotUpdatePlan = QStringLiteral("Could not Upd
 const QString RisksOccurred::kSaveFailed
     = QStringLiteral("Could not update risk database.%1\nThe risks chosen are kept here: press OK to try again.");
 
-void RisksOccurred::Load()
+void RisksOccurred::load()
 {
-    SetRisks(GetRiskDatabase());
+    setRisks(GetRiskDatabase());
 }
 
-void RisksOccurred::SetRisks(const QList<CRiskRecord>& risks)
+void RisksOccurred::setRisks(const QList<CRiskRecord>& risks)
 {
     m_stored = risks;
     m_working = risks;
@@ -46,14 +46,14 @@ QStringList RisksOccurred::lines() const
     return lines;
 }
 
-const CRiskRecord* RisksOccurred::RiskOfRow(int row) const
+const CRiskRecord* RisksOccurred::riskOfRow(int row) const
 {
     if (row < 0 || row >= m_working.size())
         return nullptr;
-    return FirstWithId(m_working, m_working[row].id);
+    return firstWithId(m_working, m_working[row].id);
 }
 
-bool RisksOccurred::AddPlanNote(int row, const QString& note, const QDate& today)
+bool RisksOccurred::addPlanNote(int row, const QString& note, const QDate& today)
 {
     if (row < 0 || row >= m_working.size()) {
         showMessage(kCouldNotUpdatePlan, PromptIcon::Information);
@@ -61,7 +61,7 @@ bool RisksOccurred::AddPlanNote(int row, const QString& note, const QDate& today
     }
     if (note.isEmpty())
         return true;
-    CRiskRecord* risk = FirstWithId(m_working, m_working[row].id);
+    CRiskRecord* risk = firstWithId(m_working, m_working[row].id);
     risk->contingencyPlan += QStringLiteral("\r\nNew continency plan on - ") + WeekdayName(today.dayOfWeek() % 7 + 1)
         + QStringLiteral(", %1 of ").arg(today.day(), 2, 10, QLatin1Char('0')) + MonthName(today.month())
         + QStringLiteral(" %1:\r\n").arg(today.year()) + note;
@@ -69,7 +69,7 @@ bool RisksOccurred::AddPlanNote(int row, const QString& note, const QDate& today
     return true;
 }
 
-bool RisksOccurred::Finish(const QList<int>& checkedRows)
+bool RisksOccurred::finish(const QList<int>& checkedRows)
 {
     // Worked on a copy, so a failed save leaves the stored list as read and a second OK counts
     // every risk once.
@@ -79,8 +79,8 @@ bool RisksOccurred::Finish(const QList<int>& checkedRows)
     for (int row : checkedRows) {
         if (row < 0 || row >= m_working.size())
             continue;
-        const CRiskRecord* working = FirstWithId(m_working, m_working[row].id);
-        CRiskRecord* stored = FirstWithId(updated, m_working[row].id);
+        const CRiskRecord* working = firstWithId(m_working, m_working[row].id);
+        CRiskRecord* stored = firstWithId(updated, m_working[row].id);
         if (!working || !stored)
             continue;
         found = true;
@@ -91,7 +91,7 @@ bool RisksOccurred::Finish(const QList<int>& checkedRows)
     }
     if (m_planUpdated || found) {
         CodePageCheck check;
-        AddRiskTexts(check, updated);
+        addRiskTexts(check, updated);
         const std::optional<CodePageConsent> consent = check.ask();
         if (!consent)
             return false;

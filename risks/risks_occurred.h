@@ -18,24 +18,24 @@ public:
     static const QString kSaveFailed; // %1: the server's text
 
     // Reads the database; an unreadable one gives no risks.
-    void Load();
+    void load();
     // Uses the given risks instead of reading them.
-    void SetRisks(const QList<CRiskRecord>& risks);
+    void setRisks(const QList<CRiskRecord>& risks);
 
     // "id - name, type" per risk, in the database's order.
     QStringList lines() const;
     const QList<CRiskRecord>& working() const { return m_working; }
     // The first working risk with the id of the row's risk; null when there is none.
-    const CRiskRecord* RiskOfRow(int row) const;
+    const CRiskRecord* riskOfRow(int row) const;
 
     // Appends a dated note to the working plan of the row's risk; an empty note changes nothing.
     // False, with the user told, when the row has no risk.
-    bool AddPlanNote(int row, const QString& note, const QDate& today);
+    bool addPlanNote(int row, const QString& note, const QDate& today);
     bool planUpdated() const { return m_planUpdated; }
 
     // OK with the checked rows. True when the dialog may close: the database, when anything changed,
     // is stored. A save that fails is told and changes nothing here, so OK can be pressed again.
-    bool Finish(const QList<int>& checkedRows);
+    bool finish(const QList<int>& checkedRows);
     // The names of the risks counted at OK, joined by ",", for the risk log.
     QString occurredRisks() const;
 

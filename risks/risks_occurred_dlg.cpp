@@ -29,7 +29,7 @@ namespace dravik {
 namespace {
 
 // The headings of the summary stand out, bold and underlined.
-void EmphasiseHeadings(QTextDocument* summary)
+void emphasiseHeadings(QTextDocument* summary)
 {
     for (const QString& heading : RisksOccurredSummary::kHeadings) {
         QTextCursor found = summary->find(heading, 0, QTextDocument::FindCaseSensitively);
@@ -82,7 +82,7 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Ses
     m_summary = withId(new QTextEdit(this), 1257);
     m_summary->setReadOnly(true);
     m_summary->setPlainText(RisksOccurredSummary::text(changes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    EmphasiseHeadings(m_summary->document());
+    emphasiseHeadings(m_summary->document());
     layout->addWidget(m_summary, 1);
 
     auto* risksRow = new QHBoxLayout;
@@ -122,11 +122,11 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Ses
     connect(mail, &QPushButton::clicked, this, &CRisksOccurredDlg::OnSendMail);
 
     if (load)
-        m_risks.Load();
-    FillRiskList();
+        m_risks.load();
+    fillRiskList();
 }
 
-void CRisksOccurredDlg::FillRiskList()
+void CRisksOccurredDlg::fillRiskList()
 {
     const QSignalBlocker quiet(m_list);
     m_list->clear();
@@ -143,7 +143,7 @@ void CRisksOccurredDlg::OnSelChangeRisk()
     const int row = m_list->currentRow();
     if (row < 0)
         return;
-    const CRiskRecord* risk = m_risks.RiskOfRow(row);
+    const CRiskRecord* risk = m_risks.riskOfRow(row);
     m_id->setText(risk ? QString::number(risk->id) : QString());
     m_name->setText(risk ? risk->name : QString());
     m_type->setText(risk ? risk->type : QString());
@@ -156,7 +156,7 @@ void CRisksOccurredDlg::OnSelChangeRisk()
 void CRisksOccurredDlg::OnUpdatePlan()
 {
     const int row = m_list->currentRow();
-    const CRiskRecord* risk = m_risks.RiskOfRow(row);
+    const CRiskRecord* risk = m_risks.riskOfRow(row);
     if (!risk) {
         showMessage(RisksOccurred::kCouldNotUpdatePlan, PromptIcon::Information);
         return;
@@ -164,7 +164,7 @@ void CRisksOccurredDlg::OnUpdatePlan()
     const std::optional<QString> note = askPlanNote(risk->contingencyPlan);
     if (!note)
         return;
-    if (m_risks.AddPlanNote(row, *note, today()))
+    if (m_risks.addPlanNote(row, *note, today()))
         OnSelChangeRisk();
 }
 
@@ -172,8 +172,8 @@ void CRisksOccurredDlg::OnUpdateRiskDatabase()
 {
     if (!runRiskDatabase())
         return;
-    m_risks.Load();
-    FillRiskList();
+    m_risks.load();
+    fillRiskList();
 }
 
 void CRisksOccurredDlg::OnOK()
@@ -182,7 +182,7 @@ void CRisksOccurredDlg::OnOK()
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
             checked.append(i);
-    if (m_risks.Finish(checked))
+    if (m_risks.finish(checked))
         accept();
 }
 

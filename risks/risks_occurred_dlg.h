@@ -49,7 +49,7 @@ public:
     QListWidget* riskList() const { return m_list; }
     QPushButton* updatePlanButton() const { return m_updatePlan; }
     QPlainTextEdit* currentPlan() const { return m_plan; }
-    void FillRiskList();
+    void fillRiskList();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,7 +6,7 @@ namespace dravik {
 
 namespace {
 
-QString Resources(QString list)
+QString resources(QString list)
 {
     // The commit leaves a comma after every resource.
     if (list.endsWith(u','))
@@ -14,15 +14,15 @@ QString Resources(QString list)
     return list;
 }
 
-bool Moved(const QDateTime& before, const QDateTime& after)
+bool moved(const QDateTime& before, const QDateTime& after)
 {
     return before != after;
 }
 
-QString ProjectSentence(const PlanCommitChanges& c)
+QString projectSentence(const PlanCommitChanges& c)
 {
-    const bool start = Moved(c.oldStart, c.newStart);
-    const bool end = Moved(c.oldEnd, c.newEnd);
+    const bool start = moved(c.oldStart, c.newStart);
+    const bool end = moved(c.oldEnd, c.newEnd);
     const int oldDays = RisksOccurredSummary::durationDays(c.oldStart, c.oldEnd);
     const int newDays = RisksOccurredSummary::durationDays(c.newStart, c.newEnd);
     using S = RisksOccurredSummary;
@@ -49,13 +49,13 @@ QString ProjectSentence(const PlanCommitChanges& c)
     return QStringLiteral("The project start date, end date and, duration have not changed.");
 }
 
-QString ScheduleSection(const PlanCommitChanges& c)
+QString scheduleSection(const PlanCommitChanges& c)
 {
     QString text;
     int n = 0;
     for (const PlanChangeEntry& e : c.changes) {
-        const bool start = Moved(e.oldStart, e.newStart);
-        const bool end = Moved(e.oldEnd, e.newEnd);
+        const bool start = moved(e.oldStart, e.newStart);
+        const bool end = moved(e.oldEnd, e.newEnd);
         if (e.kind != PlanChangeEntry::kChanged || (!start && !end))
             continue;
         if (n == 0)
@@ -74,7 +74,7 @@ QString ScheduleSection(const PlanCommitChanges& c)
     return text;
 }
 
-QString ScopeSection(const PlanCommitChanges& c)
+QString scopeSection(const PlanCommitChanges& c)
 {
     QString text;
     int n = 0;
@@ -86,7 +86,7 @@ QString ScopeSection(const PlanCommitChanges& c)
         text += QStringLiteral("%1.\r\nTask id : %2\r\nTask Name : ").arg(++n).arg(e.taskNo) + e.name
             + QStringLiteral("\r\nStart Date : ") + RisksOccurredSummary::date(e.newStart)
             + QStringLiteral("\r\nEnd Date : ") + RisksOccurredSummary::date(e.newEnd)
-            + QStringLiteral("\r\nResources : ") + Resources(e.resourcesAfter) + QStringLiteral("\r\n\r\n");
+            + QStringLiteral("\r\nResources : ") + resources(e.resourcesAfter) + QStringLiteral("\r\n\r\n");
     }
     const bool added = n > 0;
     n = 0;
@@ -101,7 +101,7 @@ QString ScopeSection(const PlanCommitChanges& c)
     return text;
 }
 
-QString ResourceSection(const PlanCommitChanges& c)
+QString resourceSection(const PlanCommitChanges& c)
 {
     QString text;
     int n = 0;
@@ -111,8 +111,8 @@ QString ResourceSection(const PlanCommitChanges& c)
         if (n == 0)
             text += QStringLiteral("The Resources of the following tasks have changed.\r\n");
         text += QStringLiteral("%1.\r\nTask id : %2\r\nTask Name : ").arg(++n).arg(e.taskNo) + e.name
-            + QStringLiteral("\r\nOld resource list : ") + Resources(e.resourcesBefore)
-            + QStringLiteral("\r\nNew resource list : ") + Resources(e.resourcesAfter) + QStringLiteral("\r\n");
+            + QStringLiteral("\r\nOld resource list : ") + resources(e.resourcesBefore)
+            + QStringLiteral("\r\nNew resource list : ") + resources(e.resourcesAfter) + QStringLiteral("\r\n");
     }
     if (n == 0)
         text += QStringLiteral("The resource of the project tasks were not changed.");
@@ -143,15 +143,15 @@ int RisksOccurredSummary::durationDays(const QDateTime& start, const QDateTime& 
 
 QString RisksOccurredSummary::text(const PlanCommitChanges& c)
 {
-    QString text = QStringLiteral("Project Details :-\r\n") + ProjectSentence(c) + QStringLiteral("\r\n");
+    QString text = QStringLiteral("Project Details :-\r\n") + projectSentence(c) + QStringLiteral("\r\n");
     text += c.oldCost != c.newCost ? QStringLiteral("The project cost has changed from %1 to %2.")
                                          .arg(c.oldCost, 0, 'f', 3)
                                          .arg(c.newCost, 0, 'f', 3)
                                    : QStringLiteral("The project cost has not changed.");
     text += QStringLiteral("\r\n\r\n");
-    text += QStringLiteral("Schedule :-\r\n\r\n") + ScheduleSection(c) + QStringLiteral("\r\n\r\n");
-    text += QStringLiteral("Scope :-\r\n\r\n") + ScopeSection(c) + QStringLiteral("\r\n");
-    text += QStringLiteral("Resources :-\r\n\r\n") + ResourceSection(c);
+    text += QStringLiteral("Schedule :-\r\n\r\n") + scheduleSection(c) + QStringLiteral("\r\n\r\n");
+    text += QStringLiteral("Scope :-\r\n\r\n") + scopeSection(c) + QStringLiteral("\r\n");
+    text += QStringLiteral("Resources :-\r\n\r\n") + resourceSection(c);
     return text;
 }
 

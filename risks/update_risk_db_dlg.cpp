@@ -41,7 +41,7 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(const Session& session, QWidget* parent, bool
     };
     askExportPath = [this](const QString& defaultName) {
         // The name is used as typed: a risk file gets no extension of its own.
-        return SaveFileDialog::Ask(this, QString(), defaultName, RiskFile::kFilter, QString());
+        return SaveFileDialog::ask(this, QString(), defaultName, RiskFile::kFilter, QString());
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -78,16 +78,16 @@ CUpdateRiskDbDlg::CUpdateRiskDbDlg(const Session& session, QWidget* parent, bool
     connect(made[1], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnRemoveRisk);
     connect(made[2], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnImportRisk);
     connect(made[3], &QPushButton::clicked, this, &CUpdateRiskDbDlg::OnExportRisk);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnEditRow(row); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onEditRow(row); });
 
     if (load)
-        m_editor.Load();
-    Refill();
+        m_editor.load();
+    refill();
     // The risks are what the user works on; the buttons act on the row chosen there.
     m_grid->setFocus();
 }
 
-void CUpdateRiskDbDlg::Refill()
+void CUpdateRiskDbDlg::refill()
 {
     const QList<CRiskRecord>& risks = m_editor.risks();
     m_grid->clearContents();
@@ -117,11 +117,11 @@ void CUpdateRiskDbDlg::OnAddRisk()
     entered.id = risk.id;
     entered.occurred = false;
     entered.occurrences = 0;
-    m_editor.Add(entered);
-    Refill();
+    m_editor.add(entered);
+    refill();
 }
 
-void CUpdateRiskDbDlg::OnEditRow(int row)
+void CUpdateRiskDbDlg::onEditRow(int row)
 {
     if (row < 0 || row >= m_editor.risks().size())
         return;
@@ -129,14 +129,14 @@ void CUpdateRiskDbDlg::OnEditRow(int row)
     const std::optional<CRiskRecord> edited = askRisk(current);
     if (!edited)
         return;
-    m_editor.Edit(current.id, *edited);
-    Refill();
+    m_editor.edit(current.id, *edited);
+    refill();
 }
 
 void CUpdateRiskDbDlg::OnRemoveRisk()
 {
-    if (m_editor.RemoveRow(m_grid->currentRow()))
-        Refill();
+    if (m_editor.removeRow(m_grid->currentRow()))
+        refill();
 }
 
 void CUpdateRiskDbDlg::OnImportRisk()
@@ -144,18 +144,18 @@ void CUpdateRiskDbDlg::OnImportRisk()
     const QList<CRiskRecord> imported = askImport();
     if (imported.isEmpty())
         return;
-    m_editor.Import(imported);
-    Refill();
+    m_editor.import(imported);
+    refill();
 }
 
 void CUpdateRiskDbDlg::OnExportRisk()
 {
-    RiskFile::Export(askExportPath, m_session);
+    RiskFile::exportDatabase(askExportPath, m_session);
 }
 
 void CUpdateRiskDbDlg::OnUpdate()
 {
-    if (m_editor.Save())
+    if (m_editor.save())
         accept();
 }
 

@@ -30,12 +30,12 @@ public:
     void OnRemoveRisk();
     void OnImportRisk();
     void OnExportRisk();
-    void OnEditRow(int row);
+    void onEditRow(int row);
     void OnUpdate();
 
     RiskDatabaseEditor& editor() { return m_editor; }
     QTableWidget* grid() const { return m_grid; }
-    void Refill();
+    void refill();
 
 private:
     const Session& m_session;

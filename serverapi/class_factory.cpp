@@ -10,7 +10,7 @@ com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out)
         return com::E_POINTER;
     if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
         *out = static_cast<com::IClassFactory*>(this);
-        AddRef();
+        addRef();
         return com::S_OK;
     }
     *out = nullptr;
@@ -18,14 +18,14 @@ com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out)
 }
 
 // The count only answers callers; the factory is never deleted.
-std::uint32_t ClassFactory::AddRef()
+std::uint32_t ClassFactory::addRef()
 {
-    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+    return m_refs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::uint32_t ClassFactory::Release()
 {
-    return refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    return m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
 
 com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out)
@@ -35,18 +35,18 @@ com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& 
     *out = nullptr;
     if (outer && iid != com::IID_IUnknown)
         return com::CLASS_E_NOAGGREGATION;
-    DispatchObject* object = create_(outer);
+    DispatchObject* object = m_create(outer);
     if (!object)
         return com::E_OUTOFMEMORY;
     // Hold a reference across the query so a refused interface deletes the object.
     com::IUnknown* self = object->nonDelegatingUnknown();
-    self->AddRef();
+    self->addRef();
     const com::HRESULT hr = self->QueryInterface(iid, out);
     self->Release();
     return hr;
 }
 
-com::HRESULT ClassFactory::LockServer(bool lock)
+com::HRESULT ClassFactory::lockServer(bool lock)
 {
     if (lock)
         module_lock::lock();

@@ -130,7 +130,7 @@ private:
         std::int32_t retval = 0;
         com::HRESULT hr = com::S_OK;
         const auto load = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
-            if (com::Failed(hr))
+            if (com::failed(hr))
                 return;
             if constexpr (K < count)
                 hr = std::get<K>(params).load(args[K]);
@@ -138,7 +138,7 @@ private:
                 std::get<K>(params).value = &retval;
         };
         (load(std::integral_constant<std::size_t, I>{}), ...);
-        if (com::Failed(hr))
+        if (com::failed(hr))
             return hr;
 
         hr = (object.*Fn)(std::get<I>(params).get()...);
@@ -150,7 +150,7 @@ private:
         (after(std::integral_constant<std::size_t, I>{}), ...);
 
         if constexpr (Last == LastOut::Retval)
-            if (result && com::Succeeded(hr))
+            if (result && com::succeeded(hr))
                 *result = com::Variant(retval);
         return hr;
     }

@@ -19,11 +19,11 @@ bool sameName(std::string_view a, std::string_view b)
 } // namespace
 
 DispatchObject::DispatchObject(const com::IID& ownInterface, DispatchTable table, com::IUnknown* outer)
-    : ownInterface_(ownInterface)
-    , table_(table)
-    , inner_(*this)
-    , canceller_(*this)
-    , controlling_(outer ? outer : &inner_)
+    : m_ownInterface(ownInterface)
+    , m_table(table)
+    , m_inner(*this)
+    , m_canceller(*this)
+    , m_controlling(outer ? outer : &m_inner)
 {
     module_lock::lock();
 }
@@ -35,17 +35,17 @@ DispatchObject::~DispatchObject()
 
 com::HRESULT DispatchObject::QueryInterface(const com::IID& iid, void** out)
 {
-    return controlling_->QueryInterface(iid, out);
+    return m_controlling->QueryInterface(iid, out);
 }
 
-std::uint32_t DispatchObject::AddRef()
+std::uint32_t DispatchObject::addRef()
 {
-    return controlling_->AddRef();
+    return m_controlling->addRef();
 }
 
 std::uint32_t DispatchObject::Release()
 {
-    return controlling_->Release();
+    return m_controlling->Release();
 }
 
 com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** out)
@@ -54,58 +54,58 @@ com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** o
         return com::E_POINTER;
     if (iid == com::IID_IUnknown) {
         *out = this;
-        AddRef();
+        addRef();
         return com::S_OK;
     }
-    if (iid == com::IID_IDispatch || iid == owner_.ownInterface_) {
-        // The dual interface starts with IDispatch, so both names give the same face; its AddRef
+    if (iid == com::IID_IDispatch || iid == m_owner.m_ownInterface) {
+        // The dual interface starts with IDispatch, so both names give the same face; its addRef
         // goes to the controlling unknown, as an aggregated object's interfaces must.
-        com::IDispatch* face = &owner_;
+        com::IDispatch* face = &m_owner;
         *out = face;
-        face->AddRef();
+        face->addRef();
         return com::S_OK;
     }
     if (iid == com::IID_ICallCancel) {
-        com::ICallCancel* face = &owner_.canceller_;
+        com::ICallCancel* face = &m_owner.m_canceller;
         *out = face;
-        face->AddRef();
+        face->addRef();
         return com::S_OK;
     }
     *out = nullptr;
     return com::E_NOINTERFACE;
 }
 
-std::uint32_t DispatchObject::Inner::AddRef()
+std::uint32_t DispatchObject::Inner::addRef()
 {
-    return owner_.refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+    return m_owner.m_refs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::uint32_t DispatchObject::Inner::Release()
 {
-    const std::uint32_t left = owner_.refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    const std::uint32_t left = m_owner.m_refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 0)
-        delete &owner_;
+        delete &m_owner;
     return left;
 }
 
 com::HRESULT DispatchObject::Canceller::QueryInterface(const com::IID& iid, void** out)
 {
-    return owner_.controlling_->QueryInterface(iid, out);
+    return m_owner.m_controlling->QueryInterface(iid, out);
 }
 
-std::uint32_t DispatchObject::Canceller::AddRef()
+std::uint32_t DispatchObject::Canceller::addRef()
 {
-    return owner_.controlling_->AddRef();
+    return m_owner.m_controlling->addRef();
 }
 
 std::uint32_t DispatchObject::Canceller::Release()
 {
-    return owner_.controlling_->Release();
+    return m_owner.m_controlling->Release();
 }
 
-com::HRESULT DispatchObject::Canceller::Cancel()
+com::HRESULT DispatchObject::Canceller::cancel()
 {
-    owner_.cancel_.cancel();
+    m_owner.m_cancel.cancel();
     return com::S_OK;
 }
 
@@ -115,8 +115,8 @@ com::HRESULT DispatchObject::GetIDsOfNames(const std::vector<std::string>& names
     if (names.empty())
         return com::E_INVALIDARG;
     const auto entry
-        = std::ranges::find_if(table_, [&](const DispatchEntry& e) { return sameName(e.name, names.front()); });
-    if (entry == table_.end())
+        = std::ranges::find_if(m_table, [&](const DispatchEntry& e) { return sameName(e.name, names.front()); });
+    if (entry == m_table.end())
         return com::DISP_E_UNKNOWNNAME;
     ids.front() = entry->id;
     return names.size() == 1 ? com::S_OK : com::DISP_E_UNKNOWNNAME;
@@ -125,14 +125,14 @@ com::HRESULT DispatchObject::GetIDsOfNames(const std::vector<std::string>& names
 com::HRESULT DispatchObject::Invoke(
     com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result)
 {
-    const auto entry = std::ranges::lower_bound(table_, member, {}, &DispatchEntry::id);
-    if (entry == table_.end() || entry->id != member)
+    const auto entry = std::ranges::lower_bound(m_table, member, {}, &DispatchEntry::id);
+    if (entry == m_table.end() || entry->id != member)
         return com::DISP_E_MEMBERNOTFOUND;
     const std::uint16_t offered = entry->kind == CallKind::Method ? com::DISPATCH_METHOD : com::DISPATCH_PROPERTYPUT;
     if ((flags & offered) == 0)
         return com::DISP_E_MEMBERNOTFOUND;
     // The links the member opens on this thread end their waits once a client cancels.
-    const CallCancel::Scope call(cancel_);
+    const CallCancel::Scope call(m_cancel);
     // No exception may cross into the caller's code: copying an argument can run out of memory.
     try {
         return entry->invoke(*this, args, result);
@@ -145,13 +145,13 @@ com::HRESULT DispatchObject::Invoke(
 
 com::HRESULT DispatchObject::putHost(const com::BSTR& Host)
 {
-    host_ = Host;
+    m_host = Host;
     return com::S_OK;
 }
 
 com::HRESULT DispatchObject::putPort(std::int32_t Port)
 {
-    port_ = Port;
+    m_port = Port;
     return com::S_OK;
 }
 

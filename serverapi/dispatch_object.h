@@ -23,7 +23,7 @@ public:
     DispatchObject& operator=(const DispatchObject&) = delete;
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-    std::uint32_t AddRef() override;
+    std::uint32_t addRef() override;
     std::uint32_t Release() override;
 
     // Names compare without regard to letter case. Only member names are known: further names
@@ -34,15 +34,15 @@ public:
         com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override;
 
     // The object's own identity: what the class factory hands to an aggregating outer object.
-    com::IUnknown* nonDelegatingUnknown() { return &inner_; }
+    com::IUnknown* nonDelegatingUnknown() { return &m_inner; }
 
     // The write-only properties; each class binds them at its own DISPIDs.
     com::HRESULT putHost(const com::BSTR& Host);
     com::HRESULT putPort(std::int32_t Port);
 
     // What a method connects to. There is no COM get: members and tests read them here.
-    const com::BSTR& host() const { return host_; }
-    std::int32_t port() const { return port_; }
+    const com::BSTR& host() const { return m_host; }
+    std::int32_t port() const { return m_port; }
 
 protected:
     // ownInterface must outlive the object (the classes pass their constant identifiers).
@@ -54,42 +54,42 @@ private:
     class Inner final : public com::IUnknown {
     public:
         explicit Inner(DispatchObject& owner)
-            : owner_(owner)
+            : m_owner(owner)
         {
         }
         com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-        std::uint32_t AddRef() override;
+        std::uint32_t addRef() override;
         std::uint32_t Release() override;
 
     private:
-        DispatchObject& owner_;
+        DispatchObject& m_owner;
     };
 
-    const com::IID& ownInterface_;
-    DispatchTable table_;
+    const com::IID& m_ownInterface;
+    DispatchTable m_table;
     // ICallCancel: a client thread that stops waiting cancels the call another thread runs here.
     class Canceller final : public com::ICallCancel {
     public:
         explicit Canceller(DispatchObject& owner)
-            : owner_(owner)
+            : m_owner(owner)
         {
         }
         com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-        std::uint32_t AddRef() override;
+        std::uint32_t addRef() override;
         std::uint32_t Release() override;
-        com::HRESULT Cancel() override;
+        com::HRESULT cancel() override;
 
     private:
-        DispatchObject& owner_;
+        DispatchObject& m_owner;
     };
 
-    Inner inner_;
-    Canceller canceller_;
-    com::IUnknown* controlling_; // the outer object when aggregated, else inner_
-    std::atomic<std::uint32_t> refs_{ 0 };
-    com::BSTR host_;
-    std::int32_t port_ = 0; // the class sets no port of its own; 0 until one is put
-    CallCancel cancel_; // watched by the links of every call, from Invoke to its return
+    Inner m_inner;
+    Canceller m_canceller;
+    com::IUnknown* m_controlling; // the outer object when aggregated, else inner_
+    std::atomic<std::uint32_t> m_refs{ 0 };
+    com::BSTR m_host;
+    std::int32_t m_port = 0; // the class sets no port of its own; 0 until one is put
+    CallCancel m_cancel; // watched by the links of every call, from Invoke to its return
 };
 
 } // namespace ombrix

@@ -36,7 +36,7 @@ std::pair<ReportRecord, ReportRecord> queryBounds(
         bound->firstTime = source->firstTime;
         bound->secondTime = source->secondTime;
         bound->thirdTime = source->thirdTime;
-        bound->cost = TrimmedText(source->cost, 20);
+        bound->cost = trimmedText(source->cost, 20);
         bound->criticality = source->criticality;
         bound->priority = source->priority;
         bound->status = source->status;
@@ -44,13 +44,13 @@ std::pair<ReportRecord, ReportRecord> queryBounds(
         bound->reviewStatus = source->reviewStatus;
         bound->phase = source->phase;
     }
-    low.version = TrimmedText(lo.version, 15);
-    low.submitter = TrimmedText(lo.submitter, 15);
-    low.solver = TrimmedText(lo.solver, 15);
-    low.verifier = TrimmedText(lo.verifier, 15);
-    low.description = TrimmedText(lo.description, 90);
-    low.functionalArea = TrimmedText(lo.functionalArea, 15);
-    low.release = TrimmedText(lo.release, 10);
+    low.version = trimmedText(lo.version, 15);
+    low.submitter = trimmedText(lo.submitter, 15);
+    low.solver = trimmedText(lo.solver, 15);
+    low.verifier = trimmedText(lo.verifier, 15);
+    low.description = trimmedText(lo.description, 90);
+    low.functionalArea = trimmedText(lo.functionalArea, 15);
+    low.release = trimmedText(lo.release, 10);
     return { low, high };
 }
 

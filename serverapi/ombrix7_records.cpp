@@ -55,7 +55,7 @@ com::HRESULT sendWithText(
 TaskListRecord recordToSend(std::int32_t reportNo, std::span<const std::uint8_t> callerRecord)
 {
     const auto source = wire::decode<TaskListRecord>(callerRecord, wire::IntOrder::Host);
-    const auto trimmed = [](const std::string& text, std::size_t width) { return TrimmedText(text, width); };
+    const auto trimmed = [](const std::string& text, std::size_t width) { return trimmedText(text, width); };
     TaskListRecord r;
     r.recordNumber = reportNo;
     r.taskNumber = trimmed(source.taskNumber, 15);

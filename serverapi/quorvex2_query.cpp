@@ -31,7 +31,7 @@ enum class Bound {
 void copyText(std::string& to, const std::string& from, std::size_t width)
 {
     if (!from.empty())
-        to = TrimmedText(from, width);
+        to = trimmedText(from, width);
 }
 
 // The bound as the server reads it: the record number, the four times and the six codes of the

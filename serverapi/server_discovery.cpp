@@ -74,8 +74,8 @@ ServerDiscovery::ServerDiscovery()
 
 ServerDiscovery::ServerDiscovery(NameLookup lookup, std::chrono::milliseconds attemptTime)
     // A receive time-out of zero would wait for ever.
-    : lookup_(std::move(lookup))
-    , attemptTime_(std::max(attemptTime, std::chrono::milliseconds(1)))
+    : m_lookup(std::move(lookup))
+    , m_attemptTime(std::max(attemptTime, std::chrono::milliseconds(1)))
 {
 }
 
@@ -112,7 +112,7 @@ int ServerDiscovery::run(int port, std::string_view targets, std::vector<std::st
     if (!socket.valid())
         return kLocalFailure;
     const int on = 1;
-    const auto ms = attemptTime_.count();
+    const auto ms = m_attemptTime.count();
     const timeval wait{ static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000) };
     if (::setsockopt(socket.get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
         || ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
@@ -137,7 +137,7 @@ int ServerDiscovery::run(int port, std::string_view targets, std::vector<std::st
             continue;
         std::array<char, INET_ADDRSTRLEN> dotted{};
         ::inet_ntop(AF_INET, &*sender, dotted.data(), dotted.size());
-        std::string name = lookup_(dotted.data()).value_or(dotted.data());
+        std::string name = m_lookup(dotted.data()).value_or(dotted.data());
         name.resize(std::min(name.size(), kMaxNameLength));
         if (names.size() < kMaxServers && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));

@@ -49,8 +49,8 @@ public:
     static std::optional<std::string> systemLookup(const std::string& dottedAddress);
 
 private:
-    NameLookup lookup_;
-    std::chrono::milliseconds attemptTime_;
+    NameLookup m_lookup;
+    std::chrono::milliseconds m_attemptTime;
 };
 
 } // namespace ombrix

@@ -53,7 +53,7 @@ CChangeUserPasswordDlg::CChangeUserPasswordDlg(QWidget* parent)
             .cancel = QStringLiteral("Close"),
             .helpTopic = QStringLiteral("Changing password"),
             .helpId = 1003 },
-        [this] { OnChange(); }));
+        [this] { onChange(); }));
 }
 
 bool CChangeUserPasswordDlg::OnInitDialog()
@@ -76,7 +76,7 @@ int CChangeUserPasswordDlg::run()
     return exec();
 }
 
-void CChangeUserPasswordDlg::OnChange()
+void CChangeUserPasswordDlg::onChange()
 {
     const auto outcome = PasswordChange::changeUser(m_cbUser->currentText(), m_edNew->text(), m_edConfirm->text());
     if (outcome.outcome == PasswordChange::UserOutcome::Close) {

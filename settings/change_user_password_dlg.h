@@ -24,7 +24,7 @@ public:
     QLineEdit* newEdit() const { return m_edNew; }
     QLineEdit* confirmEdit() const { return m_edConfirm; }
 
-    void OnChange();
+    void onChange();
 
 private:
     QComboBox* m_cbUser;

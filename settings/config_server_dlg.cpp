@@ -23,7 +23,7 @@ namespace {
 
 // The network search takes seconds: it runs on a thread of its own while the windows go on
 // painting and their timers firing. Input waits until the search is over, as under any wait cursor.
-void WaitWithEventsFlowing(const std::function<void()>& search)
+void waitWithEventsFlowing(const std::function<void()>& search)
 {
     QEventLoop loop;
     std::atomic<bool> done = false;
@@ -92,7 +92,7 @@ void CConfigServerDlg::OnInitDialog()
     bool found = false;
     {
         WaitCursor wait;
-        found = call.DetectServer(names, count, WaitWithEventsFlowing) && count > 0;
+        found = call.DetectServer(names, count, waitWithEventsFlowing) && count > 0;
     }
     if (!found) {
         names.clear();

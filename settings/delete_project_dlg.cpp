@@ -36,7 +36,7 @@ CDeleteProjectDlg::CDeleteProjectDlg(
 
     auto* remove = new QPushButton(QStringLiteral("Delete Project"), this);
     remove->setObjectName(QStringLiteral("1299"));
-    connect(remove, &QPushButton::clicked, this, &CDeleteProjectDlg::OnDeleteProject);
+    connect(remove, &QPushButton::clicked, this, &CDeleteProjectDlg::onDeleteProject);
     auto* hint = new QLabel(QStringLiteral("(Select the projects you want to delete)"), this);
     auto* buttons
         = new DialogButtons(this, { .cancel = {}, .helpTopic = QStringLiteral("Delete a project"), .helpId = 1002 });
@@ -50,7 +50,7 @@ CDeleteProjectDlg::CDeleteProjectDlg(
     layout->addWidget(buttons);
 }
 
-bool CDeleteProjectDlg::ReadProjects()
+bool CDeleteProjectDlg::readProjects()
 {
     m_grid->clearContents();
     m_grid->setRowCount(1);
@@ -73,18 +73,18 @@ bool CDeleteProjectDlg::ReadProjects()
 
 int CDeleteProjectDlg::run()
 {
-    if (!ReadProjects())
+    if (!readProjects())
         return QDialog::Rejected;
     return exec();
 }
 
-void CDeleteProjectDlg::OnDeleteProject()
+void CDeleteProjectDlg::onDeleteProject()
 {
     const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), 0);
     const QString id = item ? item->text() : QString();
     if (id.isEmpty())
         return;
-    if (ProjectDeletion::remove(id, m_project, m_session, m_closeProjectWindows) && !ReadProjects())
+    if (ProjectDeletion::remove(id, m_project, m_session, m_closeProjectWindows) && !readProjects())
         reject();
 }
 

@@ -23,11 +23,11 @@ public:
         COpenProject& project, Session& session, std::function<void()> closeProjectWindows, QWidget* parent = nullptr);
 
     // Reads the list; false (after telling why) when it can't be read, and then the dialog is not shown.
-    bool ReadProjects();
+    bool readProjects();
     int run();
 
     QTableWidget* grid() const { return m_grid; }
-    void OnDeleteProject();
+    void onDeleteProject();
 
 private:
     QTableWidget* m_grid;

@@ -69,7 +69,7 @@ bool CPropPrefaList::OnKillActive()
     return false;
 }
 
-void CPropPrefaList::Store() const
+void CPropPrefaList::store() const
 {
     if (AdvancedSettings::writeLimit(limit()))
         m_session.resourceLimit = limit();

@@ -29,7 +29,7 @@ public:
     // Leaving the page: a limit of 0 is told and keeps the user on it.
     bool OnKillActive();
     // OK: the limit (which the program uses once it is stored) and the predecessor default.
-    void Store() const;
+    void store() const;
 
 private:
     Session& m_session;

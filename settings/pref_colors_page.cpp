@@ -51,7 +51,7 @@ void CPropPrefcList::setColour(int buttonId, const QColor& colour)
         button->setColor(colour);
 }
 
-void CPropPrefcList::StoreChartColours() const
+void CPropPrefcList::storeChartColours() const
 {
     for (const ColorSettings::Entry& entry : ColorSettings::kEntries) {
         const QColor c = colour(entry.buttonId);

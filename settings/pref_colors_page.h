@@ -25,7 +25,7 @@ public:
     CColorButton* button(int buttonId) const { return m_buttons.value(buttonId); }
 
     // Writes the chart colours to the profile; the caller takes the three task-list colours.
-    void StoreChartColours() const;
+    void storeChartColours() const;
 
 private:
     void addButton(int id, const QString& label, const QColor& colour);

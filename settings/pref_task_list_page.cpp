@@ -63,11 +63,11 @@ CPropPreftlist::CPropPreftlist(const ViewOptions& options, const QFont& font, QW
         if (id == 1081)
             connect(button, &QPushButton::clicked, this, &CPropPreftlist::OnSelectAll);
         else if (id == 1083)
-            connect(button, &QPushButton::clicked, this, &CPropPreftlist::OnClearAll);
+            connect(button, &QPushButton::clicked, this, &CPropPreftlist::onClearAll);
         else if (id == 1082)
-            connect(button, &QPushButton::clicked, this, &CPropPreftlist::OnDefault);
+            connect(button, &QPushButton::clicked, this, &CPropPreftlist::onDefault);
         else
-            connect(button, &QPushButton::clicked, this, &CPropPreftlist::OnFont);
+            connect(button, &QPushButton::clicked, this, &CPropPreftlist::onFont);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -89,19 +89,19 @@ void CPropPreftlist::OnSelectAll()
         box->setChecked(true);
 }
 
-void CPropPreftlist::OnClearAll()
+void CPropPreftlist::onClearAll()
 {
     for (QCheckBox* box : std::as_const(m_boxes))
         box->setChecked(false);
 }
 
-void CPropPreftlist::OnDefault()
+void CPropPreftlist::onDefault()
 {
     for (const ColumnBox& b : kBoxes)
         m_boxes.value(b.id)->setChecked(b.byDefault);
 }
 
-void CPropPreftlist::OnFont()
+void CPropPreftlist::onFont()
 {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, m_font, this, QString(), QFontDialog::DontUseNativeDialog);

@@ -24,9 +24,9 @@ public:
     QCheckBox* box(int id) const { return m_boxes.value(id); }
 
     void OnSelectAll();
-    void OnClearAll();
-    void OnDefault();
-    void OnFont();
+    void onClearAll();
+    void onDefault();
+    void onFont();
 
 private:
     ViewOptions m_options;

@@ -87,16 +87,16 @@ void CPropPreferenceSheet::OnOK()
     if (m_colors && m_shown.contains(m_colors)) {
         m_frame.setTaskColours(m_colors->colour(CPropPrefcList::kNewTask), m_colors->colour(CPropPrefcList::kOpenTask),
             m_colors->colour(CPropPrefcList::kClosedTask));
-        m_colors->StoreChartColours();
+        m_colors->storeChartColours();
         display = true;
     }
     if (m_privileges && m_shown.contains(m_privileges) && m_privileges->rights() != m_project.userRights())
         PrivilegesStore::write(m_privileges->rights());
     if (m_advanced && m_shown.contains(m_advanced))
-        m_advanced->Store();
+        m_advanced->store();
     accept();
     if (display)
-        m_frame.ApplyDisplaySettings();
+        m_frame.applyDisplaySettings();
 }
 
 } // namespace dravik

@@ -26,7 +26,7 @@ namespace dravik {
 
 namespace {
 
-void RunPreferences(const WindowContext& context, const QList<PreferencePage>& pages)
+void runPreferences(const WindowContext& context, const QList<PreferencePage>& pages)
 {
     WindowServices* frame = context.services();
     if (!frame)
@@ -35,7 +35,7 @@ void RunPreferences(const WindowContext& context, const QList<PreferencePage>& p
     sheet.exec();
 }
 
-void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
+void runTemplates(CProjMgmtApp& app, const WindowContext& context)
 {
     std::optional<TemplateEdit::Templates> read;
     {
@@ -56,7 +56,7 @@ void RunTemplates(CProjMgmtApp& app, const WindowContext& context)
     }
 }
 
-void RunConfigureServer(Session& s)
+void runConfigureServer(Session& s)
 {
     CConfigServerDlg dlg(s);
     if (dlg.run() != QDialog::Accepted)
@@ -65,10 +65,10 @@ void RunConfigureServer(Session& s)
     s.serverPort = dlg.port();
 }
 
-void RunDeleteProject(CProjMgmtApp& app, WindowContext& context)
+void runDeleteProject(CProjMgmtApp& app, WindowContext& context)
 {
     CDeleteProjectDlg dlg(context.project(), context.session(), [&app, &context] {
-        app.CloseAllDocuments();
+        app.closeAllDocuments();
         context.status().setLoginLine(QStringLiteral("       "));
     });
     dlg.run();
@@ -84,22 +84,22 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
     constexpr FrameRoute kFolder = FrameRoute::Folder;
     const CommandRow rows[] = {
         { { 1090, settingscmd::kDeleteProject, "&File", "&Delete a Project", R::Administrator, kFolder }, {},
-            [&app, &context] { RunDeleteProject(app, context); } },
+            [&app, &context] { runDeleteProject(app, context); } },
         { { 4020, settingscmd::kPreferences, "&Options", "&Preferences...", R::Project, kFolder }, {},
             [&context] {
-                RunPreferences(
+                runPreferences(
                     context, PreferencePages::forMenu(context.session().userRole, context.project().userRights()));
             } },
         { { 4030, settingscmd::kTemplates, "&Options", "&Templates...", R::ProjectLeaderOrAbove, kFolder }, {},
-            [&app, &context] { RunTemplates(app, context); } },
+            [&app, &context] { runTemplates(app, context); } },
         { { 4040, settingscmd::kSetWarnings, "&Options", "Set &Warnings...", R::ProjectLeaderOrAbove, kFolder }, {},
             [] {
                 CWarningsDlg dlg;
-                dlg.Load();
+                dlg.load();
                 dlg.exec();
             } },
         { { 4160, settingscmd::kConfigureServer, "&Options", "Configure &Server...", R::Always, kFolder }, {},
-            [&context] { RunConfigureServer(context.session()); } },
+            [&context] { runConfigureServer(context.session()); } },
         { { 4170, settingscmd::kChangePassword, "&Options", "Change P&assword...", R::Project, kFolder }, {},
             [&context] {
                 CChangePasswordDlg dlg(context.session());
@@ -116,7 +116,7 @@ void registerSettingsCommands(CProjMgmtApp& app, WindowContext& context)
             [&context] { UnlockProject::run(context.session()); } },
         // The side bar's Preferences button, a place the frame keeps.
         { { 0, cmd::kSideBarPreferences, nullptr, nullptr, R::Project, kFolder }, {},
-            [&context] { RunPreferences(context, PreferencePages::forSideBar()); } },
+            [&context] { runPreferences(context, PreferencePages::forSideBar()); } },
     };
     app.addCommands(rows);
 }

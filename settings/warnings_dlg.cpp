@@ -93,7 +93,7 @@ QCheckBox* CWarningsDlg::box(int id) const
     }
 }
 
-void CWarningsDlg::Load()
+void CWarningsDlg::load()
 {
     const auto read = WarningSettingsStore::read();
     setSettings(read.value_or(WarningSettings()));

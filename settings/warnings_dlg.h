@@ -20,7 +20,7 @@ public:
     explicit CWarningsDlg(QWidget* parent = nullptr);
 
     // Reads the settings from the server into the controls (the defaults, edits disabled, when it can't).
-    void Load();
+    void load();
     // The controls' values.
     WarningSettings settings() const;
     void setSettings(const WarningSettings& settings);

@@ -13,9 +13,9 @@ namespace {
 // xdg-open reports success as soon as it starts, and some stay until the program they started
 // closes; only its exit status tells whether the desktop had a program for the target, so nothing
 // is concluded from the time it takes.
-void OpenWithDesktop(const QString& target, const QObject* context, DesktopActions::Opened answered)
+void openWithDesktop(const QString& target, const QObject* context, DesktopActions::Opened answered)
 {
-    HandToDesktopAndListen(QStringLiteral("xdg-open"), { target }, context,
+    handToDesktopAndListen(QStringLiteral("xdg-open"), { target }, context,
         [answered = std::move(answered)](const DesktopHandOver& handOver) {
             if (answered)
                 answered(
@@ -27,12 +27,12 @@ void OpenWithDesktop(const QString& target, const QObject* context, DesktopActio
 
 void DesktopServices::openFile(const QString& file, const QObject* context, Opened answered)
 {
-    OpenWithDesktop(file, context, std::move(answered));
+    openWithDesktop(file, context, std::move(answered));
 }
 
 void DesktopServices::openUrl(const QUrl& url, const QObject* context, Opened answered)
 {
-    OpenWithDesktop(url.toString(QUrl::FullyEncoded), context, std::move(answered));
+    openWithDesktop(url.toString(QUrl::FullyEncoded), context, std::move(answered));
 }
 
 std::optional<QString> DesktopServices::chooseProgram(const QString& caption)

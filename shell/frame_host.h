@@ -28,15 +28,15 @@ public:
     // The frame's menus: its own lines and the rows every folder registered.
     virtual const FrameCommands& commands() const = 0;
 
-    virtual bool AnyModified() const = 0;
-    virtual bool SaveAllModified() = 0;
-    virtual void CloseAllDocuments() = 0;
+    virtual bool anyModified() const = 0;
+    virtual bool saveAllModified() = 0;
+    virtual void closeAllDocuments() = 0;
 
     virtual QString dvkFolder() const = 0;
-    virtual bool RunLoginDialog() = 0;
-    virtual void OnAppAbout() = 0;
-    virtual void OnTipOfTheDay() = 0;
-    virtual void OnAppExit() = 0;
+    virtual bool runLoginDialog() = 0;
+    virtual void onAppAbout() = 0;
+    virtual void onTipOfTheDay() = 0;
+    virtual void onAppExit() = 0;
 
     // The kind of window the frame is opening (0 when none).
     virtual void setOpeningViewKind(int viewKind) = 0;

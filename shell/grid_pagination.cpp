@@ -2,7 +2,7 @@
 
 namespace dravik {
 
-GridPageMetrics GridPageMetrics::For(
+GridPageMetrics GridPageMetrics::forGrid(
     int gridWidth, int titleRowsHeight, int charWidth, int lineHeight, int horizontalRes, int verticalRes)
 {
     GridPageMetrics m;

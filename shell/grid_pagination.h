@@ -13,7 +13,7 @@ struct GridPageMetrics {
 
     // W = grid width + 8 characters; H = W x vertical / horizontal resolution, rounded; B = H - 6 lines
     // - the title rows.
-    static GridPageMetrics For(
+    static GridPageMetrics forGrid(
         int gridWidth, int titleRowsHeight, int charWidth, int lineHeight, int horizontalRes, int verticalRes);
 
     bool operator==(const GridPageMetrics&) const = default;

@@ -18,13 +18,13 @@ namespace {
 // of printouts are set in these units, and removing it would narrow every printed column.
 const QString kMeasureText = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ");
 
-int Twips(int pixels, int dpi)
+int twips(int pixels, int dpi)
 {
     return dpi > 0 ? (pixels * 1440 + dpi / 2) / dpi : pixels * 15;
 }
 
 // A font whose lines are the given height: the printed faces are sized by their line, not their em.
-QFont FontOfLineHeight(const QString& face, int lineHeight, int weight)
+QFont fontOfLineHeight(const QString& face, int lineHeight, int weight)
 {
     QFont font(face);
     font.setPixelSize(1000);
@@ -39,7 +39,7 @@ QFont FontOfLineHeight(const QString& face, int lineHeight, int weight)
 const QString CGridPrintJob::kFontFace = QStringLiteral("Arial");
 const QString CGridPrintJob::kTitle = QStringLiteral("Tembrel NV 3.0");
 
-GridPrintSource GridPrintSource::FromView(const QTableView& view)
+GridPrintSource GridPrintSource::fromView(const QTableView& view)
 {
     GridPrintSource source;
     source.model = view.model();
@@ -47,16 +47,16 @@ GridPrintSource GridPrintSource::FromView(const QTableView& view)
         return source;
     const int dpiX = view.logicalDpiX(), dpiY = view.logicalDpiY();
     for (int column = 0; column < source.model->columnCount(); ++column)
-        source.columnWidths.append(view.isColumnHidden(column) ? 0 : Twips(view.columnWidth(column), dpiX));
+        source.columnWidths.append(view.isColumnHidden(column) ? 0 : twips(view.columnWidth(column), dpiX));
     for (int row = 0; row < source.model->rowCount(); ++row)
-        source.rowHeights.append(view.isRowHidden(row) ? 0 : Twips(view.rowHeight(row), dpiY));
+        source.rowHeights.append(view.isRowHidden(row) ? 0 : twips(view.rowHeight(row), dpiY));
     // A grid not on screen yet prints its headers at the size they ask for.
     const QHeaderView* titles = view.horizontalHeader();
     if (!titles->isHidden())
-        source.titleRowHeight = Twips(titles->isVisible() ? titles->height() : titles->sizeHint().height(), dpiY);
+        source.titleRowHeight = twips(titles->isVisible() ? titles->height() : titles->sizeHint().height(), dpiY);
     const QHeaderView* numbers = view.verticalHeader();
     if (!numbers->isHidden())
-        source.rowNumberWidth = Twips(numbers->isVisible() ? numbers->width() : numbers->sizeHint().width(), dpiX);
+        source.rowNumberWidth = twips(numbers->isVisible() ? numbers->width() : numbers->sizeHint().width(), dpiX);
     return source;
 }
 
@@ -70,7 +70,7 @@ CGridPrintJob::CGridPrintJob(GridPrintSource source, QString project)
     m_columnWidths.append(m_source.columnWidths);
 }
 
-QString CGridPrintJob::FooterDate(const QDate& date)
+QString CGridPrintJob::footerDate(const QDate& date)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("dddd, MMMM dd, yyyy"));
 }
@@ -82,7 +82,7 @@ bool CGridPrintJob::OnPreparePrinting(CPrintInfo& info)
     return true;
 }
 
-int CGridPrintJob::GridWidth() const
+int CGridPrintJob::gridWidth() const
 {
     int width = 0;
     for (int w : m_columnWidths)
@@ -93,19 +93,19 @@ int CGridPrintJob::GridWidth() const
 void CGridPrintJob::OnBeginPrinting(QPainter& painter, CPrintInfo& info)
 {
     m_device = info.drawRect;
-    m_font = FontOfLineHeight(kFontFace, kFontHeight, QFont::Normal);
+    m_font = fontOfLineHeight(kFontFace, kFontHeight, QFont::Normal);
     const QFontMetrics fm(m_font, painter.device());
     m_blankWidth = fm.horizontalAdvance(QLatin1Char(' '));
     m_charWidth = fm.horizontalAdvance(kMeasureText) / 52;
     m_lineHeight = fm.height();
-    m_metrics = GridPageMetrics::For(
-        GridWidth(), m_source.titleRowHeight, m_charWidth, m_lineHeight, m_device.width(), m_device.height());
+    m_metrics = GridPageMetrics::forGrid(
+        gridWidth(), m_source.titleRowHeight, m_charWidth, m_lineHeight, m_device.width(), m_device.height());
     m_pages = GridPagination(m_source.rowHeights, m_metrics.bodyHeight);
     info.maxPage = m_pages.pageCount();
     info.currentPage = 1;
 }
 
-QString CGridPrintJob::CellText(int row, int column) const
+QString CGridPrintJob::cellText(int row, int column) const
 {
     if (m_source.rowNumberWidth > 0) {
         if (column == 0)
@@ -121,7 +121,7 @@ QString CGridPrintJob::CellText(int row, int column) const
     return text.left(end);
 }
 
-QString CGridPrintJob::TitleText(int column) const
+QString CGridPrintJob::titleText(int column) const
 {
     if (m_source.rowNumberWidth > 0) {
         if (column == 0)
@@ -131,7 +131,7 @@ QString CGridPrintJob::TitleText(int column) const
     return m_source.model->headerData(column, Qt::Horizontal).toString();
 }
 
-void CGridPrintJob::DrawCell(QPainter& painter, const QRect& cell, const QString& text, int weight) const
+void CGridPrintJob::drawCell(QPainter& painter, const QRect& cell, const QString& text, int weight) const
 {
     QFont font = m_font;
     font.setWeight(QFont::Weight(weight));
@@ -141,16 +141,16 @@ void CGridPrintJob::DrawCell(QPainter& painter, const QRect& cell, const QString
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-void CGridPrintJob::DrawRow(QPainter& painter, int top, int height, int row, bool title, bool topLine) const
+void CGridPrintJob::drawRow(QPainter& painter, int top, int height, int row, bool title, bool topLine) const
 {
     const int weight = title ? 800 : (m_source.isBold && m_source.isBold(row) ? QFont::Bold : QFont::Normal);
     int x = 0;
-    for (int column = 0; column < ColumnCount(); ++column) {
+    for (int column = 0; column < columnCount(); ++column) {
         const int width = m_columnWidths.at(column);
         if (width <= 0)
             continue;
-        DrawCell(
-            painter, QRect(x, top, width, height), title ? TitleText(column).trimmed() : CellText(row, column), weight);
+        drawCell(
+            painter, QRect(x, top, width, height), title ? titleText(column).trimmed() : cellText(row, column), weight);
         painter.drawLine(x, top + height, x + width, top + height);
         painter.drawLine(x + width, top, x + width, top + height);
         if (x == 0)
@@ -184,7 +184,7 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
     // The header band and an empty line, then the title row.
     painter.translate(0, 3 * m_lineHeight);
     if (m_source.titleRowHeight > 0)
-        DrawRow(painter, 0, m_source.titleRowHeight, -1, true, true);
+        drawRow(painter, 0, m_source.titleRowHeight, -1, true, true);
     painter.translate(0, m_source.titleRowHeight);
 
     const GridPagination::Rows rows = m_pages.rowsOfPage(info.currentPage);
@@ -193,7 +193,7 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
         const int height = m_source.rowHeights.at(row);
         if (height <= 0)
             continue;
-        DrawRow(painter, top, height, row, false, false);
+        drawRow(painter, top, height, row, false, false);
         top += height;
     }
 
@@ -205,7 +205,7 @@ void CGridPrintJob::OnPrint(QPainter& painter, CPrintInfo& info)
     const QRect footer = band.translated(0, m_lineHeight / 2);
     painter.drawText(footer, plain | Qt::AlignLeft | Qt::TextDontClip,
         QStringLiteral("Page %1 of %2").arg(info.currentPage).arg(m_pages.pageCount()));
-    painter.drawText(footer, plain | Qt::AlignRight | Qt::TextDontClip, FooterDate(m_today));
+    painter.drawText(footer, plain | Qt::AlignRight | Qt::TextDontClip, footerDate(m_today));
 }
 
 void CGridPrintJob::OnEndPrinting(CPrintInfo& info)

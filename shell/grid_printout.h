@@ -33,7 +33,7 @@ struct GridPrintSource {
 
     // The view's grid in twips (1440 to the inch at the screen's resolution): its widths, heights and
     // hidden rows, the row numbers when its vertical header is shown.
-    static GridPrintSource FromView(const QTableView& view);
+    static GridPrintSource fromView(const QTableView& view);
 };
 
 // A grid printed as pages of its texts: a header band with the project and the program's title, the
@@ -61,16 +61,16 @@ public:
     int lineHeight() const { return m_lineHeight; }
 
     // "Monday, March 04, 2024": the footer's date, in English whatever the user's language.
-    static QString FooterDate(const QDate& date);
+    static QString footerDate(const QDate& date);
 
 private:
-    int GridWidth() const;
-    int ColumnCount() const { return int(m_columnWidths.size()); }
-    QString CellText(int row, int column) const;
-    QString TitleText(int column) const;
-    void DrawCell(QPainter& painter, const QRect& cell, const QString& text, int weight) const;
+    int gridWidth() const;
+    int columnCount() const { return int(m_columnWidths.size()); }
+    QString cellText(int row, int column) const;
+    QString titleText(int column) const;
+    void drawCell(QPainter& painter, const QRect& cell, const QString& text, int weight) const;
     // Cells of one row from x = 0 with their grid lines; top line only for the first title row.
-    void DrawRow(QPainter& painter, int top, int height, int row, bool title, bool topLine) const;
+    void drawRow(QPainter& painter, int top, int height, int row, bool title, bool topLine) const;
 
     GridPrintSource m_source;
     QList<int> m_columnWidths; // the row-number column first when there is one

@@ -72,12 +72,12 @@ constexpr ViewCommand kViewCommands[] = {
 
 // Profile colours are kept with red in the low byte (blue in the third), so that a profile
 // another installation wrote reads the same; QColor's own rgb() has red in the high byte.
-int ToColorRef(const QColor& c)
+int toColorRef(const QColor& c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
-QColor FromColorRef(int v)
+QColor fromColorRef(int v)
 {
     return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
 }
@@ -86,28 +86,28 @@ QColor FromColorRef(int v)
 constexpr int kCommonWindowCommands[] = { cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs, cmd::kFilePrint,
     cmd::kFilePrintPreview, cmd::kFilePrintSetup, cmd::kEditCut, cmd::kEditCopy, cmd::kEditPaste };
 
-bool IsCommonWindowCommand(int id)
+bool isCommonWindowCommand(int id)
 {
     return std::find(std::begin(kCommonWindowCommands), std::end(kCommonWindowCommands), id)
         != std::end(kCommonWindowCommands);
 }
 
 // Toolbar buttons come and go with their toolbar; only menu items are shown or hidden one by one.
-bool IsInMenu(const QAction* action)
+bool isInMenu(const QAction* action)
 {
     const QList<QObject*> places = action->associatedObjects();
     return std::any_of(places.cbegin(), places.cend(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
 }
 
 // A menu (or submenu) with no item left to show is hidden with it.
-bool ShowMenuWhenFilled(QMenu* menu)
+bool showMenuWhenFilled(QMenu* menu)
 {
     bool filled = false;
     for (QAction* item : menu->actions()) {
         if (item->isSeparator())
             continue;
         if (item->menu())
-            filled = ShowMenuWhenFilled(item->menu()) || filled;
+            filled = showMenuWhenFilled(item->menu()) || filled;
         else
             filled = filled || item->isVisible();
     }
@@ -171,7 +171,7 @@ bool CMainFrame::OnCreate()
     m_pSideBar->setVisible(g_bSideBarShown);
 
     LoadViewOptions();
-    UpdateCommandUI();
+    updateCommandUi();
     return true;
 }
 
@@ -200,11 +200,11 @@ QAction* CMainFrame::windowCommandAction(int id, const QString& text)
     QAction* action = addCommand(id, text);
     action->setEnabled(false);
     m_windowCommandIds.append(id);
-    connect(action, &QAction::triggered, this, [this, id] { DispatchWindowCommand(id); });
+    connect(action, &QAction::triggered, this, [this, id] { dispatchWindowCommand(id); });
     return action;
 }
 
-void CMainFrame::DispatchWindowCommand(int id)
+void CMainFrame::dispatchWindowCommand(int id)
 {
     CChildFrame* active = activeChildFrame();
     if (!active)
@@ -244,7 +244,7 @@ void CMainFrame::createMenus()
         QAction* action
             = entry.route == FrameRoute::Window ? windowCommandAction(entry.id, text) : addCommand(entry.id, text);
         if (entry.route == FrameRoute::Folder)
-            connect(action, &QAction::triggered, this, [this, id = entry.id] { RunFrameCommand(id); });
+            connect(action, &QAction::triggered, this, [this, id = entry.id] { runFrameCommand(id); });
         if (!menuPath.isEmpty())
             menuOf(menuPath)->addAction(action);
     }
@@ -257,24 +257,24 @@ void CMainFrame::createMenus()
     commandAction(cmd::kAbout)->setIcon(ViewPictures::icon(QStringLiteral("about")));
 
     const std::pair<int, void (CMainFrame::*)()> handlers[] = {
-        { cmd::kViewTaskList, &CMainFrame::OnViewTaskList },
-        { cmd::kViewPlanTasks, &CMainFrame::OnViewPlanTasks },
-        { cmd::kViewResourceList, &CMainFrame::OnViewResourceList },
-        { cmd::kViewGantt, &CMainFrame::OnViewGanttChart },
-        { cmd::kViewGraphs, &CMainFrame::OnViewGraphs },
-        { cmd::kViewCostGraphs, &CMainFrame::OnViewCostGraphs },
-        { cmd::kViewUsageGraphs, &CMainFrame::OnViewUsageGraphs },
-        { cmd::kShowSideBar, &CMainFrame::OnShowSideBar },
-        { cmd::kHideSideBar, &CMainFrame::OnHideSideBar },
-        { cmd::kLogin, &CMainFrame::OnLogin },
-        { cmd::kHelpContents, &CMainFrame::OnHelpContents },
-        { cmd::kHelpFaq, &CMainFrame::OnHelpFaq },
+        { cmd::kViewTaskList, &CMainFrame::onViewTaskList },
+        { cmd::kViewPlanTasks, &CMainFrame::onViewPlanTasks },
+        { cmd::kViewResourceList, &CMainFrame::onViewResourceList },
+        { cmd::kViewGantt, &CMainFrame::onViewGanttChart },
+        { cmd::kViewGraphs, &CMainFrame::onViewGraphs },
+        { cmd::kViewCostGraphs, &CMainFrame::onViewCostGraphs },
+        { cmd::kViewUsageGraphs, &CMainFrame::onViewUsageGraphs },
+        { cmd::kShowSideBar, &CMainFrame::onShowSideBar },
+        { cmd::kHideSideBar, &CMainFrame::onHideSideBar },
+        { cmd::kLogin, &CMainFrame::onLogin },
+        { cmd::kHelpContents, &CMainFrame::onHelpContents },
+        { cmd::kHelpFaq, &CMainFrame::onHelpFaq },
     };
     for (const auto& [id, handler] : handlers)
         connect(commandAction(id), &QAction::triggered, this, handler);
-    connect(commandAction(cmd::kExit), &QAction::triggered, this, [this] { m_app.OnAppExit(); });
-    connect(commandAction(cmd::kAbout), &QAction::triggered, this, [this] { m_app.OnAppAbout(); });
-    connect(commandAction(cmd::kTipOfTheDay), &QAction::triggered, this, [this] { m_app.OnTipOfTheDay(); });
+    connect(commandAction(cmd::kExit), &QAction::triggered, this, [this] { m_app.onAppExit(); });
+    connect(commandAction(cmd::kAbout), &QAction::triggered, this, [this] { m_app.onAppAbout(); });
+    connect(commandAction(cmd::kTipOfTheDay), &QAction::triggered, this, [this] { m_app.onTipOfTheDay(); });
     const std::pair<int, WebPage> pages[] = {
         { cmd::kOnlineFaq, WebPage::OnlineFaq },
         { cmd::kProductWebPage, WebPage::Product },
@@ -285,26 +285,26 @@ void CMainFrame::createMenus()
         connect(commandAction(id), &QAction::triggered, this, [page = page] { HelpCommands::openWebPage(page); });
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
 }
 
-void CMainFrame::RunFrameCommand(int id)
+void CMainFrame::runFrameCommand(int id)
 {
-    UpdateCommandUI();
+    updateCommandUi();
     QAction* action = commandAction(id);
     if (!action || !action->isEnabled())
         return;
     if (const CommandRow* command = m_app.commands().handler(id); command && command->enabled())
         command->run();
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-void CMainFrame::OnHelpContents()
+void CMainFrame::onHelpContents()
 {
     HelpCommands::openHelpFile(session().installDir);
 }
 
-void CMainFrame::OnHelpFaq()
+void CMainFrame::onHelpFaq()
 {
     HelpCommands::openFaqPage(session().installDir);
 }
@@ -380,7 +380,7 @@ void CMainFrame::createStatusBar()
     m_pLoginPane->setFixedWidth(270);
     m_pLoginPane->setFrameShape(QFrame::StyledPanel);
     bar->addPermanentWidget(m_pLoginPane);
-    connect(&m_context.status(), &CStatusText::loginLineChanged, this, &CMainFrame::SetLoginLine);
+    connect(&m_context.status(), &CStatusText::loginLineChanged, this, &CMainFrame::setLoginLine);
     bar->showMessage(QStringLiteral("Ready"));
 }
 
@@ -389,7 +389,7 @@ QToolBar* CMainFrame::toolBar(int resourceId) const
     return m_toolBars.value(resourceId);
 }
 
-void CMainFrame::ShowViewToolBar(int resourceId)
+void CMainFrame::showViewToolBar(int resourceId)
 {
     for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it) {
         if (it.key() == bar::kMain)
@@ -398,7 +398,7 @@ void CMainFrame::ShowViewToolBar(int resourceId)
     }
 }
 
-void CMainFrame::SetLoginLine(const QString& text)
+void CMainFrame::setLoginLine(const QString& text)
 {
     // The pane is widened for the login line; the line is never cut.
     m_pLoginPane->setMinimumWidth(350);
@@ -417,15 +417,15 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
         if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && sub != window)
             frame->onActivate(false);
     if (auto* frame = qobject_cast<CChildFrame*>(window)) {
-        ShowViewToolBar(frame->toolBarId());
+        showViewToolBar(frame->toolBarId());
         frame->onActivate(true);
     } else if (m_pMdiArea->subWindowList().isEmpty()) {
-        ShowViewToolBar(0);
+        showViewToolBar(0);
     }
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-void CMainFrame::UpdateCommandUI()
+void CMainFrame::updateCommandUi()
 {
     const Session& s = session();
     const UserRights& rights = openProject().userRights();
@@ -474,8 +474,8 @@ void CMainFrame::UpdateCommandUI()
     }
     for (int id : m_windowCommandIds) {
         QAction* action = commandAction(id);
-        if (IsInMenu(action))
-            action->setVisible(IsCommonWindowCommand(id) || offered.contains(id));
+        if (isInMenu(action))
+            action->setVisible(isCommonWindowCommand(id) || offered.contains(id));
     }
     for (QAction* top : menuBar()->actions()) {
         if (!top->menu())
@@ -486,7 +486,7 @@ void CMainFrame::UpdateCommandUI()
         if (owner.isValid() && (!active || active->menuKind() != owner.toInt()))
             top->setVisible(false);
         else
-            ShowMenuWhenFilled(top->menu());
+            showMenuWhenFilled(top->menu());
     }
     if (active)
         active->updateCommandUI(m_context.choices());
@@ -508,13 +508,13 @@ void CMainFrame::LoadProfileSettings(bool save)
         keep(QStringLiteral("Font/Size"), -m_logFont.pixelSize());
         keep(QStringLiteral("Font/TypeFace"), m_szTypeFace);
         keep(QStringLiteral("Font/Weight"), m_nFontWeight);
-        keep(QStringLiteral("ColorList/New Task"), ToColorRef(m_crNewTask));
-        keep(QStringLiteral("ColorList/Open Task"), ToColorRef(m_crOpenTask));
-        keep(QStringLiteral("ColorList/Closed Task"), ToColorRef(m_crClosedTask));
+        keep(QStringLiteral("ColorList/New Task"), toColorRef(m_crNewTask));
+        keep(QStringLiteral("ColorList/Open Task"), toColorRef(m_crOpenTask));
+        keep(QStringLiteral("ColorList/Closed Task"), toColorRef(m_crClosedTask));
         return;
     }
     auto colorref = [&settings](const QString& key, const QColor& current) {
-        return FromColorRef(settings.value(key, ToColorRef(current)).toInt());
+        return fromColorRef(settings.value(key, toColorRef(current)).toInt());
     };
     m_logFont = QFont(settings.value(QStringLiteral("Font/Name"), QStringLiteral("Arial")).toString().left(31));
     m_szTypeFace = settings.value(QStringLiteral("Font/TypeFace"), QStringLiteral("Regular")).toString().left(19);
@@ -549,12 +549,12 @@ QString CMainFrame::dvkFolder() const
     return m_app.dvkFolder();
 }
 
-bool CMainFrame::TakeOpenTaskListAfterPlan()
+bool CMainFrame::takeOpenTaskListAfterPlan()
 {
     return std::exchange(m_bOpenTaskListAfterPlan, false);
 }
 
-void CMainFrame::ApplyDisplaySettings()
+void CMainFrame::applyDisplaySettings()
 {
     for (CDocTemplate* t : m_app.docTemplates())
         for (CDocument* doc : t->documents())
@@ -592,9 +592,9 @@ bool CMainFrame::OnClose()
     SaveViewOptions();
     LoadProfileSettings(true);
     // The documents may still refuse (a plan whose save was cancelled).
-    if (!m_app.SaveAllModified())
+    if (!m_app.saveAllModified())
         return false;
-    m_app.CloseAllDocuments();
+    m_app.closeAllDocuments();
     m_bClosingConfirmed = true;
     close();
     return true;
@@ -604,9 +604,9 @@ bool CMainFrame::OnQueryEndSession(const std::function<bool()>& allowsInteractio
 {
     // The plan's save question is a window: the session manager has to grant it first, and a
     // modified plan nobody may be asked about must not be thrown away by the shutdown.
-    if (m_app.AnyModified() && !(allowsInteraction && allowsInteraction()))
+    if (m_app.anyModified() && !(allowsInteraction && allowsInteraction()))
         return false;
-    if (!m_app.SaveAllModified())
+    if (!m_app.saveAllModified())
         return false;
     CloseProjMgmtView();
     return true;
@@ -630,13 +630,13 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 // ---- views ----
 
-CView* CMainFrame::FindView(int viewKind) const
+CView* CMainFrame::findView(int viewKind) const
 {
     CDocTemplate* tmpl = m_app.docTemplate(viewKind);
     return tmpl ? tmpl->findView() : nullptr;
 }
 
-void CMainFrame::ActivateView(CView* view)
+void CMainFrame::activateView(CView* view)
 {
     if (CChildFrame* frame = view->parentFrame()) {
         if (frame->isMinimized())
@@ -645,7 +645,7 @@ void CMainFrame::ActivateView(CView* view)
     }
 }
 
-void CMainFrame::ActivateOrOpen(int viewKind, const std::function<bool()>& beforeOpen)
+void CMainFrame::activateOrOpen(int viewKind, const std::function<bool()>& beforeOpen)
 {
     CDocTemplate* tmpl = m_app.docTemplate(viewKind);
     if (!tmpl)
@@ -658,31 +658,31 @@ void CMainFrame::ActivateOrOpen(int viewKind, const std::function<bool()>& befor
     WaitCursor wait;
     m_app.setOpeningViewKind(viewKind);
     if (CView* view = tmpl->findView())
-        ActivateView(view);
+        activateView(view);
     else if (!beforeOpen || beforeOpen())
         tmpl->openDocument(m_pMdiArea, viewKind);
     m_app.setOpeningViewKind(0);
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-bool CMainFrame::LoadPlanWhenEmpty()
+bool CMainFrame::loadPlanWhenEmpty()
 {
-    if (g_taskList.IsEmpty())
+    if (g_taskList.isEmpty())
         LoadProjectPlan();
-    return !g_taskList.IsEmpty();
+    return !g_taskList.isEmpty();
 }
 
-void CMainFrame::OnViewPlanTasks()
+void CMainFrame::onViewPlanTasks()
 {
     WaitCursor wait;
     CloseTaskListView();
-    ActivateOrOpen(kViewPlan, [this] {
+    activateOrOpen(kViewPlan, [this] {
         LoadProjectPlan();
         return true;
     });
 }
 
-void CMainFrame::OnViewTaskList()
+void CMainFrame::onViewTaskList()
 {
     m_bOpenTaskListAfterPlan = true;
     m_bPlanViewClosing = false;
@@ -692,46 +692,46 @@ void CMainFrame::OnViewTaskList()
     if (m_bPlanViewClosing)
         return;
     m_bOpenTaskListAfterPlan = false;
-    ActivateOrOpen(kViewTaskList, [this] {
+    activateOrOpen(kViewTaskList, [this] {
         LoadProjectPlan();
         return true;
     });
 }
 
-void CMainFrame::OnViewResourceList()
+void CMainFrame::onViewResourceList()
 {
-    ActivateOrOpen(kViewResourceList);
+    activateOrOpen(kViewResourceList);
 }
 
-void CMainFrame::OnViewGanttChart()
+void CMainFrame::onViewGanttChart()
 {
     WaitCursor wait;
     CloseTaskListView();
-    ActivateOrOpen(kViewGantt, [this] { return LoadPlanWhenEmpty(); });
+    activateOrOpen(kViewGantt, [this] { return loadPlanWhenEmpty(); });
 }
 
-void CMainFrame::OnViewUsageGraphs()
+void CMainFrame::onViewUsageGraphs()
 {
-    ActivateOrOpen(kViewUsage, [this] { return LoadPlanWhenEmpty(); });
+    activateOrOpen(kViewUsage, [this] { return loadPlanWhenEmpty(); });
 }
 
-void CMainFrame::OnViewCostGraphs()
+void CMainFrame::onViewCostGraphs()
 {
-    ActivateOrOpen(kViewCostGraphs, [this] { return LoadPlanWhenEmpty(); });
+    activateOrOpen(kViewCostGraphs, [this] { return loadPlanWhenEmpty(); });
 }
 
-void CMainFrame::OnViewGraphs()
+void CMainFrame::onViewGraphs()
 {
     WaitCursor wait;
-    if (!m_app.docTemplate(kViewGraphs) || !LoadPlanWhenEmpty())
+    if (!m_app.docTemplate(kViewGraphs) || !loadPlanWhenEmpty())
         return;
-    ActivateOrOpen(kViewGraphs);
+    activateOrOpen(kViewGraphs);
 }
 
 void CMainFrame::CloseTaskListView()
 {
     WaitCursor wait;
-    CView* view = FindView(kViewTaskList);
+    CView* view = findView(kViewTaskList);
     if (!view)
         return;
     if (CChildFrame* frame = view->parentFrame()) {
@@ -744,10 +744,10 @@ void CMainFrame::CloseTaskListView()
 bool CMainFrame::CloseProjMgmtView()
 {
     WaitCursor wait;
-    CView* view = FindView(kViewPlan);
+    CView* view = findView(kViewPlan);
     if (!view)
         return false;
-    ActivateView(view);
+    activateView(view);
     if (CChildFrame* frame = view->parentFrame())
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
     m_bPlanViewClosing = true;
@@ -757,7 +757,7 @@ bool CMainFrame::CloseProjMgmtView()
 void CMainFrame::CloseGanttView()
 {
     WaitCursor wait;
-    CView* view = FindView(kViewGantt);
+    CView* view = findView(kViewGantt);
     if (!view)
         return;
     if (CChildFrame* frame = view->parentFrame()) {
@@ -817,33 +817,33 @@ void CMainFrame::OnOpenProjectViews()
         return;
     GetProjectInfo();
     if (ViewRules::firstViewCommand(session().userRole) == cmd::kViewPlanTasks)
-        OnViewPlanTasks();
+        onViewPlanTasks();
     else
-        OnViewTaskList();
+        onViewTaskList();
 }
 
-void CMainFrame::OnAddNewProject()
+void CMainFrame::onAddNewProject()
 {
     // The new-project wizard registers this command; a frame without the wizard (a test's) does nothing.
-    RunFrameCommand(cmd::kAddNewProject);
+    runFrameCommand(cmd::kAddNewProject);
 }
 
 // ---- side bar ----
 
-void CMainFrame::OnHideSideBar()
+void CMainFrame::onHideSideBar()
 {
     g_bSideBarShown = !g_bSideBarShown;
     m_pSideBar->setVisible(g_bSideBarShown);
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
-void CMainFrame::OnShowSideBar()
+void CMainFrame::onShowSideBar()
 {
     if (g_bSideBarShown)
         return;
     g_bSideBarShown = true;
     m_pSideBar->setVisible(true);
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
 // ---- project ----
@@ -853,25 +853,25 @@ bool CMainFrame::ResetCachedLists()
     return true;
 }
 
-bool CMainFrame::CloseProjectWindows()
+bool CMainFrame::closeProjectWindows()
 {
-    if (!m_app.SaveAllModified())
+    if (!m_app.saveAllModified())
         return false;
-    m_app.CloseAllDocuments();
+    m_app.closeAllDocuments();
     // The view options belong to the project the windows showed, before the session moves on.
     SaveViewOptions();
     return true;
 }
 
-void CMainFrame::ReloadViewOptions()
+void CMainFrame::reloadViewOptions()
 {
     m_viewOptions = ViewOptions();
     LoadViewOptions();
 }
 
-void CMainFrame::OnLogin()
+void CMainFrame::onLogin()
 {
-    if (!m_app.RunLoginDialog())
+    if (!m_app.runLoginDialog())
         return;
     const Session& s = session();
     if (s.project.isEmpty())
@@ -880,7 +880,7 @@ void CMainFrame::OnLogin()
         || s.userRole == Session::kProjectLeader)
         LoadProjectPlan();
     GetProjectInfo();
-    UpdateCommandUI();
+    updateCommandUi();
 }
 
 void CMainFrame::LoadProjectPlan()

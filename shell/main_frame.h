@@ -54,7 +54,7 @@ public:
     QToolBar* toolBar(int resourceId) const override;
     // Shows the toolbar of one kind of window and hides the other window toolbars (the main toolbar
     // stays); 0 hides them all.
-    void ShowViewToolBar(int resourceId) override;
+    void showViewToolBar(int resourceId) override;
 
     // The action behind a command id (menus, toolbars and side bar share it); null when none.
     QAction* commandAction(int id) const;
@@ -66,16 +66,16 @@ public:
     QMenu* menu(const QString& path) const override;
     QMenuBar* menuBar() const override { return QMainWindow::menuBar(); }
     // Runs the active window's command of that id, when it has one and may run it now.
-    void DispatchWindowCommand(int id);
+    void dispatchWindowCommand(int id);
     // Re-evaluates which commands are enabled (the update handlers).
-    void UpdateCommandUI() override;
+    void updateCommandUi() override;
 
     // The active MDI child window, when it is one of the program's frames.
     CChildFrame* activeChildFrame() const override;
 
     // Status bar pane 1 (the login line).
     QLabel* loginPane() const { return m_pLoginPane; }
-    void SetLoginLine(const QString& text);
+    void setLoginLine(const QString& text);
 
     // View options of the task list, per project in "<project>set.cfg".
     const ViewOptions& viewOptions() const override { return m_viewOptions; }
@@ -83,7 +83,7 @@ public:
     void LoadViewOptions();
     void SaveViewOptions();
     // The view options of the project now logged in, the defaults where it has none.
-    void ReloadViewOptions();
+    void reloadViewOptions();
     // Told in the status bar when a project window is asked for with no project logged in.
     static const QString kNoProjectMessage;
     // Font and task colours in the profile; save false reads, true writes.
@@ -97,19 +97,19 @@ public:
 
     // After the Preferences changed the task colours or the task-list font: the open views paint
     // with them from now on.
-    void ApplyDisplaySettings() override;
+    void applyDisplaySettings() override;
 
     // Replaces the global task list by the session project's plan on the server (with messages).
     void LoadProjectPlan() override;
 
     // View commands and the services around them.
-    void OnViewPlanTasks();
-    void OnViewTaskList();
-    void OnViewResourceList();
-    void OnViewGanttChart();
-    void OnViewUsageGraphs();
-    void OnViewCostGraphs();
-    void OnViewGraphs();
+    void onViewPlanTasks();
+    void onViewTaskList();
+    void onViewResourceList();
+    void onViewGanttChart();
+    void onViewUsageGraphs();
+    void onViewCostGraphs();
+    void onViewGraphs();
     // Closes the first task-list view and, when there was one, empties the task list.
     void CloseTaskListView();
     // Asks the first plan view to close (its own closing runs later); false when there was none.
@@ -126,14 +126,14 @@ public:
     CDocument* OpenStatusChangeDoc() override;
 
     // Side bar.
-    void OnHideSideBar();
-    void OnShowSideBar();
+    void onHideSideBar();
+    void onShowSideBar();
     CMainDialogBar* sideBar() const { return m_pSideBar; }
     QWidget* sideBarWidget() const override;
 
     // Closes every window of the current project after asking to save the plan; false when the
     // user cancelled, and then nothing was closed.
-    bool CloseProjectWindows() override;
+    bool closeProjectWindows() override;
 
     // Forgets what the frame cached of the previous project; the login calls it.
     bool ResetCachedLists();
@@ -148,7 +148,7 @@ public:
 
     // True once: View > Task List asked for the task list while the plan window had to close
     // first; the closing plan window opens it when this says so.
-    bool TakeOpenTaskListAfterPlan() override;
+    bool takeOpenTaskListAfterPlan() override;
 
     QWidget* dialogParent() override { return this; }
     QString dvkFolder() const override;
@@ -165,14 +165,14 @@ public slots:
     // Message 8024: reads the project information and opens the first window of the project.
     void OnOpenProjectViews();
     // Message 7071: runs the new-project wizard's command.
-    void OnAddNewProject();
+    void onAddNewProject();
     // Options > Login.
-    void OnLogin();
+    void onLogin();
     // Runs a command a folder registered (CProjMgmtApp::addCommands), when it is enabled now.
-    void RunFrameCommand(int id);
+    void runFrameCommand(int id);
     // Help > Help... and Help > FAQ's.
-    void OnHelpContents();
-    void OnHelpFaq();
+    void onHelpContents();
+    void onHelpFaq();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,11 +186,11 @@ private:
     void onSubWindowActivated(QMdiSubWindow* window);
     // The common road of a View command: activate the open view of the kind, or open one.
     // beforeOpen runs only when a new window is to be opened; false there opens nothing.
-    void ActivateOrOpen(int viewKind, const std::function<bool()>& beforeOpen = {});
+    void activateOrOpen(int viewKind, const std::function<bool()>& beforeOpen = {});
     // The template of a kind and the first view it has open.
-    CView* FindView(int viewKind) const;
-    void ActivateView(CView* view);
-    bool LoadPlanWhenEmpty();
+    CView* findView(int viewKind) const;
+    void activateView(CView* view);
+    bool loadPlanWhenEmpty();
 
     FrameHost& m_app;
     WindowContext& m_context;

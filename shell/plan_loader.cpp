@@ -119,15 +119,15 @@ CTaskRecord taskFrom(const TaskListRecord& record, int userRole, LocalTimes& tim
     task.m_tPlannedEnd = times.plannedDay(record.plannedEnd);
     task.m_tLoadedEnd = times.timeOf(record.plannedEnd);
     task.m_bHasAttachments = record.attachments == 'y';
-    task.m_nServerPrint = CTaskListHelper::RecordPrint(record);
+    task.m_nServerPrint = CTaskListHelper::recordPrint(record);
     return task;
 }
 
 // Whether the list runs in ascending row order, so that insertion points can be searched for.
 bool rowsAscending(const CTaskList& list)
 {
-    for (qsizetype p = 1; p < list.Count(); ++p)
-        if (list.At(p - 1).m_nRow > list.At(p).m_nRow)
+    for (qsizetype p = 1; p < list.count(); ++p)
+        if (list.at(p - 1).m_nRow > list.at(p).m_nRow)
             return false;
     return true;
 }
@@ -136,23 +136,23 @@ bool rowsAscending(const CTaskList& list)
 qsizetype insertionPoint(const CTaskList& list, int taskNo, bool ascending)
 {
     if (ascending) {
-        if (list.IsEmpty() || list.At(list.Count() - 1).m_nRow <= taskNo)
-            return list.Count();
+        if (list.isEmpty() || list.at(list.count() - 1).m_nRow <= taskNo)
+            return list.count();
         qsizetype lo = 0;
-        qsizetype hi = list.Count();
+        qsizetype hi = list.count();
         while (lo < hi) {
             const qsizetype mid = lo + (hi - lo) / 2;
-            if (list.At(mid).m_nRow > taskNo)
+            if (list.at(mid).m_nRow > taskNo)
                 hi = mid;
             else
                 lo = mid + 1;
         }
         return lo;
     }
-    for (qsizetype p = 0; p < list.Count(); ++p)
-        if (list.At(p).m_nRow > taskNo)
+    for (qsizetype p = 0; p < list.count(); ++p)
+        if (list.at(p).m_nRow > taskNo)
             return p;
-    return list.Count();
+    return list.count();
 }
 
 } // namespace
@@ -197,7 +197,7 @@ void PlanLoader::buildTaskList(
     // Inserting after the last equal row keeps an ascending list ascending; a list that is not
     // (only ever handed in from outside a load) is searched from the front as it always was.
     const bool ascending = rowsAscending(m_list);
-    m_list.Reserve(m_list.Count() + records.size());
+    m_list.reserve(m_list.count() + records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         const char level = normalisedLevel(records[i].outlineLevel);
         CTaskRecord task = taskFrom(records[i], userRole, times);
@@ -209,7 +209,7 @@ void PlanLoader::buildTaskList(
         task.m_loadedFields = printSavedFields(task);
 
         const qsizetype pos = insertionPoint(m_list, task.m_nTaskNo, ascending);
-        m_list.Insert(pos, std::move(task));
+        m_list.insert(pos, std::move(task));
     }
 
     // The first link of a report number counts, and a report number names the first task holding it.
@@ -219,15 +219,15 @@ void PlanLoader::buildTaskList(
         if (!linkOf.contains(l.reportNo))
             linkOf.insert(l.reportNo, &l);
     QHash<int, int> taskNoOf;
-    taskNoOf.reserve(m_list.Count());
+    taskNoOf.reserve(m_list.count());
     for (const CTaskRecord& task : m_list)
         if (!taskNoOf.contains(task.m_nReportNo))
             taskNoOf.insert(task.m_nReportNo, task.m_nTaskNo);
 
-    for (qsizetype p = 0; p < m_list.Count(); ++p) {
-        if (m_list.At(p).m_bSummary)
+    for (qsizetype p = 0; p < m_list.count(); ++p) {
+        if (m_list.at(p).m_bSummary)
             continue;
-        const PredecessorRecord* link = linkOf.value(m_list.At(p).m_nReportNo, nullptr);
+        const PredecessorRecord* link = linkOf.value(m_list.at(p).m_nReportNo, nullptr);
         if (!link)
             continue;
         TaskPredecessors preds;
@@ -237,13 +237,13 @@ void PlanLoader::buildTaskList(
                 continue;
             const int taskNo = taskNoOf.value(predReportNo, 0);
             qsizetype predPos = -1;
-            if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list) || m_list.At(predPos).m_bSummary)
+            if (taskNo == 0 || !FindTaskById(taskNo, predPos, m_list) || m_list.at(predPos).m_bSummary)
                 continue;
             preds.taskNo[static_cast<std::size_t>(slot)] = taskNo;
-            preds.SetName(slot, m_list.At(predPos).m_strName);
+            preds.setName(slot, m_list.at(predPos).m_strName);
             ++slot;
         }
-        m_list.Edit(p)->m_preds = preds;
+        m_list.edit(p)->m_preds = preds;
     }
 }
 
@@ -255,8 +255,8 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
     for (qsizetype e = entries.size() - 1; e >= 0; --e)
         entriesOf[entries[e].reportNo].push_back(e);
 
-    for (qsizetype p = 0; p < m_list.Count(); ++p) {
-        const CTaskList::TaskEdit edit = m_list.Edit(p);
+    for (qsizetype p = 0; p < m_list.count(); ++p) {
+        const CTaskList::TaskEdit edit = m_list.edit(p);
         CTaskRecord& task = *edit;
         std::vector<TaskResourceAssignment> nodes;
         const std::vector<qsizetype> mine = entriesOf.take(task.m_nReportNo);
@@ -346,7 +346,7 @@ void PlanLoader::load()
     // anything or waits, so no window paints while the list is half built.
     const CTaskList::ResetScope reload(m_list);
     buildTaskList(records, links, m_userRole);
-    if (!m_list.IsEmpty())
+    if (!m_list.isEmpty())
         attachAssignments(std::move(assignments));
 }
 

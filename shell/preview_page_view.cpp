@@ -40,10 +40,10 @@ void CPreviewPageView::setJob(CPrintJob* job, CPrintInfo* info, QSize pageSize, 
     m_pageCount = job ? std::max(pageCount, 0) : 0;
     m_current = 1;
     m_lastCurrent = 0;
-    DropPictures();
-    ApplyFit();
+    dropPictures();
+    applyFit();
     m_placing = true;
-    UpdateScrollBars();
+    updateScrollBars();
     m_placing = false;
     viewport()->update();
     if (m_pageCount > 0)
@@ -57,13 +57,13 @@ void CPreviewPageView::clear()
     setJob(nullptr, nullptr, QSize(), QSizeF(), 0);
 }
 
-void CPreviewPageView::DropPictures()
+void CPreviewPageView::dropPictures()
 {
     m_kept.clear();
     m_kept.squeeze();
 }
 
-int CPreviewPageView::Columns() const
+int CPreviewPageView::columnsShown() const
 {
     switch (m_layout) {
     case Layout::SinglePage:
@@ -73,11 +73,11 @@ int CPreviewPageView::Columns() const
     case Layout::AllPages:
         break;
     }
-    const int cell = std::max(Cell().width(), 1);
+    const int cell = std::max(cellSize().width(), 1);
     return std::max(1, (viewport()->width() - kGap) / cell);
 }
 
-QSize CPreviewPageView::PageOnScreen() const
+QSize CPreviewPageView::pageOnScreen() const
 {
     if (m_pageSize.isEmpty())
         return QSize(1, 1);
@@ -86,12 +86,12 @@ QSize CPreviewPageView::PageOnScreen() const
     return QSize(std::max(1, int(std::lround(width))), std::max(1, int(std::lround(height))));
 }
 
-QSize CPreviewPageView::Cell() const
+QSize CPreviewPageView::cellSize() const
 {
-    return PageOnScreen() + QSize(kGap, kGap);
+    return pageOnScreen() + QSize(kGap, kGap);
 }
 
-void CPreviewPageView::ApplyFit()
+void CPreviewPageView::applyFit()
 {
     if (m_pageSize.isEmpty() || m_fit == Fit::None)
         return;
@@ -107,10 +107,10 @@ void CPreviewPageView::ApplyFit()
     m_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
 }
 
-void CPreviewPageView::UpdateScrollBars()
+void CPreviewPageView::updateScrollBars()
 {
-    const QSize cell = Cell();
-    const int columns = Columns();
+    const QSize cell = cellSize();
+    const int columns = columnsShown();
     const qint64 rows = (m_pageCount + columns - 1) / columns;
     const qint64 height = rows * cell.height() + kGap;
     const qint64 width = qint64(columns) * cell.width() + kGap;
@@ -133,9 +133,9 @@ void CPreviewPageView::setCurrentPage(int page)
     if (m_pageCount <= 0)
         return;
     m_current = std::clamp(page, 1, m_pageCount);
-    const qint64 row = (m_current - 1) / Columns();
+    const qint64 row = (m_current - 1) / columnsShown();
     m_placing = true;
-    verticalScrollBar()->setValue(int(std::min<qint64>(row * Cell().height(), INT_MAX)));
+    verticalScrollBar()->setValue(int(std::min<qint64>(row * cellSize().height(), INT_MAX)));
     m_placing = false;
     if (m_current != m_lastCurrent) {
         m_lastCurrent = m_current;
@@ -148,15 +148,15 @@ void CPreviewPageView::setZoom(double zoom)
     const int page = currentPage();
     m_fit = Fit::None;
     m_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
-    ShowAgainAt(page);
+    showAgainAt(page);
 }
 
 void CPreviewPageView::setFit(Fit fit)
 {
     const int page = currentPage();
     m_fit = fit;
-    ApplyFit();
-    ShowAgainAt(page);
+    applyFit();
+    showAgainAt(page);
 }
 
 void CPreviewPageView::setLayout(Layout layout)
@@ -170,15 +170,15 @@ void CPreviewPageView::setLayout(Layout layout)
     } else if (m_fit == Fit::None) {
         m_fit = Fit::Page;
     }
-    ApplyFit();
-    ShowAgainAt(page);
+    applyFit();
+    showAgainAt(page);
 }
 
-void CPreviewPageView::ShowAgainAt(int page)
+void CPreviewPageView::showAgainAt(int page)
 {
     // The pictures kept were drawn at the old scale; the page the user was on stays in sight.
-    DropPictures();
-    UpdateScrollBars();
+    dropPictures();
+    updateScrollBars();
     setCurrentPage(page);
     viewport()->update();
     emit zoomChanged(m_zoom);
@@ -190,13 +190,13 @@ void CPreviewPageView::resizeEvent(QResizeEvent* event)
     const int page = currentPage();
     if (m_fit != Fit::None) {
         const double before = m_zoom;
-        ApplyFit();
+        applyFit();
         if (m_zoom != before) {
-            DropPictures();
+            dropPictures();
             emit zoomChanged(m_zoom);
         }
     }
-    UpdateScrollBars();
+    updateScrollBars();
     setCurrentPage(page);
 }
 
@@ -217,9 +217,9 @@ void CPreviewPageView::scrollContentsBy(int dx, int dy)
     if (m_placing || m_pageCount <= 0)
         return;
     // The page whose row fills most of the top of the view.
-    const int cell = std::max(Cell().height(), 1);
+    const int cell = std::max(cellSize().height(), 1);
     const qint64 row = (qint64(verticalScrollBar()->value()) + cell / 2) / cell;
-    const int page = int(std::clamp<qint64>(row * Columns() + 1, 1, m_pageCount));
+    const int page = int(std::clamp<qint64>(row * columnsShown() + 1, 1, m_pageCount));
     m_current = page;
     if (page != m_lastCurrent) {
         m_lastCurrent = page;
@@ -227,7 +227,7 @@ void CPreviewPageView::scrollContentsBy(int dx, int dy)
     }
 }
 
-const QImage& CPreviewPageView::Picture(int page)
+const QImage& CPreviewPageView::picture(int page)
 {
     for (qsizetype i = 0; i < m_kept.size(); ++i)
         if (m_kept[i].page == page) {
@@ -235,7 +235,7 @@ const QImage& CPreviewPageView::Picture(int page)
             return m_kept.last().picture;
         }
     const qreal ratio = devicePixelRatioF();
-    const QSize size = PageOnScreen();
+    const QSize size = pageOnScreen();
     QImage picture(
         QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -263,7 +263,7 @@ const QImage& CPreviewPageView::Picture(int page)
     return m_kept.last().picture;
 }
 
-void CPreviewPageView::DrawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty)
+void CPreviewPageView::drawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty)
 {
     painter.save();
     painter.setClipRect(box & dirty);
@@ -282,9 +282,9 @@ void CPreviewPageView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     if (!m_job || m_pageCount <= 0)
         return;
-    const QSize cell = Cell();
-    const QSize page = PageOnScreen();
-    const int columns = Columns();
+    const QSize cell = cellSize();
+    const QSize page = pageOnScreen();
+    const int columns = columnsShown();
     const qint64 contentWidth = qint64(columns) * cell.width() + kGap;
     const int left = contentWidth < viewport()->width() ? int((viewport()->width() - contentWidth) / 2)
                                                         : -horizontalScrollBar()->value();
@@ -305,9 +305,9 @@ void CPreviewPageView::paintEvent(QPaintEvent* event)
                 continue;
             painter.fillRect(box.translated(3, 3), palette().color(QPalette::Shadow));
             if (onView)
-                DrawOnView(painter, int(number), box, dirty);
+                drawOnView(painter, int(number), box, dirty);
             else
-                painter.drawImage(box.topLeft(), Picture(int(number)));
+                painter.drawImage(box.topLeft(), picture(int(number)));
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(box.adjusted(0, 0, -1, -1));
         }

@@ -74,16 +74,16 @@ private:
         QImage picture;
     };
 
-    int Columns() const;
-    QSize PageOnScreen() const; // device-independent pixels
-    QSize Cell() const; // a page with the room around it
-    void UpdateScrollBars();
-    void ApplyFit();
-    void DropPictures();
+    int columnsShown() const;
+    QSize pageOnScreen() const; // device-independent pixels
+    QSize cellSize() const; // a page with the room around it
+    void updateScrollBars();
+    void applyFit();
+    void dropPictures();
     // Lays the pages out again at the scale now set and shows the given page.
-    void ShowAgainAt(int page);
-    const QImage& Picture(int page);
-    void DrawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty);
+    void showAgainAt(int page);
+    const QImage& picture(int page);
+    void drawOnView(QPainter& painter, int page, const QRect& box, const QRect& dirty);
 
     CPrintJob* m_job = nullptr;
     CPrintInfo* m_info = nullptr;

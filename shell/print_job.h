@@ -33,7 +33,7 @@ public:
     // Before any dialog: the printer's defaults (orientation). False ends the job with nothing printed.
     virtual bool OnPreparePrinting(CPrintInfo& info) = 0;
     // The printout's own pages of the print dialog (none by default); the dialog takes them over.
-    virtual QList<QWidget*> CreateOptionTabs() { return {}; }
+    virtual QList<QWidget*> createOptionTabs() { return {}; }
     // Lays the job out for the device the painter is open on and sets info.maxPage.
     virtual void OnBeginPrinting(QPainter& painter, CPrintInfo& info) = 0;
     // Draws info.currentPage.

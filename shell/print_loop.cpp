@@ -25,7 +25,7 @@
 
 namespace dravik {
 
-bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, PrintProgress* progress)
+bool runPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, PrintProgress* progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -37,7 +37,7 @@ bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, P
     job.OnBeginPrinting(painter, info);
     bool completed = true;
     for (int page = std::max(info.minPage, 1); page <= info.maxPage; ++page) {
-        if (progress && !progress->Step(page, info.maxPage)) {
+        if (progress && !progress->step(page, info.maxPage)) {
             completed = false;
             break;
         }
@@ -57,7 +57,7 @@ bool RunPrintLoop(CPrintJob& job, QPagedPaintDevice& device, CPrintInfo& info, P
 
 namespace {
 
-bool PdfFileIsWhole(const QString& path, QString* reason)
+bool pdfFileIsWhole(const QString& path, QString* reason)
 {
     // Every PDF ends with this marker, written last: a write cut short by a full disk never has it.
     static const QByteArray kEndMarker = QByteArrayLiteral("%%EOF");
@@ -76,7 +76,7 @@ bool PdfFileIsWhole(const QString& path, QString* reason)
 
 } // namespace
 
-bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintProgress* progress, QString* error)
+bool printOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintProgress* progress, QString* error)
 {
     const auto fail = [error](const QString& reason) {
         if (error)
@@ -86,12 +86,12 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     info.printer = &printer;
     const QString target = printer.outputFileName();
     if (target.isEmpty())
-        return RunPrintLoop(job, printer, info, progress);
+        return runPrintLoop(job, printer, info, progress);
 
     // The temporary name only reserves a place in the folder of the file it replaces; the printer
     // writes there.
     QString refusal;
-    const QString place = platform::PlaceForFilledFile(target, &refusal);
+    const QString place = platform::placeForFilledFile(target, &refusal);
     if (place.isEmpty())
         return fail(refusal);
     QTemporaryFile reserved(
@@ -102,31 +102,31 @@ bool PrintOnPrinter(CPrintJob& job, QPrinter& printer, CPrintInfo& info, PrintPr
     const QString temp = reserved.fileName();
     reserved.close();
     printer.setOutputFileName(temp);
-    const bool printed = RunPrintLoop(job, printer, info, progress);
+    const bool printed = runPrintLoop(job, printer, info, progress);
     printer.setOutputFileName(target);
     // A printer that could not write its file says nothing of it, even when the disk filled half-way:
     // only a file that reached the disk up to its closing marker may replace the old one.
     QString incomplete;
-    if (!printed || !PdfFileIsWhole(temp, &incomplete)) {
+    if (!printed || !pdfFileIsWhole(temp, &incomplete)) {
         // The disk is asked why, so that the user hears what a full disk or a size limit says.
         if (printed)
-            if (const QString why = platform::WhyFilledFileIsShort(temp); !why.isEmpty())
+            if (const QString why = platform::whyFilledFileIsShort(temp); !why.isEmpty())
                 incomplete = why;
         QFile::remove(temp);
         return printed ? fail(incomplete) : false;
     }
     QString why;
-    return platform::PutFilledFileInPlace(temp, place, &why) || fail(why);
+    return platform::putFilledFileInPlace(temp, place, &why) || fail(why);
 }
 
-bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)
+bool printWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrintInfo& info)
 {
     QString error;
     bool printed = false;
     {
         // The window goes before any message: left waiting, it would come up over the message.
         CPrintProgressDlg progress(parent);
-        printed = PrintOnPrinter(job, printer, info, &progress, &error);
+        printed = printOnPrinter(job, printer, info, &progress, &error);
     }
     if (printed)
         return true;
@@ -136,7 +136,7 @@ bool PrintWithProgress(QWidget* parent, CPrintJob& job, QPrinter& printer, CPrin
     return false;
 }
 
-bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
+bool filePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
 {
     QPrinter printer(QPrinter::HighResolution);
     CPrintInfo info;
@@ -154,7 +154,7 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     // Every page prints: no page range, no selection, no current page.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
         | QAbstractPrintDialog::PrintCollateCopies);
-    const QList<QWidget*> tabs = job.CreateOptionTabs();
+    const QList<QWidget*> tabs = job.createOptionTabs();
     if (!tabs.isEmpty())
         dialog.setOptionTabs(tabs);
     // Qt's own dialog on this platform offers its page ranges whatever the options say; once it shows,
@@ -166,7 +166,7 @@ bool FilePrint(QWidget* parent, CPrintJob& job, const QString& pdfName)
     });
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return PrintWithProgress(parent, job, printer, info);
+    return printWithProgress(parent, job, printer, info);
 }
 
 namespace {
@@ -174,7 +174,7 @@ namespace {
 const QSize kWindowFrameRoom(16, 40);
 } // namespace
 
-void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
+void filePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
 {
     QPrinter printer(QPrinter::HighResolution);
     CPrintInfo info;
@@ -208,7 +208,7 @@ void FilePrintPreview(QWidget* parent, CPrintJob& job, WindowServices* frame)
         | QAbstractPrintDialog::PrintCollateCopies);
     info.preview = false;
     if (dialog.exec() == QDialog::Accepted)
-        PrintWithProgress(parent, job, printer, info);
+        printWithProgress(parent, job, printer, info);
 }
 
 } // namespace dravik

@@ -28,7 +28,7 @@ const double kZoomSteps[] = { 0.125, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 
 
 // The pictures Qt's print support carries for a preview's tool bar, where it has them; the desktop's
 // theme first. A button without a picture shows its text.
-QIcon ToolIcon(const QString& name)
+QIcon toolIcon(const QString& name)
 {
     QIcon icon = QIcon::fromTheme(name);
     const QString prefix = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/") + name;
@@ -38,7 +38,7 @@ QIcon ToolIcon(const QString& name)
     return icon;
 }
 
-QString Percent(double zoom)
+QString percent(double zoom)
 {
     const double percent = zoom * 100;
     return (std::abs(percent - std::round(percent)) < 0.05 ? QString::number(std::lround(percent))
@@ -62,7 +62,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(24, 24));
     const auto add = [&](const QString& text, const char* icon, auto handler) {
-        QAction* action = bar->addAction(ToolIcon(QLatin1String(icon)), text);
+        QAction* action = bar->addAction(toolIcon(QLatin1String(icon)), text);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
@@ -82,7 +82,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     m_zoom->setMinimumContentsLength(7);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
     for (double step : kZoomSteps)
-        m_zoom->addItem(Percent(step), step);
+        m_zoom->addItem(percent(step), step);
     bar->addWidget(m_zoom);
     const auto zoomTo = [this](double zoom) { m_view->setZoom(zoom); };
     connect(
@@ -94,7 +94,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
         const double percent = text.toDouble(&ok);
         if (ok && percent > 0)
             zoomTo(percent / 100);
-        UpdateZoomText();
+        updateZoomText();
     });
     add(QStringLiteral("Zoom out"), "zoom-out", [this] { m_view->setZoom(m_view->zoom() / 1.25); });
     add(QStringLiteral("Zoom in"), "zoom-in", [this] { m_view->setZoom(m_view->zoom() * 1.25); });
@@ -102,11 +102,11 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     auto* orientations = new QActionGroup(this);
     m_portrait = add(QStringLiteral("Portrait"), "layout-portrait", [this] {
         m_printer.setPageOrientation(QPageLayout::Portrait);
-        Relayout();
+        relayout();
     });
     m_landscape = add(QStringLiteral("Landscape"), "layout-landscape", [this] {
         m_printer.setPageOrientation(QPageLayout::Landscape);
-        Relayout();
+        relayout();
     });
     for (QAction* a : { m_portrait, m_landscape }) {
         a->setCheckable(true);
@@ -143,16 +143,16 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     add(QStringLiteral("Page setup"), "page-setup", [this] {
         QPageSetupDialog setup(&m_printer, this);
         if (setup.exec() == QDialog::Accepted)
-            Relayout();
+            relayout();
     });
     add(QStringLiteral("Print"), "printer", [this] {
         emit printRequested();
         accept();
     });
 
-    connect(m_view, &CPreviewPageView::currentPageChanged, this, [this] { UpdatePageControls(); });
+    connect(m_view, &CPreviewPageView::currentPageChanged, this, [this] { updatePageControls(); });
     connect(m_view, &CPreviewPageView::zoomChanged, this, [this, fits] {
-        UpdateZoomText();
+        updateZoomText();
         if (m_view->fit() == CPreviewPageView::Fit::None)
             for (QAction* a : fits->actions())
                 a->setChecked(false);
@@ -164,7 +164,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(QPrinter& printer, CPrintJob& job, CPri
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
 
-    Relayout();
+    relayout();
 }
 
 CPrintPreviewDialog::~CPrintPreviewDialog()
@@ -190,10 +190,10 @@ int CPrintPreviewDialog::currentPage() const
 void CPrintPreviewDialog::setCurrentPage(int page)
 {
     m_view->setCurrentPage(page);
-    UpdatePageControls();
+    updatePageControls();
 }
 
-void CPrintPreviewDialog::Relayout()
+void CPrintPreviewDialog::relayout()
 {
     const int page = m_view->currentPage();
     m_view->clear();
@@ -217,20 +217,20 @@ void CPrintPreviewDialog::Relayout()
     const bool landscape = m_printer.pageLayout().orientation() == QPageLayout::Landscape;
     m_landscape->setChecked(landscape);
     m_portrait->setChecked(!landscape);
-    UpdatePageControls();
-    UpdateZoomText();
+    updatePageControls();
+    updateZoomText();
 }
 
-void CPrintPreviewDialog::UpdatePageControls()
+void CPrintPreviewDialog::updatePageControls()
 {
     m_pageValidator->setTop(std::max(pageCount(), 1));
     m_pageEdit->setText(QString::number(currentPage()));
     m_pageCountLabel->setText(QStringLiteral(" / %1 ").arg(pageCount()));
 }
 
-void CPrintPreviewDialog::UpdateZoomText()
+void CPrintPreviewDialog::updateZoomText()
 {
-    m_zoom->lineEdit()->setText(Percent(m_view->zoom()));
+    m_zoom->lineEdit()->setText(percent(m_view->zoom()));
 }
 
 } // namespace dravik

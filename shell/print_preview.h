@@ -39,9 +39,9 @@ signals:
     void printRequested();
 
 private:
-    void Relayout();
-    void UpdatePageControls();
-    void UpdateZoomText();
+    void relayout();
+    void updatePageControls();
+    void updateZoomText();
 
     QPrinter& m_printer;
     CPrintJob& m_job;

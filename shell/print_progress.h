@@ -7,7 +7,7 @@ class PrintProgress {
 public:
     virtual ~PrintProgress() = default;
     // Pages are counted from 1; pages is the job's page count.
-    virtual bool Step(int page, int pages) = 0;
+    virtual bool step(int page, int pages) = 0;
 };
 
 } // namespace dravik

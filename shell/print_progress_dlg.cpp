@@ -8,7 +8,7 @@ CPrintProgressDlg::CPrintProgressDlg(QWidget* parent)
     m_window.setWindowTitle(QStringLiteral("Printing"));
 }
 
-bool CPrintProgressDlg::Step(int page, int pages)
+bool CPrintProgressDlg::step(int page, int pages)
 {
     return m_window.step(
         page - 1, pages, [page, pages] { return QStringLiteral("Printing page %1 of %2").arg(page).arg(pages); });

@@ -13,7 +13,7 @@ class CPrintProgressDlg final : public PrintProgress {
 public:
     explicit CPrintProgressDlg(QWidget* parent);
 
-    bool Step(int page, int pages) override;
+    bool step(int page, int pages) override;
 
     // The window itself, for the program's tests.
     CProgressDlg* dialog() { return &m_window; }

@@ -62,7 +62,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
 {
     // Without the server API module the program can reach nothing.
     com::CLSID clsid{};
-    if (com::Failed(com::CLSIDFromProgID(kModuleProgId.toStdString(), &clsid))) {
+    if (com::failed(com::clsidFromProgId(kModuleProgId.toStdString(), &clsid))) {
         // A registry file that can't be read hides the module's registration: the user must learn
         // of the file, not be sent to reinstall.
         if (const std::optional<std::string> why = registry::Registry::unreadableBecause())
@@ -108,7 +108,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
         frame->setGeometry(screen->availableGeometry());
     frame->showMaximized();
 
-    const bool loggedIn = RunLoginDialog();
+    const bool loggedIn = runLoginDialog();
     if (!loggedIn) {
         s.project.clear();
         s.userId.clear();
@@ -120,7 +120,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
             frame->LoadViewOptions();
             QMetaObject::invokeMethod(frame, &CMainFrame::OnOpenProjectViews, Qt::QueuedConnection);
         } else if (s.userRole == Session::kAdministrator) {
-            QMetaObject::invokeMethod(frame, &CMainFrame::OnAddNewProject, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(frame, &CMainFrame::onAddNewProject, Qt::QueuedConnection);
         }
     } else {
         if (loggedIn)
@@ -148,7 +148,7 @@ void CProjMgmtApp::ExitInstance()
     g_workCalendar.Clear();
 }
 
-bool CProjMgmtApp::RunLoginDialog()
+bool CProjMgmtApp::runLoginDialog()
 {
     CLoginDlg dlg(dvkFolder(), loginHooks(), m_pMainFrame);
     return dlg.run() == QDialog::Accepted;
@@ -157,17 +157,17 @@ bool CProjMgmtApp::RunLoginDialog()
 LoginProcess::Hooks CProjMgmtApp::loginHooks()
 {
     LoginProcess::Hooks hooks;
-    hooks.closeDocuments = [this] { return m_pMainFrame ? m_pMainFrame->CloseProjectWindows() : true; };
+    hooks.closeDocuments = [this] { return m_pMainFrame ? m_pMainFrame->closeProjectWindows() : true; };
     hooks.showLoginLine = [this](const QString& line) {
         if (m_pMainFrame)
-            m_pMainFrame->SetLoginLine(line);
+            m_pMainFrame->setLoginLine(line);
     };
     hooks.resetAfterLogin = [this] {
         ResetReportDocs();
         if (m_pMainFrame) {
-            m_pMainFrame->ReloadViewOptions();
+            m_pMainFrame->reloadViewOptions();
             m_pMainFrame->ResetCachedLists();
-            m_pMainFrame->UpdateCommandUI();
+            m_pMainFrame->updateCommandUi();
         }
     };
     return hooks;
@@ -180,7 +180,7 @@ void CProjMgmtApp::ShowTipAtStartup()
         tip.exec();
 }
 
-void CProjMgmtApp::AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate)
+void CProjMgmtApp::addDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate)
 {
     for (auto& entry : m_templates)
         if (entry.first == viewKind) {
@@ -206,7 +206,7 @@ QList<CDocTemplate*> CProjMgmtApp::docTemplates() const
     return out;
 }
 
-bool CProjMgmtApp::AnyModified() const
+bool CProjMgmtApp::anyModified() const
 {
     if (openProject().isPlanModified())
         return true;
@@ -217,7 +217,7 @@ bool CProjMgmtApp::AnyModified() const
     return false;
 }
 
-bool CProjMgmtApp::SaveAllModified()
+bool CProjMgmtApp::saveAllModified()
 {
     for (CDocTemplate* t : docTemplates())
         if (!t->saveAllModified())
@@ -225,7 +225,7 @@ bool CProjMgmtApp::SaveAllModified()
     return true;
 }
 
-void CProjMgmtApp::CloseAllDocuments()
+void CProjMgmtApp::closeAllDocuments()
 {
     for (CDocTemplate* t : docTemplates())
         t->closeAllDocuments();
@@ -247,19 +247,19 @@ QString CProjMgmtApp::dvkFolder() const
     return m_szWorkFolder + QStringLiteral("Dvk");
 }
 
-void CProjMgmtApp::OnAppAbout()
+void CProjMgmtApp::onAppAbout()
 {
     CAboutDlg dlg(m_pMainFrame);
     dlg.exec();
 }
 
-void CProjMgmtApp::OnTipOfTheDay()
+void CProjMgmtApp::onTipOfTheDay()
 {
     CTipDlg dlg(m_pMainFrame);
     dlg.exec();
 }
 
-void CProjMgmtApp::OnAppExit()
+void CProjMgmtApp::onAppExit()
 {
     if (m_pMainFrame)
         m_pMainFrame->OnClose();

@@ -41,7 +41,7 @@ public:
 
     // Registers the template of a kind of window (in the order start-up registers them). A kind
     // whose template is not registered has its View command disabled.
-    void AddDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate);
+    void addDocTemplate(int viewKind, std::unique_ptr<CDocTemplate> docTemplate);
     CDocTemplate* docTemplate(int viewKind) const override;
     // Every registered template, in registration order.
     QList<CDocTemplate*> docTemplates() const override;
@@ -54,10 +54,10 @@ public:
     const CommandRow* frameCommand(int id) const { return m_commands.handler(id); }
 
     // Whether an open document, or the plan, holds changes not yet saved.
-    bool AnyModified() const override;
+    bool anyModified() const override;
     // Asks every open document to save its changes (false when the user cancelled), then closes them.
-    bool SaveAllModified() override;
-    void CloseAllDocuments() override;
+    bool saveAllModified() override;
+    void closeAllDocuments() override;
 
     // The two task-report documents are forgotten at every login.
     void ResetReportDocs();
@@ -75,12 +75,12 @@ public:
     QString dvkFolder() const override;
 
     // Application commands.
-    void OnAppAbout() override;
-    void OnTipOfTheDay() override;
-    void OnAppExit() override;
+    void onAppAbout() override;
+    void onTipOfTheDay() override;
+    void onAppExit() override;
 
     // Runs the login dialog over the main frame; true after a successful login.
-    bool RunLoginDialog() override;
+    bool runLoginDialog() override;
     // What the login does to the windows: closes the project's documents, writes the status line,
     // forgets the cached documents and lists.
     LoginProcess::Hooks loginHooks();

@@ -8,14 +8,14 @@ namespace dravik {
 
 namespace {
 
-QString RealDialog(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)
+QString realDialog(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)
 {
     // The dialog's own question would name the file as typed, before the extension is added.
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter, nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
-SaveFileDialog::Chooser& CurrentChooser()
+SaveFileDialog::Chooser& currentChooser()
 {
     static SaveFileDialog::Chooser chooser;
     return chooser;
@@ -23,27 +23,27 @@ SaveFileDialog::Chooser& CurrentChooser()
 
 } // namespace
 
-QString SaveFileDialog::Ask(
+QString SaveFileDialog::ask(
     QWidget* parent, const QString& caption, const QString& proposed, const QString& filter, const QString& extension)
 {
     QString offered = proposed;
     for (;;) {
-        const Chooser& chooser = CurrentChooser();
+        const Chooser& chooser = currentChooser();
         const QString chosen
-            = chooser ? chooser(parent, caption, offered, filter) : RealDialog(parent, caption, offered, filter);
+            = chooser ? chooser(parent, caption, offered, filter) : realDialog(parent, caption, offered, filter);
         if (chosen.isEmpty())
             return QString();
-        const QString path = SaveFileName::WithExtension(chosen, extension);
-        if (SaveFileName::MayReplace(path))
+        const QString path = SaveFileName::withExtension(chosen, extension);
+        if (SaveFileName::mayReplace(path))
             return path;
         offered = path;
     }
 }
 
-SaveFileDialog::Chooser SaveFileDialog::SetChooser(Chooser chooser)
+SaveFileDialog::Chooser SaveFileDialog::setChooser(Chooser chooser)
 {
-    Chooser previous = std::move(CurrentChooser());
-    CurrentChooser() = std::move(chooser);
+    Chooser previous = std::move(currentChooser());
+    currentChooser() = std::move(chooser);
     return previous;
 }
 

@@ -18,11 +18,11 @@ public:
         QWidget* parent, const QString& caption, const QString& proposed, const QString& filter)>;
 
     // The path to write, extension added (none when extension is empty); empty when cancelled.
-    static QString Ask(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
+    static QString ask(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
         const QString& extension);
     // The chooser that every Ask uses from now on; an empty one puts the real dialog back.
     // Returns the previous one.
-    static Chooser SetChooser(Chooser chooser);
+    static Chooser setChooser(Chooser chooser);
 };
 
 } // namespace dravik

@@ -25,7 +25,7 @@ struct Inks {
 };
 
 // An outline: rows indented under a summary.
-void PaintOutline(QPainter& p, const Inks& c)
+void paintOutline(QPainter& p, const Inks& c)
 {
     p.setPen(QPen(c.ink, 2));
     p.drawLine(6, 8, 28, 8);
@@ -35,7 +35,7 @@ void PaintOutline(QPainter& p, const Inks& c)
 }
 
 // A list with check marks.
-void PaintCheckedList(QPainter& p, const Inks& c)
+void paintCheckedList(QPainter& p, const Inks& c)
 {
     for (int y = 8; y <= 22; y += 7) {
         p.setPen(QPen(c.accent2, 2));
@@ -47,7 +47,7 @@ void PaintCheckedList(QPainter& p, const Inks& c)
 }
 
 // Two people.
-void PaintPeople(QPainter& p, const Inks& c)
+void paintPeople(QPainter& p, const Inks& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c.ink);
@@ -58,8 +58,8 @@ void PaintPeople(QPainter& p, const Inks& c)
     p.drawRoundedRect(18, 15, 10, 9, 3, 3);
 }
 
-// PaintBars staggered in time.
-void PaintBars(QPainter& p, const Inks& c)
+// paintBars staggered in time.
+void paintBars(QPainter& p, const Inks& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c.ink);
@@ -71,7 +71,7 @@ void PaintBars(QPainter& p, const Inks& c)
 }
 
 // A month: its heading and its days.
-void PaintCalendar(QPainter& p, const Inks& c)
+void paintCalendar(QPainter& p, const Inks& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c.accent);
@@ -83,7 +83,7 @@ void PaintCalendar(QPainter& p, const Inks& c)
 }
 
 // A pie.
-void PaintPie(QPainter& p, const Inks& c)
+void paintPie(QPainter& p, const Inks& c)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QColor(40, 40, 40), 1));
@@ -94,7 +94,7 @@ void PaintPie(QPainter& p, const Inks& c)
 }
 
 // A rising line over an axis.
-void PaintRisingLine(QPainter& p, const Inks& c)
+void paintRisingLine(QPainter& p, const Inks& c)
 {
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.drawLine(6, 24, 30, 24);
@@ -105,7 +105,7 @@ void PaintRisingLine(QPainter& p, const Inks& c)
 }
 
 // A key.
-void PaintKey(QPainter& p, const Inks& c)
+void paintKey(QPainter& p, const Inks& c)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(c.ink, 2));
@@ -117,7 +117,7 @@ void PaintKey(QPainter& p, const Inks& c)
 }
 
 // An "i" in a circle.
-void PaintInformation(QPainter& p, const Inks& c)
+void paintInformation(QPainter& p, const Inks& c)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -128,8 +128,8 @@ void PaintInformation(QPainter& p, const Inks& c)
     p.drawEllipse(QRect(17, 7, 3, 3));
 }
 
-// PaintColumns.
-void PaintColumns(QPainter& p, const Inks& c)
+// paintColumns.
+void paintColumns(QPainter& p, const Inks& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c.ink);
@@ -140,8 +140,8 @@ void PaintColumns(QPainter& p, const Inks& c)
     p.drawRect(21, 11, 5, 13);
 }
 
-// PaintSliders with their knobs.
-void PaintSliders(QPainter& p, const Inks& c)
+// paintSliders with their knobs.
+void paintSliders(QPainter& p, const Inks& c)
 {
     p.setPen(QPen(c.ink, 2));
     for (int y = 8; y <= 22; y += 7)
@@ -160,17 +160,17 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    { QLatin1StringView("task"), PaintOutline },
-    { QLatin1StringView("tasklist"), PaintCheckedList },
-    { QLatin1StringView("resource"), PaintPeople },
-    { QLatin1StringView("gantt"), PaintBars },
-    { QLatin1StringView("calendar"), PaintCalendar },
-    { QLatin1StringView("graph"), PaintPie },
-    { QLatin1StringView("costgraph"), PaintRisingLine },
-    { QLatin1StringView("login"), PaintKey },
-    { QLatin1StringView("about"), PaintInformation },
-    { QLatin1StringView("resusage"), PaintColumns },
-    { QLatin1StringView("preferences"), PaintSliders },
+    { QLatin1StringView("task"), paintOutline },
+    { QLatin1StringView("tasklist"), paintCheckedList },
+    { QLatin1StringView("resource"), paintPeople },
+    { QLatin1StringView("gantt"), paintBars },
+    { QLatin1StringView("calendar"), paintCalendar },
+    { QLatin1StringView("graph"), paintPie },
+    { QLatin1StringView("costgraph"), paintRisingLine },
+    { QLatin1StringView("login"), paintKey },
+    { QLatin1StringView("about"), paintInformation },
+    { QLatin1StringView("resusage"), paintColumns },
+    { QLatin1StringView("preferences"), paintSliders },
 };
 
 const Picture* find(const QString& name)

@@ -36,7 +36,7 @@ public:
     // The model every window's grid reads the plan through.
     CTaskModel& taskModel() const { return m_taskModel; }
     // Whether this user may change this project's plan now.
-    bool mayChangePlan() const { return MayChangePlan(m_session, m_project); }
+    bool mayChangePlan() const { return planChangeAllowed(m_session, m_project); }
     WindowServices* services() const { return m_services; }
     // The window dialogs open over; null without a main frame.
     QWidget* dialogParent() const;

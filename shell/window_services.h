@@ -33,25 +33,25 @@ public:
     virtual QWidget* sideBarWidget() const = 0;
 
     virtual QToolBar* toolBar(int resourceId) const = 0;
-    virtual void ShowViewToolBar(int resourceId) = 0;
+    virtual void showViewToolBar(int resourceId) = 0;
     virtual QMenuBar* menuBar() const = 0;
     virtual QMenu* menu(const QString& path) const = 0;
     virtual QAction* windowCommandAction(int id, const QString& text) = 0;
-    virtual void UpdateCommandUI() = 0;
+    virtual void updateCommandUi() = 0;
     virtual CChildFrame* activeChildFrame() const = 0;
 
     virtual DisplaySettings displaySettings() const = 0;
     virtual void setTaskColours(const QColor& newTask, const QColor& openTask, const QColor& closedTask) = 0;
     virtual void setTaskListFont(const QFont& font) = 0;
-    virtual void ApplyDisplaySettings() = 0;
+    virtual void applyDisplaySettings() = 0;
     virtual const ViewOptions& viewOptions() const = 0;
     virtual void setViewOptions(const ViewOptions& options) = 0;
     // The folder of per-user files (column widths, the response template).
     virtual QString dvkFolder() const = 0;
 
     virtual void LoadProjectPlan() = 0;
-    virtual bool CloseProjectWindows() = 0;
-    virtual bool TakeOpenTaskListAfterPlan() = 0;
+    virtual bool closeProjectWindows() = 0;
+    virtual bool takeOpenTaskListAfterPlan() = 0;
     virtual void CloseTaskReportDoc() = 0;
     virtual CDocument* OpenTaskReportDoc() = 0;
     virtual void CloseStatusChangeDoc() = 0;

@@ -15,7 +15,7 @@ constexpr int kMaxWidth = 200;
 // The predecessors may run long, so their column may be wider.
 constexpr int kMaxPredecessorsWidth = 500;
 
-bool InBounds(int slot, int value)
+bool inBounds(int slot, int value)
 {
     const int max = slot == tlcol::Predecessors ? kMaxPredecessorsWidth : kMaxWidth;
     return value >= kMinWidth && value <= max;
@@ -25,7 +25,7 @@ bool InBounds(int slot, int value)
 
 const QString ColumnWidthsFile::kFileName = QStringLiteral("listwdth.dat");
 
-QList<int> ColumnWidthsFile::DefaultWidths(const QList<int>& shownKinds)
+QList<int> ColumnWidthsFile::defaultWidths(const QList<int>& shownKinds)
 {
     QList<int> widths;
     for (int kind : shownKinds)
@@ -33,7 +33,7 @@ QList<int> ColumnWidthsFile::DefaultWidths(const QList<int>& shownKinds)
     return widths;
 }
 
-QList<int> ColumnWidthsFile::ReadValues(const QString& path)
+QList<int> ColumnWidthsFile::readValues(const QString& path)
 {
     QList<int> values;
     const QByteArray text = TextStore::readBytes(TextFile::ColumnWidths, path).value_or(QByteArray());
@@ -57,23 +57,23 @@ QList<int> ColumnWidthsFile::ReadValues(const QString& path)
     return values;
 }
 
-bool ColumnWidthsFile::IsValid(const QString& path)
+bool ColumnWidthsFile::isValid(const QString& path)
 {
-    const QList<int> values = ReadValues(path);
+    const QList<int> values = readValues(path);
     if (values.isEmpty())
         return false;
     for (int slot = 0; slot < values.size(); ++slot)
-        if (!InBounds(slot, values[slot]))
+        if (!inBounds(slot, values[slot]))
             return false;
     return true;
 }
 
-QList<int> ColumnWidthsFile::Load(const QString& path, const QList<int>& shownKinds)
+QList<int> ColumnWidthsFile::load(const QString& path, const QList<int>& shownKinds)
 {
-    QList<int> widths = DefaultWidths(shownKinds);
-    if (!IsValid(path))
+    QList<int> widths = defaultWidths(shownKinds);
+    if (!isValid(path))
         return widths;
-    const QList<int> values = ReadValues(path);
+    const QList<int> values = readValues(path);
     // Slot k belongs to the column of kind k; a hidden column's slot is skipped.
     for (int slot = 0; slot < values.size(); ++slot) {
         const qsizetype column = shownKinds.indexOf(slot);
@@ -83,7 +83,7 @@ QList<int> ColumnWidthsFile::Load(const QString& path, const QList<int>& shownKi
     return widths;
 }
 
-bool ColumnWidthsFile::Save(const QString& path, const QList<int>& shownKinds, const QList<int>& widths, QString* error)
+bool ColumnWidthsFile::save(const QString& path, const QList<int>& shownKinds, const QList<int>& widths, QString* error)
 {
     QByteArray text;
     for (int kind = 0; kind < tlcol::Count; ++kind) {

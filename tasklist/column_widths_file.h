@@ -14,19 +14,19 @@ public:
     static const QString kFileName; // "listwdth.dat"
 
     // The initial widths of the shown kinds, in their order.
-    static QList<int> DefaultWidths(const QList<int>& shownKinds);
+    static QList<int> defaultWidths(const QList<int>& shownKinds);
     // The widths of the shown kinds: the file's when it is valid, else the initial ones.
-    static QList<int> Load(const QString& path, const QList<int>& shownKinds);
+    static QList<int> load(const QString& path, const QList<int>& shownKinds);
     // Whether the file exists, holds at least one integer, and every integer it holds is in bounds.
-    static bool IsValid(const QString& path);
+    static bool isValid(const QString& path);
     // Writes the widths of the shown columns (hidden ones get their fixed width); false with the
     // reason in error when the file can't be written whole (the old one stays as it was).
-    static bool Save(
+    static bool save(
         const QString& path, const QList<int>& shownKinds, const QList<int>& widths, QString* error = nullptr);
 
     // The integers of the file, up to fifteen, to the first text that is not one; empty when it
     // can't be read.
-    static QList<int> ReadValues(const QString& path);
+    static QList<int> readValues(const QString& path);
 };
 
 } // namespace dravik

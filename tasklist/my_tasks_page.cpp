@@ -24,12 +24,12 @@ constexpr const char16_t* kProjectRows
 const QString MyTasksPage::kSavedQuestion = QStringLiteral(
     "The Task list has been saved in to the file,\n%1.\n\nDo you want to open and view this file now?");
 
-QString MyTasksPage::ProposedName(const QString& project)
+QString MyTasksPage::proposedName(const QString& project)
 {
     return project + QStringLiteral("-userplan.htm");
 }
 
-CHtmlPage MyTasksPage::Build(const QString& project, const QString& userId, const CProjectInfo& info,
+CHtmlPage MyTasksPage::build(const QString& project, const QString& userId, const CProjectInfo& info,
     const QDateTime& now, const CTaskList& tasks)
 {
     CHtmlPage page;
@@ -41,10 +41,10 @@ CHtmlPage MyTasksPage::Build(const QString& project, const QString& userId, cons
     return page;
 }
 
-bool MyTasksPage::Save(const QString& chosenPath, const QDateTime& now, const Session& s, COpenProject& project)
+bool MyTasksPage::save(const QString& chosenPath, const QDateTime& now, const Session& s, COpenProject& project)
 {
     return ProjectHtmlPage::save(
-        Build(s.project, s.userId, project.projectInfo(), now, project.taskList()), chosenPath, kSavedQuestion);
+        build(s.project, s.userId, project.projectInfo(), now, project.taskList()), chosenPath, kSavedQuestion);
 }
 
 } // namespace dravik

@@ -18,14 +18,14 @@ public:
     static const QString kSavedQuestion; // "The Task list has been saved in to the file,\n%1. ..."
 
     // The name offered in the save dialog: "<project>-userplan.htm".
-    static QString ProposedName(const QString& project);
+    static QString proposedName(const QString& project);
 
-    static CHtmlPage Build(const QString& project, const QString& userId, const CProjectInfo& info,
+    static CHtmlPage build(const QString& project, const QString& userId, const CProjectInfo& info,
         const QDateTime& now, const CTaskList& tasks);
 
     // Builds the page of the session's user and the project's tasks and information, and saves it where the user
     // chose (ProjectHtmlPage::save). False when not written.
-    static bool Save(const QString& chosenPath, const QDateTime& now, const Session& session, COpenProject& project);
+    static bool save(const QString& chosenPath, const QDateTime& now, const Session& session, COpenProject& project);
 };
 
 } // namespace dravik

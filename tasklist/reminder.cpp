@@ -8,7 +8,7 @@ namespace dravik {
 
 const QString ReminderChoice::kBeforeNowMessage = QStringLiteral("Reminder cannot be set before current time");
 
-ReminderChoice ReminderChoice::Initial(const QDateTime& reminder, const QDateTime& now)
+ReminderChoice ReminderChoice::initial(const QDateTime& reminder, const QDateTime& now)
 {
     ReminderChoice choice;
     if (reminder.isValid()) {
@@ -24,7 +24,7 @@ ReminderChoice ReminderChoice::Initial(const QDateTime& reminder, const QDateTim
     return choice;
 }
 
-QDateTime ReminderChoice::Time() const
+QDateTime ReminderChoice::time() const
 {
     if (!on || !date.isValid() || hour < kFirstHour || hour > kLastHour)
         return QDateTime();
@@ -32,15 +32,15 @@ QDateTime ReminderChoice::Time() const
     return QDateTime(date.addDays(hour / 24), QTime(hour % 24, 0));
 }
 
-bool ReminderChoice::Acceptable(const QDateTime& now) const
+bool ReminderChoice::acceptable(const QDateTime& now) const
 {
     if (!on)
         return true;
-    const QDateTime time = Time();
-    return time.isValid() && time >= now;
+    const QDateTime at = time();
+    return at.isValid() && at >= now;
 }
 
-bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list)
+bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list)
 {
     changedTasks = false;
     const int seconds = reminder.isValid() ? int(reminder.toSecsSinceEpoch()) : 0;
@@ -55,10 +55,10 @@ bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedT
         return true;
     // Each change of the list may rebuild the rows the caller's row lives in: only the report
     // number is read from here on.
-    for (qsizetype i = 0; i < list.Count(); ++i) {
-        if (list.At(i).m_nReportNo != reportNo)
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        if (list.at(i).m_nReportNo != reportNo)
             continue;
-        list.Edit(i)->m_tReminder = reminder;
+        list.edit(i)->m_tReminder = reminder;
         changedTasks = true;
     }
     return true;

@@ -22,18 +22,18 @@ struct ReminderChoice {
 
     // The dialog's opening state: the task's reminder when it has one, else off, today and the
     // next whole hour.
-    static ReminderChoice Initial(const QDateTime& reminder, const QDateTime& now);
+    static ReminderChoice initial(const QDateTime& reminder, const QDateTime& now);
 
     // The time chosen (on the hour); null when the reminder is off.
-    QDateTime Time() const;
+    QDateTime time() const;
     // Whether OK may close the dialog: an off reminder always, an on one unless it lies before now.
-    bool Acceptable(const QDateTime& now) const;
+    bool acceptable(const QDateTime& now) const;
 };
 
 // Sends a row's new reminder (null: none) to the server and, once the server took it, puts it into
 // the row and into every task of the list with the row's report number. False when the server
 // refused (it has said why); then nothing changed. changedTasks tells whether the list changed;
 // a view over the list may have rebuilt its rows by then, so row is not touched after the list.
-bool ApplyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list);
+bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list);
 
 } // namespace dravik

@@ -66,7 +66,7 @@ ReminderChoice CReminderDlg::choice() const
 
 void CReminderDlg::accept()
 {
-    if (!choice().Acceptable(m_now())) {
+    if (!choice().acceptable(m_now())) {
         showMessage(ReminderChoice::kBeforeNowMessage, PromptIcon::Information);
         return;
     }

@@ -22,7 +22,7 @@ struct TaskDetailsTexts {
     QString cost;
     QString predecessors;
 
-    static TaskDetailsTexts Of(const CTaskListItem& item);
+    static TaskDetailsTexts of(const CTaskListItem& item);
 };
 
 } // namespace dravik

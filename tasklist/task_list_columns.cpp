@@ -8,7 +8,7 @@ namespace {
 
 // The leading integer of a text, read leniently: blanks skipped, a sign, digits; 0 when there are
 // none. A number cell with a note after its number still sorts by the number.
-long long LeadingInt(const QString& text)
+long long leadingInt(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
@@ -23,7 +23,7 @@ long long LeadingInt(const QString& text)
 }
 
 // The real value of a text, 0 when it starts with none.
-double LeadingReal(const QString& text)
+double leadingReal(const QString& text)
 {
     const QString t = text.trimmed();
     qsizetype end = 0;
@@ -32,12 +32,12 @@ double LeadingReal(const QString& text)
     return t.left(end).toDouble();
 }
 
-qint64 Seconds(const QDateTime& t)
+qint64 seconds(const QDateTime& t)
 {
     return t.isValid() ? t.toSecsSinceEpoch() : 0;
 }
 
-int Sign(long long v)
+int sign(long long v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
@@ -62,7 +62,7 @@ const std::array<TaskListColumn, tlcol::Count> TaskListColumns::kColumns = { {
     { "Review Status", 13, 60, 60 },
 } };
 
-QList<int> TaskListColumns::ShownKinds(const TaskListViewOptions& options)
+QList<int> TaskListColumns::shownKinds(const TaskListViewOptions& options)
 {
     QList<int> kinds;
     for (int kind = 0; kind < tlcol::Count; ++kind) {
@@ -73,7 +73,7 @@ QList<int> TaskListColumns::ShownKinds(const TaskListViewOptions& options)
     return kinds;
 }
 
-int TaskListColumns::KindOfHeader(const QString& header)
+int TaskListColumns::kindOfHeader(const QString& header)
 {
     for (int kind = 0; kind < tlcol::Count; ++kind)
         if (header == QLatin1String(kColumns[std::size_t(kind)].header))
@@ -81,14 +81,14 @@ int TaskListColumns::KindOfHeader(const QString& header)
     return tlcol::TaskId;
 }
 
-QString TaskListColumns::Header(int kind)
+QString TaskListColumns::header(int kind)
 {
     if (kind < 0 || kind >= tlcol::Count)
         return QString();
     return QString::fromLatin1(kColumns[std::size_t(kind)].header);
 }
 
-QString TaskListColumns::CellText(const CTaskListItem& item, int kind)
+QString TaskListColumns::cellText(const CTaskListItem& item, int kind)
 {
     switch (kind) {
     case tlcol::TaskId:
@@ -96,7 +96,7 @@ QString TaskListColumns::CellText(const CTaskListItem& item, int kind)
     case tlcol::TaskName:
         return QString(4 * qMax(0, item.m_nLevel), u' ') + item.m_strName;
     case tlcol::Predecessors: {
-        const QString list = item.PredecessorList();
+        const QString list = item.predecessorList();
         return list.isEmpty() ? QString() : u' ' + list;
     }
     case tlcol::PlanStart:
@@ -128,26 +128,26 @@ QString TaskListColumns::CellText(const CTaskListItem& item, int kind)
     }
 }
 
-std::optional<long long> TaskListColumns::NumericKey(const CTaskListItem& item, int kind)
+std::optional<long long> TaskListColumns::numericKey(const CTaskListItem& item, int kind)
 {
     switch (kind) {
     case tlcol::TaskId:
-        return LeadingInt(item.m_strTaskId);
+        return leadingInt(item.m_strTaskId);
     case tlcol::PlanDuration:
-        return LeadingInt(item.m_strPlanDuration);
+        return leadingInt(item.m_strPlanDuration);
     case tlcol::ActualDuration:
-        return LeadingInt(item.m_strActualDuration);
+        return leadingInt(item.m_strActualDuration);
     case tlcol::PlanStart:
-        return Seconds(item.m_tPlanStart);
+        return seconds(item.m_tPlanStart);
     case tlcol::PlanEnd:
-        return Seconds(item.m_tPlanEnd);
+        return seconds(item.m_tPlanEnd);
     case tlcol::ActualStart:
-        return Seconds(item.m_tActualStart);
+        return seconds(item.m_tActualStart);
     case tlcol::ActualEnd:
-        return Seconds(item.m_tActualEnd);
+        return seconds(item.m_tActualEnd);
     case tlcol::Cost:
         // Costs go by their whole units: 10.2 and 10.7 are equal, 9.9 comes before 10.2.
-        return static_cast<long long>(LeadingReal(item.m_strCost));
+        return static_cast<long long>(leadingReal(item.m_strCost));
     default:
         return std::nullopt;
     }
@@ -157,8 +157,8 @@ int TaskListColumns::CompareRows(const CTaskListItem& first, const CTaskListItem
 {
     const CTaskListItem& a = descending ? second : first;
     const CTaskListItem& b = descending ? first : second;
-    if (const std::optional<long long> keyA = NumericKey(a, kind))
-        return Sign(*keyA - *NumericKey(b, kind));
+    if (const std::optional<long long> keyA = numericKey(a, kind))
+        return sign(*keyA - *numericKey(b, kind));
     const auto text = [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive); };
     switch (kind) {
     case tlcol::TaskName:

@@ -49,13 +49,13 @@ public:
     static const std::array<TaskListColumn, tlcol::Count> kColumns;
 
     // The kinds shown under these options, in display order.
-    static QList<int> ShownKinds(const TaskListViewOptions& options);
+    static QList<int> shownKinds(const TaskListViewOptions& options);
     // The kind of a header text; TaskId for a text that is no header.
-    static int KindOfHeader(const QString& header);
-    static QString Header(int kind);
+    static int kindOfHeader(const QString& header);
+    static QString header(int kind);
 
     // A cell's text.
-    static QString CellText(const CTaskListItem& item, int kind);
+    static QString cellText(const CTaskListItem& item, int kind);
 
     // Compares two rows by a column kind: negative, zero or positive, ascending (the rows swapped
     // when descending). Numbers by their leading integer, names without regard to case, dates by
@@ -63,7 +63,7 @@ public:
     static int CompareRows(const CTaskListItem& a, const CTaskListItem& b, int kind, bool descending = false);
     // The number a row orders by in a numeric kind (ids, durations, costs, dates); nullopt for a
     // kind that orders by text or not at all.
-    static std::optional<long long> NumericKey(const CTaskListItem& item, int kind);
+    static std::optional<long long> numericKey(const CTaskListItem& item, int kind);
 };
 
 } // namespace dravik

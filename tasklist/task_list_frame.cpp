@@ -18,7 +18,7 @@ namespace {
 
 const QString kTaskListMenu = QStringLiteral("taskListMenu");
 
-void FillTaskListToolBar(WindowServices& frame, QToolBar& bar)
+void fillTaskListToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
@@ -28,7 +28,7 @@ void FillTaskListToolBar(WindowServices& frame, QToolBar& bar)
 
 // The "Task List" menu of the menu bar; the frame shows it, and My Tasks in File > Save as HTML,
 // only while the task list is active.
-QMenu* TaskListMenu(WindowServices& frame)
+QMenu* taskListMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskListMenu))
         return menu;
@@ -71,8 +71,8 @@ void CTaskListFrame::onActivate(bool active)
     WindowServices* frame = frameServices();
     if (frame && active) {
         if (QToolBar* bar = frame->toolBar(bar::kTaskList))
-            FillTaskListToolBar(*frame, *bar);
-        TaskListMenu(*frame);
+            fillTaskListToolBar(*frame, *bar);
+        taskListMenu(*frame);
     }
     CChildFrame::onActivate(active);
 }
@@ -86,12 +86,12 @@ WindowCommands CTaskListFrame::windowCommands()
         return [list, member] { (list->*member)(); };
     };
     // The status change window belongs to task tracking: without it the command stays disabled.
-    const auto mayModify = [list] { return list && list->hasStatusChange() && list->MayModifySelectedTaskStatus(); };
+    const auto mayModify = [list] { return list && list->hasStatusChange() && list->mayModifySelectedTaskStatus(); };
     return {
         { tlcmd::kModifyTaskStatus, QString(), mayModify, onList(&CTaskListView::OnModifyTaskStatus) },
         { tlcmd::kTaskDetails, QString(), [list] { return list && list->selectedRow() >= 0; },
             onList(&CTaskListView::OnTaskDetails) },
-        { tlcmd::kSetReminder, QString(), [list] { return list && list->MaySetSelectedReminder(); },
+        { tlcmd::kSetReminder, QString(), [list] { return list && list->maySetSelectedReminder(); },
             onList(&CTaskListView::OnSetReminder) },
         { tlcmd::kRefresh, QString(), {}, onList(&CTaskListView::OnRefresh) },
         { tlcmd::kSaveMyTasksHtml, QString(), {}, onList(&CTaskListView::OnSaveMyTasksHtml) },

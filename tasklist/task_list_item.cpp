@@ -12,7 +12,7 @@ const QString kDefaultReviewStatus = QStringLiteral("Not Reviewed");
 
 } // namespace
 
-CTaskListItem CTaskListItem::FromTask(const CTaskRecord& task)
+CTaskListItem CTaskListItem::fromTask(const CTaskRecord& task)
 {
     CTaskListItem item;
     item.m_nReportNo = task.m_nReportNo;
@@ -63,7 +63,7 @@ CTaskListItem CTaskListItem::FromTask(const CTaskRecord& task)
     return item;
 }
 
-int CTaskListItem::ImageIndex() const
+int CTaskListItem::imageIndex() const
 {
     int image = 0;
     if (m_tReminder.isValid())
@@ -73,7 +73,7 @@ int CTaskListItem::ImageIndex() const
     return image;
 }
 
-QString CTaskListItem::PredecessorList() const
+QString CTaskListItem::predecessorList() const
 {
     QString text;
     for (int number : m_nPredecessors)

@@ -45,15 +45,15 @@ struct CTaskListItem {
     int m_nStatusCode = 0;
 
     // The row of a task, with the names of the working status table and the fixed name tables.
-    static CTaskListItem FromTask(const CTaskRecord& task);
+    static CTaskListItem fromTask(const CTaskRecord& task);
 
     // Which of the list's six pictures the row shows: 0 none, 1 a reminder on a whole minute, 2 a
     // reminder with seconds, 3 to 5 the same with the attachment sign.
-    int ImageIndex() const;
+    int imageIndex() const;
 
     // The row's tasks numbers of predecessors, each followed by " ,", the last two characters cut:
     // "12 ,15"; empty without any.
-    QString PredecessorList() const;
+    QString predecessorList() const;
 
     bool operator==(const CTaskListItem&) const = default;
 };

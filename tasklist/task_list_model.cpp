@@ -22,17 +22,17 @@ CTaskListModel::CTaskListModel(CTaskModel& source, QObject* parent)
     connect(&source, &QAbstractItemModel::dataChanged, this, changed);
 }
 
-void CTaskListModel::Fill()
+void CTaskListModel::fill()
 {
     beginResetModel();
     m_options[0] = m_options[1] = true;
-    m_kinds = TaskListColumns::ShownKinds(m_options);
+    m_kinds = TaskListColumns::shownKinds(m_options);
     const bool costShown = m_kinds.contains(tlcol::Cost);
     const int count = m_source.rowCount();
     m_rows.clear();
     m_rows.reserve(std::size_t(count));
     for (int row = 0; row < count; ++row) {
-        CTaskListItem item = CTaskListItem::FromTask(m_source.taskAt(row));
+        CTaskListItem item = CTaskListItem::fromTask(m_source.taskAt(row));
         if (costShown && item.m_strCost.isEmpty())
             item.m_strCost = QStringLiteral("0.000");
         m_rows.push_back(std::move(item));
@@ -51,7 +51,7 @@ int CTaskListModel::rowOfTaskId(const QString& taskId) const
 bool CTaskListModel::isLate(int row) const
 {
     const CTaskListItem& it = item(row);
-    return IsTaskLate(it.m_nStatusCode, it.m_tPlanEnd, m_now());
+    return isTaskLate(it.m_nStatusCode, it.m_tPlanEnd, m_now());
 }
 
 bool& CTaskListModel::sortDescending()
@@ -62,23 +62,23 @@ bool& CTaskListModel::sortDescending()
 
 bool CTaskListModel::OnColumnClick(int column)
 {
-    const int kind = TaskListColumns::KindOfHeader(headerData(column, Qt::Horizontal).toString());
+    const int kind = TaskListColumns::kindOfHeader(headerData(column, Qt::Horizontal).toString());
     if (kind == tlcol::Predecessors)
         return false;
     sortDescending() = !sortDescending();
-    SortByKind(kind, sortDescending());
+    sortByKind(kind, sortDescending());
     return true;
 }
 
-void CTaskListModel::SortByKind(int kind, bool descending)
+void CTaskListModel::sortByKind(int kind, bool descending)
 {
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
-    if (!m_rows.empty() && TaskListColumns::NumericKey(m_rows.front(), kind)) {
+    if (!m_rows.empty() && TaskListColumns::numericKey(m_rows.front(), kind)) {
         // Numbers read from texts are read once per row, not once per comparison.
         std::vector<long long> keys(m_rows.size());
         for (std::size_t row = 0; row < m_rows.size(); ++row)
-            keys[row] = *TaskListColumns::NumericKey(m_rows[row], kind);
+            keys[row] = *TaskListColumns::numericKey(m_rows[row], kind);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return descending ? keys[std::size_t(b)] < keys[std::size_t(a)]
                               : keys[std::size_t(a)] < keys[std::size_t(b)];
@@ -124,9 +124,9 @@ QVariant CTaskListModel::data(const QModelIndex& index, int role) const
     const CTaskListItem& it = item(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return TaskListColumns::CellText(it, kindOfColumn(index.column()));
+        return TaskListColumns::cellText(it, kindOfColumn(index.column()));
     case ImageIndexRole:
-        return it.ImageIndex();
+        return it.imageIndex();
     case SummaryRole:
         return it.m_bSummary == 1;
     case ClassRole:
@@ -144,14 +144,14 @@ QVariant CTaskListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_kinds.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return TaskListColumns::Header(m_kinds[section]);
+    return TaskListColumns::header(m_kinds[section]);
 }
 
 void CTaskListModel::sort(int column, Qt::SortOrder order)
 {
     const int kind = kindOfColumn(column);
     if (kind >= 0 && kind != tlcol::Predecessors)
-        SortByKind(kind, order == Qt::DescendingOrder);
+        sortByKind(kind, order == Qt::DescendingOrder);
 }
 
 } // namespace dravik

@@ -36,7 +36,7 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     // Rebuilds the columns and the rows from the tasks, in plan order.
-    void Fill();
+    void fill();
 
     const QList<int>& kinds() const { return m_kinds; }
     int kindOfColumn(int column) const { return m_kinds.value(column, -1); }
@@ -53,7 +53,7 @@ public:
     // predecessors column does nothing, not even flip the direction. True when it sorted.
     bool OnColumnClick(int column);
     // Orders the rows by a kind; rows that compare equal keep their order.
-    void SortByKind(int kind, bool descending);
+    void sortByKind(int kind, bool descending);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

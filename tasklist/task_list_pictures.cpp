@@ -9,7 +9,7 @@ namespace dravik {
 
 namespace {
 
-QPixmap Disc(const QColor& colour)
+QPixmap disc(const QColor& colour)
 {
     QPixmap pixmap(TaskListPictures::kSize, TaskListPictures::kSize);
     pixmap.fill(Qt::transparent);
@@ -21,7 +21,7 @@ QPixmap Disc(const QColor& colour)
     return pixmap;
 }
 
-QPixmap Clip(const QColor& colour)
+QPixmap clip(const QColor& colour)
 {
     QPixmap pixmap(TaskListPictures::kSize, TaskListPictures::kSize);
     pixmap.fill(Qt::transparent);
@@ -46,8 +46,8 @@ const QPixmap& TaskListPictures::picture(int index)
     static const std::array<QPixmap, kCount> pictures = [] {
         QPixmap blank(kSize, kSize);
         blank.fill(Qt::transparent);
-        return std::array<QPixmap, kCount>{ blank, Disc(QColor(220, 0, 0)), Disc(QColor(0, 60, 220)),
-            Clip(QColor(60, 60, 60)), Clip(QColor(220, 0, 0)), Clip(QColor(0, 60, 220)) };
+        return std::array<QPixmap, kCount>{ blank, disc(QColor(220, 0, 0)), disc(QColor(0, 60, 220)),
+            clip(QColor(60, 60, 60)), clip(QColor(220, 0, 0)), clip(QColor(0, 60, 220)) };
     }();
     return pictures[std::size_t(qBound(0, index, kCount - 1))];
 }

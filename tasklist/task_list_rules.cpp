@@ -5,12 +5,12 @@
 
 namespace dravik {
 
-bool TaskListRules::MayModifyTaskStatus(int userRole, const QString& userId, const QString& owner)
+bool TaskListRules::mayModifyTaskStatus(int userRole, const QString& userId, const QString& owner)
 {
-    return dravik::MayModifyTaskStatus(userRole, userId, owner);
+    return dravik::mayModifyTaskStatus(userRole, userId, owner);
 }
 
-bool TaskListRules::MaySetReminder(const QString& project, int userRole, const QString& userId, const QString& owner)
+bool TaskListRules::maySetReminder(const QString& project, int userRole, const QString& userId, const QString& owner)
 {
     return !project.isEmpty() && userRole != Session::kAdministrator && !owner.isEmpty() && owner == userId;
 }

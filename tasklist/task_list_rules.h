@@ -10,10 +10,10 @@ class TaskListRules {
 public:
     // Project leaders, managers and administrators may change any task's status; everyone else only
     // that of a task they own (user ids compared without regard to case).
-    static bool MayModifyTaskStatus(int userRole, const QString& userId, const QString& owner);
+    static bool mayModifyTaskStatus(int userRole, const QString& userId, const QString& owner);
     // A reminder is the owner's own (user ids compared exactly), within a project, never the
     // administrator's.
-    static bool MaySetReminder(const QString& project, int userRole, const QString& userId, const QString& owner);
+    static bool maySetReminder(const QString& project, int userRole, const QString& userId, const QString& owner);
 };
 
 } // namespace dravik

@@ -20,7 +20,7 @@ void registerTaskListTemplate(CProjMgmtApp& app, WindowContext& context, std::sh
             return new CTaskListView(context.project(), context.taskModel(), context.session(), tracking);
         });
     list->setContext(&context);
-    app.AddDocTemplate(kViewTaskList, std::move(list));
+    app.addDocTemplate(kViewTaskList, std::move(list));
 }
 
 } // namespace dravik

@@ -60,15 +60,15 @@ CTaskListView::CTaskListView(
     m_list->installEventFilter(this);
 
     m_askHtmlPath = [this](const QString& proposed) {
-        return SaveFileDialog::Ask(
+        return SaveFileDialog::ask(
             this, QStringLiteral("Save As"), proposed, QStringLiteral("HTML Document (*.htm)"), QStringLiteral(".htm"));
     };
     m_askReminder = [this](CTaskListItem& row, QDateTime& reminder) {
-        CReminderDlg dialog(ReminderChoice::Initial(row.m_tReminder, m_now()), row.m_strTaskId.toInt(), this);
+        CReminderDlg dialog(ReminderChoice::initial(row.m_tReminder, m_now()), row.m_strTaskId.toInt(), this);
         dialog.setClock(m_now);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        reminder = dialog.choice().Time();
+        reminder = dialog.choice().time();
         return true;
     };
     m_showDetails = [this](const CTaskListItem& row) {
@@ -83,12 +83,12 @@ CTaskListView::CTaskListView(
         m_model->OnColumnClick(column);
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu* menu = BuildContextMenu();
+        QMenu* menu = buildContextMenu();
         menu->exec(m_list->viewport()->mapToGlobal(pos));
         delete menu;
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this,
-        [this](const QModelIndex& index) { OnDoubleClick(index, m_list->viewport()->mapFromGlobal(QCursor::pos())); });
+        [this](const QModelIndex& index) { onDoubleClick(index, m_list->viewport()->mapFromGlobal(QCursor::pos())); });
     // A change of the tasks anywhere (a reload, a new reminder, a status) shows at once.
     connect(m_model, &CTaskListModel::tasksChanged, this, [this] {
         if (!m_bReloading)
@@ -96,7 +96,7 @@ CTaskListView::CTaskListView(
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (WindowServices* frame = frameServices())
-            frame->UpdateCommandUI();
+            frame->updateCommandUi();
     });
 }
 
@@ -116,13 +116,13 @@ void CTaskListView::onInitialUpdate()
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kCaption);
     LoadColumnWidths();
-    if (!m_project.taskList().IsEmpty())
+    if (!m_project.taskList().isEmpty())
         FillList(QStringLiteral("-1"));
     else
         OnRefresh();
 }
 
-QString CTaskListView::WidthsPath() const
+QString CTaskListView::widthsPath() const
 {
     const WindowServices* frame = frameServices();
     if (!frame)
@@ -139,31 +139,31 @@ void CTaskListView::LoadColumnWidths()
         options = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
     options[0] = options[1] = true;
     m_model->setViewOptions(options);
-    m_widths = ColumnWidthsFile::Load(WidthsPath(), TaskListColumns::ShownKinds(options));
+    m_widths = ColumnWidthsFile::load(widthsPath(), TaskListColumns::shownKinds(options));
 }
 
 void CTaskListView::SaveColumnWidths() const
 {
-    const QString path = WidthsPath();
+    const QString path = widthsPath();
     if (path.isEmpty() || m_model->kinds().isEmpty())
         return;
     QList<int> widths;
     for (int column = 0; column < m_model->kinds().size(); ++column)
-        widths.append(qRound(m_list->header()->sectionSize(column) / WidthScale()));
+        widths.append(qRound(m_list->header()->sectionSize(column) / widthScale()));
     QString error;
-    if (!ColumnWidthsFile::Save(path, m_model->kinds(), widths, &error))
+    if (!ColumnWidthsFile::save(path, m_model->kinds(), widths, &error))
         TextStore::tellWriteFailure(path, error);
 }
 
-double CTaskListView::WidthScale() const
+double CTaskListView::widthScale() const
 {
     return qMax(1.0, QFontMetrics(m_list->font()).averageCharWidth() / kDesignCharWidth);
 }
 
-void CTaskListView::ApplyColumnWidths()
+void CTaskListView::applyColumnWidths()
 {
     for (int column = 0; column < m_model->kinds().size() && column < m_widths.size(); ++column)
-        m_list->header()->resizeSection(column, qRound(m_widths[column] * WidthScale()));
+        m_list->header()->resizeSection(column, qRound(m_widths[column] * widthScale()));
 }
 
 void CTaskListView::FillList(const QString& selectId)
@@ -174,8 +174,8 @@ void CTaskListView::FillList(const QString& selectId)
         m_list->setFont(display.font);
     }
     m_list->setUpdatesEnabled(false);
-    m_model->Fill();
-    ApplyColumnWidths();
+    m_model->fill();
+    applyColumnWidths();
     const int row = m_model->rowOfTaskId(selectId);
     if (row >= 0) {
         const QModelIndex index = m_model->index(row, 0);
@@ -219,21 +219,21 @@ int CTaskListView::selectedRow() const
     return rows.size() == 1 ? rows.first().row() : -1;
 }
 
-bool CTaskListView::MayModifySelectedTaskStatus() const
+bool CTaskListView::mayModifySelectedTaskStatus() const
 {
     const int row = selectedRow();
     const Session& s = m_session;
-    return row >= 0 && TaskListRules::MayModifyTaskStatus(s.userRole, s.userId, m_model->item(row).m_strOwner);
+    return row >= 0 && TaskListRules::mayModifyTaskStatus(s.userRole, s.userId, m_model->item(row).m_strOwner);
 }
 
-bool CTaskListView::MaySetSelectedReminder() const
+bool CTaskListView::maySetSelectedReminder() const
 {
     const int row = selectedRow();
     const Session& s = m_session;
-    return row >= 0 && TaskListRules::MaySetReminder(s.project, s.userRole, s.userId, m_model->item(row).m_strOwner);
+    return row >= 0 && TaskListRules::maySetReminder(s.project, s.userRole, s.userId, m_model->item(row).m_strOwner);
 }
 
-QMenu* CTaskListView::BuildContextMenu()
+QMenu* CTaskListView::buildContextMenu()
 {
     auto* menu = new QMenu(this);
     QAction* details = menu->addAction(QStringLiteral("Task &Details"), this, &CTaskListView::OnTaskDetails);
@@ -247,11 +247,11 @@ QMenu* CTaskListView::BuildContextMenu()
                 modifyEnabled = command.enabled();
     modify->setEnabled(modifyEnabled);
     QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);
-    reminder->setEnabled(MaySetSelectedReminder());
+    reminder->setEnabled(maySetSelectedReminder());
     return menu;
 }
 
-void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
+void CTaskListView::onDoubleClick(const QModelIndex& index, const QPoint& pos)
 {
     const int row = selectedRow();
     if (row < 0)
@@ -267,7 +267,7 @@ void CTaskListView::OnDoubleClick(const QModelIndex& index, const QPoint& pos)
     OpenTaskReport(item);
 }
 
-TaskReportSubject CTaskListView::SubjectOf(const CTaskListItem& row) const
+TaskReportSubject CTaskListView::subjectOf(const CTaskListItem& row) const
 {
     TaskReportSubject subject;
     subject.reportNo = row.m_nReportNo;
@@ -293,14 +293,14 @@ void CTaskListView::OpenTaskReport(const CTaskListItem& item)
             return;
     }
     if (m_tracking)
-        m_tracking->openTaskReport(SubjectOf(item), { response, verification });
+        m_tracking->openTaskReport(subjectOf(item), { response, verification });
 }
 
 void CTaskListView::OnModifyTaskStatus()
 {
     const int row = selectedRow();
-    if (row >= 0 && MayModifySelectedTaskStatus() && m_tracking)
-        m_tracking->openStatusChange(SubjectOf(m_model->item(row)));
+    if (row >= 0 && mayModifySelectedTaskStatus() && m_tracking)
+        m_tracking->openStatusChange(subjectOf(m_model->item(row)));
 }
 
 void CTaskListView::OnTaskDetails()
@@ -313,7 +313,7 @@ void CTaskListView::OnTaskDetails()
 void CTaskListView::OnSetReminder()
 {
     const int row = selectedRow();
-    if (row < 0 || !MaySetSelectedReminder())
+    if (row < 0 || !maySetSelectedReminder())
         return;
     // A copy: the rows are rebuilt as soon as the task list takes the new reminder.
     CTaskListItem item = m_model->item(row);
@@ -322,7 +322,7 @@ void CTaskListView::OnSetReminder()
         return;
     bool changedTasks = false;
     WaitCursor wait;
-    if (!ApplyReminder(item, reminder, changedTasks, m_project.taskList()) || changedTasks)
+    if (!applyReminder(item, reminder, changedTasks, m_project.taskList()) || changedTasks)
         return;
     // No task shares it (the task is not on the server yet): only the row shows it.
     m_model->item(row).m_tReminder = item.m_tReminder;
@@ -333,11 +333,11 @@ void CTaskListView::OnSaveMyTasksHtml()
 {
     if (!m_askHtmlPath)
         return;
-    const QString path = m_askHtmlPath(MyTasksPage::ProposedName(m_session.project));
+    const QString path = m_askHtmlPath(MyTasksPage::proposedName(m_session.project));
     if (path.isEmpty())
         return;
     WaitCursor wait;
-    MyTasksPage::Save(path, m_now(), m_session, m_project);
+    MyTasksPage::save(path, m_now(), m_session, m_project);
 }
 
 bool CTaskListView::eventFilter(QObject* watched, QEvent* event)

@@ -46,7 +46,7 @@ public:
     void OnRefresh();
     void OnTaskDetails();
     // A double click: on the row's picture the task's attachments, elsewhere its report.
-    void OnDoubleClick(const QModelIndex& index, const QPoint& pos);
+    void onDoubleClick(const QModelIndex& index, const QPoint& pos);
     // Reads the task's texts and opens its task report; nothing opens when the read fails.
     void OpenTaskReport(const CTaskListItem& item);
     void OnModifyTaskStatus();
@@ -58,13 +58,13 @@ public:
     // The task id of the focused row; empty without one.
     QString focusedTaskId() const;
     // The enabling rules of the row commands, on the selected row.
-    bool MayModifySelectedTaskStatus() const;
-    bool MaySetSelectedReminder() const;
+    bool mayModifySelectedTaskStatus() const;
+    bool maySetSelectedReminder() const;
     // Whether task tracking's status change is linked in.
     bool hasStatusChange() const { return bool(m_tracking); }
 
     // The context menu as it would show now (its items enabled as the rules say); the caller owns it.
-    QMenu* BuildContextMenu();
+    QMenu* buildContextMenu();
 
     CListViewEx* list() const { return m_list; }
     CTaskListModel* model() const { return m_model; }
@@ -80,12 +80,12 @@ protected:
 
 private:
     // A row as the tracking windows take it.
-    TaskReportSubject SubjectOf(const CTaskListItem& row) const;
-    QString WidthsPath() const;
+    TaskReportSubject subjectOf(const CTaskListItem& row) const;
+    QString widthsPath() const;
     void LoadColumnWidths();
     void SaveColumnWidths() const;
-    void ApplyColumnWidths();
-    double WidthScale() const;
+    void applyColumnWidths();
+    double widthScale() const;
 
     COpenProject& m_project;
     const Session& m_session;

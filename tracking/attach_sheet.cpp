@@ -49,7 +49,7 @@ QIcon iconOf(const QWidget* widget, int index)
 }
 
 // The menu of the row under the mouse; none where no row is.
-void PopUpRowMenu(QWidget* owner, QTreeWidget* list, const QPoint& pos, const std::function<void(QMenu&, int)>& fill)
+void popUpRowMenu(QWidget* owner, QTreeWidget* list, const QPoint& pos, const std::function<void(QMenu&, int)>& fill)
 {
     QTreeWidgetItem* item = list->itemAt(pos);
     if (!item)
@@ -61,7 +61,7 @@ void PopUpRowMenu(QWidget* owner, QTreeWidget* list, const QPoint& pos, const st
 
 } // namespace
 
-bool CAttachSheet::HasFiles(const QList<AttachmentRecord>& records)
+bool CAttachSheet::hasFiles(const QList<AttachmentRecord>& records)
 {
     return std::any_of(records.cbegin(), records.cend(), [](const AttachmentRecord& r) { return r.type == kFileType; });
 }
@@ -101,7 +101,7 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
         m_taskLinks->load(m_records);
         fillLinks();
     }
-    if (HasFiles(m_records))
+    if (hasFiles(m_records))
         m_pTabs->addTab(response, QStringLiteral("    Response   "));
     else
         response->hide();
@@ -121,23 +121,23 @@ CAttachSheet::CAttachSheet(const QString& taskId, int reportNo, const QList<Atta
 
     const auto rowOf = [](QTreeWidget* list, QTreeWidgetItem* item) { return list->indexOfTopLevelItem(item); };
     connect(m_pFiles, &QTreeWidget::itemDoubleClicked, this,
-        [this, rowOf](QTreeWidgetItem* item) { OnOpen(rowOf(m_pFiles, item)); });
+        [this, rowOf](QTreeWidgetItem* item) { onOpen(rowOf(m_pFiles, item)); });
     connect(m_pLinks, &QTreeWidget::itemDoubleClicked, this,
-        [this, rowOf](QTreeWidgetItem* item) { OnOpenUrl(rowOf(m_pLinks, item)); });
+        [this, rowOf](QTreeWidgetItem* item) { onOpenUrl(rowOf(m_pLinks, item)); });
     connect(m_pFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopUpRowMenu(this, m_pFiles, pos, [this](QMenu& menu, int row) {
-            menu.addAction(QStringLiteral("Download"), this, [this, row] { OnDownload(row); });
-            menu.addAction(QStringLiteral("Open"), this, [this, row] { OnOpen(row); });
-            menu.addAction(QStringLiteral("Delete"), this, [this, row] { OnDelete(row); })
-                ->setEnabled(attachrow::MayDelete(m_session.userRole));
+        popUpRowMenu(this, m_pFiles, pos, [this](QMenu& menu, int row) {
+            menu.addAction(QStringLiteral("Download"), this, [this, row] { onDownload(row); });
+            menu.addAction(QStringLiteral("Open"), this, [this, row] { onOpen(row); });
+            menu.addAction(QStringLiteral("Delete"), this, [this, row] { onDelete(row); })
+                ->setEnabled(attachrow::mayDelete(m_session.userRole));
         });
     });
     connect(m_pLinks, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopUpRowMenu(this, m_pLinks, pos, [this](QMenu& menu, int row) {
-            menu.addAction(QStringLiteral("Open URL"), this, [this, row] { OnOpenUrl(row); });
-            menu.addAction(QStringLiteral("Copy to clipboard"), this, [this, row] { OnCopyUrl(row); });
-            menu.addAction(QStringLiteral("Delete URL"), this, [this, row] { OnDeleteUrl(row); })
-                ->setEnabled(attachrow::MayDelete(m_session.userRole));
+        popUpRowMenu(this, m_pLinks, pos, [this](QMenu& menu, int row) {
+            menu.addAction(QStringLiteral("Open URL"), this, [this, row] { onOpenUrl(row); });
+            menu.addAction(QStringLiteral("Copy to clipboard"), this, [this, row] { onCopyUrl(row); });
+            menu.addAction(QStringLiteral("Delete URL"), this, [this, row] { onDeleteUrl(row); })
+                ->setEnabled(attachrow::mayDelete(m_session.userRole));
         });
     });
 }
@@ -153,8 +153,8 @@ void CAttachSheet::fillFiles()
         if (record.type != kFileType)
             continue;
         auto* item = new QTreeWidgetItem(
-            m_pFiles, { record.fileName, attachrow::SizeText(record.size), attachrow::DateText(record.attachedAt) });
-        item->setIcon(0, iconOf(this, attachrow::IconIndex(record.fileName)));
+            m_pFiles, { record.fileName, attachrow::sizeText(record.size), attachrow::dateText(record.attachedAt) });
+        item->setIcon(0, iconOf(this, attachrow::iconIndex(record.fileName)));
         m_fileRows.append(i);
     }
 }
@@ -171,14 +171,14 @@ const AttachmentRecord* CAttachSheet::recordOfRow(int row) const
     return row >= 0 && row < m_fileRows.size() ? &m_records[m_fileRows[row]] : nullptr;
 }
 
-void CAttachSheet::OnOpen(int row)
+void CAttachSheet::onOpen(int row)
 {
     const AttachmentRecord* record = recordOfRow(row);
     if (!record) {
         showMessage(QStringLiteral("Select Filename and Double click"), PromptIcon::Information);
         return;
     }
-    if (attachrow::IsDeleted(*record)) {
+    if (attachrow::isDeleted(*record)) {
         showMessage(QStringLiteral("The Attachment was deleted"), PromptIcon::Information);
         return;
     }
@@ -186,16 +186,16 @@ void CAttachSheet::OnOpen(int row)
     OpenServerAttachment(*record, m_reportNo, QString(), AttachmentMode::Open);
 }
 
-void CAttachSheet::OnDownload(int row)
+void CAttachSheet::onDownload(int row)
 {
     const AttachmentRecord* record = recordOfRow(row);
     if (!record)
         return;
-    if (attachrow::IsDeleted(*record)) {
+    if (attachrow::isDeleted(*record)) {
         showMessage(QStringLiteral("The Attachment was deleted"), PromptIcon::Information);
         return;
     }
-    const QString path = m_askSavePath ? m_askSavePath(attachrow::DownloadName(record->fileName)) : QString();
+    const QString path = m_askSavePath ? m_askSavePath(attachrow::downloadName(record->fileName)) : QString();
     if (path.isEmpty())
         return;
     WaitCursor wait;
@@ -203,10 +203,10 @@ void CAttachSheet::OnDownload(int row)
     OpenServerAttachment(*record, m_reportNo, path, AttachmentMode::SaveAs);
 }
 
-void CAttachSheet::OnDelete(int row)
+void CAttachSheet::onDelete(int row)
 {
     const AttachmentRecord* record = recordOfRow(row);
-    if (!record || !attachrow::MayDelete(m_session.userRole))
+    if (!record || !attachrow::mayDelete(m_session.userRole))
         return;
     if (prompt().message(QString(), QStringLiteral("Do you want to delete this Attachment?"), PromptButtons::YesNo,
             PromptIcon::Information, PromptAnswer::No)
@@ -218,7 +218,7 @@ void CAttachSheet::OnDelete(int row)
     m_fileRows.removeAt(row);
 }
 
-void CAttachSheet::OnOpenUrl(int row)
+void CAttachSheet::onOpenUrl(int row)
 {
     if (row < 0 || row >= m_taskLinks->links().size())
         return;
@@ -228,22 +228,22 @@ void CAttachSheet::OnOpenUrl(int row)
         showMessage(QStringLiteral("Only http, https and ftp links can be opened"), PromptIcon::Warning);
         return;
     }
-    OpenStoredLink(link, this, [](bool opened) {
+    openStoredLink(link, this, [](bool opened) {
         if (!opened)
             showMessage(QStringLiteral("Failed to load your default web-browser"), PromptIcon::Warning);
     });
 }
 
-void CAttachSheet::OnCopyUrl(int row)
+void CAttachSheet::onCopyUrl(int row)
 {
     if (row < 0 || row >= m_taskLinks->links().size())
         return;
     QGuiApplication::clipboard()->setText(m_taskLinks->links()[row]);
 }
 
-void CAttachSheet::OnDeleteUrl(int row)
+void CAttachSheet::onDeleteUrl(int row)
 {
-    if (!attachrow::MayDelete(m_session.userRole))
+    if (!attachrow::mayDelete(m_session.userRole))
         return;
     WaitCursor wait;
     if (m_taskLinks->remove(row))

@@ -28,18 +28,18 @@ public:
     ~CAttachSheet() override;
 
     // Whether a page has anything to show: the sheet shows only the pages that do.
-    static bool HasFiles(const QList<AttachmentRecord>& records);
+    static bool hasFiles(const QList<AttachmentRecord>& records);
 
     QTabWidget* tabs() const { return m_pTabs; }
     QTreeWidget* files() const { return m_pFiles; }
     QTreeWidget* links() const { return m_pLinks; }
 
-    void OnOpen(int row);
-    void OnDownload(int row);
-    void OnDelete(int row);
-    void OnOpenUrl(int row);
-    void OnCopyUrl(int row);
-    void OnDeleteUrl(int row);
+    void onOpen(int row);
+    void onDownload(int row);
+    void onDelete(int row);
+    void onOpenUrl(int row);
+    void onCopyUrl(int row);
+    void onDeleteUrl(int row);
 
     // The save-file question of Download; tests answer in its place.
     std::function<QString(const QString& proposed)> m_askSavePath;

@@ -30,7 +30,7 @@ const QString AttachmentChoice::kLinkPrefix = QStringLiteral("URL : ");
 const QString AttachmentChoice::kStoredFilePrefix = QStringLiteral("Old : ");
 const QString AttachmentChoice::kStoredLinkPrefix = QStringLiteral("old : url - ");
 
-AttachmentChoice::Kind AttachmentChoice::KindOf(const QString& item)
+AttachmentChoice::Kind AttachmentChoice::kindOf(const QString& item)
 {
     if (startsWithBlind(item, kStoredMark))
         return item.startsWith(kStoredLinkPrefix, Qt::CaseInsensitive) ? Kind::StoredLink : Kind::StoredFile;
@@ -75,7 +75,7 @@ void AttachmentChoice::addStored(TrackingServer& server, AttachmentFolder& folde
 int AttachmentChoice::pendingFileCount() const
 {
     return int(std::count_if(m_items.cbegin(), m_items.cend(),
-        [](const QString& item) { return !item.isEmpty() && KindOf(item) == Kind::File; }));
+        [](const QString& item) { return !item.isEmpty() && kindOf(item) == Kind::File; }));
 }
 
 AttachmentChoice::AddResult AttachmentChoice::addFile(const QString& chosen, QString* refusal)
@@ -127,7 +127,7 @@ bool AttachmentChoice::mayRemove(int index) const
 {
     if (index < 0 || index >= m_items.size())
         return false;
-    const Kind kind = KindOf(m_items[index]);
+    const Kind kind = kindOf(m_items[index]);
     return kind == Kind::File || kind == Kind::Link;
 }
 
@@ -141,7 +141,7 @@ QStringList AttachmentChoice::files() const
 {
     QStringList files;
     for (const QString& item : m_items)
-        if (!item.isEmpty() && KindOf(item) == Kind::File && files.size() < kMaxFiles)
+        if (!item.isEmpty() && kindOf(item) == Kind::File && files.size() < kMaxFiles)
             files.append(item);
     return files;
 }
@@ -150,7 +150,7 @@ QStringList AttachmentChoice::links() const
 {
     QStringList links;
     for (const QString& item : m_items)
-        if (KindOf(item) == Kind::Link)
+        if (kindOf(item) == Kind::Link)
             links.append(item.mid(kKindLength));
     return links;
 }

@@ -35,7 +35,7 @@ public:
         Empty
     };
 
-    static Kind KindOf(const QString& item);
+    static Kind kindOf(const QString& item);
 
     // The pending files and links handed over by the status change form.
     AttachmentChoice(const QStringList& files, const QStringList& links);

@@ -10,7 +10,7 @@
 
 namespace dravik::attachrow {
 
-int IconIndex(const QString& storedName)
+int iconIndex(const QString& storedName)
 {
     static const std::array<const char*, 5> kKnown{ "doc", "htm", "bmp", "xls", "txt" };
     const QString& packed = AttachmentFolder::kPackedSuffix;
@@ -23,30 +23,30 @@ int IconIndex(const QString& storedName)
     return int(kKnown.size());
 }
 
-QString SizeText(qint32 bytes)
+QString sizeText(qint32 bytes)
 {
     return QStringLiteral("%1KB").arg(bytes / 1046 + 1);
 }
 
-QString DateText(qint32 attachedAt)
+QString dateText(qint32 attachedAt)
 {
     if (attachedAt <= 0)
         return QString();
     return FormatDate(QDateTime::fromSecsSinceEpoch(attachedAt), 2);
 }
 
-QString DownloadName(const QString& storedName)
+QString downloadName(const QString& storedName)
 {
     const QString& packed = AttachmentFolder::kPackedSuffix;
     return storedName.endsWith(packed, Qt::CaseSensitive) ? storedName.chopped(packed.size()) : storedName;
 }
 
-bool IsDeleted(const AttachmentRecord& record)
+bool isDeleted(const AttachmentRecord& record)
 {
     return record.state == kDeletedState;
 }
 
-bool MayDelete(int userRole)
+bool mayDelete(int userRole)
 {
     return userRole == Session::kProjectLeader || userRole == Session::kProjectManager
         || userRole == Session::kAdministrator;

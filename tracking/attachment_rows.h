@@ -13,16 +13,16 @@ inline constexpr char kDeletedState = 'l';
 
 // The picture of a stored name by its extension (the three characters before a final ".gz"):
 // 0 doc, 1 htm, 2 bmp, 3 xls, 4 txt, 5 anything else.
-int IconIndex(const QString& storedName);
+int iconIndex(const QString& storedName);
 // "%dKB": the size divided by 1046, plus one.
-QString SizeText(qint32 bytes);
+QString sizeText(qint32 bytes);
 // The date of the attachment, "Wed,05 Mar 2003"; empty for a time of 0 or less.
-QString DateText(qint32 attachedAt);
+QString dateText(qint32 attachedAt);
 // The name a download is offered under: the stored name without a final ".gz".
-QString DownloadName(const QString& storedName);
-bool IsDeleted(const AttachmentRecord& record);
+QString downloadName(const QString& storedName);
+bool isDeleted(const AttachmentRecord& record);
 // Project leaders, managers and administrators may delete attachments and links.
-bool MayDelete(int userRole);
+bool mayDelete(int userRole);
 
 } // namespace attachrow
 

@@ -62,9 +62,9 @@ CAttachmentsDlg::CAttachmentsDlg(AttachmentChoice& choice, QWidget* parent)
         return dialog.url();
     };
 
-    connect(addFile, &QPushButton::clicked, this, &CAttachmentsDlg::OnAddFile);
-    connect(addUrl, &QPushButton::clicked, this, &CAttachmentsDlg::OnAddUrl);
-    connect(m_pRemove, &QPushButton::clicked, this, &CAttachmentsDlg::OnRemove);
+    connect(addFile, &QPushButton::clicked, this, &CAttachmentsDlg::onAddFile);
+    connect(addUrl, &QPushButton::clicked, this, &CAttachmentsDlg::onAddUrl);
+    connect(m_pRemove, &QPushButton::clicked, this, &CAttachmentsDlg::onRemove);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pList, &QListWidget::currentRowChanged, this,
@@ -81,7 +81,7 @@ void CAttachmentsDlg::fill(int select)
     m_pRemove->setEnabled(m_choice.mayRemove(m_pList->currentRow()));
 }
 
-void CAttachmentsDlg::OnAddFile()
+void CAttachmentsDlg::onAddFile()
 {
     if (!m_choice.mayAddFile()) {
         showMessage(
@@ -113,14 +113,14 @@ void CAttachmentsDlg::OnAddFile()
     }
 }
 
-void CAttachmentsDlg::OnAddUrl()
+void CAttachmentsDlg::onAddUrl()
 {
     const auto url = m_askUrl ? m_askUrl() : std::nullopt;
     if (url && m_choice.addLink(*url))
         fill(m_pList->currentRow());
 }
 
-void CAttachmentsDlg::OnRemove()
+void CAttachmentsDlg::onRemove()
 {
     const int row = m_pList->currentRow();
     if (!m_choice.mayRemove(row))

@@ -26,9 +26,9 @@ public:
     QListWidget* list() const { return m_pList; }
     QPushButton* removeButton() const { return m_pRemove; }
 
-    void OnAddFile();
-    void OnAddUrl();
-    void OnRemove();
+    void onAddFile();
+    void onAddUrl();
+    void onRemove();
 
     // The file and link questions; tests answer in their place. An empty path or nullopt cancels.
     std::function<QString()> m_chooseFile;

@@ -91,7 +91,7 @@ CModifyStatus::CModifyStatus(CTaskList& tasks, const Session& session, const Tas
             frame->close();
     };
 
-    connect(attach, &QPushButton::clicked, this, &CModifyStatus::OnAttach);
+    connect(attach, &QPushButton::clicked, this, &CModifyStatus::onAttach);
     connect(m_pStatusButton, &QPushButton::clicked, this, [this] {
         QMenu* menu = buildStatusMenu();
         menu->exec(m_pStatusButton->mapToGlobal(QPoint(0, m_pStatusButton->height())));
@@ -120,21 +120,21 @@ QMenu* CModifyStatus::buildStatusMenu()
         action->setCheckable(true);
         action->setChecked(i == m_nNewStatus);
         action->setData(trackcmd::kFirstStatus + i);
-        connect(action, &QAction::triggered, this, [this, i] { OnStatusCommand(trackcmd::kFirstStatus + i); });
+        connect(action, &QAction::triggered, this, [this, i] { onStatusCommand(trackcmd::kFirstStatus + i); });
     }
     return menu;
 }
 
-void CModifyStatus::OnStatusCommand(int id)
+void CModifyStatus::onStatusCommand(int id)
 {
     const int index = id - trackcmd::kFirstStatus;
     if (index < 0 || index >= StatusTables::kTaskStatusCount)
         return;
     m_nNewStatus = index;
-    showStatus(StatusCommit::StatusLabel(index));
+    showStatus(StatusCommit::statusLabel(index));
 }
 
-void CModifyStatus::OnAttach()
+void CModifyStatus::onAttach()
 {
     AttachmentChoice choice(m_files, m_links);
     {
@@ -146,7 +146,7 @@ void CModifyStatus::OnAttach()
         return;
     m_files = choice.files();
     m_links = choice.links();
-    m_pNames->setText(StatusCommit::AttachmentNames(m_files));
+    m_pNames->setText(StatusCommit::attachmentNames(m_files));
 }
 
 bool CModifyStatus::OnOK()

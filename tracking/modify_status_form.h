@@ -40,10 +40,10 @@ public:
     // The frame's caption: "Modify Status : " and the task id.
     void setCaption();
 
-    void OnAttach();
+    void onAttach();
     // The status menu (32800 + index), the current choice checked; the caller owns it.
     QMenu* buildStatusMenu();
-    void OnStatusCommand(int id);
+    void onStatusCommand(int id);
     // Commits; true when the change went to the server and the windows closed.
     bool OnOK();
     void OnCancel();

@@ -4,7 +4,7 @@
 
 namespace dravik::reporttext {
 
-QString PrepareForDisplay(const QString& text)
+QString prepareForDisplay(const QString& text)
 {
     QString prepared;
     prepared.reserve(text.size() + text.count(u'\n') + 4);
@@ -16,7 +16,7 @@ QString PrepareForDisplay(const QString& text)
     return prepared + QStringLiteral("\r\n\r\n");
 }
 
-QString ViewText(const QString& prepared)
+QString viewText(const QString& prepared)
 {
     QString text = prepared;
     // A template typed on the other system keeps a carriage return before each line end.
@@ -26,22 +26,22 @@ QString ViewText(const QString& prepared)
     return text;
 }
 
-QString ResponseTemplateFromBytes(const QByteArray& bytes)
+QString responseTemplateFromBytes(const QByteArray& bytes)
 {
     QByteArray shown = bytes.left(kResponseTemplateLimit);
     shown.replace('\0', '\n');
-    return ViewText(TextStore::decode(TextFile::ResponseTemplate, shown));
+    return viewText(TextStore::decode(TextFile::ResponseTemplate, shown));
 }
 
-QString ReadResponseTemplate(const QString& path)
+QString readResponseTemplate(const QString& path)
 {
     const std::optional<QByteArray> bytes = TextStore::readBytes(TextFile::ResponseTemplate, path);
     if (!bytes)
         return QStringLiteral("Response Info : ");
-    return ResponseTemplateFromBytes(*bytes);
+    return responseTemplateFromBytes(*bytes);
 }
 
-MailDraft ReportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,
+MailDraft reportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,
     bool reviewerResponseEnabled)
 {
     if (taskId.isEmpty())

@@ -14,15 +14,15 @@ inline constexpr qint64 kResponseTemplateLimit = 49999;
 
 // A text from the server made ready for the view: every line feed becomes a carriage return and a
 // line feed, and two line ends follow (an empty text too).
-QString PrepareForDisplay(const QString& text);
+QString prepareForDisplay(const QString& text);
 // The same text in the view's own line ends (line feeds).
-QString ViewText(const QString& prepared);
+QString viewText(const QString& prepared);
 
 // The response template from its bytes: at most 49999 of them, NUL bytes as line breaks, line ends
 // as the view keeps them.
-QString ResponseTemplateFromBytes(const QByteArray& bytes);
+QString responseTemplateFromBytes(const QByteArray& bytes);
 // The response template of the file at path; "Response Info : " when it can't be read.
-QString ReadResponseTemplate(const QString& path);
+QString readResponseTemplate(const QString& path);
 
 struct MailDraft {
     QString subject;
@@ -30,7 +30,7 @@ struct MailDraft {
 };
 // The mail of a task report window: subject and body around the view's text. Without a task id
 // (the status change window) the mail is about the comment being written.
-MailDraft ReportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,
+MailDraft reportMail(const QString& project, const QString& taskId, const QString& taskName, const QString& viewText,
     bool reviewerResponseEnabled);
 
 } // namespace reporttext

@@ -24,7 +24,7 @@ QStringList usedSlots(const QStringList& files)
 }
 
 // The question naming the characters of what the change stores that the server can't.
-CodePageCheck StorableTextsCheck(const StatusChange& change)
+CodePageCheck storableTextsCheck(const StatusChange& change)
 {
     CodePageCheck check;
     check.add(QStringLiteral("Status comment"), change.comment);
@@ -50,7 +50,7 @@ StatusCommit::StatusCommit(TrackingServer& server, CTaskList& list, AttachmentFo
 {
 }
 
-QString StatusCommit::DetailText(const QString& comment, const QStringList& files)
+QString StatusCommit::detailText(const QString& comment, const QStringList& files)
 {
     QString text = comment;
     for (const QString& path : usedSlots(files))
@@ -59,7 +59,7 @@ QString StatusCommit::DetailText(const QString& comment, const QStringList& file
     return text;
 }
 
-QString StatusCommit::AttachmentNames(const QStringList& files)
+QString StatusCommit::attachmentNames(const QStringList& files)
 {
     QStringList names;
     for (const QString& path : usedSlots(files)) {
@@ -70,7 +70,7 @@ QString StatusCommit::AttachmentNames(const QStringList& files)
     return names.join(u',');
 }
 
-QString StatusCommit::StatusLabel(int statusIndex)
+QString StatusCommit::statusLabel(int statusIndex)
 {
     const bool closed = statusIndex >= StatusTables::kFirstClosedStatus;
     return StatusName(statusIndex) + (closed ? QStringLiteral(" (Close)") : QStringLiteral(" (Open)"));
@@ -79,7 +79,7 @@ QString StatusCommit::StatusLabel(int statusIndex)
 StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
 {
     const Session& s = m_session;
-    if (!MayModifyTaskStatus(s.userRole, s.userId, change.owner)) {
+    if (!mayModifyTaskStatus(s.userRole, s.userId, change.owner)) {
         showMessage(QStringLiteral("Only the owner of the task can change its status"), PromptIcon::Information);
         return Outcome::Refused;
     }
@@ -89,47 +89,47 @@ StatusCommit::Outcome StatusCommit::run(const StatusChange& change)
             == PromptAnswer::Yes)
         return Outcome::Refused;
     // Links alone are no details: a status change says what happened, in words or in files.
-    if (change.comment.isEmpty() && AttachmentNames(change.files).isEmpty()) {
+    if (change.comment.isEmpty() && attachmentNames(change.files).isEmpty()) {
         showMessage(QStringLiteral("Please fill in the details"), PromptIcon::Information);
         return Outcome::Refused;
     }
-    const CodePageCheck check = StorableTextsCheck(change);
+    const CodePageCheck check = storableTextsCheck(change);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return Outcome::Refused;
     const CodePageConsentScope agreed(*consent);
-    if (!m_server.modifyReportStatus(change.reportNo, DetailText(change.comment, change.files),
+    if (!m_server.modifyReportStatus(change.reportNo, detailText(change.comment, change.files),
             short(change.newStatus + 1), QString::fromLatin1(kRelease)))
         return Outcome::Refused;
 
-    QStringList stored{ QStringLiteral("the status \"%1\"").arg(StatusLabel(change.newStatus)) };
+    QStringList stored{ QStringLiteral("the status \"%1\"").arg(statusLabel(change.newStatus)) };
     if (!change.comment.isEmpty())
         stored.append(QStringLiteral("the comment"));
     QStringList notStored;
     if (!change.links.isEmpty())
-        (addLinks(change.reportNo, change.links) ? stored : notStored).append(LinksItem(change.links.size()));
+        (addLinks(change.reportNo, change.links) ? stored : notStored).append(linksItem(change.links.size()));
     const QStringList notAttached = attachFiles(change.reportNo, change.files);
     for (const QString& path : usedSlots(change.files))
         if (!path.isEmpty())
-            (notAttached.contains(path) ? notStored : stored).append(FileItem(path));
+            (notAttached.contains(path) ? notStored : stored).append(fileItem(path));
     if (!notStored.isEmpty())
-        showMessage(PartlyStoredMessage(stored, notStored), PromptIcon::Warning);
+        showMessage(partlyStoredMessage(stored, notStored), PromptIcon::Warning);
     if (change.reportNo > 0)
         readBackAndRollUp(change.reportNo);
     return Outcome::Committed;
 }
 
-QString StatusCommit::LinksItem(qsizetype count)
+QString StatusCommit::linksItem(qsizetype count)
 {
     return count == 1 ? QStringLiteral("the link") : QStringLiteral("the %1 links").arg(count);
 }
 
-QString StatusCommit::FileItem(const QString& path)
+QString StatusCommit::fileItem(const QString& path)
 {
     return QStringLiteral("the file \"%1\"").arg(path);
 }
 
-QString StatusCommit::PartlyStoredMessage(const QStringList& stored, const QStringList& notStored)
+QString StatusCommit::partlyStoredMessage(const QStringList& stored, const QStringList& notStored)
 {
     return QStringLiteral("Only part of the status change was stored.\n\nStored: %1.\n\nNot stored: %2.")
         .arg(stored.join(QStringLiteral(", ")), notStored.join(QStringLiteral(", ")));
@@ -172,11 +172,11 @@ QStringList StatusCommit::attachFiles(int reportNo, const QStringList& files)
 void StatusCommit::readBackAndRollUp(int reportNo)
 {
     SummaryRollUp rollUp(m_list, m_server);
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        if (m_list.At(pos).m_nReportNo != reportNo)
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        if (m_list.at(pos).m_nReportNo != reportNo)
             continue;
         if (const auto record = m_server.recordDetails(reportNo))
-            ApplyReadBack(*m_list.Edit(pos), *record, ReadBackAttachments::Take);
+            applyReadBack(*m_list.edit(pos), *record, ReadBackAttachments::Take);
         rollUp.run(pos);
     }
 }

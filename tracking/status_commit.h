@@ -41,16 +41,16 @@ public:
     Outcome run(const StatusChange& change);
 
     // The comment followed by one line per file: "\n\n------\n Attachment : < path >".
-    static QString DetailText(const QString& comment, const QStringList& files);
+    static QString detailText(const QString& comment, const QStringList& files);
     // The names shown beside Attach: the part of each path after its last folder separator, "," between.
-    static QString AttachmentNames(const QStringList& files);
+    static QString attachmentNames(const QStringList& files);
     // The status as the form shows it: the name, then " (Close)" for a closed status, else " (Open)".
-    static QString StatusLabel(int statusIndex);
+    static QString statusLabel(int statusIndex);
     // When a step after the status failed: what the server now holds of the change, and what not
     // ("the status \"Started (Open)\"", "the comment", "the link", "the file \"<path>\"").
-    static QString PartlyStoredMessage(const QStringList& stored, const QStringList& notStored);
-    static QString LinksItem(qsizetype count);
-    static QString FileItem(const QString& path);
+    static QString partlyStoredMessage(const QStringList& stored, const QStringList& notStored);
+    static QString linksItem(qsizetype count);
+    static QString fileItem(const QString& path);
 
 private:
     // False when the links did not reach the server's link list.

@@ -19,12 +19,12 @@ constexpr std::array<double, 20> kWeights{ 0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.
 
 } // namespace
 
-double CompletionWeight(int statusIndex)
+double completionWeight(int statusIndex)
 {
     return statusIndex >= 0 && statusIndex < int(kWeights.size()) ? kWeights[size_t(statusIndex)] : 0.0;
 }
 
-int StatusForMeanWeight(double m)
+int statusForMeanWeight(double m)
 {
     if (m <= 0)
         return 0;
@@ -56,7 +56,7 @@ int StatusForMeanWeight(double m)
 bool FindParentTask(const CTaskList& list, qsizetype& pos, int row, int level)
 {
     for (qsizetype p = pos - 1; p >= 0; --p) {
-        const CTaskRecord& task = list.At(p);
+        const CTaskRecord& task = list.at(p);
         if (task.m_nRow < row && task.m_nLevel == level - 1) {
             pos = p;
             return true;
@@ -67,15 +67,15 @@ bool FindParentTask(const CTaskList& list, qsizetype& pos, int row, int level)
 
 double AverageChildCompletion(const CTaskList& list, qsizetype parentPos, int parentRow)
 {
-    const int level = list.At(parentPos).m_nLevel;
+    const int level = list.at(parentPos).m_nLevel;
     double sum = 0;
     int count = 0;
-    for (qsizetype p = parentPos + 1; p < list.Count(); ++p) {
-        const CTaskRecord& task = list.At(p);
+    for (qsizetype p = parentPos + 1; p < list.count(); ++p) {
+        const CTaskRecord& task = list.at(p);
         if (task.m_nRow <= parentRow || task.m_nLevel <= level)
             break;
         if (task.m_nLevel == level + 1) {
-            sum += CompletionWeight(task.m_nStatus);
+            sum += completionWeight(task.m_nStatus);
             ++count;
         }
     }
@@ -92,23 +92,23 @@ SummaryRollUp::SummaryRollUp(CTaskList& list, TrackingServer& server)
 
 void SummaryRollUp::run(qsizetype changedPos)
 {
-    if (changedPos < 0 || changedPos >= m_list.Count())
+    if (changedPos < 0 || changedPos >= m_list.count())
         return;
     qsizetype pos = changedPos;
-    int row = m_list.At(pos).m_nRow;
-    int level = m_list.At(pos).m_nLevel;
+    int row = m_list.at(pos).m_nRow;
+    int level = m_list.at(pos).m_nLevel;
     while (rollup::FindParentTask(m_list, pos, row, level)) {
-        const CTaskRecord& parent = m_list.At(pos);
+        const CTaskRecord& parent = m_list.at(pos);
         row = parent.m_nRow;
         level = parent.m_nLevel;
-        const int status = rollup::StatusForMeanWeight(rollup::AverageChildCompletion(m_list, pos, row));
+        const int status = rollup::statusForMeanWeight(rollup::AverageChildCompletion(m_list, pos, row));
         if (status == parent.m_nStatus)
             continue;
         const int reportNo = parent.m_nReportNo;
         if (!m_server.modifyReportStatus(reportNo, QString(), short(status + 1), QString::fromLatin1(kRelease)))
             continue;
         if (const auto record = m_server.recordDetails(reportNo))
-            ApplyReadBack(*m_list.Edit(pos), *record, ReadBackAttachments::Keep);
+            applyReadBack(*m_list.edit(pos), *record, ReadBackAttachments::Keep);
     }
 }
 

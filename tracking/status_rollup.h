@@ -12,9 +12,9 @@ class TrackingServer;
 namespace rollup {
 
 // The completion weight of a status index, 0 to 1; 0 outside 0 to 19.
-double CompletionWeight(int statusIndex);
+double completionWeight(int statusIndex);
 // The status index a summary task gets for the mean weight of its direct children.
-int StatusForMeanWeight(double mean);
+int statusForMeanWeight(double mean);
 
 // Walks back from the entry before pos to the first task above row with level - 1; true and pos
 // moved there when one is found.

@@ -13,13 +13,13 @@ QDateTime timeOf(std::int32_t seconds)
 
 } // namespace
 
-int StatusIndexOfCode(char code)
+int statusIndexOfCode(char code)
 {
     const int index = static_cast<unsigned char>(code) - '1';
     return index >= 0 && index < StatusTables::kTaskStatusCount ? index : -1;
 }
 
-void ApplyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments)
+void applyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments)
 {
     task.m_tActualStart = timeOf(record.actualStart);
     task.m_tActualEnd = timeOf(record.actualEnd);
@@ -31,7 +31,7 @@ void ApplyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAtta
     task.m_strLoadedOwner = record.owner;
     if (attachments == ReadBackAttachments::Take)
         task.m_bHasAttachments = record.attachments == 'y';
-    if (const int status = StatusIndexOfCode(record.status); status >= 0)
+    if (const int status = statusIndexOfCode(record.status); status >= 0)
         task.m_nStatus = status;
 }
 

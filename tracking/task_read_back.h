@@ -12,9 +12,9 @@ enum class ReadBackAttachments {
     Take,
     Keep
 };
-void ApplyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments);
+void applyReadBack(CTaskRecord& task, const TaskListRecord& record, ReadBackAttachments attachments);
 
 // The status index a record's status letter stands for ('1' + index); -1 when it names none.
-int StatusIndexOfCode(char code);
+int statusIndexOfCode(char code);
 
 } // namespace dravik

@@ -18,7 +18,7 @@ namespace {
 const QString kTaskReportMenu = QStringLiteral("taskReportMenu");
 
 // The task list's menu as these windows carry it, made once and shown only while one is active.
-QMenu* TaskReportMenu(WindowServices& frame)
+QMenu* taskReportMenu(WindowServices& frame)
 {
     if (auto* menu = frame.menuBar()->findChild<QMenu*>(kTaskReportMenu))
         return menu;
@@ -28,7 +28,7 @@ QMenu* TaskReportMenu(WindowServices& frame)
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
     menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("&Modify status")));
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame] { frame.UpdateCommandUI(); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame] { frame.updateCommandUi(); });
     return menu;
 }
 
@@ -56,7 +56,7 @@ void CReadSupportFrame::onActivate(bool active)
 {
     // The frame shows the menu only while a window of its kind is active.
     if (WindowServices* frame = frameServices(); frame && active)
-        TaskReportMenu(*frame);
+        taskReportMenu(*frame);
     CChildFrame::onActivate(active);
 }
 
@@ -71,7 +71,7 @@ CReadSupportDoc::CReadSupportDoc(const Session& session, QObject* parent)
 {
 }
 
-QString CReadSupportDoc::Title() const
+QString CReadSupportDoc::title() const
 {
     return QStringLiteral("Tembrel - %1").arg(m_session.project);
 }
@@ -82,7 +82,7 @@ bool CReadSupportDoc::saveModified()
         return true;
     // The document stores nothing, so Yes has nothing to write: it closes as No does.
     const PromptAnswer answer = prompt().message(
-        QString(), QStringLiteral("Save changes to %1?").arg(Title()), PromptButtons::YesNoCancel, PromptIcon::Warning);
+        QString(), QStringLiteral("Save changes to %1?").arg(title()), PromptButtons::YesNoCancel, PromptIcon::Warning);
     if (answer == PromptAnswer::Cancel)
         return false;
     setModifiedFlag(false);

@@ -31,7 +31,7 @@ public:
     explicit CReadSupportDoc(const Session& session, QObject* parent = nullptr);
 
     // "Tembrel - " and the project.
-    QString Title() const;
+    QString title() const;
     bool saveModified() override;
 
 private:

@@ -60,10 +60,10 @@ void CTaskReportView::buildTaskReport()
     layout()->addWidget(m_pBar);
     layout()->addWidget(m_pText);
     if (context.texts.verification)
-        m_strReviewerResponse = reporttext::PrepareForDisplay(*context.texts.verification);
+        m_strReviewerResponse = reporttext::prepareForDisplay(*context.texts.verification);
     // The button of the text on show is the one disabled.
     if (context.texts.response) {
-        m_strOwnerResponse = reporttext::PrepareForDisplay(*context.texts.response);
+        m_strOwnerResponse = reporttext::prepareForDisplay(*context.texts.response);
         m_bOwnerResponseEnabled = false;
     } else {
         m_bReviewerResponseEnabled = false;
@@ -73,7 +73,7 @@ void CTaskReportView::buildTaskReport()
         shown = m_strOwnerResponse;
     else if (context.texts.verification)
         shown = m_strReviewerResponse;
-    m_pText->setPlainText(reporttext::ViewText(shown));
+    m_pText->setPlainText(reporttext::viewText(shown));
     m_pText->setGuarded(true);
     if (CChildFrame* frame = parentFrame())
         frame->setWindowTitle(kReportCaption + m_task.taskId);
@@ -93,7 +93,7 @@ void CTaskReportView::buildStatusChange()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     layout()->addWidget(splitter);
-    m_pText->setPlainText(reporttext::ReadResponseTemplate(templatePath));
+    m_pText->setPlainText(reporttext::readResponseTemplate(templatePath));
     m_pText->setGuarded(false);
     connect(m_pText, &QPlainTextEdit::textChanged, this, [this] {
         if (document())
@@ -117,7 +117,7 @@ bool CTaskReportView::textFocused() const
 bool CTaskReportView::mayModifyStatus() const
 {
     const Session& s = m_session;
-    return m_nWindowKind != kViewGantt && MayModifyTaskStatus(s.userRole, s.userId, m_task.owner);
+    return m_nWindowKind != kViewGantt && mayModifyTaskStatus(s.userRole, s.userId, m_task.owner);
 }
 
 WindowCommands CTaskReportView::commands()
@@ -129,19 +129,19 @@ WindowCommands CTaskReportView::commands()
     WindowCommands list;
     if (report) {
         list.append({ trackcmd::kReadAttachments, QStringLiteral("Read Attachments"),
-            [this] { return m_task.hasAttachments; }, run(&CTaskReportView::OnReadAttachments) });
+            [this] { return m_task.hasAttachments; }, run(&CTaskReportView::onReadAttachments) });
         list.append({ trackcmd::kOwnerResponse, QStringLiteral("Owner's Response"),
-            [this] { return m_bOwnerResponseEnabled; }, run(&CTaskReportView::OnOwnerResponse) });
+            [this] { return m_bOwnerResponseEnabled; }, run(&CTaskReportView::onOwnerResponse) });
         list.append({ trackcmd::kReviewerResponse, QStringLiteral("Reviewer's Response"),
-            [this] { return m_bReviewerResponseEnabled; }, run(&CTaskReportView::OnReviewerResponse) });
+            [this] { return m_bReviewerResponseEnabled; }, run(&CTaskReportView::onReviewerResponse) });
         list.append({ trackcmd::kModifyStatusButton, QStringLiteral("Modify Task Status"),
-            [this] { return mayModifyStatus(); }, run(&CTaskReportView::OnModifyStatus) });
+            [this] { return mayModifyStatus(); }, run(&CTaskReportView::onModifyStatus) });
         list.append({ trackcmd::kTaskDetails, QStringLiteral("Task Details"), {},
             m_task.showDetails ? run(&CTaskReportView::OnTaskDetails) : std::function<void()>() });
     }
     // Disabled in the status change window, which is already what it opens.
     list.append({ trackcmd::kModifyStatus, QStringLiteral("&Modify status"), [this] { return mayModifyStatus(); },
-        report ? run(&CTaskReportView::OnModifyStatus) : std::function<void()>() });
+        report ? run(&CTaskReportView::onModifyStatus) : std::function<void()>() });
     // Edit: Copy in either kind, Cut and Paste only where the text is the comment being written; each
     // follows the text while it holds the focus.
     const bool comment = !report;
@@ -165,7 +165,7 @@ void CTaskReportView::runCommand(int id)
             command.run();
     updateBar();
     if (WindowServices* frame = frameServices())
-        frame->UpdateCommandUI();
+        frame->updateCommandUi();
 }
 
 void CTaskReportView::updateBar()
@@ -179,30 +179,30 @@ void CTaskReportView::updateBar()
     m_pBar->nameLabel()->setText(m_task.name);
 }
 
-void CTaskReportView::OnReadAttachments()
+void CTaskReportView::onReadAttachments()
 {
     const WindowContext* c = context();
     ShowTaskAttachments(c ? c->dialogParent() : nullptr, m_session, m_task.reportNo, m_task.taskId);
 }
 
-void CTaskReportView::OnOwnerResponse()
+void CTaskReportView::onOwnerResponse()
 {
-    m_pText->setPlainText(reporttext::ViewText(m_strOwnerResponse));
+    m_pText->setPlainText(reporttext::viewText(m_strOwnerResponse));
     m_bOwnerResponseEnabled = false;
     m_bReviewerResponseEnabled = true;
 }
 
-void CTaskReportView::OnReviewerResponse()
+void CTaskReportView::onReviewerResponse()
 {
-    m_pText->setPlainText(reporttext::ViewText(m_strReviewerResponse));
+    m_pText->setPlainText(reporttext::viewText(m_strReviewerResponse));
     m_bOwnerResponseEnabled = true;
     m_bReviewerResponseEnabled = false;
 }
 
-void CTaskReportView::OnModifyStatus()
+void CTaskReportView::onModifyStatus()
 {
     if (WindowContext* c = context(); c && mayModifyStatus())
-        OpenStatusChange(*c, m_task);
+        openStatusChange(*c, m_task);
 }
 
 void CTaskReportView::OnTaskDetails()
@@ -213,7 +213,7 @@ void CTaskReportView::OnTaskDetails()
 
 reporttext::MailDraft CTaskReportView::mailDraft() const
 {
-    return reporttext::ReportMail(m_session.project, m_task.taskId, m_task.name, text(), m_bReviewerResponseEnabled);
+    return reporttext::reportMail(m_session.project, m_task.taskId, m_task.name, text(), m_bReviewerResponseEnabled);
 }
 
 void CTaskReportView::OnSendMail()

@@ -47,10 +47,10 @@ public:
     WindowCommands commands();
     void runCommand(int id);
 
-    void OnReadAttachments();
-    void OnOwnerResponse();
-    void OnReviewerResponse();
-    void OnModifyStatus();
+    void onReadAttachments();
+    void onOwnerResponse();
+    void onReviewerResponse();
+    void onModifyStatus();
     void OnTaskDetails();
     void OnSendMail();
 

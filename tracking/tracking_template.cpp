@@ -18,7 +18,7 @@ void registerTrackingTemplate(CProjMgmtApp& app, WindowContext& context, std::sh
         [] { return new CReadSupportFrame; },
         [&context, mail] { return new CTaskReportView(context.project(), context.session(), mail); });
     reports->setContext(&context);
-    app.AddDocTemplate(kViewTaskReport, std::move(reports));
+    app.addDocTemplate(kViewTaskReport, std::move(reports));
 }
 
 } // namespace dravik

@@ -21,11 +21,11 @@ void OpenTaskReport(WindowContext& context, const TaskReportSubject& task, const
     frame->OpenTaskReportDoc();
 }
 
-void OpenStatusChange(WindowContext& context, const TaskReportSubject& task)
+void openStatusChange(WindowContext& context, const TaskReportSubject& task)
 {
     WindowServices* frame = context.services();
     const Session& s = context.session();
-    if (!frame || !MayModifyTaskStatus(s.userRole, s.userId, task.owner))
+    if (!frame || !mayModifyTaskStatus(s.userRole, s.userId, task.owner))
         return;
     currentTaskReport().task = task;
     frame->OpenStatusChangeDoc();
@@ -38,7 +38,7 @@ void ShowTaskAttachments(QWidget* parent, const Session& session, int reportNo, 
         WaitCursor wait;
         records = trackingServer().readAttachmentList(reportNo);
     }
-    if (!records || (!CAttachSheet::HasFiles(*records) && !UrlListStore::listInUse(*records)))
+    if (!records || (!CAttachSheet::hasFiles(*records) && !UrlListStore::listInUse(*records)))
         return;
     CAttachSheet sheet(taskId, reportNo, *records, session, parent);
     sheet.exec();

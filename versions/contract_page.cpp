@@ -12,7 +12,7 @@ namespace dravik {
 
 namespace {
 
-QLineEdit* ShownValue(QWidget* parent, const char* id, const QString& text)
+QLineEdit* shownValue(QWidget* parent, const char* id, const QString& text)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QString::fromLatin1(id));
@@ -20,7 +20,7 @@ QLineEdit* ShownValue(QWidget* parent, const char* id, const QString& text)
     return edit;
 }
 
-QDateEdit* Picker(QWidget* parent, const char* id, const QDateTime& time)
+QDateEdit* picker(QWidget* parent, const char* id, const QDateTime& time)
 {
     auto* picker = new QDateEdit(time.isValid() ? time.date() : QDate::currentDate(), parent);
     picker->setObjectName(QString::fromLatin1(id));
@@ -42,13 +42,13 @@ CContPage::CContPage(const CProjectInfo& info, bool mayEdit, QWidget* parent)
     m_contract->setObjectName(QStringLiteral("1196"));
     m_contract->setMaxLength(25);
     m_contract->setReadOnly(!mayEdit);
-    m_customerEdit = NoteEdit("1197");
-    Show(m_customerEdit, m_customer);
-    m_budget = ShownValue(this, "1199", QString::number(info.budget, 'f', 2));
-    m_personMonths = ShownValue(this, "1198", QString::number(info.personMonths));
-    m_duration = ShownValue(this, "1200", QString::number(ProjectDetailsRules::contractDays(info.start, info.end)));
-    m_start = Picker(this, "1019", info.start);
-    m_end = Picker(this, "1025", info.end);
+    m_customerEdit = noteEdit("1197");
+    showText(m_customerEdit, m_customer);
+    m_budget = shownValue(this, "1199", QString::number(info.budget, 'f', 2));
+    m_personMonths = shownValue(this, "1198", QString::number(info.personMonths));
+    m_duration = shownValue(this, "1200", QString::number(ProjectDetailsRules::contractDays(info.start, info.end)));
+    m_start = picker(this, "1019", info.start);
+    m_end = picker(this, "1025", info.end);
     m_update = new QPushButton(QStringLiteral("Update Contract Information"), this);
     m_update->setObjectName(QStringLiteral("1003"));
     m_update->setEnabled(mayEdit);
@@ -64,15 +64,15 @@ CContPage::CContPage(const CProjectInfo& info, bool mayEdit, QWidget* parent)
     duration->addWidget(m_duration);
     duration->addWidget(new QLabel(QStringLiteral("Days"), this));
     form->addRow(QStringLiteral("Duration :"), duration);
-    connect(m_update, &QPushButton::clicked, this, &CContPage::OnUpdateContractInformation);
+    connect(m_update, &QPushButton::clicked, this, &CContPage::onUpdateContractInformation);
 }
 
-void CContPage::OnUpdateContractInformation()
+void CContPage::onUpdateContractInformation()
 {
-    AddNote(ProjectDetailsRules::NoteField::CustomerDetails, m_customer, m_customerEdit);
+    addNote(ProjectDetailsRules::NoteField::CustomerDetails, m_customer, m_customerEdit);
 }
 
-void CContPage::Store(CProjectInfo& info) const
+void CContPage::store(CProjectInfo& info) const
 {
     ProjectDetailsRules::store(ProjectDetailsRules::ContractValues{ m_contract->text(), m_customer }, info);
 }

@@ -16,9 +16,9 @@ class CContPage : public CProjectPage {
 public:
     CContPage(const CProjectInfo& info, bool mayEdit, QWidget* parent = nullptr);
 
-    void Store(CProjectInfo& info) const override;
+    void store(CProjectInfo& info) const override;
 
-    void OnUpdateContractInformation();
+    void onUpdateContractInformation();
 
     QLineEdit* contractEdit() const { return m_contract; }
     QPlainTextEdit* customerEdit() const { return m_customerEdit; }

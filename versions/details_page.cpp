@@ -23,10 +23,10 @@ CDetailsPage::CDetailsPage(
         m_defect->addItems(ProjectDetailsRules::defectProjects(*projects));
     const int stored = m_defect->findText(info.defectProject, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_defect->setCurrentIndex(stored > 0 ? stored : 0);
-    m_assumptionsEdit = NoteEdit("1192");
-    m_otherEdit = NoteEdit("1193");
-    Show(m_assumptionsEdit, m_assumptions);
-    Show(m_otherEdit, m_otherInformation);
+    m_assumptionsEdit = noteEdit("1192");
+    m_otherEdit = noteEdit("1193");
+    showText(m_assumptionsEdit, m_assumptions);
+    showText(m_otherEdit, m_otherInformation);
     m_maximum = new QLineEdit(QString::number(info.maxTeamSize), this);
     m_maximum->setObjectName(QStringLiteral("1195"));
     m_maximum->setReadOnly(true);
@@ -50,21 +50,21 @@ CDetailsPage::CDetailsPage(
     m_updateOther->setEnabled(mayEdit);
     // Only a choice the user makes replaces the stored project.
     connect(m_defect, &QComboBox::activated, this, [this] { m_defectChosen = true; });
-    connect(m_updateAssumption, &QPushButton::clicked, this, &CDetailsPage::OnUpdateAssumption);
-    connect(m_updateOther, &QPushButton::clicked, this, &CDetailsPage::OnUpdateOtherInformation);
+    connect(m_updateAssumption, &QPushButton::clicked, this, &CDetailsPage::onUpdateAssumption);
+    connect(m_updateOther, &QPushButton::clicked, this, &CDetailsPage::onUpdateOtherInformation);
 }
 
-void CDetailsPage::OnUpdateAssumption()
+void CDetailsPage::onUpdateAssumption()
 {
-    AddNote(ProjectDetailsRules::NoteField::Assumptions, m_assumptions, m_assumptionsEdit);
+    addNote(ProjectDetailsRules::NoteField::Assumptions, m_assumptions, m_assumptionsEdit);
 }
 
-void CDetailsPage::OnUpdateOtherInformation()
+void CDetailsPage::onUpdateOtherInformation()
 {
-    AddNote(ProjectDetailsRules::NoteField::OtherInformation, m_otherInformation, m_otherEdit);
+    addNote(ProjectDetailsRules::NoteField::OtherInformation, m_otherInformation, m_otherEdit);
 }
 
-void CDetailsPage::Store(CProjectInfo& info) const
+void CDetailsPage::store(CProjectInfo& info) const
 {
     ProjectDetailsRules::DetailsValues values{ m_assumptions, m_otherInformation, std::nullopt };
     if (m_defectChosen)

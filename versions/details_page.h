@@ -18,10 +18,10 @@ public:
     CDetailsPage(const CProjectInfo& info, bool mayEdit, const std::optional<QList<ProjectDetailsRecord>>& projects,
         QWidget* parent = nullptr);
 
-    void Store(CProjectInfo& info) const override;
+    void store(CProjectInfo& info) const override;
 
-    void OnUpdateAssumption();
-    void OnUpdateOtherInformation();
+    void onUpdateAssumption();
+    void onUpdateOtherInformation();
 
     QComboBox* defectCombo() const { return m_defect; }
     QPlainTextEdit* assumptionsEdit() const { return m_assumptionsEdit; }

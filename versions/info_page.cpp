@@ -9,7 +9,7 @@ namespace dravik {
 
 namespace {
 
-QLineEdit* LineEdit(QWidget* parent, const char* id, const QString& text, int maxLength)
+QLineEdit* lineEdit(QWidget* parent, const char* id, const QString& text, int maxLength)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(id));
@@ -28,14 +28,14 @@ CInfoPage::CInfoPage(const CProjectInfo& info, bool mayEdit, QWidget* parent)
 {
     setObjectName(QStringLiteral("421"));
     auto* form = new QFormLayout(this);
-    m_id = LineEdit(this, "1188", info.id, 14);
-    m_name = LineEdit(this, "1189", info.name, 149);
-    m_type = LineEdit(this, "1201", info.type, 49);
-    m_status = LineEdit(this, "1207", info.status, 0);
-    m_scopeEdit = NoteEdit("1190");
-    m_purposeEdit = NoteEdit("1191");
-    Show(m_scopeEdit, m_scope);
-    Show(m_purposeEdit, m_purpose);
+    m_id = lineEdit(this, "1188", info.id, 14);
+    m_name = lineEdit(this, "1189", info.name, 149);
+    m_type = lineEdit(this, "1201", info.type, 49);
+    m_status = lineEdit(this, "1207", info.status, 0);
+    m_scopeEdit = noteEdit("1190");
+    m_purposeEdit = noteEdit("1191");
+    showText(m_scopeEdit, m_scope);
+    showText(m_purposeEdit, m_purpose);
     m_updateScope = new QPushButton(QStringLiteral("Update Scope"), this);
     m_updateScope->setObjectName(QStringLiteral("1003"));
     m_updatePurpose = new QPushButton(QStringLiteral("Update Purpose"), this);
@@ -59,21 +59,21 @@ CInfoPage::CInfoPage(const CProjectInfo& info, bool mayEdit, QWidget* parent)
             edit->setFocusPolicy(Qt::ClickFocus);
     m_updateScope->setEnabled(mayEdit);
     m_updatePurpose->setEnabled(mayEdit);
-    connect(m_updateScope, &QPushButton::clicked, this, &CInfoPage::OnUpdateScope);
-    connect(m_updatePurpose, &QPushButton::clicked, this, &CInfoPage::OnUpdatePurpose);
+    connect(m_updateScope, &QPushButton::clicked, this, &CInfoPage::onUpdateScope);
+    connect(m_updatePurpose, &QPushButton::clicked, this, &CInfoPage::onUpdatePurpose);
 }
 
-void CInfoPage::OnUpdateScope()
+void CInfoPage::onUpdateScope()
 {
-    AddNote(ProjectDetailsRules::NoteField::Scope, m_scope, m_scopeEdit);
+    addNote(ProjectDetailsRules::NoteField::Scope, m_scope, m_scopeEdit);
 }
 
-void CInfoPage::OnUpdatePurpose()
+void CInfoPage::onUpdatePurpose()
 {
-    AddNote(ProjectDetailsRules::NoteField::Purpose, m_purpose, m_purposeEdit);
+    addNote(ProjectDetailsRules::NoteField::Purpose, m_purpose, m_purposeEdit);
 }
 
-void CInfoPage::Store(CProjectInfo& info) const
+void CInfoPage::store(CProjectInfo& info) const
 {
     ProjectDetailsRules::store(
         ProjectDetailsRules::InfoValues{ m_name->text(), m_type->text(), m_status->text(), m_scope, m_purpose }, info);

@@ -14,10 +14,10 @@ class CInfoPage : public CProjectPage {
 public:
     CInfoPage(const CProjectInfo& info, bool mayEdit, QWidget* parent = nullptr);
 
-    void Store(CProjectInfo& info) const override;
+    void store(CProjectInfo& info) const override;
 
-    void OnUpdateScope();
-    void OnUpdatePurpose();
+    void onUpdateScope();
+    void onUpdatePurpose();
 
     QLineEdit* idEdit() const { return m_id; }
     QLineEdit* nameEdit() const { return m_name; }

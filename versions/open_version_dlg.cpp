@@ -50,29 +50,29 @@ COpenVersionDlg::COpenVersionDlg(COpenProject& project, QWidget* parent)
             .actions = { { QStringLiteral("Delete"), kDeleteId } },
             .helpTopic = QStringLiteral("Opening a baseline or saved version"),
             .helpId = 1003 },
-        [this] { OnOpen(); });
+        [this] { onOpen(); });
     layout->addWidget(buttons);
 
-    connect(buttons->action(kDeleteId), &QPushButton::clicked, this, &COpenVersionDlg::OnDelete);
-    connect(m_versions, &QComboBox::currentTextChanged, this, &COpenVersionDlg::ShowChosenVersion);
+    connect(buttons->action(kDeleteId), &QPushButton::clicked, this, &COpenVersionDlg::onDelete);
+    connect(m_versions, &QComboBox::currentTextChanged, this, &COpenVersionDlg::showChosenVersion);
 }
 
-bool COpenVersionDlg::Initialise()
+bool COpenVersionDlg::initialise()
 {
-    if (m_flow.Load() == OpenVersionFlow::Start::NoVersions)
+    if (m_flow.load() == OpenVersionFlow::Start::NoVersions)
         return false;
-    ListNames();
+    listNames();
     return true;
 }
 
 int COpenVersionDlg::exec()
 {
-    if (!Initialise())
+    if (!initialise())
         return Rejected;
     return QDialog::exec();
 }
 
-void COpenVersionDlg::ListNames()
+void COpenVersionDlg::listNames()
 {
     QStringList names = m_flow.names();
     names.sort();
@@ -82,7 +82,7 @@ void COpenVersionDlg::ListNames()
     m_versions->setCurrentIndex(-1);
 }
 
-void COpenVersionDlg::ShowChosenVersion()
+void COpenVersionDlg::showChosenVersion()
 {
     const VersionRecord* chosen = m_flow.versions().find(m_versions->currentText());
     if (!chosen)
@@ -92,17 +92,17 @@ void COpenVersionDlg::ShowChosenVersion()
     m_lastSaved->setText(VersionList::formatTime(chosen->saved));
 }
 
-void COpenVersionDlg::OnOpen()
+void COpenVersionDlg::onOpen()
 {
-    if (m_flow.Open(m_versions->currentText()))
+    if (m_flow.open(m_versions->currentText()))
         accept();
 }
 
-void COpenVersionDlg::OnDelete()
+void COpenVersionDlg::onDelete()
 {
-    switch (m_flow.Delete(m_versions->currentText())) {
+    switch (m_flow.deleteVersion(m_versions->currentText())) {
     case OpenVersionFlow::Deleted::Listed:
-        ListNames();
+        listNames();
         break;
     case OpenVersionFlow::Deleted::NoneLeft:
         reject();

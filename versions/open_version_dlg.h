@@ -23,11 +23,11 @@ public:
     explicit COpenVersionDlg(COpenProject& project, QWidget* parent = nullptr);
 
     // Lists the versions; false when there are none (the user has been told).
-    bool Initialise();
+    bool initialise();
     int exec() override;
 
-    void OnOpen();
-    void OnDelete();
+    void onOpen();
+    void onDelete();
 
     const OpenVersionFlow& flow() const { return m_flow; }
     QComboBox* versionsCombo() const { return m_versions; }
@@ -36,8 +36,8 @@ public:
     QLineEdit* lastSaved() const { return m_lastSaved; }
 
 private:
-    void ListNames();
-    void ShowChosenVersion();
+    void listNames();
+    void showChosenVersion();
 
     CWaitBox m_wait;
     OpenVersionFlow m_flow;

@@ -24,7 +24,7 @@ OpenVersionFlow::OpenVersionFlow(std::function<bool()> runSaveDialog, WaitIndica
 {
 }
 
-bool OpenVersionFlow::Read(VersionList& into)
+bool OpenVersionFlow::read(VersionList& into)
 {
     QList<VersionRecord> records;
     int count = 0;
@@ -34,18 +34,18 @@ bool OpenVersionFlow::Read(VersionList& into)
     return true;
 }
 
-OpenVersionFlow::Start OpenVersionFlow::Load()
+OpenVersionFlow::Start OpenVersionFlow::load()
 {
     m_saved = false;
     // A failed read has been reported by the call and leaves the list empty.
-    if (Read(m_versions) && m_versions.isEmpty()) {
+    if (read(m_versions) && m_versions.isEmpty()) {
         showMessage(kNoVersions, PromptIcon::Information);
         return Start::NoVersions;
     }
     return Start::Listed;
 }
 
-bool OpenVersionFlow::Open(const QString& chosen)
+bool OpenVersionFlow::open(const QString& chosen)
 {
     if (chosen.isEmpty()) {
         showMessage(kChooseToOpen, PromptIcon::Information);
@@ -79,7 +79,7 @@ bool OpenVersionFlow::Open(const QString& chosen)
     return true;
 }
 
-OpenVersionFlow::Deleted OpenVersionFlow::Delete(const QString& chosen)
+OpenVersionFlow::Deleted OpenVersionFlow::deleteVersion(const QString& chosen)
 {
     if (chosen.isEmpty()) {
         showMessage(kChooseToDelete, PromptIcon::Information);
@@ -95,7 +95,7 @@ OpenVersionFlow::Deleted OpenVersionFlow::Delete(const QString& chosen)
     if (!CServerCall().DeleteVersion(chosen, result))
         return Deleted::Kept;
     VersionList left;
-    if (!Read(left)) {
+    if (!read(left)) {
         // The list could not be read again; what is known to be gone goes from the choice.
         QList<VersionRecord> records = m_versions.records();
         records.removeIf([&chosen](const VersionRecord& r) { return r.name == chosen; });

@@ -31,7 +31,7 @@ public:
         Listed, // also after a failed read, with nothing listed
         NoVersions, // the user has been told; the dialog ends
     };
-    Start Load();
+    Start load();
 
     const VersionList& versions() const { return m_versions; }
     QStringList names() const { return m_versions.visibleNames(); }
@@ -39,17 +39,17 @@ public:
     bool savedFlag() const { return m_saved; }
 
     // True once the version has replaced the project's tasks (the dialog then ends with OK).
-    bool Open(const QString& chosen);
+    bool open(const QString& chosen);
 
     enum class Deleted {
         Kept, // nothing chosen, declined or refused
         Listed, // deleted; names() holds what is left
         NoneLeft, // deleted the last version; the user has been told and the dialog ends
     };
-    Deleted Delete(const QString& chosen);
+    Deleted deleteVersion(const QString& chosen);
 
 private:
-    bool Read(VersionList& into);
+    bool read(VersionList& into);
 
     std::function<bool()> m_runSaveDialog;
     WaitIndicator* m_wait;

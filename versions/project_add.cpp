@@ -21,7 +21,7 @@ namespace dravik {
 
 namespace {
 
-std::optional<QList<ProjectDetailsRecord>> ReadProjects()
+std::optional<QList<ProjectDetailsRecord>> readProjects()
 {
     QList<ProjectDetailsRecord> projects;
     int count = 0;
@@ -43,7 +43,7 @@ CProjectAdd::CProjectAdd(const QString& caption, COpenProject& project, const Se
     setWindowTitle(caption);
     const bool mayEdit = ProjectDetailsRules::mayEdit(session.userRole, project.userRights());
     if (!projects)
-        projects = ReadProjects();
+        projects = readProjects();
     m_info = new CInfoPage(m_projectInfo, mayEdit, this);
     m_details = new CDetailsPage(m_projectInfo, mayEdit, projects, this);
     m_contract = new CContPage(m_projectInfo, mayEdit, this);
@@ -83,14 +83,14 @@ void CProjectAdd::OnOK()
     CProjectInfo candidate = m_projectInfo;
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
-            page->Store(candidate);
+            page->store(candidate);
     if (const auto fault = ProjectInfoText::fault(candidate)) {
         showMessage(fault->message(), PromptIcon::Information);
         return;
     }
     // Asked here, where the texts can still be edited; the sheet is the one way they are typed.
     CodePageCheck check;
-    AddProjectInfoTexts(check, candidate);
+    addProjectInfoTexts(check, candidate);
     const std::optional<CodePageConsent> consent = check.ask();
     if (!consent)
         return;
@@ -98,9 +98,9 @@ void CProjectAdd::OnOK()
     // A page never looked at changes nothing.
     for (int index : m_shown)
         if (auto* page = qobject_cast<CProjectPage*>(m_tabs->widget(index)))
-            page->Store(m_projectInfo);
+            page->store(m_projectInfo);
     // What the sheet shows next is what the server keeps, so nothing is asked about twice.
-    KeepStoredForm(m_projectInfo);
+    keepStoredForm(m_projectInfo);
     accept();
 }
 

@@ -14,10 +14,10 @@ namespace dravik {
 
 const QString ProjectDetailsCommand::kSaveFailed = QStringLiteral("The project details could not be saved.\n");
 
-void ProjectDetailsCommand::BringDatesToPlan(COpenProject& project)
+void ProjectDetailsCommand::bringDatesToPlan(COpenProject& project)
 {
     QDateTime start, end;
-    if (!GetPlannedSpan(start, end, project.taskList()))
+    if (!getPlannedSpan(start, end, project.taskList()))
         return;
     CProjectInfo& info = project.projectInfo();
     if (start.isValid() && start != info.start) {
@@ -30,9 +30,9 @@ void ProjectDetailsCommand::BringDatesToPlan(COpenProject& project)
     }
 }
 
-void ProjectDetailsCommand::Run(COpenProject& project, const std::function<bool()>& runSheet, WaitIndicator* wait)
+void ProjectDetailsCommand::run(COpenProject& project, const std::function<bool()>& runSheet, WaitIndicator* wait)
 {
-    BringDatesToPlan(project);
+    bringDatesToPlan(project);
     CProjectInfo& info = project.projectInfo();
     if (!runSheet || !runSheet() || !info.modified)
         return;

@@ -19,11 +19,11 @@ public:
     // runSheet runs the sheet over the project's information and says whether it ended with OK. After OK, a
     // modified project information is saved and, once saved, no longer modified; Cancel saves
     // nothing, even dates the plan moved. wait, when given, is shown while the save runs.
-    static void Run(COpenProject& project, const std::function<bool()>& runSheet, WaitIndicator* wait = nullptr);
+    static void run(COpenProject& project, const std::function<bool()>& runSheet, WaitIndicator* wait = nullptr);
 
     // The dated tasks' span replaces the project's start and end where it differs; a plan without
     // dated tasks leaves them alone.
-    static void BringDatesToPlan(COpenProject& project);
+    static void bringDatesToPlan(COpenProject& project);
 };
 
 } // namespace dravik

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLeadersModifyPlan = 0;
 
-void Take(const QString& value, QString& field, bool& modified)
+void take(const QString& value, QString& field, bool& modified)
 {
     if (value.compare(field, Qt::CaseSensitive) == 0)
         return;
@@ -89,26 +89,26 @@ int ProjectDetailsRules::contractDays(const QDateTime& start, const QDateTime& e
 
 void ProjectDetailsRules::store(const InfoValues& values, CProjectInfo& info)
 {
-    Take(values.name, info.name, info.modified);
-    Take(values.type, info.type, info.modified);
-    Take(values.status, info.status, info.modified);
-    Take(values.scope, info.scope, info.modified);
-    Take(values.purpose, info.purpose, info.modified);
+    take(values.name, info.name, info.modified);
+    take(values.type, info.type, info.modified);
+    take(values.status, info.status, info.modified);
+    take(values.scope, info.scope, info.modified);
+    take(values.purpose, info.purpose, info.modified);
 }
 
 void ProjectDetailsRules::store(const DetailsValues& values, CProjectInfo& info)
 {
-    Take(values.assumptions, info.assumptions, info.modified);
-    Take(values.otherInformation, info.otherInfo, info.modified);
+    take(values.assumptions, info.assumptions, info.modified);
+    take(values.otherInformation, info.otherInfo, info.modified);
     if (values.defectProject)
-        Take(*values.defectProject == kNoneSelected ? QString() : *values.defectProject, info.defectProject,
+        take(*values.defectProject == kNoneSelected ? QString() : *values.defectProject, info.defectProject,
             info.modified);
 }
 
 void ProjectDetailsRules::store(const ContractValues& values, CProjectInfo& info)
 {
-    Take(values.contract, info.contract, info.modified);
-    Take(values.customer, info.customer, info.modified);
+    take(values.contract, info.contract, info.modified);
+    take(values.customer, info.customer, info.modified);
 }
 
 } // namespace dravik

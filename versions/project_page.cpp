@@ -18,7 +18,7 @@ CProjectPage::CProjectPage(QWidget* parent)
 {
 }
 
-QPlainTextEdit* CProjectPage::NoteEdit(const char* id)
+QPlainTextEdit* CProjectPage::noteEdit(const char* id)
 {
     auto* edit = new QPlainTextEdit(this);
     edit->setObjectName(QString::fromLatin1(id));
@@ -28,16 +28,16 @@ QPlainTextEdit* CProjectPage::NoteEdit(const char* id)
     return edit;
 }
 
-void CProjectPage::AddNote(ProjectDetailsRules::NoteField field, QString& text, QPlainTextEdit* shown)
+void CProjectPage::addNote(ProjectDetailsRules::NoteField field, QString& text, QPlainTextEdit* shown)
 {
     const std::optional<QString> note = m_askNote(text, ProjectDetailsRules::noteLimit(field));
     if (!note)
         return;
     text = ProjectDetailsRules::withNote(text, field, *note, m_today());
-    Show(shown, text);
+    showText(shown, text);
 }
 
-void CProjectPage::Show(QPlainTextEdit* edit, const QString& text)
+void CProjectPage::showText(QPlainTextEdit* edit, const QString& text)
 {
     edit->setPlainText(CUpdateInfoDlg::forDisplay(text));
 }

@@ -26,14 +26,14 @@ public:
     void setAskNote(AskNote ask) { m_askNote = std::move(ask); }
 
     // Stores the page's fields into the information at the sheet's OK.
-    virtual void Store(CProjectInfo& info) const = 0;
+    virtual void store(CProjectInfo& info) const = 0;
 
 protected:
     // A multi-line edit that only notes change.
-    QPlainTextEdit* NoteEdit(const char* id);
+    QPlainTextEdit* noteEdit(const char* id);
     // Asks for a note and adds it, dated, to text; the edit shows the result.
-    void AddNote(ProjectDetailsRules::NoteField field, QString& text, QPlainTextEdit* shown);
-    static void Show(QPlainTextEdit* edit, const QString& text);
+    void addNote(ProjectDetailsRules::NoteField field, QString& text, QPlainTextEdit* shown);
+    static void showText(QPlainTextEdit* edit, const QString& text);
 
 private:
     std::function<QDate()> m_today;

@@ -86,8 +86,8 @@ CSaveVersionDlg::CSaveVersionDlg(COpenProject& project, QWidget* parent)
     layout->addWidget(new DialogButtons(
         this, { .helpTopic = QStringLiteral("Saving as baseline or version"), .helpId = 1003 }, [this] { OnOK(); }));
 
-    connect(m_kinds, &QButtonGroup::idClicked, this, &CSaveVersionDlg::ChooseKind);
-    connect(m_versions, &QComboBox::currentTextChanged, this, &CSaveVersionDlg::ShowChosenVersion);
+    connect(m_kinds, &QButtonGroup::idClicked, this, &CSaveVersionDlg::chooseKind);
+    connect(m_versions, &QComboBox::currentTextChanged, this, &CSaveVersionDlg::showChosenVersion);
 }
 
 QRadioButton* CSaveVersionDlg::kindButton(int kind) const
@@ -95,9 +95,9 @@ QRadioButton* CSaveVersionDlg::kindButton(int kind) const
     return qobject_cast<QRadioButton*>(m_kinds->button(kind));
 }
 
-bool CSaveVersionDlg::Initialise()
+bool CSaveVersionDlg::initialise()
 {
-    if (!m_flow.Load())
+    if (!m_flow.load())
         return false;
     QStringList names = m_flow.versions().visibleNames();
     names.sort();
@@ -110,18 +110,18 @@ bool CSaveVersionDlg::Initialise()
     kindButton(SaveVersionFlow::kUpdate)->setEnabled(m_flow.mayUpdate());
     const int kind = m_flow.initialKind();
     kindButton(kind)->setChecked(true);
-    ChooseKind(kind);
+    chooseKind(kind);
     return true;
 }
 
 int CSaveVersionDlg::exec()
 {
-    if (!Initialise())
+    if (!initialise())
         return Rejected;
     return QDialog::exec();
 }
 
-void CSaveVersionDlg::ChooseKind(int kind)
+void CSaveVersionDlg::chooseKind(int kind)
 {
     m_nSaveKind = kind;
     const bool named = kind == SaveVersionFlow::kNewVersion;
@@ -133,7 +133,7 @@ void CSaveVersionDlg::ChooseKind(int kind)
         w->setEnabled(update);
 }
 
-void CSaveVersionDlg::ShowChosenVersion()
+void CSaveVersionDlg::showChosenVersion()
 {
     const VersionRecord* chosen = m_flow.versions().find(m_versions->currentText());
     if (!chosen)
@@ -146,7 +146,7 @@ void CSaveVersionDlg::ShowChosenVersion()
 void CSaveVersionDlg::OnOK()
 {
     const auto kind = static_cast<SaveVersionFlow::Kind>(m_nSaveKind);
-    if (m_flow.Save(kind, m_name->text(), m_description->text(), m_versions->currentText()))
+    if (m_flow.save(kind, m_name->text(), m_description->text(), m_versions->currentText()))
         accept();
 }
 

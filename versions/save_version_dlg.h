@@ -25,7 +25,7 @@ public:
     explicit CSaveVersionDlg(COpenProject& project, QWidget* parent = nullptr);
 
     // Reads the versions and sets the controls up; false when the versions can't be read.
-    bool Initialise();
+    bool initialise();
     // Ends with Rejected at once when the versions can't be read.
     int exec() override;
 
@@ -42,8 +42,8 @@ public:
     QLineEdit* lastSaved() const { return m_lastSaved; }
 
 private:
-    void ChooseKind(int kind);
-    void ShowChosenVersion();
+    void chooseKind(int kind);
+    void showChosenVersion();
 
     CWaitBox m_wait;
     SaveVersionFlow m_flow;

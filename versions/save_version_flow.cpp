@@ -25,7 +25,7 @@ const QString SaveVersionFlow::kChooseVersion = QStringLiteral("Please choose a 
 namespace {
 
 // The server's words for a failure, put after the dialog's own first line.
-void ReportFailure(const QString& lead, int result)
+void reportFailure(const QString& lead, int result)
 {
     QString text;
     CServerError().ReportServerError(result, 0, text);
@@ -40,7 +40,7 @@ SaveVersionFlow::SaveVersionFlow(COpenProject& project, WaitIndicator* wait)
 {
 }
 
-bool SaveVersionFlow::Load()
+bool SaveVersionFlow::load()
 {
     QList<VersionRecord> records;
     int count = 0;
@@ -50,11 +50,11 @@ bool SaveVersionFlow::Load()
     return true;
 }
 
-bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& description, const QString& chosen)
+bool SaveVersionFlow::save(Kind kind, const QString& name, const QString& description, const QString& chosen)
 {
     switch (kind) {
     case kBaseline:
-        return SaveBaseline();
+        return saveBaseline();
     case kNewVersion:
         if (const QString problem = VersionNameCheck::problem(name, m_versions); !problem.isEmpty()) {
             showMessage(problem, PromptIcon::Information);
@@ -75,18 +75,18 @@ bool SaveVersionFlow::Save(Kind kind, const QString& name, const QString& descri
             showMessage(VersionNameCheck::kDuplicateName, PromptIcon::Information);
             return false;
         }
-        return SaveNamed(name, description, true);
+        return saveNamed(name, description, true);
     case kUpdate:
         if (chosen.isEmpty()) {
             showMessage(kChooseVersion, PromptIcon::Information);
             return false;
         }
-        return SaveNamed(chosen, QString(), false);
+        return saveNamed(chosen, QString(), false);
     }
     return false;
 }
 
-bool SaveVersionFlow::SaveBaseline()
+bool SaveVersionFlow::saveBaseline()
 {
     const bool replace = baselineExists();
     if (replace
@@ -108,7 +108,7 @@ bool SaveVersionFlow::SaveBaseline()
             if (!flagged)
                 WriteBaselineFlag(false);
             wait.end();
-            ReportFailure(kBaselineFailed, result);
+            reportFailure(kBaselineFailed, result);
             return false;
         }
     }
@@ -117,7 +117,7 @@ bool SaveVersionFlow::SaveBaseline()
     return true;
 }
 
-bool SaveVersionFlow::SaveNamed(const QString& name, const QString& description, bool create)
+bool SaveVersionFlow::saveNamed(const QString& name, const QString& description, bool create)
 {
     int result = 0;
     {
@@ -126,7 +126,7 @@ bool SaveVersionFlow::SaveNamed(const QString& name, const QString& description,
         const bool saved = (!create || call.CreateVersion(name, description, result)) && call.SaveVersion(name, result);
         if (!saved) {
             wait.end();
-            ReportFailure(kVersionFailed, result);
+            reportFailure(kVersionFailed, result);
             return false;
         }
     }

@@ -33,9 +33,9 @@ public:
     explicit SaveVersionFlow(COpenProject& project, WaitIndicator* wait = nullptr);
 
     // Reads the versions; false when they can't be read (the dialog then ends at once).
-    bool Load();
+    bool load();
     // Uses the given versions instead of reading them.
-    void SetVersions(VersionList versions) { m_versions = std::move(versions); }
+    void setVersions(VersionList versions) { m_versions = std::move(versions); }
 
     const VersionList& versions() const { return m_versions; }
     bool baselineExists() const { return m_versions.hasBaseline(); }
@@ -46,11 +46,11 @@ public:
 
     // True once the version is saved (the dialog then ends with OK); false keeps the dialog open.
     // chosen is the version picked for an update.
-    bool Save(Kind kind, const QString& name, const QString& description, const QString& chosen);
+    bool save(Kind kind, const QString& name, const QString& description, const QString& chosen);
 
 private:
-    bool SaveBaseline();
-    bool SaveNamed(const QString& name, const QString& description, bool create);
+    bool saveBaseline();
+    bool saveNamed(const QString& name, const QString& description, bool create);
 
     COpenProject& m_project;
     WaitIndicator* m_wait;

@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-bool VersionCommands::ReadyToUseServerPlan(const UnsavedPlan& plan)
+bool VersionCommands::readyToUseServerPlan(const UnsavedPlan& plan)
 {
     if (!plan.isModified || !plan.isModified())
         return true;
@@ -18,9 +18,9 @@ bool VersionCommands::ReadyToUseServerPlan(const UnsavedPlan& plan)
     }
 }
 
-bool VersionCommands::Run(const UnsavedPlan& plan, const std::function<bool()>& runDialog)
+bool VersionCommands::run(const UnsavedPlan& plan, const std::function<bool()>& runDialog)
 {
-    return ReadyToUseServerPlan(plan) && runDialog && runDialog();
+    return readyToUseServerPlan(plan) && runDialog && runDialog();
 }
 
 } // namespace dravik

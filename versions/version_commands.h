@@ -18,10 +18,10 @@ public:
         QString saveQuestion;
     };
 
-    static bool ReadyToUseServerPlan(const UnsavedPlan& plan);
+    static bool readyToUseServerPlan(const UnsavedPlan& plan);
 
     // The gate, then the dialog; true when the dialog did its work.
-    static bool Run(const UnsavedPlan& plan, const std::function<bool()>& runDialog);
+    static bool run(const UnsavedPlan& plan, const std::function<bool()>& runDialog);
 };
 
 } // namespace dravik

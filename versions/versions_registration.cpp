@@ -19,13 +19,13 @@ namespace dravik {
 
 namespace {
 
-bool RunSaveVersionDialog(COpenProject& project, QWidget* parent)
+bool runSaveVersionDialog(COpenProject& project, QWidget* parent)
 {
     CSaveVersionDlg dlg(project, parent);
     return dlg.exec() == QDialog::Accepted;
 }
 
-bool RunOpenVersionDialog(COpenProject& project, QWidget* parent)
+bool runOpenVersionDialog(COpenProject& project, QWidget* parent)
 {
     COpenVersionDlg dlg(project, parent);
     return dlg.exec() == QDialog::Accepted;
@@ -38,7 +38,7 @@ public:
     void hide() override { QApplication::restoreOverrideCursor(); }
 };
 
-bool RunProjectDetailsSheet(COpenProject& project, const Session& session)
+bool runProjectDetailsSheet(COpenProject& project, const Session& session)
 {
     CProjectAdd sheet(CProjectAdd::kDetailsCaption, project, session);
     return sheet.exec() == QDialog::Accepted;
@@ -48,12 +48,12 @@ bool RunProjectDetailsSheet(COpenProject& project, const Session& session)
 
 bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::Run(plan, [&project, parent] { return RunSaveVersionDialog(project, parent); });
+    return VersionCommands::run(plan, [&project, parent] { return runSaveVersionDialog(project, parent); });
 }
 
 bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::Run(plan, [&project, parent] { return RunOpenVersionDialog(project, parent); });
+    return VersionCommands::run(plan, [&project, parent] { return runOpenVersionDialog(project, parent); });
 }
 
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
@@ -64,9 +64,9 @@ void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)
             projectOpen,
             [&context] {
                 SaveCursor cursor;
-                ProjectDetailsCommand::Run(
+                ProjectDetailsCommand::run(
                     context.project(),
-                    [&context] { return RunProjectDetailsSheet(context.project(), context.session()); }, &cursor);
+                    [&context] { return runProjectDetailsSheet(context.project(), context.session()); }, &cursor);
             } },
     };
     app.addCommands(rows);

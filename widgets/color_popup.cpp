@@ -15,7 +15,7 @@ CColorPopup::AskColor& askColor()
     return ask;
 }
 
-QColor ToQColor(Rgb c)
+QColor toQColor(Rgb c)
 {
     return QColor(c.red, c.green, c.blue);
 }
@@ -43,7 +43,7 @@ CColorPopup::CColorPopup(QWidget* owner)
         cell->setFlat(true);
         cell->setAutoFillBackground(true);
         cell->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(ToQColor(table.cell(i)).name()));
+            QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(toQColor(table.cell(i)).name()));
         grid->addWidget(cell, i / 4, i % 4);
         connect(cell, &QPushButton::clicked, this, [this, i] { onCell(i); });
     }
@@ -90,7 +90,7 @@ void CColorPopup::onCell(int index)
 
 void CColorPopup::onOther()
 {
-    const QColor initial = ToQColor(colorTable().cell(m_nSelected));
+    const QColor initial = toQColor(colorTable().cell(m_nSelected));
     std::optional<QColor> chosen;
     if (askColor()) {
         chosen = askColor()(this, initial);

@@ -22,7 +22,7 @@ void CGridDateDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 {
     auto* dates = static_cast<CGridDateEdit*>(editor);
     const QDate date = index.data(Qt::EditRole).toDate();
-    dates->ShowDate(date.isValid() ? date : QDate::currentDate());
+    dates->showDate(date.isValid() ? date : QDate::currentDate());
 }
 
 void CGridDateDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

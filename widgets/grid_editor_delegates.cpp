@@ -95,7 +95,7 @@ void CGridComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 {
     auto* combo = static_cast<CGridComboEdit*>(editor);
     const QVariant shown = index.data(kShownChoiceRole);
-    combo->ShowIndex(combo->findText(shown.isValid() ? shown.toString() : index.data(Qt::EditRole).toString()));
+    combo->showIndex(combo->findText(shown.isValid() ? shown.toString() : index.data(Qt::EditRole).toString()));
 }
 
 void CGridComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

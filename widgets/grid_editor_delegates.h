@@ -14,7 +14,7 @@ public:
     explicit CGridTextDelegate(QObject* parent = nullptr, bool allowSpaces = true);
 
     // Only digits and a decimal point may be typed.
-    void SetNumbersOnly(bool numbers) { m_bNumbersOnly = numbers; }
+    void setNumbersOnly(bool numbers) { m_bNumbersOnly = numbers; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -50,7 +50,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // The entries of cells that give none of their own.
-    void SetChoices(const QStringList& choices) { m_choices = choices; }
+    void setChoices(const QStringList& choices) { m_choices = choices; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

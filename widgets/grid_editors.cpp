@@ -56,7 +56,7 @@ CGridComboEdit::CGridComboEdit(QWidget* parent)
     });
 }
 
-void CGridComboEdit::ShowIndex(int index)
+void CGridComboEdit::showIndex(int index)
 {
     setCurrentIndex(index);
     m_nShown = currentIndex();
@@ -71,7 +71,7 @@ CGridDateEdit::CGridDateEdit(QWidget* parent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("ddd, dd MMM yyyy"));
     setDateRange(kFirstDate, kLastDate);
-    ShowDate(QDate::currentDate());
+    showDate(QDate::currentDate());
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_bFilling)
             m_bChanged = true;
@@ -91,7 +91,7 @@ bool CGridDateEdit::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-void CGridDateEdit::ShowDate(const QDate& date)
+void CGridDateEdit::showDate(const QDate& date)
 {
     m_bFilling = true;
     setDate(date);

@@ -33,7 +33,7 @@ class CGridComboEdit : public QComboBox {
 public:
     explicit CGridComboEdit(QWidget* parent = nullptr);
     // Shows an entry without counting as the user's choice.
-    void ShowIndex(int index);
+    void showIndex(int index);
 
     bool m_bChanged = false;
 
@@ -50,7 +50,7 @@ public:
 
     explicit CGridDateEdit(QWidget* parent = nullptr);
     // Shows a date without counting as the user's change.
-    void ShowDate(const QDate& date);
+    void showDate(const QDate& date);
 
     bool m_bChanged = false;
 

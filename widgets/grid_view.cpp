@@ -14,7 +14,7 @@ CGridView::CGridView(QWidget* parent)
     setWordWrap(false);
 }
 
-void CGridView::SetRowHeightTwips(int twips)
+void CGridView::setRowHeightTwips(int twips)
 {
     QHeaderView* rows = verticalHeader();
     rows->setMinimumSectionSize(GridFormat::pixelsFromTwips(twips));
@@ -22,7 +22,7 @@ void CGridView::SetRowHeightTwips(int twips)
     rows->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void CGridView::SetColumnWidthsTwips(const QList<int>& twips)
+void CGridView::setColumnWidthsTwips(const QList<int>& twips)
 {
     const QFontMetrics titles(horizontalHeader()->font());
     // In the bold form of the font, so that the totals of bold summary rows fit too.
@@ -38,7 +38,7 @@ void CGridView::SetColumnWidthsTwips(const QList<int>& twips)
     }
 }
 
-QList<int> CGridView::ColumnWidths() const
+QList<int> CGridView::columnWidths() const
 {
     QList<int> widths;
     const int columns = model() ? model()->columnCount() : 0;
@@ -47,7 +47,7 @@ QList<int> CGridView::ColumnWidths() const
     return widths;
 }
 
-void CGridView::CommitOpenEditor()
+void CGridView::commitOpenEditor()
 {
     if (state() != EditingState)
         return;
@@ -62,11 +62,11 @@ void CGridView::CommitOpenEditor()
 
 void CGridView::scrollContentsBy(int dx, int dy)
 {
-    CommitOpenEditor();
+    commitOpenEditor();
     QTableView::scrollContentsBy(dx, dy);
 }
 
-void CGridView::RestoreColumnWidths(const QList<int>& widths)
+void CGridView::restoreColumnWidths(const QList<int>& widths)
 {
     for (int column = 0; column < widths.size(); ++column)
         setColumnWidth(column, widths[column]);

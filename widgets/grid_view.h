@@ -17,15 +17,15 @@ public:
     explicit CGridView(QWidget* parent = nullptr);
 
     // Every row this high; the user can't resize them.
-    void SetRowHeightTwips(int twips);
+    void setRowHeightTwips(int twips);
     // One width per column in twips, 0 for "as wide as its title".
-    void SetColumnWidthsTwips(const QList<int>& twips);
-    QList<int> ColumnWidths() const;
+    void setColumnWidthsTwips(const QList<int>& twips);
+    QList<int> columnWidths() const;
     // Widths the user set survive a refill of the model.
-    void RestoreColumnWidths(const QList<int>& widths);
+    void restoreColumnWidths(const QList<int>& widths);
     // An editor open over a cell writes its value back and closes; scrolling does this too, so an
     // edit is never lost by moving the view.
-    void CommitOpenEditor();
+    void commitOpenEditor();
 
 protected:
     void scrollContentsBy(int dx, int dy) override;

@@ -11,7 +11,7 @@ CHandBitmapButton::CHandBitmapButton(QWidget* parent)
     setFlat(true);
 }
 
-void CHandBitmapButton::LoadBitmaps(
+void CHandBitmapButton::loadBitmaps(
     const QPixmap& normal, const QPixmap& selected, const QPixmap& focused, const QPixmap& disabled)
 {
     QIcon faces(normal);

@@ -12,7 +12,7 @@ public:
     explicit CHandBitmapButton(QWidget* parent = nullptr);
 
     // The faces for the normal, pressed, focused and disabled states (null pictures are skipped).
-    void LoadBitmaps(const QPixmap& normal, const QPixmap& selected = QPixmap(), const QPixmap& focused = QPixmap(),
+    void loadBitmaps(const QPixmap& normal, const QPixmap& selected = QPixmap(), const QPixmap& focused = QPixmap(),
         const QPixmap& disabled = QPixmap());
 };
 

@@ -15,10 +15,10 @@ const QString CLinkLabel::kCouldNotOpen = QStringLiteral(
 CLinkLabel::CLinkLabel(const QString& text, QWidget* parent)
     : CLinkLabelStatic(text, parent)
 {
-    connect(this, &CLinkLabelStatic::clicked, this, &CLinkLabel::Open);
+    connect(this, &CLinkLabelStatic::clicked, this, &CLinkLabel::open);
 }
 
-void CLinkLabel::Open()
+void CLinkLabel::open()
 {
     const QString address = GetURL().isEmpty() ? text() : GetURL();
     desktopActions().openUrl(QUrl::fromUserInput(address), this, [this](bool opened) {

@@ -14,7 +14,7 @@ public:
 
     // Hands the address to the desktop and returns at once; once the desktop has answered, the label
     // shows as visited, or a beep and a message say it could not be opened.
-    void Open();
+    void open();
 };
 
 } // namespace dravik

@@ -21,7 +21,7 @@ namespace {
 constexpr int kCutId = 32947, kCopyId = 32948, kPasteId = 32949, kSelectAllId = 32944;
 
 // The alignment buttons' pictures: four lines of text set left, centred or right.
-QIcon AlignIcon(Qt::Alignment alignment)
+QIcon alignIcon(Qt::Alignment alignment)
 {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -40,7 +40,7 @@ QIcon AlignIcon(Qt::Alignment alignment)
     return QIcon(picture);
 }
 
-QToolButton* StyleButton(QWidget* parent, int id, const QString& letter, void (*look)(QFont&))
+QToolButton* makeStyleButton(QWidget* parent, int id, const QString& letter, void (*look)(QFont&))
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::number(id));
@@ -56,7 +56,7 @@ QToolButton* StyleButton(QWidget* parent, int id, const QString& letter, void (*
 // The font box's entry for a face: the face itself, or else its installed metric twin (the
 // documents name faces such as Arial that a desktop may have only a twin of). Any other face that
 // isn't installed has no entry.
-int FaceIndex(const QComboBox& box, const QString& face)
+int faceIndex(const QComboBox& box, const QString& face)
 {
     static const std::pair<const char*, const char*> kTwins[] = { { "Arial", "Liberation Sans" },
         { "Times New Roman", "Liberation Serif" }, { "Courier New", "Liberation Mono" } };
@@ -69,7 +69,7 @@ int FaceIndex(const QComboBox& box, const QString& face)
     return -1;
 }
 
-QTextCharFormat StyleFormat(RichTextFormatBar::Style style, bool on)
+QTextCharFormat styleFormat(RichTextFormatBar::Style style, bool on)
 {
     QTextCharFormat format;
     switch (style) {
@@ -102,17 +102,18 @@ RichTextFormatBar::RichTextFormatBar(CRtfEditCtrl* editor, QWidget* parent)
     , m_right(new QToolButton(this))
 {
     m_editor->setObjectName(QString::number(kEditId));
-    m_styleButtons[kBold] = StyleButton(this, kBoldId, QStringLiteral("B"), [](QFont& f) { f.setBold(true); });
-    m_styleButtons[kItalic] = StyleButton(this, kItalicId, QStringLiteral("I"), [](QFont& f) { f.setItalic(true); });
+    m_styleButtons[kBold] = makeStyleButton(this, kBoldId, QStringLiteral("B"), [](QFont& f) { f.setBold(true); });
+    m_styleButtons[kItalic]
+        = makeStyleButton(this, kItalicId, QStringLiteral("I"), [](QFont& f) { f.setItalic(true); });
     m_styleButtons[kUnderline]
-        = StyleButton(this, kUnderlineId, QStringLiteral("U"), [](QFont& f) { f.setUnderline(true); });
+        = makeStyleButton(this, kUnderlineId, QStringLiteral("U"), [](QFont& f) { f.setUnderline(true); });
     m_styleButtons[kStrikeOut]
-        = StyleButton(this, kStrikeOutId, QStringLiteral("S"), [](QFont& f) { f.setStrikeOut(true); });
+        = makeStyleButton(this, kStrikeOutId, QStringLiteral("S"), [](QFont& f) { f.setStrikeOut(true); });
     const int labelIds[] = { kBoldLabelId, kItalicLabelId, kUnderlineLabelId, kStrikeOutLabelId };
     for (int s = 0; s < 4; ++s) {
         m_indicators[s] = new QLabel(this);
         m_indicators[s]->setObjectName(QString::number(labelIds[s]));
-        connect(m_styleButtons[s], &QToolButton::clicked, this, [this, s] { ToggleStyle(static_cast<Style>(s)); });
+        connect(m_styleButtons[s], &QToolButton::clicked, this, [this, s] { toggleStyle(static_cast<Style>(s)); });
     }
 
     m_fontBox->setObjectName(QString::number(kFontId));
@@ -121,9 +122,9 @@ RichTextFormatBar::RichTextFormatBar(CRtfEditCtrl* editor, QWidget* parent)
     m_sizeBox->addItems({ "8", "10", "12", "14", "18", "24", "36" });
     m_colorButton->setObjectName(QString::number(kColorId));
     m_colorButton->setColor(Qt::black);
-    connect(m_fontBox, &QComboBox::activated, this, [this] { ApplyFace(m_fontBox->currentText()); });
-    connect(m_sizeBox, &QComboBox::activated, this, [this] { ApplySize(m_sizeBox->currentText().toInt()); });
-    connect(m_colorButton, &CColorButton::picked, this, [this] { ApplyColor(m_colorButton->color()); });
+    connect(m_fontBox, &QComboBox::activated, this, [this] { applyFace(m_fontBox->currentText()); });
+    connect(m_sizeBox, &QComboBox::activated, this, [this] { applySize(m_sizeBox->currentText().toInt()); });
+    connect(m_colorButton, &CColorButton::picked, this, [this] { applyColor(m_colorButton->color()); });
 
     const std::pair<QToolButton*, Qt::Alignment> aligns[]
         = { { m_left, Qt::AlignLeft }, { m_center, Qt::AlignHCenter }, { m_right, Qt::AlignRight } };
@@ -132,10 +133,10 @@ RichTextFormatBar::RichTextFormatBar(CRtfEditCtrl* editor, QWidget* parent)
         QToolButton* button = aligns[i].first;
         const Qt::Alignment alignment = aligns[i].second;
         button->setObjectName(QString::number(alignIds[i]));
-        button->setIcon(AlignIcon(alignment));
+        button->setIcon(alignIcon(alignment));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, alignment] { ApplyAlignment(alignment); });
+        connect(button, &QToolButton::clicked, this, [this, alignment] { applyAlignment(alignment); });
     }
 
     auto* row = new QHBoxLayout(this);
@@ -163,7 +164,7 @@ RichTextFormatBar::RichTextFormatBar(CRtfEditCtrl* editor, QWidget* parent)
         watchKeys(w);
 }
 
-void RichTextFormatBar::Prepare()
+void RichTextFormatBar::prepare()
 {
     const char* names[] = { "BOLD", "ITALIC", "UNDERLINE", "STRIKEOUT" };
     for (int s = 0; s < 4; ++s) {
@@ -173,13 +174,13 @@ void RichTextFormatBar::Prepare()
     }
     m_bInitialising = true;
     m_fontBox->FillFontList();
-    if (const int arial = FaceIndex(*m_fontBox, QStringLiteral("Arial")); arial >= 0) {
+    if (const int arial = faceIndex(*m_fontBox, QStringLiteral("Arial")); arial >= 0) {
         m_fontBox->setCurrentIndex(arial);
-        ApplyFace(QStringLiteral("Arial"));
+        applyFace(QStringLiteral("Arial"));
     }
     if (const int ten = m_sizeBox->findText(QStringLiteral("10")); ten >= 0) {
         m_sizeBox->setCurrentIndex(ten);
-        ApplySize(10);
+        applySize(10);
     }
     m_colorButton->setColor(Qt::black);
     m_bInitialising = false;
@@ -205,16 +206,16 @@ void RichTextFormatBar::setFlag(Style style, bool on)
     m_indicators[style]->setEnabled(on);
 }
 
-void RichTextFormatBar::ToggleStyle(Style style)
+void RichTextFormatBar::toggleStyle(Style style)
 {
     // The toggle follows the bar's flag, which each selection change brings in line with the text.
     const bool on = !m_flags[style];
-    m_editor->mergeCurrentCharFormat(StyleFormat(style, on));
+    m_editor->mergeCurrentCharFormat(styleFormat(style, on));
     setFlag(style, on);
     afterCharacterStep();
 }
 
-void RichTextFormatBar::ApplyFace(const QString& face)
+void RichTextFormatBar::applyFace(const QString& face)
 {
     QTextCharFormat format;
     format.setFontFamilies(QStringList{ face });
@@ -222,7 +223,7 @@ void RichTextFormatBar::ApplyFace(const QString& face)
     afterCharacterStep();
 }
 
-void RichTextFormatBar::ApplySize(int points)
+void RichTextFormatBar::applySize(int points)
 {
     if (points <= 0)
         return;
@@ -232,7 +233,7 @@ void RichTextFormatBar::ApplySize(int points)
     afterCharacterStep();
 }
 
-void RichTextFormatBar::ApplyColor(const QColor& color)
+void RichTextFormatBar::applyColor(const QColor& color)
 {
     QTextCharFormat format;
     format.setForeground(color);
@@ -240,7 +241,7 @@ void RichTextFormatBar::ApplyColor(const QColor& color)
     afterCharacterStep();
 }
 
-void RichTextFormatBar::ApplyAlignment(Qt::Alignment alignment)
+void RichTextFormatBar::applyAlignment(Qt::Alignment alignment)
 {
     m_editor->setAlignment(alignment);
     m_editor->setFocus();
@@ -267,7 +268,7 @@ void RichTextFormatBar::onSelectionChanged()
         m_colorButton->setColor(Qt::black);
     const QStringList families = format.fontFamilies().toStringList();
     const QString face = families.isEmpty() ? m_editor->document()->defaultFont().family() : families.first();
-    if (const int at = FaceIndex(*m_fontBox, face); at >= 0)
+    if (const int at = faceIndex(*m_fontBox, face); at >= 0)
         m_fontBox->setCurrentIndex(at);
     const qreal points = format.hasProperty(QTextFormat::FontPointSize)
         ? format.fontPointSize()
@@ -307,7 +308,7 @@ bool RichTextFormatBar::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-                ToggleStyle(static_cast<Style>(style));
+                toggleStyle(static_cast<Style>(style));
             return true;
         }
         if (watched == m_editor && event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab) {

@@ -39,13 +39,13 @@ public:
 
     // Run by the hosting dialog when it opens, before it loads the document: Arial, 10 points,
     // black, all four styles off.
-    void Prepare();
+    void prepare();
 
-    void ToggleStyle(Style style);
-    void ApplyFace(const QString& face);
-    void ApplySize(int points);
-    void ApplyColor(const QColor& color);
-    void ApplyAlignment(Qt::Alignment alignment);
+    void toggleStyle(Style style);
+    void applyFace(const QString& face);
+    void applySize(int points);
+    void applyColor(const QColor& color);
+    void applyAlignment(Qt::Alignment alignment);
 
     bool styleFlag(Style style) const { return m_flags[style]; }
     CRtfEditCtrl* editor() const { return m_editor; }

@@ -14,12 +14,12 @@ CRtfEditCtrl::CRtfEditCtrl(QWidget* parent)
 
 QString CRtfEditCtrl::GetRTF() const
 {
-    return richtext::GetRtf(*document());
+    return richtext::getRtf(*document());
 }
 
 void CRtfEditCtrl::SetRTF(const QString& rtf)
 {
-    richtext::SetRtf(*document(), rtf);
+    richtext::setRtf(*document(), rtf);
     moveCursor(QTextCursor::Start);
 }
 

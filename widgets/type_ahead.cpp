@@ -9,19 +9,19 @@ namespace dravik {
 CTypeAhead::CTypeAhead()
     : m_windowSystem(
         [this](const Key& key, QWindow* window) {
-            if (PassesTo(window))
+            if (passesTo(window))
                 return false;
-            Keep(key);
+            keep(key);
             // A key queued after the target's window got the keyboard follows the ones held.
-            HandOverWhenReady();
+            handOverWhenReady();
             return true;
         },
         // The event may have been the one that handed the target's window the keyboard.
-        [this] { HandOverWhenReady(); })
+        [this] { handOverWhenReady(); })
 {
     // The window may also get the keyboard outside the window system's queue.
-    connect(qApp, &QApplication::focusChanged, this, &CTypeAhead::HandOverWhenReady, Qt::QueuedConnection);
-    Hold();
+    connect(qApp, &QApplication::focusChanged, this, &CTypeAhead::handOverWhenReady, Qt::QueuedConnection);
+    hold();
 }
 
 CTypeAhead::~CTypeAhead()
@@ -30,7 +30,7 @@ CTypeAhead::~CTypeAhead()
     Release();
 }
 
-void CTypeAhead::Hold()
+void CTypeAhead::hold()
 {
     // Keys typed from here are for the next target, even those for a window still shown.
     m_bArrived = false;
@@ -41,7 +41,7 @@ void CTypeAhead::Hold()
     qApp->installEventFilter(this);
 }
 
-void CTypeAhead::SetTarget(QWidget* field, Ready when)
+void CTypeAhead::setTarget(QWidget* field, Ready when)
 {
     m_target = field;
     m_when = when;
@@ -53,10 +53,10 @@ void CTypeAhead::SetTarget(QWidget* field, Ready when)
     }
     // Not from here: the caller may be a key just given over (a sheet opened and closed by the keys
     // of a long burst), and each next name would open its sheet a level deeper.
-    QMetaObject::invokeMethod(this, &CTypeAhead::HandOverWhenReady, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CTypeAhead::handOverWhenReady, Qt::QueuedConnection);
 }
 
-bool CTypeAhead::TargetReady() const
+bool CTypeAhead::targetReady() const
 {
     if (!m_target || !m_target->isVisible() || !m_target->window()->windowHandle())
         return false;
@@ -66,7 +66,7 @@ bool CTypeAhead::TargetReady() const
     return m_when == Ready::kWhenUnblocked || m_target->isActiveWindow();
 }
 
-bool CTypeAhead::PassesTo(QWindow* window)
+bool CTypeAhead::passesTo(QWindow* window)
 {
     const QWidget* modal = QApplication::activeModalWidget();
     // A window the program opens over the target's to ask something (a message box) takes the keys
@@ -82,15 +82,15 @@ bool CTypeAhead::PassesTo(QWindow* window)
     return true;
 }
 
-void CTypeAhead::HandOverWhenReady()
+void CTypeAhead::handOverWhenReady()
 {
     if (!m_bHolding)
         return;
-    if (TargetReady())
+    if (targetReady())
         m_bArrived = true;
     // One key at a time, the target checked before each: a key may close its window (Return in a
     // sheet) or open another (a letter in the grid), which takes the keys after it.
-    while (!m_held.isEmpty() && TargetReady()) {
+    while (!m_held.isEmpty() && targetReady()) {
         const Key key = m_held.takeFirst();
         ++m_nGiving;
         m_windowSystem.deliver(key, m_target->window()->windowHandle());
@@ -99,7 +99,7 @@ void CTypeAhead::HandOverWhenReady()
     // Once the window the keys went back to has the keyboard the window system sends it the keys
     // itself. A window opened by a key keeps the hold while it is open: a key the window system still
     // sends to the window behind it, which it blocks, would be dropped.
-    if (m_when == Ready::kWhenUnblocked && m_held.isEmpty() && m_nGiving == 0 && TargetReady()
+    if (m_when == Ready::kWhenUnblocked && m_held.isEmpty() && m_nGiving == 0 && targetReady()
         && m_target->isActiveWindow())
         Release();
 }
@@ -113,9 +113,9 @@ void CTypeAhead::Release()
     qApp->removeEventFilter(this);
 }
 
-void CTypeAhead::HoldAsClosing(QWidget* closing)
+void CTypeAhead::holdAsClosing(QWidget* closing)
 {
-    Hold();
+    hold();
     QWindow* window = closing->windowHandle();
     // The window behind takes the keyboard before the closing one leaves the screen.
     m_windowSystem.passKeyboardBehind(window, window ? window->transientParent() : nullptr);
@@ -129,10 +129,10 @@ bool CTypeAhead::eventFilter(QObject* watched, QEvent* event)
     QWindow* window = qobject_cast<QWindow*>(watched);
     if (auto* widget = qobject_cast<QWidget*>(watched))
         window = widget->window()->windowHandle();
-    if (window && PassesTo(window))
+    if (window && passesTo(window))
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    Keep({ key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+    keep({ key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
         key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()), key->timestamp() });
     return true;
 }

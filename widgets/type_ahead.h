@@ -34,7 +34,7 @@ public:
     CTypeAhead& operator=(const CTypeAhead&) = delete;
 
     // Holds again, keeping what is held, until the target's window has the keyboard.
-    void Hold();
+    void hold();
     // When the target's window may take the held keys: a window on its way once the window system has
     // given it the keyboard; a window already there, that a closing one hands the keys back to, as soon
     // as no modal window stands in its way (the window system may never tell it has the keyboard again).
@@ -44,13 +44,13 @@ public:
     };
     // The field the held keys are for; the caller gives it the focus in its window. The keys go to
     // that window once it is ready. Null forgets them and lets the keyboard go.
-    void SetTarget(QWidget* field, Ready when = Ready::kWhenActive);
-    bool IsHolding() const { return m_bHolding; }
+    void setTarget(QWidget* field, Ready when = Ready::kWhenActive);
+    bool isHolding() const { return m_bHolding; }
     // Holds again as closing is closed by a key, and hands the window behind it the keyboard. The
     // window system may still have keys it addressed to closing's native window before taking it off
     // the screen, and that native window is gone by the time they are read (a modal window's is remade
     // as it hides): they are the holder's too.
-    void HoldAsClosing(QWidget* closing);
+    void holdAsClosing(QWidget* closing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,16 +58,16 @@ protected:
 private:
     using Key = platform::WindowSystemKey;
 
-    void Keep(const Key& key) { m_held.append(key); }
+    void keep(const Key& key) { m_held.append(key); }
     // Whether the target's window may take the keys now.
-    bool TargetReady() const;
+    bool targetReady() const;
     // Hands the held keys over while the target's window may take them.
-    void HandOverWhenReady();
+    void handOverWhenReady();
     // Whether a key the window system sends to window may go its way: nothing is held, the target's
     // window has been ready since it was set, and window is one that is shown and not blocked by a
     // modal one. A key for a window blocked or gone is the target's, held until it can take it. Once
     // the keys go back to a window already there, the keyboard is let go.
-    bool PassesTo(QWindow* window);
+    bool passesTo(QWindow* window);
     void Release();
 
     // The keys the window system queues, kept before Qt would drop them.

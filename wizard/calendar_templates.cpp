@@ -12,7 +12,7 @@ QString CalendarTemplateFile(const QString& appDir)
     return appDir + QStringLiteral("templates/calendar.tsw");
 }
 
-QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file)
+QList<CalendarTemplate> parseCalendarTemplates(const QByteArray& file)
 {
     QList<CalendarTemplate> list;
     const qsizetype firstLf = file.indexOf('\n');
@@ -43,7 +43,7 @@ QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file)
     return list;
 }
 
-QList<CalendarTemplate> ReadCalendarTemplates(const QString& appDir, QString* refusal)
+QList<CalendarTemplate> readCalendarTemplates(const QString& appDir, QString* refusal)
 {
     const QString path = CalendarTemplateFile(appDir);
     QString why;
@@ -54,10 +54,10 @@ QList<CalendarTemplate> ReadCalendarTemplates(const QString& appDir, QString* re
             *refusal = why;
         return {};
     }
-    return ParseCalendarTemplates(*bytes);
+    return parseCalendarTemplates(*bytes);
 }
 
-const CalendarTemplate* FindCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name)
+const CalendarTemplate* findCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name)
 {
     for (const CalendarTemplate& t : list)
         if (t.name == name)
@@ -92,7 +92,7 @@ QStringList fields(const QString& line, int count)
 
 } // namespace
 
-QStringList HolidayPreview(const QString& calendarText)
+QStringList holidayPreview(const QString& calendarText)
 {
     QStringList out;
     const QStringList lines = calendarText.split(QLatin1Char('\n'));

@@ -20,16 +20,16 @@ QString CalendarTemplateFile(const QString& appDir);
 
 // The entries of a template file: a count line, then entries each ended by a "<->" line. Lines end
 // with a line feed alone; a file whose lines end otherwise offers nothing.
-QList<CalendarTemplate> ParseCalendarTemplates(const QByteArray& file);
+QList<CalendarTemplate> parseCalendarTemplates(const QByteArray& file);
 
 // The entries of the template file below appDir; none when it is missing. A file that is no regular
 // file or is too large for its kind offers none either, and refusal says why.
-QList<CalendarTemplate> ReadCalendarTemplates(const QString& appDir, QString* refusal = nullptr);
+QList<CalendarTemplate> readCalendarTemplates(const QString& appDir, QString* refusal = nullptr);
 
 // The first entry of that name (two entries may share one).
-const CalendarTemplate* FindCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name);
+const CalendarTemplate* findCalendarTemplate(const QList<CalendarTemplate>& list, const QString& name);
 
 // The preview lines of a calendar text: yearly holidays, weekly rules and single dates.
-QStringList HolidayPreview(const QString& calendarText);
+QStringList holidayPreview(const QString& calendarText);
 
 } // namespace dravik::wizard

@@ -55,7 +55,7 @@ private:
 std::optional<int> writeRecord(const QString& projectId, int record, const QString& text, const Session& session)
 {
     std::optional<int> result;
-    CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    CServerCall::withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.WriteReportInfo(
             projectId, session.userId, session.password, record, text, QStringLiteral(" "), QStringLiteral(" "), 1);
         return true;
@@ -64,7 +64,7 @@ std::optional<int> writeRecord(const QString& projectId, int record, const QStri
 }
 
 // Takes the user to that row, when the page said how.
-CodePageCheck::ShowField ShowAt(const ShowRow& showRow, int index)
+CodePageCheck::ShowField showAt(const ShowRow& showRow, int index)
 {
     if (!showRow)
         return {};
@@ -73,9 +73,9 @@ CodePageCheck::ShowField ShowAt(const ShowRow& showRow, int index)
 
 } // namespace
 
-bool ProjectCreationCommit::Run(const QString& projectId, const QString& configPath, Session& session)
+bool ProjectCreationCommit::run(const QString& projectId, const QString& configPath, Session& session)
 {
-    const auto config = ReadUIConfigFile(configPath);
+    const auto config = readUiConfigFile(configPath);
     if (!config) {
         information(QStringLiteral("Could not find configurations file, make sure the application is installed "
                                    "correctly and the file 'Project ManagementCfgUI.cfg' exists in the same "
@@ -121,12 +121,12 @@ bool ProjectCreationCommit::Run(const QString& projectId, const QString& configP
     return true;
 }
 
-void AddCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar)
+void addCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar)
 {
     check.add(QStringLiteral("Calendar"), calendarText, std::move(showCalendar));
 }
 
-QString ProjectCreationCommit::Stored(const QString& projectId) const
+QString ProjectCreationCommit::stored(const QString& projectId) const
 {
     if (!m_created)
         return QString();
@@ -141,7 +141,7 @@ QString ProjectCreationCommit::Stored(const QString& projectId) const
         + (parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
 }
 
-bool CommitCalendar(const QString& projectId, const QString& calendarText, const Session& session)
+bool commitCalendar(const QString& projectId, const QString& calendarText, const Session& session)
 {
     if (projectId.isEmpty())
         return true;
@@ -153,35 +153,35 @@ bool CommitCalendar(const QString& projectId, const QString& calendarText, const
     return true;
 }
 
-CResourceRecord ManagerResource(const NewManager& m)
+CResourceRecord managerResource(const NewManager& m)
 {
     return CResourceRecord{ m.userId, m.name, QStringLiteral("Project Manager"), QStringLiteral("1 u/d"),
         QString::asprintf("%.3f /d", m.costPerDay), m.eMail, true, false };
 }
 
-void ManagersCommit::AddTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager)
+void ManagersCommit::addTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager)
 {
     for (int i = 0; i < managers.size(); ++i) {
         const NewManager& m = managers[i];
         const QString where = QStringLiteral("Project Manager \"%1\", ").arg(m.userId);
-        check.add(where + QStringLiteral("User ID"), m.userId, ShowAt(showManager, i));
-        check.add(where + QStringLiteral("Name"), m.name, ShowAt(showManager, i));
-        check.add(where + QStringLiteral("E-mail"), m.eMail, ShowAt(showManager, i));
+        check.add(where + QStringLiteral("User ID"), m.userId, showAt(showManager, i));
+        check.add(where + QStringLiteral("Name"), m.name, showAt(showManager, i));
+        check.add(where + QStringLiteral("E-mail"), m.eMail, showAt(showManager, i));
     }
 }
 
-bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& managers, const Session& session)
+bool ManagersCommit::run(const QString& projectId, const QList<NewManager>& managers, const Session& session)
 {
     if (managers.isEmpty() || projectId.isEmpty())
         return true;
     QString errors;
-    const bool made = CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    const bool made = CServerCall::withClient<IOmbrix7>([&](IOmbrix7& c) {
         for (const NewManager& m : managers) {
             if (m.userId.isEmpty() || m_accepted.contains(m.userId, Qt::CaseInsensitive))
                 continue;
             // The account gets no real name: the name stays the resource's, in the resource record.
             const int result = c.AddUser(projectId, session.userId, session.password, QString(), m.userId,
-                kProjectManagerType, m.eMail, MakeInitialPassword());
+                kProjectManagerType, m.eMail, makeInitialPassword());
             if (result == kServerOk) {
                 m_accepted << m.userId;
                 m_acceptedManagers << m;
@@ -196,8 +196,8 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
         return false;
     QList<CResourceRecord> resources;
     for (const NewManager& m : m_acceptedManagers)
-        resources << ManagerResource(m);
-    const auto result = writeRecord(projectId, kResourceRecord, FormatResourceText(resources), session);
+        resources << managerResource(m);
+    const auto result = writeRecord(projectId, kResourceRecord, formatResourceText(resources), session);
     if (!result)
         return false;
     if (*result != kServerOk)
@@ -207,20 +207,20 @@ bool ManagersCommit::Run(const QString& projectId, const QList<NewManager>& mana
     return true;
 }
 
-void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask)
+void addTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask)
 {
     // The names as the records carry them, one record for each row; the time stamps play no part in them.
-    const QList<TaskListRecord> records = BuildTaskRecords(rows, QDateTime());
+    const QList<TaskListRecord> records = buildTaskRecords(rows, QDateTime());
     for (int i = 0; i < records.size(); ++i)
         check.add(
-            QStringLiteral("Task %1, Task Name").arg(records[i].taskNumber), records[i].name, ShowAt(showTask, i));
+            QStringLiteral("Task %1, Task Name").arg(records[i].taskNumber), records[i].name, showAt(showTask, i));
 }
 
-bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
+bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     if (projectId.isEmpty() || rows.isEmpty())
         return true;
-    QList<TaskListRecord> records = BuildTaskRecords(rows, now);
+    QList<TaskListRecord> records = buildTaskRecords(rows, now);
     int result = 0;
     CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);
     if (result != kServerOk)
@@ -232,24 +232,24 @@ const QString RisksCommit::kCannotStoreRisk = QStringLiteral(
     "The risk database could not be added.\nRisk %1, '%2': %3\nRemove the risk, add it again without that text "
     "and click Finish again.");
 
-bool RisksCommit::Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
+bool RisksCommit::check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
     const ShowRow& showRisk, const ShowProjectInfoField& showInfoField) const
 {
     // An imported risk can hold what the risk database's readers take for its separators or tags;
     // it is named, and nothing is sent.
     if (!m_risksWritten) {
-        if (const auto bad = RiskDatabaseFault(risks)) {
+        if (const auto bad = riskDatabaseFault(risks)) {
             const CRiskRecord& risk = risks[bad->index];
             information(kCannotStoreRisk.arg(risk.id).arg(risk.name, bad->fault.message()));
             return false;
         }
-        AddRiskTexts(check, risks, showRisk);
+        addRiskTexts(check, risks, showRisk);
     }
-    AddProjectInfoTexts(check, info, showInfoField);
+    addProjectInfoTexts(check, info, showInfoField);
     return true;
 }
 
-bool RisksCommit::Run(
+bool RisksCommit::run(
     const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session)
 {
     if (!m_risksWritten && !projectId.isEmpty() && !risks.isEmpty()) {
@@ -258,7 +258,7 @@ bool RisksCommit::Run(
             r.occurred = false;
             r.occurrences = 0;
         }
-        const auto result = writeRecord(projectId, kRiskRecord, FormatRiskDatabase(fresh), session);
+        const auto result = writeRecord(projectId, kRiskRecord, formatRiskDatabase(fresh), session);
         if (!result)
             return false;
         if (*result != kServerOk)

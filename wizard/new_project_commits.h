@@ -37,11 +37,11 @@ class ProjectCreationCommit {
 public:
     static constexpr int kReservedRecords = 10;
     // False (after telling the user) when a step is refused; the next Run resumes at that step.
-    bool Run(const QString& projectId, const QString& configPath, Session& session);
+    bool run(const QString& projectId, const QString& configPath, Session& session);
     bool created() const { return m_created; }
     int placeholdersAccepted() const { return m_placeholders; }
     // The project and what of it the server holds, as the user is told; empty before it is created.
-    QString Stored(const QString& projectId) const;
+    QString stored(const QString& projectId) const;
 
 private:
     bool m_created = false;
@@ -51,8 +51,8 @@ private:
 };
 
 // Writes a calendar text into the calendar record; false when no server object can be made.
-void AddCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar = {});
-bool CommitCalendar(const QString& projectId, const QString& calendarText, const Session& session);
+void addCalendarTexts(CodePageCheck& check, const QString& calendarText, CodePageCheck::ShowField showCalendar = {});
+bool commitCalendar(const QString& projectId, const QString& calendarText, const Session& session);
 
 // A project manager listed on the resources page.
 struct NewManager {
@@ -62,14 +62,14 @@ struct NewManager {
     QString eMail;
 };
 // The resource record a manager is stored as: a sharable person whose cost does not vary.
-CResourceRecord ManagerResource(const NewManager& manager);
+CResourceRecord managerResource(const NewManager& manager);
 
 class ManagersCommit {
 public:
-    static void AddTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager = {});
+    static void addTexts(CodePageCheck& check, const QList<NewManager>& managers, const ShowRow& showManager = {});
     // Adds the managers as users (each once, even over repeated runs) and writes the accepted ones as
     // the project's resources. Refusals are shown together; false without a server object.
-    bool Run(const QString& projectId, const QList<NewManager>& managers, const Session& session);
+    bool run(const QString& projectId, const QList<NewManager>& managers, const Session& session);
     const QStringList& accepted() const { return m_accepted; }
 
 private:
@@ -78,8 +78,8 @@ private:
 };
 
 // Sends the template's tasks as the project's first plan; refusals are reported, never stop Finish.
-void AddTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask = {});
-bool CommitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
+void addTaskTemplateTexts(CodePageCheck& check, const QList<TaskPreviewRow>& rows, const ShowRow& showTask = {});
+bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 // The risk database and the project information.
 class RisksCommit {
@@ -88,10 +88,10 @@ public:
 
     // False (after naming it) when a risk holds what the risk database can't carry; else the texts
     // that Run sends go into check.
-    bool Check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
+    bool check(CodePageCheck& check, const QList<CRiskRecord>& risks, const CProjectInfo& info,
         const ShowRow& showRisk = {}, const ShowProjectInfoField& showInfoField = {}) const;
     // False when no server object can be made; the caller keeps its risks until this succeeds.
-    bool Run(
+    bool run(
         const QString& projectId, const QList<CRiskRecord>& risks, const CProjectInfo& info, const Session& session);
     bool risksWritten() const { return m_risksWritten; }
 

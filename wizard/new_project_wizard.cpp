@@ -43,9 +43,9 @@ CNewProjectWizardDlg::CNewProjectWizardDlg(const WizardDialogs& dialogs, Session
     };
 }
 
-void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs)
+void runNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs)
 {
-    if (!QFile::exists(context.session().appDir + UIConfigFileName())) {
+    if (!QFile::exists(context.session().appDir + uiConfigFileName())) {
         showMessage(QStringLiteral("Could not find configurations file, make sure the application is installed "
                                    "correctly and the file 'Project ManagementCfgUI.cfg' exists in the same "
                                    "directory as the Tembrel executable."),
@@ -68,14 +68,14 @@ void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialog
         return;
     // The old project's windows go first, each with its own save question: what they save must reach
     // the old project, and a Cancel there leaves everything as it was.
-    if (WindowServices* frame = context.services(); frame && !frame->CloseProjectWindows())
+    if (WindowServices* frame = context.services(); frame && !frame->closeProjectWindows())
         return;
     Session& s = context.session();
     const QString oldProject = s.project;
     const bool oldAutoLogin = s.autoLogin;
     s.autoLogin = true;
     s.project = projectId;
-    if (app.RunLoginDialog()) {
+    if (app.runLoginDialog()) {
         GetProjectInfo();
         return;
     }
@@ -89,7 +89,7 @@ void registerWizardCommands(CProjMgmtApp& app, WindowContext& context, WizardDia
     const CommandRow rows[] = {
         { { 1080, cmd::kAddNewProject, "&File", "Add a &New Project", FrameRule::Administrator, FrameRoute::Folder },
             [&context] { return context.session().userRole == Session::kAdministrator; },
-            [&app, &context, dialogs] { RunNewProject(app, context, dialogs); } },
+            [&app, &context, dialogs] { runNewProject(app, context, dialogs); } },
     };
     app.addCommands(rows);
 }

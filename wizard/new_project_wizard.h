@@ -34,7 +34,7 @@ private:
 
 // File > Add a New Project (and the administrator's start without a project): the configuration
 // file check, the wizard, and the offer to log in to the new project.
-void RunNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs);
+void runNewProject(CProjMgmtApp& app, WindowContext& context, const WizardDialogs& dialogs);
 
 // Registers the command; dialogs are those the wizard borrows from other windows.
 void registerWizardCommands(CProjMgmtApp& app, WindowContext& context, WizardDialogs dialogs);

@@ -3,9 +3,9 @@
 
 namespace dravik::wizard {
 
-QString ProjectIdProblem(const QString& id, const QStringList& existingIds, bool atFinish)
+QString projectIdProblem(const QString& id, const QStringList& existingIds, bool atFinish)
 {
-    const QString trimmed = TrimLeadingSpace(id);
+    const QString trimmed = trimLeadingSpace(id);
     if (trimmed.isEmpty())
         return QStringLiteral("The project ID cannot be empty");
     if (existingIds.contains(trimmed, Qt::CaseInsensitive))
@@ -16,12 +16,12 @@ QString ProjectIdProblem(const QString& id, const QStringList& existingIds, bool
     return QString();
 }
 
-QString NormalizedProjectId(const QString& id)
+QString normalizedProjectId(const QString& id)
 {
-    return TrimLeadingSpace(id).toLower();
+    return trimLeadingSpace(id).toLower();
 }
 
-QString ProjectIdPattern()
+QString projectIdPattern()
 {
     return QStringLiteral("[A-Za-z0-9]{0,%1}").arg(kMaxProjectIdLength);
 }

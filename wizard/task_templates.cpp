@@ -48,7 +48,7 @@ std::optional<int> boundedField(const QString& field, const char* what, int low,
 
 } // namespace
 
-std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
+std::optional<TaskTemplate> parseTaskTemplate(const QByteArray& file)
 {
     const qsizetype lf = file.indexOf('\n');
     if (lf < 0)
@@ -57,7 +57,7 @@ std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file)
         TextStore::decode(TextFile::TaskTemplate, file) };
 }
 
-QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refused)
+QList<TaskTemplate> readTaskTemplates(const QString& appDir, QStringList* refused)
 {
     QList<TaskTemplate> list;
     const QDir dir(appDir + QStringLiteral("templates"));
@@ -72,11 +72,11 @@ QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refuse
                 refused->append(refusal);
             continue;
         }
-        auto t = ParseTaskTemplate(*bytes);
+        auto t = parseTaskTemplate(*bytes);
         if (!t)
             continue;
         QString problem;
-        ParseTemplateTasks(t->text, &problem);
+        parseTemplateTasks(t->text, &problem);
         if (problem.isEmpty())
             list.append(*t);
         else if (refused)
@@ -86,7 +86,7 @@ QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refuse
     return list;
 }
 
-QList<TemplateTask> ParseTemplateTasks(const QString& text, QString* problem)
+QList<TemplateTask> parseTemplateTasks(const QString& text, QString* problem)
 {
     QList<TemplateTask> tasks;
     QString ignored;
@@ -118,7 +118,7 @@ QList<TemplateTask> ParseTemplateTasks(const QString& text, QString* problem)
     return tasks;
 }
 
-QList<TaskPreviewRow> PreviewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart)
+QList<TaskPreviewRow> previewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart)
 {
     QList<TaskPreviewRow> rows;
     for (const TemplateTask& t : tasks) {
@@ -134,7 +134,7 @@ QList<TaskPreviewRow> PreviewRows(const QList<TemplateTask>& tasks, const QDateT
     return rows;
 }
 
-QList<TaskListRecord> BuildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now)
+QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     QList<TaskListRecord> records;
     const std::int32_t nowSecs = std::int32_t(now.toSecsSinceEpoch());

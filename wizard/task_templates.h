@@ -21,9 +21,9 @@ struct TaskTemplate {
 // The templates of the program's data folder ("templates/*.tsk"), in the folder's order; files without
 // a line feed are not offered, nor are those with a value a plan cannot hold: each of those adds one
 // message naming it and its line to `refused`.
-QList<TaskTemplate> ReadTaskTemplates(const QString& appDir, QStringList* refused = nullptr);
+QList<TaskTemplate> readTaskTemplates(const QString& appDir, QStringList* refused = nullptr);
 // One file's template; nullopt without a line feed.
-std::optional<TaskTemplate> ParseTaskTemplate(const QByteArray& file);
+std::optional<TaskTemplate> parseTaskTemplate(const QByteArray& file);
 
 // One task line: "<id,name,duration,level,offset,>".
 struct TemplateTask {
@@ -42,7 +42,7 @@ inline constexpr int kMaxTemplateDays = 24855;
 // without its line feed does not count. A level, duration or offset written as a number outside what
 // a plan holds makes the whole template unusable: the list is empty and `problem`, when given, says
 // which line and value ("line 2: ...", lines counted from the title's).
-QList<TemplateTask> ParseTemplateTasks(const QString& text, QString* problem = nullptr);
+QList<TemplateTask> parseTemplateTasks(const QString& text, QString* problem = nullptr);
 
 // A preview row of the tasks page.
 struct TaskPreviewRow {
@@ -53,9 +53,9 @@ struct TaskPreviewRow {
     QDateTime start;
     QDateTime end;
 };
-QList<TaskPreviewRow> PreviewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart);
+QList<TaskPreviewRow> previewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart);
 
 // The records the new project's first plan is imported from, one per preview row.
-QList<TaskListRecord> BuildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now);
+QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now);
 
 } // namespace dravik::wizard

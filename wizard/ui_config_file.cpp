@@ -6,12 +6,12 @@
 
 namespace dravik::wizard {
 
-QString UIConfigFileName()
+QString uiConfigFileName()
 {
     return QStringLiteral("Project ManagementCfgUI.cfg");
 }
 
-std::optional<UIConfigRecord> ReadUIConfigFile(const QString& path)
+std::optional<UIConfigRecord> readUiConfigFile(const QString& path)
 {
     // Read for its first record only; a pipe in its place must not hold the wizard.
     QFile file;

@@ -32,17 +32,17 @@ int WizardFlow::GetPageIndex(const WizardPageLogic* page) const
     return -1;
 }
 
-void WizardFlow::Start()
+void WizardFlow::start()
 {
-    DeactivateCurrent();
+    deactivateCurrent();
     m_buttons.back = false;
     m_buttons.finish = m_pages.size() < 2;
     m_buttons.next = m_pages.size() >= 2;
     if (!m_pages.isEmpty())
-        Activate(0);
+        activate(0);
 }
 
-bool WizardFlow::DeactivateCurrent()
+bool WizardFlow::deactivateCurrent()
 {
     if (m_active < 0)
         return true;
@@ -52,7 +52,7 @@ bool WizardFlow::DeactivateCurrent()
     return true;
 }
 
-bool WizardFlow::Activate(int index)
+bool WizardFlow::activate(int index)
 {
     Page& p = m_pages[index];
     if (!p.created) {
@@ -60,7 +60,7 @@ bool WizardFlow::Activate(int index)
         if (!p.page->OnCreatePage())
             return false;
     }
-    if (!DeactivateCurrent())
+    if (!deactivateCurrent())
         return false;
     m_active = index;
     if (onShowPage)
@@ -69,7 +69,7 @@ bool WizardFlow::Activate(int index)
     return true;
 }
 
-int WizardFlow::TargetIndex(int result, int neighbour) const
+int WizardFlow::targetIndex(int result, int neighbour) const
 {
     if (result == -1)
         return -1;
@@ -78,12 +78,12 @@ int WizardFlow::TargetIndex(int result, int neighbour) const
     return GetPageIndex(FindPage(result));
 }
 
-bool WizardFlow::Back()
+bool WizardFlow::back()
 {
     if (m_active < 0)
         return false;
-    const int target = TargetIndex(m_pages[m_active].page->OnWizardBack(), m_active - 1);
-    if (target < 0 || !Activate(target))
+    const int target = targetIndex(m_pages[m_active].page->OnWizardBack(), m_active - 1);
+    if (target < 0 || !activate(target))
         return false;
     if (target == 0) {
         m_buttons.back = false;
@@ -93,12 +93,12 @@ bool WizardFlow::Back()
     return true;
 }
 
-bool WizardFlow::Next()
+bool WizardFlow::next()
 {
     if (m_active < 0)
         return false;
-    const int target = TargetIndex(m_pages[m_active].page->OnWizardNext(), m_active + 1);
-    if (target < 0 || !Activate(target))
+    const int target = targetIndex(m_pages[m_active].page->OnWizardNext(), m_active + 1);
+    if (target < 0 || !activate(target))
         return false;
     if (target == m_pages.size() - 1) {
         m_buttons.next = false;
@@ -108,13 +108,13 @@ bool WizardFlow::Next()
     return true;
 }
 
-bool WizardFlow::ShowPage(int index)
+bool WizardFlow::showPage(int index)
 {
     if (index < 0 || index >= m_pages.size())
         return false;
     if (index == m_active)
         return true;
-    if (!Activate(index))
+    if (!activate(index))
         return false;
     const int last = int(m_pages.size()) - 1;
     m_buttons.back = index > 0;
@@ -136,28 +136,28 @@ const QString WizardFlow::kRemoved = QStringLiteral("The project has been remove
 
 namespace {
 
-QString Listed(const QStringList& things)
+QString listed(const QStringList& things)
 {
     return QStringLiteral("- ") + things.join(QStringLiteral("\n- "));
 }
 
 } // namespace
 
-QStringList WizardFlow::StoredOnServer() const
+QStringList WizardFlow::storedOnServer() const
 {
     QStringList stored;
     for (const Page& p : m_pages)
-        stored += p.page->StoredOnServer();
+        stored += p.page->storedOnServer();
     return stored;
 }
 
-bool WizardFlow::Finish(const std::function<void(int)>& step)
+bool WizardFlow::finish(const std::function<void(int)>& step)
 {
     if (m_active >= 0 && !m_pages[m_active].page->OnKillActive())
         return false;
     // What an earlier Finish left on the server is completed or removed, never silently added to.
-    if (const QStringList stored = StoredOnServer(); !stored.isEmpty()) {
-        const PromptAnswer answer = prompt().message(QString(), kCompleteOrRemove.arg(Listed(stored)),
+    if (const QStringList stored = storedOnServer(); !stored.isEmpty()) {
+        const PromptAnswer answer = prompt().message(QString(), kCompleteOrRemove.arg(listed(stored)),
             PromptButtons::YesNoCancel, PromptIcon::Question, PromptAnswer::Yes);
         if (answer == PromptAnswer::Cancel)
             return false;
@@ -166,7 +166,7 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
                 return false;
             for (Page& p : m_pages) {
                 p.committed = false;
-                p.page->OnWizardReset();
+                p.page->onWizardReset();
             }
             showMessage(kRemoved, PromptIcon::Information);
             return false;
@@ -176,7 +176,7 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
     // lives while the commits send what it let through.
     CodePageCheck texts;
     for (const Page& p : m_pages)
-        if (p.created && !p.committed && !p.page->OnWizardCheck(texts))
+        if (p.created && !p.committed && !p.page->onWizardCheck(texts))
             return false;
     const std::optional<CodePageConsent> consent = texts.ask();
     if (!consent)
@@ -189,8 +189,8 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
         if (!p.created || p.committed)
             continue;
         if (!p.page->OnWizardFinish()) {
-            if (const QStringList stored = StoredOnServer(); !stored.isEmpty())
-                showMessage(kPartlyStored.arg(Listed(stored)), PromptIcon::Information);
+            if (const QStringList stored = storedOnServer(); !stored.isEmpty())
+                showMessage(kPartlyStored.arg(listed(stored)), PromptIcon::Information);
             return false;
         }
         p.committed = true;
@@ -198,7 +198,7 @@ bool WizardFlow::Finish(const std::function<void(int)>& step)
     return true;
 }
 
-bool WizardFlow::Cancel()
+bool WizardFlow::cancel()
 {
     for (const Page& p : m_pages)
         if (p.created && !p.page->OnQueryCancel())
@@ -206,7 +206,7 @@ bool WizardFlow::Cancel()
     return true;
 }
 
-QString WizardFlow::HelpKeyword() const
+QString WizardFlow::helpKeyword() const
 {
     static const char* const kKeywords[]
         = { "Wizard Page One", "Wizard Page Two", "Wizard Page Three", "Wizard Page Four" };
@@ -215,7 +215,7 @@ QString WizardFlow::HelpKeyword() const
     return QStringLiteral("Wizard Page Five");
 }
 
-QString WizardFlow::StepText(int index)
+QString WizardFlow::stepText(int index)
 {
     static const char* const kSteps[] = { "Creating new project...", "Adding Schedule information...",
         "Adding Resource information...", "Adding task information...", "Adding risk information..." };

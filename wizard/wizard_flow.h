@@ -28,7 +28,7 @@ public:
     virtual int OnWizardNext() { return 0; }
     // Before Finish sends anything: the texts the page's commit will send go into check, which asks
     // about all pages' texts at once; false (after telling the user) stops Finish with nothing sent.
-    virtual bool OnWizardCheck(CodePageCheck& check)
+    virtual bool onWizardCheck(CodePageCheck& check)
     {
         Q_UNUSED(check);
         return true;
@@ -37,9 +37,9 @@ public:
     virtual bool OnWizardFinish() { return true; }
     // What the page's commits have stored on the server so far, one entry for each thing, as the
     // user is told it.
-    virtual QStringList StoredOnServer() const { return {}; }
+    virtual QStringList storedOnServer() const { return {}; }
     // What was stored has been removed from the server: the next Finish starts afresh.
-    virtual void OnWizardReset() { }
+    virtual void onWizardReset() { }
 };
 
 // The wizard host without its window: the ordered pages, which one shows, the state of the buttons,
@@ -66,28 +66,28 @@ public:
     bool isCommitted(int index) const { return m_pages.at(index).committed; }
 
     // Start: the first page shown, the buttons set by the page count.
-    void Start();
-    bool Back();
-    bool Next();
+    void start();
+    bool back();
+    bool next();
     // Shows the page at that index, with the buttons as Back and Next leave them there; false when
     // there is no such page or it could not be shown.
-    bool ShowPage(int index);
+    bool showPage(int index);
     // Runs the commits of the created pages not committed yet, in order; step(index) is told before
     // each page (created or not). True when every page is committed.
-    bool Finish(const std::function<void(int index)>& step = {});
+    bool finish(const std::function<void(int index)>& step = {});
     // What the pages' commits have stored so far, in page order.
-    QStringList StoredOnServer() const;
+    QStringList storedOnServer() const;
     // True when every created page allows it.
-    bool Cancel();
+    bool cancel();
 
     const Buttons& buttons() const { return m_buttons; }
     // Pages may change the Finish button when they become active.
     void EnableFinish(bool enable) { m_buttons.finish = enable; }
 
     // The help keyword of the page that shows.
-    QString HelpKeyword() const;
+    QString helpKeyword() const;
     // The progress text of a Finish step.
-    static QString StepText(int index);
+    static QString stepText(int index);
 
     // Tells the window which page to show; it is called after the flow made it the active one.
     std::function<void(int index)> onShowPage;
@@ -104,9 +104,9 @@ private:
         bool created = false;
         bool committed = false;
     };
-    bool Activate(int index);
-    bool DeactivateCurrent();
-    int TargetIndex(int result, int neighbour) const;
+    bool activate(int index);
+    bool deactivateCurrent();
+    int targetIndex(int result, int neighbour) const;
 
     QList<Page> m_pages;
     int m_active = -1;

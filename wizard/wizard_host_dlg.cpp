@@ -26,7 +26,7 @@ CWizardPage::CWizardPage(int dialogId, QWidget* parent)
 namespace {
 
 // The user starts a page in its first field, not on the row of buttons under it.
-void FocusFirstField(QWidget* page)
+void focusFirstField(QWidget* page)
 {
     for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -69,7 +69,7 @@ CWizardHostDlg::CWizardHostDlg(QWidget* parent)
     connect(m_finish, &QPushButton::clicked, this, &CWizardHostDlg::OnFinish);
     m_flow.onShowPage = [this](int index) {
         m_stack->setCurrentWidget(m_pages[index]);
-        FocusFirstField(m_pages[index]);
+        focusFirstField(m_pages[index]);
     };
     resize(680, 470);
 }
@@ -91,23 +91,23 @@ void CWizardHostDlg::showEvent(QShowEvent* event)
 {
     if (!m_started) {
         m_started = true;
-        m_flow.Start();
-        SyncButtons();
+        m_flow.start();
+        syncButtons();
     }
     QDialog::showEvent(event);
 }
 
-bool CWizardHostDlg::ShowPage(CWizardPage* page)
+bool CWizardHostDlg::showPage(CWizardPage* page)
 {
-    const bool shown = m_flow.ShowPage(m_flow.GetPageIndex(page));
-    SyncButtons();
+    const bool shown = m_flow.showPage(m_flow.GetPageIndex(page));
+    syncButtons();
     return shown;
 }
 
 void CWizardHostDlg::EnableFinish(bool enable)
 {
     m_flow.EnableFinish(enable);
-    SyncButtons();
+    syncButtons();
 }
 
 void CWizardHostDlg::SetTitle(const QString& title)
@@ -115,7 +115,7 @@ void CWizardHostDlg::SetTitle(const QString& title)
     setWindowTitle(title);
 }
 
-void CWizardHostDlg::SyncButtons()
+void CWizardHostDlg::syncButtons()
 {
     const WizardFlow::Buttons& b = m_flow.buttons();
     m_back->setEnabled(b.back);
@@ -126,14 +126,14 @@ void CWizardHostDlg::SyncButtons()
 
 void CWizardHostDlg::OnBack()
 {
-    m_flow.Back();
-    SyncButtons();
+    m_flow.back();
+    syncButtons();
 }
 
 void CWizardHostDlg::OnNext()
 {
-    m_flow.Next();
-    SyncButtons();
+    m_flow.next();
+    syncButtons();
 }
 
 void CWizardHostDlg::OnFinish()
@@ -147,12 +147,12 @@ void CWizardHostDlg::OnFinish()
     progress.setRange(1, 6);
     progress.setStep(1);
     bool shown = false;
-    const bool committed = m_flow.Finish([&](int index) {
+    const bool committed = m_flow.finish([&](int index) {
         if (!shown) {
             progress.showNow();
             shown = true;
         }
-        progress.m_strStep = WizardFlow::StepText(index);
+        progress.m_strStep = WizardFlow::stepText(index);
         progress.updateStage();
         if (m_flow.isCreated(index) && !m_flow.isCommitted(index))
             progress.stepIt();
@@ -165,7 +165,7 @@ void CWizardHostDlg::OnFinish()
 void CWizardHostDlg::OnHelp()
 {
     // The help file has no keyword index here: it opens at its start, the page's keyword as a hint.
-    m_help->setToolTip(m_flow.HelpKeyword());
+    m_help->setToolTip(m_flow.helpKeyword());
     const QString file = HelpTopic::helpFile();
     if (QFileInfo::exists(file))
         desktopActions().openFile(file);
@@ -173,7 +173,7 @@ void CWizardHostDlg::OnHelp()
 
 void CWizardHostDlg::reject()
 {
-    if (m_flow.Cancel())
+    if (m_flow.cancel())
         QDialog::reject();
 }
 

@@ -42,7 +42,7 @@ public:
     int GetActivePageIndex() const { return m_flow.GetActivePageIndex(); }
 
     // Shows that page, with the buttons as Back and Next leave them there.
-    bool ShowPage(CWizardPage* page);
+    bool showPage(CWizardPage* page);
     void EnableFinish(bool enable);
     void SetTitle(const QString& title);
 
@@ -61,7 +61,7 @@ protected:
     WizardFlow& flow() { return m_flow; }
 
 private:
-    void SyncButtons();
+    void syncButtons();
 
     WizardFlow m_flow;
     QList<CWizardPage*> m_pages;

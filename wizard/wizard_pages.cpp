@@ -91,21 +91,21 @@ bool CNewProjectPage::OnKillActive()
     return true;
 }
 
-void CNewProjectPage::GoToField(QWidget* field)
+void CNewProjectPage::goToField(QWidget* field)
 {
-    if (host() && !host()->ShowPage(this))
+    if (host() && !host()->showPage(this))
         return;
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void CNewProjectPage::GoToRow(QTreeWidget* list, int row)
+void CNewProjectPage::goToRow(QTreeWidget* list, int row)
 {
     QTreeWidgetItem* item = list->topLevelItem(row);
     if (!item)
         return;
     list->setCurrentItem(item);
     list->scrollToItem(item);
-    GoToField(list);
+    goToField(list);
 }
 
 // ---- information ----
@@ -124,7 +124,7 @@ CProjectInfoPage::CProjectInfoPage(Session& session)
     , m_premise(multiLine(body()))
 {
     // Letters and digits only, typed or pasted; the keypad and the arrows work as anywhere.
-    m_id->setValidator(new QRegularExpressionValidator(QRegularExpression(ProjectIdPattern()), m_id));
+    m_id->setValidator(new QRegularExpressionValidator(QRegularExpression(projectIdPattern()), m_id));
     m_id->setMaxLength(kMaxProjectIdLength);
     m_type->setEditable(true);
     m_type->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -164,7 +164,7 @@ bool CProjectInfoPage::OnCreatePage()
     return true;
 }
 
-bool CProjectInfoPage::Refuse(const QString& message)
+bool CProjectInfoPage::refuse(const QString& message)
 {
     showMessage(message, PromptIcon::Information);
     m_id->setFocus();
@@ -173,9 +173,9 @@ bool CProjectInfoPage::Refuse(const QString& message)
 
 int CProjectInfoPage::OnWizardNext()
 {
-    const QString problem = ProjectIdProblem(m_id->text(), m_existing);
+    const QString problem = projectIdProblem(m_id->text(), m_existing);
     if (!problem.isEmpty())
-        return Refuse(problem), -1;
+        return refuse(problem), -1;
     // The project-information text can't carry its own tags; the page keeps what was typed.
     if (const auto fault = ProjectInfoText::fault(info())) {
         showMessage(fault->message(), PromptIcon::Information);
@@ -184,12 +184,12 @@ int CProjectInfoPage::OnWizardNext()
     return 0;
 }
 
-bool CProjectInfoPage::OnWizardCheck(CodePageCheck&)
+bool CProjectInfoPage::onWizardCheck(CodePageCheck&)
 {
     if (m_commit.created())
         return true;
-    if (const QString problem = ProjectIdProblem(m_id->text(), m_existing, true); !problem.isEmpty())
-        return Refuse(problem);
+    if (const QString problem = projectIdProblem(m_id->text(), m_existing, true); !problem.isEmpty())
+        return refuse(problem);
     return true;
 }
 
@@ -197,22 +197,22 @@ bool CProjectInfoPage::OnWizardFinish()
 {
     WaitCursor wait;
     if (!m_commit.created()) {
-        m_projectId = NormalizedProjectId(m_id->text());
+        m_projectId = normalizedProjectId(m_id->text());
         m_id->setText(m_projectId);
     }
-    const bool done = m_commit.Run(m_projectId, m_session.appDir + UIConfigFileName(), m_session);
+    const bool done = m_commit.run(m_projectId, m_session.appDir + uiConfigFileName(), m_session);
     // Once the project exists its id is settled: everything still to be sent goes to it.
     m_id->setReadOnly(m_commit.created());
     return done;
 }
 
-QStringList CProjectInfoPage::StoredOnServer() const
+QStringList CProjectInfoPage::storedOnServer() const
 {
-    const QString stored = m_commit.Stored(m_projectId);
+    const QString stored = m_commit.stored(m_projectId);
     return stored.isEmpty() ? QStringList() : QStringList{ stored };
 }
 
-void CProjectInfoPage::OnWizardReset()
+void CProjectInfoPage::onWizardReset()
 {
     m_commit = ProjectCreationCommit();
     m_projectId.clear();
@@ -222,7 +222,7 @@ void CProjectInfoPage::OnWizardReset()
 CProjectInfo CProjectInfoPage::info() const
 {
     CProjectInfo i;
-    i.id = m_projectId.isEmpty() ? NormalizedProjectId(m_id->text()) : m_projectId;
+    i.id = m_projectId.isEmpty() ? normalizedProjectId(m_id->text()) : m_projectId;
     i.name = m_name->text();
     i.type = m_type->currentText();
     i.scope = m_scope->toPlainText();
@@ -234,7 +234,7 @@ CProjectInfo CProjectInfoPage::info() const
     return i;
 }
 
-void CProjectInfoPage::GoToInfoField(QString CProjectInfo::*field)
+void CProjectInfoPage::goToInfoField(QString CProjectInfo::*field)
 {
     const std::pair<QString CProjectInfo::*, QWidget*> fields[]
         = { { &CProjectInfo::id, m_id }, { &CProjectInfo::name, m_name }, { &CProjectInfo::type, m_type },
@@ -243,7 +243,7 @@ void CProjectInfoPage::GoToInfoField(QString CProjectInfo::*field)
               { &CProjectInfo::contract, m_contract }, { &CProjectInfo::customer, m_customer } };
     for (const auto& [member, widget] : fields)
         if (member == field) {
-            GoToField(widget);
+            goToField(widget);
             return;
         }
 }
@@ -282,7 +282,7 @@ CProjectSchedulePage::CProjectSchedulePage(const CProjectInfoPage& info, const S
     layout->addWidget(calendar, 1);
     connect(m_startEdit, &QDateEdit::dateChanged, this, &CProjectSchedulePage::setStart);
     connect(m_endEdit, &QDateEdit::dateChanged, this, &CProjectSchedulePage::setEnd);
-    connect(m_calendars, &QComboBox::currentIndexChanged, this, &CProjectSchedulePage::OnCalendarChanged);
+    connect(m_calendars, &QComboBox::currentIndexChanged, this, &CProjectSchedulePage::onCalendarChanged);
 }
 
 bool CProjectSchedulePage::OnCreatePage()
@@ -290,7 +290,7 @@ bool CProjectSchedulePage::OnCreatePage()
     m_calendars->clear();
     m_calendars->addItem(kNone);
     QString refusal;
-    m_entries = ReadCalendarTemplates(m_session.appDir, &refusal);
+    m_entries = readCalendarTemplates(m_session.appDir, &refusal);
     if (!refusal.isEmpty())
         showMessage(refusal, PromptIcon::Information);
     QStringList names;
@@ -301,7 +301,7 @@ bool CProjectSchedulePage::OnCreatePage()
     m_calendars->setCurrentIndex(0);
     m_start = m_end = QDateTime::currentDateTime();
     m_duration = 1;
-    Show();
+    showSchedule();
     return true;
 }
 
@@ -316,7 +316,7 @@ void CProjectSchedulePage::setStart(const QDate& date)
     } else {
         m_duration = int(m_start.date().daysTo(m_end.date()));
     }
-    Show();
+    showSchedule();
 }
 
 void CProjectSchedulePage::setEnd(const QDate& date)
@@ -330,10 +330,10 @@ void CProjectSchedulePage::setEnd(const QDate& date)
     } else {
         m_duration = int(m_start.date().daysTo(m_end.date()));
     }
-    Show();
+    showSchedule();
 }
 
-void CProjectSchedulePage::Show()
+void CProjectSchedulePage::showSchedule()
 {
     const QSignalBlocker a(m_startEdit);
     const QSignalBlocker b(m_endEdit);
@@ -342,7 +342,7 @@ void CProjectSchedulePage::Show()
     m_durationBox->setText(QString::number(m_duration));
 }
 
-void CProjectSchedulePage::OnCalendarChanged()
+void CProjectSchedulePage::onCalendarChanged()
 {
     const int index = m_calendars->currentIndex();
     if (index < 0)
@@ -350,37 +350,37 @@ void CProjectSchedulePage::OnCalendarChanged()
     m_holidays->clear();
     if (m_calendars->currentText() == kNone)
         return;
-    if (const CalendarTemplate* t = FindCalendarTemplate(m_entries, m_calendars->currentText()))
-        m_holidays->addItems(HolidayPreview(t->text));
+    if (const CalendarTemplate* t = findCalendarTemplate(m_entries, m_calendars->currentText()))
+        m_holidays->addItems(holidayPreview(t->text));
 }
 
-const CalendarTemplate* CProjectSchedulePage::Chosen() const
+const CalendarTemplate* CProjectSchedulePage::chosen() const
 {
     if (m_calendars->currentIndex() < 0 || m_calendars->currentText() == kNone)
         return nullptr;
-    return FindCalendarTemplate(m_entries, m_calendars->currentText());
+    return findCalendarTemplate(m_entries, m_calendars->currentText());
 }
 
-bool CProjectSchedulePage::OnWizardCheck(CodePageCheck& check)
+bool CProjectSchedulePage::onWizardCheck(CodePageCheck& check)
 {
-    if (const CalendarTemplate* t = Chosen(); t && !m_committed)
-        AddCalendarTexts(check, t->text, [this] { GoToField(m_calendars); });
+    if (const CalendarTemplate* t = chosen(); t && !m_committed)
+        addCalendarTexts(check, t->text, [this] { goToField(m_calendars); });
     return true;
 }
 
-QStringList CProjectSchedulePage::StoredOnServer() const
+QStringList CProjectSchedulePage::storedOnServer() const
 {
-    if (!m_committed || !Chosen())
+    if (!m_committed || !chosen())
         return {};
     return { QStringLiteral("its calendar") };
 }
 
 bool CProjectSchedulePage::OnWizardFinish()
 {
-    const CalendarTemplate* t = Chosen();
+    const CalendarTemplate* t = chosen();
     if (m_committed || !t)
         return true;
-    if (!CommitCalendar(m_info.projectId(), t->text, m_session))
+    if (!commitCalendar(m_info.projectId(), t->text, m_session))
         return false;
     m_committed = true;
     return true;
@@ -436,12 +436,12 @@ CProjectResourcesPage::CProjectResourcesPage(
         if (!m_dialogs.newManager)
             return;
         if (auto m = m_dialogs.newManager(this))
-            AddManager(*m);
+            addManager(*m);
     });
-    connect(remove, &QPushButton::clicked, this, &CProjectResourcesPage::RemoveSelected);
+    connect(remove, &QPushButton::clicked, this, &CProjectResourcesPage::removeSelected);
 }
 
-bool CProjectResourcesPage::AddManager(const NewManager& m)
+bool CProjectResourcesPage::addManager(const NewManager& m)
 {
     for (const NewManager& listed : m_managers)
         if (listed.userId.compare(m.userId, Qt::CaseInsensitive) == 0) {
@@ -456,7 +456,7 @@ bool CProjectResourcesPage::AddManager(const NewManager& m)
     return true;
 }
 
-void CProjectResourcesPage::RemoveSelected()
+void CProjectResourcesPage::removeSelected()
 {
     QTreeWidgetItem* item = m_list->currentItem();
     if (!item || !item->isSelected())
@@ -490,13 +490,13 @@ void CProjectResourcesPage::setTeamSummary(int maxTeam, int minTeam, int personM
     m_budget->setValue(budget);
 }
 
-bool CProjectResourcesPage::OnWizardCheck(CodePageCheck& check)
+bool CProjectResourcesPage::onWizardCheck(CodePageCheck& check)
 {
-    ManagersCommit::AddTexts(check, m_managers, [this](int row) { GoToRow(m_list, row); });
+    ManagersCommit::addTexts(check, m_managers, [this](int row) { goToRow(m_list, row); });
     return true;
 }
 
-QStringList CProjectResourcesPage::StoredOnServer() const
+QStringList CProjectResourcesPage::storedOnServer() const
 {
     if (m_commit.accepted().isEmpty())
         return {};
@@ -505,7 +505,7 @@ QStringList CProjectResourcesPage::StoredOnServer() const
 
 bool CProjectResourcesPage::OnWizardFinish()
 {
-    return m_commit.Run(m_info.projectId(), m_managers, m_session);
+    return m_commit.run(m_info.projectId(), m_managers, m_session);
 }
 
 // ---- tasks ----
@@ -536,7 +536,7 @@ CProjectTasksPage::CProjectTasksPage(
     auto* layout = new QVBoxLayout(body());
     layout->addWidget(details);
     layout->addWidget(tasks, 1);
-    connect(m_templates, &QComboBox::currentIndexChanged, this, &CProjectTasksPage::OnTemplateChanged);
+    connect(m_templates, &QComboBox::currentIndexChanged, this, &CProjectTasksPage::onTemplateChanged);
 }
 
 bool CProjectTasksPage::OnCreatePage()
@@ -544,7 +544,7 @@ bool CProjectTasksPage::OnCreatePage()
     const QSignalBlocker block(m_templates);
     m_templates->addItem(kNone);
     QStringList refused;
-    m_texts = ReadTaskTemplates(m_session.appDir, &refused);
+    m_texts = readTaskTemplates(m_session.appDir, &refused);
     for (const QString& message : refused)
         showMessage(message, PromptIcon::Warning);
     QStringList titles;
@@ -556,7 +556,7 @@ bool CProjectTasksPage::OnCreatePage()
     return true;
 }
 
-void CProjectTasksPage::OnTemplateChanged()
+void CProjectTasksPage::onTemplateChanged()
 {
     if (m_templates->currentIndex() < 0)
         return;
@@ -565,7 +565,7 @@ void CProjectTasksPage::OnTemplateChanged()
     if (m_templates->currentText() != kNone)
         for (const TaskTemplate& t : m_texts)
             if (t.title == m_templates->currentText()) {
-                m_rows = PreviewRows(ParseTemplateTasks(t.text), m_schedule.start());
+                m_rows = previewRows(parseTemplateTasks(t.text), m_schedule.start());
                 break;
             }
     for (const TaskPreviewRow& r : m_rows)
@@ -574,14 +574,14 @@ void CProjectTasksPage::OnTemplateChanged()
     m_count->setText(QString::number(m_rows.size()));
 }
 
-bool CProjectTasksPage::OnWizardCheck(CodePageCheck& check)
+bool CProjectTasksPage::onWizardCheck(CodePageCheck& check)
 {
     if (!m_committed)
-        AddTaskTemplateTexts(check, m_rows, [this](int row) { GoToRow(m_list, row); });
+        addTaskTemplateTexts(check, m_rows, [this](int row) { goToRow(m_list, row); });
     return true;
 }
 
-QStringList CProjectTasksPage::StoredOnServer() const
+QStringList CProjectTasksPage::storedOnServer() const
 {
     if (!m_committed || m_rows.isEmpty())
         return {};
@@ -590,7 +590,7 @@ QStringList CProjectTasksPage::StoredOnServer() const
 
 bool CProjectTasksPage::OnWizardFinish()
 {
-    if (!m_committed && !CommitTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime()))
+    if (!m_committed && !commitTaskTemplate(m_info.projectId(), m_rows, QDateTime::currentDateTime()))
         return false;
     m_committed = true;
     return true;
@@ -629,20 +629,20 @@ CWizardRisksPage::CWizardRisksPage(CProjectInfoPage& info, const CProjectSchedul
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_dialogs.addRisk)
             if (auto risk = m_dialogs.addRisk(this, int(m_risks.size()) + 1))
-                AddRisk(*risk);
+                addRisk(*risk);
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem* item = m_list->currentItem(); item && item->isSelected())
-            RemoveRisk(m_list->indexOfTopLevelItem(item));
+            removeRisk(m_list->indexOfTopLevelItem(item));
     });
     connect(import, &QPushButton::clicked, this, [this] {
         if (m_dialogs.importRisks)
             for (const CRiskRecord& risk : m_dialogs.importRisks(this))
-                AddRisk(risk);
+                addRisk(risk);
     });
 }
 
-void CWizardRisksPage::AddRisk(CRiskRecord risk)
+void CWizardRisksPage::addRisk(CRiskRecord risk)
 {
     risk.id = int(m_risks.size()) + 1;
     m_risks.append(risk);
@@ -650,16 +650,16 @@ void CWizardRisksPage::AddRisk(CRiskRecord risk)
         { QString::number(risk.id), risk.name, risk.type, risk.probability, risk.impact, risk.contingencyPlan });
 }
 
-void CWizardRisksPage::RemoveRisk(int row)
+void CWizardRisksPage::removeRisk(int row)
 {
     if (row < 0 || row >= m_risks.size())
         return;
     m_risks.removeAt(row);
     delete m_list->takeTopLevelItem(row);
-    Renumber();
+    renumber();
 }
 
-void CWizardRisksPage::Renumber()
+void CWizardRisksPage::renumber()
 {
     for (int r = 0; r < m_risks.size(); ++r) {
         m_risks[r].id = r + 1;
@@ -673,7 +673,7 @@ bool CWizardRisksPage::OnQueryCancel()
     return true;
 }
 
-CProjectInfo CWizardRisksPage::Info() const
+CProjectInfo CWizardRisksPage::info() const
 {
     CProjectInfo info = m_info.info();
     info.maxTeamSize = m_resources.maxTeam();
@@ -685,14 +685,14 @@ CProjectInfo CWizardRisksPage::Info() const
     return info;
 }
 
-bool CWizardRisksPage::OnWizardCheck(CodePageCheck& check)
+bool CWizardRisksPage::onWizardCheck(CodePageCheck& check)
 {
-    return m_commit.Check(
-        check, m_risks, Info(), [this](int row) { GoToRow(m_list, row); },
-        [this](QString CProjectInfo::*field) { m_info.GoToInfoField(field); });
+    return m_commit.check(
+        check, m_risks, info(), [this](int row) { goToRow(m_list, row); },
+        [this](QString CProjectInfo::*field) { m_info.goToInfoField(field); });
 }
 
-QStringList CWizardRisksPage::StoredOnServer() const
+QStringList CWizardRisksPage::storedOnServer() const
 {
     if (!m_commit.risksWritten() || m_risks.isEmpty())
         return {};
@@ -701,7 +701,7 @@ QStringList CWizardRisksPage::StoredOnServer() const
 
 bool CWizardRisksPage::OnWizardFinish()
 {
-    return m_commit.Run(m_info.projectId(), m_risks, Info(), m_session);
+    return m_commit.run(m_info.projectId(), m_risks, info(), m_session);
 }
 
 } // namespace dravik::wizard

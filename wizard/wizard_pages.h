@@ -50,9 +50,9 @@ public:
 protected:
     QWidget* body() const { return m_body; }
     // Takes the user to a field of this page: the page is shown and the field has the focus.
-    void GoToField(QWidget* field);
+    void goToField(QWidget* field);
     // The same for a row of a list on this page, which becomes its current row.
-    void GoToRow(QTreeWidget* list, int row);
+    void goToRow(QTreeWidget* list, int row);
 
 private:
     QString m_title;
@@ -66,23 +66,23 @@ public:
     explicit CProjectInfoPage(Session& session);
     bool OnCreatePage() override;
     int OnWizardNext() override;
-    bool OnWizardCheck(CodePageCheck& check) override;
+    bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
-    QStringList StoredOnServer() const override;
-    void OnWizardReset() override;
+    QStringList storedOnServer() const override;
+    void onWizardReset() override;
 
     QString projectId() const { return m_projectId; }
     // The descriptive fields as the project information stores them.
     CProjectInfo info() const;
     // Takes the user to where a field of the information is typed; nothing for one not typed here.
-    void GoToInfoField(QString CProjectInfo::*field);
+    void goToInfoField(QString CProjectInfo::*field);
     QLineEdit* idBox() const { return m_id; }
     QLineEdit* nameBox() const { return m_name; }
     void setExistingIds(const QStringList& ids) { m_existing = ids; }
     const ProjectCreationCommit& commit() const { return m_commit; }
 
 private:
-    bool Refuse(const QString& message);
+    bool refuse(const QString& message);
     Session& m_session;
     QStringList m_existing;
     QString m_projectId;
@@ -103,10 +103,10 @@ class CProjectSchedulePage : public CNewProjectPage {
 public:
     CProjectSchedulePage(const CProjectInfoPage& info, const Session& session);
     bool OnCreatePage() override;
-    bool OnWizardCheck(CodePageCheck& check) override;
+    bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
-    QStringList StoredOnServer() const override;
-    void OnWizardReset() override { m_committed = false; }
+    QStringList storedOnServer() const override;
+    void onWizardReset() override { m_committed = false; }
 
     QDateTime start() const { return m_start; }
     QDateTime end() const { return m_end; }
@@ -117,10 +117,10 @@ public:
     QListWidget* holidays() const { return m_holidays; }
 
 private:
-    void OnCalendarChanged();
-    void Show();
+    void onCalendarChanged();
+    void showSchedule();
     // The calendar chosen to be stored; null for none.
-    const CalendarTemplate* Chosen() const;
+    const CalendarTemplate* chosen() const;
     const CProjectInfoPage& m_info;
     const Session& m_session;
     QList<CalendarTemplate> m_entries;
@@ -139,14 +139,14 @@ class CProjectResourcesPage : public CNewProjectPage {
     Q_OBJECT
 public:
     CProjectResourcesPage(const CProjectInfoPage& info, const WizardDialogs& dialogs, const Session& session);
-    bool OnWizardCheck(CodePageCheck& check) override;
+    bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
-    QStringList StoredOnServer() const override;
-    void OnWizardReset() override { m_commit = ManagersCommit(); }
+    QStringList storedOnServer() const override;
+    void onWizardReset() override { m_commit = ManagersCommit(); }
 
     // Adds a manager unless one with that id (any case) is listed.
-    bool AddManager(const NewManager& manager);
-    void RemoveSelected();
+    bool addManager(const NewManager& manager);
+    void removeSelected();
     QList<NewManager> managers() const { return m_managers; }
     QTreeWidget* list() const { return m_list; }
     int maxTeam() const;
@@ -175,16 +175,16 @@ class CProjectTasksPage : public CNewProjectPage {
 public:
     CProjectTasksPage(const CProjectInfoPage& info, const CProjectSchedulePage& schedule, const Session& session);
     bool OnCreatePage() override;
-    bool OnWizardCheck(CodePageCheck& check) override;
+    bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
-    QStringList StoredOnServer() const override;
-    void OnWizardReset() override { m_committed = false; }
+    QStringList storedOnServer() const override;
+    void onWizardReset() override { m_committed = false; }
 
     QComboBox* templateBox() const { return m_templates; }
     const QList<TaskPreviewRow>& rows() const { return m_rows; }
 
 private:
-    void OnTemplateChanged();
+    void onTemplateChanged();
     const CProjectInfoPage& m_info;
     const CProjectSchedulePage& m_schedule;
     const Session& m_session;
@@ -201,21 +201,21 @@ class CWizardRisksPage : public CNewProjectPage {
 public:
     CWizardRisksPage(CProjectInfoPage& info, const CProjectSchedulePage& schedule,
         const CProjectResourcesPage& resources, const WizardDialogs& dialogs, const Session& session);
-    bool OnWizardCheck(CodePageCheck& check) override;
+    bool onWizardCheck(CodePageCheck& check) override;
     bool OnWizardFinish() override;
-    QStringList StoredOnServer() const override;
-    void OnWizardReset() override { m_commit = RisksCommit(); }
+    QStringList storedOnServer() const override;
+    void onWizardReset() override { m_commit = RisksCommit(); }
     bool OnQueryCancel() override;
 
-    void AddRisk(CRiskRecord risk);
-    void RemoveRisk(int row);
+    void addRisk(CRiskRecord risk);
+    void removeRisk(int row);
     QList<CRiskRecord> risks() const { return m_risks; }
     QTreeWidget* list() const { return m_list; }
 
 private:
-    void Renumber();
+    void renumber();
     // The project information the page stores with the risks.
-    CProjectInfo Info() const;
+    CProjectInfo info() const;
     // Where the information's texts are typed, for the code-page question.
     CProjectInfoPage& m_info;
     const CProjectSchedulePage& m_schedule;

@@ -42,7 +42,7 @@ QString AttachmentFolder::defaultLocation()
 }
 
 AttachmentFolder::AttachmentFolder(const QString& location)
-    : location_(location.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(location).absoluteFilePath()))
+    : m_location(location.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(location).absoluteFilePath()))
 {
 }
 
@@ -67,22 +67,22 @@ bool AttachmentFolder::needsPacking(const QString& fileName)
 
 QString AttachmentFolder::path()
 {
-    if (location_.isEmpty())
+    if (m_location.isEmpty())
         return QString();
     // Created private from the start, so its files are never open to others even for a moment.
-    if (!QFileInfo::exists(location_)) {
-        QDir().mkpath(QFileInfo(location_).absolutePath());
-        QDir().mkdir(location_, kOwnerOnly);
+    if (!QFileInfo::exists(m_location)) {
+        QDir().mkpath(QFileInfo(m_location).absolutePath());
+        QDir().mkdir(m_location, kOwnerOnly);
     }
     // A link could lead the files elsewhere; a folder the user can't make private is not used.
-    const QFileInfo info(location_);
+    const QFileInfo info(m_location);
     if (info.isSymLink() || !info.isDir())
         return QString();
     const QFileDevice::Permissions permissions = info.permissions();
     if (((permissions & kOthers) || (permissions & kOwnerOnly) != kOwnerOnly)
-        && !QFile::setPermissions(location_, kOwnerOnly))
+        && !QFile::setPermissions(m_location, kOwnerOnly))
         return QString();
-    return location_;
+    return m_location;
 }
 
 std::optional<QString> AttachmentFolder::localPathFor(const QString& serverName)

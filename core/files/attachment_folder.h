@@ -77,7 +77,7 @@ public:
     bool contains(const QString& file);
 
 private:
-    QString location_;
+    QString m_location;
 };
 
 // The program's attachment folder: the one installed, else one in the default location.

@@ -62,17 +62,17 @@ QString DataProtection::defaultKeyFile()
 }
 
 DataProtection::DataProtection(QString keyFile)
-    : keyFile_(std::move(keyFile))
+    : m_keyFile(std::move(keyFile))
 {
 }
 
 std::optional<QByteArray> DataProtection::key(bool create) const
 {
-    if (!sodiumReady() || keyFile_.isEmpty())
+    if (!sodiumReady() || m_keyFile.isEmpty())
         return std::nullopt;
-    if (QFileInfo::exists(keyFile_))
-        return readKey(keyFile_);
-    return create ? createKey(keyFile_) : std::nullopt;
+    if (QFileInfo::exists(m_keyFile))
+        return readKey(m_keyFile);
+    return create ? createKey(m_keyFile) : std::nullopt;
 }
 
 std::optional<QByteArray> DataProtection::protect(const QByteArray& plain) const

@@ -23,14 +23,14 @@ public:
     // The plain bytes; nullopt for a wrong key, damaged bytes or no key file.
     std::optional<QByteArray> unprotect(const QByteArray& sealed) const;
 
-    const QString& keyFile() const { return keyFile_; }
+    const QString& keyFile() const { return m_keyFile; }
 
 private:
     // The key, created when create is set and there is none yet. A key file that is not the
     // user's own, has the wrong size, or that others may read or write is not used.
     std::optional<QByteArray> key(bool create) const;
 
-    QString keyFile_;
+    QString m_keyFile;
 };
 
 } // namespace dravik

@@ -28,7 +28,7 @@ QProcess* helperProcess(const QString& helper, const QStringList& arguments)
 
 } // namespace
 
-void HandToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
+void handToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
     std::function<void(const DesktopHandOver&)> answered)
 {
     QProcess* process = helperProcess(helper, arguments);
@@ -56,7 +56,7 @@ void HandToDesktopAndListen(const QString& helper, const QStringList& arguments,
     process->start();
 }
 
-int DesktopHelpersStillRunning()
+int desktopHelpersStillRunning()
 {
     return int(stillRunning().size());
 }

@@ -24,10 +24,10 @@ struct DesktopHandOver {
 // the user's program keeps it (NotStarted when it could not run, else Exited). The helper is never
 // ended by us, not even when the program quits. answered is dropped when a context given is
 // destroyed first.
-void HandToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
+void handToDesktopAndListen(const QString& helper, const QStringList& arguments, const QObject* context,
     std::function<void(const DesktopHandOver&)> answered);
 
 // Helpers handed work that have not ended yet.
-int DesktopHelpersStillRunning();
+int desktopHelpersStillRunning();
 
 } // namespace dravik

@@ -38,31 +38,31 @@ public:
     // The stand-in already kept for place, or an empty text.
     QString find(const QString& place)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return files_.value(place);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_files.value(place);
     }
     // A stand-in for place from now to the end of the run; made is false when another open made it.
     QString make(const QString& place, bool* made)
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        *made = !files_.contains(place);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        *made = !m_files.contains(place);
         if (*made) {
-            if (!folder_)
-                folder_
+            if (!m_folder)
+                m_folder
                     = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("dravik-settings-XXXXXX")));
             // Without a folder of its own, a place nothing can ever be made at: the settings of the run
             // are then kept nowhere, never anywhere else.
-            files_.insert(place,
-                folder_->isValid() ? folder_->filePath(QStringLiteral("settings-%1.conf").arg(files_.size() + 1))
-                                   : QStringLiteral("/proc/self/dravik-settings.conf"));
+            m_files.insert(place,
+                m_folder->isValid() ? m_folder->filePath(QStringLiteral("settings-%1.conf").arg(m_files.size() + 1))
+                                    : QStringLiteral("/proc/self/dravik-settings.conf"));
         }
-        return files_.value(place);
+        return m_files.value(place);
     }
 
 private:
-    std::mutex mutex_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    QHash<QString, QString> files_;
+    std::mutex m_mutex;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QHash<QString, QString> m_files;
 };
 
 StandIns& standIns()

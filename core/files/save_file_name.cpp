@@ -9,7 +9,7 @@ namespace dravik {
 
 const QString SaveFileName::kReplaceQuestion = QStringLiteral("%1 already exists.\nDo you want to replace it?");
 
-QString SaveFileName::WithExtension(const QString& path, const QString& extension)
+QString SaveFileName::withExtension(const QString& path, const QString& extension)
 {
     if (extension.isEmpty() || path.isEmpty())
         return path;
@@ -18,7 +18,7 @@ QString SaveFileName::WithExtension(const QString& path, const QString& extensio
     return path + extension;
 }
 
-bool SaveFileName::MayReplace(const QString& path)
+bool SaveFileName::mayReplace(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return true;

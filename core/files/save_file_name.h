@@ -13,10 +13,10 @@ public:
     // The path with the extension (".htm", ".xlsx") added unless its name already ends with it,
     // in any letter case; a name that is only the extension gets it too. An empty extension leaves
     // the path as typed.
-    static QString WithExtension(const QString& path, const QString& extension);
+    static QString withExtension(const QString& path, const QString& extension);
 
     // True when nothing is at the path, or the user agrees to replace it (No leaves it alone).
-    static bool MayReplace(const QString& path);
+    static bool mayReplace(const QString& path);
 };
 
 } // namespace dravik

@@ -49,12 +49,12 @@ const TextFileRule kRules[] = {
 };
 static_assert(std::size(kRules) == std::size_t(TextFile::InstallerUserInfo) + 1, "one rule for each kind of file");
 
-QString SizeText(qint64 bytes)
+QString sizeText(qint64 bytes)
 {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-bool HasHighBytes(const QByteArray& bytes)
+bool hasHighBytes(const QByteArray& bytes)
 {
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -86,7 +86,7 @@ QString TextStore::decode(TextFile kind, const QByteArray& bytes)
         return QString::fromLatin1(bytes);
     // Windows-1252 text passes for UTF-8 only where it holds pairs such as "Ã©", which no template
     // of ours does: bytes that decode as UTF-8 without an error were written so.
-    if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && HasHighBytes(bytes))) {
+    if (r.encoding == TextEncoding::Utf8 || (r.readsEarlierUtf8 && hasHighBytes(bytes))) {
         // A sequence cut by a read limit at the very end stays in the decoder's state: no error.
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(bytes);
@@ -111,9 +111,9 @@ std::optional<QByteArray> TextStore::readBytes(TextFile kind, const QString& pat
     const qint64 size = file.size();
     if (size > r.limit && !r.readsPrefix)
         return refuse(QStringLiteral("it is %1 (%2 bytes), more than the %3 %4 may hold")
-                          .arg(SizeText(size))
+                          .arg(sizeText(size))
                           .arg(size)
-                          .arg(SizeText(r.limit), QLatin1String(r.what)));
+                          .arg(sizeText(r.limit), QLatin1String(r.what)));
     QByteArray bytes = file.read(std::min(size, r.limit));
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());
@@ -133,7 +133,7 @@ std::optional<QString> TextStore::read(TextFile kind, const QString& path, QStri
 
 namespace {
 
-platform::WholeFileRule WriteRule(const TextFileRule& r)
+platform::WholeFileRule writeRule(const TextFileRule& r)
 {
     platform::WholeFileRule rule;
     rule.owner = r.owner;
@@ -142,7 +142,7 @@ platform::WholeFileRule WriteRule(const TextFileRule& r)
     return rule;
 }
 
-QString Reason(const platform::WholeFileWrite& file)
+QString reason(const platform::WholeFileWrite& file)
 {
     return QString::fromLocal8Bit(file.error());
 }
@@ -150,7 +150,7 @@ QString Reason(const platform::WholeFileWrite& file)
 // Fills the file beside path and has it replace path only once every byte reached it. fill returns
 // false when a write failed, or when its source could not be read: sourceError, which fill
 // sets, then says why.
-bool WriteWhole(const QString& path, const TextFileRule& r, const std::function<bool(platform::WholeFileWrite&)>& fill,
+bool writeWhole(const QString& path, const TextFileRule& r, const std::function<bool(platform::WholeFileWrite&)>& fill,
     const QString& sourceError, QString* error)
 {
     const auto fail = [error](const QString& why) {
@@ -158,15 +158,15 @@ bool WriteWhole(const QString& path, const TextFileRule& r, const std::function<
             *error = why;
         return false;
     };
-    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), WriteRule(r));
+    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), writeRule(r));
     if (!file.open())
-        return fail(Reason(file));
+        return fail(reason(file));
     const bool filled = fill(file);
     if (!filled && !sourceError.isEmpty())
         return fail(sourceError);
     // An uncommitted write removes its new file and leaves the old one as it was.
     if (!filled || !file.commit())
-        return fail(Reason(file));
+        return fail(reason(file));
     return true;
 }
 
@@ -174,7 +174,7 @@ bool WriteWhole(const QString& path, const TextFileRule& r, const std::function<
 
 bool TextStore::writeBytes(TextFile kind, const QString& path, const QByteArray& bytes, QString* error)
 {
-    return WriteWhole(
+    return writeWhole(
         path, rule(kind),
         [&](platform::WholeFileWrite& file) { return file.write(bytes.constData(), std::size_t(bytes.size())); },
         QString(), error);
@@ -198,14 +198,14 @@ bool TextStore::writeFrom(TextFile kind, const QString& path, QIODevice& source,
             copied += block.size();
             if (copied > r.limit) {
                 sourceError = QStringLiteral("it is more than the %1 %2 may hold")
-                                  .arg(SizeText(r.limit), QLatin1String(r.what));
+                                  .arg(sizeText(r.limit), QLatin1String(r.what));
                 return false;
             }
             if (!file.write(block.constData(), std::size_t(block.size())))
                 return false;
         }
     };
-    return WriteWhole(path, r, copy, sourceError, error);
+    return writeWhole(path, r, copy, sourceError, error);
 }
 
 namespace {
@@ -236,7 +236,7 @@ private:
 bool TextStore::writeWith(
     TextFile kind, const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error)
 {
-    return WriteWhole(
+    return writeWhole(
         path, rule(kind),
         [&](platform::WholeFileWrite& file) {
             WholeFileDevice device(file);
@@ -249,11 +249,11 @@ bool TextStore::create(TextFile kind, const QString& path, const QByteArray& byt
 {
     // The new file is private or not from the start; it takes the file's name only once whole, by a
     // link, which unlike a rename never replaces a file another run put there meanwhile.
-    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), WriteRule(rule(kind)));
+    platform::WholeFileWrite file(QFile::encodeName(path).toStdString(), writeRule(rule(kind)));
     if (file.open() && file.write(bytes.constData(), std::size_t(bytes.size())) && file.commitNew())
         return true;
     if (error)
-        *error = Reason(file);
+        *error = reason(file);
     return false;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // together; runs of plain ASCII, nearly all of a page, are copied into room made for them at once.
 // A high surrogate that ends a piece is held until the next piece shows whether it starts with the
 // other half, so the bytes are those of the page's text converted as a whole.
-qsizetype RunEnd(QStringView text, qsizetype from, bool ascii)
+qsizetype runEnd(QStringView text, qsizetype from, bool ascii)
 {
     qsizetype end = from;
     while (end < text.size() && (text[end].unicode() < 0x80) == ascii)
@@ -19,7 +19,7 @@ qsizetype RunEnd(QStringView text, qsizetype from, bool ascii)
     return end;
 }
 
-void FlushHeld(QByteArray& out, char16_t& held)
+void flushHeld(QByteArray& out, char16_t& held)
 {
     if (!held)
         return;
@@ -28,9 +28,9 @@ void FlushHeld(QByteArray& out, char16_t& held)
     held = 0;
 }
 
-void AppendAscii(QByteArray& out, char16_t& held, QStringView run)
+void appendAscii(QByteArray& out, char16_t& held, QStringView run)
 {
-    FlushHeld(out, held);
+    flushHeld(out, held);
     const qsizetype at = out.size();
     out.resize(at + run.size());
     char* to = out.data() + at;
@@ -38,7 +38,7 @@ void AppendAscii(QByteArray& out, char16_t& held, QStringView run)
         *to++ = char(c.unicode());
 }
 
-void AppendNonAscii(QByteArray& out, char16_t& held, QStringView run)
+void appendNonAscii(QByteArray& out, char16_t& held, QStringView run)
 {
     QString joined;
     if (held && QChar::isLowSurrogate(run.front().unicode())) {
@@ -48,7 +48,7 @@ void AppendNonAscii(QByteArray& out, char16_t& held, QStringView run)
         run = joined;
         held = 0;
     }
-    FlushHeld(out, held);
+    flushHeld(out, held);
     if (QChar::isHighSurrogate(run.back().unicode())) {
         held = run.back().unicode();
         run.chop(1);
@@ -56,20 +56,20 @@ void AppendNonAscii(QByteArray& out, char16_t& held, QStringView run)
     out += run.toUtf8();
 }
 
-void AppendUtf8(QByteArray& out, char16_t& held, QStringView text)
+void appendUtf8(QByteArray& out, char16_t& held, QStringView text)
 {
     for (qsizetype i = 0; i < text.size();) {
         const bool ascii = text[i].unicode() < 0x80;
-        const qsizetype end = RunEnd(text, i, ascii);
+        const qsizetype end = runEnd(text, i, ascii);
         if (ascii)
-            AppendAscii(out, held, text.sliced(i, end - i));
+            appendAscii(out, held, text.sliced(i, end - i));
         else
-            AppendNonAscii(out, held, text.sliced(i, end - i));
+            appendNonAscii(out, held, text.sliced(i, end - i));
         i = end;
     }
 }
 
-const char* EntityOf(char16_t c)
+const char* entityOf(char16_t c)
 {
     switch (c) {
     case '&':
@@ -87,36 +87,36 @@ const char* EntityOf(char16_t c)
     }
 }
 
-// The same escaping as HtmlEscape, straight into the page's bytes.
-void AppendEscapedUtf8(QByteArray& out, char16_t& held, QStringView value)
+// The same escaping as htmlEscape, straight into the page's bytes.
+void appendEscapedUtf8(QByteArray& out, char16_t& held, QStringView value)
 {
     qsizetype plain = 0; // start of the value not appended yet
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value[i].unicode();
-        const char* entity = c < 0x80 ? EntityOf(c) : nullptr;
+        const char* entity = c < 0x80 ? entityOf(c) : nullptr;
         if (!entity)
             continue;
-        AppendUtf8(out, held, value.sliced(plain, i - plain));
-        FlushHeld(out, held);
+        appendUtf8(out, held, value.sliced(plain, i - plain));
+        flushHeld(out, held);
         out += entity;
         plain = i + 1;
     }
-    AppendUtf8(out, held, value.sliced(plain));
+    appendUtf8(out, held, value.sliced(plain));
 }
 
 } // namespace
 
-QString WithHtmExtension(const QString& path)
+QString withHtmExtension(const QString& path)
 {
-    return SaveFileName::WithExtension(path, QStringLiteral(".htm"));
+    return SaveFileName::withExtension(path, QStringLiteral(".htm"));
 }
 
-QString HtmlEscape(QStringView value)
+QString htmlEscape(QStringView value)
 {
     QString out;
     out.reserve(value.size());
     for (QChar c : value) {
-        if (const char* entity = c.unicode() < 0x80 ? EntityOf(c.unicode()) : nullptr)
+        if (const char* entity = c.unicode() < 0x80 ? entityOf(c.unicode()) : nullptr)
             out += QLatin1String(entity);
         else
             out += c;
@@ -143,7 +143,7 @@ bool CHtmlPage::saveAsMade(const QString& path, const std::function<void(CHtmlPa
         error);
 }
 
-void CHtmlPage::SendKept()
+void CHtmlPage::sendKept()
 {
     // After a failed write the rest of the page is made but sent nowhere: the write has failed.
     if (!m_failed && m_out->write(m_utf8) != m_utf8.size())
@@ -156,8 +156,8 @@ bool CHtmlPage::finish()
 {
     if (!m_out)
         return true;
-    FlushHeld(m_utf8, m_held);
-    SendKept();
+    flushHeld(m_utf8, m_held);
+    sendKept();
     return !m_failed;
 }
 
@@ -181,17 +181,17 @@ void CHtmlPage::write(QStringView markup, std::initializer_list<QString> values)
         const QChar kind = markup[i + 1];
         if (kind != u'%' && kind != u's' && kind != u'd')
             continue;
-        AppendUtf8(m_utf8, m_held, markup.sliced(plain, i - plain));
+        appendUtf8(m_utf8, m_held, markup.sliced(plain, i - plain));
         if (kind == u'%')
-            AppendAscii(m_utf8, m_held, u"%");
+            appendAscii(m_utf8, m_held, u"%");
         else if (next != values.end())
-            AppendEscapedUtf8(m_utf8, m_held, *next++);
+            appendEscapedUtf8(m_utf8, m_held, *next++);
         ++i;
         plain = i + 1;
     }
-    AppendUtf8(m_utf8, m_held, markup.sliced(plain));
+    appendUtf8(m_utf8, m_held, markup.sliced(plain));
     if (m_out && m_utf8.size() >= kSendAt)
-        SendKept();
+        sendKept();
 }
 
 QString CHtmlPage::text() const
@@ -210,7 +210,7 @@ bool CHtmlPage::save(const QString& path, QString* error) const
         return TextStore::writeBytes(TextFile::HtmlPage, path, m_utf8, error);
     QByteArray bytes = m_utf8;
     char16_t held = m_held;
-    FlushHeld(bytes, held);
+    flushHeld(bytes, held);
     return TextStore::writeBytes(TextFile::HtmlPage, path, bytes, error);
 }
 

@@ -11,11 +11,11 @@
 namespace dravik {
 
 // Makes a value safe as HTML text or as a quoted attribute: & < > " and ' become entities.
-QString HtmlEscape(QStringView value);
+QString htmlEscape(QStringView value);
 
 // A page's file name as saved: ".htm" added unless the name already ends so, in any letter case
 // ("list.HTM" stays as it is; a name of ".htm" alone gets it too).
-QString WithHtmExtension(const QString& path);
+QString withHtmExtension(const QString& path);
 
 // One HTML page, built piece by piece. Every page of the program goes through it: UTF-8 with its
 // charset declared, and every value the program inserts escaped and never read as markup or as a
@@ -63,7 +63,7 @@ public:
     bool finish();
 
 private:
-    void SendKept();
+    void sendKept();
 
     QByteArray m_utf8;
     char16_t m_held = 0; // a high surrogate that ended the last piece, its other half perhaps to come

@@ -105,7 +105,7 @@ constexpr const char16_t* kResourceRow
       u"width=\"20%%\"><font size =\"2\">%s&nbsp</font></td> \t\t\t\t\t<td width=\"20%%\"><font size "
       u"=\"2\">%s&nbsp</font></td> \t\t\t\t\t</tr>";
 
-bool PassesFilter(const CTaskRecord& task, const QString& filter)
+bool passesFilter(const CTaskRecord& task, const QString& filter)
 {
     if (filter == QLatin1String(kAllTasks))
         return true;
@@ -115,14 +115,14 @@ bool PassesFilter(const CTaskRecord& task, const QString& filter)
     return false;
 }
 
-RowKind KindOf(const CTaskRecord& task, const QDateTime& now)
+RowKind kindOf(const CTaskRecord& task, const QDateTime& now)
 {
     if (task.m_bSummary)
         return RowKind::Summary;
-    return IsTaskLate(task.m_nStatus, task.m_tPlannedEnd, now) ? RowKind::Late : RowKind::Normal;
+    return isTaskLate(task.m_nStatus, task.m_tPlannedEnd, now) ? RowKind::Late : RowKind::Normal;
 }
 
-void WriteTaskRow(CHtmlPage& page, const CTaskRecord& task, RowKind kind, bool resourcesAsLinks)
+void writeTaskRow(CHtmlPage& page, const CTaskRecord& task, RowKind kind, bool resourcesAsLinks)
 {
     const QString number = QString::number(task.m_nTaskNo);
     page.write(kIdCell.of(kind), { number, number });
@@ -135,8 +135,8 @@ void WriteTaskRow(CHtmlPage& page, const CTaskRecord& task, RowKind kind, bool r
 
     page.write(kCell14.of(kind), { StatusName(task.m_nStatus) });
     page.write(kCell6.of(kind), { task.m_strPlannedDays });
-    page.write(kCell18.of(kind), { HtmlTableDate(task.m_tPlannedStart) });
-    page.write(kCell18.of(kind), { HtmlTableDate(task.m_tPlannedEnd) });
+    page.write(kCell18.of(kind), { htmlTableDate(task.m_tPlannedStart) });
+    page.write(kCell18.of(kind), { htmlTableDate(task.m_tPlannedEnd) });
 
     page.write(kOpen6.of(kind));
     for (int pred : task.m_preds.taskNo) {
@@ -169,7 +169,7 @@ void WriteTaskRow(CHtmlPage& page, const CTaskRecord& task, RowKind kind, bool r
 
 } // namespace
 
-QString HtmlTableDate(const QDateTime& time)
+QString htmlTableDate(const QDateTime& time)
 {
     if (!time.isValid())
         return QString();
@@ -186,10 +186,10 @@ void WriteTaskListHtml(
     page.write(u"<p><a name=\"Task List\"><strong>Task List</strong></a></p>");
     page.write(u"<table border=\"0\" cellpadding=\"0\" cellspacing=\"1\" width=\"100%%\">");
     page.write(kTaskHeader);
-    for (qsizetype i = 0; i < tasks.Count(); ++i) {
-        const CTaskRecord& task = tasks.At(i);
-        if (PassesFilter(task, filter))
-            WriteTaskRow(page, task, KindOf(task, now), resourcesAsLinks);
+    for (qsizetype i = 0; i < tasks.count(); ++i) {
+        const CTaskRecord& task = tasks.at(i);
+        if (passesFilter(task, filter))
+            writeTaskRow(page, task, kindOf(task, now), resourcesAsLinks);
     }
     page.write(u"</table>");
 }

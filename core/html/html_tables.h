@@ -27,6 +27,6 @@ void WriteTaskListHtml(CHtmlPage& page, bool resourcesAsLinks, const QString& fi
 void WriteResourceListHtml(CHtmlPage& page, const QList<CResourceRecord>& resources);
 
 // A date as the tables show it: "05 March, 2024"; empty for an unset date.
-QString HtmlTableDate(const QDateTime& time);
+QString htmlTableDate(const QDateTime& time);
 
 } // namespace dravik

@@ -36,13 +36,13 @@ void ProjectHtmlPage::begin(CHtmlPage& page, const QString& title, const QString
 void ProjectHtmlPage::end(CHtmlPage& page, const QString& userId, const QDateTime& now)
 {
     page.write(u"<hr>");
-    page.write(kFooter, { userId, HtmlTableDate(now) });
+    page.write(kFooter, { userId, htmlTableDate(now) });
     page.end();
 }
 
 bool ProjectHtmlPage::save(const CHtmlPage& page, const QString& chosenPath, const QString& savedQuestion)
 {
-    const QString path = WithHtmExtension(chosenPath);
+    const QString path = withHtmExtension(chosenPath);
     QString error;
     if (!page.save(path, &error)) {
         showMessage(kCouldNotOpen + QLatin1Char('\n') + error, PromptIcon::Information);

@@ -8,7 +8,7 @@ namespace dravik {
 bool SaveResourceAssignments(const QList<AssignmentEntry>& entries)
 {
     const auto result = ReservedRecordIo::write(
-        kAssignmentRecord, FormatAssignmentText(entries), QString(), QString(), ReservedRecordIo::kRep);
+        kAssignmentRecord, formatAssignmentText(entries), QString(), QString(), ReservedRecordIo::kRep);
     if (result == kProjectLocked)
         CServerCall().ShowProjectLockedMessage();
     return result == kServerOk;
@@ -17,7 +17,7 @@ bool SaveResourceAssignments(const QList<AssignmentEntry>& entries)
 QList<AssignmentEntry> GetResourceAssignments(int* result)
 {
     const auto texts = ReservedRecordIo::read(kAssignmentRecord, result);
-    return texts ? ParseAssignmentText(texts->rep) : QList<AssignmentEntry>();
+    return texts ? parseAssignmentText(texts->rep) : QList<AssignmentEntry>();
 }
 
 } // namespace dravik

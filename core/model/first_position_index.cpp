@@ -12,11 +12,11 @@ void FirstPositionIndex::Clear(qsizetype count)
     m_hash.clear();
 }
 
-bool FirstPositionIndex::Add(int key, qsizetype pos)
+bool FirstPositionIndex::add(int key, qsizetype pos)
 {
-    if (Find(key) >= 0)
+    if (find(key) >= 0)
         return false;
-    if (Fits(key)) {
+    if (fits(key)) {
         if (size_t(key) >= m_table.size())
             m_table.resize(std::max(size_t(key) + 1, 2 * m_table.size()), -1);
         m_table[size_t(key)] = pos;
@@ -27,7 +27,7 @@ bool FirstPositionIndex::Add(int key, qsizetype pos)
     return true;
 }
 
-qsizetype FirstPositionIndex::Find(int key) const
+qsizetype FirstPositionIndex::find(int key) const
 {
     if (key >= 0 && size_t(key) < m_table.size() && m_table[size_t(key)] >= 0)
         return m_table[size_t(key)];

@@ -18,14 +18,14 @@ public:
     // Empties the index; about count keys are expected.
     void Clear(qsizetype count = 0);
     // About count keys are expected, those added so far kept.
-    void Expect(qsizetype count) { m_expected = std::max(m_expected, count); }
+    void expect(qsizetype count) { m_expected = std::max(m_expected, count); }
     // False, and nothing changed, when the key was added before.
-    bool Add(int key, qsizetype pos);
+    bool add(int key, qsizetype pos);
     // -1 when the key was never added.
-    qsizetype Find(int key) const;
+    qsizetype find(int key) const;
 
 private:
-    bool Fits(int key) const { return key >= 0 && qsizetype(key) <= 4 * std::max(m_expected, m_added) + 64; }
+    bool fits(int key) const { return key >= 0 && qsizetype(key) <= 4 * std::max(m_expected, m_added) + 64; }
 
     qsizetype m_expected = 0;
     qsizetype m_added = 0;

@@ -6,7 +6,7 @@ namespace dravik {
 
 namespace {
 
-bool IsOpenClass(int status)
+bool isOpenClass(int status)
 {
     if (status < 0 || status >= StatusTables::kTaskStatusCount)
         return false;
@@ -16,11 +16,11 @@ bool IsOpenClass(int status)
 
 } // namespace
 
-bool IsTaskLate(int status, const QDateTime& plannedEnd, const QDateTime& now)
+bool isTaskLate(int status, const QDateTime& plannedEnd, const QDateTime& now)
 {
     // A day later on the calendar, not 86400 seconds: across a change of summer time those differ
     // by an hour, and a task would turn late an hour early or late.
-    return plannedEnd.isValid() && IsOpenClass(status) && now > plannedEnd.addDays(1);
+    return plannedEnd.isValid() && isOpenClass(status) && now > plannedEnd.addDays(1);
 }
 
 } // namespace dravik

@@ -17,7 +17,7 @@ CProjectInfo& g_projectInfo = COpenProject::instance().projectInfo();
 
 COpenProject::COpenProject()
 {
-    m_tasks.SetObserver(this);
+    m_tasks.setObserver(this);
 }
 
 void COpenProject::setUserRights(const UserRights& rights)

@@ -10,11 +10,11 @@ bool SavePhaseDatabase(const QList<PhaseRecord>& phases, const QString& notes, i
 {
     // A value holding the text's tags would come back cut; the phase dialogs refuse it as typed.
     for (const PhaseRecord& phase : phases)
-        if (PhaseFault(phase)) {
+        if (phaseFault(phase)) {
             result = ombrix::kLocalFailure;
             return false;
         }
-    const auto written = ReservedRecordIo::write(kPhaseRecord, FormatPhaseDatabase(phases), notes, QStringLiteral(" "),
+    const auto written = ReservedRecordIo::write(kPhaseRecord, formatPhaseDatabase(phases), notes, QStringLiteral(" "),
         ReservedRecordIo::kRep | ReservedRecordIo::kRes);
     if (!written)
         return false;
@@ -28,7 +28,7 @@ bool GetPhaseDatabase(QList<PhaseRecord>& phases, QString& notes)
     if (!texts)
         return false;
     notes = texts->res;
-    phases = ParsePhaseDatabase(texts->rep);
+    phases = parsePhaseDatabase(texts->rep);
     return true;
 }
 

@@ -59,7 +59,7 @@ struct PlanCommitChanges {
 class RiskLogStep {
 public:
     virtual ~RiskLogStep() = default;
-    virtual void Run(const PlanCommitChanges& changes) = 0;
+    virtual void run(const PlanCommitChanges& changes) = 0;
 };
 
 } // namespace dravik

@@ -12,12 +12,12 @@ constexpr int kLeadersModifyPlan = 0;
 
 } // namespace
 
-bool MayChangePlan()
+bool planChangeAllowed()
 {
-    return MayChangePlan(session(), openProject());
+    return planChangeAllowed(session(), openProject());
 }
 
-bool MayChangePlan(const Session& s, const COpenProject& project)
+bool planChangeAllowed(const Session& s, const COpenProject& project)
 {
     if (s.project.isEmpty())
         return false;

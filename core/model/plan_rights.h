@@ -9,7 +9,7 @@ class Session;
 // always; project leaders while the project grants them the right to modify the plan; nobody else.
 // File > Save, Commit and the save question on closing all go by it. Windows ask their context,
 // which hands in its session and project; the program-wide form reads the program's.
-bool MayChangePlan(const Session& session, const COpenProject& project);
-bool MayChangePlan();
+bool planChangeAllowed(const Session& session, const COpenProject& project);
+bool planChangeAllowed();
 
 } // namespace dravik

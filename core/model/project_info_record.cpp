@@ -40,7 +40,7 @@ void GetProjectInfo()
     const QString& project = session().project;
     // A plan without dated tasks says nothing about the project's dates.
     QDateTime planStart, planEnd;
-    const bool planDated = GetPlannedSpan(planStart, planEnd);
+    const bool planDated = getPlannedSpan(planStart, planEnd);
     const QString status = g_projectInfo.status;
 
     const auto texts = ReservedRecordIo::read(kProjectInfoRecord);
@@ -89,7 +89,7 @@ bool SaveProjectInfo(int* result)
     return saved;
 }
 
-void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField)
+void addProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField)
 {
     static const std::pair<const char*, QString CProjectInfo::*> kFields[] = {
         { "ID", &CProjectInfo::id },
@@ -112,7 +112,7 @@ void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const S
     }
 }
 
-void KeepStoredForm(CProjectInfo& info)
+void keepStoredForm(CProjectInfo& info)
 {
     for (QString* text : { &info.id, &info.name, &info.type, &info.status, &info.scope, &info.purpose,
              &info.defectProject, &info.assumptions, &info.otherInfo, &info.contract, &info.customer })

@@ -32,9 +32,9 @@ using ShowProjectInfoField = std::function<void(QString CProjectInfo::*field)>;
 
 // Each text of the information for the code-page question, named as the Project Details sheet
 // labels it; showField, when given, takes the user back to it.
-void AddProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField = {});
+void addProjectInfoTexts(CodePageCheck& check, const CProjectInfo& info, const ShowProjectInfoField& showField = {});
 // The information's texts as the server keeps them (each character the code page lacks as '?').
-void KeepStoredForm(CProjectInfo& info);
+void keepStoredForm(CProjectInfo& info);
 
 // The project-information document; empty when it can't be read. result gets the read's code.
 QString GetProjectInfoDocument(int& result);

@@ -11,12 +11,12 @@ namespace dravik {
 
 namespace {
 
-QDate DayOf(const QDateTime& time)
+QDate dayOf(const QDateTime& time)
 {
     return time.isValid() ? time.date() : QDate();
 }
 
-bool Uses(const CTaskRecord& task, const QString& id)
+bool uses(const CTaskRecord& task, const QString& id)
 {
     for (const TaskResourceAssignment& a : task.m_assignments)
         if (a.m_strResourceId == id)
@@ -24,7 +24,7 @@ bool Uses(const CTaskRecord& task, const QString& id)
     return false;
 }
 
-bool Overlaps(const QDate& taskStart, const QDate& taskEnd, const QDate& start, const QDate& end)
+bool overlaps(const QDate& taskStart, const QDate& taskEnd, const QDate& start, const QDate& end)
 {
     const auto within = [&](const QDate& d) { return d.isValid() && d >= start && d <= end; };
     return within(taskStart) || within(taskEnd)
@@ -63,12 +63,12 @@ double ResourceCosts::rateOn(const ResourceRateRecord& resource, const QDate& da
         return fixedRate(resource);
     if (resource.periods.isEmpty())
         return 0.0;
-    if (day < DayOf(resource.periods.first().from))
+    if (day < dayOf(resource.periods.first().from))
         return resource.periods.first().rate;
     for (const RatePeriod& p : resource.periods)
-        if (day >= DayOf(p.from) && day <= DayOf(p.to))
+        if (day >= dayOf(p.from) && day <= dayOf(p.to))
             return p.rate;
-    if (day > DayOf(resource.periods.last().to))
+    if (day > dayOf(resource.periods.last().to))
         return resource.periods.last().rate;
     return 0.0; // in a gap between periods
 }
@@ -88,7 +88,7 @@ double ResourceCosts::averageRate(const QString& id, const QDate& start, const Q
         return fixedRate(*resource);
     const qint64 span = start.daysTo(end);
     const QList<RatePeriod>& periods = resource->periods;
-    if (DayOf(periods.first().to) >= end)
+    if (dayOf(periods.first().to) >= end)
         return periods.first().rate;
     // A span shorter than a day has no days to weigh by; the first period's rate stands for it.
     if (span <= 0)
@@ -96,7 +96,7 @@ double ResourceCosts::averageRate(const QString& id, const QDate& start, const Q
     double average = 0.0;
     QDate cursor = start;
     for (const RatePeriod& p : periods) {
-        const QDate to = DayOf(p.to);
+        const QDate to = dayOf(p.to);
         if (to >= end) {
             average += p.rate * double(cursor.daysTo(end)) / double(span);
             return average;
@@ -114,10 +114,10 @@ QList<ResourceCosts::Sharer> ResourceCosts::sharers(
 {
     QList<Sharer> found;
     for (const CTaskRecord& t : m_tasks) {
-        if (t.m_bSummary || t.m_nTaskNo == taskNo || !Uses(t, id))
+        if (t.m_bSummary || t.m_nTaskNo == taskNo || !uses(t, id))
             continue;
-        const QDate s = DayOf(t.m_tPlannedStart), e = DayOf(t.m_tPlannedEnd);
-        if (Overlaps(s, e, start, end))
+        const QDate s = dayOf(t.m_tPlannedStart), e = dayOf(t.m_tPlannedEnd);
+        if (overlaps(s, e, start, end))
             found.append({ s, e });
     }
     return found;
@@ -127,8 +127,8 @@ int ResourceCosts::usersOn(const QString& id, const QDate& day) const
 {
     int users = 0;
     for (const CTaskRecord& t : m_tasks)
-        if (!t.m_bSummary && Uses(t, id) && DayOf(t.m_tPlannedStart).isValid() && DayOf(t.m_tPlannedStart) <= day
-            && DayOf(t.m_tPlannedEnd).isValid() && DayOf(t.m_tPlannedEnd) >= day)
+        if (!t.m_bSummary && uses(t, id) && dayOf(t.m_tPlannedStart).isValid() && dayOf(t.m_tPlannedStart) <= day
+            && dayOf(t.m_tPlannedEnd).isValid() && dayOf(t.m_tPlannedEnd) >= day)
             ++users;
     return users;
 }
@@ -141,10 +141,10 @@ double ResourceCosts::costForTask(
         return 0.0;
     const QList<Sharer> others = this->sharers(id, start, end, taskNo);
     QDate first = start, last = end;
-    const qsizetype pos = m_tasks.IndexOfTaskNo(taskNo);
-    if (pos >= 0 && !m_tasks.At(pos).m_bSummary) {
-        first = DayOf(m_tasks.At(pos).m_tPlannedStart);
-        last = DayOf(m_tasks.At(pos).m_tPlannedEnd);
+    const qsizetype pos = m_tasks.indexOfTaskNo(taskNo);
+    if (pos >= 0 && !m_tasks.at(pos).m_bSummary) {
+        first = dayOf(m_tasks.at(pos).m_tPlannedStart);
+        last = dayOf(m_tasks.at(pos).m_tPlannedEnd);
     }
     if (!first.isValid() || !last.isValid())
         return 0.0;
@@ -169,9 +169,9 @@ double ResourceCosts::dayShare(const QString& id, const QDate& start, const QDat
     if (!resource)
         return 0.0;
     QDate day = start;
-    const qsizetype pos = m_tasks.IndexOfTaskNo(taskNo);
-    if (pos >= 0 && !m_tasks.At(pos).m_bSummary)
-        day = DayOf(m_tasks.At(pos).m_tPlannedStart);
+    const qsizetype pos = m_tasks.indexOfTaskNo(taskNo);
+    if (pos >= 0 && !m_tasks.at(pos).m_bSummary)
+        day = dayOf(m_tasks.at(pos).m_tPlannedStart);
     int count = 1;
     for (const Sharer& s : sharers(id, start, end, taskNo))
         if (s.start <= day && s.end >= day)
@@ -179,12 +179,12 @@ double ResourceCosts::dayShare(const QString& id, const QDate& start, const QDat
     return rateOn(*resource, day) / count;
 }
 
-std::optional<QList<ResourceRateRecord>> ReadResourceRates()
+std::optional<QList<ResourceRateRecord>> readResourceRates()
 {
     const auto texts = ReservedRecordIo::read(kResourceRecord);
     if (!texts)
         return std::nullopt;
-    return BuildResourceRates(texts->rep, texts->res);
+    return buildResourceRates(texts->rep, texts->res);
 }
 
 } // namespace dravik

@@ -55,6 +55,6 @@ private:
 
 // The project's rate list from record 100002; nothing when the record can't be read, so that a caller
 // never prices a plan with an empty list by mistake.
-std::optional<QList<ResourceRateRecord>> ReadResourceRates();
+std::optional<QList<ResourceRateRecord>> readResourceRates();
 
 } // namespace dravik

@@ -13,13 +13,13 @@ QList<CResourceRecord> GetResourceList()
 QList<MaterialResourceEntry> GetMaterialResources()
 {
     const auto texts = ReservedRecordIo::read(kResourceRecord);
-    return texts ? ParseMaterialResources(texts->rep) : QList<MaterialResourceEntry>();
+    return texts ? parseMaterialResources(texts->rep) : QList<MaterialResourceEntry>();
 }
 
 QList<ResourceRateRecord> LoadResourceRates()
 {
     const auto texts = ReservedRecordIo::read(kResourceRecord);
-    return texts ? BuildResourceRates(texts->rep, texts->res) : QList<ResourceRateRecord>();
+    return texts ? buildResourceRates(texts->rep, texts->res) : QList<ResourceRateRecord>();
 }
 
 QList<ResourceCostTable> GetResourceCostTables()

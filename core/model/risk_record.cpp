@@ -24,13 +24,13 @@ int SaveRiskDatabase(const QList<CRiskRecord>& risks)
 {
     // A risk the text can't carry would be stored cut or shifted; the editors refuse it where it
     // is typed, and nothing else may store it.
-    if (RiskDatabaseFault(risks))
+    if (riskDatabaseFault(risks))
         return ombrix::kLocalFailure;
-    return ReservedRecordIo::write(kRiskRecord, FormatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
+    return ReservedRecordIo::write(kRiskRecord, formatRiskDatabase(risks), kFiller, kFiller, ReservedRecordIo::kRep)
         .value_or(0);
 }
 
-void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int)>& showRisk)
+void addRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int)>& showRisk)
 {
     for (int i = 0; i < risks.size(); ++i) {
         const CRiskRecord& r = risks[i];
@@ -49,7 +49,7 @@ void AddRiskTexts(CodePageCheck& check, const QList<CRiskRecord>& risks, const s
 QList<RiskLogEvent> GetRiskLog()
 {
     const auto texts = ReservedRecordIo::read(kRiskRecord);
-    return texts ? ParseRiskLog(texts->res) : QList<RiskLogEvent>();
+    return texts ? parseRiskLog(texts->res) : QList<RiskLogEvent>();
 }
 
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
@@ -69,14 +69,14 @@ bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogD
     event.changes = changes;
     // A name the log can't carry would cut this event short, or a later one; the task sheet and the
     // risk editors refuse it where it is typed, and nothing else may store it.
-    if (RiskLogEventFault(event, deleted))
+    if (riskLogEventFault(event, deleted))
         return false;
-    const QString eventText = FormatRiskLogEvent(event, deleted);
+    const QString eventText = formatRiskLogEvent(event, deleted);
 
     const auto texts = ReservedRecordIo::read(kRiskRecord);
     if (!texts)
         return false;
-    const RiskLogAppend log = AppendRiskLogEvent(texts->res, eventText);
+    const RiskLogAppend log = appendRiskLogEvent(texts->res, eventText);
     const bool stored
         = ReservedRecordIo::write(kRiskRecord, kFiller, log.text, kFiller, ReservedRecordIo::kRes) == kServerOk;
     if (repaired)

@@ -18,12 +18,12 @@ class CodePageCheck;
 // The risks sorted by id; empty when the record can't be read.
 QList<CRiskRecord> GetRiskDatabase();
 // Writes the risks in list order; the server's code, 0 when no client object could be had, or
-// kLocalFailure, with nothing sent, when a risk holds what the text can't carry (RiskFault).
+// kLocalFailure, with nothing sent, when a risk holds what the text can't carry (riskFault).
 int SaveRiskDatabase(const QList<CRiskRecord>& risks);
 
 // Each text of the risks for the code-page question, named by its risk and field; showRisk, when
 // given, takes the user back to the risk at that index of the list.
-void AddRiskTexts(
+void addRiskTexts(
     CodePageCheck& check, const QList<CRiskRecord>& risks, const std::function<void(int index)>& showRisk = {});
 
 // The log's events, oldest first; empty when the record can't be read.
@@ -32,7 +32,7 @@ QList<RiskLogEvent> GetRiskLog();
 // Reads the stored log first: nothing is written when it can't be read. A stored log that has lost
 // its end tag keeps all it holds and gets the event and the end tag after it; repaired, when given,
 // tells whether that happened. Nothing is written for an event holding a name the log can't carry
-// (RiskLogEventFault). False when the event was not stored.
+// (riskLogEventFault). False when the event was not stored.
 bool AppendRiskLog(const QList<RiskLogTaskChange>& changes, const QList<RiskLogDeletedTask>& deleted,
     const QDateTime& oldStart, const QDateTime& newStart, const QDateTime& oldEnd, const QDateTime& newEnd,
     double oldCost, double newCost, const QString& risks, bool* repaired = nullptr);

@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-bool MayModifyTaskStatus(int userRole, const QString& userId, const QString& owner)
+bool mayModifyTaskStatus(int userRole, const QString& userId, const QString& owner)
 {
     if (userRole == Session::kProjectLeader || userRole == Session::kProjectManager
         || userRole == Session::kAdministrator)

@@ -48,13 +48,13 @@ void StatusTables::fillDefaults()
 {
     clear();
     for (int i = 0; i < kTaskStatusCount; ++i) {
-        taskStatuses_[i].name = QString::fromLatin1(kTaskStatusNames[i]);
-        taskStatuses_[i].statusClass = i < kFirstClosedStatus ? 'o' : 'c';
+        m_taskStatuses[i].name = QString::fromLatin1(kTaskStatusNames[i]);
+        m_taskStatuses[i].statusClass = i < kFirstClosedStatus ? 'o' : 'c';
     }
     for (int i = 0; i < kPriorityCount; ++i)
-        priorities_[i] = QString::fromLatin1(kPriorityNames[i]);
+        m_priorities[i] = QString::fromLatin1(kPriorityNames[i]);
     for (int i = 0; i < kReviewStatusCount; ++i)
-        reviewStatuses_[i] = QString::fromLatin1(kReviewStatusNames[i]);
+        m_reviewStatuses[i] = QString::fromLatin1(kReviewStatusNames[i]);
 }
 
 void StatusTables::clear()
@@ -66,13 +66,13 @@ QString StatusTables::statusName(int index) const
 {
     if (index < 0 || index >= kTaskStatusCount)
         return QString();
-    return taskStatuses_[index].name;
+    return m_taskStatuses[index].name;
 }
 
 int StatusTables::statusIndexFromName(const QString& name) const
 {
     for (int i = 0; i < kTaskStatusCount; ++i) {
-        if (taskStatuses_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_taskStatuses[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return 0;
@@ -80,21 +80,21 @@ int StatusTables::statusIndexFromName(const QString& name) const
 
 bool StatusTables::isClosedStatus(int index) const
 {
-    return index >= 0 && index < kTaskStatusCount && taskStatuses_[index].statusClass == 'c';
+    return index >= 0 && index < kTaskStatusCount && m_taskStatuses[index].statusClass == 'c';
 }
 
 QString StatusTables::priorityName(int index) const
 {
     if (index < 0 || index >= kPriorityCount)
         return QString();
-    return priorities_[index];
+    return m_priorities[index];
 }
 
 QString StatusTables::reviewStatusName(int index) const
 {
     if (index < 0 || index >= kReviewStatusRows)
         return QString();
-    return reviewStatuses_[index];
+    return m_reviewStatuses[index];
 }
 
 StatusTables& statusTables()

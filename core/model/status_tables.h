@@ -33,7 +33,7 @@ public:
     // Back to the state at program load.
     void clear();
 
-    const std::array<TaskStatusRow, kTaskStatusCount>& taskStatuses() const { return taskStatuses_; }
+    const std::array<TaskStatusRow, kTaskStatusCount>& taskStatuses() const { return m_taskStatuses; }
     // The status name of a row; empty outside 0 to 19.
     QString statusName(int index) const;
     // The first row whose name matches without regard to case; 0 ("New Task") when none does.
@@ -44,9 +44,9 @@ public:
     QString reviewStatusName(int index) const;
 
 private:
-    std::array<TaskStatusRow, kTaskStatusCount> taskStatuses_{};
-    std::array<QString, kPriorityCount> priorities_{};
-    std::array<QString, kReviewStatusRows> reviewStatuses_{};
+    std::array<TaskStatusRow, kTaskStatusCount> m_taskStatuses{};
+    std::array<QString, kPriorityCount> m_priorities{};
+    std::array<QString, kReviewStatusRows> m_reviewStatuses{};
 };
 
 // The program-wide working tables.

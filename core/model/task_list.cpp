@@ -12,7 +12,7 @@ namespace {
 // One sequence for every list, so that a list made where another one was never repeats its revision.
 std::atomic<quint64> g_lastRevision{ 0 };
 
-CTaskList::PlacementKey PlacementKeyOf(const CTaskRecord& task)
+CTaskList::PlacementKey placementKeyOf(const CTaskRecord& task)
 {
     const QString& name = task.m_strName;
     return { task.m_nTaskNo, name.isEmpty(), !name.isEmpty() && name.front().isSpace() };
@@ -22,10 +22,10 @@ CTaskList::PlacementKey PlacementKeyOf(const CTaskRecord& task)
 
 CTaskList::CTaskList()
 {
-    Touch();
+    touch();
 }
 
-void CTaskList::Touch()
+void CTaskList::touch()
 {
     m_revision = ++g_lastRevision;
 }
@@ -36,7 +36,7 @@ CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
     , m_task(&list.m_tasks.at(size_t(pos)))
 {
     list.m_openEdits.push_back(pos);
-    list.Touch();
+    list.touch();
 }
 
 CTaskList::TaskEdit::TaskEdit(TaskEdit&& other) noexcept
@@ -49,7 +49,7 @@ CTaskList::TaskEdit::TaskEdit(TaskEdit&& other) noexcept
 CTaskList::TaskEdit::~TaskEdit()
 {
     if (m_list)
-        m_list->EndEdit(m_pos);
+        m_list->endEdit(m_pos);
 }
 
 CTaskList::ResetScope::ResetScope(CTaskList& list)
@@ -65,77 +65,77 @@ CTaskList::ResetScope::~ResetScope()
         m_list.m_observer->onListReset();
 }
 
-CTaskList::TaskEdit CTaskList::Edit(qsizetype pos)
+CTaskList::TaskEdit CTaskList::edit(qsizetype pos)
 {
     return TaskEdit(*this, pos);
 }
 
-void CTaskList::EndEdit(qsizetype pos)
+void CTaskList::endEdit(qsizetype pos)
 {
     const auto open = std::find(m_openEdits.begin(), m_openEdits.end(), pos);
     if (open != m_openEdits.end())
         m_openEdits.erase(open);
-    Touch();
-    m_placementKeys[size_t(pos)] = PlacementKeyOf(m_tasks[size_t(pos)]);
+    touch();
+    m_placementKeys[size_t(pos)] = placementKeyOf(m_tasks[size_t(pos)]);
     // Compared with what the index holds rather than with the keys at the start of the edit: a look-up
     // made while the handle lived may have indexed keys the handle changed again afterwards.
     const CTaskRecord& task = m_tasks.at(size_t(pos));
     if (!m_stale
         && (size_t(pos) >= m_indexedKeys.size() || m_indexedKeys[size_t(pos)] != Keys(task.m_nTaskNo, task.m_nRow)))
         m_stale = true;
-    if (Announcing())
+    if (announcing())
         m_observer->onTaskChanged(pos);
 }
 
-void CTaskList::Renumber(qsizetype pos, int taskNo, int row)
+void CTaskList::renumber(qsizetype pos, int taskNo, int row)
 {
-    TaskEdit edit = Edit(pos);
-    edit->m_nTaskNo = taskNo;
-    edit->m_nRow = row;
+    TaskEdit task = edit(pos);
+    task->m_nTaskNo = taskNo;
+    task->m_nRow = row;
 }
 
-void CTaskList::Reserve(qsizetype count)
+void CTaskList::reserve(qsizetype count)
 {
     m_tasks.reserve(size_t(count));
     platform::adviseHugePages(m_tasks.data(), m_tasks.capacity() * sizeof(CTaskRecord));
     m_placementKeys.reserve(size_t(count));
     m_indexedKeys.reserve(size_t(count));
-    m_firstByTaskNo.Expect(count);
-    m_firstByRow.Expect(count);
+    m_firstByTaskNo.expect(count);
+    m_firstByRow.expect(count);
 }
 
-void CTaskList::Append(CTaskRecord task)
+void CTaskList::append(CTaskRecord task)
 {
-    Insert(Count(), std::move(task));
+    insert(count(), std::move(task));
 }
 
-void CTaskList::Insert(qsizetype pos, CTaskRecord task)
+void CTaskList::insert(qsizetype pos, CTaskRecord task)
 {
-    pos = std::clamp<qsizetype>(pos, 0, Count());
-    const bool announce = Announcing();
+    pos = std::clamp<qsizetype>(pos, 0, count());
+    const bool announce = announcing();
     if (announce)
         m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
-    m_placementKeys.insert(m_placementKeys.begin() + pos, PlacementKeyOf(m_tasks[size_t(pos)]));
-    Touch();
-    if (pos == Count() - 1 && !m_stale)
-        IndexAt(pos);
+    m_placementKeys.insert(m_placementKeys.begin() + pos, placementKeyOf(m_tasks[size_t(pos)]));
+    touch();
+    if (pos == count() - 1 && !m_stale)
+        indexAt(pos);
     else
         m_stale = true; // every later position moved
     if (announce)
         m_observer->onTasksInserted(pos, pos);
 }
 
-void CTaskList::RemoveAt(qsizetype pos)
+void CTaskList::removeAt(qsizetype pos)
 {
-    if (pos < 0 || pos >= Count())
+    if (pos < 0 || pos >= count())
         return;
-    const bool announce = Announcing();
+    const bool announce = announcing();
     if (announce)
         m_observer->onTasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
     m_placementKeys.erase(m_placementKeys.begin() + pos);
-    Touch();
+    touch();
     m_stale = true;
     if (announce)
         m_observer->onTasksRemoved(pos, pos);
@@ -146,7 +146,7 @@ void CTaskList::Clear()
     ResetScope reset(*this);
     m_tasks.clear();
     m_placementKeys.clear();
-    Touch();
+    touch();
     m_indexedKeys.clear();
     m_firstByTaskNo.Clear();
     m_firstByRow.Clear();
@@ -154,16 +154,16 @@ void CTaskList::Clear()
     m_stale = false;
 }
 
-void CTaskList::IndexAt(qsizetype pos) const
+void CTaskList::indexAt(qsizetype pos) const
 {
     const CTaskRecord& task = m_tasks[size_t(pos)];
     m_indexedKeys.emplace_back(task.m_nTaskNo, task.m_nRow);
-    if (!m_firstByTaskNo.Add(task.m_nTaskNo, pos))
+    if (!m_firstByTaskNo.add(task.m_nTaskNo, pos))
         m_taskNumbersUnique = false;
-    m_firstByRow.Add(task.m_nRow, pos);
+    m_firstByRow.add(task.m_nRow, pos);
 }
 
-void CTaskList::EnsureIndex() const
+void CTaskList::ensureIndex() const
 {
     if (!m_stale) {
         for (qsizetype pos : m_openEdits) {
@@ -178,36 +178,36 @@ void CTaskList::EnsureIndex() const
         return;
     m_indexedKeys.clear();
     m_indexedKeys.reserve(m_tasks.size());
-    m_firstByTaskNo.Clear(Count());
-    m_firstByRow.Clear(Count());
+    m_firstByTaskNo.Clear(count());
+    m_firstByRow.Clear(count());
     m_taskNumbersUnique = true;
-    for (qsizetype pos = 0; pos < Count(); ++pos)
-        IndexAt(pos);
+    for (qsizetype pos = 0; pos < count(); ++pos)
+        indexAt(pos);
     m_stale = false;
 }
 
-qsizetype CTaskList::IndexOfTaskNo(int taskNo) const
+qsizetype CTaskList::indexOfTaskNo(int taskNo) const
 {
-    EnsureIndex();
-    return m_firstByTaskNo.Find(taskNo);
+    ensureIndex();
+    return m_firstByTaskNo.find(taskNo);
 }
 
-qsizetype CTaskList::IndexOfRow(int row) const
+qsizetype CTaskList::indexOfRow(int row) const
 {
-    EnsureIndex();
-    return m_firstByRow.Find(row);
+    ensureIndex();
+    return m_firstByRow.find(row);
 }
 
-QList<qsizetype> CTaskList::PositionsOfTaskNo(int taskNo) const
+QList<qsizetype> CTaskList::positionsOfTaskNo(int taskNo) const
 {
-    EnsureIndex();
-    const qsizetype first = m_firstByTaskNo.Find(taskNo);
+    ensureIndex();
+    const qsizetype first = m_firstByTaskNo.find(taskNo);
     if (first < 0)
         return {};
     if (m_taskNumbersUnique)
         return { first };
     QList<qsizetype> positions;
-    for (qsizetype pos = first; pos < Count(); ++pos)
+    for (qsizetype pos = first; pos < count(); ++pos)
         if (m_tasks[size_t(pos)].m_nTaskNo == taskNo)
             positions.append(pos);
     return positions;

@@ -70,25 +70,25 @@ public:
     CTaskList(const CTaskList&) = delete;
     CTaskList& operator=(const CTaskList&) = delete;
 
-    qsizetype Count() const { return qsizetype(m_tasks.size()); }
-    bool IsEmpty() const { return m_tasks.empty(); }
-    const CTaskRecord& At(qsizetype pos) const { return m_tasks.at(size_t(pos)); }
-    TaskEdit Edit(qsizetype pos);
+    qsizetype count() const { return qsizetype(m_tasks.size()); }
+    bool isEmpty() const { return m_tasks.empty(); }
+    const CTaskRecord& at(qsizetype pos) const { return m_tasks.at(size_t(pos)); }
+    TaskEdit edit(qsizetype pos);
     // Gives a task a new number and row (both keys at once, as a renumbering does).
-    void Renumber(qsizetype pos, int taskNo, int row);
+    void renumber(qsizetype pos, int taskNo, int row);
 
     // Room for that many tasks, so that filling a large plan moves none of them.
-    void Reserve(qsizetype count);
-    void Append(CTaskRecord task);
-    void Insert(qsizetype pos, CTaskRecord task);
-    void RemoveAt(qsizetype pos);
+    void reserve(qsizetype count);
+    void append(CTaskRecord task);
+    void insert(qsizetype pos, CTaskRecord task);
+    void removeAt(qsizetype pos);
     void Clear();
 
     // First position in list order, -1 when no task has it.
-    qsizetype IndexOfTaskNo(int taskNo) const;
-    qsizetype IndexOfRow(int row) const;
+    qsizetype indexOfTaskNo(int taskNo) const;
+    qsizetype indexOfRow(int row) const;
     // Every position holding the task number, in list order (a loaded plan has at most one).
-    QList<qsizetype> PositionsOfTaskNo(int taskNo) const;
+    QList<qsizetype> positionsOfTaskNo(int taskNo) const;
 
     // What a grid needs to place each task, per position in list order, kept at every change so that a
     // walk over a large plan reads one small array rather than every task and every task's name (a
@@ -98,26 +98,26 @@ public:
         bool nameEmpty = true;
         bool nameStartsBlank = false;
     };
-    const std::vector<PlacementKey>& PlacementKeys() const { return m_placementKeys; }
+    const std::vector<PlacementKey>& placementKeys() const { return m_placementKeys; }
 
     auto begin() const { return m_tasks.cbegin(); }
     auto end() const { return m_tasks.cend(); }
 
-    void SetObserver(TaskListObserver* observer) { m_observer = observer; }
+    void setObserver(TaskListObserver* observer) { m_observer = observer; }
 
     // Changes whenever a task may have changed, and no two lists ever share one, so a reader can keep
     // what it derived from the list while the revision stands. 0 while an edit handle lives: its task
     // can change at any moment then.
-    quint64 Revision() const { return m_openEdits.empty() ? m_revision : 0; }
+    quint64 revision() const { return m_openEdits.empty() ? m_revision : 0; }
 
 private:
     using Keys = std::pair<int, int>; // task number, row
 
-    void EndEdit(qsizetype pos);
-    void EnsureIndex() const;
-    void IndexAt(qsizetype pos) const;
-    bool Announcing() const { return m_observer && m_resetDepth == 0; }
-    void Touch();
+    void endEdit(qsizetype pos);
+    void ensureIndex() const;
+    void indexAt(qsizetype pos) const;
+    bool announcing() const { return m_observer && m_resetDepth == 0; }
+    void touch();
 
     std::vector<CTaskRecord> m_tasks;
     std::vector<PlacementKey> m_placementKeys; // per position, always current once an edit ends

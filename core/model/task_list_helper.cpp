@@ -15,14 +15,14 @@ namespace dravik {
 namespace {
 
 // The record's task-number text read as a number, the same way the loader sorts by it.
-int TaskNumberOf(const TaskListRecord& record)
+int taskNumberOf(const TaskListRecord& record)
 {
     return TaggedText::toInt(record.taskNumber);
 }
 
 // Every load of a plan meets its duplicates again; a record queued by an earlier load stays queued
 // once, so the save deletes it once.
-void QueueOnce(QList<int>& queue, const QList<int>& reportNumbers)
+void queueOnce(QList<int>& queue, const QList<int>& reportNumbers)
 {
     if (reportNumbers.isEmpty())
         return;
@@ -54,7 +54,7 @@ std::array<int, TaskPredecessors::kSlots> CTaskListHelper::GetPredecessorReportN
     for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
         if (preds.taskNo[slot] <= 0)
             continue;
-        for (qsizetype pos : m_list.PositionsOfTaskNo(preds.taskNo[slot]))
+        for (qsizetype pos : m_list.positionsOfTaskNo(preds.taskNo[slot]))
             found.emplace_back(pos, slot);
     }
     std::sort(found.begin(), found.end());
@@ -62,25 +62,25 @@ std::array<int, TaskPredecessors::kSlots> CTaskListHelper::GetPredecessorReportN
     std::array<int, TaskPredecessors::kSlots> reportNos{};
     const size_t count = std::min(found.size(), reportNos.size());
     for (size_t i = 0; i < count; ++i)
-        reportNos[i] = m_list.At(found[i].first).m_nReportNo;
+        reportNos[i] = m_list.at(found[i].first).m_nReportNo;
     return reportNos;
 }
 
 void CTaskListHelper::FillPredecessorNames()
 {
-    for (qsizetype pos = 0; pos < m_list.Count(); ++pos) {
-        TaskPredecessors preds = m_list.At(pos).m_preds;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        TaskPredecessors preds = m_list.at(pos).m_preds;
         for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
             if (preds.taskNo[slot] == 0)
                 continue; // an empty slot keeps its empty name
-            const QList<qsizetype> named = m_list.PositionsOfTaskNo(preds.taskNo[slot]);
+            const QList<qsizetype> named = m_list.positionsOfTaskNo(preds.taskNo[slot]);
             if (named.isEmpty())
                 continue;
             // Of several tasks with that number, the last in list order gives the name.
-            preds.SetName(slot, m_list.At(named.last()).m_strName);
+            preds.setName(slot, m_list.at(named.last()).m_strName);
         }
-        if (preds != m_list.At(pos).m_preds)
-            m_list.Edit(pos)->m_preds = preds;
+        if (preds != m_list.at(pos).m_preds)
+            m_list.edit(pos)->m_preds = preds;
     }
 }
 
@@ -91,10 +91,10 @@ bool CTaskListHelper::GetLatestPredecessorEnd(const TaskPredecessors& preds, QDa
     for (int number : preds.taskNo) {
         if (number <= 0)
             continue;
-        const qsizetype pos = m_list.IndexOfTaskNo(number);
+        const qsizetype pos = m_list.indexOfTaskNo(number);
         if (pos < 0)
             continue;
-        const QDateTime& candidate = m_list.At(pos).m_tPlannedEnd;
+        const QDateTime& candidate = m_list.at(pos).m_tPlannedEnd;
         if (!found || (candidate.isValid() && (!latest.isValid() || candidate > latest)))
             latest = candidate;
         found = true;
@@ -106,10 +106,10 @@ bool CTaskListHelper::GetLatestPredecessorEnd(const TaskPredecessors& preds, QDa
 
 void CTaskListHelper::ChangeTaskOwner(int row, const QString& owner)
 {
-    const qsizetype pos = m_list.IndexOfRow(row);
+    const qsizetype pos = m_list.indexOfRow(row);
     if (pos < 0)
         return;
-    const CTaskList::TaskEdit task = m_list.Edit(pos);
+    const CTaskList::TaskEdit task = m_list.edit(pos);
     task->m_strLoadedOwner = task->m_strOwner;
     task->m_strOwner = owner;
 }
@@ -174,8 +174,8 @@ bool CTaskListHelper::GetPredecessorsFromRecords(std::span<const TaskListRecord>
         for (int slot = 0; slot < TaskPredecessors::kSlots; ++slot) {
             if (link->predecessors[slot] == 0 || link->predecessors[slot] != record.reportNo)
                 continue;
-            out.taskNo[slot] = TaskNumberOf(record);
-            out.SetName(slot, record.name);
+            out.taskNo[slot] = taskNumberOf(record);
+            out.setName(slot, record.name);
         }
     }
     return true;
@@ -218,7 +218,7 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     survivors.reserve(qsizetype(records.size()));
     seen.reserve(qsizetype(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
-        const int number = TaskNumberOf(records[i]);
+        const int number = taskNumberOf(records[i]);
         if (number <= 0 || seen.contains(number))
             continue;
         seen.insert(number);
@@ -231,7 +231,7 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(
     for (size_t i = 0; i < records.size(); ++i)
         if (!survives[i])
             dropped.append(records[i].reportNo);
-    QueueOnce(deletedReports, dropped);
+    queueOnce(deletedReports, dropped);
     unique = std::move(survivors);
     return true;
 }
@@ -243,7 +243,7 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
     QList<int> dropped;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const int number = TaskNumberOf(records.at(i));
+        const int number = taskNumberOf(records.at(i));
         if (number <= 0 || seen.contains(number)) {
             dropped.append(records.at(i).reportNo);
             continue;
@@ -256,11 +256,11 @@ bool CTaskListHelper::RemoveDuplicateTaskRecords(QList<TaskListRecord>& records,
     records.resize(kept);
     if (kept == 0)
         return false;
-    QueueOnce(deletedReports, dropped);
+    queueOnce(deletedReports, dropped);
     return true;
 }
 
-std::size_t CTaskListHelper::RecordPrint(const TaskListRecord& r)
+std::size_t CTaskListHelper::recordPrint(const TaskListRecord& r)
 {
     const std::size_t print = qHashMulti(std::size_t(0x51a7), r.taskNumber, r.name, r.summary.toLower(), r.cost,
         r.plannedDuration, r.owner, r.reviewer, r.milestone, r.priority, r.outlineLevel, r.plannedStart, r.plannedEnd,
@@ -270,15 +270,15 @@ std::size_t CTaskListHelper::RecordPrint(const TaskListRecord& r)
 
 bool CTaskListHelper::HasChildTaskByRow(int row) const
 {
-    const qsizetype pos = m_list.IndexOfRow(row);
+    const qsizetype pos = m_list.indexOfRow(row);
     return pos >= 0 && HasChildTask(pos) == 1;
 }
 
 int CTaskListHelper::HasChildTask(qsizetype pos) const
 {
-    if (pos < 0 || pos + 1 >= m_list.Count())
+    if (pos < 0 || pos + 1 >= m_list.count())
         return 0;
-    return m_list.At(pos + 1).m_nLevel > m_list.At(pos).m_nLevel ? 1 : 0;
+    return m_list.at(pos + 1).m_nLevel > m_list.at(pos).m_nLevel ? 1 : 0;
 }
 
 } // namespace dravik

@@ -61,7 +61,7 @@ public:
     // A fingerprint of the fields a plan save writes into a record, as the server keeps them: equal
     // prints mean that no save changed them in between. Never 0. The flag byte is left out: the
     // plan never reads it and always writes it the same.
-    static std::size_t RecordPrint(const TaskListRecord& record);
+    static std::size_t recordPrint(const TaskListRecord& record);
 
     bool HasChildTaskByRow(int row) const;
     // 1 when the task after position pos lies deeper than the task at pos, else 0.

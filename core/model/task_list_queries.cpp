@@ -16,7 +16,7 @@ constexpr int kLastReservedRecord = 100010;
 
 bool FindTaskById(int row, qsizetype& pos, const CTaskList& list)
 {
-    pos = list.IndexOfRow(row);
+    pos = list.indexOfRow(row);
     return pos >= 0;
 }
 
@@ -29,7 +29,7 @@ int TaskIdFromReportNo(int reportNo, const CTaskList& list)
     return 0;
 }
 
-void PlannedSpan::Add(const CTaskRecord& task)
+void PlannedSpan::add(const CTaskRecord& task)
 {
     if (task.m_tPlannedStart.isValid() && (!m_earliest.isValid() || task.m_tPlannedStart < m_earliest))
         m_earliest = task.m_tPlannedStart;
@@ -37,7 +37,7 @@ void PlannedSpan::Add(const CTaskRecord& task)
         m_latest = task.m_tPlannedEnd;
 }
 
-bool PlannedSpan::Get(QDateTime& start, QDateTime& end) const
+bool PlannedSpan::get(QDateTime& start, QDateTime& end) const
 {
     if (!m_earliest.isValid() && !m_latest.isValid())
         return false;
@@ -46,25 +46,25 @@ bool PlannedSpan::Get(QDateTime& start, QDateTime& end) const
     return true;
 }
 
-bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
+bool getPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 {
     PlannedSpan span;
     for (const CTaskRecord& task : list)
-        span.Add(task);
-    return span.Get(start, end);
+        span.add(task);
+    return span.get(start, end);
 }
 
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list)
 {
     PlannedSpan span;
     for (const CTaskRecord& task : list)
-        span.Add(task);
+        span.add(task);
     return GetProjectSpan(start, end, span);
 }
 
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const PlannedSpan& span)
 {
-    if (!span.Get(start, end)) {
+    if (!span.get(start, end)) {
         start = QDateTime::currentDateTime();
         end = start.addDays(10);
     }

@@ -19,10 +19,10 @@ int TaskIdFromReportNo(int reportNo, const CTaskList& list = g_taskList);
 // that walks the list for more than the span.
 class PlannedSpan {
 public:
-    void Add(const CTaskRecord& task);
+    void add(const CTaskRecord& task);
     // False, with start and end untouched, when no task given carried a date; a missing end is
     // the start, and the reverse.
-    bool Get(QDateTime& start, QDateTime& end) const;
+    bool get(QDateTime& start, QDateTime& end) const;
 
 private:
     QDateTime m_earliest;
@@ -35,7 +35,7 @@ bool GetProjectSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_
 bool GetProjectSpan(QDateTime& start, QDateTime& end, const PlannedSpan& span);
 // The same span, but false, with start and end untouched, when no task carries a date: the
 // project's own dates are then the only ones there are.
-bool GetPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
+bool getPlannedSpan(QDateTime& start, QDateTime& end, const CTaskList& list = g_taskList);
 
 // Keeps only the task records (report numbers above 100010), in their order; false, with the
 // array untouched, when it is empty or holds no task record.

@@ -39,22 +39,22 @@ void CTaskModel::setClock(std::function<QDateTime()> now)
 
 bool CTaskModel::isLateAt(const CTaskRecord& task, const QDateTime& now)
 {
-    return IsTaskLate(task.m_nStatus, task.m_tPlannedEnd, now);
+    return isTaskLate(task.m_nStatus, task.m_tPlannedEnd, now);
 }
 
 const CTaskRecord& CTaskModel::taskAt(int row) const
 {
-    return m_project.taskList().At(row);
+    return m_project.taskList().at(row);
 }
 
 CTaskList::TaskEdit CTaskModel::editTask(int row)
 {
-    return m_project.taskList().Edit(row);
+    return m_project.taskList().edit(row);
 }
 
 const std::vector<CTaskList::PlacementKey>& CTaskModel::placementKeys() const
 {
-    return m_project.taskList().PlacementKeys();
+    return m_project.taskList().placementKeys();
 }
 
 QString CTaskModel::predecessorText(const TaskPredecessors& preds)
@@ -88,7 +88,7 @@ QModelIndex CTaskModel::parent(const QModelIndex&) const
 
 int CTaskModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_project.taskList().Count());
+    return parent.isValid() ? 0 : int(m_project.taskList().count());
 }
 
 int CTaskModel::columnCount(const QModelIndex& parent) const

@@ -2,7 +2,7 @@
 
 namespace dravik {
 
-void TaskPredecessors::SetName(int slot, const QString& taskName)
+void TaskPredecessors::setName(int slot, const QString& taskName)
 {
     if (slot < 0 || slot >= kSlots)
         return;

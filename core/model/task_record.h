@@ -21,7 +21,7 @@ struct TaskPredecessors {
     std::array<int, kSlots> taskNo{}; // 0 is an empty slot; slots fill from the first
     std::array<QString, kSlots> name; // empty for an empty slot
 
-    void SetName(int slot, const QString& taskName);
+    void setName(int slot, const QString& taskName);
 
     bool operator==(const TaskPredecessors&) const = default;
 };

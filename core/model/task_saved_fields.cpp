@@ -18,7 +18,7 @@ namespace {
 
 // What a NUL-terminated field of the record keeps of a text: one byte a character, the last byte
 // the ending zero. Read off the record's own layout, so the two cannot drift apart.
-template <class M> constexpr int TextRoom(M ombrix::TaskListRecord::*member)
+template <class M> constexpr int textRoom(M ombrix::TaskListRecord::*member)
 {
     int room = 0;
     std::apply(
@@ -35,10 +35,10 @@ template <class M> constexpr int TextRoom(M ombrix::TaskListRecord::*member)
     return room;
 }
 
-constexpr int kIdRoom = TextRoom(&ombrix::TaskListRecord::owner);
-constexpr int kCostRoom = TextRoom(&ombrix::TaskListRecord::cost);
-constexpr int kNameRoom = TextRoom(&ombrix::TaskListRecord::name);
-constexpr int kDurationRoom = TextRoom(&ombrix::TaskListRecord::actualDuration);
+constexpr int kIdRoom = textRoom(&ombrix::TaskListRecord::owner);
+constexpr int kCostRoom = textRoom(&ombrix::TaskListRecord::cost);
+constexpr int kNameRoom = textRoom(&ombrix::TaskListRecord::name);
+constexpr int kDurationRoom = textRoom(&ombrix::TaskListRecord::actualDuration);
 static_assert(kIdRoom > 0 && kCostRoom > 0 && kNameRoom > 0 && kDurationRoom > 0);
 // The planned duration's field starts with its unit letter.
 constexpr int kPlannedDaysRoom = kDurationRoom - 1;

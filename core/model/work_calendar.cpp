@@ -14,40 +14,40 @@ namespace {
 constexpr int kCalendarRecordNo = 100001;
 
 // Week row of a day from its own weekday, without building a date for day 1.
-int WeekRow(int day, int weekday)
+int weekRow(int day, int weekday)
 {
     const int firstWeekday = ((weekday - 1 - (day - 1)) % 7 + 7) % 7 + 1;
     return (day + firstWeekday - 2) / 7 + 1;
 }
 
-bool InRange(int value, int low, int high)
+bool inRange(int value, int low, int high)
 {
     return value >= low && value <= high;
 }
 
-qint64 OneOffKey(int day, int month, int year)
+qint64 oneOffKey(int day, int month, int year)
 {
     return qint64(year) * 10000 + month * 100 + day;
 }
 
 // A date-time the computations can use: set, and not before 1970 (callers hold -1 for "no date").
-bool IsGiven(const QDateTime& dateTime)
+bool isGiven(const QDateTime& dateTime)
 {
     return dateTime.isValid() && dateTime.toSecsSinceEpoch() >= 0;
 }
 
 } // namespace
 
-int SundayBasedWeekday(const QDate& date)
+int sundayBasedWeekday(const QDate& date)
 {
     return date.dayOfWeek() % 7 + 1; // Qt counts Monday 1 .. Sunday 7
 }
 
 int WeekOfMonth(int day, int month, int year)
 {
-    if (!InRange(month, 1, 12) || !QDate::isValid(year, month, day))
+    if (!inRange(month, 1, 12) || !QDate::isValid(year, month, day))
         return 0;
-    return WeekRow(day, SundayBasedWeekday(QDate(year, month, day)));
+    return weekRow(day, sundayBasedWeekday(QDate(year, month, day)));
 }
 
 bool CWorkCalendar::LoadFromServer(
@@ -80,16 +80,16 @@ bool CWorkCalendar::LoadFromServer(
         CServerError().ReportServerError(result, 1, text);
         return false;
     }
-    LoadFromText(rep);
+    loadFromText(rep);
     return true;
 }
 
-void CWorkCalendar::LoadFromText(const QString& calendarText)
+void CWorkCalendar::loadFromText(const QString& calendarText)
 {
-    Load(HolidayCalendarText::Read(calendarText).lists);
+    load(HolidayCalendarText::read(calendarText).lists);
 }
 
-void CWorkCalendar::Load(const HolidayLists& lists)
+void CWorkCalendar::load(const HolidayLists& lists)
 {
     Clear();
     for (const MonthlyHoliday& h : lists.monthly)
@@ -112,7 +112,7 @@ void CWorkCalendar::Clear()
 
 void CWorkCalendar::AddRule(const WeeklyRule& rule)
 {
-    if (!InRange(rule.m_nWeekday, 1, 7))
+    if (!inRange(rule.m_nWeekday, 1, 7))
         return; // names no day
     m_weekdayHasRule[rule.m_nWeekday] = true;
     for (int i = 0; i < 6; ++i)
@@ -123,7 +123,7 @@ void CWorkCalendar::AddRule(const WeeklyRule& rule)
 
 void CWorkCalendar::AddRule(const YearlyDate& rule)
 {
-    if (!InRange(rule.m_nMonth, 1, 12) || !InRange(rule.m_nDay, 1, 31))
+    if (!inRange(rule.m_nMonth, 1, 12) || !inRange(rule.m_nDay, 1, 31))
         return;
     m_yearly[rule.m_nMonth][rule.m_nDay] = true;
     m_hasYearly = true;
@@ -131,24 +131,24 @@ void CWorkCalendar::AddRule(const YearlyDate& rule)
 
 void CWorkCalendar::AddRule(const OneOffDate& rule)
 {
-    if (!InRange(rule.m_nMonth, 1, 12) || !InRange(rule.m_nDay, 1, 31))
+    if (!inRange(rule.m_nMonth, 1, 12) || !inRange(rule.m_nDay, 1, 31))
         return;
-    m_oneOff.insert(OneOffKey(rule.m_nDay, rule.m_nMonth, rule.m_nYear));
+    m_oneOff.insert(oneOffKey(rule.m_nDay, rule.m_nMonth, rule.m_nYear));
 }
 
 bool CWorkCalendar::IsWeeklyHoliday(int weekday, int week) const
 {
-    return InRange(weekday, 1, 7) && InRange(week, 1, 6) && m_weekly[weekday][week - 1];
+    return inRange(weekday, 1, 7) && inRange(week, 1, 6) && m_weekly[weekday][week - 1];
 }
 
 bool CWorkCalendar::IsYearlyHoliday(int day, int month) const
 {
-    return InRange(month, 1, 12) && InRange(day, 1, 31) && m_yearly[month][day];
+    return inRange(month, 1, 12) && inRange(day, 1, 31) && m_yearly[month][day];
 }
 
 bool CWorkCalendar::IsOneOffHoliday(int day, int month, int year) const
 {
-    return InRange(month, 1, 12) && InRange(day, 1, 31) && m_oneOff.contains(OneOffKey(day, month, year));
+    return inRange(month, 1, 12) && inRange(day, 1, 31) && m_oneOff.contains(oneOffKey(day, month, year));
 }
 
 bool CWorkCalendar::IsNonWorkingDay(int day, int month, int year, int weekday) const
@@ -166,12 +166,12 @@ bool CWorkCalendar::IsNonWorkingDay(const QDate& date) const
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    const int weekday = SundayBasedWeekday(date);
-    if (m_weekdayHasRule[weekday] && m_weekly[weekday][WeekRow(day, weekday) - 1])
+    const int weekday = sundayBasedWeekday(date);
+    if (m_weekdayHasRule[weekday] && m_weekly[weekday][weekRow(day, weekday) - 1])
         return true;
     if (m_hasYearly && m_yearly[month][day])
         return true;
-    return !m_oneOff.isEmpty() && m_oneOff.contains(OneOffKey(day, month, year));
+    return !m_oneOff.isEmpty() && m_oneOff.contains(oneOffKey(day, month, year));
 }
 
 std::array<int, 7> CWorkCalendar::GetRuleWeekdays() const
@@ -182,9 +182,9 @@ std::array<int, 7> CWorkCalendar::GetRuleWeekdays() const
     return weekdays;
 }
 
-std::optional<QDate> CWorkCalendar::LocalDay(const QDateTime& dateTime)
+std::optional<QDate> CWorkCalendar::localDay(const QDateTime& dateTime)
 {
-    if (!IsGiven(dateTime))
+    if (!isGiven(dateTime))
         return std::nullopt;
     const QDate day = dateTime.toLocalTime().date();
     if (!day.isValid())
@@ -192,7 +192,7 @@ std::optional<QDate> CWorkCalendar::LocalDay(const QDateTime& dateTime)
     return day;
 }
 
-bool CWorkCalendar::SeekWorkingDay(QDate& day, int direction, int& budget) const
+bool CWorkCalendar::seekWorkingDay(QDate& day, int direction, int& budget) const
 {
     // A walk off the ends of the date range also fails.
     while (day.isValid() && IsNonWorkingDay(day)) {
@@ -205,12 +205,12 @@ bool CWorkCalendar::SeekWorkingDay(QDate& day, int direction, int& budget) const
 
 bool CWorkCalendar::SkipNonWorkingDays(QDateTime& date, int direction) const
 {
-    const std::optional<QDate> day = LocalDay(date);
+    const std::optional<QDate> day = localDay(date);
     if (!day)
         return false;
     QDate cursor = *day;
     int budget = kMaxWalkDays;
-    if (!SeekWorkingDay(cursor, direction == 1 ? 1 : -1, budget))
+    if (!seekWorkingDay(cursor, direction == 1 ? 1 : -1, budget))
         return false;
     date = cursor.startOfDay();
     return true;
@@ -218,12 +218,12 @@ bool CWorkCalendar::SkipNonWorkingDays(QDateTime& date, int direction) const
 
 bool CWorkCalendar::ComputeStartDate(QDateTime& start, QDateTime& end, int& days) const
 {
-    const std::optional<QDate> endDay = LocalDay(end);
+    const std::optional<QDate> endDay = localDay(end);
     if (!endDay || days <= 0)
         return false;
     int budget = kMaxWalkDays;
     QDate last = *endDay;
-    if (!SeekWorkingDay(last, 1, budget))
+    if (!seekWorkingDay(last, 1, budget))
         return false;
 
     // The end counts as the first working day.
@@ -235,7 +235,7 @@ bool CWorkCalendar::ComputeStartDate(QDateTime& start, QDateTime& end, int& days
             --left;
         cursor = cursor.addDays(-1);
     }
-    if (!SeekWorkingDay(cursor, -1, budget))
+    if (!seekWorkingDay(cursor, -1, budget))
         return false;
 
     end = last.startOfDay();
@@ -245,15 +245,15 @@ bool CWorkCalendar::ComputeStartDate(QDateTime& start, QDateTime& end, int& days
 
 bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const
 {
-    const std::optional<QDate> startDay = LocalDay(start);
+    const std::optional<QDate> startDay = localDay(start);
     if (!startDay)
         return false;
     int budget = kMaxWalkDays;
     QDate first = *startDay;
-    if (!SeekWorkingDay(first, 1, budget))
+    if (!seekWorkingDay(first, 1, budget))
         return false;
 
-    if (!IsGiven(end) && days > 0) {
+    if (!isGiven(end) && days > 0) {
         // The start counts as the first working day.
         QDate cursor = first;
         for (int left = days - 1; left > 0;) {
@@ -263,7 +263,7 @@ bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days)
                 --left;
             cursor = cursor.addDays(1);
         }
-        if (!SeekWorkingDay(cursor, 1, budget))
+        if (!seekWorkingDay(cursor, 1, budget))
             return false;
         start = first.startOfDay();
         end = cursor.startOfDay();
@@ -271,7 +271,7 @@ bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days)
     }
 
     // The start moves to its working day whatever follows, as callers expect.
-    if (!IsGiven(end) || days != -1) {
+    if (!isGiven(end) || days != -1) {
         start = first.startOfDay();
         return false;
     }
@@ -281,7 +281,7 @@ bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days)
         days = 0;
         return true;
     }
-    const std::optional<QDate> endDay = LocalDay(end);
+    const std::optional<QDate> endDay = localDay(end);
     if (!endDay) {
         start = first.startOfDay();
         return false;
@@ -295,7 +295,7 @@ bool CWorkCalendar::ComputeSchedule(QDateTime& start, QDateTime& end, int& days)
             ++count;
         cursor = cursor.addDays(1);
     }
-    if (!SeekWorkingDay(cursor, 1, budget))
+    if (!seekWorkingDay(cursor, 1, budget))
         return false;
     start = first.startOfDay();
     end = cursor.startOfDay();

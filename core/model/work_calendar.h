@@ -36,7 +36,7 @@ struct OneOffDate {
 int WeekOfMonth(int day, int month, int year);
 
 // 1 = Sunday .. 7 = Saturday, the numbering the calendar text uses.
-int SundayBasedWeekday(const QDate& date);
+int sundayBasedWeekday(const QDate& date);
 
 // The project's working days and its date arithmetic in working days. A day is non-working only when
 // a weekly rule, a yearly date or a one-off date covers it: there is no built-in weekend.
@@ -57,8 +57,8 @@ public:
     bool LoadFromServer(
         const QString& host, int port, const QString& project, const QString& userId, const QString& password);
     // Replaces the whole calendar by the rules of a calendar text (empty when the text is not one).
-    void LoadFromText(const QString& calendarText);
-    void Load(const HolidayLists& lists);
+    void loadFromText(const QString& calendarText);
+    void load(const HolidayLists& lists);
     // Every day a working day.
     void Clear();
 
@@ -87,10 +87,10 @@ public:
     bool ComputeSchedule(QDateTime& start, QDateTime& end, int& days) const;
 
 private:
-    static std::optional<QDate> LocalDay(const QDateTime& dateTime);
+    static std::optional<QDate> localDay(const QDateTime& dateTime);
     // Steps day in direction (+1 / -1) until it is a working day, spending one unit of budget per
     // step; false when the budget runs out.
-    bool SeekWorkingDay(QDate& day, int direction, int& budget) const;
+    bool seekWorkingDay(QDate& day, int direction, int& budget) const;
 
     std::array<std::array<bool, 6>, 8> m_weekly{}; // [weekday 1..7][week 1..6 as 0..5]
     std::array<bool, 8> m_weekdayHasRule{};

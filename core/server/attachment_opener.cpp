@@ -77,7 +77,7 @@ void OpenWithAssociatedProgram(const QString& path)
     openOnDesktop(path);
 }
 
-bool OpenStoredLink(const QString& link, const QObject* context, DesktopActions::Opened answered)
+bool openStoredLink(const QString& link, const QObject* context, DesktopActions::Opened answered)
 {
     if (!UrlListText::isOpenableLink(link))
         return false;

@@ -30,6 +30,6 @@ void OpenWithAssociatedProgram(const QString& path);
 // Hands a link of a task's link list to the browser, only when it is an http, https or ftp URL;
 // false for any other link, which is never handed to the desktop. answered hears whether the browser
 // opened it, as DesktopActions::openUrl says.
-bool OpenStoredLink(const QString& link, const QObject* context = nullptr, DesktopActions::Opened answered = {});
+bool openStoredLink(const QString& link, const QObject* context = nullptr, DesktopActions::Opened answered = {});
 
 } // namespace dravik

@@ -64,7 +64,7 @@ QString systemText(com::HRESULT hr)
 
 QString ComError::text() const
 {
-    return systemText(hr_);
+    return systemText(m_hr);
 }
 
 void reportComError(const ComError& error)
@@ -74,28 +74,28 @@ void reportComError(const ComError& error)
 
 void DispatchClient::CreateDispatch(std::string_view progId)
 {
-    dispatch_.reset();
+    m_dispatch.reset();
     com::ComPtr<com::IDispatch> created;
-    const com::HRESULT hr = com::CoCreateInstance(progId, com::IID_IDispatch, created.put());
-    if (com::Failed(hr) || !created)
-        throw ComError(com::Failed(hr) ? hr : com::E_NOINTERFACE, QString::fromUtf8(progId.data(), progId.size()));
-    dispatch_ = std::move(created);
+    const com::HRESULT hr = com::coCreateInstance(progId, com::IID_IDispatch, created.put());
+    if (com::failed(hr) || !created)
+        throw ComError(com::failed(hr) ? hr : com::E_NOINTERFACE, QString::fromUtf8(progId.data(), progId.size()));
+    m_dispatch = std::move(created);
 }
 
 ServerCallWait::Outcome DispatchClient::invoke(
     com::DISPID member, std::vector<com::Variant>& args, com::Variant* result, com::HRESULT& hr)
 {
     com::ComPtr<com::ICallCancel> canceller;
-    dispatch_->QueryInterface(com::IID_ICallCancel, canceller.put());
+    m_dispatch->QueryInterface(com::IID_ICallCancel, canceller.put());
     std::function<void()> cancel;
     if (canceller)
-        cancel = [&canceller] { canceller->Cancel(); };
-    return ServerCallWait::run([&] { hr = com::InvokeMethod(dispatch_.get(), member, args, result); }, cancel);
+        cancel = [&canceller] { canceller->cancel(); };
+    return ServerCallWait::run([&] { hr = com::invokeMethod(m_dispatch.get(), member, args, result); }, cancel);
 }
 
 std::int32_t DispatchClient::invokeLong(com::DISPID member, std::vector<com::Variant> args)
 {
-    if (!dispatch_)
+    if (!m_dispatch)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
     com::Variant result;
     const NoAnswerCheck silence;
@@ -103,33 +103,33 @@ std::int32_t DispatchClient::invokeLong(com::DISPID member, std::vector<com::Var
     const ServerCallWait::Outcome outcome = invoke(member, args, &result, hr);
     if (outcome == ServerCallWait::Outcome::NotStarted)
         return ombrix::kNoAnswerInTime;
-    if (com::Failed(hr))
+    if (com::failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
     const bool cancelled = outcome == ServerCallWait::Outcome::Cancelled;
     if (const std::int32_t* v = result.i4())
-        return silence.Classify(*v, cancelled);
+        return silence.classify(*v, cancelled);
     if (const std::int16_t* v = result.i2())
-        return silence.Classify(*v, cancelled);
+        return silence.classify(*v, cancelled);
     throw ComError(com::DISP_E_TYPEMISMATCH, QStringLiteral("member %1").arg(member));
 }
 
 void DispatchClient::invokeVoid(com::DISPID member, std::vector<com::Variant> args)
 {
-    if (!dispatch_)
+    if (!m_dispatch)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
     com::HRESULT hr = com::S_OK;
     if (invoke(member, args, nullptr, hr) == ServerCallWait::Outcome::NotStarted)
         return;
-    if (com::Failed(hr))
+    if (com::failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
 }
 
 void DispatchClient::putProperty(com::DISPID member, com::Variant value)
 {
-    if (!dispatch_)
+    if (!m_dispatch)
         throw ComError(com::E_POINTER, QStringLiteral("member %1").arg(member));
-    const com::HRESULT hr = com::PutProperty(dispatch_.get(), member, std::move(value));
-    if (com::Failed(hr))
+    const com::HRESULT hr = com::putProperty(m_dispatch.get(), member, std::move(value));
+    if (com::failed(hr))
         throw ComError(hr, QStringLiteral("member %1").arg(member));
 }
 

@@ -17,18 +17,18 @@ namespace dravik {
 class ComError {
 public:
     ComError(com::HRESULT hr, QString context)
-        : hr_(hr)
-        , context_(std::move(context))
+        : m_hr(hr)
+        , m_context(std::move(context))
     {
     }
-    com::HRESULT hr() const { return hr_; }
-    const QString& context() const { return context_; }
+    com::HRESULT hr() const { return m_hr; }
+    const QString& context() const { return m_context; }
     // The text the user reads about the failure.
     QString text() const;
 
 private:
-    com::HRESULT hr_;
-    QString context_;
+    com::HRESULT m_hr;
+    QString m_context;
 };
 
 // Shows a ComError the way the program reports every failed dispatch object: a box with only an
@@ -46,8 +46,8 @@ public:
 
     // Creates a fresh object by ProgID; throws ComError when that fails.
     void CreateDispatch(std::string_view progId);
-    void ReleaseDispatch() { dispatch_.reset(); }
-    bool isAttached() const { return static_cast<bool>(dispatch_); }
+    void ReleaseDispatch() { m_dispatch.reset(); }
+    bool isAttached() const { return static_cast<bool>(m_dispatch); }
 
     // QString travels as a UTF-8 BSTR.
     static com::BSTR toBstr(const QString& text) { return text.toStdString(); }
@@ -66,22 +66,22 @@ protected:
     class TextOut {
     public:
         explicit TextOut(QString* target)
-            : target_(target)
-            , value_(target ? toBstr(*target) : com::BSTR())
+            : m_target(target)
+            , m_value(target ? toBstr(*target) : com::BSTR())
         {
         }
         ~TextOut()
         {
-            if (target_)
-                *target_ = fromBstr(value_);
+            if (m_target)
+                *m_target = fromBstr(m_value);
         }
         TextOut(const TextOut&) = delete;
         TextOut& operator=(const TextOut&) = delete;
-        com::Variant ref() { return com::Variant::byRef(&value_); }
+        com::Variant ref() { return com::Variant::byRef(&m_value); }
 
     private:
-        QString* target_;
-        com::BSTR value_;
+        QString* m_target;
+        com::BSTR m_value;
     };
 
 private:
@@ -90,7 +90,7 @@ private:
     ServerCallWait::Outcome invoke(
         com::DISPID member, std::vector<com::Variant>& args, com::Variant* result, com::HRESULT& hr);
 
-    com::ComPtr<com::IDispatch> dispatch_;
+    com::ComPtr<com::IDispatch> m_dispatch;
 };
 
 } // namespace dravik

@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-QString MakeInitialPassword()
+QString makeInitialPassword()
 {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     constexpr int kLength = 12;

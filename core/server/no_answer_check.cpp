@@ -10,7 +10,7 @@ NoAnswerCheck::NoAnswerCheck()
 {
 }
 
-std::int32_t NoAnswerCheck::Classify(std::int32_t result, bool cancelled) const
+std::int32_t NoAnswerCheck::classify(std::int32_t result, bool cancelled) const
 {
     if (cancelled
         && (result == ombrix::kNotReached || result == ombrix::kNoSocket || result == ombrix::kConnectFailed

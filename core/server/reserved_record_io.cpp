@@ -23,7 +23,7 @@ std::optional<int> ReservedRecordIo::write(
     int reportNo, const QString& rep, const QString& res, const QString& ver, int writeIn)
 {
     std::optional<int> result;
-    CServerCall::WithClient<IOmbrix7>([&](IOmbrix7& client) {
+    CServerCall::withClient<IOmbrix7>([&](IOmbrix7& client) {
         const Session& s = session();
         result = client.WriteReportInfo(s.project, s.userId, s.password, reportNo, rep, res, ver, writeIn);
         return true;

@@ -20,7 +20,7 @@ bool askLockStatus(const QString& project, const QString& userId, const QString&
     QString& machineName, int& lockTime, int& result, bool& ran)
 {
     ran = false;
-    return CServerCall::WithClient<IQuorvex2>([&](IQuorvex2& client) {
+    return CServerCall::withClient<IQuorvex2>([&](IQuorvex2& client) {
         QString holder;
         QString machine;
         int time = 0;

@@ -36,7 +36,7 @@ public:
     // the Client, puts Port and Host, runs fn(client) and returns what it returns; false after a
     // reported ComError, and false after a reported CodePageRefusal (a text holding characters the
     // user did not agree to lose, caught before it was sent).
-    template <class Client, class Fn> static bool WithClient(Fn&& fn)
+    template <class Client, class Fn> static bool withClient(Fn&& fn)
     {
         try {
             Client client;

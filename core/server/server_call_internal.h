@@ -68,7 +68,7 @@ namespace dravik {
 template <class R, class Member> bool CServerCall::readList(Member member, QList<R>& records, int& count)
 {
     using namespace server_call_detail;
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant list = byteArrayOut();
         const int result = (c.*member)(sessionProject(), sessionUser(), sessionPassword(), &list);
         checkLock(result);

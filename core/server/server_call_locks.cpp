@@ -11,7 +11,7 @@ using namespace server_call_detail;
 
 bool CServerCall::LockUserUpdate(int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         result = c.LockUserUpdate(sessionProject(), sessionUser(), sessionPassword());
         checkLock(result);
         return result == kServerOk;
@@ -26,7 +26,7 @@ bool CServerCall::UnlockUserUpdate(int& result)
 bool CServerCall::UnlockUserUpdateFor(
     const QString& project, const QString& userId, const QString& password, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         result = c.UnlockUserUpdate(project, userId, password);
         return result == kServerOk;
     });
@@ -34,7 +34,7 @@ bool CServerCall::UnlockUserUpdateFor(
 
 bool CServerCall::GetMailTemplate(QChar mailType, QString& mailTemplate, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         QString text;
         result = c.GetMailTemplate(sessionProject(), sessionUser(), sessionPassword(), QString(mailType), &text);
         mailTemplate = text;
@@ -44,7 +44,7 @@ bool CServerCall::GetMailTemplate(QChar mailType, QString& mailTemplate, int& re
 
 bool CServerCall::SetMailTemplate(QChar mailType, const QString& mailTemplate, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         result = c.SetMailTemplate(sessionProject(), sessionUser(), sessionPassword(), mailTemplate, QString(mailType));
         return result == kServerOk;
     });
@@ -52,7 +52,7 @@ bool CServerCall::SetMailTemplate(QChar mailType, const QString& mailTemplate, i
 
 bool CServerCall::GetSignature(QString& signature, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         QString text;
         result = c.GetSignature(sessionProject(), sessionUser(), sessionPassword(), &text);
         signature = text;
@@ -62,7 +62,7 @@ bool CServerCall::GetSignature(QString& signature, int& result)
 
 bool CServerCall::SetSignature(const QString& signature, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         result = c.SetSignature(sessionProject(), sessionUser(), sessionPassword(), signature);
         return result == kServerOk;
     });

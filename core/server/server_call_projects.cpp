@@ -17,7 +17,7 @@ using namespace server_call_detail;
 
 bool CServerCall::CreateProject(const QString& newProjectId, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         // 198 blanks and the client-type letter: the letter lands at the comment's position 198,
         // where project lists tell this program's plans apart.
         const QString comments = QString(198, QLatin1Char(' ')) + QLatin1Char('a');
@@ -31,7 +31,7 @@ bool CServerCall::CreateProject(const QString& newProjectId, int& result)
 
 bool CServerCall::SubmitPlaceholderReport(const QString& project, int& newReportNo, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SubmitReport(project, sessionUser(), sessionPassword(), QStringLiteral("Tembrel"), 1, 1,
             QStringLiteral("0"), 19, QStringLiteral("Tembrel"), &newReportNo);
         checkLock(result);
@@ -46,7 +46,7 @@ bool CServerCall::ListProjects(QList<ProjectDetailsRecord>& records, int& count)
 
 bool CServerCall::SetProjectOption(const ProjectDetailsRecord& record, const QString& status, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SetProjectOption(sessionProject(), sessionUser(), sessionPassword(), record.name, record.description,
             record.startDate, record.software, record.hardware, status, record.comments, byteAsShort(record.hidden),
             byteAsShort(record.security), byteAsShort(record.activity), byteAsShort(record.locked));
@@ -56,7 +56,7 @@ bool CServerCall::SetProjectOption(const ProjectDetailsRecord& record, const QSt
 
 bool CServerCall::DeleteProject(const QString& project, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.DeleteProject(project, sessionUser(), sessionPassword(), 1);
         return result == kServerOk;
     });
@@ -64,7 +64,7 @@ bool CServerCall::DeleteProject(const QString& project, int& result)
 
 bool CServerCall::Login(const QString& project, const QString& userId, const QString& password, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.Login(project, userId, password, QStringLiteral("a"));
         return result >= 0;
     });
@@ -78,7 +78,7 @@ bool CServerCall::ListUsers(QList<UserRecord>& records, int& count)
 bool CServerCall::AddUser(const QString& newUserId, const QString& realName, int status, const QString& eMail,
     const QString& newPassword, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.AddUser(sessionProject(), sessionUser(), sessionPassword(), realName, newUserId, status, eMail,
             newPassword.toLower());
         checkLock(result);
@@ -89,7 +89,7 @@ bool CServerCall::AddUser(const QString& newUserId, const QString& realName, int
 bool CServerCall::ModifyUserInfo(
     const QString& userId, const QString& realName, int status, const QString& eMail, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ModifyUserInfo(sessionProject(), sessionUser(), sessionPassword(), userId, realName, status, eMail);
         checkLock(result);
         return result == kServerOk;
@@ -98,7 +98,7 @@ bool CServerCall::ModifyUserInfo(
 
 bool CServerCall::DeleteUser(const QString& userId, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.DeleteUser(sessionProject(), sessionUser(), sessionPassword(), userId);
         return result == kServerOk;
     });
@@ -106,7 +106,7 @@ bool CServerCall::DeleteUser(const QString& userId, int& result)
 
 bool CServerCall::ChangeUserPassword(const QString& userId, const QString& newPassword, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ChangePassword(sessionProject(), sessionUser(), sessionPassword(), userId, newPassword);
         checkLock(result);
         return result == kServerOk;
@@ -115,7 +115,7 @@ bool CServerCall::ChangeUserPassword(const QString& userId, const QString& newPa
 
 bool CServerCall::ChangeOwnPassword(const QString& newPassword, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ChangePassword(sessionProject(), sessionUser(), sessionPassword(), sessionUser(), newPassword);
         return result == kServerOk;
     });
@@ -123,7 +123,7 @@ bool CServerCall::ChangeOwnPassword(const QString& newPassword, int& result)
 
 bool CServerCall::GenerateNewPassword(const QString& project, const QString& userId, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         result = c.GenerateNewPassword(project, userId);
         return result == kServerOk;
     });
@@ -131,7 +131,7 @@ bool CServerCall::GenerateNewPassword(const QString& project, const QString& use
 
 bool CServerCall::GetOptMail(int& mailOption, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         int option = 0;
         result = c.GetOptMail(sessionProject(), sessionUser(), sessionPassword(), sessionUser(), &option);
         mailOption = option;
@@ -142,7 +142,7 @@ bool CServerCall::GetOptMail(int& mailOption, int& result)
 
 bool CServerCall::SetOptMail(int mailOption, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SetOptMail(sessionProject(), sessionUser(), sessionPassword(), sessionUser(), mailOption);
         checkLock(result);
         return result == kServerOk;
@@ -193,7 +193,7 @@ bool CServerCall::DetectServer(QStringList& names, int& count, const SearchRunne
 
 bool CServerCall::CustomizeInterface(const UIConfigRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         const int answer = c.CustomizeInterface(
             sessionProject(), sessionUser(), sessionPassword(), com::Variant(encodeRecord(record)));
         checkLock(answer);
@@ -206,7 +206,7 @@ bool CServerCall::CustomizeInterface(const UIConfigRecord& record, int& result)
 
 bool CServerCall::CheckUICfg(int dateStamp, UIConfigRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant menu = byteArrayOut();
         const int answer = c.CheckUICfg(sessionProject(), sessionUser(), sessionPassword(), dateStamp, &menu);
         checkLock(answer);
@@ -220,7 +220,7 @@ bool CServerCall::CheckUICfg(int dateStamp, UIConfigRecord& record, int& result)
 
 bool CServerCall::GetWarningStruct(WarningSettingsRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant warn = byteArrayOut();
         result = c.GetWarningStruct(sessionProject(), sessionUser(), sessionPassword(), &warn);
         checkLock(result);
@@ -234,7 +234,7 @@ bool CServerCall::GetWarningStruct(WarningSettingsRecord& record, int& result)
 bool CServerCall::SetWarningStruct(
     int warnBeforeEnd, int daysBeforeEnd, int warnInactive, int inactiveDays, int warnNotComplete, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         // Five 4-byte integers in the order given: each switch's letter lands in the first byte of
         // its slot, followed by its padding.
         com::ByteArray bytes(WarningSettingsRecord::kSize);

@@ -17,7 +17,7 @@ bool CServerCall::ListReports(QList<TaskListRecord>& records, int& count)
 
 bool CServerCall::RecordDetails(int reportNo, TaskListRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant out = byteArrayOut();
         const int answer = c.RecordDetails(sessionProject(), sessionUser(), sessionPassword(), reportNo, &out);
         checkLock(answer);
@@ -31,7 +31,7 @@ bool CServerCall::RecordDetails(int reportNo, TaskListRecord& record, int& resul
 
 bool CServerCall::ReadReportDetails(int reportNo, QString& rep, QString& res, QString& ver, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         QString repText;
         QString resText;
         QString verText;
@@ -52,7 +52,7 @@ bool CServerCall::ReadReportDetails(int reportNo, QString& rep, QString& res, QS
 
 bool CServerCall::SubmitReport(const TaskListRecord& record, const QString& details, int& newReportNo)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         const int result = c.SubmitReport(sessionProject(), sessionUser(), sessionPassword(), record.name,
             byteAsShort(record.milestone), byteAsShort(record.flags), record.taskNumber,
             byteAsShort(record.outlineLevel), details, &newReportNo);
@@ -63,7 +63,7 @@ bool CServerCall::SubmitReport(const TaskListRecord& record, const QString& deta
 
 bool CServerCall::ModifyRecord(const TaskListRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ModifyRecord(
             sessionProject(), sessionUser(), sessionPassword(), record.reportNo, com::Variant(encodeRecord(record)));
         checkLock(result);
@@ -74,7 +74,7 @@ bool CServerCall::ModifyRecord(const TaskListRecord& record, int& result)
 bool CServerCall::SetActivityPlan(
     int reportNo, int plannedStart, int plannedEnd, const QString& duration, short durationType, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SetActivityPlan(sessionProject(), sessionUser(), sessionPassword(), reportNo, plannedStart,
             plannedEnd, duration, durationType);
         checkLock(result);
@@ -87,7 +87,7 @@ bool CServerCall::AssignSolver(const TaskListRecord& record, int priority, int& 
     // Owners are assigned in bulk by the plan save, which words its own summary: this call never
     // shows a failure's text, and the object stays quiet afterwards.
     m_bQuiet = true;
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.AssignSolver(sessionProject(), sessionUser(), sessionPassword(), record.reportNo, record.owner,
             static_cast<short>(priority), record.functionalArea);
         return result == kServerOk || failShownUnlessQuiet(result);
@@ -97,7 +97,7 @@ bool CServerCall::AssignSolver(const TaskListRecord& record, int priority, int& 
 bool CServerCall::AssignVerifier(const QString& reviewer, int reportNo, int& result)
 {
     m_bQuiet = true;
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.AssignVerifier(sessionProject(), sessionUser(), sessionPassword(), reportNo, reviewer);
         return result == kServerOk || failShownUnlessQuiet(result);
     });
@@ -105,7 +105,7 @@ bool CServerCall::AssignVerifier(const QString& reviewer, int reportNo, int& res
 
 bool CServerCall::ModifyCost(int reportNo, const QString& cost)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         const int result = c.ModifyCost(sessionProject(), sessionUser(), sessionPassword(), reportNo, cost);
         return result == kServerOk || failShown(result);
     });
@@ -115,7 +115,7 @@ bool CServerCall::ModifyReportStatus(
     int reportNo, const QString& detail, short status, const QString& release, int& result)
 {
     result = ombrix::kDatabaseError; // stays when the dispatch object can't be created
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ModifyReportStatus(
             sessionProject(), sessionUser(), sessionPassword(), reportNo, status, detail, release);
         return result == kServerOk || failShown(result);
@@ -125,7 +125,7 @@ bool CServerCall::ModifyReportStatus(
 bool CServerCall::ModifyVerifyStatus(int reportNo, const QString& detail, short reviewStatus, int& result)
 {
     result = ombrix::kDatabaseError;
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result
             = c.ModifyVerifyStatus(sessionProject(), sessionUser(), sessionPassword(), reportNo, reviewStatus, detail);
         return result == kServerOk || failShown(result);
@@ -134,7 +134,7 @@ bool CServerCall::ModifyVerifyStatus(int reportNo, const QString& detail, short 
 
 bool CServerCall::SetReminder(int reportNo, int reminderTime, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SetReminder(sessionProject(), sessionUser(), sessionPassword(), reportNo, reminderTime);
         return result == kServerOk || failShown(result);
     });
@@ -142,7 +142,7 @@ bool CServerCall::SetReminder(int reportNo, int reminderTime, int& result)
 
 bool CServerCall::DeleteReport(int reportNo, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.DeleteReport(sessionProject(), sessionUser(), sessionPassword(), reportNo);
         checkLock(result);
         return result == kServerOk;
@@ -151,7 +151,7 @@ bool CServerCall::DeleteReport(int reportNo, int& result)
 
 bool CServerCall::UndeleteReport(int reportNo, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.UndelReport(sessionProject(), sessionUser(), sessionPassword(), reportNo);
         checkLock(result);
         return result == kServerOk;
@@ -178,7 +178,7 @@ bool CServerCall::importRecords(const QString& project, QList<TaskListRecord>& r
         showMessage(QStringLiteral("No. of new tasks is not a positive no."), PromptIcon::None);
         return false;
     }
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant list(encodeRecords(records));
         result = c.ImportXL(
             project, sessionUser(), sessionPassword(), count, repTemplate, resTemplate, verTemplate, &list);
@@ -206,7 +206,7 @@ bool CServerCall::GetPredecessorList(QList<PredecessorRecord>& records, int& cou
 
 bool CServerCall::GetPredecessor(int reportNo, PredecessorRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant out = byteArrayOut();
         result = c.GetPredecessor(sessionProject(), sessionUser(), sessionPassword(), reportNo, &out);
         if (result != kServerOk)
@@ -218,7 +218,7 @@ bool CServerCall::GetPredecessor(int reportNo, PredecessorRecord& record, int& r
 
 bool CServerCall::SetPredecessor(int reportNo, const PredecessorRecord& record, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant in(encodeRecord(record));
         result = c.SetPredecessor(sessionProject(), sessionUser(), sessionPassword(), reportNo, &in);
         checkLock(result);
@@ -228,7 +228,7 @@ bool CServerCall::SetPredecessor(int reportNo, const PredecessorRecord& record, 
 
 bool CServerCall::SetPredecessorList(const QList<PredecessorRecord>& records, int& result)
 {
-    return WithClient<IQuorvex2>([&](IQuorvex2& c) {
+    return withClient<IQuorvex2>([&](IQuorvex2& c) {
         com::Variant in(encodeRecords(records));
         result = c.SetPredecessorList(
             sessionProject(), sessionUser(), sessionPassword(), static_cast<int>(records.size()), &in);

@@ -15,7 +15,7 @@ using namespace server_call_detail;
 
 bool CServerCall::GetVersionList(QList<VersionRecord>& records, int& count)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant list = byteArrayOut();
         const int result = c.GetVersionList(sessionProject(), sessionUser(), sessionPassword(), &list);
         return takeList(list, result, records, count) || failShown(result);
@@ -24,7 +24,7 @@ bool CServerCall::GetVersionList(QList<VersionRecord>& records, int& count)
 
 bool CServerCall::SaveVersion(const QString& versionName, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SaveVersion(sessionProject(), sessionUser(), sessionPassword(), versionName);
         return result == kServerOk || failShown(result);
     });
@@ -32,7 +32,7 @@ bool CServerCall::SaveVersion(const QString& versionName, int& result)
 
 bool CServerCall::CreateVersion(const QString& versionName, const QString& description, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.CreateVersion(sessionProject(), sessionUser(), sessionPassword(), versionName, description);
         return result == kServerOk || failShownUnlessQuiet(result);
     });
@@ -40,7 +40,7 @@ bool CServerCall::CreateVersion(const QString& versionName, const QString& descr
 
 bool CServerCall::DeleteVersion(const QString& versionName, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.DeleteVersion(sessionProject(), sessionUser(), sessionPassword(), versionName);
         return result == kServerOk || failShownUnlessQuiet(result);
     });
@@ -48,7 +48,7 @@ bool CServerCall::DeleteVersion(const QString& versionName, int& result)
 
 bool CServerCall::RetrieveVersion(const QString& versionName, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.RetriveVersion(sessionProject(), sessionUser(), sessionPassword(), versionName);
         return result == kServerOk || failShownUnlessQuiet(result);
     });
@@ -56,7 +56,7 @@ bool CServerCall::RetrieveVersion(const QString& versionName, int& result)
 
 bool CServerCall::ReadAttachmentList(int reportNo, QList<AttachmentRecord>& records, int& count, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         com::Variant list = byteArrayOut();
         result = c.ReadAttachmentList(sessionProject(), sessionUser(), sessionPassword(), reportNo, &list);
         checkLock(result);
@@ -71,7 +71,7 @@ bool CServerCall::ReadAttachmentList(int reportNo, QList<AttachmentRecord>& reco
 
 bool CServerCall::ReadAttachment(int reportNo, short type, short index, QString& localFileName, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.ReadAttachment(
             sessionProject(), sessionUser(), sessionPassword(), reportNo, type, index, localFileName);
         if (result != kServerOk)
@@ -92,7 +92,7 @@ bool CServerCall::ReadAttachment(int reportNo, short type, short index, QString&
 
 bool CServerCall::AttachFile(int reportNo, short type, const QString& fileName, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         // Packing happens in the program's private folder, never beside the user's own file.
         AttachmentFolder& folder = attachmentFolder();
         QString why;
@@ -122,7 +122,7 @@ bool CServerCall::AttachFile(int reportNo, short type, const QString& fileName, 
 
 bool CServerCall::DeleteAttachment(const AttachmentRecord& attachment, int reportNo, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         int status = 0;
         c.DeleteAttachment(sessionProject(), sessionUser(), sessionPassword(), reportNo,
             attachmentKeyArg(attachment.type), attachmentKeyArg(attachment.index), &status);
@@ -134,7 +134,7 @@ bool CServerCall::DeleteAttachment(const AttachmentRecord& attachment, int repor
 
 bool CServerCall::ReadTemplates(QString& repTemplate, QString& resTemplate, QString& verTemplate, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         QString rep;
         QString res;
         QString ver;
@@ -155,7 +155,7 @@ bool CServerCall::ReadTemplates(QString& repTemplate, QString& resTemplate, QStr
 bool CServerCall::WriteTemplate(
     const QString& repTemplate, const QString& resTemplate, const QString& verTemplate, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.WriteTemplate(
             sessionProject(), sessionUser(), sessionPassword(), repTemplate, resTemplate, verTemplate);
         return result == kServerOk || failShown(result);
@@ -164,7 +164,7 @@ bool CServerCall::WriteTemplate(
 
 bool CServerCall::SendMailRequest(const QString& mailText, int& result)
 {
-    return WithClient<IOmbrix7>([&](IOmbrix7& c) {
+    return withClient<IOmbrix7>([&](IOmbrix7& c) {
         result = c.SendMailRequest(sessionProject(), sessionUser(), sessionPassword(), mailText);
         checkLock(result);
         return result == kServerOk;

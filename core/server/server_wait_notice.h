@@ -28,15 +28,15 @@ ServerWaitNotice* setServerWaitNotice(ServerWaitNotice* notice);
 class ServerWaitNoticeScope {
 public:
     explicit ServerWaitNoticeScope(ServerWaitNotice& notice)
-        : previous_(setServerWaitNotice(&notice))
+        : m_previous(setServerWaitNotice(&notice))
     {
     }
-    ~ServerWaitNoticeScope() { setServerWaitNotice(previous_); }
+    ~ServerWaitNoticeScope() { setServerWaitNotice(m_previous); }
     ServerWaitNoticeScope(const ServerWaitNoticeScope&) = delete;
     ServerWaitNoticeScope& operator=(const ServerWaitNoticeScope&) = delete;
 
 private:
-    ServerWaitNotice* previous_;
+    ServerWaitNotice* m_previous;
 };
 
 } // namespace dravik

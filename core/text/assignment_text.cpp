@@ -13,7 +13,7 @@ const QString kEnd = QStringLiteral("<RES_END>");
 
 } // namespace
 
-QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
+QString formatAssignmentText(const QList<AssignmentEntry>& entries)
 {
     QString text = kOpen + u'\n';
     for (const AssignmentEntry& e : entries) {
@@ -23,7 +23,7 @@ QString FormatAssignmentText(const QList<AssignmentEntry>& entries)
     return text + kEnd + u'\n';
 }
 
-QList<AssignmentEntry> ParseAssignmentText(const QString& text)
+QList<AssignmentEntry> parseAssignmentText(const QString& text)
 {
     QList<AssignmentEntry> entries;
     // Read line by line in place: the text holds a line for every assignment of the plan. An empty

@@ -17,12 +17,12 @@ struct AssignmentEntry {
 };
 
 // "<RES>", one bare line "report,resource,units,amount,y|n" per assignment, "<RES_END>".
-QString FormatAssignmentText(const QList<AssignmentEntry>& entries);
+QString formatAssignmentText(const QList<AssignmentEntry>& entries);
 
 // The entries in the reverse order of the lines, each with owner false; empty without "<RES>".
 // Lines may end in CR LF. Each line's fields are taken by position (an empty resource id keeps the
 // units and amount after it; fields after the amount are ignored). A line without a comma, or
 // starting with one, ends the read.
-QList<AssignmentEntry> ParseAssignmentText(const QString& text);
+QList<AssignmentEntry> parseAssignmentText(const QString& text);
 
 } // namespace dravik

@@ -17,14 +17,14 @@ namespace {
 
 // A store may convert on any thread (the server search runs on a worker), so the agreements are
 // guarded.
-QMutex& ConsentMutex()
+QMutex& consentMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
 // The texts agreed to for the rest of the run, each matched whole.
-QSet<QString>& Consented()
+QSet<QString>& consented()
 {
     static QSet<QString> texts;
     return texts;
@@ -35,7 +35,7 @@ struct StoreConsent {
     quint64 id;
     QStringList texts;
 };
-QList<StoreConsent>& StoreConsents()
+QList<StoreConsent>& storeConsents()
 {
     static QList<StoreConsent> stores;
     return stores;
@@ -46,7 +46,7 @@ quint64 g_nextStore = 1;
 constexpr qsizetype kShownLength = 60;
 
 // The same table the conversion uses decides, so the check and the boundary can never disagree.
-bool IsStorable(char32_t c)
+bool isStorable(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return true; // ASCII and the Latin-1 half Windows-1252 shares
@@ -71,7 +71,7 @@ QStringList unstorableCharacters(const QString& text)
             c = QChar::surrogateToUcs4(unit, text[i + 1]);
             ++i;
         }
-        if (!IsStorable(c) && !found.contains(character))
+        if (!isStorable(c) && !found.contains(character))
             found.append(character);
     }
     return found;
@@ -151,18 +151,18 @@ CodePageConsentScope::CodePageConsentScope(const CodePageConsent& consent)
     for (const QString& text : consent.shown() + consent.composed())
         if (!text.isEmpty() && !kept.contains(text))
             kept.append(text);
-    QMutexLocker lock(&ConsentMutex());
+    QMutexLocker lock(&consentMutex());
     for (const QString& text : consent.shown())
         if (!unstorableCharacters(text).isEmpty())
-            Consented().insert(text);
+            consented().insert(text);
     m_id = g_nextStore++;
-    StoreConsents().append({ m_id, kept });
+    storeConsents().append({ m_id, kept });
 }
 
 CodePageConsentScope::~CodePageConsentScope()
 {
-    QMutexLocker lock(&ConsentMutex());
-    StoreConsents().removeIf([this](const StoreConsent& store) { return store.id == m_id; });
+    QMutexLocker lock(&consentMutex());
+    storeConsents().removeIf([this](const StoreConsent& store) { return store.id == m_id; });
 }
 
 bool codePageAllows(const QString& text)
@@ -171,10 +171,10 @@ bool codePageAllows(const QString& text)
         return true;
     QStringList running;
     {
-        QMutexLocker lock(&ConsentMutex());
-        if (Consented().contains(text))
+        QMutexLocker lock(&consentMutex());
+        if (consented().contains(text))
             return true;
-        for (const StoreConsent& store : StoreConsents())
+        for (const StoreConsent& store : storeConsents())
             running += store.texts;
     }
     // Longest first, so that a text agreed to whole is taken out before any shorter one inside it.

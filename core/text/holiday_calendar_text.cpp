@@ -18,19 +18,19 @@ const QString kMonthlyEndTag = QStringLiteral("<ENDMONTHLY>");
 const QString kOtherTag = QStringLiteral("<OTHER>");
 const QString kOtherEndTag = QStringLiteral("<ENDOTHER>");
 
-bool IsTag(QStringView line, const QString& tag)
+bool isTag(QStringView line, const QString& tag)
 {
     return line.compare(tag, Qt::CaseInsensitive) == 0;
 }
 
 // Numbers read like every other project text: leading blanks skipped, 0 for what is no number.
-int ReadNumber(QStringView text)
+int readNumber(QStringView text)
 {
     return TaggedText::toInt(text);
 }
 
 // Position just after the n-th comma (n >= 1), or -1 when the line has fewer.
-qsizetype AfterComma(QStringView line, int n)
+qsizetype afterComma(QStringView line, int n)
 {
     qsizetype pos = -1;
     for (int i = 0; i < n; ++i) {
@@ -41,66 +41,66 @@ qsizetype AfterComma(QStringView line, int n)
     return pos + 1;
 }
 
-int NumberAfterComma(QStringView line, int n)
+int numberAfterComma(QStringView line, int n)
 {
-    const qsizetype pos = AfterComma(line, n);
-    return pos < 0 ? 0 : ReadNumber(line.mid(pos));
+    const qsizetype pos = afterComma(line, n);
+    return pos < 0 ? 0 : readNumber(line.mid(pos));
 }
 
 // The comment runs from after the n-th comma up to, not including, the line's final character.
-QString CommentAfterComma(QStringView line, int n)
+QString commentAfterComma(QStringView line, int n)
 {
-    const qsizetype pos = AfterComma(line, n);
+    const qsizetype pos = afterComma(line, n);
     if (pos < 0 || pos >= line.size())
         return {};
     return line.mid(pos, line.size() - pos - 1).toString();
 }
 
 // "<month,day,comment>"
-YearlyHoliday ReadYearly(QStringView line)
+YearlyHoliday readYearly(QStringView line)
 {
     YearlyHoliday entry;
-    entry.month = ReadNumber(line.mid(qMin<qsizetype>(1, line.size())));
-    entry.day = NumberAfterComma(line, 1);
-    entry.comment = CommentAfterComma(line, 2);
+    entry.month = readNumber(line.mid(qMin<qsizetype>(1, line.size())));
+    entry.day = numberAfterComma(line, 1);
+    entry.comment = commentAfterComma(line, 2);
     return entry;
 }
 
 // "<weekday,f1,f2,f3,f4,f5,f6,comment>". The weekday and the flags are single digits, read at fixed
 // positions: each number starts two characters after the previous one.
-MonthlyHoliday ReadMonthly(QStringView line)
+MonthlyHoliday readMonthly(QStringView line)
 {
     MonthlyHoliday entry;
     qsizetype pos = 1;
-    entry.weekday = pos < line.size() ? ReadNumber(line.mid(pos)) : 0;
+    entry.weekday = pos < line.size() ? readNumber(line.mid(pos)) : 0;
     for (int& flag : entry.weekFlags) {
         pos += 2;
-        flag = pos < line.size() ? ReadNumber(line.mid(pos)) : 0;
+        flag = pos < line.size() ? readNumber(line.mid(pos)) : 0;
     }
-    entry.comment = CommentAfterComma(line, 7);
+    entry.comment = commentAfterComma(line, 7);
     return entry;
 }
 
 // "<month,day,year,comment>"
-DateHoliday ReadDated(QStringView line)
+DateHoliday readDated(QStringView line)
 {
     DateHoliday entry;
-    entry.month = ReadNumber(line.mid(qMin<qsizetype>(1, line.size())));
-    entry.day = NumberAfterComma(line, 1);
-    entry.year = NumberAfterComma(line, 2);
-    entry.comment = CommentAfterComma(line, 3);
+    entry.month = readNumber(line.mid(qMin<qsizetype>(1, line.size())));
+    entry.day = numberAfterComma(line, 1);
+    entry.year = numberAfterComma(line, 2);
+    entry.comment = commentAfterComma(line, 3);
     return entry;
 }
 
 } // namespace
 
-HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
+HolidayCalendarText::Reading HolidayCalendarText::read(const QString& text)
 {
     Reading reading;
     QStringList lines = text.split(u'\n');
     if (text.endsWith(u'\n'))
         lines.removeLast(); // the final line feed ends the last line; it does not start another
-    if (lines.isEmpty() || !IsTag(lines.first(), kCalendarTag))
+    if (lines.isEmpty() || !isTag(lines.first(), kCalendarTag))
         return reading;
     reading.opened = true;
 
@@ -110,11 +110,11 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
     auto section = [&](const QString& tag, const QString& endTag, auto&& addEntry) {
         if (next >= lines.size())
             return false;
-        if (!IsTag(lines[next++], tag))
+        if (!isTag(lines[next++], tag))
             return false;
         while (next < lines.size()) {
             const QString& line = lines[next++];
-            if (IsTag(line, endTag))
+            if (isTag(line, endTag))
                 break;
             addEntry(line);
         }
@@ -122,21 +122,21 @@ HolidayCalendarText::Reading HolidayCalendarText::Read(const QString& text)
     };
 
     reading.hasYearly = section(
-        kYearlyTag, kYearlyEndTag, [&](const QString& line) { reading.lists.yearly.append(ReadYearly(line)); });
+        kYearlyTag, kYearlyEndTag, [&](const QString& line) { reading.lists.yearly.append(readYearly(line)); });
     reading.hasMonthly = section(
-        kMonthlyTag, kMonthlyEndTag, [&](const QString& line) { reading.lists.monthly.append(ReadMonthly(line)); });
+        kMonthlyTag, kMonthlyEndTag, [&](const QString& line) { reading.lists.monthly.append(readMonthly(line)); });
     reading.hasOther
-        = section(kOtherTag, kOtherEndTag, [&](const QString& line) { reading.lists.dated.append(ReadDated(line)); });
+        = section(kOtherTag, kOtherEndTag, [&](const QString& line) { reading.lists.dated.append(readDated(line)); });
     return reading;
 }
 
-std::optional<TextFault> HolidayCalendarText::CommentFault(const QString& comment)
+std::optional<TextFault> HolidayCalendarText::commentFault(const QString& comment)
 {
     return TaggedText::findReserved(
         QStringLiteral("holiday comment"), comment, { QStringLiteral("\n"), QStringLiteral("\r") });
 }
 
-QString HolidayCalendarText::Write(const HolidayLists& lists)
+QString HolidayCalendarText::write(const HolidayLists& lists)
 {
     const QChar comma(u',');
     QString text;

@@ -61,17 +61,17 @@ public:
         bool hasOther = false;
         HolidayLists lists;
 
-        bool HasSections() const { return hasYearly || hasMonthly || hasOther; }
+        bool hasSections() const { return hasYearly || hasMonthly || hasOther; }
     };
 
     // Lenient, like every reader of the project texts: a malformed entry reads as zeros rather than
     // failing the whole calendar.
-    static Reading Read(const QString& text);
+    static Reading read(const QString& text);
 
     // All three blocks, in their fixed order, even when empty.
-    static QString Write(const HolidayLists& lists);
+    static QString write(const HolidayLists& lists);
     // A comment runs to the end of its line: a line break in it is the one thing the text can't carry.
-    static std::optional<TextFault> CommentFault(const QString& comment);
+    static std::optional<TextFault> commentFault(const QString& comment);
 };
 
 } // namespace dravik

@@ -70,7 +70,7 @@ void insertBySerial(QList<PhaseRecord>& phases, const PhaseRecord& phase)
     phases.insert(i, phase);
 }
 
-const QStringList& Tags()
+const QStringList& tags()
 {
     static const QStringList tags = [] {
         QStringList t{ QStringLiteral("<PHASE_DB>"), QStringLiteral("<ENDPHASE_DB>"), QStringLiteral("<PHASE>"),
@@ -85,29 +85,29 @@ const QStringList& Tags()
 
 } // namespace
 
-std::optional<TextFault> PhaseDocumentFault(const PhaseDocument& document)
+std::optional<TextFault> phaseDocumentFault(const PhaseDocument& document)
 {
     const std::pair<const char*, const QString*> fields[] = { { "document name", &document.name },
         { "review type", &document.reviewType }, { "task IDs", &document.taskIds } };
     for (const auto& [field, value] : fields)
-        if (auto found = TaggedText::findReserved(QString::fromLatin1(field), *value, Tags()))
+        if (auto found = TaggedText::findReserved(QString::fromLatin1(field), *value, tags()))
             return found;
     return std::nullopt;
 }
 
-std::optional<TextFault> PhaseFault(const PhaseRecord& phase)
+std::optional<TextFault> phaseFault(const PhaseRecord& phase)
 {
-    if (auto found = TaggedText::findReserved(QStringLiteral("phase name"), phase.name, Tags()))
+    if (auto found = TaggedText::findReserved(QStringLiteral("phase name"), phase.name, tags()))
         return found;
-    if (auto found = TaggedText::findReserved(QStringLiteral("reviewer"), phase.reviewer, Tags()))
+    if (auto found = TaggedText::findReserved(QStringLiteral("reviewer"), phase.reviewer, tags()))
         return found;
     for (const PhaseDocument& d : phase.documents)
-        if (auto found = PhaseDocumentFault(d))
+        if (auto found = phaseDocumentFault(d))
             return found;
     return std::nullopt;
 }
 
-QString FormatPhaseDatabase(const QList<PhaseRecord>& phases)
+QString formatPhaseDatabase(const QList<PhaseRecord>& phases)
 {
     QString text = kDbOpen;
     for (const PhaseRecord& p : phases) {
@@ -127,7 +127,7 @@ QString FormatPhaseDatabase(const QList<PhaseRecord>& phases)
     return text + kDbEnd;
 }
 
-QList<PhaseRecord> ParsePhaseDatabase(const QString& text)
+QList<PhaseRecord> parsePhaseDatabase(const QString& text)
 {
     QList<PhaseRecord> phases;
     const qsizetype open = text.indexOf(kDbOpen);

@@ -30,14 +30,14 @@ struct PhaseRecord {
 
 // "<PHASE_DB>\n", per phase "\n<PHASE>\n" with its element tags and "\n<DOC>\n" .. "\n<ENDDOC>\n"
 // per document, "\n<ENDPHASE>\n"; "<ENDPHASE_DB>\n". Phases and documents in list order.
-QString FormatPhaseDatabase(const QList<PhaseRecord>& phases);
+QString formatPhaseDatabase(const QList<PhaseRecord>& phases);
 // The first value of a phase or of one of its documents that holds one of the text's tags
 // ("<ENDPHASE>", "</doc_name_phase_db>", ...): values are cut at them, so the text can't carry them.
-std::optional<TextFault> PhaseFault(const PhaseRecord& phase);
-std::optional<TextFault> PhaseDocumentFault(const PhaseDocument& document);
+std::optional<TextFault> phaseFault(const PhaseRecord& phase);
+std::optional<TextFault> phaseDocumentFault(const PhaseDocument& document);
 // The phases sorted by serial number; a phase numbered 0 and a document without a name are dropped.
 // Empty for an empty text or one without "<PHASE_DB>\n".
-QList<PhaseRecord> ParsePhaseDatabase(const QString& text);
+QList<PhaseRecord> parsePhaseDatabase(const QString& text);
 // One phase block (from "\n<PHASE>\n" up to "\n<ENDPHASE>\n"); nullopt without a valid serial number.
 std::optional<PhaseRecord> ParsePhaseEntry(const QString& block);
 // One document block; nullopt when its name is missing or blank. Its task ids are read back too,

@@ -41,7 +41,7 @@ std::optional<QString> take(QString& remaining, const char* tag)
 
 // A stored 0 (or less) is an unset date, which the format writes as 0: it must not come back as
 // 1 January 1970 and then stay the project's start once its tasks have dates.
-QDateTime DateOf(const QString& seconds)
+QDateTime dateOf(const QString& seconds)
 {
     const QDateTime time = TaggedText::fromSeconds(seconds);
     return time.toSecsSinceEpoch() > 0 ? time : QDateTime();
@@ -136,9 +136,9 @@ bool ProjectInfoText::parse(const QString& text, const QString& project, CProjec
     if (auto v = take(remaining, "BUDGET"))
         info.budget = TaggedText::toDouble(*v);
     if (auto v = take(remaining, "START"))
-        info.start = DateOf(*v);
+        info.start = dateOf(*v);
     if (auto v = take(remaining, "END"))
-        info.end = DateOf(*v);
+        info.end = dateOf(*v);
     takeText(remaining, "DEFECTPROJ", info.defectProject);
     return true;
 }

@@ -44,12 +44,12 @@ QString resourceFields(const QString& line)
 
 } // namespace
 
-bool IsPersonResourceType(const QString& type)
+bool isPersonResourceType(const QString& type)
 {
     return type == u"Team Member" || type == u"Project Manager" || type == u"Project Leader";
 }
 
-std::optional<TextFault> ResourceFieldFault(const QString& field, const QString& value)
+std::optional<TextFault> resourceFieldFault(const QString& field, const QString& value)
 {
     return TaggedText::findReserved(
         field, value, { QStringLiteral(","), QStringLiteral(">"), QStringLiteral("\n"), QStringLiteral("\r") });
@@ -74,12 +74,12 @@ QList<CResourceRecord> ParseResourceText(const QString& text)
     return resources;
 }
 
-QString FormatResourceText(const QList<CResourceRecord>& resources)
+QString formatResourceText(const QList<CResourceRecord>& resources)
 {
     QString text = kResourceOpen + u'\n';
     for (const CResourceRecord& r : resources) {
         text += u'<';
-        text += IsPersonResourceType(r.type) ? u'h' : u'o';
+        text += isPersonResourceType(r.type) ? u'h' : u'o';
         const QStringList fields{ r.id, r.name, r.type, r.availability, r.cost, TaggedText::flag(r.sharable),
             TaggedText::flag(r.costVaries), r.email };
         text += u',' + fields.join(u',') + QStringLiteral(">\n");
@@ -87,7 +87,7 @@ QString FormatResourceText(const QList<CResourceRecord>& resources)
     return text + kResourceEnd + u'\n';
 }
 
-QList<MaterialResourceEntry> ParseMaterialResources(const QString& text)
+QList<MaterialResourceEntry> parseMaterialResources(const QString& text)
 {
     QList<MaterialResourceEntry> materials;
     for (const QString& line : resourceLines(text)) {
@@ -143,7 +143,7 @@ QList<ResourceCostTable> ParseResourceCostText(const QString& text)
     return tables;
 }
 
-QString FormatResourceCostText(const QList<ResourceCostTable>& tables)
+QString formatResourceCostText(const QList<ResourceCostTable>& tables)
 {
     QString text = kCostOpen + u'\n';
     // The reader hands blocks and periods back last first: going through them backwards puts an
@@ -165,7 +165,7 @@ QString FormatResourceCostText(const QList<ResourceCostTable>& tables)
     return text + kCostEnd + u'\n';
 }
 
-QList<ResourceRateRecord> BuildResourceRates(const QString& resourceText, const QString& costText)
+QList<ResourceRateRecord> buildResourceRates(const QString& resourceText, const QString& costText)
 {
     QList<ResourceCostTable> tables = ParseResourceCostText(costText);
     QList<ResourceRateRecord> rates;
@@ -175,7 +175,7 @@ QList<ResourceRateRecord> BuildResourceRates(const QString& resourceText, const 
         r.id = fields.next();
         fields.next(); // name
         // The kind comes from the type, not from the line's own letter.
-        r.kind = IsPersonResourceType(fields.next()) ? 'h' : 'o';
+        r.kind = isPersonResourceType(fields.next()) ? 'h' : 'o';
         r.availability = fields.next();
         r.cost = fields.next();
         r.sharable = TaggedText::isFlag(fields.next());

@@ -69,27 +69,27 @@ struct ResourceRateRecord {
 // as every caller expects, and give an empty list for a text without its opening tag.
 
 // "Team Member", "Project Manager" and "Project Leader", compared exactly.
-bool IsPersonResourceType(const QString& type);
+bool isPersonResourceType(const QString& type);
 
 // What of a value the resource list text can't carry: a comma, a ">" or a line break (its lines are
 // cut at commas and end at ">").
-std::optional<TextFault> ResourceFieldFault(const QString& field, const QString& value);
+std::optional<TextFault> resourceFieldFault(const QString& field, const QString& value);
 
 // The resource list text, one "<h,...>" or "<o,...>" line per resource.
 QList<CResourceRecord> ParseResourceText(const QString& text);
-QString FormatResourceText(const QList<CResourceRecord>& resources);
+QString formatResourceText(const QList<CResourceRecord>& resources);
 
 // Only the material ("o") lines of a resource list text.
-QList<MaterialResourceEntry> ParseMaterialResources(const QString& text);
+QList<MaterialResourceEntry> parseMaterialResources(const QString& text);
 
 // The resource cost text; tables and each table's periods come back in reverse text order.
 QList<ResourceCostTable> ParseResourceCostText(const QString& text);
 // Tables are written last first (a text read and written untouched keeps its bytes), each one's
 // periods newest first whatever their order in the list; tables without periods get no block.
-QString FormatResourceCostText(const QList<ResourceCostTable>& tables);
+QString formatResourceCostText(const QList<ResourceCostTable>& tables);
 
 // The rate records of record 100002 from its resource list text and its cost text.
-QList<ResourceRateRecord> BuildResourceRates(const QString& resourceText, const QString& costText);
+QList<ResourceRateRecord> buildResourceRates(const QString& resourceText, const QString& costText);
 
 // Whether a resource is still used: assigned to a task in the assignment text (its resource id
 // field, compared exactly) or owning one of the tasks (owners compared exactly).

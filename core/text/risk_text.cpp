@@ -18,7 +18,7 @@ const QString kLogOpen = QStringLiteral("<RISKLOG_DB>\n");
 const QString kLogEnd = QStringLiteral("<ENDRISKLOG_DB>\n");
 
 // Every tag the risk log's readers look for, wherever it stands in the log.
-const QStringList& LogTags()
+const QStringList& logTags()
 {
     static const QStringList tags{ kLogOpen, kLogEnd, kRisk + u'\n', kRiskEnd + u'\n' };
     return tags;
@@ -110,7 +110,7 @@ void parseChangeFromFront(const QString& body, RiskLogTaskChange& change)
 
 } // namespace
 
-std::optional<TextFault> RiskFault(const CRiskRecord& risk)
+std::optional<TextFault> riskFault(const CRiskRecord& risk)
 {
     const QStringList lineFields{ QStringLiteral(","), QStringLiteral("\n"), QStringLiteral("\r"),
         QStringLiteral(">") };
@@ -120,45 +120,45 @@ std::optional<TextFault> RiskFault(const CRiskRecord& risk)
         if (auto fault = TaggedText::findReserved(QString::fromLatin1(field), *value, lineFields))
             return fault;
     // The names of occurred risks end the log's event line.
-    if (auto fault = RiskLogNameFault(QStringLiteral("risk name"), risk.name))
+    if (auto fault = riskLogNameFault(QStringLiteral("risk name"), risk.name))
         return fault;
-    return ContingencyPlanFault(risk.contingencyPlan);
+    return contingencyPlanFault(risk.contingencyPlan);
 }
 
-std::optional<TextFault> RiskLogNameFault(const QString& field, const QString& name)
+std::optional<TextFault> riskLogNameFault(const QString& field, const QString& name)
 {
     if (auto fault = TaggedText::findReserved(field, name, { QStringLiteral("\n") }))
         return fault;
-    return TaggedText::findReserved(field, name, LogTags(), kLogLineEnd);
+    return TaggedText::findReserved(field, name, logTags(), kLogLineEnd);
 }
 
-std::optional<TextFault> RiskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
+std::optional<TextFault> riskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
 {
-    if (auto fault = RiskLogNameFault(QStringLiteral("list of occurred risks"), event.risks))
+    if (auto fault = riskLogNameFault(QStringLiteral("list of occurred risks"), event.risks))
         return fault;
     for (const RiskLogTaskChange& c : event.changes)
-        if (auto fault = RiskLogNameFault(QStringLiteral("task name"), c.name))
+        if (auto fault = riskLogNameFault(QStringLiteral("task name"), c.name))
             return fault;
     for (const RiskLogDeletedTask& d : deleted)
-        if (auto fault = RiskLogNameFault(QStringLiteral("task name"), d.name))
+        if (auto fault = riskLogNameFault(QStringLiteral("task name"), d.name))
             return fault;
     return std::nullopt;
 }
 
-std::optional<TextFault> ContingencyPlanFault(const QString& plan)
+std::optional<TextFault> contingencyPlanFault(const QString& plan)
 {
     return TaggedText::findReserved(QStringLiteral("contingency plan"), plan, { kRiskEnd, kPlanEnd });
 }
 
-std::optional<RiskListFault> RiskDatabaseFault(const QList<CRiskRecord>& risks)
+std::optional<RiskListFault> riskDatabaseFault(const QList<CRiskRecord>& risks)
 {
     for (qsizetype i = 0; i < risks.size(); ++i)
-        if (auto fault = RiskFault(risks[i]))
+        if (auto fault = riskFault(risks[i]))
             return RiskListFault{ i, *fault };
     return std::nullopt;
 }
 
-QString FormatRiskDatabase(const QList<CRiskRecord>& risks)
+QString formatRiskDatabase(const QList<CRiskRecord>& risks)
 {
     QString text = kDbOpen + u'\n';
     for (const CRiskRecord& r : risks) {
@@ -241,7 +241,7 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block)
     return risk;
 }
 
-QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
+QString formatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted)
 {
     QString text = kRisk + u'\n';
     text += u'<' + TaggedText::seconds(event.time) + u',' + event.user + u',' + TaggedText::seconds(event.oldStart)
@@ -261,7 +261,7 @@ QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeleted
     return text + kRiskEnd + u'\n';
 }
 
-RiskLogAppend AppendRiskLogEvent(const QString& logText, const QString& eventText)
+RiskLogAppend appendRiskLogEvent(const QString& logText, const QString& eventText)
 {
     const qsizetype end = logText.indexOf(kLogEnd);
     if (end >= 0)
@@ -274,7 +274,7 @@ RiskLogAppend AppendRiskLogEvent(const QString& logText, const QString& eventTex
     return { repaired + eventText + kLogEnd, true };
 }
 
-QList<RiskLogEvent> ParseRiskLog(const QString& text)
+QList<RiskLogEvent> parseRiskLog(const QString& text)
 {
     QList<RiskLogEvent> events;
     const qsizetype open = text.indexOf(kLogOpen);

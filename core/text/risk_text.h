@@ -69,29 +69,29 @@ struct RiskLogEvent {
 
 // What of a risk the risk database text can't carry: a comma, line break or ">" in the name, type,
 // probability or impact (the risk line is cut at commas, and the names of occurred risks go into the
-// risk log's list that ends at ">"); a name the risk log can't carry (RiskLogNameFault); "<ENDRISK>"
+// risk log's list that ends at ">"); a name the risk log can't carry (riskLogNameFault); "<ENDRISK>"
 // in the contingency plan, or "<endplan>" ending one of its lines. Nothing when the risk reads back
 // as it is.
-std::optional<TextFault> RiskFault(const CRiskRecord& risk);
+std::optional<TextFault> riskFault(const CRiskRecord& risk);
 // What of a name (a risk's, a task's) the risk log can't carry. Its readers look for the log's tags
 // ("<ENDRISK>\n", "<ENDRISKLOG_DB>\n", ...) anywhere, and a name may end a line of the log: a name
 // holding a line break or a tag, or ending with the start of one ("Flood<ENDRISK"), would cut its
 // event short or move the log's end.
-std::optional<TextFault> RiskLogNameFault(const QString& field, const QString& name);
+std::optional<TextFault> riskLogNameFault(const QString& field, const QString& name);
 // The first name of an event that the log can't carry; the writer refuses such an event.
-std::optional<TextFault> RiskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
+std::optional<TextFault> riskLogEventFault(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
 // The part of that rule a contingency plan (or a note added to one) must keep.
-std::optional<TextFault> ContingencyPlanFault(const QString& plan);
+std::optional<TextFault> contingencyPlanFault(const QString& plan);
 // The first risk of a list that can't be written (its position) and why.
 struct RiskListFault {
     qsizetype index = 0;
     TextFault fault;
 };
-std::optional<RiskListFault> RiskDatabaseFault(const QList<CRiskRecord>& risks);
+std::optional<RiskListFault> riskDatabaseFault(const QList<CRiskRecord>& risks);
 
 // The risk database text: "<RISK_DB>", per risk "<RISK>", the risk line, "<plan>...<endplan>",
 // "<ENDRISK>"; "<ENDRISK_DB>". Tags are compared exactly.
-QString FormatRiskDatabase(const QList<CRiskRecord>& risks);
+QString formatRiskDatabase(const QList<CRiskRecord>& risks);
 // The risks sorted by id; empty when the first line is not exactly "<RISK_DB>".
 QList<CRiskRecord> ParseRiskDatabase(const QString& text);
 // One "<RISK>" .. "<ENDRISK>" block; nullopt when it does not start with "<RISK>" or its risk
@@ -101,7 +101,7 @@ std::optional<CRiskRecord> ParseRiskEntry(const QString& block);
 // One event as it is appended: "<RISK>", the event line, a line per changed task (in list order),
 // a line per deleted task, "<ENDRISK>". The changes' resource lists may carry the trailing comma
 // their builder leaves; a task whose resources did not change is written with its old list twice.
-QString FormatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
+QString formatRiskLogEvent(const RiskLogEvent& event, const QList<RiskLogDeletedTask>& deleted);
 // The log with the event inserted before its end tag. A blank log starts a fresh one. A log that
 // lost its end tag keeps everything it holds: the event and the end tag follow it (and its opening
 // tag comes first, should that be gone too), and the log counts as repaired.
@@ -109,9 +109,9 @@ struct RiskLogAppend {
     QString text;
     bool repaired = false;
 };
-RiskLogAppend AppendRiskLogEvent(const QString& logText, const QString& eventText);
+RiskLogAppend appendRiskLogEvent(const QString& logText, const QString& eventText);
 // The events of a risk log text, oldest first; empty without "<RISKLOG_DB>\n".
-QList<RiskLogEvent> ParseRiskLog(const QString& text);
+QList<RiskLogEvent> parseRiskLog(const QString& text);
 // The task lines of one event, in text order, up to "<ENDRISK>". Task names are taken whole.
 QList<RiskLogTaskChange> ParseRiskLogEvent(const QString& lines);
 

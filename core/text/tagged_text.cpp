@@ -109,20 +109,20 @@ bool TaggedText::isItemLine(const QString& line)
 
 QString TaggedText::Fields::next(QChar separator)
 {
-    if (pos_ >= text_.size())
+    if (m_pos >= m_text.size())
         return QString();
-    const qsizetype at = text_.indexOf(separator, pos_);
+    const qsizetype at = m_text.indexOf(separator, m_pos);
     if (at < 0)
         return rest();
-    QString field = text_.mid(pos_, at - pos_);
-    pos_ = at + 1;
+    QString field = m_text.mid(m_pos, at - m_pos);
+    m_pos = at + 1;
     return field;
 }
 
 QString TaggedText::Fields::rest()
 {
-    QString field = pos_ < text_.size() ? text_.mid(pos_) : QString();
-    pos_ = text_.size();
+    QString field = m_pos < m_text.size() ? m_text.mid(m_pos) : QString();
+    m_pos = m_text.size();
     return field;
 }
 

@@ -68,20 +68,20 @@ public:
     class Fields {
     public:
         explicit Fields(QString text)
-            : text_(std::move(text))
+            : m_text(std::move(text))
         {
         }
         // The field up to the next separator (the separator is consumed), or the rest when none.
         QString next(QChar separator = u',');
         // Everything not yet taken.
         QString rest();
-        bool atEnd() const { return pos_ >= text_.size(); }
+        bool atEnd() const { return m_pos >= m_text.size(); }
         // Whether a separator follows somewhere in what is not yet taken.
-        bool hasAhead(QChar separator = u',') const { return text_.indexOf(separator, pos_) >= 0; }
+        bool hasAhead(QChar separator = u',') const { return m_text.indexOf(separator, m_pos) >= 0; }
 
     private:
-        QString text_;
-        qsizetype pos_ = 0;
+        QString m_text;
+        qsizetype m_pos = 0;
     };
 };
 

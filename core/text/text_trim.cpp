@@ -2,7 +2,7 @@
 
 namespace dravik {
 
-QString TrimLeadingSpace(const QString& text)
+QString trimLeadingSpace(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -10,7 +10,7 @@ QString TrimLeadingSpace(const QString& text)
     return i == 0 ? text : text.mid(i);
 }
 
-QString TrimLeadingBlanks(const QString& text)
+QString trimLeadingBlanks(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))

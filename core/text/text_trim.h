@@ -6,8 +6,8 @@ namespace dravik {
 
 // The text without its leading white space (blanks, tabs, line breaks); the end is kept, since the
 // dialogs that trim only ever trimmed the front.
-QString TrimLeadingSpace(const QString& text);
+QString trimLeadingSpace(const QString& text);
 // The text without its leading blanks and tabs; line breaks stay.
-QString TrimLeadingBlanks(const QString& text);
+QString trimLeadingBlanks(const QString& text);
 
 } // namespace dravik

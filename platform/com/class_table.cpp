@@ -14,10 +14,10 @@ HRESULT ClassTable::add(const CLSID& clsid, IUnknown* object, std::uint32_t* coo
 {
     if (!object || !cookie)
         return E_POINTER;
-    object->AddRef();
-    std::lock_guard lock(mutex_);
-    *cookie = nextCookie_++;
-    entries_.push_back(Entry{ *cookie, clsid, ComPtr<IUnknown>::attach(object) });
+    object->addRef();
+    std::lock_guard lock(m_mutex);
+    *cookie = m_nextCookie++;
+    m_entries.push_back(Entry{ *cookie, clsid, ComPtr<IUnknown>::attach(object) });
     return S_OK;
 }
 
@@ -25,20 +25,20 @@ HRESULT ClassTable::remove(std::uint32_t cookie)
 {
     ComPtr<IUnknown> released; // let go outside the lock: the object's Release may call back in
     {
-        std::lock_guard lock(mutex_);
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.cookie == cookie; });
-        if (it == entries_.end())
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.cookie == cookie; });
+        if (it == m_entries.end())
             return E_INVALIDARG;
         released = std::move(it->object);
-        entries_.erase(it);
+        m_entries.erase(it);
     }
     return S_OK;
 }
 
 ComPtr<IUnknown> ClassTable::find(const CLSID& clsid)
 {
-    std::lock_guard lock(mutex_);
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
         if (it->clsid == clsid)
             return it->object;
     return nullptr;

@@ -11,7 +11,7 @@
 
 namespace com::detail {
 
-// Class objects put in place by CoRegisterClassObject, looked up before the registry. Safe to use
+// Class objects put in place by coRegisterClassObject, looked up before the registry. Safe to use
 // from any thread; the table holds one reference to each object until it is revoked.
 class ClassTable {
 public:
@@ -28,9 +28,9 @@ private:
         CLSID clsid;
         ComPtr<IUnknown> object;
     };
-    std::mutex mutex_;
-    std::vector<Entry> entries_;
-    std::uint32_t nextCookie_ = 1;
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    std::uint32_t m_nextCookie = 1;
 };
 
 } // namespace com::detail

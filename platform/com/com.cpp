@@ -16,14 +16,14 @@ HRESULT createFrom(IUnknown* classObject, IUnknown* outer, const IID& iid, void*
 {
     ComPtr<IClassFactory> factory;
     HRESULT hr = classObject->QueryInterface(IID_IClassFactory, factory.put());
-    if (Failed(hr))
+    if (failed(hr))
         return hr;
     return factory->CreateInstance(outer, iid, out);
 }
 
 } // namespace
 
-HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
+HRESULT clsidFromProgId(std::string_view progId, CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -42,7 +42,7 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
     return S_OK;
 }
 
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
+HRESULT coCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
@@ -57,45 +57,45 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
         return REGDB_E_CLASSNOTREG;
 
     DllGetClassObjectFn getClassObject = nullptr;
-    if (HRESULT hr = detail::ModuleCache::instance().classObjectEntry(*path, &getClassObject); Failed(hr))
+    if (HRESULT hr = detail::ModuleCache::instance().classObjectEntry(*path, &getClassObject); failed(hr))
         return hr;
     ComPtr<IClassFactory> factory;
-    if (HRESULT hr = getClassObject(&clsid, &IID_IClassFactory, factory.put()); Failed(hr))
+    if (HRESULT hr = getClassObject(&clsid, &IID_IClassFactory, factory.put()); failed(hr))
         return hr;
     if (!factory)
         return CO_E_ERRORINDLL;
     return factory->CreateInstance(outer, iid, out);
 }
 
-HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out)
+HRESULT coCreateInstance(std::string_view progId, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
     *out = nullptr;
     CLSID clsid;
-    if (HRESULT hr = CLSIDFromProgID(progId, &clsid); Failed(hr))
+    if (HRESULT hr = clsidFromProgId(progId, &clsid); failed(hr))
         return hr;
-    return CoCreateInstance(clsid, nullptr, iid, out);
+    return coCreateInstance(clsid, nullptr, iid, out);
 }
 
-HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)
+HRESULT coRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)
 {
     return detail::ClassTable::instance().add(clsid, factory, cookie);
 }
 
-HRESULT CoRevokeClassObject(std::uint32_t cookie)
+HRESULT coRevokeClassObject(std::uint32_t cookie)
 {
     return detail::ClassTable::instance().remove(cookie);
 }
 
-HRESULT InvokeMethod(IDispatch* dispatch, DISPID member, std::vector<Variant>& args, Variant* result)
+HRESULT invokeMethod(IDispatch* dispatch, DISPID member, std::vector<Variant>& args, Variant* result)
 {
     if (!dispatch)
         return E_POINTER;
     return dispatch->Invoke(member, DISPATCH_METHOD, args, result);
 }
 
-HRESULT PutProperty(IDispatch* dispatch, DISPID member, Variant value)
+HRESULT putProperty(IDispatch* dispatch, DISPID member, Variant value)
 {
     if (!dispatch)
         return E_POINTER;

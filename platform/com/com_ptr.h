@@ -13,43 +13,43 @@ public:
     static ComPtr attach(T* p)
     {
         ComPtr c;
-        c.p_ = p;
+        c.m_p = p;
         return c;
     }
     ComPtr(const ComPtr& o)
-        : p_(o.p_)
+        : m_p(o.m_p)
     {
-        if (p_)
-            p_->AddRef();
+        if (m_p)
+            m_p->addRef();
     }
     ComPtr(ComPtr&& o) noexcept
-        : p_(std::exchange(o.p_, nullptr))
+        : m_p(std::exchange(o.m_p, nullptr))
     {
     }
     ComPtr& operator=(ComPtr o) noexcept
     {
-        std::swap(p_, o.p_);
+        std::swap(m_p, o.m_p);
         return *this;
     }
     ~ComPtr() { reset(); }
 
     void reset()
     {
-        if (p_)
-            std::exchange(p_, nullptr)->Release();
+        if (m_p)
+            std::exchange(m_p, nullptr)->Release();
     }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
     // For functions that hand out a new reference through a void** out-parameter.
     void** put()
     {
         reset();
-        return reinterpret_cast<void**>(&p_);
+        return reinterpret_cast<void**>(&m_p);
     }
 
 private:
-    T* p_ = nullptr;
+    T* m_p = nullptr;
 };
 
 } // namespace com

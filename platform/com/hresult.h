@@ -30,11 +30,11 @@ constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 
-constexpr bool Succeeded(HRESULT hr)
+constexpr bool succeeded(HRESULT hr)
 {
     return hr >= 0;
 }
-constexpr bool Failed(HRESULT hr)
+constexpr bool failed(HRESULT hr)
 {
     return hr < 0;
 }

@@ -13,8 +13,8 @@ ModuleCache& ModuleCache::instance()
 HRESULT ModuleCache::classObjectEntry(const std::string& path, DllGetClassObjectFn* entry)
 {
     {
-        std::lock_guard lock(mutex_);
-        if (auto it = entries_.find(path); it != entries_.end()) {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_entries.find(path); it != m_entries.end()) {
             *entry = it->second;
             return S_OK;
         }
@@ -29,9 +29,9 @@ HRESULT ModuleCache::classObjectEntry(const std::string& path, DllGetClassObject
         ::dlclose(handle);
         return CO_E_ERRORINDLL;
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     // A second thread may have loaded it meanwhile; dlopen counted both, and it stays loaded either way.
-    *entry = entries_.emplace(path, fn).first->second;
+    *entry = m_entries.emplace(path, fn).first->second;
     return S_OK;
 }
 

@@ -20,8 +20,8 @@ public:
     HRESULT classObjectEntry(const std::string& path, DllGetClassObjectFn* entry);
 
 private:
-    std::mutex mutex_;
-    std::map<std::string, DllGetClassObjectFn> entries_;
+    std::mutex m_mutex;
+    std::map<std::string, DllGetClassObjectFn> m_entries;
 };
 
 } // namespace com::detail

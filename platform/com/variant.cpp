@@ -4,12 +4,12 @@ namespace com {
 
 void Variant::setBytesKeepingType(ByteArray v)
 {
-    value_ = std::move(v);
+    m_value = std::move(v);
 }
 
 void Variant::setBstrsKeepingType(BstrArray v)
 {
-    value_ = std::move(v);
+    m_value = std::move(v);
 }
 
 void Variant::releaseArrayData()

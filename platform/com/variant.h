@@ -38,38 +38,38 @@ public:
 
     Variant() = default;
     Variant(std::int16_t v)
-        : vt_(VT_I2)
-        , value_(v)
+        : m_vt(VT_I2)
+        , m_value(v)
     {
     }
     Variant(std::int32_t v)
-        : vt_(VT_I4)
-        , value_(v)
+        : m_vt(VT_I4)
+        , m_value(v)
     {
     }
     Variant(double v)
-        : vt_(VT_R8)
-        , value_(v)
+        : m_vt(VT_R8)
+        , m_value(v)
     {
     }
     Variant(BSTR v)
-        : vt_(VT_BSTR)
-        , value_(std::move(v))
+        : m_vt(VT_BSTR)
+        , m_value(std::move(v))
     {
     }
     Variant(const char* v)
-        : vt_(VT_BSTR)
-        , value_(BSTR(v))
+        : m_vt(VT_BSTR)
+        , m_value(BSTR(v))
     {
     }
     Variant(ByteArray v)
-        : vt_(static_cast<VarType>(VT_ARRAY | VT_UI1))
-        , value_(std::move(v))
+        : m_vt(static_cast<VarType>(VT_ARRAY | VT_UI1))
+        , m_value(std::move(v))
     {
     }
     Variant(BstrArray v)
-        : vt_(static_cast<VarType>(VT_ARRAY | VT_BSTR))
-        , value_(std::move(v))
+        : m_vt(static_cast<VarType>(VT_ARRAY | VT_BSTR))
+        , m_value(std::move(v))
     {
     }
 
@@ -79,19 +79,19 @@ public:
     static Variant byRef(BSTR* p) { return Variant(static_cast<VarType>(VT_BYREF | VT_BSTR), p); }
     static Variant byRef(Variant* p) { return Variant(static_cast<VarType>(VT_BYREF | VT_VARIANT), p); }
 
-    std::uint16_t vt() const { return vt_; }
-    bool isEmpty() const { return vt_ == VT_EMPTY; }
-    bool isByRef() const { return (vt_ & VT_BYREF) != 0; }
+    std::uint16_t vt() const { return m_vt; }
+    bool isEmpty() const { return m_vt == VT_EMPTY; }
+    bool isByRef() const { return (m_vt & VT_BYREF) != 0; }
 
     // Typed access; each returns nullptr when the variant holds another type.
-    const std::int16_t* i2() const { return std::get_if<std::int16_t>(&value_); }
-    const std::int32_t* i4() const { return std::get_if<std::int32_t>(&value_); }
-    const double* r8() const { return std::get_if<double>(&value_); }
-    const BSTR* bstr() const { return std::get_if<BSTR>(&value_); }
-    const ByteArray* bytes() const { return std::get_if<ByteArray>(&value_); }
-    ByteArray* bytes() { return std::get_if<ByteArray>(&value_); }
-    const BstrArray* bstrs() const { return std::get_if<BstrArray>(&value_); }
-    BstrArray* bstrs() { return std::get_if<BstrArray>(&value_); }
+    const std::int16_t* i2() const { return std::get_if<std::int16_t>(&m_value); }
+    const std::int32_t* i4() const { return std::get_if<std::int32_t>(&m_value); }
+    const double* r8() const { return std::get_if<double>(&m_value); }
+    const BSTR* bstr() const { return std::get_if<BSTR>(&m_value); }
+    const ByteArray* bytes() const { return std::get_if<ByteArray>(&m_value); }
+    ByteArray* bytes() { return std::get_if<ByteArray>(&m_value); }
+    const BstrArray* bstrs() const { return std::get_if<BstrArray>(&m_value); }
+    BstrArray* bstrs() { return std::get_if<BstrArray>(&m_value); }
 
     std::int16_t* refI2() const { return get<std::int16_t*>(); }
     std::int32_t* refI4() const { return get<std::int32_t*>(); }
@@ -107,26 +107,26 @@ public:
 
     void clear()
     {
-        vt_ = VT_EMPTY;
-        value_ = std::monostate{};
+        m_vt = VT_EMPTY;
+        m_value = std::monostate{};
     }
 
-    const Storage& storage() const { return value_; }
+    const Storage& storage() const { return m_value; }
 
 private:
     Variant(VarType vt, Storage s)
-        : vt_(vt)
-        , value_(std::move(s))
+        : m_vt(vt)
+        , m_value(std::move(s))
     {
     }
     template <typename P> P get() const
     {
-        const P* p = std::get_if<P>(&value_);
+        const P* p = std::get_if<P>(&m_value);
         return p ? *p : nullptr;
     }
 
-    std::uint16_t vt_ = VT_EMPTY;
-    Storage value_;
+    std::uint16_t m_vt = VT_EMPTY;
+    Storage m_value;
 };
 
 } // namespace com

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-QString PlaceForFilledFile(const QString& target, QString* error)
+QString placeForFilledFile(const QString& target, QString* error)
 {
     const FilePlace place = placeToWrite(QFile::encodeName(target).toStdString(), FileOwner::User);
     if (place.path.empty() && error)
@@ -22,7 +22,7 @@ QString PlaceForFilledFile(const QString& target, QString* error)
     return QFile::decodeName(QByteArray::fromStdString(place.path));
 }
 
-bool PutFilledFileInPlace(const QString& filled, const QString& target, QString* error)
+bool putFilledFileInPlace(const QString& filled, const QString& target, QString* error)
 {
     const auto failWith = [&](const QString& why) {
         if (error)
@@ -46,7 +46,7 @@ bool PutFilledFileInPlace(const QString& filled, const QString& target, QString*
     ::chmod(from.constData(), 0666 & ~mask);
     // What stands in the place is looked at last, just before it is replaced.
     QString refusal;
-    const QString place = PlaceForFilledFile(target, &refusal);
+    const QString place = placeForFilledFile(target, &refusal);
     if (place.isEmpty())
         return failWith(refusal);
     if (std::rename(from.constData(), QFile::encodeName(place).constData()) != 0)
@@ -54,7 +54,7 @@ bool PutFilledFileInPlace(const QString& filled, const QString& target, QString*
     return true;
 }
 
-QString WhyFilledFileIsShort(const QString& filled)
+QString whyFilledFileIsShort(const QString& filled)
 {
     const int fd = ::open(QFile::encodeName(filled).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)

@@ -11,14 +11,14 @@ namespace platform {
 
 // The file the filled file will replace, beside which its name is reserved. Empty, with the reason
 // in error ("it is a device, not a file"), when nothing may be written there.
-QString PlaceForFilledFile(const QString& target, QString* error);
+QString placeForFilledFile(const QString& target, QString* error);
 
 // On failure the filled file is removed, the old one stays as it was, and error says why.
-bool PutFilledFileInPlace(const QString& filled, const QString& target, QString* error);
+bool putFilledFileInPlace(const QString& filled, const QString& target, QString* error);
 
 // Why a filled file came out short when its writer says nothing of it (a printer never does): the
 // disk is asked by adding to the file, which is to be removed anyway. The system's reason when that
 // fails as well ("No space left on device"); empty when it does not.
-QString WhyFilledFileIsShort(const QString& filled);
+QString whyFilledFileIsShort(const QString& filled);
 
 } // namespace platform

@@ -11,21 +11,21 @@ namespace platform {
 class Fd {
 public:
     explicit Fd(int fd)
-        : fd_(fd)
+        : m_fd(fd)
     {
     }
     ~Fd()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // The folder and any missing parents, made private to the user (0700). True when it is a folder.

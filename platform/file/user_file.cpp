@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-QString KindOf(mode_t mode)
+QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
         return QStringLiteral("it is a folder, not a file");
@@ -24,7 +24,7 @@ QString KindOf(mode_t mode)
     return QStringLiteral("it is a device, not a file");
 }
 
-QString SystemReason(int error)
+QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -42,19 +42,19 @@ UserFile::Result UserFile::open(const QString& path, QFile& file, QString* reaso
     const QByteArray name = QFile::encodeName(path);
     struct stat checked { };
     if (path.isEmpty() || ::stat(name.constData(), &checked) != 0)
-        return fail(Result::Failed, SystemReason(path.isEmpty() ? ENOENT : errno));
+        return fail(Result::Failed, systemReason(path.isEmpty() ? ENOENT : errno));
     if (!S_ISREG(checked.st_mode))
-        return fail(Result::NotAFile, KindOf(checked.st_mode));
+        return fail(Result::NotAFile, kindOf(checked.st_mode));
     // Swapped for a FIFO between the check and the opening, the file still opens at once.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(Result::Failed, SystemReason(errno));
+        return fail(Result::Failed, systemReason(errno));
     struct stat opened { };
     const bool stated = ::fstat(fd, &opened) == 0;
     if (!stated || !S_ISREG(opened.st_mode) || opened.st_dev != checked.st_dev || opened.st_ino != checked.st_ino) {
         ::close(fd);
         if (stated && !S_ISREG(opened.st_mode))
-            return fail(Result::NotAFile, KindOf(opened.st_mode));
+            return fail(Result::NotAFile, kindOf(opened.st_mode));
         return fail(Result::Failed, QStringLiteral("it changed while it was being opened"));
     }
     if (sizeLimit >= 0 && opened.st_size > sizeLimit) {

@@ -108,8 +108,8 @@ FilePlace placeToWrite(const std::string& path, FileOwner owner)
 }
 
 WholeFileWrite::WholeFileWrite(std::string path, WholeFileRule rule)
-    : path_(std::move(path))
-    , rule_(rule)
+    : m_path(std::move(path))
+    , m_rule(rule)
 {
 }
 
@@ -120,7 +120,7 @@ WholeFileWrite::~WholeFileWrite()
 
 bool WholeFileWrite::fail(const std::string& why)
 {
-    error_ = why;
+    m_error = why;
     return false;
 }
 
@@ -131,13 +131,13 @@ bool WholeFileWrite::failWithSystemReason(int error)
 
 bool WholeFileWrite::open()
 {
-    const FilePlace place = placeToWrite(path_, rule_.owner);
+    const FilePlace place = placeToWrite(m_path, m_rule.owner);
     if (place.path.empty())
         return fail(place.refusal);
-    place_ = place.path;
-    const char* name = place_.c_str();
+    m_place = place.path;
+    const char* name = m_place.c_str();
     // A secret's old file is narrowed first, so that a failed write never leaves it readable by others.
-    if (rule_.ownerOnly) {
+    if (m_rule.ownerOnly) {
         const int old = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (old < 0 && errno != ENOENT)
             return failWithSystemReason(errno);
@@ -154,34 +154,34 @@ bool WholeFileWrite::open()
     // the system applies as it creates it.
     struct stat old { };
     const bool replaces = ::lstat(name, &old) == 0 && S_ISREG(old.st_mode);
-    mode_t mode = rule_.ownerOnly ? 0600 : replaces ? (old.st_mode & 0777) : rule_.newFileMode;
-    if (rule_.neverExecutable)
+    mode_t mode = m_rule.ownerOnly ? 0600 : replaces ? (old.st_mode & 0777) : m_rule.newFileMode;
+    if (m_rule.neverExecutable)
         mode &= ~mode_t(0111);
     static std::atomic<unsigned> counter{ 0 };
-    for (int attempt = 0; fd_ < 0; ++attempt) {
+    for (int attempt = 0; m_fd < 0; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%d-%u.new", static_cast<int>(::getpid()), counter++);
-        temp_ = place_ + suffix;
+        m_temp = m_place + suffix;
         // O_EXCL never opens what is there already, a link that another put in the way included.
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (m_fd < 0 && (errno != EEXIST || attempt == 100)) {
             const int why = errno;
-            temp_.clear();
+            m_temp.clear();
             return failWithSystemReason(why);
         }
     }
-    if (replaces && ::fchmod(fd_, mode) != 0)
+    if (replaces && ::fchmod(m_fd, mode) != 0)
         return failWithSystemReason(errno);
     return true;
 }
 
 bool WholeFileWrite::write(const void* data, std::size_t size)
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return fail(systemReason(EBADF));
     const char* next = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, next, size);
+        const ssize_t n = ::write(m_fd, next, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -196,12 +196,12 @@ bool WholeFileWrite::write(const void* data, std::size_t size)
 
 bool WholeFileWrite::syncAndClose()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return fail(systemReason(EBADF));
     // A file system that allocates late says only here that the disk is full.
-    const bool synced = ::fsync(fd_) == 0;
+    const bool synced = ::fsync(m_fd) == 0;
     const int syncError = errno;
-    const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+    const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
     if (!synced)
         return failWithSystemReason(syncError);
     if (!closed)
@@ -212,7 +212,7 @@ bool WholeFileWrite::syncAndClose()
 bool WholeFileWrite::placeStillTakesAFile()
 {
     // The place was looked at when the write began; what stands there now is what the rename replaces.
-    const FilePlace now = placeToWrite(place_, FileOwner::Program);
+    const FilePlace now = placeToWrite(m_place, FileOwner::Program);
     if (now.path.empty())
         return fail(now.refusal);
     return true;
@@ -221,7 +221,7 @@ bool WholeFileWrite::placeStillTakesAFile()
 void WholeFileWrite::syncFolder() const
 {
     // The rename itself should survive a crash too.
-    const int folder = ::open(folderOf(place_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderOf(m_place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -230,22 +230,22 @@ void WholeFileWrite::syncFolder() const
 
 void WholeFileWrite::discard()
 {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
-    temp_.clear();
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
 }
 
 bool WholeFileWrite::commit()
 {
-    if (!syncAndClose() || !placeStillTakesAFile() || ::rename(temp_.c_str(), place_.c_str()) != 0) {
-        if (error_.empty())
-            error_ = systemReason(errno);
+    if (!syncAndClose() || !placeStillTakesAFile() || ::rename(m_temp.c_str(), m_place.c_str()) != 0) {
+        if (m_error.empty())
+            m_error = systemReason(errno);
         discard();
         return false;
     }
-    temp_.clear();
+    m_temp.clear();
     syncFolder();
     return true;
 }
@@ -253,9 +253,9 @@ bool WholeFileWrite::commit()
 bool WholeFileWrite::commitNew()
 {
     // Unlike a rename, a link never replaces what is there, whatever it is.
-    const bool linked = syncAndClose() && ::link(temp_.c_str(), place_.c_str()) == 0;
-    if (!linked && error_.empty())
-        error_ = errno == EEXIST ? std::string() : systemReason(errno);
+    const bool linked = syncAndClose() && ::link(m_temp.c_str(), m_place.c_str()) == 0;
+    if (!linked && m_error.empty())
+        m_error = errno == EEXIST ? std::string() : systemReason(errno);
     discard();
     if (linked)
         syncFolder();

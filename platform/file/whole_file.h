@@ -69,10 +69,10 @@ public:
 
     // The new file's descriptor, for a writer that wants one (its own stream closes a duplicate);
     // -1 when not open. commit still syncs and closes it.
-    int handle() const { return fd_; }
-    const std::string& error() const { return error_; }
+    int handle() const { return m_fd; }
+    const std::string& error() const { return m_error; }
     // The file written: the path, or the regular file a user's link leads to; empty before open.
-    const std::string& place() const { return place_; }
+    const std::string& place() const { return m_place; }
 
 private:
     bool fail(const std::string& why);
@@ -83,12 +83,12 @@ private:
     void discard();
     void syncFolder() const;
 
-    std::string path_;
-    WholeFileRule rule_;
-    std::string place_;
-    std::string temp_;
-    int fd_ = -1;
-    std::string error_;
+    std::string m_path;
+    WholeFileRule m_rule;
+    std::string m_place;
+    std::string m_temp;
+    int m_fd = -1;
+    std::string m_error;
 };
 
 } // namespace platform

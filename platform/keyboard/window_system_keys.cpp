@@ -19,8 +19,8 @@ namespace platform {
 class WindowSystemKeys::QueueHandler : public QWindowSystemEventHandler {
 public:
     QueueHandler(KeyTaker takeKey, EventDelivered delivered)
-        : takeKey_(std::move(takeKey))
-        , delivered_(std::move(delivered))
+        : m_takeKey(std::move(takeKey))
+        , m_delivered(std::move(delivered))
     {
     }
 
@@ -32,13 +32,13 @@ public:
                 const WindowSystemKey offered{ key->keyType, key->key, key->modifiers, key->nativeScanCode,
                     key->nativeVirtualKey, key->nativeModifiers, key->unicode, key->repeat, key->repeatCount,
                     key->timestamp };
-                if (!takeKey_(offered, key->window))
+                if (!m_takeKey(offered, key->window))
                     QWindowSystemEventHandler::sendEvent(event);
                 return true;
             }
         }
         QWindowSystemEventHandler::sendEvent(event);
-        delivered_();
+        m_delivered();
         return true;
     }
 
@@ -54,8 +54,8 @@ public:
     void remove() { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
 private:
-    KeyTaker takeKey_;
-    EventDelivered delivered_;
+    KeyTaker m_takeKey;
+    EventDelivered m_delivered;
 };
 
 // Keys the X server addressed to a native window of ours that is gone when they are read: Qt drops
@@ -64,12 +64,12 @@ private:
 // the others.
 class WindowSystemKeys::ClosedWindowKeys : public QAbstractNativeEventFilter {
 public:
-    void add(WId closed, QWindow* behind) { behind_.insert(closed, behind); }
-    void clear() { behind_.clear(); }
+    void add(WId closed, QWindow* behind) { m_behind.insert(closed, behind); }
+    void clear() { m_behind.clear(); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (behind_.isEmpty() || eventType != "xcb_generic_event_t")
+        if (m_behind.isEmpty() || eventType != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const int type = event->response_type & ~0x80;
@@ -77,19 +77,19 @@ public:
             return false;
         // Press and release share their layout.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const QPointer<QWindow> behind = behind_.value(key->event);
+        const QPointer<QWindow> behind = m_behind.value(key->event);
         if (behind && behind->handle())
             key->event = xcb_window_t(behind->winId());
         return false;
     }
 
 private:
-    QHash<WId, QPointer<QWindow>> behind_;
+    QHash<WId, QPointer<QWindow>> m_behind;
 };
 
 WindowSystemKeys::WindowSystemKeys(KeyTaker takeKey, EventDelivered delivered)
-    : queue_(std::make_unique<QueueHandler>(std::move(takeKey), std::move(delivered)))
-    , closedWindows_(std::make_unique<ClosedWindowKeys>())
+    : m_queue(std::make_unique<QueueHandler>(std::move(takeKey), std::move(delivered)))
+    , m_closedWindows(std::make_unique<ClosedWindowKeys>())
 {
 }
 
@@ -100,35 +100,35 @@ WindowSystemKeys::~WindowSystemKeys()
 
 void WindowSystemKeys::listen()
 {
-    if (listening_)
+    if (m_listening)
         return;
-    listening_ = true;
-    queue_->install();
-    qGuiApp->installNativeEventFilter(closedWindows_.get());
+    m_listening = true;
+    m_queue->install();
+    qGuiApp->installNativeEventFilter(m_closedWindows.get());
 }
 
 void WindowSystemKeys::stopListening()
 {
-    if (!listening_)
+    if (!m_listening)
         return;
-    listening_ = false;
+    m_listening = false;
     // The queue has one handler at a time: it is taken out only while it is this one.
-    if (queue_->installed())
-        queue_->remove();
-    qGuiApp->removeNativeEventFilter(closedWindows_.get());
-    closedWindows_->clear();
+    if (m_queue->installed())
+        m_queue->remove();
+    qGuiApp->removeNativeEventFilter(m_closedWindows.get());
+    m_closedWindows->clear();
 }
 
 void WindowSystemKeys::deliver(const WindowSystemKey& key, QWindow* window)
 {
-    queue_->deliver(key, window);
+    m_queue->deliver(key, window);
 }
 
 void WindowSystemKeys::passKeyboardBehind(QWindow* closing, QWindow* behind)
 {
     if (!closing || !closing->handle() || !behind || !behind->handle())
         return;
-    closedWindows_->add(closing->winId(), behind);
+    m_closedWindows->add(closing->winId(), behind);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection
         = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;

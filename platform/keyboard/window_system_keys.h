@@ -49,7 +49,7 @@ public:
     void listen();
     // Also forgets the windows that keys were passed behind.
     void stopListening();
-    bool isListening() const { return listening_; }
+    bool isListening() const { return m_listening; }
 
     // Delivers a kept key as the window system would have, had the window had the keyboard.
     void deliver(const WindowSystemKey& key, QWindow* window);
@@ -66,9 +66,9 @@ private:
     class QueueHandler;
     class ClosedWindowKeys;
 
-    std::unique_ptr<QueueHandler> queue_;
-    std::unique_ptr<ClosedWindowKeys> closedWindows_;
-    bool listening_ = false;
+    std::unique_ptr<QueueHandler> m_queue;
+    std::unique_ptr<ClosedWindowKeys> m_closedWindows;
+    bool m_listening = false;
 };
 
 } // namespace platform

@@ -161,35 +161,35 @@ struct Batch::Impl {
 };
 
 Batch::Batch()
-    : impl_(std::make_unique<Impl>())
+    : m_impl(std::make_unique<Impl>())
 {
 }
 Batch::~Batch() = default;
 
 void Batch::createKey(Root root, std::string_view keyPath)
 {
-    impl_->changes.push_back(createKeyChange(root, std::string(keyPath)));
+    m_impl->changes.push_back(createKeyChange(root, std::string(keyPath)));
 }
 
 void Batch::deleteKeyTree(Root root, std::string_view keyPath)
 {
-    impl_->changes.push_back(deleteKeyTreeChange(root, std::string(keyPath), false));
+    m_impl->changes.push_back(deleteKeyTreeChange(root, std::string(keyPath), false));
 }
 
 void Batch::setString(Root root, std::string_view keyPath, std::string_view valueName, std::string_view value)
 {
-    impl_->changes.push_back(setValueChange(root, std::string(keyPath), std::string(valueName), std::string(value)));
+    m_impl->changes.push_back(setValueChange(root, std::string(keyPath), std::string(valueName), std::string(value)));
 }
 
 void Batch::setInt(Root root, std::string_view keyPath, std::string_view valueName, std::int32_t value)
 {
-    impl_->changes.push_back(setValueChange(root, std::string(keyPath), std::string(valueName), value));
+    m_impl->changes.push_back(setValueChange(root, std::string(keyPath), std::string(valueName), value));
 }
 
 Status Batch::commit()
 {
     return apply([this](Tree& t) {
-        for (const Change& change : impl_->changes)
+        for (const Change& change : m_impl->changes)
             if (Status s = change(t); s != Status::Ok)
                 return s;
         return Status::Ok;

@@ -184,7 +184,7 @@ public:
     StagedTree()
     {
         for (Root r : Tree::allRoots)
-            nodes_.push_back(Node{ Tree::rootName(r), foldCase(Tree::rootName(r)), {} });
+            m_nodes.push_back(Node{ Tree::rootName(r), foldCase(Tree::rootName(r)), {} });
     }
 
     std::size_t rootNode(Root r) const { return static_cast<std::size_t>(r); }
@@ -193,10 +193,10 @@ public:
     {
         platform::WorkCount::add(1);
         std::string folded = foldCase(name);
-        auto [it, added] = keys_.try_emplace(NameInKey{ parent, folded }, nodes_.size());
+        auto [it, added] = m_keys.try_emplace(NameInKey{ parent, folded }, m_nodes.size());
         if (added) {
-            nodes_.push_back(Node{ std::string(name), std::move(folded), {} });
-            children_.emplace_back(parent, it->second);
+            m_nodes.push_back(Node{ std::string(name), std::move(folded), {} });
+            m_children.emplace_back(parent, it->second);
         }
         return it->second;
     }
@@ -206,27 +206,27 @@ public:
     {
         platform::WorkCount::add(1);
         std::string folded = foldCase(name);
-        auto [it, added] = values_.try_emplace(NameInKey{ node, folded }, nodes_[node].values.size());
+        auto [it, added] = m_values.try_emplace(NameInKey{ node, folded }, m_nodes[node].values.size());
         if (added)
-            nodes_[node].values.push_back(Value{ std::move(name), std::move(folded), std::move(data) });
+            m_nodes[node].values.push_back(Value{ std::move(name), std::move(folded), std::move(data) });
         else
-            nodes_[node].values[it->second].data = std::move(data);
+            m_nodes[node].values[it->second].data = std::move(data);
     }
 
     Tree build() &&
     {
         // A subkey always comes after its parent in the list, so filling keys from the last one back
         // finishes every subkey before its parent takes it.
-        std::vector<Key> keys(nodes_.size());
-        for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            keys[i].name = std::move(nodes_[i].name);
-            keys[i].folded = std::move(nodes_[i].folded);
-            keys[i].values = std::move(nodes_[i].values);
+        std::vector<Key> keys(m_nodes.size());
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            keys[i].name = std::move(m_nodes[i].name);
+            keys[i].folded = std::move(m_nodes[i].folded);
+            keys[i].values = std::move(m_nodes[i].values);
         }
-        std::vector<std::vector<std::size_t>> subkeys(nodes_.size());
-        for (const auto& [parent, node] : children_)
+        std::vector<std::vector<std::size_t>> subkeys(m_nodes.size());
+        for (const auto& [parent, node] : m_children)
             subkeys[parent].push_back(node);
-        for (std::size_t i = nodes_.size(); i-- > 0;) {
+        for (std::size_t i = m_nodes.size(); i-- > 0;) {
             std::vector<std::size_t>& list = subkeys[i];
             std::sort(list.begin(), list.end(), [&](std::size_t a, std::size_t b) {
                 platform::WorkCount::add(1);
@@ -260,10 +260,10 @@ private:
             return std::hash<std::string>()(n.folded) ^ (std::hash<std::size_t>()(n.key) * 0x9e3779b97f4a7c15ULL);
         }
     };
-    std::vector<Node> nodes_;
-    std::vector<std::pair<std::size_t, std::size_t>> children_;
-    std::unordered_map<NameInKey, std::size_t, NameHash> keys_;
-    std::unordered_map<NameInKey, std::size_t, NameHash> values_;
+    std::vector<Node> m_nodes;
+    std::vector<std::pair<std::size_t, std::size_t>> m_children;
+    std::unordered_map<NameInKey, std::size_t, NameHash> m_keys;
+    std::unordered_map<NameInKey, std::size_t, NameHash> m_values;
 };
 
 } // namespace

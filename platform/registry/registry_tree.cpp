@@ -139,8 +139,8 @@ bool Key::removeValue(std::string_view name)
 Tree::Tree()
 {
     for (Root r : allRoots) {
-        roots_[index(r)].name = rootName(r);
-        roots_[index(r)].folded = foldCase(rootName(r));
+        m_roots[index(r)].name = rootName(r);
+        m_roots[index(r)].folded = foldCase(rootName(r));
     }
 }
 

@@ -50,8 +50,8 @@ class Tree {
 public:
     Tree();
 
-    Key& root(Root r) { return roots_[index(r)]; }
-    const Key& root(Root r) const { return roots_[index(r)]; }
+    Key& root(Root r) { return m_roots[index(r)]; }
+    const Key& root(Root r) const { return m_roots[index(r)]; }
 
     // nullptr when the key (or an ancestor) is missing; the components come from splitKeyPath.
     const Key* find(Root r, const std::vector<std::string_view>& path) const;
@@ -65,7 +65,7 @@ public:
 
 private:
     static std::size_t index(Root r) { return static_cast<std::size_t>(r); }
-    Key roots_[3];
+    Key m_roots[3];
 };
 
 } // namespace registry::detail

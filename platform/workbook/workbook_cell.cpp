@@ -8,7 +8,7 @@ namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
 
-QDate Epoch(DateSystem system)
+QDate epoch(DateSystem system)
 {
     return system == DateSystem::From1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
 }
@@ -36,7 +36,7 @@ Cell Cell::ofDate(const QDateTime& value)
     Cell c;
     c.kind = Kind::Date;
     c.dateTime = value;
-    c.number = DateTimeToSerial(value);
+    c.number = dateTimeToSerial(value);
     return c;
 }
 
@@ -63,7 +63,7 @@ Cell Cell::unreadable()
     return c;
 }
 
-QDateTime SerialToDateTime(double serial, DateSystem system)
+QDateTime serialToDateTime(double serial, DateSystem system)
 {
     if (!std::isfinite(serial) || serial < 0 || serial >= 2958466.0)
         return {};
@@ -75,16 +75,16 @@ QDateTime SerialToDateTime(double serial, DateSystem system)
             return {};
         ++days;
     }
-    const QDate date = Epoch(system).addDays(days);
+    const QDate date = epoch(system).addDays(days);
     const QTime time = QTime(0, 0).addSecs(int(seconds % kSecondsPerDay));
     return QDateTime(date, time);
 }
 
-double DateTimeToSerial(const QDateTime& value, DateSystem system)
+double dateTimeToSerial(const QDateTime& value, DateSystem system)
 {
     if (!value.isValid())
         return 0.0;
-    qint64 days = Epoch(system).daysTo(value.date());
+    qint64 days = epoch(system).daysTo(value.date());
     if (system == DateSystem::From1900 && days < 61)
         --days;
     const double fraction = double(QTime(0, 0).secsTo(value.time())) / double(kSecondsPerDay);

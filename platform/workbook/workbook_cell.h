@@ -46,7 +46,7 @@ enum class DateSystem {
 };
 
 // Invalid for a serial outside the years 1900 to 9999.
-QDateTime SerialToDateTime(double serial, DateSystem system = DateSystem::From1900);
-double DateTimeToSerial(const QDateTime& value, DateSystem system = DateSystem::From1900);
+QDateTime serialToDateTime(double serial, DateSystem system = DateSystem::From1900);
+double dateTimeToSerial(const QDateTime& value, DateSystem system = DateSystem::From1900);
 
 } // namespace dravik::workbook

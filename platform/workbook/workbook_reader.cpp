@@ -7,7 +7,7 @@
 
 namespace dravik::workbook {
 
-std::optional<WorkbookKind> WorkbookKindOf(const QString& path, QString* error, const ReadLimits& limits)
+std::optional<WorkbookKind> workbookKindOf(const QString& path, QString* error, const ReadLimits& limits)
 {
     const auto fail = [error](const QString& reason) -> std::optional<WorkbookKind> {
         if (error)
@@ -28,11 +28,11 @@ std::optional<WorkbookKind> WorkbookKindOf(const QString& path, QString* error, 
     return fail(QStringLiteral("the file is not a workbook"));
 }
 
-std::optional<Sheet> ReadFirstSheet(const QString& path, QString* error, const ReadLimits& limits)
+std::optional<Sheet> readFirstSheet(const QString& path, QString* error, const ReadLimits& limits)
 {
-    if (!WorkbookKindOf(path, error, limits))
+    if (!workbookKindOf(path, error, limits))
         return std::nullopt;
-    return ReadXlsInChild(XlsReaderProgram(), path, error, limits);
+    return readXlsInChild(xlsReaderProgram(), path, error, limits);
 }
 
 } // namespace dravik::workbook

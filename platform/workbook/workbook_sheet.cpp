@@ -6,7 +6,7 @@ namespace dravik::workbook {
 
 namespace {
 
-template <class Entries> auto FindColumn(Entries& entries, int column)
+template <class Entries> auto findColumn(Entries& entries, int column)
 {
     return std::lower_bound(
         entries.begin(), entries.end(), column, [](const auto& entry, int c) { return entry.column < c; });
@@ -20,7 +20,7 @@ const Cell& Sheet::cell(int row, int column) const
     if (row < 1 || size_t(row) > m_cells.size())
         return kEmpty;
     const std::vector<Entry>& entries = m_cells[size_t(row) - 1];
-    const auto it = FindColumn(entries, column);
+    const auto it = findColumn(entries, column);
     return it == entries.end() || it->column != column ? kEmpty : it->cell;
 }
 
@@ -32,7 +32,7 @@ void Sheet::setCell(int row, int column, const Cell& cell)
         if (size_t(row) > m_cells.size())
             return;
         std::vector<Entry>& entries = m_cells[size_t(row) - 1];
-        const auto it = FindColumn(entries, column);
+        const auto it = findColumn(entries, column);
         if (it != entries.end() && it->column == column)
             entries.erase(it);
         return;
@@ -43,7 +43,7 @@ void Sheet::setCell(int row, int column, const Cell& cell)
     if (entries.empty() || entries.back().column < column) {
         entries.push_back({ column, cell }); // the usual order: left to right
     } else {
-        const auto it = FindColumn(entries, column);
+        const auto it = findColumn(entries, column);
         if (it != entries.end() && it->column == column)
             it->cell = cell;
         else

@@ -15,7 +15,7 @@ namespace dravik::workbook {
 
 namespace {
 
-lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lxw_format* dateFormat)
+lxw_error writeCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lxw_format* dateFormat)
 {
     const auto r = lxw_row_t(row - 1);
     const auto c = lxw_col_t(column - 1);
@@ -26,7 +26,7 @@ lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lx
     case Cell::Kind::Error:
         return worksheet_write_string(ws, r, c, cell.text.toUtf8().constData(), nullptr);
     case Cell::Kind::Date:
-        return worksheet_write_number(ws, r, c, DateTimeToSerial(cell.dateTime), dateFormat);
+        return worksheet_write_number(ws, r, c, dateTimeToSerial(cell.dateTime), dateFormat);
     case Cell::Kind::Boolean:
         return worksheet_write_boolean(ws, r, c, cell.number != 0.0, nullptr);
     case Cell::Kind::Empty:
@@ -38,12 +38,12 @@ lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const Cell& cell, lx
 
 } // namespace
 
-bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error, const QString& sheetName)
+bool writeWorkbook(const QString& path, const Sheet& sheet, QString* error, const QString& sheetName)
 {
-    return WriteWorkbook(path, sheet, WriteProgress(), error, sheetName);
+    return writeWorkbook(path, sheet, WriteProgress(), error, sheetName);
 }
 
-bool WriteWorkbook(
+bool writeWorkbook(
     const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error, const QString& sheetName)
 {
     const auto fail = [error](const QString& reason) {
@@ -54,7 +54,7 @@ bool WriteWorkbook(
     // The temporary name only reserves a place in the folder of the file it replaces; the library
     // writes there.
     QString refusal;
-    const QString place = platform::PlaceForFilledFile(path, &refusal);
+    const QString place = platform::placeForFilledFile(path, &refusal);
     if (place.isEmpty())
         return fail(refusal);
     QTemporaryFile reserved(QFileInfo(place).absolutePath() + QStringLiteral("/.workbook-XXXXXX.xlsx"));
@@ -76,7 +76,7 @@ bool WriteWorkbook(
     bool going = true;
     for (int row = 1; going && status == LXW_NO_ERROR && row <= sheet.rowCount(); ++row) {
         for (int column = 1; status == LXW_NO_ERROR && column <= sheet.columnCount(); ++column)
-            status = WriteCell(ws, row, column, sheet.cell(row, column), dateFormat);
+            status = writeCell(ws, row, column, sheet.cell(row, column), dateFormat);
         going = !progress || progress(row);
     }
     errno = 0;
@@ -97,7 +97,7 @@ bool WriteWorkbook(
     }
     // The workbook replaces the earlier file only once all of it is on the disk.
     QString why;
-    return platform::PutFilledFileInPlace(temp, place, &why) || fail(why);
+    return platform::putFilledFileInPlace(temp, place, &why) || fail(why);
 }
 
 } // namespace dravik::workbook

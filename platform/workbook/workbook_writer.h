@@ -12,7 +12,7 @@ namespace dravik::workbook {
 // starts with "=" is never a formula), dates as date cells shown mm/dd/yyyy. The workbook is
 // written beside the target under a temporary name and renamed over it only when complete, so a
 // failed write leaves any earlier file as it was. False with a reason in error.
-bool WriteWorkbook(const QString& path, const Sheet& sheet, QString* error = nullptr,
+bool writeWorkbook(const QString& path, const Sheet& sheet, QString* error = nullptr,
     const QString& sheetName = QStringLiteral("Sheet1"));
 
 // Told the rows written so far, after each row and once more when the workbook is complete, before
@@ -21,7 +21,7 @@ using WriteProgress = std::function<bool(int rowsWritten)>;
 
 // The same, told of its progress; false with error left empty when the progress stopped it. It may
 // run on a thread of its own while nothing changes the sheet.
-bool WriteWorkbook(const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error,
+bool writeWorkbook(const QString& path, const Sheet& sheet, const WriteProgress& progress, QString* error,
     const QString& sheetName = QStringLiteral("Sheet1"));
 
 } // namespace dravik::workbook

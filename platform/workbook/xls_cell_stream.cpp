@@ -11,7 +11,7 @@ namespace {
 constexpr char kHeader[] = "XLSCELLS 1\n";
 constexpr char kDateFormat[] = "yyyy-MM-ddTHH:mm:ss";
 
-char KindCode(Cell::Kind kind)
+char kindCode(Cell::Kind kind)
 {
     switch (kind) {
     case Cell::Kind::Number:
@@ -68,7 +68,7 @@ private:
 };
 
 // A decimal number without sign, leading zeros or anything else; -1 when it is none or too large.
-qint64 Count(const QByteArray& text)
+qint64 count(const QByteArray& text)
 {
     if (text.isEmpty() || text.size() > 12 || (text.size() > 1 && text.startsWith('0')))
         return -1;
@@ -81,7 +81,7 @@ qint64 Count(const QByteArray& text)
     return n;
 }
 
-std::optional<Cell> ValueOf(char kind, const QByteArray& value)
+std::optional<Cell> valueOf(char kind, const QByteArray& value)
 {
     switch (kind) {
     case 'N': {
@@ -142,7 +142,7 @@ QByteArray XlsCellStream::cell(int row, int column, const Cell& cell)
     case Cell::Kind::Empty:
         break;
     }
-    return "C " + QByteArray::number(row) + ' ' + QByteArray::number(column) + ' ' + KindCode(cell.kind) + ' '
+    return "C " + QByteArray::number(row) + ' ' + QByteArray::number(column) + ' ' + kindCode(cell.kind) + ' '
         + QByteArray::number(value.size()) + '\n' + value + '\n';
 }
 
@@ -176,12 +176,12 @@ std::optional<Sheet> XlsCellStream::parse(const QByteArray& stream, const ReadLi
             return fail(garbled);
         const QList<QByteArray> words = line->split(' ');
         if (words.size() == 2 && words[0] == "END") {
-            if (Count(words[1]) != seen.size() || !in.atEnd())
+            if (count(words[1]) != seen.size() || !in.atEnd())
                 return fail(garbled);
             return sheet;
         }
         if (words.size() == 2 && words[0] == "FAIL") {
-            const qint64 length = Count(words[1]);
+            const qint64 length = count(words[1]);
             if (length > kMaxValueBytes)
                 return fail(garbled);
             const std::optional<QByteArray> reason = in.bytes(length);
@@ -191,9 +191,9 @@ std::optional<Sheet> XlsCellStream::parse(const QByteArray& stream, const ReadLi
         }
         if (words.size() != 5 || words[0] != "C" || words[3].size() != 1)
             return fail(garbled);
-        const qint64 row = Count(words[1]);
-        const qint64 column = Count(words[2]);
-        const qint64 length = Count(words[4]);
+        const qint64 row = count(words[1]);
+        const qint64 column = count(words[2]);
+        const qint64 length = count(words[4]);
         if (row < 1 || row > limits.maxRows || column < 1 || column > limits.maxColumns || length > kMaxValueBytes)
             return fail(garbled);
         const quint64 key = (quint64(row) << 32) | quint64(column);
@@ -203,7 +203,7 @@ std::optional<Sheet> XlsCellStream::parse(const QByteArray& stream, const ReadLi
         const std::optional<QByteArray> value = in.bytes(length);
         if (!value)
             return fail(garbled);
-        const std::optional<Cell> cell = ValueOf(words[3].at(0), *value);
+        const std::optional<Cell> cell = valueOf(words[3].at(0), *value);
         if (!cell)
             return fail(garbled);
         sheet.setCell(int(row), int(column), *cell);

@@ -17,25 +17,25 @@ namespace {
 constexpr char kReaderName[] = "dravik-xlsread";
 
 // Runs in the child between fork and exec: only calls that are safe there.
-void Limit(int resource, rlim_t soft, rlim_t hard)
+void limit(int resource, rlim_t soft, rlim_t hard)
 {
     const rlimit value{ soft, hard };
     ::setrlimit(resource, &value);
 }
 
-QString Costly(const QString& which)
+QString costly(const QString& which)
 {
     return QStringLiteral("it took too long or too much memory to read (%1)").arg(which);
 }
 
-QString Broke()
+QString broke()
 {
     return QStringLiteral("it made the workbook reader fail");
 }
 
 } // namespace
 
-QString XlsReaderProgram()
+QString xlsReaderProgram()
 {
     // Without an application object (a tool, a test) the running program tells where it lies.
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
@@ -61,10 +61,10 @@ XlsChild::XlsChild(const QString& program, const QString& path, const ReadLimits
         // The address sanitizer reserves terabytes of address space up front: under it only
         // time is limited.
         if (!kAddressSanitizer)
-            Limit(RLIMIT_AS, memory, memory);
+            limit(RLIMIT_AS, memory, memory);
         // SIGXCPU at the soft limit, SIGKILL a second later for a program that catches it.
-        Limit(RLIMIT_CPU, cpu, cpu + 1);
-        Limit(RLIMIT_CORE, 0, 0);
+        limit(RLIMIT_CPU, cpu, cpu + 1);
+        limit(RLIMIT_CORE, 0, 0);
     });
     m_wallTimer.setSingleShot(true);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &XlsChild::takeOutput);
@@ -116,13 +116,13 @@ void XlsChild::takeOutput()
     m_answer += m_process.readAllStandardOutput();
     if (m_answer.size() > m_childLimits.outputBytes)
         finish(
-            XlsChildEnd::Costly, Costly(QStringLiteral("cells of more than %1 bytes").arg(m_childLimits.outputBytes)));
+            XlsChildEnd::Costly, costly(QStringLiteral("cells of more than %1 bytes").arg(m_childLimits.outputBytes)));
 }
 
 void XlsChild::onWallTime()
 {
     finish(XlsChildEnd::Costly,
-        Costly(QStringLiteral("more than %1 seconds").arg(m_childLimits.wallMilliseconds / 1000.0)));
+        costly(QStringLiteral("more than %1 seconds").arg(m_childLimits.wallMilliseconds / 1000.0)));
 }
 
 void XlsChild::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -143,12 +143,12 @@ void XlsChild::judge(int exitCode, QProcess::ExitStatus status)
         // system's last resort against a process that takes all memory is SIGKILL too.
         if (m_signal == SIGXCPU || m_signal == SIGKILL)
             return finish(XlsChildEnd::Costly,
-                Costly(QStringLiteral("more than %1 seconds of processor time").arg(m_childLimits.cpuSeconds)));
-        return finish(XlsChildEnd::Failed, Broke());
+                costly(QStringLiteral("more than %1 seconds of processor time").arg(m_childLimits.cpuSeconds)));
+        return finish(XlsChildEnd::Failed, broke());
     }
     if (exitCode == xlsexit::kOutOfMemory)
         return finish(XlsChildEnd::Costly,
-            Costly(QStringLiteral("more than %1 MB of memory").arg(m_childLimits.memoryBytes >> 20)));
+            costly(QStringLiteral("more than %1 MB of memory").arg(m_childLimits.memoryBytes >> 20)));
     const bool gaveReason = m_answer.contains("\nFAIL ");
     // A reader that gives its reason ends with a code too: the reason is the better message.
     if (exitCode != 0 && !gaveReason)
@@ -182,7 +182,7 @@ void XlsChild::stop()
     }
 }
 
-std::optional<Sheet> ReadXlsInChild(const QString& program, const QString& path, QString* error,
+std::optional<Sheet> readXlsInChild(const QString& program, const QString& path, QString* error,
     const ReadLimits& limits, const ChildLimits& childLimits)
 {
     XlsChild child(program, path, limits, childLimits);

@@ -32,7 +32,7 @@ inline constexpr int kOutOfMemory = 3;
 } // namespace xlsexit
 
 // The reader program shipped beside the program (in the build tree and in an installation alike).
-QString XlsReaderProgram();
+QString xlsReaderProgram();
 
 // How a read in the reader program ended. Costly and Failed are told apart for the user: a file
 // that asked for more time or memory than a reader may take, and a file that broke the reader
@@ -99,7 +99,7 @@ private:
 // Reads the first worksheet of a workbook in program, waiting for it (XlsChild::waitForEnd).
 // Whatever the program does besides answering well (crash, run past a limit, answer garbage) gives
 // nullopt with a reason.
-std::optional<Sheet> ReadXlsInChild(const QString& program, const QString& path, QString* error,
+std::optional<Sheet> readXlsInChild(const QString& program, const QString& path, QString* error,
     const ReadLimits& limits, const ChildLimits& childLimits = {});
 
 } // namespace dravik::workbook

@@ -23,7 +23,7 @@ public:
     const void* m_handle = nullptr;
 };
 
-Cell DateCell(const char* text)
+Cell dateCell(const char* text)
 {
     const QString value = QString::fromLatin1(text);
     QDateTime when = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -39,7 +39,7 @@ Cell DateCell(const char* text)
 
 } // namespace
 
-std::optional<Sheet> ReadXls(const QString& path, const QByteArray& contents, QString* error, const ReadLimits& limits)
+std::optional<Sheet> readXls(const QString& path, const QByteArray& contents, QString* error, const ReadLimits& limits)
 {
     const auto fail = [error](const QString& reason) -> std::optional<Sheet> {
         if (error)
@@ -84,7 +84,7 @@ std::optional<Sheet> ReadXls(const QString& path, const QByteArray& contents, QS
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                cell = DateCell(value.value.text_value);
+                cell = dateCell(value.value.text_value);
                 break;
             default:
                 break;
@@ -94,7 +94,7 @@ std::optional<Sheet> ReadXls(const QString& path, const QByteArray& contents, QS
     }
     // The library leaves formulas empty and reads booleans as numbers: those cells come from the
     // file's own records.
-    ReadXlsFormulaCells(contents.left(limits.maxFileBytes), limits, sheet);
+    readXlsFormulaCells(contents.left(limits.maxFileBytes), limits, sheet);
     return sheet;
 }
 

@@ -10,6 +10,6 @@ namespace dravik::workbook {
 // opens path itself; contents are the file's bytes, read before, for the records it leaves out.
 // Runs the library that reads .xls files in this process: only the reader program calls it.
 // Throws std::bad_alloc when the library ran out of memory.
-std::optional<Sheet> ReadXls(const QString& path, const QByteArray& contents, QString* error, const ReadLimits& limits);
+std::optional<Sheet> readXls(const QString& path, const QByteArray& contents, QString* error, const ReadLimits& limits);
 
 } // namespace dravik::workbook

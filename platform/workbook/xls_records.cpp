@@ -15,14 +15,14 @@ namespace {
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr int kHeaderDifat = 109;
 
-quint16 U16(const QByteArray& d, qsizetype at)
+quint16 u16(const QByteArray& d, qsizetype at)
 {
     return quint16(quint8(d[at]) | (quint8(d[at + 1]) << 8));
 }
 
-quint32 U32(const QByteArray& d, qsizetype at)
+quint32 u32(const QByteArray& d, qsizetype at)
 {
-    return quint32(U16(d, at)) | (quint32(U16(d, at + 2)) << 16);
+    return quint32(u16(d, at)) | (quint32(u16(d, at + 2)) << 16);
 }
 
 // The compound file's streams, read through its allocation table; every chain is bounded by the
@@ -38,20 +38,20 @@ public:
     {
         if (m_file.size() < 512 || !m_file.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
             return false;
-        const quint16 shift = U16(m_file, 0x1E);
-        if ((shift != 9 && shift != 12) || U16(m_file, 0x20) != 6)
+        const quint16 shift = u16(m_file, 0x1E);
+        if ((shift != 9 && shift != 12) || u16(m_file, 0x20) != 6)
             return false;
         m_sectorSize = qsizetype(1) << shift;
         m_sectors = (m_file.size() - m_sectorSize) / m_sectorSize + 1;
         if (!readFat())
             return false;
-        const std::optional<QByteArray> directory = chain(U32(m_file, 0x30), -1);
+        const std::optional<QByteArray> directory = chain(u32(m_file, 0x30), -1);
         if (!directory)
             return false;
         m_directory = *directory;
         if (m_directory.size() < 128)
             return false;
-        m_cutoff = U32(m_file, 0x38);
+        m_cutoff = u32(m_file, 0x38);
         return true;
     }
 
@@ -59,20 +59,20 @@ public:
     std::optional<QByteArray> stream(const QString& name)
     {
         for (qsizetype at = 0; at + 128 <= m_directory.size(); at += 128) {
-            const quint16 nameBytes = U16(m_directory, at + 0x40);
+            const quint16 nameBytes = u16(m_directory, at + 0x40);
             if (m_directory[at + 0x42] != 2 || nameBytes < 2 || nameBytes > 64)
                 continue;
             QString entry;
             for (int i = 0; i + 2 < nameBytes; i += 2)
-                entry += QChar(U16(m_directory, at + i));
+                entry += QChar(u16(m_directory, at + i));
             if (entry.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            const quint32 size = U32(m_directory, at + 0x78);
+            const quint32 size = u32(m_directory, at + 0x78);
             if (size > quint64(m_file.size()))
                 return std::nullopt;
             if (size >= m_cutoff)
-                return chain(U32(m_directory, at + 0x74), size);
-            return miniStream(U32(m_directory, at + 0x74), size);
+                return chain(u32(m_directory, at + 0x74), size);
+            return miniStream(u32(m_directory, at + 0x74), size);
         }
         return std::nullopt;
     }
@@ -82,11 +82,11 @@ private:
     {
         QList<quint32> fatSectors;
         for (int i = 0; i < kHeaderDifat; ++i) {
-            const quint32 id = U32(m_file, 0x4C + 4 * i);
+            const quint32 id = u32(m_file, 0x4C + 4 * i);
             if (id < m_sectors)
                 fatSectors.append(id);
         }
-        quint32 difat = U32(m_file, 0x44);
+        quint32 difat = u32(m_file, 0x44);
         for (qsizetype steps = 0; difat < m_sectors; ++steps) {
             if (steps > m_sectors)
                 return false;
@@ -95,11 +95,11 @@ private:
                 return false;
             const qsizetype ids = m_sectorSize / 4 - 1;
             for (qsizetype i = 0; i < ids; ++i) {
-                const quint32 id = U32(m_file, base + 4 * i);
+                const quint32 id = u32(m_file, base + 4 * i);
                 if (id < m_sectors)
                     fatSectors.append(id);
             }
-            difat = U32(m_file, base + 4 * ids);
+            difat = u32(m_file, base + 4 * ids);
         }
         if (fatSectors.isEmpty() || fatSectors.size() > m_sectors)
             return false;
@@ -108,7 +108,7 @@ private:
             if (base + m_sectorSize > m_file.size())
                 return false;
             for (qsizetype i = 0; i < m_sectorSize; i += 4)
-                m_fat.append(U32(m_file, base + i));
+                m_fat.append(u32(m_file, base + i));
         }
         return true;
     }
@@ -136,8 +136,8 @@ private:
 
     std::optional<QByteArray> miniStream(quint32 start, qint64 size)
     {
-        const std::optional<QByteArray> container = chain(U32(m_directory, 0x74), -1);
-        const std::optional<QByteArray> miniFat = chain(U32(m_file, 0x3C), -1);
+        const std::optional<QByteArray> container = chain(u32(m_directory, 0x74), -1);
+        const std::optional<QByteArray> miniFat = chain(u32(m_file, 0x3C), -1);
         if (!container || !miniFat)
             return std::nullopt;
         constexpr qsizetype kMini = 64;
@@ -148,7 +148,7 @@ private:
             if (steps > entries || sector >= entries || (qsizetype(sector) + 1) * kMini > container->size())
                 return std::nullopt;
             out.append(container->mid(qsizetype(sector) * kMini, kMini));
-            sector = U32(*miniFat, qsizetype(sector) * 4);
+            sector = u32(*miniFat, qsizetype(sector) * 4);
         }
         return out.left(size);
     }
@@ -179,10 +179,10 @@ public:
     {
         if (m_pos < 0 || m_pos + 4 > m_stream.size())
             return std::nullopt;
-        const quint16 length = U16(m_stream, m_pos + 2);
+        const quint16 length = u16(m_stream, m_pos + 2);
         if (m_pos + 4 + length > m_stream.size())
             return std::nullopt;
-        Record r{ U16(m_stream, m_pos), m_stream.mid(m_pos + 4, length) };
+        Record r{ u16(m_stream, m_pos), m_stream.mid(m_pos + 4, length) };
         m_pos += 4 + length;
         return r;
     }
@@ -209,11 +209,11 @@ enum : quint16 {
 };
 
 // An unicode string of BIFF8 (16-bit count) from at; nullopt when it runs past the record.
-std::optional<QString> UnicodeString(const QByteArray& d, qsizetype at)
+std::optional<QString> unicodeString(const QByteArray& d, qsizetype at)
 {
     if (at + 3 > d.size())
         return std::nullopt;
-    const qsizetype count = U16(d, at);
+    const qsizetype count = u16(d, at);
     const quint8 flags = quint8(d[at + 2]);
     qsizetype pos = at + 3;
     if (flags & 0x08)
@@ -226,11 +226,11 @@ std::optional<QString> UnicodeString(const QByteArray& d, qsizetype at)
     QString text;
     text.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        text += wide ? QChar(U16(d, pos + 2 * i)) : QChar(quint8(d[pos + i]));
+        text += wide ? QChar(u16(d, pos + 2 * i)) : QChar(quint8(d[pos + i]));
     return text;
 }
 
-QString ErrorCode(quint8 code)
+QString errorCode(quint8 code)
 {
     switch (code) {
     case 0x00:
@@ -258,11 +258,11 @@ struct Globals {
     QList<bool> dateStyles; // by cell style (XF) index
 };
 
-std::optional<Globals> ReadGlobals(const QByteArray& stream)
+std::optional<Globals> readGlobals(const QByteArray& stream)
 {
     Records records(stream);
     const std::optional<Record> bof = records.next();
-    if (!bof || bof->type != kBof || bof->data.size() < 4 || U16(bof->data, 0) != 0x0600)
+    if (!bof || bof->type != kBof || bof->data.size() < 4 || u16(bof->data, 0) != 0x0600)
         return std::nullopt;
     Globals g;
     QHash<int, QString> formats;
@@ -272,17 +272,17 @@ std::optional<Globals> ReadGlobals(const QByteArray& stream)
             break;
         if (r->type == kFilePass)
             return std::nullopt;
-        if (r->type == kDateMode && r->data.size() >= 2 && U16(r->data, 0) == 1)
+        if (r->type == kDateMode && r->data.size() >= 2 && u16(r->data, 0) == 1)
             g.dates = DateSystem::From1904;
         else if (r->type == kBoundSheet && r->data.size() >= 6 && g.firstSheet < 0)
-            g.firstSheet = U32(r->data, 0);
+            g.firstSheet = u32(r->data, 0);
         else if (r->type == kXf && r->data.size() >= 4)
-            xfFormats.append(U16(r->data, 2));
+            xfFormats.append(u16(r->data, 2));
         else if (r->type == kFormat && r->data.size() >= 2)
-            formats.insert(U16(r->data, 0), UnicodeString(r->data, 2).value_or(QString()));
+            formats.insert(u16(r->data, 0), unicodeString(r->data, 2).value_or(QString()));
     }
     for (const int id : xfFormats)
-        g.dateStyles.append(IsDateFormat(id, formats.value(id)));
+        g.dateStyles.append(isDateFormat(id, formats.value(id)));
     if (g.firstSheet < 0)
         return std::nullopt;
     return g;
@@ -290,7 +290,7 @@ std::optional<Globals> ReadGlobals(const QByteArray& stream)
 
 } // namespace
 
-void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet& sheet)
+void readXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet& sheet)
 {
     CompoundFile compound(file);
     if (!compound.open())
@@ -298,7 +298,7 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
     const std::optional<QByteArray> stream = compound.stream(QStringLiteral("Workbook"));
     if (!stream)
         return;
-    const std::optional<Globals> globals = ReadGlobals(*stream);
+    const std::optional<Globals> globals = readGlobals(*stream);
     if (!globals)
         return;
 
@@ -321,7 +321,7 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
             break;
         if (awaitingText) {
             if (r->type == kString) {
-                const std::optional<QString> text = UnicodeString(r->data, 0);
+                const std::optional<QString> text = unicodeString(r->data, 0);
                 // A long text goes on in a CONTINUE record; rather unreadable than cut short.
                 sheet.setCell(awaiting.row, awaiting.column, text ? Cell::ofText(*text) : Cell::unreadable());
                 awaitingText = false;
@@ -333,18 +333,18 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
             }
         }
         if (r->type == kFormula && r->data.size() >= 20) {
-            const int row = U16(r->data, 0) + 1;
-            const int column = U16(r->data, 2) + 1;
-            const int style = U16(r->data, 4);
+            const int row = u16(r->data, 0) + 1;
+            const int column = u16(r->data, 2) + 1;
+            const int style = u16(r->data, 4);
             if (!within(row, column))
                 continue;
             const QByteArray value = r->data.mid(6, 8);
-            if (U16(value, 6) != 0xFFFF) {
+            if (u16(value, 6) != 0xFFFF) {
                 double number = 0;
                 std::memcpy(&number, value.constData(), sizeof number);
                 Cell cell = Cell::ofNumber(number);
                 if (style < globals->dateStyles.size() && globals->dateStyles.at(style)) {
-                    const QDateTime when = SerialToDateTime(number, globals->dates);
+                    const QDateTime when = serialToDateTime(number, globals->dates);
                     if (when.isValid())
                         cell = Cell::ofDate(when);
                 }
@@ -360,7 +360,7 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
                 sheet.setCell(row, column, Cell::ofBoolean(value[2] != 0));
                 break;
             case 2:
-                sheet.setCell(row, column, Cell::ofError(ErrorCode(quint8(value[2]))));
+                sheet.setCell(row, column, Cell::ofError(errorCode(quint8(value[2]))));
                 break;
             case 3:
                 sheet.setCell(row, column, Cell::ofText(QString()));
@@ -370,12 +370,12 @@ void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet
                 break;
             }
         } else if (r->type == kBoolErr && r->data.size() >= 8) {
-            const int row = U16(r->data, 0) + 1;
-            const int column = U16(r->data, 2) + 1;
+            const int row = u16(r->data, 0) + 1;
+            const int column = u16(r->data, 2) + 1;
             if (!within(row, column))
                 continue;
             const quint8 value = quint8(r->data[6]);
-            sheet.setCell(row, column, r->data[7] ? Cell::ofError(ErrorCode(value)) : Cell::ofBoolean(value != 0));
+            sheet.setCell(row, column, r->data[7] ? Cell::ofError(errorCode(value)) : Cell::ofBoolean(value != 0));
         }
     }
     if (awaitingText)

@@ -12,6 +12,6 @@ namespace dravik::workbook {
 // constants, read from the workbook stream's own records. A formula whose result can't be made
 // out is an unreadable cell. Only BIFF8 workbooks that are not encrypted are read; anything else,
 // and any damage to the compound file, gives no cells. Every read is bounded by the file.
-void ReadXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet& sheet);
+void readXlsFormulaCells(const QByteArray& file, const ReadLimits& limits, Sheet& sheet);
 
 } // namespace dravik::workbook

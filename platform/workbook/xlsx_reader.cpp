@@ -13,12 +13,12 @@ namespace dravik::workbook {
 
 namespace {
 
-// Thrown inside the reader only; ReadXlsx turns it into its error text.
+// Thrown inside the reader only; readXlsx turns it into its error text.
 struct ReadFailure {
     QString reason;
 };
 
-[[noreturn]] void Fail(const QString& reason)
+[[noreturn]] void fail(const QString& reason)
 {
     throw ReadFailure{ reason };
 }
@@ -93,7 +93,7 @@ public:
         zlib_filefunc64_def functions = m_file.functions();
         m_zip = unzOpen2_64("", &functions);
         if (!m_zip)
-            Fail(QStringLiteral("the file is not a workbook package"));
+            fail(QStringLiteral("the file is not a workbook package"));
     }
     ~Package() { unzClose(m_zip); }
     Package(const Package&) = delete;
@@ -105,9 +105,9 @@ public:
     QByteArray part(const QString& name)
     {
         if (!has(name))
-            Fail(QStringLiteral("the workbook has no part %1").arg(name));
+            fail(QStringLiteral("the workbook has no part %1").arg(name));
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            Fail(QStringLiteral("the part %1 can't be unpacked").arg(name));
+            fail(QStringLiteral("the part %1 can't be unpacked").arg(name));
         // The size the package claims is not trusted: at most one chunk over the cap is read.
         QByteArray data;
         char chunk[64 * 1024];
@@ -116,12 +116,12 @@ public:
             data.append(chunk, got);
             if (data.size() > m_limits.maxPartBytes) {
                 unzCloseCurrentFile(m_zip);
-                Fail(QStringLiteral("the part %1 is larger than %2 bytes").arg(name).arg(m_limits.maxPartBytes));
+                fail(QStringLiteral("the part %1 is larger than %2 bytes").arg(name).arg(m_limits.maxPartBytes));
             }
         }
         // Closing checks the part's CRC.
         if (unzCloseCurrentFile(m_zip) != UNZ_OK || got < 0)
-            Fail(QStringLiteral("the part %1 is damaged").arg(name));
+            fail(QStringLiteral("the part %1 is damaged").arg(name));
         return data;
     }
 
@@ -147,10 +147,10 @@ public:
         while (!m_reader.atEnd()) {
             switch (m_reader.readNext()) {
             case QXmlStreamReader::DTD:
-                Fail(QStringLiteral("the part %1 declares a document type").arg(m_part));
+                fail(QStringLiteral("the part %1 declares a document type").arg(m_part));
             case QXmlStreamReader::StartElement:
                 if (++m_depth > m_maxDepth)
-                    Fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
+                    fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
                 return true;
             case QXmlStreamReader::EndElement:
                 --m_depth;
@@ -160,7 +160,7 @@ public:
             }
         }
         if (m_reader.hasError())
-            Fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
+            fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
         return false;
     }
 
@@ -186,12 +186,12 @@ public:
             if (token == QXmlStreamReader::Characters)
                 out += m_reader.text();
             else if (token == QXmlStreamReader::StartElement && ++m_depth > m_maxDepth)
-                Fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
+                fail(QStringLiteral("the part %1 is nested too deeply").arg(m_part));
             else if (token == QXmlStreamReader::EndElement && --m_depth < depth)
                 return out;
         }
         if (m_reader.hasError())
-            Fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
+            fail(QStringLiteral("the part %1 is not well-formed: %2").arg(m_part, m_reader.errorString()));
         return out;
     }
 
@@ -207,12 +207,12 @@ struct WorkbookInfo {
     DateSystem dates = DateSystem::From1900;
 };
 
-bool XmlTrue(const QString& value)
+bool xmlTrue(const QString& value)
 {
     return value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-WorkbookInfo ReadWorkbookPart(Package& package, const ReadLimits& limits)
+WorkbookInfo readWorkbookPart(Package& package, const ReadLimits& limits)
 {
     WorkbookInfo info;
     QString firstSheetId;
@@ -220,14 +220,14 @@ WorkbookInfo ReadWorkbookPart(Package& package, const ReadLimits& limits)
         const QString name = QStringLiteral("xl/workbook.xml");
         Xml xml(package.part(name), name, limits.maxXmlDepth);
         while (xml.next()) {
-            if (xml.isStart(QLatin1StringView("workbookPr")) && XmlTrue(xml.attribute(QLatin1StringView("date1904"))))
+            if (xml.isStart(QLatin1StringView("workbookPr")) && xmlTrue(xml.attribute(QLatin1StringView("date1904"))))
                 info.dates = DateSystem::From1904;
             else if (xml.isStart(QLatin1StringView("sheet")) && firstSheetId.isEmpty())
                 firstSheetId = xml.attribute(QLatin1StringView("id"));
         }
     }
     if (firstSheetId.isEmpty())
-        Fail(QStringLiteral("the workbook has no worksheet"));
+        fail(QStringLiteral("the workbook has no worksheet"));
 
     const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
     Xml xml(package.part(rels), rels, limits.maxXmlDepth);
@@ -238,11 +238,11 @@ WorkbookInfo ReadWorkbookPart(Package& package, const ReadLimits& limits)
         }
     }
     if (info.firstSheetTarget.isEmpty())
-        Fail(QStringLiteral("the workbook's first worksheet can't be found"));
+        fail(QStringLiteral("the workbook's first worksheet can't be found"));
     return info;
 }
 
-QList<QString> ReadSharedStrings(Package& package, const ReadLimits& limits)
+QList<QString> readSharedStrings(Package& package, const ReadLimits& limits)
 {
     QList<QString> strings;
     const QString name = QStringLiteral("xl/sharedStrings.xml");
@@ -268,7 +268,7 @@ QList<QString> ReadSharedStrings(Package& package, const ReadLimits& limits)
 }
 
 // For each cell style (index of cellXfs), whether it shows a date.
-QList<bool> ReadDateStyles(Package& package, const ReadLimits& limits)
+QList<bool> readDateStyles(Package& package, const ReadLimits& limits)
 {
     QList<bool> styles;
     const QString name = QStringLiteral("xl/styles.xml");
@@ -287,7 +287,7 @@ QList<bool> ReadDateStyles(Package& package, const ReadLimits& limits)
             inCellXfs = false;
         } else if (inCellXfs && xml.isStart(QLatin1StringView("xf"))) {
             const int id = xml.attribute(QLatin1StringView("numFmtId")).toInt();
-            styles.append(IsDateFormat(id, formats.value(id)));
+            styles.append(isDateFormat(id, formats.value(id)));
         }
     }
     return styles;
@@ -299,7 +299,7 @@ constexpr qint64 kSheetColumns = 16384;
 
 // "AB12" -> row 12, column 28; false when the reference is not one. Values stop growing once past
 // the sheet's limits, so a long reference cannot overflow.
-bool ParseReference(const QString& ref, qint64& row, qint64& column)
+bool parseReference(const QString& ref, qint64& row, qint64& column)
 {
     qsizetype i = 0;
     column = 0;
@@ -318,22 +318,22 @@ bool ParseReference(const QString& ref, qint64& row, qint64& column)
     return column > 0 && row > 0;
 }
 
-void CheckWithinSheet(qint64 row, qint64 column)
+void checkWithinSheet(qint64 row, qint64 column)
 {
     if (row < 1 || row > kSheetRows || column > kSheetColumns)
-        Fail(QStringLiteral("a cell lies beyond the sheet's last row (%1) or column (%2)")
+        fail(QStringLiteral("a cell lies beyond the sheet's last row (%1) or column (%2)")
                  .arg(kSheetRows)
                  .arg(Sheet::columnName(int(kSheetColumns))));
 }
 
-Cell NumberCell(const QString& value, bool isDate, DateSystem dates)
+Cell numberCell(const QString& value, bool isDate, DateSystem dates)
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
         return Cell::ofText(value);
     if (isDate) {
-        const QDateTime when = SerialToDateTime(number, dates);
+        const QDateTime when = serialToDateTime(number, dates);
         if (when.isValid()) {
             Cell c = Cell::ofDate(when);
             c.number = number;
@@ -343,7 +343,7 @@ Cell NumberCell(const QString& value, bool isDate, DateSystem dates)
     return Cell::ofNumber(number);
 }
 
-void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QString>& strings,
+void readSheetPart(Package& package, const WorkbookInfo& info, const QList<QString>& strings,
     const QList<bool>& dateStyles, const ReadLimits& limits, Sheet& sheet)
 {
     Xml xml(package.part(info.firstSheetTarget), info.firstSheetTarget, limits.maxXmlDepth);
@@ -361,22 +361,22 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
                 ++row;
             } else {
                 qint64 ignored = 0;
-                if (!ParseReference(QStringLiteral("A") + r, row, ignored))
-                    Fail(QStringLiteral("a row of the worksheet has no number"));
+                if (!parseReference(QStringLiteral("A") + r, row, ignored))
+                    fail(QStringLiteral("a row of the worksheet has no number"));
             }
-            CheckWithinSheet(row, 1);
+            checkWithinSheet(row, 1);
             column = 0;
         } else if (xml.isStart(QLatin1StringView("c"))) {
             const QString ref = xml.attribute(QLatin1StringView("r"));
             qint64 refRow = row;
             qint64 refColumn = column;
-            if (ref.isEmpty() || !ParseReference(ref, refRow, refColumn)) {
+            if (ref.isEmpty() || !parseReference(ref, refRow, refColumn)) {
                 ++column;
             } else {
                 row = refRow;
                 column = refColumn;
             }
-            CheckWithinSheet(row, column);
+            checkWithinSheet(row, column);
             type = xml.attribute(QLatin1StringView("t"));
             style = xml.attribute(QLatin1StringView("s")).toInt();
             value.clear();
@@ -395,7 +395,7 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
                 bool ok = false;
                 const int index = value.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size())
-                    Fail(QStringLiteral("the cell %1 names a shared string that isn't there")
+                    fail(QStringLiteral("the cell %1 names a shared string that isn't there")
                              .arg(Sheet::cellName(int(row), int(column))));
                 cell = Cell::ofText(strings.at(index));
             } else if (type == QLatin1String("inlineStr")) {
@@ -411,7 +411,7 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
                 cell = when.isValid() ? Cell::ofDate(QDateTime(when.date(), when.time())) : Cell::ofText(value);
             } else if (!value.isEmpty()) {
                 const bool isDate = style >= 0 && style < dateStyles.size() && dateStyles.at(style);
-                cell = NumberCell(value, isDate, info.dates);
+                cell = numberCell(value, isDate, info.dates);
             }
             sheet.setCell(int(row), int(column), cell);
         }
@@ -420,7 +420,7 @@ void ReadSheetPart(Package& package, const WorkbookInfo& info, const QList<QStri
 
 } // namespace
 
-bool IsDateFormat(int numFmtId, const QString& formatCode)
+bool isDateFormat(int numFmtId, const QString& formatCode)
 {
     if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
         || (numFmtId >= 50 && numFmtId <= 58))
@@ -448,17 +448,17 @@ bool IsDateFormat(int numFmtId, const QString& formatCode)
     return false;
 }
 
-std::optional<Sheet> ReadXlsx(const QByteArray& contents, QString* error, const ReadLimits& limits)
+std::optional<Sheet> readXlsx(const QByteArray& contents, QString* error, const ReadLimits& limits)
 {
     try {
         if (contents.size() > limits.maxFileBytes)
-            Fail(QStringLiteral("the file is larger than %1 bytes").arg(limits.maxFileBytes));
+            fail(QStringLiteral("the file is larger than %1 bytes").arg(limits.maxFileBytes));
         Package package(contents, limits);
-        const WorkbookInfo info = ReadWorkbookPart(package, limits);
-        const QList<QString> strings = ReadSharedStrings(package, limits);
-        const QList<bool> dateStyles = ReadDateStyles(package, limits);
+        const WorkbookInfo info = readWorkbookPart(package, limits);
+        const QList<QString> strings = readSharedStrings(package, limits);
+        const QList<bool> dateStyles = readDateStyles(package, limits);
         Sheet sheet;
-        ReadSheetPart(package, info, strings, dateStyles, limits, sheet);
+        readSheetPart(package, info, strings, dateStyles, limits, sheet);
         return sheet;
     } catch (const ReadFailure& failure) {
         if (error)

@@ -50,34 +50,34 @@ const CallCancel* exchangeCurrent(const CallCancel* cancel)
 } // namespace
 
 CallCancel::CallCancel()
-    : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
 CallCancel::~CallCancel()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void CallCancel::cancel()
 {
-    cancelled_.store(true, std::memory_order_release);
-    if (fd_ >= 0) {
+    m_cancelled.store(true, std::memory_order_release);
+    if (m_fd >= 0) {
         const std::uint64_t one = 1;
         // Only readability counts; a full counter (never reached) is readable as well.
-        [[maybe_unused]] const ssize_t written = ::write(fd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(m_fd, &one, sizeof one);
     }
 }
 
 CallCancel::Scope::Scope(const CallCancel& cancel)
-    : previous_(exchangeCurrent(&cancel))
+    : m_previous(exchangeCurrent(&cancel))
 {
 }
 
 CallCancel::Scope::~Scope()
 {
-    exchangeCurrent(previous_);
+    exchangeCurrent(m_previous);
 }
 
 const CallCancel* CallCancel::current()

@@ -18,10 +18,10 @@ public:
 
     // From any thread. It lasts: a call that starts afterwards fails at its first wait.
     void cancel();
-    bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+    bool cancelled() const { return m_cancelled.load(std::memory_order_acquire); }
     // Readable once cancelled, for poll; -1 when the system gave no descriptor, and then a wait ends
     // only at its deadline (the flag still stops the next connect).
-    int fd() const { return fd_; }
+    int fd() const { return m_fd; }
 
     // While one lives, current() on this thread is the given cancel (the previous one comes back at
     // its end).
@@ -33,15 +33,15 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        const CallCancel* previous_;
+        const CallCancel* m_previous;
     };
 
     // The cancel of the call running on this thread, or nullptr outside any.
     static const CallCancel* current();
 
 private:
-    std::atomic<bool> cancelled_{ false };
-    int fd_ = -1;
+    std::atomic<bool> m_cancelled{ false };
+    int m_fd = -1;
 };
 
 } // namespace ombrix

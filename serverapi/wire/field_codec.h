@@ -156,7 +156,7 @@ template <class E> void encodeElement(const E& value, FieldKind kind, std::span<
         if (kind == FieldKind::TrimmedText)
             CopyTrimmed(out, value);
         else if (kind == FieldKind::FixedText)
-            CopyFixed(out, value);
+            copyFixed(out, value);
         else
             std::copy_n(value.begin(), std::min(value.size(), out.size()), out.begin());
     } else if constexpr (std::is_same_v<E, char>) {
@@ -184,7 +184,7 @@ void decodeElement(E& value, FieldKind kind, std::span<const std::uint8_t> in, s
         if (kind == FieldKind::RawBytes)
             value.assign(in.begin(), in.end());
         else
-            value = ReadFixed(in);
+            value = readFixed(in);
     } else if constexpr (std::is_same_v<E, char>) {
         value = in.empty() ? '\0' : static_cast<char>(in[0]);
     } else {

@@ -86,15 +86,15 @@ bool finishConnect(int fd, std::int32_t timeoutMs, const CallCancel* cancel)
 } // namespace
 
 CServerLink::CServerLink(const LinkSettings& settings, const CallCancel* cancel)
-    : settings_(settings)
-    , cancel_(cancel)
+    : m_settings(settings)
+    , m_cancel(cancel)
 {
 }
 
 int CServerLink::Connect(std::string_view host, int port)
 {
     Close();
-    if (isCancelled(cancel_))
+    if (isCancelled(m_cancel))
         return kConnectFailed;
     in_addr address{};
     if (!resolve(host, address)) {
@@ -118,7 +118,7 @@ int CServerLink::Connect(std::string_view host, int port)
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
             return kConnectFailed;
-        if (!finishConnect(socket.get(), settings_.connectTimeoutMs, cancel_))
+        if (!finishConnect(socket.get(), m_settings.connectTimeoutMs, m_cancel))
             return kConnectFailed;
     }
     // The socket stays non-blocking: every send and receive waits in poll, for no longer than the
@@ -127,27 +127,27 @@ int CServerLink::Connect(std::string_view host, int port)
     const int noDelay = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
-    socket_ = std::move(socket);
-    deadline_ = Clock::now() + std::chrono::milliseconds(settings_.ioTimeoutMs);
+    m_socket = std::move(socket);
+    m_deadline = Clock::now() + std::chrono::milliseconds(m_settings.ioTimeoutMs);
     return kLinkOk;
 }
 
 void CServerLink::Close()
 {
-    socket_.reset();
+    m_socket.reset();
 }
 
 int CServerLink::SendAll(std::span<const std::uint8_t> data)
 {
     if (data.empty())
         return kLinkOk;
-    if (!IsOpen())
+    if (!isOpen())
         return kSendFailed;
     std::size_t sent = 0;
     while (sent < data.size()) {
         if (!waitReady(POLLOUT))
             return kSendFailed;
-        const ssize_t n = ::send(socket_.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(m_socket.get(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
@@ -163,8 +163,8 @@ int CServerLink::RecvAll(std::span<std::uint8_t> buffer)
     std::size_t got = 0;
     while (got < buffer.size()) {
         ssize_t n = 0;
-        if (IsOpen()) {
-            n = waitReady(POLLIN) ? ::recv(socket_.get(), buffer.data() + got, buffer.size() - got, MSG_DONTWAIT) : -1;
+        if (isOpen()) {
+            n = waitReady(POLLIN) ? ::recv(m_socket.get(), buffer.data() + got, buffer.size() - got, MSG_DONTWAIT) : -1;
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
                 continue;
         }
@@ -182,13 +182,13 @@ int CServerLink::RecvAll(std::span<std::uint8_t> buffer)
 bool CServerLink::waitReady(short events)
 {
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
         if (left <= 0) {
             errno = ETIMEDOUT;
             return false;
         }
         const int ready
-            = pollWithCancel(socket_.get(), events, static_cast<int>(std::min<long long>(left, INT_MAX)), cancel_);
+            = pollWithCancel(m_socket.get(), events, static_cast<int>(std::min<long long>(left, INT_MAX)), m_cancel);
         if (ready > 0)
             return true; // an error or a close shows in the send or receive that follows
         if (ready < 0 && errno != EINTR)
@@ -198,10 +198,10 @@ bool CServerLink::waitReady(short events)
 
 void CServerLink::earn(std::size_t bytes)
 {
-    deadline_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
+    m_deadline += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
 }
 
-bool CServerLink::TryReadInt(std::int32_t& value)
+bool CServerLink::tryReadInt(std::int32_t& value)
 {
     std::array<std::uint8_t, 4> bytes{};
     if (RecvAll(bytes) != kLinkOk) {
@@ -217,7 +217,7 @@ bool CServerLink::TryReadInt(std::int32_t& value)
 int CServerLink::ReadInt()
 {
     std::int32_t value = 0;
-    TryReadInt(value);
+    tryReadInt(value);
     return value;
 }
 

@@ -37,7 +37,7 @@ public:
     int Connect(std::string_view host, int port);
 
     void Close();
-    bool IsOpen() const { return socket_.valid(); }
+    bool isOpen() const { return m_socket.valid(); }
 
     // Time earned per KiB moved: a transfer slower than about 1 MiB/s gains nothing over the
     // time-out, one faster never runs out of time.
@@ -55,7 +55,7 @@ public:
     int ReadInt();
 
     // As ReadInt, but tells a receive failure apart from a server value: false on failure.
-    bool TryReadInt(std::int32_t& value);
+    bool tryReadInt(std::int32_t& value);
 
     // This machine's adapter address; six zeros when it has none.
     static std::array<std::uint8_t, 6> GetAdapterAddress();
@@ -63,7 +63,7 @@ public:
     // kLinkOk, or kNotReached (-1) when the send fails.
     int SendAdapterAddress(const std::array<std::uint8_t, 6>& address);
 
-    const LinkSettings& Settings() const { return settings_; }
+    const LinkSettings& settings() const { return m_settings; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -73,10 +73,10 @@ private:
     bool waitReady(short events);
     void earn(std::size_t bytes);
 
-    LinkSettings settings_;
-    const CallCancel* cancel_;
-    SocketHandle socket_;
-    Clock::time_point deadline_{};
+    LinkSettings m_settings;
+    const CallCancel* m_cancel;
+    SocketHandle m_socket;
+    Clock::time_point m_deadline{};
 };
 
 } // namespace ombrix

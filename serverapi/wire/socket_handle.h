@@ -12,7 +12,7 @@ class SocketHandle {
 public:
     SocketHandle() = default;
     explicit SocketHandle(int fd)
-        : fd_(fd)
+        : m_fd(fd)
     {
     }
     ~SocketHandle() { reset(); }
@@ -20,29 +20,29 @@ public:
     SocketHandle(const SocketHandle&) = delete;
     SocketHandle& operator=(const SocketHandle&) = delete;
     SocketHandle(SocketHandle&& other) noexcept
-        : fd_(std::exchange(other.fd_, -1))
+        : m_fd(std::exchange(other.m_fd, -1))
     {
     }
     SocketHandle& operator=(SocketHandle&& other) noexcept
     {
         if (this != &other) {
             reset();
-            fd_ = std::exchange(other.fd_, -1);
+            m_fd = std::exchange(other.m_fd, -1);
         }
         return *this;
     }
 
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
 
     void reset()
     {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
+        if (m_fd >= 0)
+            ::close(std::exchange(m_fd, -1));
     }
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 } // namespace ombrix

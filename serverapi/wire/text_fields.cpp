@@ -15,20 +15,20 @@ std::size_t boundedLength(std::string_view source, std::size_t limit)
 
 } // namespace
 
-void CopyFixed(std::span<std::uint8_t> field, std::string_view source)
+void copyFixed(std::span<std::uint8_t> field, std::string_view source)
 {
     const std::size_t n = boundedLength(source, field.size());
     std::copy_n(source.data(), n, field.data());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), std::uint8_t{ 0 });
 }
 
-std::string ReadFixed(std::span<const std::uint8_t> field)
+std::string readFixed(std::span<const std::uint8_t> field)
 {
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{ 0 });
     return std::string(field.begin(), end);
 }
 
-std::string TrimmedText(std::string_view source, std::size_t width)
+std::string trimmedText(std::string_view source, std::size_t width)
 {
     if (width == 0)
         return {};
@@ -42,7 +42,7 @@ void CopyTrimmed(std::span<std::uint8_t> field, std::string_view source)
 {
     // The trimmed text is shorter than the field, so the plain copy pads it and leaves the last
     // byte NUL.
-    CopyFixed(field, TrimmedText(source, field.size()));
+    copyFixed(field, trimmedText(source, field.size()));
 }
 
 std::string StripPath(std::string_view path)

@@ -12,17 +12,17 @@ namespace ombrix {
 // is read up to its first NUL, as the C-string copies of the wire's other implementations do.
 
 // Plain field: at most width bytes, NUL-padded; a text of the full width has no NUL.
-void CopyFixed(std::span<std::uint8_t> field, std::string_view source);
+void copyFixed(std::span<std::uint8_t> field, std::string_view source);
 
 // Reads a field up to its first NUL, never past its width.
-std::string ReadFixed(std::span<const std::uint8_t> field);
+std::string readFixed(std::span<const std::uint8_t> field);
 
 // Trimmed field: at most width - 1 characters, the last byte always NUL, and trailing blanks turned
 // into NULs. Only blanks at the very end go: "Design (v2 )" keeps its closing parenthesis.
 void CopyTrimmed(std::span<std::uint8_t> field, std::string_view source);
 
 // The text CopyTrimmed would leave in a field of this width.
-std::string TrimmedText(std::string_view source, std::size_t width);
+std::string trimmedText(std::string_view source, std::size_t width);
 
 // The part of a path after its last '/', ':' or '\' (the whole path when there is none).
 std::string StripPath(std::string_view path);

@@ -17,23 +17,23 @@ Transaction::Transaction(std::string_view hostUtf8, int port)
 }
 
 Transaction::Transaction(std::string_view hostUtf8, int port, const LinkSettings& settings)
-    : host_(utf8ToAnsi(hostUtf8))
-    , port_(port)
-    , link_(settings, CallCancel::current())
+    : m_host(utf8ToAnsi(hostUtf8))
+    , m_port(port)
+    , m_link(settings, CallCancel::current())
 {
 }
 
 bool Transaction::open(std::span<const std::uint8_t> request)
 {
-    if (state_ != State::Fresh)
+    if (m_state != State::Fresh)
         return false;
-    const int connected = link_.Connect(host_, port_);
+    const int connected = m_link.Connect(m_host, m_port);
     if (connected != kLinkOk) {
         stop(connected == kHostNotResolved ? kNotReached : connected);
         return false;
     }
-    state_ = State::Open;
-    if (link_.SendAdapterAddress(CServerLink::GetAdapterAddress()) != kLinkOk) {
+    m_state = State::Open;
+    if (m_link.SendAdapterAddress(CServerLink::GetAdapterAddress()) != kLinkOk) {
         stop(kNotReached);
         return false;
     }
@@ -53,7 +53,7 @@ bool Transaction::sendBlock(std::span<const std::uint8_t> data)
 {
     if (!active())
         return false;
-    if (link_.SendAll(data) != kLinkOk) {
+    if (m_link.SendAll(data) != kLinkOk) {
         stop(kSendFailed);
         return false;
     }
@@ -78,7 +78,7 @@ std::optional<std::int32_t> Transaction::readInt()
     if (!active())
         return std::nullopt;
     std::int32_t value = 0;
-    if (!link_.TryReadInt(value)) {
+    if (!m_link.tryReadInt(value)) {
         stop(kReceiveFailed);
         return std::nullopt;
     }
@@ -109,7 +109,7 @@ std::optional<Bytes> Transaction::receiveBlock(std::int64_t length)
     while (block.size() < total) {
         const std::size_t got = block.size();
         block.resize(got + std::min(kPiece, total - got));
-        if (link_.RecvAll(std::span(block).subspan(got)) != kLinkOk) {
+        if (m_link.RecvAll(std::span(block).subspan(got)) != kLinkOk) {
             stop(kReceiveFailed);
             return std::nullopt;
         }
@@ -150,7 +150,7 @@ std::int32_t Transaction::finish()
 {
     if (const auto result = readInt())
         end(*result, com::S_OK);
-    return retval_;
+    return m_retval;
 }
 
 void Transaction::stop(std::int32_t code)
@@ -160,10 +160,10 @@ void Transaction::stop(std::int32_t code)
 
 void Transaction::end(std::int32_t code, com::HRESULT hr)
 {
-    link_.Close();
-    state_ = State::Ended;
-    retval_ = code;
-    hresult_ = hr;
+    m_link.Close();
+    m_state = State::Ended;
+    m_retval = code;
+    m_hresult = hr;
 }
 
 } // namespace ombrix

@@ -72,10 +72,10 @@ public:
     // Ends it with a result and HRESULT of the method's own choosing; the link is closed.
     void end(std::int32_t code, com::HRESULT hr);
 
-    bool active() const { return state_ == State::Open; }
-    std::int32_t retval() const { return retval_; }
-    com::HRESULT hresult() const { return hresult_; }
-    const LinkSettings& settings() const { return link_.Settings(); }
+    bool active() const { return m_state == State::Open; }
+    std::int32_t retval() const { return m_retval; }
+    com::HRESULT hresult() const { return m_hresult; }
+    const LinkSettings& settings() const { return m_link.settings(); }
 
 private:
     enum class State {
@@ -84,12 +84,12 @@ private:
         Ended
     };
 
-    std::string host_;
-    int port_;
-    CServerLink link_;
-    State state_ = State::Fresh;
-    std::int32_t retval_ = 0;
-    com::HRESULT hresult_ = com::S_FALSE;
+    std::string m_host;
+    int m_port;
+    CServerLink m_link;
+    State m_state = State::Fresh;
+    std::int32_t m_retval = 0;
+    com::HRESULT m_hresult = com::S_FALSE;
 };
 
 } // namespace ombrix

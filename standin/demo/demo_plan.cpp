@@ -121,7 +121,7 @@ std::string seconds(std::time_t t)
 class DemoCalendar {
 public:
     explicit DemoCalendar(std::time_t teamDay)
-        : teamDay_(localOf(teamDay))
+        : m_teamDay(localOf(teamDay))
     {
     }
 
@@ -133,7 +133,7 @@ public:
         for (const auto& [month, mday, comment] : yearly())
             if (tm.tm_mon + 1 == month && tm.tm_mday == mday)
                 return false;
-        return !(tm.tm_year == teamDay_.tm_year && tm.tm_mon == teamDay_.tm_mon && tm.tm_mday == teamDay_.tm_mday);
+        return !(tm.tm_year == m_teamDay.tm_year && tm.tm_mon == m_teamDay.tm_mon && tm.tm_mday == m_teamDay.tm_mday);
     }
 
     std::time_t nextWorking(std::time_t day) const
@@ -172,8 +172,8 @@ public:
         t += "<1,1,1,1,1,1,1,Weekend>\n"; // Sunday, every week row
         t += "<7,1,1,1,1,1,1,Weekend>\n"; // Saturday
         t += "<ENDMONTHLY>\n<OTHER>\n";
-        t += "<" + std::to_string(teamDay_.tm_mon + 1) + "," + std::to_string(teamDay_.tm_mday) + ","
-            + std::to_string(teamDay_.tm_year + 1900) + ",Team day>\n";
+        t += "<" + std::to_string(m_teamDay.tm_mon + 1) + "," + std::to_string(m_teamDay.tm_mday) + ","
+            + std::to_string(m_teamDay.tm_year + 1900) + ",Team day>\n";
         t += "<ENDOTHER>\n<ENDCALENDER>\n";
         return t;
     }
@@ -191,7 +191,7 @@ private:
         return days;
     }
 
-    std::tm teamDay_;
+    std::tm m_teamDay;
 };
 
 const Resource& resourceOf(const std::string& id)

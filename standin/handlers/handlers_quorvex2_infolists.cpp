@@ -234,7 +234,7 @@ Reply readNextStatusValues(Exchange& ex)
         ex.fail(ombrix::kWrongStatus);
     }
     ombrix::Bytes values(kStatusValuesSize);
-    ombrix::CopyFixed(values, next);
+    ombrix::copyFixed(values, next);
     ex.accept();
     ex.peer().sendBlock(values);
     return Reply::result(ombrix::kServerOk);

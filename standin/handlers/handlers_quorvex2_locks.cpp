@@ -125,9 +125,9 @@ Reply getLockStatus(Exchange& ex)
         return Reply::none();
     }
     ombrix::Bytes holder(kHolderField);
-    ombrix::CopyFixed(holder, lock->holder);
+    ombrix::copyFixed(holder, lock->holder);
     ombrix::Bytes machine(kMachineField);
-    ombrix::CopyFixed(machine, lock->machine);
+    ombrix::copyFixed(machine, lock->machine);
     ex.peer().sendInt(1);
     ex.peer().sendBlock(holder);
     ex.peer().sendIntLE(lock->taken);

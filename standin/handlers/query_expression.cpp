@@ -230,7 +230,7 @@ constexpr int kMaxNodes = 1000;
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens)
-        : tokens_(std::move(tokens))
+        : m_tokens(std::move(tokens))
     {
     }
 
@@ -247,14 +247,14 @@ public:
     }
 
 private:
-    const Token& peek() const { return tokens_[pos_]; }
-    Token take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    const Token& peek() const { return m_tokens[m_pos]; }
+    Token take() { return m_tokens[m_pos < m_tokens.size() - 1 ? m_pos++ : m_pos]; }
 
     bool takeLogical(std::string_view word, std::string_view symbol)
     {
         const Token& t = peek();
         if ((t.kind == Token::Word && lower(t.value) == word) || (t.kind == Token::Operator && t.value == symbol)) {
-            ++pos_;
+            ++m_pos;
             return true;
         }
         return false;
@@ -288,25 +288,25 @@ private:
 
     std::unique_ptr<QueryExpression::Node> newNode()
     {
-        if (++nodes_ > kMaxNodes)
+        if (++m_nodes > kMaxNodes)
             throw ombrix::kBadQuery;
         return std::make_unique<QueryExpression::Node>();
     }
 
     struct Deeper {
         explicit Deeper(int& depth)
-            : depth_(depth)
+            : depth(depth)
         {
-            if (++depth_ > kMaxDepth)
+            if (++depth > kMaxDepth)
                 throw ombrix::kBadQuery;
         }
-        ~Deeper() { --depth_; }
-        int& depth_;
+        ~Deeper() { --depth; }
+        int& depth;
     };
 
     std::unique_ptr<QueryExpression::Node> factor()
     {
-        const Deeper deeper(depth_);
+        const Deeper deeper(m_depth);
         if (takeLogical("not", "!")) {
             auto n = newNode();
             n->kind = QueryExpression::Node::Not;
@@ -352,16 +352,16 @@ private:
         return n;
     }
 
-    std::vector<Token> tokens_;
-    std::size_t pos_ = 0;
-    int depth_ = 0;
-    int nodes_ = 0;
+    std::vector<Token> m_tokens;
+    std::size_t m_pos = 0;
+    int m_depth = 0;
+    int m_nodes = 0;
 };
 
 } // namespace
 
 QueryExpression::QueryExpression(std::unique_ptr<Node> root)
-    : root_(std::move(root))
+    : m_root(std::move(root))
 {
 }
 
@@ -385,7 +385,7 @@ std::variant<QueryExpression, std::int32_t> QueryExpression::parse(std::string_v
 
 bool QueryExpression::matches(const StoredRecord& record) const
 {
-    return !root_ || root_->eval(record);
+    return !m_root || m_root->eval(record);
 }
 
 } // namespace standin

@@ -37,7 +37,7 @@ public:
 
 private:
     explicit QueryExpression(std::unique_ptr<Node> root);
-    std::unique_ptr<Node> root_; // null: every record
+    std::unique_ptr<Node> m_root; // null: every record
 };
 
 } // namespace standin

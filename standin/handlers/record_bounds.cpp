@@ -42,14 +42,14 @@ bool costInRange(const std::string& value, const std::string& low, const std::st
 } // namespace
 
 RecordBounds::RecordBounds(const ombrix::ReportRecord& low, const ombrix::ReportRecord& high)
-    : low_(low)
-    , high_(high)
+    : m_low(low)
+    , m_high(high)
 {
 }
 
 bool RecordBounds::wantsDeleted() const
 {
-    return low_.project == "#";
+    return m_low.project == "#";
 }
 
 bool RecordBounds::patternMatches(std::string_view pattern, std::string_view text)
@@ -78,8 +78,8 @@ bool RecordBounds::patternMatches(std::string_view pattern, std::string_view tex
 bool RecordBounds::matches(const StoredRecord& record) const
 {
     const ombrix::TaskListRecord& f = record.fields;
-    const ombrix::ReportRecord& l = low_;
-    const ombrix::ReportRecord& h = high_;
+    const ombrix::ReportRecord& l = m_low;
+    const ombrix::ReportRecord& h = m_high;
     return inRange(f.recordNumber, l.recordNumber, h.recordNumber) && textMatches(f.taskNumber, l.version, h.version)
         && textMatches(f.savedBy, l.submitter, h.submitter)
         && timeInRange(f.creationTime, l.creationTime, h.creationTime)

@@ -26,8 +26,8 @@ public:
     static bool patternMatches(std::string_view pattern, std::string_view text);
 
 private:
-    ombrix::ReportRecord low_;
-    ombrix::ReportRecord high_;
+    ombrix::ReportRecord m_low;
+    ombrix::ReportRecord m_high;
 };
 
 } // namespace standin

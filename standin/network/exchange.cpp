@@ -35,32 +35,32 @@ bool ProjectAccess::leads() const
 }
 
 Exchange::Exchange(const Request& request, Peer& peer, Database& db, const ServerConfig& config)
-    : request_(request)
-    , peer_(peer)
-    , db_(db)
-    , config_(config)
-    , now_(static_cast<std::int32_t>(std::time(nullptr)))
+    : m_request(request)
+    , m_peer(peer)
+    , m_db(db)
+    , m_config(config)
+    , m_now(static_cast<std::int32_t>(std::time(nullptr)))
 {
 }
 
 const ombrix::UserRequestRecord& Exchange::user() const
 {
-    if (request_.kind != RequestKind::User)
+    if (m_request.kind != RequestKind::User)
         throw StoreError("handler read a user request record of a command that has none");
-    return request_.user;
+    return m_request.user;
 }
 
 const ombrix::ReportRecord& Exchange::report() const
 {
-    if (request_.kind != RequestKind::Report)
+    if (m_request.kind != RequestKind::Report)
         throw StoreError("handler read a report record of a command that has none");
-    return request_.report;
+    return m_request.report;
 }
 
 void Exchange::accept()
 {
-    peer_.sendInt(ombrix::kAccepted);
-    accepted_ = true;
+    m_peer.sendInt(ombrix::kAccepted);
+    m_accepted = true;
 }
 
 void Exchange::fail(std::int32_t code)
@@ -70,28 +70,28 @@ void Exchange::fail(std::int32_t code)
 
 void Exchange::writeLater(LaterWrite write)
 {
-    laterWrites_.push_back(std::move(write));
+    m_laterWrites.push_back(std::move(write));
 }
 
 void Exchange::releaseLockWhile(const std::function<void()>& wait)
 {
-    if (!db_.writing()) {
+    if (!m_db.writing()) {
         wait();
         return;
     }
-    db_.commit();
+    m_db.commit();
     wait();
-    db_.beginWriting();
+    m_db.beginWriting();
 }
 
 const std::string& Exchange::projectField() const
 {
     static const std::string none;
-    switch (request_.kind) {
+    switch (m_request.kind) {
     case RequestKind::User:
-        return request_.user.project;
+        return m_request.user.project;
     case RequestKind::Report:
-        return request_.report.project;
+        return m_request.report.project;
     case RequestKind::Bare:
         break;
     }
@@ -101,11 +101,11 @@ const std::string& Exchange::projectField() const
 const std::string& Exchange::callerId() const
 {
     static const std::string none;
-    switch (request_.kind) {
+    switch (m_request.kind) {
     case RequestKind::User:
-        return request_.user.userId;
+        return m_request.user.userId;
     case RequestKind::Report:
-        return request_.report.userId;
+        return m_request.report.userId;
     case RequestKind::Bare:
         break;
     }
@@ -115,11 +115,11 @@ const std::string& Exchange::callerId() const
 const std::string& Exchange::callerPassword() const
 {
     static const std::string none;
-    switch (request_.kind) {
+    switch (m_request.kind) {
     case RequestKind::User:
-        return request_.user.password;
+        return m_request.user.password;
     case RequestKind::Report:
-        return request_.report.password;
+        return m_request.report.password;
     case RequestKind::Bare:
         break;
     }
@@ -128,7 +128,7 @@ const std::string& Exchange::callerPassword() const
 
 bool Exchange::isAdministrator(std::string_view userId, std::string_view password) const
 {
-    const platform::AdminAccount& admin = config_.admin;
+    const platform::AdminAccount& admin = m_config.admin;
     if (admin.userId.empty() || userId != std::string_view(admin.userId).substr(0, kPasswordField))
         return false;
     return PasswordHash::sameSecret(password, std::string_view(admin.password).substr(0, kPasswordField));
@@ -142,7 +142,7 @@ Caller Exchange::authenticate()
         return Caller{ id, true };
     if (id.empty())
         fail(ombrix::kAuthenticationFailed);
-    const auto account = AccountStore(db_).find(id);
+    const auto account = AccountStore(m_db).find(id);
     if (!account || !PasswordHash::verify(account->passwordHash, password))
         fail(ombrix::kAuthenticationFailed);
     return Caller{ id, false };
@@ -156,7 +156,7 @@ ProjectAccess Exchange::openProject(Need need)
 ProjectAccess Exchange::openProject(Need need, std::string_view code)
 {
     const Caller caller = authenticate();
-    const auto project = ProjectStore(db_).find(code);
+    const auto project = ProjectStore(m_db).find(code);
     if (!project || code.empty())
         fail(ombrix::kProjectNotFound);
     return admit(caller, *project, need);
@@ -167,10 +167,10 @@ ProjectAccess Exchange::admit(const Caller& caller, const Project& project, Need
     if (project.deleted)
         fail(ombrix::kProjectDeleted);
     ProjectAccess access{ caller, project, usertype::kAdministrator };
-    if (caller.admin && config_.adminAsType != 0 && project.code == config_.adminAsProject) {
-        access.type = config_.adminAsType;
+    if (caller.admin && m_config.adminAsType != 0 && project.code == m_config.adminAsProject) {
+        access.type = m_config.adminAsType;
     } else if (!caller.admin) {
-        const auto type = MemberStore(db_).typeOf(project.id, caller.userId);
+        const auto type = MemberStore(m_db).typeOf(project.id, caller.userId);
         if (!type)
             fail(ombrix::kNoAccess);
         access.type = *type;

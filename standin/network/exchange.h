@@ -53,23 +53,23 @@ class Exchange {
 public:
     Exchange(const Request& request, Peer& peer, Database& db, const ServerConfig& config);
 
-    std::int32_t command() const { return request_.command; }
-    RequestKind kind() const { return request_.kind; }
-    const Request& request() const { return request_; }
+    std::int32_t command() const { return m_request.command; }
+    RequestKind kind() const { return m_request.kind; }
+    const Request& request() const { return m_request; }
     // The record of a 2000-range or 3000-range command; asking for the other kind is a programming
     // error and ends the request with the database error code.
     const ombrix::UserRequestRecord& user() const;
     const ombrix::ReportRecord& report() const;
 
-    Peer& peer() { return peer_; }
-    Database& db() { return db_; }
-    const ServerConfig& config() const { return config_; }
+    Peer& peer() { return m_peer; }
+    Database& db() { return m_db; }
+    const ServerConfig& config() const { return m_config; }
     // Seconds since 1970, read once per request.
-    std::int32_t now() const { return now_; }
+    std::int32_t now() const { return m_now; }
 
     // The acknowledgement that lets the client go on with the exchange.
     void accept();
-    bool accepted() const { return accepted_; }
+    bool accepted() const { return m_accepted; }
     // Ends the request: nothing it did is kept, the client reads `code` next, the connection closes.
     [[noreturn]] void fail(std::int32_t code);
 
@@ -79,7 +79,7 @@ public:
     // not the request.
     using LaterWrite = std::function<void(Database&)>;
     void writeLater(LaterWrite write);
-    const std::vector<LaterWrite>& laterWrites() const { return laterWrites_; }
+    const std::vector<LaterWrite>& laterWrites() const { return m_laterWrites; }
 
     // For an exchange that answers piece by piece and waits for its client between the pieces: what
     // the request wrote so far is made permanent and the write lock let go while `wait` runs (a
@@ -107,13 +107,13 @@ public:
     ProjectAccess admit(const Caller& caller, const Project& project, Need need);
 
 private:
-    const Request& request_;
-    Peer& peer_;
-    Database& db_;
-    const ServerConfig& config_;
-    std::int32_t now_;
-    bool accepted_ = false;
-    std::vector<LaterWrite> laterWrites_;
+    const Request& m_request;
+    Peer& m_peer;
+    Database& m_db;
+    const ServerConfig& m_config;
+    std::int32_t m_now;
+    bool m_accepted = false;
+    std::vector<LaterWrite> m_laterWrites;
 };
 
 // A check that every request naming a project passes once the caller is admitted: nullopt lets the

@@ -12,32 +12,32 @@
 namespace standin {
 
 Peer::Peer(int socket, PeerLimits limits)
-    : socket_(socket)
-    , limits_(limits)
-    , timeLeft_(limits.openingTimeout)
+    : m_socket(socket)
+    , m_limits(limits)
+    , m_timeLeft(limits.openingTimeout)
 {
 }
 
 void Peer::startRequest()
 {
-    timeLeft_ = limits_.requestTimeout;
+    m_timeLeft = m_limits.requestTimeout;
 }
 
 void Peer::earn(std::size_t bytes)
 {
-    timeLeft_ += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
+    m_timeLeft += kAllowancePerKiB * static_cast<std::int64_t>(bytes) / 1024;
 }
 
 void Peer::waitFor(short events)
 {
-    pollfd p{ socket_, events, 0 };
+    pollfd p{ m_socket, events, 0 };
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(timeLeft_).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_timeLeft).count();
         if (left <= 0)
             throw PeerGone("client ran out of time");
         const auto started = Clock::now();
         const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
-        timeLeft_ -= std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+        m_timeLeft -= std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
         if (n > 0)
             return;
         if (n < 0 && errno != EINTR)
@@ -48,18 +48,18 @@ void Peer::waitFor(short events)
 void Peer::receiveExact(std::span<std::uint8_t> buffer)
 {
     std::size_t done = 0;
-    if (!recording_ && replayedIn_ < transcript_.received.size()) {
-        done = std::min(buffer.size(), transcript_.received.size() - replayedIn_);
-        const auto from = transcript_.received.begin() + static_cast<std::ptrdiff_t>(replayedIn_);
+    if (!m_recording && m_replayedIn < m_transcript.received.size()) {
+        done = std::min(buffer.size(), m_transcript.received.size() - m_replayedIn);
+        const auto from = m_transcript.received.begin() + static_cast<std::ptrdiff_t>(m_replayedIn);
         std::copy(from, from + static_cast<std::ptrdiff_t>(done), buffer.begin());
-        replayedIn_ += done;
+        m_replayedIn += done;
         if (done == buffer.size())
             return;
     }
     flush();
     while (done < buffer.size()) {
         waitFor(POLLIN);
-        const ssize_t n = ::recv(socket_, buffer.data() + done, buffer.size() - done, MSG_DONTWAIT);
+        const ssize_t n = ::recv(m_socket, buffer.data() + done, buffer.size() - done, MSG_DONTWAIT);
         if (n == 0)
             throw PeerGone("client closed the connection");
         if (n < 0) {
@@ -67,8 +67,8 @@ void Peer::receiveExact(std::span<std::uint8_t> buffer)
                 continue;
             throw PeerGone(std::string("recv: ") + std::strerror(errno));
         }
-        if (recording_)
-            transcript_.received.insert(transcript_.received.end(), buffer.data() + done, buffer.data() + done + n);
+        if (m_recording)
+            m_transcript.received.insert(m_transcript.received.end(), buffer.data() + done, buffer.data() + done + n);
         done += static_cast<std::size_t>(n);
         earn(static_cast<std::size_t>(n));
     }
@@ -83,13 +83,13 @@ std::int32_t Peer::receiveInt()
 
 void Peer::checkSize(std::int64_t length, std::int64_t cap) const
 {
-    if (length < 0 || length > std::min(cap, limits_.maxBlockBytes))
+    if (length < 0 || length > std::min(cap, m_limits.maxBlockBytes))
         throw OversizedBlock(length);
 }
 
 ombrix::Bytes Peer::receiveBlock(std::int64_t length)
 {
-    return receiveBlock(length, limits_.maxBlockBytes);
+    return receiveBlock(length, m_limits.maxBlockBytes);
 }
 
 ombrix::Bytes Peer::receiveBlock(std::int64_t length, std::int64_t cap)
@@ -116,8 +116,8 @@ std::string Peer::receiveText(std::int64_t length)
 void Peer::sendBlock(std::span<const std::uint8_t> data)
 {
     constexpr std::size_t kGather = 64 * 1024;
-    if (pending_.size() + data.size() <= kGather) {
-        pending_.insert(pending_.end(), data.begin(), data.end());
+    if (m_pending.size() + data.size() <= kGather) {
+        m_pending.insert(m_pending.end(), data.begin(), data.end());
         return;
     }
     flush();
@@ -126,28 +126,28 @@ void Peer::sendBlock(std::span<const std::uint8_t> data)
 
 void Peer::flush()
 {
-    if (pending_.empty())
+    if (m_pending.empty())
         return;
     ombrix::Bytes out;
-    out.swap(pending_);
+    out.swap(m_pending);
     write(out);
 }
 
 void Peer::write(std::span<const std::uint8_t> data)
 {
     // A replayed run first repeats what the client has read already; that part stays here.
-    if (!recording_ && replayedOut_ < transcript_.sent.size()) {
-        const std::size_t repeated = std::min(data.size(), transcript_.sent.size() - replayedOut_);
+    if (!m_recording && m_replayedOut < m_transcript.sent.size()) {
+        const std::size_t repeated = std::min(data.size(), m_transcript.sent.size() - m_replayedOut);
         if (!std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(repeated),
-                transcript_.sent.begin() + static_cast<std::ptrdiff_t>(replayedOut_)))
+                m_transcript.sent.begin() + static_cast<std::ptrdiff_t>(m_replayedOut)))
             throw AnswerChanged("the request's answer changed while the client was reading it");
-        replayedOut_ += repeated;
+        m_replayedOut += repeated;
         data = data.subspan(repeated);
     }
     std::size_t done = 0;
     while (done < data.size()) {
         waitFor(POLLOUT);
-        const ssize_t n = ::send(socket_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(m_socket, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
@@ -156,41 +156,42 @@ void Peer::write(std::span<const std::uint8_t> data)
         done += static_cast<std::size_t>(n);
         earn(static_cast<std::size_t>(n));
     }
-    if (recording_)
-        transcript_.sent.insert(transcript_.sent.end(), data.begin(), data.end());
+    if (m_recording)
+        m_transcript.sent.insert(m_transcript.sent.end(), data.begin(), data.end());
 }
 
 void Peer::record()
 {
-    recording_ = true;
-    transcript_ = {};
-    replayedIn_ = 0;
-    replayedOut_ = 0;
+    m_recording = true;
+    m_transcript = {};
+    m_replayedIn = 0;
+    m_replayedOut = 0;
 }
 
 Transcript Peer::endRecording()
 {
-    recording_ = false;
-    pending_.clear();
-    return std::exchange(transcript_, {});
+    m_recording = false;
+    m_pending.clear();
+    return std::exchange(m_transcript, {});
 }
 
 void Peer::forgoRepeat()
 {
-    if (recording_ || replayedOut_ >= transcript_.sent.size())
+    if (m_recording || m_replayedOut >= m_transcript.sent.size())
         return;
-    const std::size_t owed = transcript_.sent.size() - replayedOut_;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(std::min(owed, pending_.size())));
-    replayedOut_ = transcript_.sent.size();
+    const std::size_t owed = m_transcript.sent.size() - m_replayedOut;
+    m_pending.erase(
+        m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(std::min(owed, m_pending.size())));
+    m_replayedOut = m_transcript.sent.size();
 }
 
 void Peer::replay(Transcript transcript)
 {
-    recording_ = false;
-    pending_.clear();
-    transcript_ = std::move(transcript);
-    replayedIn_ = 0;
-    replayedOut_ = 0;
+    m_recording = false;
+    m_pending.clear();
+    m_transcript = std::move(transcript);
+    m_replayedIn = 0;
+    m_replayedOut = 0;
 }
 
 void Peer::sendBlock(std::string_view data)

@@ -24,13 +24,13 @@ class OversizedBlock : public std::runtime_error {
 public:
     explicit OversizedBlock(std::int64_t requested)
         : std::runtime_error("block size refused: " + std::to_string(requested))
-        , requested_(requested)
+        , m_requested(requested)
     {
     }
-    std::int64_t requested() const { return requested_; }
+    std::int64_t requested() const { return m_requested; }
 
 private:
-    std::int64_t requested_;
+    std::int64_t m_requested;
 };
 
 struct PeerLimits {
@@ -71,7 +71,7 @@ public:
     // The opening's deadline starts now.
     Peer(int socket, PeerLimits limits);
 
-    const PeerLimits& limits() const { return limits_; }
+    const PeerLimits& limits() const { return m_limits; }
 
     // The opening is whole: the request's own deadline starts now.
     void startRequest();
@@ -123,16 +123,16 @@ private:
     void write(std::span<const std::uint8_t> data);
     void earn(std::size_t bytes);
 
-    int socket_;
-    PeerLimits limits_;
+    int m_socket;
+    PeerLimits m_limits;
     // Only the time spent waiting on the client is taken from it: the stand-in's own work (a password
     // hash, a wait for the write lock) on a loaded machine is not the client's slowness.
-    std::chrono::microseconds timeLeft_;
-    ombrix::Bytes pending_;
-    bool recording_ = false;
-    Transcript transcript_; // what is being recorded, or what is being replayed
-    std::size_t replayedIn_ = 0;
-    std::size_t replayedOut_ = 0;
+    std::chrono::microseconds m_timeLeft;
+    ombrix::Bytes m_pending;
+    bool m_recording = false;
+    Transcript m_transcript; // what is being recorded, or what is being replayed
+    std::size_t m_replayedIn = 0;
+    std::size_t m_replayedOut = 0;
 };
 
 } // namespace standin

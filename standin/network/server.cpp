@@ -112,27 +112,27 @@ void drainBeforeClose(int s)
 } // namespace
 
 Server::Server(ServerConfig config)
-    : config_(std::move(config))
+    : m_config(std::move(config))
 {
-    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake_ < 0)
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake < 0)
         sysFail("eventfd");
-    auto db = Database::open(config_.databaseFile, config_.busyTimeoutMs);
+    auto db = Database::open(m_config.databaseFile, m_config.busyTimeoutMs);
     applySchema(*db);
-    pool_ = std::make_unique<DatabasePool>(config_.databaseFile, config_.busyTimeoutMs);
+    m_pool = std::make_unique<DatabasePool>(m_config.databaseFile, m_config.busyTimeoutMs);
 }
 
 Server::~Server()
 {
     stop();
-    for (Client& c : clients_)
+    for (Client& c : m_clients)
         if (c.thread.joinable())
             c.thread.join();
-    if (listenSocket_ >= 0)
-        ::close(listenSocket_);
-    if (udpSocket_ >= 0)
-        ::close(udpSocket_);
-    ::close(wake_);
+    if (m_listenSocket >= 0)
+        ::close(m_listenSocket);
+    if (m_udpSocket >= 0)
+        ::close(m_udpSocket);
+    ::close(m_wake);
 }
 
 void Server::bind(const std::string& host, std::uint16_t port)
@@ -146,9 +146,9 @@ void Server::bind(const std::string& host, std::uint16_t port)
         const std::uint16_t chosen = boundPort(tcp);
         const int udp = openUdp(addressOf(host, chosen));
         if (udp >= 0) {
-            listenSocket_ = tcp;
-            udpSocket_ = udp;
-            port_ = chosen;
+            m_listenSocket = tcp;
+            m_udpSocket = udp;
+            m_port = chosen;
             return;
         }
         const int e = errno;
@@ -162,16 +162,16 @@ void Server::bind(const std::string& host, std::uint16_t port)
 
 void Server::stop()
 {
-    stopping_ = true;
+    m_stopping = true;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+    [[maybe_unused]] const auto n = ::write(m_wake, &one, sizeof one);
 }
 
 void Server::run()
 {
     std::thread discovery([this] { serveDiscovery(); });
-    while (!stopping_) {
-        pollfd fds[2] = { { listenSocket_, POLLIN, 0 }, { wake_, POLLIN, 0 } };
+    while (!m_stopping) {
+        pollfd fds[2] = { { m_listenSocket, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
         const int n = ::poll(fds, 2, 1000);
         if (n < 0 && errno != EINTR)
             sysFail("poll");
@@ -181,15 +181,15 @@ void Server::run()
     }
     {
         // Clients still connected are cut off; their requests roll back.
-        std::lock_guard lock(clientsMutex_);
-        for (Client& c : clients_)
+        std::lock_guard lock(m_clientsMutex);
+        for (Client& c : m_clients)
             if (!c.done)
                 ::shutdown(c.socket, SHUT_RDWR);
     }
-    for (Client& c : clients_)
+    for (Client& c : m_clients)
         if (c.thread.joinable())
             c.thread.join();
-    clients_.clear();
+    m_clients.clear();
     discovery.join();
 }
 
@@ -197,13 +197,13 @@ bool Server::acceptOne()
 {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    const int s = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    const int s = ::accept4(m_listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
     if (s < 0)
         return errno == EINTR || errno == ECONNABORTED; // else none is waiting, or no descriptor is left
     const std::uint32_t address = peer.sin_addr.s_addr;
-    std::lock_guard lock(clientsMutex_);
+    std::lock_guard lock(m_clientsMutex);
     std::size_t active = 0, fromSameAddress = 0;
-    for (const Client& c : clients_) {
+    for (const Client& c : m_clients) {
         if (c.done)
             continue;
         ++active;
@@ -215,15 +215,15 @@ bool Server::acceptOne()
     }
     const int on = 1;
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    Client& c = clients_.emplace_back();
+    Client& c = m_clients.emplace_back();
     c.socket = s;
     c.address = address;
     c.thread = std::thread([this, &c] {
-        serveConnection(c.socket, config_, *pool_);
+        serveConnection(c.socket, m_config, *m_pool);
         c.answered = true;
         drainBeforeClose(c.socket);
         // Closed under the lock, so stop() never cuts off a socket number already given to another.
-        std::lock_guard lock(clientsMutex_);
+        std::lock_guard lock(m_clientsMutex);
         ::close(c.socket);
         c.done = true;
     });
@@ -234,11 +234,11 @@ void Server::reapFinished()
 {
     std::list<Client> finished;
     {
-        std::lock_guard lock(clientsMutex_);
-        for (auto it = clients_.begin(); it != clients_.end();) {
+        std::lock_guard lock(m_clientsMutex);
+        for (auto it = m_clients.begin(); it != m_clients.end();) {
             auto next = std::next(it);
             if (it->done)
-                finished.splice(finished.end(), clients_, it);
+                finished.splice(finished.end(), m_clients, it);
             it = next;
         }
     }
@@ -248,11 +248,11 @@ void Server::reapFinished()
 
 void Server::serveDiscovery()
 {
-    while (!stopping_) {
-        pollfd fds[2] = { { udpSocket_, POLLIN, 0 }, { wake_, POLLIN, 0 } };
+    while (!m_stopping) {
+        pollfd fds[2] = { { m_udpSocket, POLLIN, 0 }, { m_wake, POLLIN, 0 } };
         const int n = ::poll(fds, 2, 1000);
         if (n > 0 && (fds[0].revents & POLLIN))
-            answerDiscovery(udpSocket_);
+            answerDiscovery(m_udpSocket);
     }
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Binds both sockets; port 0 picks a free port that TCP and UDP share. Throws std::runtime_error.
     void bind(const std::string& host, std::uint16_t port);
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return m_port; }
 
     // Serves until stop(); returns once every connection has ended.
     void run();
@@ -46,15 +46,15 @@ private:
     void reapFinished();
     void serveDiscovery();
 
-    ServerConfig config_;
-    std::unique_ptr<DatabasePool> pool_;
-    int listenSocket_ = -1;
-    int udpSocket_ = -1;
-    int wake_ = -1; // eventfd that tells the loops to end
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stopping_{ false };
-    std::mutex clientsMutex_;
-    std::list<Client> clients_;
+    ServerConfig m_config;
+    std::unique_ptr<DatabasePool> m_pool;
+    int m_listenSocket = -1;
+    int m_udpSocket = -1;
+    int m_wake = -1; // eventfd that tells the loops to end
+    std::uint16_t m_port = 0;
+    std::atomic<bool> m_stopping{ false };
+    std::mutex m_clientsMutex;
+    std::list<Client> m_clients;
 };
 
 } // namespace standin

@@ -6,8 +6,8 @@ namespace standin {
 
 std::optional<Account> AccountStore::find(std::string_view userId)
 {
-    auto q = db_.prepare("SELECT user_id, real_name, email, status, mail_option, password_hash, last_login "
-                         "FROM accounts WHERE user_id = ?");
+    auto q = m_db.prepare("SELECT user_id, real_name, email, status, mail_option, password_hash, last_login "
+                          "FROM accounts WHERE user_id = ?");
     q.bind(0, userId);
     if (!q.step())
         return std::nullopt;
@@ -24,8 +24,8 @@ std::optional<Account> AccountStore::find(std::string_view userId)
 
 void AccountStore::add(const Account& a)
 {
-    db_.prepare("INSERT INTO accounts (user_id, real_name, email, status, mail_option, password_hash, last_login) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)")
+    m_db.prepare("INSERT INTO accounts (user_id, real_name, email, status, mail_option, password_hash, last_login) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)")
         .bind(0, a.userId)
         .bind(1, a.realName)
         .bind(2, a.email)
@@ -38,7 +38,7 @@ void AccountStore::add(const Account& a)
 
 void AccountStore::update(const Account& a)
 {
-    db_.prepare("UPDATE accounts SET real_name = ?, email = ?, status = ?, mail_option = ? WHERE user_id = ?")
+    m_db.prepare("UPDATE accounts SET real_name = ?, email = ?, status = ?, mail_option = ? WHERE user_id = ?")
         .bind(0, a.realName)
         .bind(1, a.email)
         .bind(2, a.status)
@@ -49,18 +49,18 @@ void AccountStore::update(const Account& a)
 
 void AccountStore::setPasswordHash(std::string_view userId, std::string_view hash)
 {
-    db_.prepare("UPDATE accounts SET password_hash = ? WHERE user_id = ?").bind(0, hash).bind(1, userId).run();
+    m_db.prepare("UPDATE accounts SET password_hash = ? WHERE user_id = ?").bind(0, hash).bind(1, userId).run();
 }
 
 void AccountStore::setLastLogin(std::string_view userId, std::int64_t time)
 {
-    db_.prepare("UPDATE accounts SET last_login = ? WHERE user_id = ?").bind(0, time).bind(1, userId).run();
+    m_db.prepare("UPDATE accounts SET last_login = ? WHERE user_id = ?").bind(0, time).bind(1, userId).run();
 }
 
 bool AccountStore::remove(std::string_view userId)
 {
-    db_.prepare("DELETE FROM accounts WHERE user_id = ?").bind(0, userId).run();
-    return db_.changes() > 0;
+    m_db.prepare("DELETE FROM accounts WHERE user_id = ?").bind(0, userId).run();
+    return m_db.changes() > 0;
 }
 
 } // namespace standin

@@ -26,7 +26,7 @@ struct Account {
 class AccountStore {
 public:
     explicit AccountStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -41,7 +41,7 @@ public:
     bool remove(std::string_view userId);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -51,7 +51,7 @@ Attachment readAttachment(const Statement& q)
 
 std::vector<Attachment> AttachmentStore::list(std::int64_t projectId, std::int32_t record)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns
         + " FROM attachments WHERE project_id = ? AND record = ? ORDER BY attached_at, rowid");
     q.bind(0, projectId).bind(1, record);
     std::vector<Attachment> out;
@@ -63,7 +63,7 @@ std::vector<Attachment> AttachmentStore::list(std::int64_t projectId, std::int32
 std::optional<Attachment> AttachmentStore::find(
     std::int64_t projectId, std::int32_t record, char type, std::int32_t index)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns
         + " FROM attachments WHERE project_id = ? AND record = ? AND type = ? AND idx = ?");
     q.bind(0, projectId).bind(1, record).bind(2, typeValue(type)).bind(3, index);
     if (!q.step())
@@ -73,14 +73,14 @@ std::optional<Attachment> AttachmentStore::find(
 
 ombrix::Bytes AttachmentStore::data(std::int64_t projectId, std::int32_t record, char type, std::int32_t index)
 {
-    auto q = db_.prepare("SELECT data FROM attachments WHERE project_id = ? AND record = ? AND type = ? AND idx = ?");
+    auto q = m_db.prepare("SELECT data FROM attachments WHERE project_id = ? AND record = ? AND type = ? AND idx = ?");
     q.bind(0, projectId).bind(1, record).bind(2, typeValue(type)).bind(3, index);
     return q.step() ? q.blob(0) : ombrix::Bytes{};
 }
 
 std::int32_t AttachmentStore::nextIndex(std::int64_t projectId, std::int32_t record, char type)
 {
-    auto q = db_.prepare(
+    auto q = m_db.prepare(
         "SELECT COALESCE(MAX(idx), 0) + 1 FROM attachments WHERE project_id = ? AND record = ? AND type = ?");
     q.bind(0, projectId).bind(1, record).bind(2, typeValue(type));
     q.step();
@@ -89,8 +89,8 @@ std::int32_t AttachmentStore::nextIndex(std::int64_t projectId, std::int32_t rec
 
 void AttachmentStore::add(std::int64_t projectId, const Attachment& a, std::span<const std::uint8_t> data)
 {
-    db_.prepare("INSERT INTO attachments (project_id, record, type, idx, name, size, attached_at, deleted_at, "
-                "deleted, data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    m_db.prepare("INSERT INTO attachments (project_id, record, type, idx, name, size, attached_at, deleted_at, "
+                 "deleted, data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind(0, projectId)
         .bind(1, a.record)
         .bind(2, typeValue(a.type))
@@ -107,8 +107,8 @@ void AttachmentStore::add(std::int64_t projectId, const Attachment& a, std::span
 void AttachmentStore::markDeleted(
     std::int64_t projectId, std::int32_t record, char type, std::int32_t index, std::int32_t time)
 {
-    db_.prepare("UPDATE attachments SET deleted = 1, deleted_at = ?, data = x'' "
-                "WHERE project_id = ? AND record = ? AND type = ? AND idx = ?")
+    m_db.prepare("UPDATE attachments SET deleted = 1, deleted_at = ?, data = x'' "
+                 "WHERE project_id = ? AND record = ? AND type = ? AND idx = ?")
         .bind(0, time)
         .bind(1, projectId)
         .bind(2, record)
@@ -120,7 +120,7 @@ void AttachmentStore::markDeleted(
 bool AttachmentStore::hasLive(std::int64_t projectId, std::int32_t record)
 {
     auto q
-        = db_.prepare("SELECT EXISTS (SELECT 1 FROM attachments WHERE project_id = ? AND record = ? AND deleted = 0)");
+        = m_db.prepare("SELECT EXISTS (SELECT 1 FROM attachments WHERE project_id = ? AND record = ? AND deleted = 0)");
     q.bind(0, projectId).bind(1, record);
     q.step();
     return q.integer(0) != 0;

@@ -32,7 +32,7 @@ struct Attachment {
 class AttachmentStore {
 public:
     explicit AttachmentStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -49,7 +49,7 @@ public:
     bool hasLive(std::int64_t projectId, std::int32_t record);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -68,9 +68,9 @@ public:
     bool isNull(int column) const;
 
 private:
-    Database* db_;
-    sqlite3_stmt* stmt_;
-    bool* inUse_; // the cache's flag, or null for an uncached statement
+    Database* m_db;
+    sqlite3_stmt* m_stmt;
+    bool* m_inUse; // the cache's flag, or null for an uncached statement
 };
 
 // One connection to the stand-in's SQLite file: WAL journal, a busy time-out, foreign keys on, and a
@@ -99,9 +99,9 @@ public:
     void commit();
     void rollback() noexcept;
     bool inTransaction() const;
-    bool writing() const { return inTransaction() && !readOnly_; }
+    bool writing() const { return inTransaction() && !m_readOnly; }
     // Inside a reading transaction: statements that would write are refused.
-    bool readOnly() const { return inTransaction() && readOnly_; }
+    bool readOnly() const { return inTransaction() && m_readOnly; }
 
     // One short transaction of its own that waits for the write lock at most `wait`, for a write
     // that must never hold up the request it belongs to. nullopt once written; otherwise (the lock
@@ -117,14 +117,14 @@ public:
 private:
     explicit Database(sqlite3* handle, int busyTimeoutMs);
 
-    sqlite3* handle_;
-    int busyTimeoutMs_;
-    bool readOnly_ = false;
+    sqlite3* m_handle;
+    int m_busyTimeoutMs;
+    bool m_readOnly = false;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
     };
-    std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, Cached> m_cache;
 };
 
 } // namespace standin

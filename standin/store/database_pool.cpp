@@ -3,34 +3,34 @@
 namespace standin {
 
 DatabasePool::DatabasePool(std::filesystem::path file, int busyTimeoutMs)
-    : file_(std::move(file))
-    , busyTimeoutMs_(busyTimeoutMs)
+    : m_file(std::move(file))
+    , m_busyTimeoutMs(busyTimeoutMs)
 {
 }
 
 DatabasePool::Lease::Lease(DatabasePool& pool, std::unique_ptr<Database> db)
-    : pool_(&pool)
-    , db_(std::move(db))
+    : m_pool(&pool)
+    , m_db(std::move(db))
 {
 }
 
 DatabasePool::Lease::~Lease()
 {
-    if (db_)
-        pool_->giveBack(std::move(db_));
+    if (m_db)
+        m_pool->giveBack(std::move(m_db));
 }
 
 DatabasePool::Lease DatabasePool::acquire()
 {
     {
-        std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            auto db = std::move(idle_.back());
-            idle_.pop_back();
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            auto db = std::move(m_idle.back());
+            m_idle.pop_back();
             return Lease(*this, std::move(db));
         }
     }
-    return Lease(*this, Database::open(file_, busyTimeoutMs_));
+    return Lease(*this, Database::open(m_file, m_busyTimeoutMs));
 }
 
 void DatabasePool::giveBack(std::unique_ptr<Database> db)
@@ -39,9 +39,9 @@ void DatabasePool::giveBack(std::unique_ptr<Database> db)
     // checked) would hold its lock for the next borrower.
     db->rollback();
     constexpr std::size_t kKeep = 16;
-    std::lock_guard lock(mutex_);
-    if (idle_.size() < kKeep)
-        idle_.push_back(std::move(db));
+    std::lock_guard lock(m_mutex);
+    if (m_idle.size() < kKeep)
+        m_idle.push_back(std::move(db));
 }
 
 } // namespace standin

@@ -24,12 +24,12 @@ public:
         Lease& operator=(const Lease&) = delete;
         Lease& operator=(Lease&&) = delete;
 
-        Database& operator*() { return *db_; }
-        Database* operator->() { return db_.get(); }
+        Database& operator*() { return *m_db; }
+        Database* operator->() { return m_db.get(); }
 
     private:
-        DatabasePool* pool_;
-        std::unique_ptr<Database> db_;
+        DatabasePool* m_pool;
+        std::unique_ptr<Database> m_db;
     };
 
     Lease acquire();
@@ -37,10 +37,10 @@ public:
 private:
     void giveBack(std::unique_ptr<Database> db);
 
-    std::filesystem::path file_;
-    int busyTimeoutMs_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Database>> idle_;
+    std::filesystem::path m_file;
+    int m_busyTimeoutMs;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Database>> m_idle;
 };
 
 } // namespace standin

@@ -6,7 +6,7 @@ namespace standin {
 
 std::optional<ombrix::Bytes> KeyedStore::get(std::int64_t scope, std::string_view key)
 {
-    auto q = db_.prepare("SELECT data FROM keyed_values WHERE scope = ? AND key = ?");
+    auto q = m_db.prepare("SELECT data FROM keyed_values WHERE scope = ? AND key = ?");
     q.bind(0, scope).bind(1, key);
     if (!q.step())
         return std::nullopt;
@@ -15,7 +15,7 @@ std::optional<ombrix::Bytes> KeyedStore::get(std::int64_t scope, std::string_vie
 
 void KeyedStore::put(std::int64_t scope, std::string_view key, std::span<const std::uint8_t> data)
 {
-    db_.prepare("INSERT OR REPLACE INTO keyed_values (scope, key, data) VALUES (?, ?, ?)")
+    m_db.prepare("INSERT OR REPLACE INTO keyed_values (scope, key, data) VALUES (?, ?, ?)")
         .bind(0, scope)
         .bind(1, key)
         .bindBlob(2, data)
@@ -29,16 +29,16 @@ void KeyedStore::put(std::int64_t scope, std::string_view key, std::string_view 
 
 bool KeyedStore::erase(std::int64_t scope, std::string_view key)
 {
-    db_.prepare("DELETE FROM keyed_values WHERE scope = ? AND key = ?").bind(0, scope).bind(1, key).run();
-    return db_.changes() > 0;
+    m_db.prepare("DELETE FROM keyed_values WHERE scope = ? AND key = ?").bind(0, scope).bind(1, key).run();
+    return m_db.changes() > 0;
 }
 
 std::vector<std::pair<std::string, ombrix::Bytes>> KeyedStore::list(std::int64_t scope, std::string_view prefix)
 {
     // Compared as bytes: LIKE would read '%' and '_' in a key as patterns, and substr on a text
     // counts characters.
-    auto q = db_.prepare("SELECT key, data FROM keyed_values WHERE scope = ? "
-                         "AND substr(CAST(key AS BLOB), 1, ?) = CAST(? AS BLOB) ORDER BY key");
+    auto q = m_db.prepare("SELECT key, data FROM keyed_values WHERE scope = ? "
+                          "AND substr(CAST(key AS BLOB), 1, ?) = CAST(? AS BLOB) ORDER BY key");
     q.bind(0, scope).bind(1, static_cast<std::int64_t>(prefix.size())).bind(2, prefix);
     std::vector<std::pair<std::string, ombrix::Bytes>> out;
     while (q.step())

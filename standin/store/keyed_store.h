@@ -23,7 +23,7 @@ public:
     static constexpr std::int64_t kServerScope = 0;
 
     explicit KeyedStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -35,7 +35,7 @@ public:
     std::vector<std::pair<std::string, ombrix::Bytes>> list(std::int64_t scope, std::string_view prefix);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -19,7 +19,7 @@ TaskLinks readLinks(const Statement& q)
 
 std::optional<TaskLinks> LinkStore::find(std::int64_t projectId, std::int32_t number)
 {
-    auto q = db_.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM links WHERE project_id = ? AND number = ?");
+    auto q = m_db.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM links WHERE project_id = ? AND number = ?");
     q.bind(0, projectId).bind(1, number);
     if (!q.step())
         return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<TaskLinks> LinkStore::find(std::int64_t projectId, std::int32_t nu
 
 std::vector<TaskLinks> LinkStore::list(std::int64_t projectId)
 {
-    auto q = db_.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM links WHERE project_id = ? ORDER BY number");
+    auto q = m_db.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM links WHERE project_id = ? ORDER BY number");
     q.bind(0, projectId);
     std::vector<TaskLinks> out;
     while (q.step())
@@ -39,14 +39,14 @@ std::vector<TaskLinks> LinkStore::list(std::int64_t projectId)
 void LinkStore::put(std::int64_t projectId, const TaskLinks& links)
 {
     if (links.empty()) {
-        db_.prepare("DELETE FROM links WHERE project_id = ? AND number = ?")
+        m_db.prepare("DELETE FROM links WHERE project_id = ? AND number = ?")
             .bind(0, projectId)
             .bind(1, links.number)
             .run();
         return;
     }
-    auto q = db_.prepare("INSERT OR REPLACE INTO links (project_id, number, p1, p2, p3, p4, p5, p6) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    auto q = m_db.prepare("INSERT OR REPLACE INTO links (project_id, number, p1, p2, p3, p4, p5, p6) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     q.bind(0, projectId).bind(1, links.number);
     for (std::size_t i = 0; i < links.predecessors.size(); ++i)
         q.bind(static_cast<int>(i) + 2, links.predecessors[i]);
@@ -55,7 +55,7 @@ void LinkStore::put(std::int64_t projectId, const TaskLinks& links)
 
 void LinkStore::removeAll(std::int64_t projectId)
 {
-    db_.prepare("DELETE FROM links WHERE project_id = ?").bind(0, projectId).run();
+    m_db.prepare("DELETE FROM links WHERE project_id = ?").bind(0, projectId).run();
 }
 
 } // namespace standin

@@ -29,7 +29,7 @@ struct TaskLinks {
 class LinkStore {
 public:
     explicit LinkStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -41,7 +41,7 @@ public:
     void removeAll(std::int64_t projectId);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -40,7 +40,7 @@ bool writeAll(int fd, std::string_view text)
 
 std::optional<std::filesystem::path> MailSpool::deliver(std::string_view stem, std::string_view text) const
 {
-    std::string temp = (dir_ / ".mail-XXXXXX").string();
+    std::string temp = (m_dir / ".mail-XXXXXX").string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<std::filesystem::path> MailSpool::deliver(std::string_view stem, s
     if (written && closed) {
         const std::string base = safeStem(stem);
         for (int n = 1; n < 10'000 && !placed; ++n) {
-            const std::filesystem::path target = dir_ / (base + "-" + std::to_string(n) + ".txt");
+            const std::filesystem::path target = m_dir / (base + "-" + std::to_string(n) + ".txt");
             if (::link(temp.c_str(), target.c_str()) == 0)
                 placed = target;
             else if (errno != EEXIST)

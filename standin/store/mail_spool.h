@@ -12,7 +12,7 @@ namespace standin {
 class MailSpool {
 public:
     explicit MailSpool(std::filesystem::path dir)
-        : dir_(std::move(dir))
+        : m_dir(std::move(dir))
     {
     }
 
@@ -21,7 +21,7 @@ public:
     std::optional<std::filesystem::path> deliver(std::string_view stem, std::string_view text) const;
 
 private:
-    std::filesystem::path dir_;
+    std::filesystem::path m_dir;
 };
 
 } // namespace standin

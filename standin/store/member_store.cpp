@@ -6,7 +6,7 @@ namespace standin {
 
 std::optional<std::int32_t> MemberStore::typeOf(std::int64_t projectId, std::string_view userId)
 {
-    auto q = db_.prepare("SELECT type FROM members WHERE project_id = ? AND user_id = ?");
+    auto q = m_db.prepare("SELECT type FROM members WHERE project_id = ? AND user_id = ?");
     q.bind(0, projectId).bind(1, userId);
     if (!q.step())
         return std::nullopt;
@@ -15,8 +15,8 @@ std::optional<std::int32_t> MemberStore::typeOf(std::int64_t projectId, std::str
 
 void MemberStore::set(std::int64_t projectId, std::string_view userId, std::int32_t type)
 {
-    db_.prepare("INSERT INTO members (project_id, user_id, type) VALUES (?, ?, ?) "
-                "ON CONFLICT (project_id, user_id) DO UPDATE SET type = excluded.type")
+    m_db.prepare("INSERT INTO members (project_id, user_id, type) VALUES (?, ?, ?) "
+                 "ON CONFLICT (project_id, user_id) DO UPDATE SET type = excluded.type")
         .bind(0, projectId)
         .bind(1, userId)
         .bind(2, type)
@@ -25,15 +25,15 @@ void MemberStore::set(std::int64_t projectId, std::string_view userId, std::int3
 
 bool MemberStore::remove(std::int64_t projectId, std::string_view userId)
 {
-    db_.prepare("DELETE FROM members WHERE project_id = ? AND user_id = ?").bind(0, projectId).bind(1, userId).run();
-    return db_.changes() > 0;
+    m_db.prepare("DELETE FROM members WHERE project_id = ? AND user_id = ?").bind(0, projectId).bind(1, userId).run();
+    return m_db.changes() > 0;
 }
 
 std::vector<Member> MemberStore::members(std::int64_t projectId)
 {
-    auto q = db_.prepare("SELECT a.user_id, a.real_name, a.email, a.status, a.mail_option, m.type "
-                         "FROM members m JOIN accounts a ON a.user_id = m.user_id "
-                         "WHERE m.project_id = ? ORDER BY a.user_id");
+    auto q = m_db.prepare("SELECT a.user_id, a.real_name, a.email, a.status, a.mail_option, m.type "
+                          "FROM members m JOIN accounts a ON a.user_id = m.user_id "
+                          "WHERE m.project_id = ? ORDER BY a.user_id");
     q.bind(0, projectId);
     std::vector<Member> out;
     while (q.step()) {
@@ -51,7 +51,7 @@ std::vector<Member> MemberStore::members(std::int64_t projectId)
 
 std::vector<std::int64_t> MemberStore::projectsOf(std::string_view userId)
 {
-    auto q = db_.prepare("SELECT project_id FROM members WHERE user_id = ? ORDER BY project_id");
+    auto q = m_db.prepare("SELECT project_id FROM members WHERE user_id = ? ORDER BY project_id");
     q.bind(0, userId);
     std::vector<std::int64_t> out;
     while (q.step())

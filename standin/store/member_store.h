@@ -36,7 +36,7 @@ struct Member {
 class MemberStore {
 public:
     explicit MemberStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -48,7 +48,7 @@ public:
     std::vector<std::int64_t> projectsOf(std::string_view userId);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -36,7 +36,7 @@ Project readProject(const Statement& q)
 
 std::optional<Project> ProjectStore::find(std::string_view code)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM projects WHERE code = ?");
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM projects WHERE code = ?");
     q.bind(0, code);
     if (!q.step())
         return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<Project> ProjectStore::find(std::string_view code)
 
 std::optional<Project> ProjectStore::byId(std::int64_t id)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM projects WHERE id = ?");
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM projects WHERE id = ?");
     q.bind(0, id);
     if (!q.step())
         return std::nullopt;
@@ -76,7 +76,7 @@ std::optional<Project> ProjectStore::findByCutId(std::string_view cutId, std::si
 
 std::vector<Project> ProjectStore::all()
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM projects ORDER BY id");
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM projects ORDER BY id");
     std::vector<Project> out;
     while (q.step())
         out.push_back(readProject(q));
@@ -85,9 +85,9 @@ std::vector<Project> ProjectStore::all()
 
 std::int64_t ProjectStore::create(const Project& p)
 {
-    db_.prepare("INSERT INTO projects (code, name, description, start_date, sw_env, hw_env, status, comments, "
-                "locked, hidden, security, activity, deleted, next_record) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    m_db.prepare("INSERT INTO projects (code, name, description, start_date, sw_env, hw_env, status, comments, "
+                 "locked, hidden, security, activity, deleted, next_record) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind(0, p.code)
         .bind(1, p.name)
         .bind(2, p.description)
@@ -103,13 +103,13 @@ std::int64_t ProjectStore::create(const Project& p)
         .bind(12, p.deleted ? 1 : 0)
         .bind(13, p.nextRecord)
         .run();
-    return db_.lastInsertId();
+    return m_db.lastInsertId();
 }
 
 void ProjectStore::update(const Project& p)
 {
-    db_.prepare("UPDATE projects SET name = ?, description = ?, start_date = ?, sw_env = ?, hw_env = ?, "
-                "status = ?, comments = ?, locked = ?, hidden = ?, security = ?, activity = ? WHERE id = ?")
+    m_db.prepare("UPDATE projects SET name = ?, description = ?, start_date = ?, sw_env = ?, hw_env = ?, "
+                 "status = ?, comments = ?, locked = ?, hidden = ?, security = ?, activity = ? WHERE id = ?")
         .bind(0, p.name)
         .bind(1, p.description)
         .bind(2, p.startDate)
@@ -127,29 +127,29 @@ void ProjectStore::update(const Project& p)
 
 void ProjectStore::setDeleted(std::int64_t id, bool deleted)
 {
-    db_.prepare("UPDATE projects SET deleted = ? WHERE id = ?").bind(0, deleted ? 1 : 0).bind(1, id).run();
+    m_db.prepare("UPDATE projects SET deleted = ? WHERE id = ?").bind(0, deleted ? 1 : 0).bind(1, id).run();
 }
 
 void ProjectStore::setLocked(std::int64_t id, bool locked)
 {
-    db_.prepare("UPDATE projects SET locked = ? WHERE id = ?").bind(0, locked ? 1 : 0).bind(1, id).run();
+    m_db.prepare("UPDATE projects SET locked = ? WHERE id = ?").bind(0, locked ? 1 : 0).bind(1, id).run();
 }
 
 void ProjectStore::setHidden(std::int64_t id, bool hidden)
 {
-    db_.prepare("UPDATE projects SET hidden = ? WHERE id = ?").bind(0, hidden ? 1 : 0).bind(1, id).run();
+    m_db.prepare("UPDATE projects SET hidden = ? WHERE id = ?").bind(0, hidden ? 1 : 0).bind(1, id).run();
 }
 
 void ProjectStore::purge(std::int64_t id)
 {
     // Tables that reference the project cascade; the keyed values can't (scope 0 is the server's).
-    db_.prepare("DELETE FROM keyed_values WHERE scope = ?").bind(0, id).run();
-    db_.prepare("DELETE FROM projects WHERE id = ?").bind(0, id).run();
+    m_db.prepare("DELETE FROM keyed_values WHERE scope = ?").bind(0, id).run();
+    m_db.prepare("DELETE FROM projects WHERE id = ?").bind(0, id).run();
 }
 
 std::int32_t ProjectStore::takeRecordNumber(std::int64_t id)
 {
-    auto q = db_.prepare("UPDATE projects SET next_record = next_record + 1 WHERE id = ? RETURNING next_record - 1");
+    auto q = m_db.prepare("UPDATE projects SET next_record = next_record + 1 WHERE id = ? RETURNING next_record - 1");
     q.bind(0, id);
     if (!q.step())
         throw StoreError("no project " + std::to_string(id));
@@ -160,12 +160,12 @@ std::int32_t ProjectStore::takeRecordNumber(std::int64_t id)
 
 void ProjectStore::resetNumbering(std::int64_t id)
 {
-    db_.prepare("UPDATE projects SET next_record = 100001 WHERE id = ?").bind(0, id).run();
+    m_db.prepare("UPDATE projects SET next_record = 100001 WHERE id = ?").bind(0, id).run();
 }
 
 void ProjectStore::keepNumberingAbove(std::int64_t id, std::int32_t highest)
 {
-    db_.prepare("UPDATE projects SET next_record = MAX(next_record, ? + 1) WHERE id = ?")
+    m_db.prepare("UPDATE projects SET next_record = MAX(next_record, ? + 1) WHERE id = ?")
         .bind(0, highest)
         .bind(1, id)
         .run();

@@ -39,7 +39,7 @@ struct Project {
 class ProjectStore {
 public:
     explicit ProjectStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -71,7 +71,7 @@ public:
     void keepNumberingAbove(std::int64_t id, std::int32_t highest);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -120,7 +120,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& s)
 
 std::optional<StoredRecord> RecordStore::find(std::int64_t projectId, std::int32_t number)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ? AND number = ?");
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ? AND number = ?");
     q.bind(0, projectId).bind(1, number);
     if (!q.step())
         return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<StoredRecord> RecordStore::find(std::int64_t projectId, std::int32
 
 std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
         + " ORDER BY number");
     q.bind(0, projectId);
     std::vector<StoredRecord> out;
@@ -140,7 +140,7 @@ std::vector<StoredRecord> RecordStore::list(std::int64_t projectId, Which which)
 
 void RecordStore::forEach(std::int64_t projectId, Which which, const std::function<void(const StoredRecord&)>& visit)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns + " FROM records WHERE project_id = ?" + whereWhich(which)
         + " ORDER BY number");
     q.bind(0, projectId);
     while (q.step())
@@ -149,7 +149,7 @@ void RecordStore::forEach(std::int64_t projectId, Which which, const std::functi
 
 std::vector<StoredRecord> RecordStore::listFrom(std::int64_t projectId, std::int32_t from, std::int32_t count)
 {
-    auto q = db_.prepare(std::string("SELECT ") + kColumns
+    auto q = m_db.prepare(std::string("SELECT ") + kColumns
         + " FROM records WHERE project_id = ? AND deleted = 0 AND number >= ? ORDER BY number LIMIT ?");
     q.bind(0, projectId).bind(1, from).bind(2, count < 0 ? 0 : count);
     std::vector<StoredRecord> out;
@@ -160,7 +160,7 @@ std::vector<StoredRecord> RecordStore::listFrom(std::int64_t projectId, std::int
 
 std::int32_t RecordStore::count(std::int64_t projectId, Which which)
 {
-    auto q = db_.prepare(std::string("SELECT COUNT(*) FROM records WHERE project_id = ?") + whereWhich(which));
+    auto q = m_db.prepare(std::string("SELECT COUNT(*) FROM records WHERE project_id = ?") + whereWhich(which));
     q.bind(0, projectId);
     q.step();
     return static_cast<std::int32_t>(q.integer(0));
@@ -168,7 +168,7 @@ std::int32_t RecordStore::count(std::int64_t projectId, Which which)
 
 void RecordStore::insert(std::int64_t projectId, const StoredRecord& record, const RecordTexts& texts)
 {
-    auto q = db_.prepare(std::string("INSERT INTO records (project_id, ") + kColumns
+    auto q = m_db.prepare(std::string("INSERT INTO records (project_id, ") + kColumns
         + ", rep, res, ver) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     q.bind(0, projectId);
@@ -179,7 +179,7 @@ void RecordStore::insert(std::int64_t projectId, const StoredRecord& record, con
 
 void RecordStore::update(std::int64_t projectId, const StoredRecord& record)
 {
-    auto q = db_.prepare(
+    auto q = m_db.prepare(
         "UPDATE records SET number = ?, deleted = ?, task_number = ?, saved_by = ?, creation_time = ?, "
         "first_time = ?, owner = ?, second_time = ?, reviewer = ?, third_time = ?, cost = ?, milestone = ?, "
         "priority = ?, status = ?, level = ?, review_status = ?, flags = ?, name = ?, area = ?, summary = ?, "
@@ -193,7 +193,7 @@ void RecordStore::update(std::int64_t projectId, const StoredRecord& record)
 
 void RecordStore::setDeleted(std::int64_t projectId, std::int32_t number, bool deleted)
 {
-    db_.prepare("UPDATE records SET deleted = ? WHERE project_id = ? AND number = ?")
+    m_db.prepare("UPDATE records SET deleted = ? WHERE project_id = ? AND number = ?")
         .bind(0, deleted ? 1 : 0)
         .bind(1, projectId)
         .bind(2, number)
@@ -202,7 +202,7 @@ void RecordStore::setDeleted(std::int64_t projectId, std::int32_t number, bool d
 
 RecordTexts RecordStore::texts(std::int64_t projectId, std::int32_t number)
 {
-    auto q = db_.prepare("SELECT rep, res, ver FROM records WHERE project_id = ? AND number = ?");
+    auto q = m_db.prepare("SELECT rep, res, ver FROM records WHERE project_id = ? AND number = ?");
     q.bind(0, projectId).bind(1, number);
     RecordTexts t;
     if (q.step()) {
@@ -218,9 +218,9 @@ void RecordStore::setTexts(std::int64_t projectId, std::int32_t number, std::int
     const bool rep = (mask & textbit::kRep) != 0;
     const bool res = (mask & textbit::kRes) != 0;
     const bool ver = (mask & textbit::kVer) != 0;
-    auto q = db_.prepare("UPDATE records SET rep = CASE WHEN ? THEN ? ELSE rep END, "
-                         "res = CASE WHEN ? THEN ? ELSE res END, ver = CASE WHEN ? THEN ? ELSE ver END "
-                         "WHERE project_id = ? AND number = ?");
+    auto q = m_db.prepare("UPDATE records SET rep = CASE WHEN ? THEN ? ELSE rep END, "
+                          "res = CASE WHEN ? THEN ? ELSE res END, ver = CASE WHEN ? THEN ? ELSE ver END "
+                          "WHERE project_id = ? AND number = ?");
     q.bind(0, rep ? 1 : 0).bindBlob(1, bytesOf(texts.rep));
     q.bind(2, res ? 1 : 0).bindBlob(3, bytesOf(texts.res));
     q.bind(4, ver ? 1 : 0).bindBlob(5, bytesOf(texts.ver));
@@ -230,7 +230,7 @@ void RecordStore::setTexts(std::int64_t projectId, std::int32_t number, std::int
 
 void RecordStore::removeAll(std::int64_t projectId)
 {
-    db_.prepare("DELETE FROM records WHERE project_id = ?").bind(0, projectId).run();
+    m_db.prepare("DELETE FROM records WHERE project_id = ?").bind(0, projectId).run();
 }
 
 } // namespace standin

@@ -49,7 +49,7 @@ public:
     };
 
     explicit RecordStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -76,7 +76,7 @@ public:
     void removeAll(std::int64_t projectId);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -66,8 +66,8 @@ std::span<const std::uint8_t> bytesOf(const std::string& s)
 
 std::vector<Version> VersionStore::list(std::int64_t projectId)
 {
-    auto q = db_.prepare("SELECT id, name, description, created, last_saved FROM versions WHERE project_id = ? "
-                         "ORDER BY id");
+    auto q = m_db.prepare("SELECT id, name, description, created, last_saved FROM versions WHERE project_id = ? "
+                          "ORDER BY id");
     q.bind(0, projectId);
     std::vector<Version> out;
     while (q.step())
@@ -77,8 +77,8 @@ std::vector<Version> VersionStore::list(std::int64_t projectId)
 
 std::optional<Version> VersionStore::find(std::int64_t projectId, std::string_view name)
 {
-    auto q = db_.prepare("SELECT id, name, description, created, last_saved FROM versions "
-                         "WHERE project_id = ? AND name = ?");
+    auto q = m_db.prepare("SELECT id, name, description, created, last_saved FROM versions "
+                          "WHERE project_id = ? AND name = ?");
     q.bind(0, projectId).bind(1, name);
     if (!q.step())
         return std::nullopt;
@@ -88,32 +88,32 @@ std::optional<Version> VersionStore::find(std::int64_t projectId, std::string_vi
 std::int64_t VersionStore::create(
     std::int64_t projectId, std::string_view name, std::string_view description, std::int32_t time)
 {
-    db_.prepare("INSERT INTO versions (project_id, name, description, created) VALUES (?, ?, ?, ?)")
+    m_db.prepare("INSERT INTO versions (project_id, name, description, created) VALUES (?, ?, ?, ?)")
         .bind(0, projectId)
         .bind(1, name)
         .bind(2, description)
         .bind(3, time)
         .run();
-    return db_.lastInsertId();
+    return m_db.lastInsertId();
 }
 
 void VersionStore::rename(std::int64_t versionId, std::string_view name)
 {
-    db_.prepare("UPDATE versions SET name = ? WHERE id = ?").bind(0, name).bind(1, versionId).run();
+    m_db.prepare("UPDATE versions SET name = ? WHERE id = ?").bind(0, name).bind(1, versionId).run();
 }
 
 void VersionStore::remove(std::int64_t versionId)
 {
-    db_.prepare("DELETE FROM versions WHERE id = ?").bind(0, versionId).run();
+    m_db.prepare("DELETE FROM versions WHERE id = ?").bind(0, versionId).run();
 }
 
 void VersionStore::saveSnapshot(std::int64_t versionId, const PlanSnapshot& snapshot, std::int32_t time)
 {
-    db_.prepare("DELETE FROM version_records WHERE version_id = ?").bind(0, versionId).run();
-    db_.prepare("DELETE FROM version_links WHERE version_id = ?").bind(0, versionId).run();
+    m_db.prepare("DELETE FROM version_records WHERE version_id = ?").bind(0, versionId).run();
+    m_db.prepare("DELETE FROM version_links WHERE version_id = ?").bind(0, versionId).run();
     for (const PlanSnapshot::Entry& e : snapshot.records) {
-        db_.prepare("INSERT INTO version_records (version_id, number, fields, release, deleted, rep, res, ver) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        m_db.prepare("INSERT INTO version_records (version_id, number, fields, release, deleted, rep, res, ver) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
             .bind(0, versionId)
             .bind(1, e.record.number())
             .bindBlob(2, ombrix::wire::encode(e.record.fields))
@@ -125,21 +125,21 @@ void VersionStore::saveSnapshot(std::int64_t versionId, const PlanSnapshot& snap
             .run();
     }
     for (const TaskLinks& l : snapshot.links) {
-        auto q = db_.prepare("INSERT INTO version_links (version_id, number, p1, p2, p3, p4, p5, p6) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        auto q = m_db.prepare("INSERT INTO version_links (version_id, number, p1, p2, p3, p4, p5, p6) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         q.bind(0, versionId).bind(1, l.number);
         for (std::size_t i = 0; i < l.predecessors.size(); ++i)
             q.bind(static_cast<int>(i) + 2, l.predecessors[i]);
         q.run();
     }
-    db_.prepare("UPDATE versions SET last_saved = ? WHERE id = ?").bind(0, time).bind(1, versionId).run();
+    m_db.prepare("UPDATE versions SET last_saved = ? WHERE id = ?").bind(0, time).bind(1, versionId).run();
 }
 
 PlanSnapshot VersionStore::snapshot(std::int64_t versionId)
 {
     PlanSnapshot s;
-    auto records = db_.prepare("SELECT fields, release, deleted, rep, res, ver FROM version_records "
-                               "WHERE version_id = ? ORDER BY number");
+    auto records = m_db.prepare("SELECT fields, release, deleted, rep, res, ver FROM version_records "
+                                "WHERE version_id = ? ORDER BY number");
     records.bind(0, versionId);
     while (records.step()) {
         PlanSnapshot::Entry e;
@@ -152,8 +152,8 @@ PlanSnapshot VersionStore::snapshot(std::int64_t versionId)
         e.texts = { records.text(3), records.text(4), records.text(5) };
         s.records.push_back(std::move(e));
     }
-    auto links = db_.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM version_links WHERE version_id = ? "
-                             "ORDER BY number");
+    auto links = m_db.prepare("SELECT number, p1, p2, p3, p4, p5, p6 FROM version_links WHERE version_id = ? "
+                              "ORDER BY number");
     links.bind(0, versionId);
     while (links.step()) {
         TaskLinks l;

@@ -38,7 +38,7 @@ struct PlanSnapshot {
 class VersionStore {
 public:
     explicit VersionStore(Database& db)
-        : db_(db)
+        : m_db(db)
     {
     }
 
@@ -56,7 +56,7 @@ public:
     PlanSnapshot snapshot(std::int64_t versionId);
 
 private:
-    Database& db_;
+    Database& m_db;
 };
 
 } // namespace standin

@@ -66,16 +66,16 @@ const QString kStored = QStringLiteral("Install ?? ?\u00F3d? \u20AC");
 const QString kNamed = QStringLiteral("\u6F22 \u5B57 \u0141 \u017A");
 
 // The first task of the plan that is not a summary.
-qsizetype FirstTask()
+qsizetype firstTask()
 {
-    for (qsizetype i = 0; i < g_taskList.Count(); ++i)
-        if (!g_taskList.At(i).m_bSummary)
+    for (qsizetype i = 0; i < g_taskList.count(); ++i)
+        if (!g_taskList.at(i).m_bSummary)
             return i;
     return -1;
 }
 
 // What one of the server's list calls gives, each record as text.
-template <class Record, class Shown> QStringList Listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
+template <class Record, class Shown> QStringList listed(bool (CServerCall::*list)(QList<Record>&, int&), Shown shown)
 {
     QList<Record> records;
     int count = 0;
@@ -86,26 +86,26 @@ template <class Record, class Shown> QStringList Listed(bool (CServerCall::*list
     return texts;
 }
 
-QString ServerName(int reportNo)
+QString serverName(int reportNo)
 {
     // Only the record asked for gives a text.
-    return Listed(&CServerCall::ListReports, [reportNo](const TaskListRecord& r) {
+    return listed(&CServerCall::ListReports, [reportNo](const TaskListRecord& r) {
         return r.reportNo == reportNo ? r.name : QString();
     }).join(QString());
 }
 
-QString AllNames()
+QString allNames()
 {
-    return Listed(&CServerCall::ListReports, [](const TaskListRecord& r) { return r.name; }).join(u'|');
+    return listed(&CServerCall::ListReports, [](const TaskListRecord& r) { return r.name; }).join(u'|');
 }
 
-QString ReservedText(int record)
+QString reservedText(int record)
 {
     const auto texts = ReservedRecordIo::read(record);
     return texts ? texts->rep + texts->res + texts->ver : QString();
 }
 
-QString TaskTexts(int reportNo)
+QString taskTexts(int reportNo)
 {
     QString rep, res, ver;
     int result = 0;
@@ -113,7 +113,7 @@ QString TaskTexts(int reportNo)
     return rep + res + ver;
 }
 
-QString SpooledMail(const std::filesystem::path& spool)
+QString spooledMail(const std::filesystem::path& spool)
 {
     QString all;
     if (!std::filesystem::exists(spool))
@@ -127,19 +127,19 @@ QString SpooledMail(const std::filesystem::path& spool)
     return all;
 }
 
-QString Versions()
+QString versions()
 {
-    return Listed(&CServerCall::GetVersionList, [](const VersionRecord& r) {
+    return listed(&CServerCall::GetVersionList, [](const VersionRecord& r) {
         return r.name + u' ' + r.description;
     }).join(u'|');
 }
 
-QString Users()
+QString users()
 {
-    return Listed(&CServerCall::ListUsers, [](const UserRecord& r) { return r.realName; }).join(u'|');
+    return listed(&CServerCall::ListUsers, [](const UserRecord& r) { return r.realName; }).join(u'|');
 }
 
-QString MailTemplate(QChar type)
+QString mailTemplate(QChar type)
 {
     QString text;
     int result = 0;
@@ -148,9 +148,9 @@ QString MailTemplate(QChar type)
 }
 
 // A status change of the first task with these details, committed as the status form commits it.
-void ChangeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& comment, const QStringList& links = {})
+void changeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& comment, const QStringList& links = {})
 {
-    const CTaskRecord& task = g_taskList.At(FirstTask());
+    const CTaskRecord& task = g_taskList.at(firstTask());
     StatusChange change;
     change.reportNo = task.m_nReportNo;
     change.owner = session().userId;
@@ -163,7 +163,7 @@ void ChangeStatusOfFirstTask(const testsupport::TempDir& dir, const QString& com
     StatusCommit(server, g_taskList, folder, dravik::session()).run(change);
 }
 
-richtext::RichDocument Plain(const QString& text)
+richtext::RichDocument plain(const QString& text)
 {
     richtext::RichDocument doc;
     doc.append(text, richtext::RichCharFormat{});
@@ -188,7 +188,7 @@ void PrintTo(const StorePath& p, std::ostream* os)
     *os << p.name;
 }
 
-QString ExportPath(const testsupport::TempDir& dir)
+QString exportPath(const testsupport::TempDir& dir)
 {
     return QString::fromStdString(dir.file("Demo.rsk").string());
 }
@@ -197,28 +197,28 @@ const StorePath kPaths[] = {
     { "Task",
         [](apptest::Program&, const testsupport::TempDir&) {
             {
-                CTaskList::TaskEdit task = g_taskList.Edit(FirstTask());
+                CTaskList::TaskEdit task = g_taskList.edit(firstTask());
                 task->m_strName = kTyped;
             }
-            CPlanCommit(dravik::openProject(), dravik::session()).Run();
+            CPlanCommit(dravik::openProject(), dravik::session()).run();
         },
         [](apptest::Program&, const testsupport::TempDir&) {
-            return ServerName(g_taskList.At(FirstTask()).m_nReportNo);
+            return serverName(g_taskList.at(firstTask()).m_nReportNo);
         },
         QStringLiteral(", Task Name: ") },
     { "Resource",
         [](apptest::Program&, const testsupport::TempDir&) {
-            ResourceBook book = ResourceLoading::FromServer(session().userRole);
+            ResourceBook book = ResourceLoading::fromServer(session().userRole);
             for (ResourceRow& row : book.rows)
                 if (!row.id.isEmpty() && !row.type.isEmpty() && row.id != session().userId) {
                     row.name = kTyped;
                     break;
                 }
             ServerResourceAccess server(dravik::session());
-            ResourceCommit(server).Run(
+            ResourceCommit(server).run(
                 book, { session().project, session().userId, session().userRole, openProject().userRights() });
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kResourceRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kResourceRecord); },
         QStringLiteral(", Resource Name: ") },
     { "Risk",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -231,22 +231,22 @@ const StorePath kPaths[] = {
             risk.impact = QStringLiteral("High");
             risk.contingencyPlan = QStringLiteral("Call\n") + kTyped;
             RiskDatabaseEditor editor(risks);
-            editor.Add(risk);
-            editor.Save();
+            editor.add(risk);
+            editor.save();
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kRiskRecord); },
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "Calendar",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CalendarStore::Save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
+            CalendarStore::save(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
                 CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kCalendarRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kCalendarRecord); },
         QStringLiteral("Holiday every December 25, Comment: ") },
-    { "Comment", [](apptest::Program&, const testsupport::TempDir& dir) { ChangeStatusOfFirstTask(dir, kTyped); },
+    { "Comment", [](apptest::Program&, const testsupport::TempDir& dir) { changeStatusOfFirstTask(dir, kTyped); },
         [](apptest::Program&, const testsupport::TempDir&) {
-            return TaskTexts(g_taskList.At(FirstTask()).m_nReportNo);
+            return taskTexts(g_taskList.at(firstTask()).m_nReportNo);
         },
         QStringLiteral("Status comment: ") },
     { "Import",
@@ -255,22 +255,22 @@ const StorePath kPaths[] = {
             sheet.setCell(1, 1, workbook::Cell::ofText(QStringLiteral("Task_Name")));
             sheet.setCell(2, 1, workbook::Cell::ofText(QStringLiteral("Plain")));
             sheet.setCell(3, 1, workbook::Cell::ofText(kTyped));
-            CPlanImport::Run(sheet, { ImportPair{ 1, importfield::kTaskName, QStringLiteral("Task_Name") } }, 2);
+            CPlanImport::run(sheet, { ImportPair{ 1, importfield::kTaskName, QStringLiteral("Task_Name") } }, 2);
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return AllNames(); },
+        [](apptest::Program&, const testsupport::TempDir&) { return allNames(); },
         QStringLiteral("Row 3, Task Name: ") },
     { "ExportFile",
-        [](apptest::Program&, const testsupport::TempDir& dir) { AnsiTextFile::write(ExportPath(dir), kTyped); },
+        [](apptest::Program&, const testsupport::TempDir& dir) { AnsiTextFile::write(exportPath(dir), kTyped); },
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            return AnsiTextFile::read(ExportPath(dir)).value_or(QString());
+            return AnsiTextFile::read(exportPath(dir)).value_or(QString());
         },
         QStringLiteral("File \"Demo.rsk\": ") },
     { "ServerMail",
         [](apptest::Program&, const testsupport::TempDir&) {
-            mail::SendReportMail(QStringLiteral("ann@example.com"), QStringLiteral("Status"), kTyped);
+            mail::sendReportMail(QStringLiteral("ann@example.com"), QStringLiteral("Status"), kTyped);
         },
         [](apptest::Program& program, const testsupport::TempDir&) {
-            return SpooledMail(program.standin().spoolDir());
+            return spooledMail(program.standin().spoolDir());
         },
         QStringLiteral("Body: ") },
     { "RecommendMailThroughTheServer",
@@ -278,47 +278,47 @@ const StorePath kPaths[] = {
             // No mail program takes it, so the form falls back to the server's mail request.
             mailtest::FakeMailProgram noMailProgram(3);
             std::optional<bool> sent;
-            mail::SendRecommendation(QStringLiteral("ann@example.com"), QStringLiteral("Try it"), kTyped,
+            mail::sendRecommendation(QStringLiteral("ann@example.com"), QStringLiteral("Try it"), kTyped,
                 mail::MailProgramWatch{}, [&sent](bool s) { sent = s; });
             ASSERT_TRUE(QTest::qWaitFor([&sent] { return sent.has_value(); }, 20000));
         },
         [](apptest::Program& program, const testsupport::TempDir&) {
-            return SpooledMail(program.standin().spoolDir());
+            return spooledMail(program.standin().spoolDir());
         },
         QStringLiteral("Message: ") },
     { "Phase",
         [](apptest::Program&, const testsupport::TempDir&) {
             CPhasesDlg dlg(dravik::openProject(), dravik::session());
-            dlg.Load();
+            dlg.load();
             dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
                 phase.nameBox()->setText(kTyped);
-                phase.OnSet();
+                phase.onSet();
                 return phase.result() == QDialog::Accepted;
             });
-            dlg.OnAddPhase();
-            dlg.OnSave();
+            dlg.onAddPhase();
+            dlg.onSave();
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kPhaseRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kPhaseRecord); },
         QStringLiteral("\", Phase: ") },
     { "ProjectDetails",
         [](apptest::Program&, const testsupport::TempDir&) {
             GetProjectInfo();
-            ProjectDetailsCommand::Run(dravik::openProject(), [] {
+            ProjectDetailsCommand::run(dravik::openProject(), [] {
                 CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session());
                 sheet.infoPage()->nameEdit()->setText(kTyped);
                 sheet.OnOK();
                 return sheet.result() == QDialog::Accepted;
             });
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kProjectInfoRecord); },
         QStringLiteral("Project Details, Name: ") },
     { "Version",
         [](apptest::Program&, const testsupport::TempDir&) {
             SaveVersionFlow flow(dravik::openProject());
-            flow.Load();
-            flow.Save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
+            flow.load();
+            flow.save(SaveVersionFlow::kNewVersion, QStringLiteral("Wersja\u0141"), kTyped, QString());
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return Versions(); }, QStringLiteral("Description: ") },
+        [](apptest::Program&, const testsupport::TempDir&) { return versions(); }, QStringLiteral("Description: ") },
     { "ResponseTemplate",
         [](apptest::Program&, const testsupport::TempDir& dir) {
             TemplateEdit::write(
@@ -333,15 +333,15 @@ const StorePath kPaths[] = {
         QStringLiteral("Response Template: ") },
     { "MailTemplate",
         [](apptest::Program&, const testsupport::TempDir&) {
-            mail::SetServerTemplate(0, kTyped, Plain(QStringLiteral("Welcome")));
+            mail::setServerTemplate(0, kTyped, plain(QStringLiteral("Welcome")));
         },
         [](apptest::Program&, const testsupport::TempDir&) {
-            return MailTemplate(QLatin1Char(mail::mailTypeRow(0).serverType));
+            return mailTemplate(QLatin1Char(mail::mailTypeRow(0).serverType));
         },
         QStringLiteral("Subject: ") },
     { "Signature",
         [](apptest::Program&, const testsupport::TempDir&) {
-            mail::SetServerTemplate(mail::kSignatureRow, QString(), Plain(kTyped));
+            mail::setServerTemplate(mail::kSignatureRow, QString(), plain(kTyped));
         },
         [](apptest::Program&, const testsupport::TempDir&) {
             QString text;
@@ -353,12 +353,12 @@ const StorePath kPaths[] = {
     { "LinkList",
         // A status change needs words of its own; links alone are refused before anything is asked.
         [](apptest::Program&, const testsupport::TempDir& dir) {
-            ChangeStatusOfFirstTask(dir, QStringLiteral("Linked"), { kTyped });
+            changeStatusOfFirstTask(dir, QStringLiteral("Linked"), { kTyped });
         },
         [](apptest::Program&, const testsupport::TempDir& dir) {
             ServerCallTracking server;
             AttachmentFolder folder(QString::fromStdString(dir.path().string()));
-            TaskLinks links(server, folder, g_taskList.At(FirstTask()).m_nReportNo);
+            TaskLinks links(server, folder, g_taskList.at(firstTask()).m_nReportNo);
             links.load();
             return links.links().join(u'|');
         },
@@ -369,14 +369,14 @@ const StorePath kPaths[] = {
             const QList<wizard::NewManager> managers{ wizard::NewManager{
                 QStringLiteral("wizpm"), kTyped, 10.0, QStringLiteral("pm@example.com") } };
             CodePageCheck check;
-            wizard::ManagersCommit::AddTexts(check, managers);
+            wizard::ManagersCommit::addTexts(check, managers);
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                wizard::ManagersCommit().Run(session().project, managers, session());
+                wizard::ManagersCommit().run(session().project, managers, session());
             }
         },
         // The user list keeps 15 characters of a name; the project's resources keep it whole.
-        [](apptest::Program&, const testsupport::TempDir&) { return Users() + u'|' + ReservedText(kResourceRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return users() + u'|' + reservedText(kResourceRecord); },
         QStringLiteral("\"wizpm\", Name: ") },
     { "WizardProjectInformation",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -385,14 +385,14 @@ const StorePath kPaths[] = {
             info.name = kTyped;
             wizard::RisksCommit commit;
             CodePageCheck check;
-            if (!commit.Check(check, {}, info))
+            if (!commit.check(check, {}, info))
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, {}, info, session());
+                commit.run(session().project, {}, info, session());
             }
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kProjectInfoRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kProjectInfoRecord); },
         QStringLiteral("Project Details, Name: ") },
     { "WizardRisks",
         [](apptest::Program&, const testsupport::TempDir&) {
@@ -401,14 +401,14 @@ const StorePath kPaths[] = {
                 QStringLiteral("High"), QStringLiteral("Call\n") + kTyped };
             wizard::RisksCommit commit;
             CodePageCheck check;
-            if (!commit.Check(check, { risk }, g_projectInfo))
+            if (!commit.check(check, { risk }, g_projectInfo))
                 return;
             if (const std::optional<CodePageConsent> consent = check.ask()) {
                 const CodePageConsentScope agreed(*consent);
-                commit.Run(session().project, { risk }, g_projectInfo, session());
+                commit.run(session().project, { risk }, g_projectInfo, session());
             }
         },
-        [](apptest::Program&, const testsupport::TempDir&) { return ReservedText(kRiskRecord); },
+        [](apptest::Program&, const testsupport::TempDir&) { return reservedText(kRiskRecord); },
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "OwnPassword",
         [](apptest::Program&, const testsupport::TempDir&) { PasswordChange::changeOwn(dravik::session(), kPassword); },
@@ -438,7 +438,7 @@ TEST_P(StoredText, IsNamedFirstAndReplacedOnlyWhenTheUserSaysSo)
     apptest::Program program;
     testsupport::TempDir dir;
     PlanLoader(dravik::openProject()).load();
-    ASSERT_GE(FirstTask(), 0);
+    ASSERT_GE(firstTask(), 0);
     program.prompt.clear();
 
     if (path.refuses) {
@@ -484,15 +484,15 @@ TEST(CodePageGate, AStoreThatDoesNotAskIsRefused)
 {
     apptest::Program program;
     PlanLoader(dravik::openProject()).load();
-    ASSERT_GE(FirstTask(), 0);
+    ASSERT_GE(firstTask(), 0);
     const QString unasked = QStringLiteral("Forgotten \u0416 \u6F22");
-    const QString versions = Versions();
-    const QString phases = ReservedText(kPhaseRecord);
-    const QString name = ServerName(g_taskList.At(FirstTask()).m_nReportNo);
+    const QString versionsBefore = versions();
+    const QString phases = reservedText(kPhaseRecord);
+    const QString name = serverName(g_taskList.at(firstTask()).m_nReportNo);
 
     int result = 0;
     TaskListRecord record;
-    ASSERT_TRUE(CServerCall().RecordDetails(g_taskList.At(FirstTask()).m_nReportNo, record, result));
+    ASSERT_TRUE(CServerCall().RecordDetails(g_taskList.at(firstTask()).m_nReportNo, record, result));
     record.name = unasked;
     const std::function<bool()> stores[] = {
         [&] { return CServerCall().CreateVersion(QStringLiteral("Forgotten"), unasked, result); },
@@ -506,9 +506,9 @@ TEST(CodePageGate, AStoreThatDoesNotAskIsRefused)
         EXPECT_EQ(program.prompt.messages().front().caption, CodePageRefusal::kCaption);
         EXPECT_TRUE(program.prompt.texts().front().contains(QStringLiteral("\u0416 \u6F22")));
     }
-    EXPECT_EQ(Versions(), versions);
-    EXPECT_EQ(ReservedText(kPhaseRecord), phases);
-    EXPECT_EQ(ServerName(g_taskList.At(FirstTask()).m_nReportNo), name);
+    EXPECT_EQ(versions(), versionsBefore);
+    EXPECT_EQ(reservedText(kPhaseRecord), phases);
+    EXPECT_EQ(serverName(g_taskList.at(firstTask()).m_nReportNo), name);
 }
 
 // The real box the program shows: Enter goes back to edit.

@@ -41,7 +41,7 @@ namespace {
 
 namespace cmd = dravik::cmd;
 
-QStringList MenuTexts(const QList<QAction*>& actions)
+QStringList menuTexts(const QList<QAction*>& actions)
 {
     QStringList texts;
     for (QAction* a : actions)
@@ -50,12 +50,12 @@ QStringList MenuTexts(const QList<QAction*>& actions)
 }
 
 // The items of the popup menu that shows while act runs.
-QStringList PopupTexts(const std::function<void()>& act)
+QStringList popupTexts(const std::function<void()>& act)
 {
     QStringList texts;
     QTimer::singleShot(0, [&texts] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            texts = MenuTexts(menu->actions());
+            texts = menuTexts(menu->actions());
             menu->close();
         }
     });
@@ -63,14 +63,14 @@ QStringList PopupTexts(const std::function<void()>& act)
     return texts;
 }
 
-dravik::CProjMgmtView* PlanView(apptest::Program& program)
+dravik::CProjMgmtView* planView(apptest::Program& program)
 {
     program.choose(cmd::kViewPlanTasks);
     apptest::Program::settle();
     return program.frame().findChild<dravik::CProjMgmtView*>();
 }
 
-bool SamePicture(const QVariant& shown, const QPixmap& picture)
+bool samePicture(const QVariant& shown, const QPixmap& picture)
 {
     const QPixmap pixmap = shown.value<QPixmap>();
     return !pixmap.isNull() && pixmap.toImage() == picture.toImage();
@@ -78,7 +78,7 @@ bool SamePicture(const QVariant& shown, const QPixmap& picture)
 
 // Whether the header draws a divider where section `right` begins: the pixels of the last column of
 // the section before it differ from those a few pixels further left, which its background repeats.
-bool DividerBefore(QHeaderView& header, int right)
+bool dividerBefore(QHeaderView& header, int right)
 {
     const QImage image = header.grab().toImage();
     const int x = header.sectionViewportPosition(right) - 1;
@@ -90,7 +90,7 @@ bool DividerBefore(QHeaderView& header, int right)
 
 // Where a cell draws its picture: the box of the pixels that differ from the cell's background,
 // named by the side of the cell it lies in and whether it is centred vertically.
-QString PicturePlace(QTableWidget& grid, int row, int column)
+QString picturePlace(QTableWidget& grid, int row, int column)
 {
     const QImage image = grid.viewport()->grab().toImage();
     const QRect cell = grid.visualRect(grid.model()->index(row, column)).adjusted(1, 1, -1, -1);
@@ -123,12 +123,12 @@ void PrintTo(const Drawn& d, std::ostream* os)
 const Drawn kDrawn[] = {
     { "PlanGridMenu",
         [](apptest::Program& program) {
-            dravik::CProjMgmtView* view = PlanView(program);
+            dravik::CProjMgmtView* view = planView(program);
             if (!view)
                 return QStringList{ "no plan window" };
             dravik::CGridView* grid = view->grid();
             const QPoint at = grid->visualRect(view->model()->index(0, dravik::CPlanGridModel::kName)).center();
-            return PopupTexts([&] {
+            return popupTexts([&] {
                 QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
                 QApplication::sendEvent(grid->viewport(), &event);
             });
@@ -141,14 +141,14 @@ const Drawn kDrawn[] = {
             auto* view = program.frame().findChild<dravik::CTaskListView*>();
             if (!view)
                 return QStringList{ "no task list" };
-            const std::unique_ptr<QMenu> menu(view->BuildContextMenu());
-            return MenuTexts(menu->actions());
+            const std::unique_ptr<QMenu> menu(view->buildContextMenu());
+            return menuTexts(menu->actions());
         },
         { "Task &Details", "Modify &Task Status", "Set Remin&der..." } },
     { "HelpMenuTop",
         [](apptest::Program& program) {
             QMenu* help = program.frame().menu(QStringLiteral("&Help"));
-            return help ? MenuTexts(help->actions()).mid(0, 3) : QStringList{ "no Help menu" };
+            return help ? menuTexts(help->actions()).mid(0, 3) : QStringList{ "no Help menu" };
         },
         { "Ti&p of the Day...", "-", "&Help..." } },
     { "MailMacroButton",
@@ -161,13 +161,13 @@ const Drawn kDrawn[] = {
         { "Macros >>", "hidden" } },
     { "TaskSheetOwner",
         [](apptest::Program& program) {
-            dravik::CProjMgmtView* view = PlanView(program);
+            dravik::CProjMgmtView* view = planView(program);
             if (!view)
                 return QStringList{ "no plan window" };
             int row = -1;
-            for (qsizetype i = 0; i < dravik::g_taskList.Count() && row < 0; ++i)
-                if (!dravik::g_taskList.At(i).m_strOwner.isEmpty() && !dravik::g_taskList.At(i).m_bSummary)
-                    row = dravik::g_taskList.At(i).m_nRow;
+            for (qsizetype i = 0; i < dravik::g_taskList.count() && row < 0; ++i)
+                if (!dravik::g_taskList.at(i).m_strOwner.isEmpty() && !dravik::g_taskList.at(i).m_bSummary)
+                    row = dravik::g_taskList.at(i).m_nRow;
             if (row < 0)
                 return QStringList{ "no task with an owner" };
             QStringList shown;
@@ -182,13 +182,13 @@ const Drawn kDrawn[] = {
                 auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
                 for (int r = 0; r < grid->rowCount(); ++r)
                     if (QTableWidgetItem* owner = grid->item(r, 0)) {
-                        if (SamePicture(owner->data(Qt::DecorationRole), dravik::PlanPictures::owner()))
-                            shown << QStringLiteral("owner picture at ") + PicturePlace(*grid, r, 0);
+                        if (samePicture(owner->data(Qt::DecorationRole), dravik::PlanPictures::owner()))
+                            shown << QStringLiteral("owner picture at ") + picturePlace(*grid, r, 0);
                         if (!owner->text().isEmpty())
                             shown << owner->text();
                     }
                 auto* legend = sheet->findChild<QLabel*>(QStringLiteral("ownerLegendIcon"));
-                if (legend && SamePicture(QVariant(legend->pixmap()), dravik::PlanPictures::ownerLegend()))
+                if (legend && samePicture(QVariant(legend->pixmap()), dravik::PlanPictures::ownerLegend()))
                     shown << QStringLiteral("legend picture");
                 for (QLabel* label : sheet->findChildren<QLabel*>())
                     if (label->text() == QStringLiteral("Task Owner") && label->isVisibleTo(sheet))
@@ -211,7 +211,7 @@ const Drawn kDrawn[] = {
         { "owner picture at right centre", "legend picture", "Task Owner" } },
     { "PlanToolBar",
         [](apptest::Program& program) {
-            if (!PlanView(program))
+            if (!planView(program))
                 return QStringList{ "no plan window" };
             QToolBar* bar = program.frame().toolBar(dravik::bar::kPlan);
             QStringList shown;
@@ -234,7 +234,7 @@ const Drawn kDrawn[] = {
             // Looked at away from the caption, which stands in the middle of the columns it heads.
             QStringList shown;
             for (int right : { 1, 3, 5 })
-                shown << QStringLiteral("%1: %2").arg(right).arg(DividerBefore(header, right) ? "divider" : "none");
+                shown << QStringLiteral("%1: %2").arg(right).arg(dividerBefore(header, right) ? "divider" : "none");
             return shown;
         },
         // "Date Of Occurrence" | "Changes" | "Details" over the four columns to the end

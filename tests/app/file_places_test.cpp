@@ -59,7 +59,7 @@ public:
     void OnPrint(QPainter& painter, CPrintInfo&) override { painter.drawText(100, 100, QStringLiteral("Plan")); }
 };
 
-richtext::RichDocument Body()
+richtext::RichDocument body()
 {
     richtext::RichDocument body;
     body.append(QStringLiteral("Dear $5"), richtext::RichCharFormat());
@@ -67,7 +67,7 @@ richtext::RichDocument Body()
     return body;
 }
 
-QString Shown(const testsupport::ScriptedPrompt& prompt)
+QString shown(const testsupport::ScriptedPrompt& prompt)
 {
     return prompt.texts().join(QLatin1Char('|'));
 }
@@ -115,7 +115,7 @@ const QString kSettingsProgram = QStringLiteral("file-places");
 // Where Qt keeps them under a settings folder, in the program's own format.
 const std::string kSettingsFile = "config/Velmora-tests/file-places.conf";
 
-void ChangeASetting(const QString& settingsFile)
+void changeASetting(const QString& settingsFile)
 {
     const SettingsFolder folder(QFileInfo(QFileInfo(settingsFile).path()).path());
     ProgramSettings::open(kSettingsMaker, kSettingsProgram).setValue(QStringLiteral("Tip/StartUp"), 0);
@@ -141,13 +141,13 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
                 LoginProcess::writeTemplateFiles(
                     QFileInfo(path).path(), QStringLiteral("Response info :\t"), QStringLiteral("Review info : "));
-                return Shown(prompt);
+                return shown(prompt);
             } },
         { "review template, at login", "Dvk/revw.tpt", false, Tells::NameAndReason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
                 LoginProcess::writeTemplateFiles(
                     QFileInfo(path).path(), QStringLiteral("Response info :\t"), QStringLiteral("Review info : "));
-                return Shown(prompt);
+                return shown(prompt);
             } },
         { "view options, at login and at quit", "Dvk/P1set.cfg", false, Tells::Reason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -158,13 +158,13 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
         { "column widths of the task list", "Dvk/listwdth.dat", false, Tells::Reason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 QString error;
-                ColumnWidthsFile::Save(path, { 0, 1, 2 }, { 111, 122, 133 }, &error);
+                ColumnWidthsFile::save(path, { 0, 1, 2 }, { 111, 122, 133 }, &error);
                 return error;
             } },
         { "connection settings, at exit", "Dvk/dvkconfg.con", false, Tells::NameAndReason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
                 SaveConnectionSettings(QFileInfo(QFileInfo(path).path()).path());
-                return Shown(prompt);
+                return shown(prompt);
             } },
         { "key that seals stored passwords", "config/dravik/protect.key", false, Tells::Nothing, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -190,15 +190,15 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
             } },
         { "program settings, as a setting changes", kSettingsFile, false, Tells::NameAndReason, "[Tip]\nStartUp=1\n",
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                ChangeASetting(path);
-                return Shown(prompt);
+                changeASetting(path);
+                return shown(prompt);
             } },
         { "settings of the Advanced page", "config/Velmora/dvk.conf", false, Tells::NameAndReason,
             "[settings]\nrlimit=5\n",
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
                 const SettingsFolder folder(QFileInfo(QFileInfo(path).path()).path());
                 AdvancedSettings::writeLimit(3);
-                return Shown(prompt);
+                return shown(prompt);
             } },
         { "attachment downloaded by the module", "attachments/report.doc", false, Tells::Nothing, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -219,7 +219,7 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
         { "calendar, risk or resource export", "plan.cal", true, Tells::NameAndReason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
                 AnsiTextFile::write(path, QStringLiteral("<CALENDER>\n<ENDCALENDER>\n"));
-                return Shown(prompt);
+                return shown(prompt);
             } },
         { "HTML report", "plan.htm", true, Tells::Reason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -232,13 +232,13 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
             } },
         { "mail template export", "welcome.mt1", true, Tells::NameAndReason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                mail::ExportTemplate(0, path, QStringLiteral("Welcome"), Body());
-                return Shown(prompt);
+                mail::exportTemplate(0, path, QStringLiteral("Welcome"), body());
+                return shown(prompt);
             } },
         { "plan exported to a workbook", "plan.xlsx", true, Tells::Reason, kSomeonesFile,
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 QString error;
-                CPlanExport::Write(path, CTaskList(), &error);
+                CPlanExport::write(path, CTaskList(), &error);
                 return error;
             } },
         { "plan printed to a PDF file", "plan.pdf", true, Tells::NameAndReason, kSomeonesFile,
@@ -248,8 +248,8 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(path);
                 CPrintInfo info;
-                PrintWithProgress(nullptr, job, printer, info);
-                return Shown(prompt);
+                printWithProgress(nullptr, job, printer, info);
+                return shown(prompt);
             } },
         { "attachment saved as", "report.doc", true, Tells::Reason, kSomeonesFile,
             [&](const QString& path, testsupport::ScriptedPrompt&) {
@@ -316,7 +316,7 @@ TEST(FilePlaces, ARunWhoseSettingsFileIsRefusedKeepsItsSettingsElsewhere)
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
 
-    ChangeASetting(path);
+    changeASetting(path);
     const SettingsFolder folder(QString::fromStdString(dir.file("config").string()));
     const QSettings again = ProgramSettings::open(kSettingsMaker, kSettingsProgram);
     EXPECT_EQ(again.value(QStringLiteral("Tip/StartUp")).toString(), QStringLiteral("0"));

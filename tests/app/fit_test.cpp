@@ -125,15 +125,15 @@ bool isSystemDialog(const QWidget& w)
 class DialogChecker : public QObject {
 public:
     explicit DialogChecker(std::string at)
-        : at_(std::move(at))
+        : m_at(std::move(at))
     {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
-        timer_.start();
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start();
     }
-    int checked() const { return checked_; }
-    int wizardPages() const { return wizardPages_; }
-    int previews() const { return previews_; }
+    int checked() const { return m_checked; }
+    int wizardPages() const { return m_wizardPages; }
+    int previews() const { return m_previews; }
 
     void look()
     {
@@ -143,20 +143,20 @@ public:
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || seen_.contains(modal))
+        if (!modal || m_seen.contains(modal))
             return;
         // The focus is given when the window becomes active; a busy machine may take a while.
-        if (QApplication::activeWindow() != modal && ++waited_ < 50)
+        if (QApplication::activeWindow() != modal && ++m_waited < 50)
             return;
-        waited_ = 0;
-        seen_.insert(modal);
+        m_waited = 0;
+        m_seen.insert(modal);
         auto* dialog = qobject_cast<QDialog*>(modal);
         if (dialog && !isSystemDialog(*dialog)) {
-            ++checked_;
-            checkDialog(*modal, at_);
+            ++m_checked;
+            checkDialog(*modal, m_at);
             checkWizardPages(*dialog);
             if (dialog->inherits("dravik::CPrintPreviewDialog"))
-                ++previews_;
+                ++m_previews;
         }
         if (dialog)
             dialog->reject();
@@ -176,22 +176,22 @@ private:
         for (int page = 1; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             QApplication::processEvents();
-            const std::string what = at_ + " > page " + std::to_string(page + 1);
+            const std::string what = m_at + " > page " + std::to_string(page + 1);
             EXPECT_TRUE(fitsScreenWithItsFrame(dialog)) << what << " is " << dialog.width() << "x" << dialog.height();
             const QStringList cut = apptest::cutTexts(dialog) + apptest::cutCells(dialog);
             EXPECT_TRUE(cut.isEmpty()) << what << "\n" << lines(cut);
-            ++wizardPages_;
+            ++m_wizardPages;
         }
         pages->setCurrentIndex(0);
     }
 
-    std::string at_;
-    QTimer timer_;
-    QSet<QWidget*> seen_;
-    int checked_ = 0;
-    int waited_ = 0;
-    int wizardPages_ = 0;
-    int previews_ = 0;
+    std::string m_at;
+    QTimer m_timer;
+    QSet<QWidget*> m_seen;
+    int m_checked = 0;
+    int m_waited = 0;
+    int m_wizardPages = 0;
+    int m_previews = 0;
 };
 
 // A window that is not modal stays after the command that opened it: checked and closed here.
@@ -218,7 +218,7 @@ TEST(ProgramFit, EveryDialogOfTheMenusFitsASmallScreenAndShowsItsTextsWhole)
     int dialogs = 0;
     int wizardPages = 0;
     for (int id : commands) {
-        frame.UpdateCommandUI();
+        frame.updateCommandUi();
         QAction* action = frame.commandAction(id);
         if (!action || !action->isEnabled())
             continue;
@@ -247,7 +247,7 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     holidays.monthly.append({ 4, { 1, 1, 1, 1, 1, 1 }, QString() });
     holidays.dated.append({ 30, 9, 2026, QString() });
     holidays.yearly.append({ 9, 30, QString() });
-    ASSERT_EQ(dravik::CalendarStore::Save(dravik::HolidayCalendarText::Write(holidays),
+    ASSERT_EQ(dravik::CalendarStore::save(dravik::HolidayCalendarText::write(holidays),
                   dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session()),
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;
@@ -280,15 +280,15 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
 class SilentPrompt {
 public:
     SilentPrompt()
-        : previous_(dravik::setPrompt(nullptr))
+        : m_previous(dravik::setPrompt(nullptr))
     {
     }
-    ~SilentPrompt() { dravik::setPrompt(previous_); }
+    ~SilentPrompt() { dravik::setPrompt(m_previous); }
     SilentPrompt(const SilentPrompt&) = delete;
     SilentPrompt& operator=(const SilentPrompt&) = delete;
 
 private:
-    dravik::Prompt* previous_;
+    dravik::Prompt* m_previous;
 };
 
 void doubleClickCell(QAbstractItemView& view, int row, int column)

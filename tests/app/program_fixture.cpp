@@ -66,8 +66,8 @@ testsupport::StandinProcess::Options demoOptions(const std::string& adminAs)
 } // namespace
 
 Program::Program(const std::string& adminAs)
-    : standin_(demoOptions(adminAs))
-    , scope_(prompt)
+    : m_standin(demoOptions(adminAs))
+    , m_scope(prompt)
 {
     app();
     // The walk over every dialog opens Configure Server, whose search must only ask this machine.
@@ -75,9 +75,9 @@ Program::Program(const std::string& adminAs)
         registry::Root::CurrentUser, "Software\\Velmora\\VelmoraOmbrix", "DiscoveryAddress", "127.0.0.1");
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = standin_.port();
-    s.userId = QString::fromStdString(admin_.userId());
-    s.password = QString::fromStdString(admin_.password());
+    s.serverPort = m_standin.port();
+    s.userId = QString::fromStdString(m_admin.userId());
+    s.password = QString::fromStdString(m_admin.password());
     s.project = QStringLiteral("Demo");
     // The program's own files (templates, configuration) where start-up finds them.
     s.appDir = dravik::InstallDir::locate();
@@ -85,23 +85,23 @@ Program::Program(const std::string& adminAs)
     EXPECT_TRUE(dravik::CServerCall().Login(s.project, s.userId, s.password, role)) << role;
     s.userRole = role;
 
-    dravik::registerWindowFamilies(app_);
-    app_.setWorkFolder(QString::fromStdString(work_.path().string()));
-    frame_ = new dravik::CMainFrame(app_);
-    EXPECT_TRUE(frame_->OnCreate());
-    app_.setMainFrame(frame_);
-    frame_->resize(1024, 768);
-    frame_->show();
-    QApplication::setActiveWindow(frame_);
-    frame_->OnOpenProjectViews();
+    dravik::registerWindowFamilies(m_app);
+    m_app.setWorkFolder(QString::fromStdString(m_work.path().string()));
+    m_frame = new dravik::CMainFrame(m_app);
+    EXPECT_TRUE(m_frame->OnCreate());
+    m_app.setMainFrame(m_frame);
+    m_frame->resize(1024, 768);
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame);
+    m_frame->OnOpenProjectViews();
     settle();
 }
 
 Program::~Program()
 {
-    app_.CloseAllDocuments();
+    m_app.closeAllDocuments();
     QApplication::processEvents();
-    delete frame_;
+    delete m_frame;
 }
 
 void Program::settle()
@@ -113,20 +113,20 @@ void Program::settle()
 
 bool Program::choose(int commandId)
 {
-    frame_->UpdateCommandUI();
-    QAction* action = frame_->commandAction(commandId);
+    m_frame->updateCommandUi();
+    QAction* action = m_frame->commandAction(commandId);
     if (!action || !action->isEnabled())
         return false;
     action->trigger();
     settle();
-    frame_->UpdateCommandUI();
+    m_frame->updateCommandUi();
     return true;
 }
 
 QList<QMenu*> Program::visibleMenus() const
 {
     QList<QMenu*> menus;
-    for (QAction* top : frame_->menuBar()->actions())
+    for (QAction* top : m_frame->menuBar()->actions())
         if (top->menu() && top->isVisible())
             menus.append(top->menu());
     return menus;

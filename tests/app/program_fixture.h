@@ -39,11 +39,11 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    dravik::CMainFrame& frame() const { return *frame_; }
+    dravik::CMainFrame& frame() const { return *m_frame; }
     // The frame's menus: its own lines and every window family's rows.
-    const dravik::FrameCommands& commands() const { return app_.commands(); }
+    const dravik::FrameCommands& commands() const { return m_app.commands(); }
     // The application the families were registered with, for what the program hands them.
-    dravik::CProjMgmtApp& application() { return app_; }
+    dravik::CProjMgmtApp& application() { return m_app; }
     // Chooses a command as the menu would: the frame's enabling first, then the action's trigger.
     // False when the command is disabled.
     bool choose(int commandId);
@@ -51,18 +51,18 @@ public:
     static void settle();
     // The visible menus of the menu bar.
     QList<QMenu*> visibleMenus() const;
-    const testsupport::StandinProcess& standin() const { return standin_; }
+    const testsupport::StandinProcess& standin() const { return m_standin; }
 
     testsupport::ScriptedPrompt prompt;
 
 private:
-    testsupport::TempAdminAccount admin_;
-    testsupport::StandinProcess standin_;
-    testsupport::TempDir work_;
-    dravik::PromptScope scope_;
-    dravik::CProjMgmtApp app_;
-    dravik::CMainFrame* frame_ = nullptr;
-    testsupport::ProgramStateGuard programState_;
+    testsupport::TempAdminAccount m_admin;
+    testsupport::StandinProcess m_standin;
+    testsupport::TempDir m_work;
+    dravik::PromptScope m_scope;
+    dravik::CProjMgmtApp m_app;
+    dravik::CMainFrame* m_frame = nullptr;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 // The visible items of a menu, separators left out.

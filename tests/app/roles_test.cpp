@@ -55,7 +55,7 @@ TEST_P(ProgramRoles, TheMenusAndTheServerFollowTheUserType)
     ASSERT_NE(frame.activeChildFrame(), nullptr);
     EXPECT_EQ(frame.activeChildFrame()->viewKind(), role.firstWindow);
 
-    frame.UpdateCommandUI();
+    frame.updateCommandUi();
     for (int id : role.enabled)
         EXPECT_TRUE(frame.commandAction(id)->isEnabled()) << frame.commandAction(id)->text().toStdString();
     for (int id : role.disabled)

@@ -37,13 +37,13 @@ namespace {
 const QString kFrench = QStringLiteral("R\u00e9ponse: co\u00fbt \u20ac ok");
 const QString kPunctuation = QStringLiteral("\u20ac \u2013 \u201c \u201d");
 
-QByteArray Bytes(const QString& path)
+QByteArray bytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void Put(const QString& path, const QByteArray& bytes)
+void put(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -51,7 +51,7 @@ void Put(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-richtext::RichDocument Body()
+richtext::RichDocument body()
 {
     richtext::RichDocument body;
     body.append(QStringLiteral("Dear $5"), richtext::RichCharFormat());
@@ -77,35 +77,35 @@ TEST(TextFiles, EachFileReadsBackWhatWasWrittenInItsOneEncoding)
             [](const QString& path, const QString& text) {
                 LoginProcess::writeTemplateFiles(QFileInfo(path).path(), text, QStringLiteral(" "));
             },
-            [](const QString& path) { return reporttext::ReadResponseTemplate(path); } },
+            [](const QString& path) { return reporttext::readResponseTemplate(path); } },
         { "calendar, risk and resource file: exported, then imported", TextFile::CodePageExchange, "plan.cal",
             [](const QString& path, const QString& text) { AnsiTextFile::write(path, text); },
             [](const QString& path) { return AnsiTextFile::read(path).value_or(QStringLiteral("<refused>")); } },
         { "mail template subject: exported, then loaded", TextFile::MailTemplate, "welcome.mt1",
-            [](const QString& path, const QString& text) { mail::ExportTemplate(0, path, text, Body()); },
+            [](const QString& path, const QString& text) { mail::exportTemplate(0, path, text, body()); },
             [](const QString& path) {
                 const QFileInfo info(path);
-                const auto loaded = mail::LoadTemplateFile(0, info.completeBaseName(), info.path());
+                const auto loaded = mail::loadTemplateFile(0, info.completeBaseName(), info.path());
                 return loaded && loaded->subject ? *loaded->subject : QStringLiteral("<refused>");
             } },
         { "task template: installed, read by the wizard", TextFile::TaskTemplate, "templates/plan.tsk",
             [](const QString& path, const QString& text) {
-                Put(path, TextStore::encode(TextFile::TaskTemplate, text + QStringLiteral("\n<1,Build,2,1,0,>\n")));
+                put(path, TextStore::encode(TextFile::TaskTemplate, text + QStringLiteral("\n<1,Build,2,1,0,>\n")));
             },
             [](const QString& path) {
                 const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
-                const QList<wizard::TaskTemplate> list = wizard::ReadTaskTemplates(appDir);
+                const QList<wizard::TaskTemplate> list = wizard::readTaskTemplates(appDir);
                 return list.isEmpty() ? QStringLiteral("<refused>") : list.first().title;
             } },
         { "calendar template: installed, read by the wizard", TextFile::CalendarTemplate, "templates/calendar.tsw",
             [](const QString& path, const QString& text) {
-                Put(path,
+                put(path,
                     TextStore::encode(TextFile::CalendarTemplate,
                         QStringLiteral("1\n<NAME>\n") + text + QStringLiteral("\n<ENDNAME>\n<CALENDER>\n<->\n")));
             },
             [](const QString& path) {
                 const QString appDir = QFileInfo(QFileInfo(path).path()).path() + QLatin1Char('/');
-                const QList<wizard::CalendarTemplate> list = wizard::ReadCalendarTemplates(appDir);
+                const QList<wizard::CalendarTemplate> list = wizard::readCalendarTemplates(appDir);
                 return list.isEmpty() ? QStringLiteral("<refused>") : list.first().name;
             } },
     };
@@ -119,8 +119,8 @@ TEST(TextFiles, EachFileReadsBackWhatWasWrittenInItsOneEncoding)
             QDir().mkpath(QFileInfo(path).path());
             c.write(path, text);
             EXPECT_EQ(c.read(path), text);
-            EXPECT_TRUE(Bytes(path).contains(TextStore::encode(c.kind, text)))
-                << "not in the file's encoding: " << Bytes(path).toHex().toStdString();
+            EXPECT_TRUE(bytes(path).contains(TextStore::encode(c.kind, text)))
+                << "not in the file's encoding: " << bytes(path).toHex().toStdString();
             EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
         }
     }
@@ -132,16 +132,16 @@ TEST(TextFiles, FilesAnEarlierBuildWroteInUtf8StillReadAsWritten)
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
     const QString response = QString::fromStdString(dir.file("resp.tpt").string());
-    Put(response, kFrench.toUtf8());
-    EXPECT_EQ(reporttext::ReadResponseTemplate(response), kFrench);
+    put(response, kFrench.toUtf8());
+    EXPECT_EQ(reporttext::readResponseTemplate(response), kFrench);
 
     // Cut by the view's limit inside a character, the rest still reads as UTF-8.
-    Put(response, QByteArray(49998, 'a') + kFrench.toUtf8());
-    EXPECT_EQ(reporttext::ReadResponseTemplate(response), QString(49998, u'a') + QStringLiteral("R"));
+    put(response, QByteArray(49998, 'a') + kFrench.toUtf8());
+    EXPECT_EQ(reporttext::readResponseTemplate(response), QString(49998, u'a') + QStringLiteral("R"));
 
     const QString folder = QString::fromStdString(dir.path().string());
-    Put(folder + QStringLiteral("/old.mt1"), "$$ " + kPunctuation.toUtf8() + "\n{\\rtf1 x}");
-    const auto loaded = mail::LoadTemplateFile(0, QStringLiteral("old"), folder);
+    put(folder + QStringLiteral("/old.mt1"), "$$ " + kPunctuation.toUtf8() + "\n{\\rtf1 x}");
+    const auto loaded = mail::loadTemplateFile(0, QStringLiteral("old"), folder);
     ASSERT_TRUE(loaded && loaded->subject);
     EXPECT_EQ(*loaded->subject, kPunctuation);
 }
@@ -163,7 +163,7 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
     AttachmentFolder folder(QString::fromStdString(attachments.path().string()));
     const std::optional<QString> fetched = folder.localPathFor(QStringLiteral("report.doc"));
     ASSERT_TRUE(fetched);
-    Put(*fetched, QByteArray(4096, 'a'));
+    put(*fetched, QByteArray(4096, 'a'));
     const WriterCase cases[] = {
         { "response template", "resp.tpt",
             [&](const QString& path, QString*) {
@@ -182,15 +182,15 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
                 return page.save(path, told);
             } },
         { "mail template", "welcome.mt1",
-            [&](const QString& path, QString*) { return mail::ExportTemplate(0, path, text, Body()); } },
+            [&](const QString& path, QString*) { return mail::exportTemplate(0, path, text, body()); } },
         { "column widths", "listwdth.dat",
             [](const QString& path, QString* told) {
-                return ColumnWidthsFile::Save(path, { 0, 1, 2 }, { 111, 122, 133 }, told);
+                return ColumnWidthsFile::save(path, { 0, 1, 2 }, { 111, 122, 133 }, told);
             } },
         { "view options", "P1set.cfg",
             [](const QString& path, QString* told) { return ViewOptions().save(path, told); } },
         { "plan exported to a workbook", "plan.xlsx",
-            [](const QString& path, QString* told) { return CPlanExport::Write(path, CTaskList(), told); } },
+            [](const QString& path, QString* told) { return CPlanExport::write(path, CTaskList(), told); } },
         { "attachment saved as", "report.doc",
             [&](const QString& path, QString* told) { return folder.deliverTo(*fetched, path, told); } },
         { "connection settings, at exit", "Dvk/dvkconfg.con",
@@ -206,7 +206,7 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
         testsupport::ScriptedPrompt prompt;
         PromptScope scope{ prompt };
         const QString path = QString::fromStdString(dir.file(c.fileName).string());
-        Put(path, old);
+        put(path, old);
         QString told;
         bool written = false;
         {
@@ -215,7 +215,7 @@ TEST(TextFiles, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysWhy)
             written = c.write(path, &told);
         }
         EXPECT_FALSE(written && told.isEmpty() && prompt.texts().isEmpty()) << "the failure was not reported";
-        EXPECT_EQ(Bytes(path), old);
+        EXPECT_EQ(bytes(path), old);
         const QString said = told + prompt.texts().join(u'|');
         EXPECT_TRUE(said.contains(QStringLiteral("File too large"))) << said.toStdString();
         const QStringList left

@@ -102,28 +102,28 @@ struct Kind {
     bool told; // the user chose the file and is told why it is refused
 };
 
-QString Shown(const testsupport::ScriptedPrompt& prompt)
+QString shown(const testsupport::ScriptedPrompt& prompt)
 {
     return prompt.texts().join(QLatin1Char('|'));
 }
 
 // Start-up with the registry file at path: it ends at once, telling the user about the file.
-Outcome StartUpWithRegistry(const QString& path, testsupport::ScriptedPrompt& prompt)
+Outcome startUpWithRegistry(const QString& path, testsupport::ScriptedPrompt& prompt)
 {
     const EnvGuard registry("DRAVIK_REGISTRY", QFile::encodeName(path).constData());
     CProjMgmtApp app;
-    return Outcome{ !app.InitInstance({}), Shown(prompt) };
+    return Outcome{ !app.InitInstance({}), shown(prompt) };
 }
 
 // A downloaded attachment in the attachment folder handed to the place the user chose.
-Outcome Delivered(const QString& path)
+Outcome delivered(const QString& path)
 {
     AttachmentFolder folder(QFileInfo(path).path());
     return Outcome{ !folder.deliverTo(path, path + QStringLiteral(".saved")), QString() };
 }
 
 // The program folder of a file in its "templates" folder.
-QString AppDirOf(const QString& templateFile)
+QString appDirOf(const QString& templateFile)
 {
     return QFileInfo(QFileInfo(templateFile).path()).path() + QLatin1Char('/');
 }
@@ -133,34 +133,34 @@ const Kind kRiskImport{ "risk file chosen for import", "risks.rsk",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
         apptest::app();
         CImportRiskDlg dlg(dravik::session());
-        return Outcome{ !dlg.OpenPath(path), Shown(prompt) };
+        return Outcome{ !dlg.openPath(path), shown(prompt) };
     },
     true };
 const Kind kResourceImport{ "resource file chosen for import", "staff.prs",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
         apptest::app();
         CImportResourceDlg dlg(0);
-        dlg.OpenFile(path);
-        return Outcome{ !prompt.texts().isEmpty(), Shown(prompt) };
+        dlg.openFile(path);
+        return Outcome{ !prompt.texts().isEmpty(), shown(prompt) };
     },
     true };
 const Kind kCalendarImport{ "calendar file", "holidays.cal",
     [](const QString& path, testsupport::ScriptedPrompt& prompt) {
         CalendarImport import(dravik::openProject(), dravik::session());
-        return Outcome{ !import.OpenFile(path), Shown(prompt) };
+        return Outcome{ !import.openFile(path), shown(prompt) };
     },
     true };
 const Kind kTaskTemplates{ "task template", "templates/plan.tsk",
     [](const QString& path, testsupport::ScriptedPrompt&) {
         QStringList refused;
-        const bool none = wizard::ReadTaskTemplates(AppDirOf(path), &refused).isEmpty();
+        const bool none = wizard::readTaskTemplates(appDirOf(path), &refused).isEmpty();
         return Outcome{ none, refused.join(QLatin1Char('|')) };
     },
     false }; // the folder's listing holds only regular files: a pipe or a folder is no template
 const Kind kCalendarTemplates{ "calendar template", "templates/calendar.tsw",
     [](const QString& path, testsupport::ScriptedPrompt&) {
         QString refusal;
-        const bool none = wizard::ReadCalendarTemplates(AppDirOf(path), &refusal).isEmpty();
+        const bool none = wizard::readCalendarTemplates(appDirOf(path), &refusal).isEmpty();
         return Outcome{ none, refusal };
     },
     true };
@@ -174,13 +174,13 @@ const Kind kAttachment{ "attachment", "report.doc",
     },
     true };
 // A function, not a constant: its file's name comes from the mail module's own table.
-Kind MailTemplate()
+Kind mailTemplate()
 {
     return { "mail template (rich text)", std::string("sign") + mail::mailTypeRow(mail::kSignatureRow).extension,
         [](const QString& path, testsupport::ScriptedPrompt& prompt) {
             const QFileInfo info(path);
-            const bool refused = !mail::LoadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
-            return Outcome{ refused, Shown(prompt) };
+            const bool refused = !mail::loadTemplateFile(mail::kSignatureRow, info.completeBaseName(), info.path());
+            return Outcome{ refused, shown(prompt) };
         },
         true };
 }
@@ -191,7 +191,7 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         { "workbook", "plan.xlsx",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 QString error;
-                const bool refused = !workbook::WorkbookKindOf(path, &error, {});
+                const bool refused = !workbook::workbookKindOf(path, &error, {});
                 return Outcome{ refused, platform::UserFile::refusal(path, error) };
             },
             true },
@@ -210,12 +210,12 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
                 return Outcome{ CompressFileToGz(path, path + QStringLiteral(".gz"), "wb6f") != 1, QString() };
             },
             false },
-        MailTemplate(),
+        mailTemplate(),
         kTaskTemplates,
         kCalendarTemplates,
         { "response template", "Dvk/resp.tpt",
             [](const QString& path, testsupport::ScriptedPrompt&) {
-                return Outcome{ reporttext::ReadResponseTemplate(path) == QStringLiteral("Response Info : "),
+                return Outcome{ reporttext::readResponseTemplate(path) == QStringLiteral("Response Info : "),
                     QString() };
             },
             false },
@@ -226,14 +226,14 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
             false },
         { "column widths", "Dvk/listwdth.dat",
             [](const QString& path, testsupport::ScriptedPrompt&) {
-                return Outcome{ ColumnWidthsFile::ReadValues(path).isEmpty(), QString() };
+                return Outcome{ ColumnWidthsFile::readValues(path).isEmpty(), QString() };
             },
             false },
         { "registry at start-up", "config/registry",
-            [](const QString& path, testsupport::ScriptedPrompt& prompt) { return StartUpWithRegistry(path, prompt); },
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) { return startUpWithRegistry(path, prompt); },
             true },
         { "downloaded attachment", "attachments/report.doc",
-            [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
+            [](const QString& path, testsupport::ScriptedPrompt&) { return delivered(path); }, false },
         { "view options", "Dvk/P1set.cfg",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 return Outcome{ !ViewOptions().load(path), QString() };
@@ -242,13 +242,13 @@ TEST(UserFiles, APipeOrAFolderInPlaceOfAFileIsRefusedAtOnceByName)
         { "installer's user information", "userinfo.txt",
             [](const QString& path, testsupport::ScriptedPrompt&) {
                 QString text;
-                mail::AppendInstallerFile(text, path);
+                mail::appendInstallerFile(text, path);
                 return Outcome{ text.contains(QLatin1String("User info not taken")), QString() };
             },
             false },
         { "new project's menu configuration", "Project ManagementCfgUI.cfg",
             [](const QString& path, testsupport::ScriptedPrompt&) {
-                return Outcome{ !wizard::ReadUIConfigFile(path), QString() };
+                return Outcome{ !wizard::readUiConfigFile(path), QString() };
             },
             false },
     };
@@ -289,7 +289,7 @@ TEST(UserFiles, ARegistryThatLeadsToADeviceIsNamedAtStartUp)
     const QString path = QString::fromStdString(dir.file("config/registry").string());
     testsupport::ScriptedPrompt prompt;
     PromptScope scope{ prompt };
-    const Outcome outcome = StartUpWithRegistry(path, prompt);
+    const Outcome outcome = startUpWithRegistry(path, prompt);
     EXPECT_TRUE(outcome.refused);
     EXPECT_TRUE(outcome.message.contains(QDir::toNativeSeparators(path))) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String("a device"))) << outcome.message.toStdString();
@@ -312,7 +312,7 @@ TEST(UserFiles, AFileTooLargeForItsKindIsRefusedByNameAndSize)
         { kResourceImport, kTwoGigabytes, "2.0 GB" },
         { kTaskTemplates, kTwoGigabytes, "2.0 GB" },
         { kCalendarTemplates, kTwoGigabytes, "2.0 GB" },
-        { MailTemplate(), kTwoGigabytes, "2.0 GB" },
+        { mailTemplate(), kTwoGigabytes, "2.0 GB" },
         { kAttachment, kTwoGigabytes, "2.0 GB" },
         { { "attachment grown since it was chosen, packed for upload", "packed-report.doc",
               [](const QString& path, testsupport::ScriptedPrompt&) {
@@ -324,11 +324,11 @@ TEST(UserFiles, AFileTooLargeForItsKindIsRefusedByNameAndSize)
               true },
             kTwoGigabytes, "2.0 GB" },
         { { "downloaded attachment", "attachments/report.doc",
-              [](const QString& path, testsupport::ScriptedPrompt&) { return Delivered(path); }, false },
+              [](const QString& path, testsupport::ScriptedPrompt&) { return delivered(path); }, false },
             qint64(300) << 20, nullptr },
         { { "registry at start-up", "config/registry",
               [](const QString& path, testsupport::ScriptedPrompt& prompt) {
-                  return StartUpWithRegistry(path, prompt);
+                  return startUpWithRegistry(path, prompt);
               },
               true },
             qint64(17) << 20, "17.0 MB" },

@@ -5,7 +5,7 @@
 namespace calendartest {
 
 // The one QApplication of the test program, on the offscreen platform the test environment sets.
-inline QApplication& App()
+inline QApplication& app()
 {
     static int argc = 1;
     static char name[] = "calendar_tests";

@@ -44,9 +44,9 @@ const QDate kToday(2026, 5, 14);
 
 class CalendarDialogTest : public calendartest::CalendarFixture {
 protected:
-    CalendarDialogTest() { calendartest::App(); }
+    CalendarDialogTest() { calendartest::app(); }
 
-    int IndexOfDay(CCalendarConfigDlg& dlg, int day) { return dlg.editor().Grid().IndexOfDay(day); }
+    int indexOfDay(CCalendarConfigDlg& dlg, int day) { return dlg.editor().grid().indexOfDay(day); }
 };
 
 TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
@@ -58,11 +58,11 @@ TEST_F(CalendarDialogTest, ShowsTheStoredCalendarOnTheMonthGrid)
     dlg.LoadCalendar();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Calender"));
     EXPECT_EQ(dlg.caption()->text(), QStringLiteral("May, 2026"));
-    EXPECT_EQ(dlg.dayCell(IndexOfDay(dlg, 2))->text(), QStringLiteral("2 (w)"));
-    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 2))->styleSheet().contains(QStringLiteral("#ffffcc")));
-    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 4))->styleSheet().contains(QStringLiteral("#ffffcc")));
-    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 5))->styleSheet().contains(QStringLiteral("#ffffff")));
-    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 14))->styleSheet().contains(QStringLiteral("#ffccff")));
+    EXPECT_EQ(dlg.dayCell(indexOfDay(dlg, 2))->text(), QStringLiteral("2 (w)"));
+    EXPECT_TRUE(dlg.dayCell(indexOfDay(dlg, 2))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    EXPECT_TRUE(dlg.dayCell(indexOfDay(dlg, 4))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    EXPECT_TRUE(dlg.dayCell(indexOfDay(dlg, 5))->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_TRUE(dlg.dayCell(indexOfDay(dlg, 14))->styleSheet().contains(QStringLiteral("#ffccff")));
     EXPECT_TRUE(dlg.dayCell(0)->styleSheet().contains(QStringLiteral("#eaeaea")));
     EXPECT_EQ(dlg.holidayList()->topLevelItemCount(), 3);
     EXPECT_EQ(dlg.holidayList()->topLevelItem(0)->text(0), QStringLiteral("monthly-Saturday"));
@@ -73,23 +73,23 @@ TEST_F(CalendarDialogTest, TheBoxesFollowThePanelsDay)
 {
     CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
-    dlg.editor().ClickCell(MonthGrid::CodeOf(IndexOfDay(dlg, 5)));
-    dlg.Refresh();
+    dlg.editor().clickCell(MonthGrid::codeOf(indexOfDay(dlg, 5)));
+    dlg.refresh();
     EXPECT_TRUE(dlg.weeklyCheck()->isEnabled());
     EXPECT_EQ(dlg.dateEdit()->text(), QStringLiteral("May, 5, 2026"));
     EXPECT_EQ(dlg.commentEdit()->toPlainText(), QStringLiteral("Working day"));
 
-    std::unique_ptr<QMenu> menu(dlg.CellMenuFor(IndexOfDay(dlg, 6)));
+    std::unique_ptr<QMenu> menu(dlg.cellMenuFor(indexOfDay(dlg, 6)));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), QStringLiteral("Set"));
     EXPECT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(dlg.dateEdit()->text(), QStringLiteral("May, 6, 2026"));
     EXPECT_FALSE(dlg.weeklyCheck()->isEnabled());
 
-    prompt.answerText(QStringLiteral("Fair"));
-    dlg.RunMenuCommand(calendar_id::kSetAsHoliday);
-    EXPECT_TRUE(dlg.dayCell(IndexOfDay(dlg, 6))->styleSheet().contains(QStringLiteral("#ffffcc")));
-    menu.reset(dlg.CellMenuFor(IndexOfDay(dlg, 6)));
+    m_prompt.answerText(QStringLiteral("Fair"));
+    dlg.runMenuCommand(calendar_id::kSetAsHoliday);
+    EXPECT_TRUE(dlg.dayCell(indexOfDay(dlg, 6))->styleSheet().contains(QStringLiteral("#ffffcc")));
+    menu.reset(dlg.cellMenuFor(indexOfDay(dlg, 6)));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), QStringLiteral("Other"));
     EXPECT_TRUE(menu->actions().at(2)->isChecked()); // "Holiday"
@@ -104,7 +104,7 @@ TEST_F(CalendarDialogTest, AToolTipShowsAHolidaysCommentAsItsCharacters)
     CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
-    QLabel* cell = dlg.dayCell(IndexOfDay(dlg, 14));
+    QLabel* cell = dlg.dayCell(indexOfDay(dlg, 14));
     const QPoint at = cell->rect().center();
     QHelpEvent help(QEvent::ToolTip, at, cell->mapToGlobal(at));
     QCoreApplication::sendEvent(cell, &help);
@@ -121,10 +121,10 @@ TEST_F(CalendarDialogTest, OkClosesOnlyOnceTheCalendarIsStored)
     CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
-    state.writeResult = -1000;
+    m_state.writeResult = -1000;
     dlg.OnOkButton();
     EXPECT_TRUE(dlg.isVisible());
-    state.writeResult = -406;
+    m_state.writeResult = -406;
     dlg.OnOkButton();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -137,10 +137,10 @@ TEST_F(CalendarDialogTest, CancelStoresNothing)
     CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, kToday);
     dlg.LoadCalendar();
     dlg.show();
-    prompt.answerText(QStringLiteral("x"));
-    dlg.editor().ClickHeader(1);
+    m_prompt.answerText(QStringLiteral("x"));
+    dlg.editor().clickHeader(1);
     dlg.reject();
-    EXPECT_TRUE(state.writes.empty());
+    EXPECT_TRUE(m_state.writes.empty());
     EXPECT_EQ(stored(), calendartest::kEmptyCalendar);
 }
 
@@ -205,13 +205,13 @@ TEST_F(CalendarDialogTest, ExportCalendarAsksBeforeReplacingAFile)
     CProjMgmtApp app;
     registerCalendarCommands(app, app.windowContext());
     int asked = 0;
-    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+    const SaveFileDialog::Chooser previous = SaveFileDialog::setChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     app.frameCommand(calendarcmd::kExportCalendar)->run();
-    SaveFileDialog::SetChooser(previous);
+    SaveFileDialog::setChooser(previous);
     // A calendar file's name is used as typed.
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
     EXPECT_EQ(asked, 2);
     QFile f(typed);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -246,13 +246,13 @@ TEST_F(CalendarDialogTest, AFileSizeLimitFailsTheExportAndTheProgramGoesOn)
 
         CProjMgmtApp app;
         registerCalendarCommands(app, app.windowContext());
-        SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
-        prompt.answer(PromptAnswer::Yes); // replace the earlier file
+        SaveFileDialog::setChooser([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        m_prompt.answer(PromptAnswer::Yes); // replace the earlier file
         app.frameCommand(calendarcmd::kExportCalendar)->run();
 
         // What was told goes to a file too, which the limit would cut.
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::fprintf(stderr, "%s\n", prompt.texts().join(QLatin1Char('|')).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", m_prompt.texts().join(QLatin1Char('|')).toLocal8Bit().constData());
         QFile kept(path);
         const bool whole = kept.open(QIODevice::ReadOnly) && kept.readAll() == "old";
         std::filesystem::remove_all(dir.path()); // the child's own folder: it ends without its destructors

@@ -16,19 +16,19 @@ const char* const kEmptyCalendar
 
 class EditorTest : public testing::Test {
 protected:
-    int CodeOfDay(int day) const { return MonthGrid::CodeOf(editor.Grid().IndexOfDay(day)); }
-    const DayCell& CellOfDay(int day) const { return editor.Grid().Cell(editor.Grid().IndexOfDay(day)); }
-    QStringList Questions() const
+    int codeOfDay(int day) const { return MonthGrid::codeOf(m_editor.grid().indexOfDay(day)); }
+    const DayCell& cellOfDay(int day) const { return m_editor.grid().cell(m_editor.grid().indexOfDay(day)); }
+    QStringList questions() const
     {
         QStringList labels;
-        for (const auto& q : prompt.textQuestions())
+        for (const auto& q : m_prompt.textQuestions())
             labels.append(q.label);
         return labels;
     }
 
-    ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
-    CalendarEditor editor{ kToday };
+    ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
+    CalendarEditor m_editor{ kToday };
 };
 
 // Every command that adds a holiday, on a day of each week row.
@@ -60,32 +60,32 @@ protected:
     {
         switch (command) {
         case Command::SetAsHoliday:
-            editor.RightClickCell(code);
-            return editor.SetAsHoliday();
+            m_editor.rightClickCell(code);
+            return m_editor.setAsHoliday();
         case Command::SetAsYearlyHoliday:
-            editor.RightClickCell(code);
-            return editor.SetAsYearlyHoliday();
+            m_editor.rightClickCell(code);
+            return m_editor.setAsYearlyHoliday();
         case Command::SetAsWeeklyHoliday:
-            editor.RightClickCell(code);
-            return editor.SetAsWeeklyHoliday();
+            m_editor.rightClickCell(code);
+            return m_editor.setAsWeeklyHoliday();
         case Command::Holiday:
-            editor.RightClickCell(code);
-            return editor.Holiday();
+            m_editor.rightClickCell(code);
+            return m_editor.holiday();
         case Command::OccursYearly:
-            editor.RightClickCell(code);
-            return editor.OccursYearly();
+            m_editor.rightClickCell(code);
+            return m_editor.occursYearly();
         case Command::OccursWeekly:
-            editor.RightClickCell(code);
-            return editor.OccursWeekly();
+            m_editor.rightClickCell(code);
+            return m_editor.occursWeekly();
         case Command::CheckHoliday:
-            editor.ClickCell(code);
-            return editor.CheckHoliday(true);
+            m_editor.clickCell(code);
+            return m_editor.checkHoliday(true);
         case Command::CheckYearly:
-            editor.ClickCell(code);
-            return editor.CheckYearly(true);
+            m_editor.clickCell(code);
+            return m_editor.checkYearly(true);
         case Command::CheckWeekly:
-            editor.ClickCell(code);
-            return editor.CheckWeekly(true);
+            m_editor.clickCell(code);
+            return m_editor.checkWeekly(true);
         }
     }
 };
@@ -93,10 +93,10 @@ protected:
 TEST_P(CommandPrompts, AskTheCommandsQuestionAndCancelChangesNothing)
 {
     const auto [command, rowDay] = GetParam();
-    const int code = CodeOfDay(rowDay.day);
+    const int code = codeOfDay(rowDay.day);
     ASSERT_EQ(code / 10, rowDay.row);
-    const QString before = editor.Text();
-    const DayCell cellBefore = CellOfDay(rowDay.day);
+    const QString before = m_editor.text();
+    const DayCell cellBefore = cellOfDay(rowDay.day);
 
     QString question;
     QString text = QString::number(rowDay.day) + u' ';
@@ -125,24 +125,24 @@ TEST_P(CommandPrompts, AskTheCommandsQuestionAndCancelChangesNothing)
         break;
     }
 
-    prompt.answerText(std::nullopt);
+    m_prompt.answerText(std::nullopt);
     Run(command, code);
-    EXPECT_EQ(Questions(), QStringList{ question });
-    EXPECT_EQ(editor.Text(), before);
-    EXPECT_EQ(CellOfDay(rowDay.day).text, cellBefore.text);
-    EXPECT_FALSE(CellOfDay(rowDay.day).holiday);
-    EXPECT_TRUE(editor.HolidayRows().isEmpty());
+    EXPECT_EQ(questions(), QStringList{ question });
+    EXPECT_EQ(m_editor.text(), before);
+    EXPECT_EQ(cellOfDay(rowDay.day).text, cellBefore.text);
+    EXPECT_FALSE(cellOfDay(rowDay.day).holiday);
+    EXPECT_TRUE(m_editor.holidayRows().isEmpty());
 
-    prompt.answerText(QStringLiteral("note"));
+    m_prompt.answerText(QStringLiteral("note"));
     Run(command, code);
-    EXPECT_EQ(Questions(), (QStringList{ question, question }));
-    EXPECT_EQ(CellOfDay(rowDay.day).text, text);
-    EXPECT_TRUE(CellOfDay(rowDay.day).holiday);
-    EXPECT_EQ(editor.Grid().Colour(editor.Grid().IndexOfDay(rowDay.day)),
+    EXPECT_EQ(questions(), (QStringList{ question, question }));
+    EXPECT_EQ(cellOfDay(rowDay.day).text, text);
+    EXPECT_TRUE(cellOfDay(rowDay.day).holiday);
+    EXPECT_EQ(m_editor.grid().colour(m_editor.grid().indexOfDay(rowDay.day)),
         rowDay.day == kToday.day() ? CellColour::Today : CellColour::Holiday);
-    EXPECT_EQ(editor.HolidayRows().size(), 1);
-    EXPECT_EQ(editor.Book()
-                  .Details(rowDay.day, 5, 2026, MonthGrid::ColumnOf(editor.Grid().IndexOfDay(rowDay.day)), rowDay.row)
+    EXPECT_EQ(m_editor.holidayRows().size(), 1);
+    EXPECT_EQ(m_editor.book()
+                  .details(rowDay.day, 5, 2026, MonthGrid::columnOf(m_editor.grid().indexOfDay(rowDay.day)), rowDay.row)
                   .comment,
         QStringLiteral("note"));
 }
@@ -155,163 +155,163 @@ INSTANTIATE_TEST_SUITE_P(EveryCommandEveryRow, CommandPrompts,
 
 TEST_F(EditorTest, TogglesRemoveWithoutAsking)
 {
-    editor.Load(HolidayCalendarText::Read(QStringLiteral("<CALENDER>\n<YEARLY>\n<5,4,y>\n<ENDYEARLY>\n<MONTHLY>\n"
-                                                         "<2,1,1,0,0,0,0,w>\n<ENDMONTHLY>\n<OTHER>\n<5,4,2026,d>\n"
-                                                         "<ENDOTHER>\n<ENDCALENDER>\n"))
-                    .lists);
-    const int code = CodeOfDay(4); // Monday 4 May, row 2
+    m_editor.load(HolidayCalendarText::read(QStringLiteral("<CALENDER>\n<YEARLY>\n<5,4,y>\n<ENDYEARLY>\n<MONTHLY>\n"
+                                                           "<2,1,1,0,0,0,0,w>\n<ENDMONTHLY>\n<OTHER>\n<5,4,2026,d>\n"
+                                                           "<ENDOTHER>\n<ENDCALENDER>\n"))
+                      .lists);
+    const int code = codeOfDay(4); // Monday 4 May, row 2
     HolidayDetails marks;
-    EXPECT_EQ(editor.RightClickCell(code, &marks), CellMenu::Other);
+    EXPECT_EQ(m_editor.rightClickCell(code, &marks), CellMenu::Other);
     EXPECT_TRUE(marks.dated && marks.yearly && marks.weekly);
-    EXPECT_EQ(editor.Panel().comment, QStringLiteral("d"));
-    editor.Holiday();
-    EXPECT_EQ(CellOfDay(4).text, QStringLiteral("4 (w)(y)"));
-    editor.OccursYearly();
-    EXPECT_EQ(CellOfDay(4).text, QStringLiteral("4 (w)"));
-    editor.OccursWeekly();
-    EXPECT_EQ(CellOfDay(4).text, QStringLiteral("4 "));
-    EXPECT_FALSE(CellOfDay(4).holiday);
-    EXPECT_TRUE(editor.Book().IsMonthlyHoliday(2, 1)); // the Monday of row 1 stays
-    EXPECT_EQ(editor.HolidayRows(), (QList<HolidayRow>{ { "monthly-Monday", "1,weeks" } }));
-    EXPECT_TRUE(prompt.textQuestions().empty());
-    EXPECT_EQ(editor.RightClickCell(code), CellMenu::Set);
+    EXPECT_EQ(m_editor.panel().comment, QStringLiteral("d"));
+    m_editor.holiday();
+    EXPECT_EQ(cellOfDay(4).text, QStringLiteral("4 (w)(y)"));
+    m_editor.occursYearly();
+    EXPECT_EQ(cellOfDay(4).text, QStringLiteral("4 (w)"));
+    m_editor.occursWeekly();
+    EXPECT_EQ(cellOfDay(4).text, QStringLiteral("4 "));
+    EXPECT_FALSE(cellOfDay(4).holiday);
+    EXPECT_TRUE(m_editor.book().IsMonthlyHoliday(2, 1)); // the Monday of row 1 stays
+    EXPECT_EQ(m_editor.holidayRows(), (QList<HolidayRow>{ { "monthly-Monday", "1,weeks" } }));
+    EXPECT_TRUE(m_prompt.textQuestions().empty());
+    EXPECT_EQ(m_editor.rightClickCell(code), CellMenu::Set);
 }
 
 TEST_F(EditorTest, AWeekdayWithARecordGetsMoreWeeksWithoutAQuestion)
 {
-    prompt.answerText(QStringLiteral("Fridays"));
-    editor.RightClickCell(CodeOfDay(1));
-    editor.SetAsWeeklyHoliday();
-    editor.RightClickCell(CodeOfDay(8));
-    editor.SetAsWeeklyHoliday();
-    EXPECT_EQ(prompt.textQuestions().size(), 1u);
-    EXPECT_EQ(editor.Book().Lists().monthly[0].weekFlags, (std::array<int, 6>{ 1, 1, 0, 0, 0, 0 }));
-    EXPECT_EQ(editor.Book().GetMonthlyComment(6), QStringLiteral("Fridays"));
+    m_prompt.answerText(QStringLiteral("Fridays"));
+    m_editor.rightClickCell(codeOfDay(1));
+    m_editor.setAsWeeklyHoliday();
+    m_editor.rightClickCell(codeOfDay(8));
+    m_editor.setAsWeeklyHoliday();
+    EXPECT_EQ(m_prompt.textQuestions().size(), 1u);
+    EXPECT_EQ(m_editor.book().lists().monthly[0].weekFlags, (std::array<int, 6>{ 1, 1, 0, 0, 0, 0 }));
+    EXPECT_EQ(m_editor.book().GetMonthlyComment(6), QStringLiteral("Fridays"));
 }
 
 TEST_F(EditorTest, SetAsHolidayNeverStoresADateTwice)
 {
-    prompt.answerText(QStringLiteral("one"));
-    editor.RightClickCell(CodeOfDay(7));
-    editor.SetAsHoliday();
-    editor.SetAsHoliday();
-    EXPECT_EQ(editor.Book().Lists().dated.size(), 1);
-    EXPECT_EQ(prompt.textQuestions().size(), 1u);
+    m_prompt.answerText(QStringLiteral("one"));
+    m_editor.rightClickCell(codeOfDay(7));
+    m_editor.setAsHoliday();
+    m_editor.setAsHoliday();
+    EXPECT_EQ(m_editor.book().lists().dated.size(), 1);
+    EXPECT_EQ(m_prompt.textQuestions().size(), 1u);
 }
 
 TEST_F(EditorTest, CommentsLongerThanTheBoxAreCut)
 {
-    prompt.answerText(QString(100, u'c'));
-    editor.RightClickCell(CodeOfDay(7));
-    editor.SetAsYearlyHoliday();
-    EXPECT_EQ(editor.Book().GetYearlyComment(7, 5).size(), 79);
+    m_prompt.answerText(QString(100, u'c'));
+    m_editor.rightClickCell(codeOfDay(7));
+    m_editor.setAsYearlyHoliday();
+    EXPECT_EQ(m_editor.book().GetYearlyComment(7, 5).size(), 79);
 }
 
 TEST_F(EditorTest, WeekdayHeadersAddAndRemoveWholeWeekdays)
 {
-    prompt.answerText(QStringLiteral("weekend"));
-    editor.ClickHeader(7);
-    EXPECT_EQ(Questions(), QStringList{ "Give comments for setting all saturdays as weekly holidays" });
+    m_prompt.answerText(QStringLiteral("weekend"));
+    m_editor.clickHeader(7);
+    EXPECT_EQ(questions(), QStringList{ "Give comments for setting all saturdays as weekly holidays" });
     for (int day : { 2, 9, 16, 23, 30 })
-        EXPECT_EQ(CellOfDay(day).text, QString::number(day) + QStringLiteral(" (w)"));
-    EXPECT_FALSE(editor.RightClickHeader(2)); // Monday has no record: no menu
-    EXPECT_TRUE(editor.RightClickHeader(7));
-    EXPECT_FALSE(editor.Panel().checksEnabled);
-    editor.RemoveHoliday();
-    EXPECT_TRUE(editor.Book().IsEmpty());
-    EXPECT_EQ(CellOfDay(2).text, QStringLiteral("2 "));
+        EXPECT_EQ(cellOfDay(day).text, QString::number(day) + QStringLiteral(" (w)"));
+    EXPECT_FALSE(m_editor.rightClickHeader(2)); // Monday has no record: no menu
+    EXPECT_TRUE(m_editor.rightClickHeader(7));
+    EXPECT_FALSE(m_editor.panel().checksEnabled);
+    m_editor.removeHoliday();
+    EXPECT_TRUE(m_editor.book().isEmpty());
+    EXPECT_EQ(cellOfDay(2).text, QStringLiteral("2 "));
 
-    prompt.answerText(std::nullopt);
-    editor.ClickHeader(3);
-    EXPECT_TRUE(editor.Book().IsEmpty());
-    EXPECT_EQ(prompt.textQuestions().back().label,
+    m_prompt.answerText(std::nullopt);
+    m_editor.clickHeader(3);
+    EXPECT_TRUE(m_editor.book().isEmpty());
+    EXPECT_EQ(m_prompt.textQuestions().back().label,
         QStringLiteral("Give comments for setting all Tuesdays as weekly holidays"));
 }
 
 // The boxes describe the day the panel shows; when that is not the selected day they are off.
 TEST_F(EditorTest, CheckBoxesAreOffWhileThePanelShowsAnotherDay)
 {
-    EXPECT_FALSE(editor.Panel().checksEnabled); // nothing selected yet
-    editor.ClickCell(CodeOfDay(5));
-    EXPECT_TRUE(editor.Panel().checksEnabled);
-    EXPECT_EQ(editor.Panel().date, QStringLiteral("May, 5, 2026"));
-    EXPECT_EQ(editor.Panel().comment, QStringLiteral("Working day"));
+    EXPECT_FALSE(m_editor.panel().checksEnabled); // nothing selected yet
+    m_editor.clickCell(codeOfDay(5));
+    EXPECT_TRUE(m_editor.panel().checksEnabled);
+    EXPECT_EQ(m_editor.panel().date, QStringLiteral("May, 5, 2026"));
+    EXPECT_EQ(m_editor.panel().comment, QStringLiteral("Working day"));
 
-    editor.RightClickCell(CodeOfDay(6));
-    EXPECT_EQ(editor.Panel().date, QStringLiteral("May, 6, 2026"));
-    EXPECT_FALSE(editor.Panel().checksEnabled);
-    editor.CheckHoliday(true); // as if the box had been reached anyway
-    EXPECT_TRUE(editor.Book().IsEmpty());
-    EXPECT_TRUE(prompt.textQuestions().empty());
+    m_editor.rightClickCell(codeOfDay(6));
+    EXPECT_EQ(m_editor.panel().date, QStringLiteral("May, 6, 2026"));
+    EXPECT_FALSE(m_editor.panel().checksEnabled);
+    m_editor.checkHoliday(true); // as if the box had been reached anyway
+    EXPECT_TRUE(m_editor.book().isEmpty());
+    EXPECT_TRUE(m_prompt.textQuestions().empty());
 
-    editor.RightClickCell(CodeOfDay(5)); // back on the selected day
-    EXPECT_TRUE(editor.Panel().checksEnabled);
+    m_editor.rightClickCell(codeOfDay(5)); // back on the selected day
+    EXPECT_TRUE(m_editor.panel().checksEnabled);
 
-    EXPECT_EQ(editor.HoverCell(CodeOfDay(9)), QStringLiteral("Working day"));
-    EXPECT_FALSE(editor.Panel().checksEnabled);
+    EXPECT_EQ(m_editor.hoverCell(codeOfDay(9)), QStringLiteral("Working day"));
+    EXPECT_FALSE(m_editor.panel().checksEnabled);
 
-    editor.ClickCell(CodeOfDay(5));
-    editor.NextMonth();
-    editor.Today();
-    EXPECT_FALSE(editor.Panel().checksEnabled);
+    m_editor.clickCell(codeOfDay(5));
+    m_editor.nextMonth();
+    m_editor.today();
+    EXPECT_FALSE(m_editor.panel().checksEnabled);
 
-    editor.ClickCell(CodeOfDay(5));
-    editor.Today(); // already there: nothing changes
-    EXPECT_TRUE(editor.Panel().checksEnabled);
+    m_editor.clickCell(codeOfDay(5));
+    m_editor.today(); // already there: nothing changes
+    EXPECT_TRUE(m_editor.panel().checksEnabled);
 
-    editor.ClickCell(11); // a grey cell
-    EXPECT_FALSE(editor.Panel().checksEnabled);
-    EXPECT_EQ(editor.Panel().date, QStringLiteral("May, 5, 2026"));
-    EXPECT_EQ(editor.RightClickCell(11), CellMenu::None);
-    EXPECT_TRUE(editor.Panel().date.isEmpty());
+    m_editor.clickCell(11); // a grey cell
+    EXPECT_FALSE(m_editor.panel().checksEnabled);
+    EXPECT_EQ(m_editor.panel().date, QStringLiteral("May, 5, 2026"));
+    EXPECT_EQ(m_editor.rightClickCell(11), CellMenu::None);
+    EXPECT_TRUE(m_editor.panel().date.isEmpty());
 }
 
 TEST_F(EditorTest, ClearingABoxRemovesOnlyItsKind)
 {
-    editor.Load(HolidayCalendarText::Read(QStringLiteral("<CALENDER>\n<YEARLY>\n<5,17,y>\n<ENDYEARLY>\n<MONTHLY>\n"
-                                                         "<ENDMONTHLY>\n<OTHER>\n<5,17,2026,d>\n<ENDOTHER>\n"))
-                    .lists);
-    editor.ClickCell(CodeOfDay(17));
-    EXPECT_TRUE(editor.Panel().holiday && editor.Panel().yearly && !editor.Panel().weekly);
-    editor.CheckYearly(false);
-    EXPECT_EQ(CellOfDay(17).text, QStringLiteral("17 "));
-    EXPECT_TRUE(CellOfDay(17).holiday);
-    EXPECT_EQ(editor.HolidayRows(), (QList<HolidayRow>{ { "Other", "May, 17, 2026" } }));
+    m_editor.load(HolidayCalendarText::read(QStringLiteral("<CALENDER>\n<YEARLY>\n<5,17,y>\n<ENDYEARLY>\n<MONTHLY>\n"
+                                                           "<ENDMONTHLY>\n<OTHER>\n<5,17,2026,d>\n<ENDOTHER>\n"))
+                      .lists);
+    m_editor.clickCell(codeOfDay(17));
+    EXPECT_TRUE(m_editor.panel().holiday && m_editor.panel().yearly && !m_editor.panel().weekly);
+    m_editor.checkYearly(false);
+    EXPECT_EQ(cellOfDay(17).text, QStringLiteral("17 "));
+    EXPECT_TRUE(cellOfDay(17).holiday);
+    EXPECT_EQ(m_editor.holidayRows(), (QList<HolidayRow>{ { "Other", "May, 17, 2026" } }));
 }
 
 TEST_F(EditorTest, ResetAsksAndThenLeavesTheEmptyCalendar)
 {
-    prompt.answerText(QStringLiteral("x"));
-    editor.ClickHeader(1);
-    prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(editor.Reset());
-    EXPECT_FALSE(editor.Book().IsEmpty());
-    prompt.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(editor.Reset());
-    EXPECT_EQ(prompt.texts(),
+    m_prompt.answerText(QStringLiteral("x"));
+    m_editor.clickHeader(1);
+    m_prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(m_editor.reset());
+    EXPECT_FALSE(m_editor.book().isEmpty());
+    m_prompt.answer(PromptAnswer::Yes);
+    EXPECT_TRUE(m_editor.reset());
+    EXPECT_EQ(m_prompt.texts(),
         (QStringList{ "Are you sure you want to remove all the holidays?",
             "Are you sure you want to remove all the holidays?" }));
-    EXPECT_EQ(prompt.messages()[0].buttons, PromptButtons::YesNo);
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
-    EXPECT_TRUE(editor.HolidayRows().isEmpty());
-    EXPECT_EQ(CellOfDay(3).text, QStringLiteral("3 "));
-    EXPECT_EQ(editor.Text(), QString::fromLatin1(kEmptyCalendar));
+    EXPECT_EQ(m_prompt.messages()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_TRUE(m_editor.holidayRows().isEmpty());
+    EXPECT_EQ(cellOfDay(3).text, QStringLiteral("3 "));
+    EXPECT_EQ(m_editor.text(), QString::fromLatin1(kEmptyCalendar));
 }
 
 TEST_F(EditorTest, LoadingListsEveryLineReadUntilTheListIsRebuilt)
 {
-    editor.Load(HolidayCalendarText::Read(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas, the day>\n"
-                                                         "<ENDYEARLY>\n<MONTHLY>\n<2,1,0,0,0,0,0,A>\n"
-                                                         "<2,0,1,0,0,0,0,B>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"))
-                    .lists);
-    EXPECT_EQ(editor.HolidayRows(),
+    m_editor.load(HolidayCalendarText::read(QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas, the day>\n"
+                                                           "<ENDYEARLY>\n<MONTHLY>\n<2,1,0,0,0,0,0,A>\n"
+                                                           "<2,0,1,0,0,0,0,B>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"))
+                      .lists);
+    EXPECT_EQ(m_editor.holidayRows(),
         (QList<HolidayRow>{
             { "monthly-Monday", "1,weeks" }, { "monthly-Monday", "2,weeks" }, { "Yearly", "December, 25" } }));
-    EXPECT_EQ(editor.Book().GetYearlyComment(25, 12), QStringLiteral("Christmas, the day"));
-    editor.ClickCell(CodeOfDay(3));
+    EXPECT_EQ(m_editor.book().GetYearlyComment(25, 12), QStringLiteral("Christmas, the day"));
+    m_editor.clickCell(codeOfDay(3));
     EXPECT_EQ(
-        editor.HolidayRows(), (QList<HolidayRow>{ { "monthly-Monday", "1,2,weeks" }, { "Yearly", "December, 25" } }));
-    EXPECT_EQ(editor.Text(),
+        m_editor.holidayRows(), (QList<HolidayRow>{ { "monthly-Monday", "1,2,weeks" }, { "Yearly", "December, 25" } }));
+    EXPECT_EQ(m_editor.text(),
         QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas, the day>\n<ENDYEARLY>\n<MONTHLY>\n"
                        "<2,1,1,0,0,0,0,A>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"));
 }

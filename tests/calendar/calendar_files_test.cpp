@@ -20,61 +20,61 @@ const char* const kCalendar = "<CALENDER>\n<YEARLY>\n<12,25,Christmas, \xc3\xa9t
 
 class CalendarFilesTest : public calendartest::CalendarFixture {
 protected:
-    QString WriteFile(const QString& name, const QByteArray& bytes)
+    QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = Dir() + u'/' + name;
+        const QString path = dir() + u'/' + name;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
     }
-    static QByteArray Bytes(const QString& path)
+    static QByteArray bytes(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QString Dir() const { return QString::fromStdString(dir.path().string()); }
+    QString dir() const { return QString::fromStdString(m_dir.path().string()); }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(CalendarFilesTest, AnExportedCalendarImportsAsTheSameBytes)
 {
     stored() = kCalendar;
-    const QString path = Dir() + QStringLiteral("/P1.cal");
+    const QString path = dir() + QStringLiteral("/P1.cal");
     QString offered;
     CalendarExchange::Hooks hooks;
     hooks.chooseExportPath = [&](const QString& name) {
         offered = name;
         return path;
     };
-    CalendarExchange::Export(hooks, dravik::session());
+    CalendarExchange::exportCalendar(hooks, dravik::session());
     EXPECT_EQ(offered, QStringLiteral("P1.cal"));
-    const QByteArray file = Bytes(path);
+    const QByteArray file = bytes(path);
     EXPECT_TRUE(file.contains("Christmas, \xe9t\xe9")); // Windows-1252 in the file
 
     stored() = "";
     CalendarImport import(dravik::openProject(), dravik::session());
-    ASSERT_TRUE(import.OpenFile(path));
+    ASSERT_TRUE(import.openFile(path));
     const CalendarImport::Preview expected{ { "December, 25" }, { "Sunday's - 1,3,weeks" }, { "March, 5, 2002" } };
-    EXPECT_EQ(import.CurrentPreview(), expected);
-    ASSERT_TRUE(import.Import());
+    EXPECT_EQ(import.currentPreview(), expected);
+    ASSERT_TRUE(import.import());
     EXPECT_EQ(stored(), kCalendar);
-    EXPECT_EQ(state.writes.back().writeIn, 1);
+    EXPECT_EQ(m_state.writes.back().writeIn, 1);
 
     stored() = kCalendar;
-    const QString again = Dir() + QStringLiteral("/again.cal");
+    const QString again = dir() + QStringLiteral("/again.cal");
     hooks.chooseExportPath = [&](const QString&) { return again; };
-    CalendarExchange::Export(hooks, dravik::session());
-    EXPECT_EQ(Bytes(again), file);
+    CalendarExchange::exportCalendar(hooks, dravik::session());
+    EXPECT_EQ(bytes(again), file);
 }
 
 // The working calendar and the windows follow an import at once, whether or not the editor that
 // opens next is kept or cancelled.
 TEST_F(CalendarFilesTest, AnImportReloadsTheWorkingCalendarEvenWhenTheEditorIsCancelled)
 {
-    const QString path = WriteFile(QStringLiteral("crlf.cal"),
+    const QString path = writeFile(QStringLiteral("crlf.cal"),
         "<CALENDER>\r\n<YEARLY>\r\n<ENDYEARLY>\r\n<MONTHLY>\r\n<1,1,1,1,1,1,1,Sunday>\r\n<ENDMONTHLY>\r\n"
         "<OTHER>\r\n<ENDOTHER>\r\n<ENDCALENDER>\r\n");
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
@@ -82,17 +82,17 @@ TEST_F(CalendarFilesTest, AnImportReloadsTheWorkingCalendarEvenWhenTheEditorIsCa
     CalendarExchange::Hooks hooks;
     hooks.runImportDialog = [&] {
         CalendarImport import(dravik::openProject(), dravik::session());
-        return import.OpenFile(path) && import.Import();
+        return import.openFile(path) && import.import();
     };
     hooks.openEditor = [&] { editorOpened = true; }; // and the user cancels it
-    CalendarExchange::Import(hooks, dravik::session());
+    CalendarExchange::importCalendar(hooks, dravik::session());
     EXPECT_TRUE(editorOpened);
     EXPECT_EQ(stored(),
         "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n"
         "<ENDCALENDER>\n");
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3)));
     EXPECT_EQ(told.count(), 1);
-    EXPECT_EQ(prompt.texts(), QStringList{ "The Calender was imported" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "The Calender was imported" });
 }
 
 struct RefusedFile {
@@ -106,16 +106,16 @@ class RefusedFiles : public CalendarFilesTest, public testing::WithParamInterfac
 
 TEST_P(RefusedFiles, AreNotStoredAndKeepTheLastAcceptedFile)
 {
-    const QString good = Dir() + QStringLiteral("/good.cal");
+    const QString good = dir() + QStringLiteral("/good.cal");
     ASSERT_EQ(AnsiTextFile::write(good, QString::fromUtf8(kCalendar)), AnsiTextFile::WriteOutcome::Written);
-    const QString bad = WriteFile(QStringLiteral("bad.cal"), GetParam().bytes);
+    const QString bad = writeFile(QStringLiteral("bad.cal"), GetParam().bytes);
     CalendarImport import(dravik::openProject(), dravik::session());
-    ASSERT_TRUE(import.OpenFile(good));
-    EXPECT_FALSE(import.OpenFile(bad));
-    EXPECT_EQ(prompt.texts(), QStringList{ "This file does not contain calendar information" });
-    EXPECT_EQ(import.CurrentPreview(), CalendarImport::Preview{});
-    EXPECT_EQ(import.Path(), good);
-    ASSERT_TRUE(import.Import());
+    ASSERT_TRUE(import.openFile(good));
+    EXPECT_FALSE(import.openFile(bad));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "This file does not contain calendar information" });
+    EXPECT_EQ(import.currentPreview(), CalendarImport::Preview{});
+    EXPECT_EQ(import.path(), good);
+    ASSERT_TRUE(import.import());
     EXPECT_EQ(stored(), kCalendar);
 }
 
@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles,
 TEST_F(CalendarFilesTest, ImportFailuresAreToldAndKeepTheDialogOpen)
 {
     CalendarImport import(dravik::openProject(), dravik::session());
-    EXPECT_FALSE(import.Import());
-    EXPECT_FALSE(import.OpenFile(Dir() + QStringLiteral("/missing.cal")));
-    ASSERT_TRUE(import.OpenFile(WriteFile(QStringLiteral("good.cal"), kCalendar)));
-    state.writeResult = -1511 - 1;
-    EXPECT_FALSE(import.Import());
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_FALSE(import.import());
+    EXPECT_FALSE(import.openFile(dir() + QStringLiteral("/missing.cal")));
+    ASSERT_TRUE(import.openFile(writeFile(QStringLiteral("good.cal"), kCalendar)));
+    m_state.writeResult = -1511 - 1;
+    EXPECT_FALSE(import.import());
+    EXPECT_EQ(m_prompt.texts(),
         (QStringList{ "Please choose a file before trying to import", "Could not open and read the file",
             "The Calender could not be imported, the server returned error -1512" }));
 }
@@ -148,10 +148,10 @@ TEST_F(CalendarFilesTest, ExportOffersTheEditorWhenThereIsNoCalendar)
         return {};
     };
     hooks.openEditor = [&] { editorOpened = true; };
-    prompt.answer(PromptAnswer::Yes);
-    CalendarExchange::Export(hooks, dravik::session());
+    m_prompt.answer(PromptAnswer::Yes);
+    CalendarExchange::exportCalendar(hooks, dravik::session());
     EXPECT_TRUE(editorOpened);
-    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Could not export Calendar.\nThere were no")));
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("Could not export Calendar.\nThere were no")));
 }
 
 TEST_F(CalendarFilesTest, ImportAsksBeforeReplacingAStoredCalendar)
@@ -160,17 +160,17 @@ TEST_F(CalendarFilesTest, ImportAsksBeforeReplacingAStoredCalendar)
     bool ran = false;
     CalendarExchange::Hooks hooks;
     hooks.runImportDialog = [&] { return ran = true; };
-    prompt.answer(PromptAnswer::No);
-    CalendarExchange::Import(hooks, dravik::session());
+    m_prompt.answer(PromptAnswer::No);
+    CalendarExchange::importCalendar(hooks, dravik::session());
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Tembrel has found that you already have")));
-    EXPECT_EQ(prompt.messages().front().defaultAnswer, PromptAnswer::No); // Yes overwrites the calendar
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("Tembrel has found that you already have")));
+    EXPECT_EQ(m_prompt.messages().front().defaultAnswer, PromptAnswer::No); // Yes overwrites the calendar
 
-    state.readResult = -3;
-    prompt.clear();
-    CalendarExchange::Import(hooks, dravik::session());
+    m_state.readResult = -3;
+    m_prompt.clear();
+    CalendarExchange::importCalendar(hooks, dravik::session());
     EXPECT_FALSE(ran);
-    EXPECT_EQ(prompt.texts().size(), 1);
+    EXPECT_EQ(m_prompt.texts().size(), 1);
 }
 
 } // namespace

@@ -30,13 +30,13 @@ protected:
         dravik::session().userRole = dravik::Session::kProjectManager;
     }
 
-    std::string& stored() { return state.records[kCalendarRecord][0]; }
+    std::string& stored() { return m_state.records[kCalendarRecord][0]; }
 
-    texts_fake::State state;
-    texts_fake::Registration registration{ state };
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    texts_fake::State m_state;
+    texts_fake::Registration m_registration{ m_state };
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace calendartest

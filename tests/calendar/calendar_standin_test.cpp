@@ -21,11 +21,11 @@ class CalendarOnStandin : public standintest::DemoProjectTest {
 protected:
     void SetUp() override
     {
-        calendartest::App();
+        calendartest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kAdministrator);
+        logInToDemo(Session::kAdministrator);
     }
-    QString Stored() const
+    QString stored() const
     {
         QString rep, res, ver;
         EXPECT_EQ(
@@ -34,8 +34,8 @@ protected:
         return rep;
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(CalendarOnStandin, AWeeklyHolidayIsStoredAndTheWorkingCalendarFollows)
@@ -47,26 +47,26 @@ TEST_F(CalendarOnStandin, AWeeklyHolidayIsStoredAndTheWorkingCalendarFollows)
 
     CCalendarConfigDlg dlg(dravik::openProject(), dravik::session(), nullptr, QDate(2026, 5, 14));
     dlg.LoadCalendar();
-    EXPECT_EQ(dlg.loadOutcome(), CalendarStore::LoadOutcome::Loaded) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(dlg.loadOutcome(), CalendarStore::LoadOutcome::Loaded) << m_prompt.texts().join('|').toStdString();
     const int rowsBefore = dlg.holidayList()->topLevelItemCount();
 
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    prompt.answerText(QStringLiteral("Weekend"));
-    dlg.editor().ClickHeader(7);
-    dlg.Refresh();
+    m_prompt.answerText(QStringLiteral("Weekend"));
+    dlg.editor().clickHeader(7);
+    dlg.refresh();
     dlg.OnApply();
-    EXPECT_EQ(prompt.texts(), QStringList{ "The Calender was saved" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "The Calender was saved" });
     EXPECT_EQ(told.count(), 1);
-    EXPECT_TRUE(Stored().contains(QStringLiteral("<7,1,1,1,1,1,1,Weekend>\n")));
+    EXPECT_TRUE(stored().contains(QStringLiteral("<7,1,1,1,1,1,1,Weekend>\n")));
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(saturday));
-    EXPECT_EQ(dlg.dayCell(dlg.editor().Grid().IndexOfDay(16))->text(), QStringLiteral("16 (w)"));
+    EXPECT_EQ(dlg.dayCell(dlg.editor().grid().indexOfDay(16))->text(), QStringLiteral("16 (w)"));
     EXPECT_EQ(dlg.holidayList()->topLevelItemCount(), rowsBefore + (saturdayWasOff ? 0 : 1));
 
     // Opened again, the editor shows what was stored.
     CCalendarConfigDlg again(dravik::openProject(), dravik::session(), nullptr, QDate(2026, 5, 14));
     again.LoadCalendar();
-    EXPECT_TRUE(again.editor().Book().IsMonthlyHoliday(7, 3));
-    EXPECT_EQ(again.editor().Text(), Stored());
+    EXPECT_TRUE(again.editor().book().IsMonthlyHoliday(7, 3));
+    EXPECT_EQ(again.editor().text(), stored());
 }
 
 } // namespace

@@ -21,17 +21,17 @@ class CalendarStoreTest : public calendartest::CalendarFixture { };
 TEST_F(CalendarStoreTest, ASaveStoresTheTextAloneThenReloadsTheWorkingCalendar)
 {
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Saved);
-    ASSERT_EQ(state.writes.size(), 1u);
-    const texts_fake::Write& w = state.writes[0];
+    ASSERT_EQ(m_state.writes.size(), 1u);
+    const texts_fake::Write& w = m_state.writes[0];
     EXPECT_EQ(w.reportNo, 100001);
     EXPECT_EQ(w.rep, kSundays);
     EXPECT_EQ(w.res, "");
     EXPECT_EQ(w.ver, "");
     EXPECT_EQ(w.writeIn, 1);
-    EXPECT_EQ(prompt.texts(), QStringList{ "The Calender was saved" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "The Calender was saved" });
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3))); // a Sunday
     EXPECT_EQ(told.count(), 1);
 }
@@ -48,14 +48,14 @@ class CalendarSaveFailures : public CalendarStoreTest, public testing::WithParam
 
 TEST_P(CalendarSaveFailures, AreToldAndLeaveTheWorkingCalendarAlone)
 {
-    state.writeResult = GetParam().result;
+    m_state.writeResult = GetParam().result;
     QSignalSpy told(&openProject(), &COpenProject::calendarChanged);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
+    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kSundays), CalendarStore::LoadOutcome::Loaded,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Failed);
-    ASSERT_FALSE(prompt.texts().isEmpty());
-    EXPECT_TRUE(prompt.texts().first().startsWith(QString::fromLatin1(GetParam().message)))
-        << prompt.texts().first().toStdString();
+    ASSERT_FALSE(m_prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QString::fromLatin1(GetParam().message)))
+        << m_prompt.texts().first().toStdString();
     EXPECT_EQ(told.count(), 0);
     EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 5, 3)));
 }
@@ -68,33 +68,33 @@ TEST_F(CalendarStoreTest, LoadReadsTheStoredText)
 {
     stored() = kSundays;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text, dravik::session()), CalendarStore::LoadOutcome::Loaded);
+    EXPECT_EQ(CalendarStore::load(text, dravik::session()), CalendarStore::LoadOutcome::Loaded);
     EXPECT_EQ(text, QString::fromLatin1(kSundays));
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 // An editor that could not read the stored calendar must not wipe it out without the user's word.
 TEST_F(CalendarStoreTest, ACalendarThatFailedToLoadIsOverwrittenOnlyWhenTheUserSaysSo)
 {
     stored() = kSundays;
-    state.readResult = -1000;
+    m_state.readResult = -1000;
     QString text;
-    EXPECT_EQ(CalendarStore::Load(text, dravik::session()), CalendarStore::LoadOutcome::Failed);
+    EXPECT_EQ(CalendarStore::load(text, dravik::session()), CalendarStore::LoadOutcome::Failed);
     EXPECT_TRUE(text.isEmpty());
-    ASSERT_EQ(prompt.texts().size(), 1);
+    ASSERT_EQ(m_prompt.texts().size(), 1);
 
-    prompt.clear();
-    prompt.answer(PromptAnswer::No);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed,
+    m_prompt.clear();
+    m_prompt.answer(PromptAnswer::No);
+    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Failed,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Declined);
-    EXPECT_EQ(prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
-    EXPECT_TRUE(state.writes.empty());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CalendarStore::kOverwriteQuestion });
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_TRUE(m_state.writes.empty());
     EXPECT_EQ(stored(), kSundays);
 
-    prompt.answer(PromptAnswer::Yes);
-    EXPECT_EQ(CalendarStore::Save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked,
+    m_prompt.answer(PromptAnswer::Yes);
+    EXPECT_EQ(CalendarStore::save(QString::fromLatin1(kEmptyCalendar), CalendarStore::LoadOutcome::Locked,
                   dravik::openProject(), dravik::session()),
         CalendarStore::SaveOutcome::Saved);
     EXPECT_EQ(stored(), kEmptyCalendar);

@@ -14,8 +14,8 @@ TEST(HolidayBook, AddingToAWeekdayMergesTheWeeksAndKeepsTheFirstComment)
     HolidayBook book;
     book.AddMonthlyHoliday(kMonday, Weeks{ 1, 0, 1, 0, 0, 0 }, QStringLiteral("A"));
     book.AddMonthlyHoliday(kMonday, Weeks{ 0, 1, 0, 0, 0, 0 }, QStringLiteral("B"));
-    ASSERT_EQ(book.Lists().monthly.size(), 1);
-    EXPECT_EQ(book.Lists().monthly[0].weekFlags, (Weeks{ 1, 1, 1, 0, 0, 0 }));
+    ASSERT_EQ(book.lists().monthly.size(), 1);
+    EXPECT_EQ(book.lists().monthly[0].weekFlags, (Weeks{ 1, 1, 1, 0, 0, 0 }));
     EXPECT_EQ(book.GetMonthlyComment(kMonday), QStringLiteral("A"));
 }
 
@@ -27,7 +27,7 @@ TEST(HolidayBook, ClearingWeeksKeepsOrDropsTheRecord)
     EXPECT_TRUE(book.IsMonthlyHoliday(kMonday, 1));
     EXPECT_TRUE(book.ClearMonthlyWeek(kMonday, 1));
     EXPECT_FALSE(book.HasMonthlyHoliday(kMonday));
-    EXPECT_TRUE(book.IsEmpty());
+    EXPECT_TRUE(book.isEmpty());
 }
 
 TEST(HolidayBook, LookUpsAndRemovalsTakeTheFirstMatch)
@@ -50,12 +50,12 @@ TEST(HolidayBook, DetailsPreferTheDatedCommentAndCutLongOnes)
     book.AddYearlyHoliday(25, 12, QStringLiteral("Christmas"));
     book.AddMonthlyHoliday(6, Weeks{ 1, 1, 1, 1, 1, 1 }, QStringLiteral("Fridays"));
     book.AddDateHoliday(25, 12, 2026, QString(100, u'x'));
-    const HolidayDetails all = book.Details(25, 12, 2026, 6, 4); // Friday 25 December 2026, row 4
+    const HolidayDetails all = book.details(25, 12, 2026, 6, 4); // Friday 25 December 2026, row 4
     EXPECT_TRUE(all.dated && all.yearly && all.weekly);
     EXPECT_EQ(all.comment, QString(79, u'x'));
-    EXPECT_EQ(book.Details(25, 12, 2027, 7, 4).comment, QStringLiteral("Christmas"));
-    EXPECT_EQ(book.Details(4, 12, 2026, 6, 0).comment, QStringLiteral("Working day")); // row unknown
-    EXPECT_EQ(book.Details(3, 12, 2026, 5, 1).comment, QStringLiteral("Working day"));
+    EXPECT_EQ(book.details(25, 12, 2027, 7, 4).comment, QStringLiteral("Christmas"));
+    EXPECT_EQ(book.details(4, 12, 2026, 6, 0).comment, QStringLiteral("Working day")); // row unknown
+    EXPECT_EQ(book.details(3, 12, 2026, 5, 1).comment, QStringLiteral("Working day"));
 }
 
 TEST(HolidayBook, RowsAreSortedByTypeWithTheirDates)
@@ -67,7 +67,7 @@ TEST(HolidayBook, RowsAreSortedByTypeWithTheirDates)
     book.AddMonthlyHoliday(7, Weeks{ 1, 1, 1, 1, 1, 1 }, {});
     const QList<HolidayRow> expected{ { "monthly-Saturday", "1,2,3,4,5,6,weeks" }, { "monthly-Sunday", "1,3,weeks" },
         { "Other", "March, 5, 2002" }, { "Yearly", "December, 25" } };
-    EXPECT_EQ(book.Rows(), expected);
+    EXPECT_EQ(book.rows(), expected);
 }
 
 TEST(HolidayNames, OutOfRangeNumbersGetAWord)

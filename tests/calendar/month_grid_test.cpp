@@ -26,21 +26,21 @@ TEST_P(MonthGridLayout, LaysTheDaysOutSundayFirst)
     HolidayBook book;
     MonthGrid grid(QDate(2001, 6, 15));
     ASSERT_TRUE(grid.ShowMonth(c.month, c.year, book));
-    EXPECT_EQ(MonthGrid::DaysInMonth(c.month, c.year), c.days);
-    EXPECT_EQ(MonthGrid::CodeOf(grid.IndexOfDay(1)), c.firstCode);
-    EXPECT_EQ(MonthGrid::CodeOf(grid.IndexOfDay(c.days)), c.lastCode);
-    EXPECT_EQ(grid.IndexOfDay(c.days + 1), -1);
+    EXPECT_EQ(MonthGrid::daysInMonth(c.month, c.year), c.days);
+    EXPECT_EQ(MonthGrid::codeOf(grid.indexOfDay(1)), c.firstCode);
+    EXPECT_EQ(MonthGrid::codeOf(grid.indexOfDay(c.days)), c.lastCode);
+    EXPECT_EQ(grid.indexOfDay(c.days + 1), -1);
     int withDays = 0;
     for (int k = 0; k < MonthGrid::kCells; ++k) {
-        const DayCell& cell = grid.Cell(k);
+        const DayCell& cell = grid.cell(k);
         withDays += cell.hasDay;
         EXPECT_EQ(cell.text.isEmpty(), !cell.hasDay);
-        EXPECT_EQ(grid.Colour(k), cell.hasDay ? CellColour::Working : CellColour::Empty);
+        EXPECT_EQ(grid.colour(k), cell.hasDay ? CellColour::Working : CellColour::Empty);
     }
     EXPECT_EQ(withDays, c.days);
     bool sixthEmpty = true;
     for (int k = 35; k < 42; ++k)
-        sixthEmpty = sixthEmpty && !grid.Cell(k).hasDay;
+        sixthEmpty = sixthEmpty && !grid.cell(k).hasDay;
     EXPECT_EQ(sixthEmpty, c.sixthRowEmpty);
 }
 
@@ -59,21 +59,21 @@ TEST(MonthGrid, CellTextsAndColoursFollowTheHolidays)
     book.AddYearlyHoliday(14, 5, {});
     MonthGrid grid(QDate(2026, 5, 14)); // today is a yearly holiday
     grid.ShowMonth(5, 2026, book);
-    EXPECT_EQ(grid.Cell(grid.IndexOfDay(29)).text, QStringLiteral("29 (y)")); // Friday of row 5
-    EXPECT_EQ(grid.Cell(grid.IndexOfDay(4)).text, QStringLiteral("4 "));
-    EXPECT_EQ(grid.Colour(grid.IndexOfDay(4)), CellColour::Holiday);
-    EXPECT_EQ(grid.Colour(grid.IndexOfDay(5)), CellColour::Working);
-    EXPECT_EQ(grid.TodayCell(), MonthGrid::CodeOf(grid.IndexOfDay(14)));
-    EXPECT_EQ(grid.Colour(grid.IndexOfDay(14)), CellColour::Today); // pink over the holiday
-    EXPECT_EQ(grid.Cell(grid.IndexOfDay(14)).text, QStringLiteral("14 (y)"));
+    EXPECT_EQ(grid.cell(grid.indexOfDay(29)).text, QStringLiteral("29 (y)")); // Friday of row 5
+    EXPECT_EQ(grid.cell(grid.indexOfDay(4)).text, QStringLiteral("4 "));
+    EXPECT_EQ(grid.colour(grid.indexOfDay(4)), CellColour::Holiday);
+    EXPECT_EQ(grid.colour(grid.indexOfDay(5)), CellColour::Working);
+    EXPECT_EQ(grid.todayCell(), MonthGrid::codeOf(grid.indexOfDay(14)));
+    EXPECT_EQ(grid.colour(grid.indexOfDay(14)), CellColour::Today); // pink over the holiday
+    EXPECT_EQ(grid.cell(grid.indexOfDay(14)).text, QStringLiteral("14 (y)"));
     book.AddYearlyHoliday(1, 5, {});
     book.AddMonthlyHoliday(6, { 1, 0, 0, 0, 0, 0 }, {});
     grid.RefreshDayCells(book);
-    EXPECT_EQ(grid.Cell(grid.IndexOfDay(1)).text, QStringLiteral("1 (w)(y)"));
-    EXPECT_EQ(MonthGrid::Rgb(CellColour::Holiday), 0xFFFFCCu);
-    EXPECT_EQ(MonthGrid::Rgb(CellColour::Today), 0xFFCCFFu);
-    EXPECT_EQ(MonthGrid::Rgb(CellColour::Empty), 0xEAEAEAu);
-    EXPECT_EQ(grid.Caption(), QStringLiteral("May, 2026"));
+    EXPECT_EQ(grid.cell(grid.indexOfDay(1)).text, QStringLiteral("1 (w)(y)"));
+    EXPECT_EQ(MonthGrid::rgb(CellColour::Holiday), 0xFFFFCCu);
+    EXPECT_EQ(MonthGrid::rgb(CellColour::Today), 0xFFCCFFu);
+    EXPECT_EQ(MonthGrid::rgb(CellColour::Empty), 0xEAEAEAu);
+    EXPECT_EQ(grid.caption(), QStringLiteral("May, 2026"));
 }
 
 TEST(MonthGrid, NavigationStaysWithinItsYears)
@@ -81,18 +81,18 @@ TEST(MonthGrid, NavigationStaysWithinItsYears)
     HolidayBook book;
     MonthGrid grid(QDate(2026, 5, 14));
     grid.ShowMonth(12, 2030, book);
-    EXPECT_FALSE(grid.NextMonth(book));
-    EXPECT_FALSE(grid.NextYear(book));
-    EXPECT_TRUE(grid.PreviousMonth(book));
-    EXPECT_EQ(std::pair(grid.Month(), grid.Year()), std::pair(11, 2030));
+    EXPECT_FALSE(grid.nextMonth(book));
+    EXPECT_FALSE(grid.nextYear(book));
+    EXPECT_TRUE(grid.previousMonth(book));
+    EXPECT_EQ(std::pair(grid.month(), grid.year()), std::pair(11, 2030));
     grid.ShowMonth(1, 1980, book);
-    EXPECT_FALSE(grid.PreviousMonth(book));
-    EXPECT_FALSE(grid.PreviousYear(book));
-    EXPECT_TRUE(grid.NextMonth(book));
-    EXPECT_EQ(std::pair(grid.Month(), grid.Year()), std::pair(2, 1980));
-    EXPECT_TRUE(grid.GoToToday(book));
-    EXPECT_EQ(std::pair(grid.Month(), grid.Year()), std::pair(5, 2026));
-    EXPECT_FALSE(grid.GoToToday(book));
+    EXPECT_FALSE(grid.previousMonth(book));
+    EXPECT_FALSE(grid.previousYear(book));
+    EXPECT_TRUE(grid.nextMonth(book));
+    EXPECT_EQ(std::pair(grid.month(), grid.year()), std::pair(2, 1980));
+    EXPECT_TRUE(grid.goToToday(book));
+    EXPECT_EQ(std::pair(grid.month(), grid.year()), std::pair(5, 2026));
+    EXPECT_FALSE(grid.goToToday(book));
 }
 
 TEST(MonthGrid, AYearBeyondTheLimitCanOnlyGoBack)
@@ -100,10 +100,10 @@ TEST(MonthGrid, AYearBeyondTheLimitCanOnlyGoBack)
     HolidayBook book;
     MonthGrid grid(QDate(2035, 12, 3));
     grid.ShowMonth(12, 2035, book);
-    EXPECT_FALSE(grid.NextMonth(book));
-    EXPECT_FALSE(grid.NextYear(book));
-    EXPECT_TRUE(grid.PreviousYear(book));
-    EXPECT_EQ(grid.Year(), 2034);
+    EXPECT_FALSE(grid.nextMonth(book));
+    EXPECT_FALSE(grid.nextYear(book));
+    EXPECT_TRUE(grid.previousYear(book));
+    EXPECT_EQ(grid.year(), 2034);
     EXPECT_FALSE(grid.ShowMonth(13, 2026, book));
     EXPECT_FALSE(grid.ShowMonth(1, 2101, book));
 }

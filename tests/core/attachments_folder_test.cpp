@@ -70,7 +70,7 @@ TEST(AttachmentFolder, IsPrivateAndOutsideTheUsersFiles)
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
-mode_t ModeOf(const QString& path)
+mode_t modeOf(const QString& path)
 {
     struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -92,18 +92,18 @@ TEST(AttachmentFolder, WhatTheUserSavedOutlivesTheFolderObject)
     {
         AttachmentFolder folder(location);
         ASSERT_EQ(folder.path(), location);
-        EXPECT_EQ(ModeOf(location), 0700u);
+        EXPECT_EQ(modeOf(location), 0700u);
         saved = folder.localPathFor(QStringLiteral("minutes.txt")).value_or(QString());
         writeAll(saved, "edited by the user");
     }
     EXPECT_EQ(readAll(saved), QByteArray("edited by the user"));
-    EXPECT_EQ(ModeOf(location), 0700u);
+    EXPECT_EQ(modeOf(location), 0700u);
 
     // A later session finds the same folder, and makes it private again when its mode was widened.
     ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0755), 0);
     AttachmentFolder later(location);
     EXPECT_EQ(later.path(), location);
-    EXPECT_EQ(ModeOf(location), 0700u);
+    EXPECT_EQ(modeOf(location), 0700u);
     EXPECT_TRUE(later.contains(saved));
 }
 

@@ -34,8 +34,8 @@ QByteArray randomBytes(qsizetype size)
 
 class GzipFileTest : public ::testing::TestWithParam<qsizetype> {
 protected:
-    QTemporaryDir dir;
-    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 };
 
 TEST_P(GzipFileTest, PacksAndUnpacksTheSameBytes)

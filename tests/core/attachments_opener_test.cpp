@@ -43,8 +43,8 @@ protected:
     {
         session().project = QStringLiteral("P1");
         // Each test its own folder: the folder outlives the program, and tests may run side by side.
-        folder.emplace(data.filePath(QStringLiteral("attachments")));
-        previousFolder = setAttachmentFolder(&*folder);
+        m_folder.emplace(data.filePath(QStringLiteral("attachments")));
+        m_previousFolder = setAttachmentFolder(&*m_folder);
         // The server keeps a packed attachment and the plain link list.
         QTemporaryDir work;
         QFile plain(work.filePath("minutes.txt"));
@@ -52,47 +52,47 @@ protected:
         plain.write("agreed");
         plain.close();
         ASSERT_EQ(CompressFileToGz(plain.fileName(), work.filePath("minutes.txt.gz"), "wb6f"), 1);
-        state.attachments["minutes.txt.gz"] = readAll(work.filePath("minutes.txt.gz")).toStdString();
-        state.attachments["dvk_url.url"] = "<URL>\nhttp://example.org/\n<URL_END>\n";
+        m_state.attachments["minutes.txt.gz"] = readAll(work.filePath("minutes.txt.gz")).toStdString();
+        m_state.attachments["dvk_url.url"] = "<URL>\nhttp://example.org/\n<URL_END>\n";
     }
-    void TearDown() override { setAttachmentFolder(previousFolder); }
+    void TearDown() override { setAttachmentFolder(m_previousFolder); }
 
-    texts_fake::State state;
-    texts_fake::Registration registration{ state };
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::FakeDesktop desktop;
+    texts_fake::State m_state;
+    texts_fake::Registration m_registration{ m_state };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::FakeDesktop m_desktop;
     QTemporaryDir data;
-    std::optional<AttachmentFolder> folder;
-    AttachmentFolder* previousFolder = nullptr;
-    testsupport::ProgramStateGuard programState;
+    std::optional<AttachmentFolder> m_folder;
+    AttachmentFolder* m_previousFolder = nullptr;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(AttachmentOpenerTest, OpensAnUnpackedCopyFromThePrivateFolder)
 {
     ASSERT_TRUE(OpenServerAttachment(attachment("minutes.txt.gz"), 100012, QString(), AttachmentMode::Open));
-    ASSERT_EQ(state.fetchedTo.size(), 1u);
+    ASSERT_EQ(m_state.fetchedTo.size(), 1u);
     EXPECT_EQ(
-        QString::fromStdString(state.fetchedTo[0]), attachmentFolder().path() + QStringLiteral("/minutes.txt.gz"));
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened[0], attachmentFolder().path() + QStringLiteral("/minutes.txt"));
-    EXPECT_EQ(readAll(desktop.opened[0]), QByteArray("agreed"));
+        QString::fromStdString(m_state.fetchedTo[0]), attachmentFolder().path() + QStringLiteral("/minutes.txt.gz"));
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_EQ(m_desktop.opened[0], attachmentFolder().path() + QStringLiteral("/minutes.txt"));
+    EXPECT_EQ(readAll(m_desktop.opened[0]), QByteArray("agreed"));
     EXPECT_FALSE(QFile::exists(attachmentFolder().path() + QStringLiteral("/minutes.txt.gz")));
-    EXPECT_FALSE(QFile::permissions(desktop.opened[0]) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    EXPECT_TRUE(desktop.started.isEmpty());
+    EXPECT_FALSE(QFile::permissions(m_desktop.opened[0]) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_TRUE(m_desktop.started.isEmpty());
 }
 
 TEST_F(AttachmentOpenerTest, WithoutAnAssociationTheUserPicksAProgramOrCancels)
 {
-    desktop.opensFiles = false;
+    m_desktop.opensFiles = false;
     EXPECT_TRUE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
-    EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
-    EXPECT_TRUE(desktop.started.isEmpty());
+    EXPECT_EQ(m_desktop.captions, QStringList{ QStringLiteral("Open with...") });
+    EXPECT_TRUE(m_desktop.started.isEmpty());
 
-    desktop.chosenProgram = QStringLiteral("/usr/bin/viewer");
+    m_desktop.chosenProgram = QStringLiteral("/usr/bin/viewer");
     EXPECT_TRUE(OpenServerAttachment(attachment("dvk_url.url"), 100012, QString(), AttachmentMode::Open));
     // The file is the program's one argument, never part of a command line.
-    EXPECT_EQ(desktop.started,
+    EXPECT_EQ(m_desktop.started,
         QStringList{ QStringLiteral("/usr/bin/viewer|") + attachmentFolder().path() + QStringLiteral("/dvk_url.url") });
 }
 
@@ -104,8 +104,8 @@ TEST_F(AttachmentOpenerTest, SavingWritesOnlyTheChosenFileAndStartsNothing)
     EXPECT_EQ(readAll(chosen), QByteArray("agreed"));
     EXPECT_EQ(QDir(user.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
         QStringList{ QStringLiteral("copy of minutes.txt") });
-    EXPECT_TRUE(desktop.opened.isEmpty());
-    EXPECT_TRUE(desktop.started.isEmpty());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    EXPECT_TRUE(m_desktop.started.isEmpty());
 }
 
 TEST_F(AttachmentOpenerTest, FetchingAndDeletingNameTheSameAttachmentWhateverItsIndex)
@@ -117,10 +117,10 @@ TEST_F(AttachmentOpenerTest, FetchingAndDeletingNameTheSameAttachmentWhateverIts
         ASSERT_TRUE(OpenServerAttachment(entry, 100012, QString(), AttachmentMode::Open));
         int result = 0;
         EXPECT_TRUE(CServerCall().DeleteAttachment(entry, 100012, result));
-        ASSERT_FALSE(state.fetchedKeys.empty());
-        ASSERT_FALSE(state.deletedKeys.empty());
-        EXPECT_EQ(state.fetchedKeys.back(), std::make_pair(int('m'), index));
-        EXPECT_EQ(state.deletedKeys.back(), state.fetchedKeys.back());
+        ASSERT_FALSE(m_state.fetchedKeys.empty());
+        ASSERT_FALSE(m_state.deletedKeys.empty());
+        EXPECT_EQ(m_state.fetchedKeys.back(), std::make_pair(int('m'), index));
+        EXPECT_EQ(m_state.deletedKeys.back(), m_state.fetchedKeys.back());
     }
 }
 
@@ -129,27 +129,27 @@ TEST_F(AttachmentOpenerTest, NamesThatAreNotPlainFileNamesAreNeverFetched)
     for (const char* name : { "../x", "/etc/x", "..", "" }) {
         EXPECT_FALSE(OpenServerAttachment(attachment(name), 100012, QString(), AttachmentMode::Open)) << name;
     }
-    EXPECT_TRUE(state.fetchedTo.empty());
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(m_state.fetchedTo.empty());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 }
 
 TEST_F(AttachmentOpenerTest, OpeningAWrittenReport)
 {
     OpenWithAssociatedProgram(QStringLiteral("report.html"));
-    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not open the file.") });
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ QStringLiteral("Could not open the file.") });
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 
     OpenWithAssociatedProgram(QStringLiteral("/tmp/report.html"));
-    EXPECT_EQ(desktop.opened, QStringList{ QStringLiteral("/tmp/report.html") });
+    EXPECT_EQ(m_desktop.opened, QStringList{ QStringLiteral("/tmp/report.html") });
 }
 
 TEST_F(AttachmentOpenerTest, StoredLinksOpenOnlyWhenTheyAreWebLinks)
 {
-    EXPECT_TRUE(OpenStoredLink(QStringLiteral("https://example.org/plan")));
-    EXPECT_FALSE(OpenStoredLink(QStringLiteral("file:///etc/passwd")));
-    EXPECT_FALSE(OpenStoredLink(QStringLiteral("/usr/bin/xterm")));
-    EXPECT_EQ(desktop.urls, QStringList{ QStringLiteral("https://example.org/plan") });
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(openStoredLink(QStringLiteral("https://example.org/plan")));
+    EXPECT_FALSE(openStoredLink(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(openStoredLink(QStringLiteral("/usr/bin/xterm")));
+    EXPECT_EQ(m_desktop.urls, QStringList{ QStringLiteral("https://example.org/plan") });
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 }
 
 } // namespace

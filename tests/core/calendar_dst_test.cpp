@@ -35,9 +35,9 @@ protected:
         tzset();
     }
 
-    static QDateTime Midnight(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(0, 0)); }
+    static QDateTime midnight(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(0, 0)); }
 
-    static void ExpectMidnight(const QDateTime& got, int year, int month, int day)
+    static void expectMidnight(const QDateTime& got, int year, int month, int day)
     {
         EXPECT_EQ(got.date(), QDate(year, month, day));
         EXPECT_EQ(got.time(), QTime(0, 0));
@@ -53,31 +53,31 @@ private:
 // 2026: summer time starts Sunday 29 March, ends Sunday 25 October.
 TEST_F(WorkCalendarDst, EndFromStartAcrossTheLongOctoberDay)
 {
-    QDateTime start = Midnight(2026, 10, 24);
+    QDateTime start = midnight(2026, 10, 24);
     QDateTime end;
     int days = 3;
     ASSERT_TRUE(m_calendar.ComputeSchedule(start, end, days));
-    ExpectMidnight(end, 2026, 10, 26); // Saturday + 3 days; 86400-second steps would stop on Sunday
+    expectMidnight(end, 2026, 10, 26); // Saturday + 3 days; 86400-second steps would stop on Sunday
     EXPECT_EQ(end.offsetFromUtc(), 3600);
 }
 
 TEST_F(WorkCalendarDst, EndFromStartAcrossTheShortMarchDay)
 {
-    QDateTime start = Midnight(2026, 3, 28);
+    QDateTime start = midnight(2026, 3, 28);
     QDateTime end;
     int days = 4;
     ASSERT_TRUE(m_calendar.ComputeSchedule(start, end, days));
-    ExpectMidnight(end, 2026, 3, 31);
+    expectMidnight(end, 2026, 3, 31);
     EXPECT_EQ(end.offsetFromUtc(), 7200);
 }
 
 TEST_F(WorkCalendarDst, StartFromEndAcrossTheShortMarchDay)
 {
     QDateTime start;
-    QDateTime end = Midnight(2026, 3, 30);
+    QDateTime end = midnight(2026, 3, 30);
     int days = 3;
     ASSERT_TRUE(m_calendar.ComputeStartDate(start, end, days));
-    ExpectMidnight(start, 2026, 3, 28); // 86400 seconds back from Monday midnight is Saturday 23:00
+    expectMidnight(start, 2026, 3, 28); // 86400 seconds back from Monday midnight is Saturday 23:00
     EXPECT_EQ(start.offsetFromUtc(), 3600);
 }
 
@@ -90,20 +90,20 @@ TEST_F(WorkCalendarDst, DaysBetweenAcrossBothChanges)
         int days = -1;
         ASSERT_TRUE(m_calendar.ComputeSchedule(start, end, days));
         EXPECT_EQ(days, 5) << from.toString(Qt::ISODate).toStdString();
-        ExpectMidnight(end, to.year(), to.month(), to.day());
+        expectMidnight(end, to.year(), to.month(), to.day());
     }
 }
 
 TEST_F(WorkCalendarDst, SkipBackOverTheChangeWeekend)
 {
-    m_calendar.LoadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,>\n"
+    m_calendar.loadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,>\n"
                                            "<7,1,1,1,1,1,1,>\n<ENDMONTHLY>\n<OTHER>\n<3,30,2026,>\n<ENDOTHER>\n"));
     QDateTime date = QDateTime(QDate(2026, 3, 30), QTime(0, 30));
     ASSERT_TRUE(m_calendar.SkipNonWorkingDays(date, 0));
-    ExpectMidnight(date, 2026, 3, 27);
+    expectMidnight(date, 2026, 3, 27);
     date = QDateTime(QDate(2026, 10, 24), QTime(23, 30));
     ASSERT_TRUE(m_calendar.SkipNonWorkingDays(date, 1));
-    ExpectMidnight(date, 2026, 10, 26);
+    expectMidnight(date, 2026, 10, 26);
 }
 
 } // namespace

@@ -10,8 +10,8 @@ const char* const kEmptyCalendar
 
 TEST(HolidayCalendarText, EmptyListsWriteAllThreeBlocks)
 {
-    EXPECT_EQ(HolidayCalendarText::Write({}), QString::fromLatin1(kEmptyCalendar));
-    const HolidayCalendarText::Reading reading = HolidayCalendarText::Read(QString::fromLatin1(kEmptyCalendar));
+    EXPECT_EQ(HolidayCalendarText::write({}), QString::fromLatin1(kEmptyCalendar));
+    const HolidayCalendarText::Reading reading = HolidayCalendarText::read(QString::fromLatin1(kEmptyCalendar));
     EXPECT_TRUE(reading.opened);
     EXPECT_TRUE(reading.hasYearly && reading.hasMonthly && reading.hasOther);
     EXPECT_EQ(reading.lists, HolidayLists{});
@@ -24,12 +24,12 @@ TEST(HolidayCalendarText, WritesAndReadsBackEveryKind)
     lists.monthly = { { 1, { 1, 1, 1, 1, 1, 1 }, "Sundays" }, { 7, { 1, 0, 0, 0, 0, 0 }, "" } };
     lists.dated = { { 14, 5, 2026, "Ascension" } };
 
-    const QString text = HolidayCalendarText::Write(lists);
+    const QString text = HolidayCalendarText::write(lists);
     EXPECT_EQ(text,
         QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<1,1,New year, first day>\n<ENDYEARLY>\n"
                        "<MONTHLY>\n<1,1,1,1,1,1,1,Sundays>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n"
                        "<OTHER>\n<5,14,2026,Ascension>\n<ENDOTHER>\n<ENDCALENDER>\n"));
-    EXPECT_EQ(HolidayCalendarText::Read(text).lists, lists);
+    EXPECT_EQ(HolidayCalendarText::read(text).lists, lists);
 }
 
 struct ReadCase {
@@ -47,7 +47,7 @@ class HolidayCalendarTextRead : public testing::TestWithParam<ReadCase> { };
 TEST_P(HolidayCalendarTextRead, FindsSectionsAndEntries)
 {
     const ReadCase& c = GetParam();
-    const HolidayCalendarText::Reading r = HolidayCalendarText::Read(QString::fromLatin1(c.text));
+    const HolidayCalendarText::Reading r = HolidayCalendarText::read(QString::fromLatin1(c.text));
     EXPECT_EQ(r.opened, c.opened);
     EXPECT_EQ(r.hasYearly, c.yearly);
     EXPECT_EQ(r.hasMonthly, c.monthly);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HolidayCalendarTextRead,
 
 TEST(HolidayCalendarText, ReadsNumbersLikeTheOriginalReader)
 {
-    const HolidayCalendarText::Reading r = HolidayCalendarText::Read(QStringLiteral(
+    const HolidayCalendarText::Reading r = HolidayCalendarText::read(QStringLiteral(
         "<CALENDER>\n<YEARLY>\n< 12, 5,Gap>\n<x,y>\n<ENDYEARLY>\n<MONTHLY>\n<2,0,1,0,1,0,1,Odd Mondays>\n<3>\n"
         "<ENDMONTHLY>\n<OTHER>\n<2,29,2028,Leap, day>\n<ENDOTHER>\n<ENDCALENDER>\n"));
     ASSERT_EQ(r.lists.yearly.size(), 2);

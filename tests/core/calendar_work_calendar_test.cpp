@@ -8,7 +8,7 @@
 namespace dravik {
 namespace {
 
-QDateTime Local(int year, int month, int day, int hour = 0)
+QDateTime local(int year, int month, int day, int hour = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, 0));
 }
@@ -22,10 +22,10 @@ const char* const kNoWorkingDay = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\
                                   "<3,1,1,1,1,1,1,>\n<4,1,1,1,1,1,1,>\n<5,1,1,1,1,1,1,>\n<6,1,1,1,1,1,1,>\n"
                                   "<7,1,1,1,1,1,1,>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-CWorkCalendar Calendar(const char* text)
+CWorkCalendar calendarOf(const char* text)
 {
     CWorkCalendar calendar;
-    calendar.LoadFromText(QString::fromLatin1(text));
+    calendar.loadFromText(QString::fromLatin1(text));
     return calendar;
 }
 
@@ -51,7 +51,7 @@ TEST(WorkCalendar, WeeklyRuleCoversOnlyItsWeekRows)
 {
     // A Saturday rule for the first row only.
     const CWorkCalendar calendar
-        = Calendar("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n");
+        = calendarOf("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<7,1,0,0,0,0,0,>\n<ENDMONTHLY>\n");
     EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 1, 1))); // month begins on a Saturday
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2000, 1, 8)));
     EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2000, 10, 7))); // month begins on a Sunday
@@ -63,7 +63,7 @@ TEST(WorkCalendar, WeeklyRuleCoversOnlyItsWeekRows)
 
 TEST(WorkCalendar, EveryKindOfRuleAndTheRuleWeekdays)
 {
-    CWorkCalendar calendar = Calendar(kWeekendsAndHolidays);
+    CWorkCalendar calendar = calendarOf(kWeekendsAndHolidays);
     EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2027, 1, 1))); // yearly
     EXPECT_TRUE(calendar.IsNonWorkingDay(QDate(2026, 1, 2))); // one-off
     EXPECT_FALSE(calendar.IsNonWorkingDay(QDate(2025, 1, 2))); // one-off is that year only (a Thursday)
@@ -103,7 +103,7 @@ class WorkCalendarSchedule : public testing::TestWithParam<ScheduleCase> { };
 TEST_P(WorkCalendarSchedule, Computes)
 {
     const ScheduleCase& c = GetParam();
-    const CWorkCalendar calendar = Calendar(c.calendar);
+    const CWorkCalendar calendar = calendarOf(c.calendar);
     QDateTime start = c.start;
     QDateTime end = c.end;
     int days = c.days;
@@ -117,59 +117,59 @@ TEST_P(WorkCalendarSchedule, Computes)
 
 // January 2026: Thursday 1st, Friday 2nd, Saturday 3rd, Sunday 4th, Monday 5th.
 INSTANTIATE_TEST_SUITE_P(Cases, WorkCalendarSchedule,
-    testing::Values(ScheduleCase{ "EmptyCalendarEndFromSaturdayAfternoon", "", Op::EndFromStart, Local(2026, 1, 3, 15),
-                        {}, 3, true, Local(2026, 1, 3), Local(2026, 1, 5), 3 },
-        ScheduleCase{ "WeekendRulesSkipTheWeekend", kWeekends, Op::EndFromStart, Local(2026, 1, 2), {}, 3, true,
-            Local(2026, 1, 2), Local(2026, 1, 6), 3 },
-        ScheduleCase{ "OneDayEndsOnTheStart", kWeekends, Op::EndFromStart, Local(2026, 1, 5, 9), {}, 1, true,
-            Local(2026, 1, 5), Local(2026, 1, 5), 1 },
-        ScheduleCase{ "HolidaysMoveTheStart", kWeekendsAndHolidays, Op::EndFromStart, Local(2026, 1, 1), {}, 2, true,
-            Local(2026, 1, 5), Local(2026, 1, 6), 2 },
-        ScheduleCase{ "NonWorkingEndMovesForward", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 10),
-            -1, true, Local(2026, 1, 5), Local(2026, 1, 12), 6 },
-        ScheduleCase{ "WorkingDaysBothIncluded", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 14), -1,
-            true, Local(2026, 1, 5), Local(2026, 1, 14), 8 },
-        ScheduleCase{ "SameMidnightIsZeroDays", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5), -1,
-            true, Local(2026, 1, 5), Local(2026, 1, 5), 0 },
-        ScheduleCase{ "SameDayLaterIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 5), Local(2026, 1, 5, 17), -1,
-            true, Local(2026, 1, 5), Local(2026, 1, 5), 1 },
-        ScheduleCase{ "EndBeforeStartIsOneDay", kWeekends, Op::DaysBetween, Local(2026, 1, 7), Local(2026, 1, 5), -1,
-            true, Local(2026, 1, 7), Local(2026, 1, 7), 1 },
-        ScheduleCase{ "StartFromHolidayEnd", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 1, true,
-            Local(2026, 1, 5), Local(2026, 1, 5), 1 },
-        ScheduleCase{ "StartFromEndAcrossWeekend", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 6, 12), 3, true,
-            Local(2026, 1, 2), Local(2026, 1, 6), 3 },
-        ScheduleCase{ "StartFromEndAcrossHolidays", kWeekendsAndHolidays, Op::StartFromEnd, {}, Local(2026, 1, 5), 2,
-            true, Local(2025, 12, 31), Local(2026, 1, 5), 2 },
+    testing::Values(ScheduleCase{ "EmptyCalendarEndFromSaturdayAfternoon", "", Op::EndFromStart, local(2026, 1, 3, 15),
+                        {}, 3, true, local(2026, 1, 3), local(2026, 1, 5), 3 },
+        ScheduleCase{ "WeekendRulesSkipTheWeekend", kWeekends, Op::EndFromStart, local(2026, 1, 2), {}, 3, true,
+            local(2026, 1, 2), local(2026, 1, 6), 3 },
+        ScheduleCase{ "OneDayEndsOnTheStart", kWeekends, Op::EndFromStart, local(2026, 1, 5, 9), {}, 1, true,
+            local(2026, 1, 5), local(2026, 1, 5), 1 },
+        ScheduleCase{ "HolidaysMoveTheStart", kWeekendsAndHolidays, Op::EndFromStart, local(2026, 1, 1), {}, 2, true,
+            local(2026, 1, 5), local(2026, 1, 6), 2 },
+        ScheduleCase{ "NonWorkingEndMovesForward", kWeekends, Op::DaysBetween, local(2026, 1, 5), local(2026, 1, 10),
+            -1, true, local(2026, 1, 5), local(2026, 1, 12), 6 },
+        ScheduleCase{ "WorkingDaysBothIncluded", kWeekends, Op::DaysBetween, local(2026, 1, 5), local(2026, 1, 14), -1,
+            true, local(2026, 1, 5), local(2026, 1, 14), 8 },
+        ScheduleCase{ "SameMidnightIsZeroDays", kWeekends, Op::DaysBetween, local(2026, 1, 5), local(2026, 1, 5), -1,
+            true, local(2026, 1, 5), local(2026, 1, 5), 0 },
+        ScheduleCase{ "SameDayLaterIsOneDay", kWeekends, Op::DaysBetween, local(2026, 1, 5), local(2026, 1, 5, 17), -1,
+            true, local(2026, 1, 5), local(2026, 1, 5), 1 },
+        ScheduleCase{ "EndBeforeStartIsOneDay", kWeekends, Op::DaysBetween, local(2026, 1, 7), local(2026, 1, 5), -1,
+            true, local(2026, 1, 7), local(2026, 1, 7), 1 },
+        ScheduleCase{ "StartFromHolidayEnd", kWeekends, Op::StartFromEnd, {}, local(2026, 1, 4), 1, true,
+            local(2026, 1, 5), local(2026, 1, 5), 1 },
+        ScheduleCase{ "StartFromEndAcrossWeekend", kWeekends, Op::StartFromEnd, {}, local(2026, 1, 6, 12), 3, true,
+            local(2026, 1, 2), local(2026, 1, 6), 3 },
+        ScheduleCase{ "StartFromEndAcrossHolidays", kWeekendsAndHolidays, Op::StartFromEnd, {}, local(2026, 1, 5), 2,
+            true, local(2025, 12, 31), local(2026, 1, 5), 2 },
         // Neither form: refused, but the start still moves to its working day.
         ScheduleCase{
-            "NoDaysNoEnd", kWeekends, Op::EndFromStart, Local(2026, 1, 3, 8), {}, 0, false, Local(2026, 1, 5), {}, 0 },
-        ScheduleCase{ "EndAndDaysBothGiven", kWeekends, Op::DaysBetween, Local(2026, 1, 5, 8), Local(2026, 1, 9), 3,
-            false, Local(2026, 1, 5), Local(2026, 1, 9), 3 },
-        ScheduleCase{ "StartFromEndNeedsDays", kWeekends, Op::StartFromEnd, {}, Local(2026, 1, 4), 0, false, {},
-            Local(2026, 1, 4), 0 }),
+            "NoDaysNoEnd", kWeekends, Op::EndFromStart, local(2026, 1, 3, 8), {}, 0, false, local(2026, 1, 5), {}, 0 },
+        ScheduleCase{ "EndAndDaysBothGiven", kWeekends, Op::DaysBetween, local(2026, 1, 5, 8), local(2026, 1, 9), 3,
+            false, local(2026, 1, 5), local(2026, 1, 9), 3 },
+        ScheduleCase{ "StartFromEndNeedsDays", kWeekends, Op::StartFromEnd, {}, local(2026, 1, 4), 0, false, {},
+            local(2026, 1, 4), 0 }),
     [](const testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
 
 TEST(WorkCalendar, SkipsToTheNearestWorkingDay)
 {
-    const CWorkCalendar calendar = Calendar(kWeekendsAndHolidays);
-    QDateTime date = Local(2026, 1, 3, 10);
+    const CWorkCalendar calendar = calendarOf(kWeekendsAndHolidays);
+    QDateTime date = local(2026, 1, 3, 10);
     ASSERT_TRUE(calendar.SkipNonWorkingDays(date, 1));
-    EXPECT_EQ(date, Local(2026, 1, 5));
-    date = Local(2026, 1, 4, 10);
+    EXPECT_EQ(date, local(2026, 1, 5));
+    date = local(2026, 1, 4, 10);
     ASSERT_TRUE(calendar.SkipNonWorkingDays(date, 0));
-    EXPECT_EQ(date, Local(2025, 12, 31)); // past the weekend, the one-off and the yearly date
-    date = Local(2026, 1, 6, 10);
+    EXPECT_EQ(date, local(2025, 12, 31)); // past the weekend, the one-off and the yearly date
+    date = local(2026, 1, 6, 10);
     ASSERT_TRUE(calendar.SkipNonWorkingDays(date, 0));
-    EXPECT_EQ(date, Local(2026, 1, 6)); // a working day only goes to its midnight
+    EXPECT_EQ(date, local(2026, 1, 6)); // a working day only goes to its midnight
 }
 
 // Unusable input or a walk that cannot end: false at once, and no output touched.
 TEST(WorkCalendar, RefusedCallsChangeNothing)
 {
-    const CWorkCalendar none = Calendar(kNoWorkingDay);
-    const CWorkCalendar weekends = Calendar(kWeekends);
-    const QDateTime someDay = Local(2026, 1, 7, 11);
+    const CWorkCalendar none = calendarOf(kNoWorkingDay);
+    const CWorkCalendar weekends = calendarOf(kWeekends);
+    const QDateTime someDay = local(2026, 1, 7, 11);
     const QDateTime beforeEpoch = QDateTime::fromSecsSinceEpoch(-1);
 
     struct Call {
@@ -215,9 +215,9 @@ TEST(WorkCalendar, RefusedCallsChangeNothing)
 TEST(WorkCalendar, ProgramWideCalendarResets)
 {
     testsupport::ProgramStateGuard programState;
-    g_workCalendar.LoadFromText(QString::fromLatin1(kWeekends));
+    g_workCalendar.loadFromText(QString::fromLatin1(kWeekends));
     EXPECT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4)));
-    g_workCalendar.LoadFromText(QStringLiteral("not a calendar"));
+    g_workCalendar.loadFromText(QStringLiteral("not a calendar"));
     EXPECT_FALSE(g_workCalendar.IsNonWorkingDay(QDate(2026, 1, 4))); // a reload replaces everything
 }
 

@@ -55,7 +55,7 @@ FakeModule::FakeModule()
         com::CLSID clsid;
         clsid.data1 = 0x0FA4E000u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x00, tag++ };
-        classes_.push_back(std::make_unique<FakeDispatchClass>(progId, clsid, counts_,
+        m_classes.push_back(std::make_unique<FakeDispatchClass>(progId, clsid, m_counts,
             [this, cls = cls](int object, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args,
                 com::Variant* result) { return invoke(cls, object, member, flags, args, result); }));
     }
@@ -66,7 +66,7 @@ FakeModule::~FakeModule() = default;
 std::vector<FakeModule::Invocation> FakeModule::methods() const
 {
     std::vector<Invocation> out;
-    for (const Invocation& i : invocations_)
+    for (const Invocation& i : m_invocations)
         if (i.flags == com::DISPATCH_METHOD)
             out.push_back(i);
     return out;
@@ -86,13 +86,13 @@ std::string FakeModule::render(const std::vector<com::Variant>& args)
 com::HRESULT FakeModule::invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags,
     std::vector<com::Variant>& args, com::Variant* result)
 {
-    invocations_.push_back({ cls, object, dispid, flags, render(args) });
+    m_invocations.push_back({ cls, object, dispid, flags, render(args) });
     if (flags != com::DISPATCH_METHOD)
         return com::S_OK;
     Behavior behavior;
-    if (auto it = behaviors_.find({ cls, dispid }); it != behaviors_.end())
+    if (auto it = m_behaviors.find({ cls, dispid }); it != m_behaviors.end())
         behavior = it->second;
-    if (com::Failed(behavior.hr))
+    if (com::failed(behavior.hr))
         return behavior.hr;
     if (behavior.fill)
         behavior.fill(args);

@@ -50,18 +50,18 @@ public:
     FakeModule(const FakeModule&) = delete;
     FakeModule& operator=(const FakeModule&) = delete;
 
-    void on(Class cls, com::DISPID dispid, Behavior behavior) { behaviors_[{ cls, dispid }] = std::move(behavior); }
+    void on(Class cls, com::DISPID dispid, Behavior behavior) { m_behaviors[{ cls, dispid }] = std::move(behavior); }
     void returns(Class cls, com::DISPID dispid, std::int32_t retval)
     {
         on(cls, dispid, Behavior{ retval, {}, com::S_OK });
     }
 
-    const std::vector<Invocation>& invocations() const { return invocations_; }
+    const std::vector<Invocation>& invocations() const { return m_invocations; }
     // The method invocations only (no property puts).
     std::vector<Invocation> methods() const;
-    int objectsCreated() const { return counts_.created; }
-    int objectsAlive() const { return counts_.alive; }
-    void clearLog() { invocations_.clear(); }
+    int objectsCreated() const { return m_counts.created; }
+    int objectsAlive() const { return m_counts.alive; }
+    void clearLog() { m_invocations.clear(); }
 
     // "s:text", "i4:7", "i2:7", "r8:1.5", "a1[n]" (byte array), "as[n]" (text array), "empty", and
     // the by-reference forms "&i4:0", "&s:text", "&v(a1[0])"; arguments joined by ", ".
@@ -71,12 +71,12 @@ private:
     com::HRESULT invoke(Class cls, int object, com::DISPID dispid, std::uint16_t flags, std::vector<com::Variant>& args,
         com::Variant* result);
 
-    TempRegistry registry_;
-    std::map<std::pair<Class, com::DISPID>, Behavior> behaviors_;
-    std::vector<Invocation> invocations_;
-    FakeDispatchClass::Counts counts_;
+    TempRegistry m_registry;
+    std::map<std::pair<Class, com::DISPID>, Behavior> m_behaviors;
+    std::vector<Invocation> m_invocations;
+    FakeDispatchClass::Counts m_counts;
     // Last, so the classes are revoked before what their objects report into goes away.
-    std::vector<std::unique_ptr<FakeDispatchClass>> classes_;
+    std::vector<std::unique_ptr<FakeDispatchClass>> m_classes;
 };
 
 } // namespace testsupport

@@ -17,7 +17,7 @@ using dravik::CodePageRefusal;
 using dravik::PromptAnswer;
 
 // Each test agrees to texts of its own: an agreement holds for the rest of the run.
-std::string Refused(const QString& text)
+std::string refused(const QString& text)
 {
     try {
         dravik::toAnsi(text);
@@ -39,7 +39,7 @@ TEST(CodePageGate, StorableTextsKeepTheirBytes)
 
 TEST(CodePageGate, RefusesWhatNobodyAgreedTo)
 {
-    EXPECT_EQ(Refused(QStringLiteral("Unasked \u0416\u0416 \u6F22")), "\u0416 \u6F22");
+    EXPECT_EQ(refused(QStringLiteral("Unasked \u0416\u0416 \u6F22")), "\u0416 \u6F22");
     try {
         dravik::checkStorable(QStringLiteral("Unasked \u0416"));
         ADD_FAILURE() << "not refused";
@@ -62,7 +62,7 @@ TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
         declined.add(QStringLiteral("Name"), agreed);
         prompt.answer(PromptAnswer::No);
         EXPECT_FALSE(declined.ask());
-        EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+        EXPECT_EQ(refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
     }
     {
         CodePageCheck check;
@@ -71,25 +71,25 @@ TEST(CodePageGate, AYesCoversTheTextsShownAndNoOthers)
         const std::optional<CodePageConsent> consent = check.ask();
         ASSERT_TRUE(consent);
         // Asking changed nothing: the answer is a value until the store hands it to the gate.
-        EXPECT_EQ(Refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
+        EXPECT_EQ(refused(agreed), "\u0141 \u017A \u6F22 \u5B57");
         const CodePageConsentScope store(*consent);
         EXPECT_EQ(dravik::toAnsi(agreed),
             "Agreed ?\xF3"
             "d? ??");
         // While its store runs, the text cut to a field's width, trimmed, or carried inside the record
         // the store builds is still the text agreed to.
-        EXPECT_EQ(Refused(agreed.left(9)), "converted");
-        EXPECT_EQ(Refused(record), "converted");
+        EXPECT_EQ(refused(agreed.left(9)), "converted");
+        EXPECT_EQ(refused(record), "converted");
         // The same characters elsewhere were never shown.
-        EXPECT_EQ(Refused(QStringLiteral("Other \u0141")), "\u0141");
-        EXPECT_EQ(Refused(agreed + QStringLiteral(" \u0416")), "\u0141 \u017A \u6F22 \u5B57 \u0416");
+        EXPECT_EQ(refused(QStringLiteral("Other \u0141")), "\u0141");
+        EXPECT_EQ(refused(agreed + QStringLiteral(" \u0416")), "\u0141 \u017A \u6F22 \u5B57 \u0416");
     }
     // Once that store is done, the text itself stays agreed to, as the server keeps it that way; a
     // later, different text that merely holds it (or a piece of it) was never shown.
-    EXPECT_EQ(Refused(agreed), "converted");
-    EXPECT_EQ(Refused(QStringLiteral("Phase ") + agreed), "\u0141 \u017A \u6F22 \u5B57");
-    EXPECT_EQ(Refused(record), "\u0141 \u017A \u6F22 \u5B57");
-    EXPECT_EQ(Refused(agreed.left(9)), "\u0141");
+    EXPECT_EQ(refused(agreed), "converted");
+    EXPECT_EQ(refused(QStringLiteral("Phase ") + agreed), "\u0141 \u017A \u6F22 \u5B57");
+    EXPECT_EQ(refused(record), "\u0141 \u017A \u6F22 \u5B57");
+    EXPECT_EQ(refused(agreed.left(9)), "\u0141");
 }
 
 // A text a store builds around the texts shown (rich text's markup) is let through for that store only.
@@ -107,10 +107,10 @@ TEST(CodePageGate, AComposedTextIsCoveredForItsStoreOnly)
         const std::optional<CodePageConsent> consent = check.ask();
         ASSERT_TRUE(consent);
         const CodePageConsentScope store(*consent);
-        EXPECT_EQ(Refused(html), "converted");
+        EXPECT_EQ(refused(html), "converted");
     }
-    EXPECT_EQ(Refused(html), "\u0416 \u0436");
-    EXPECT_EQ(Refused(plain), "converted");
+    EXPECT_EQ(refused(html), "\u0416 \u0436");
+    EXPECT_EQ(refused(plain), "converted");
 }
 
 // Going back to edit (the default) takes the user to where the first text named was typed; going on

@@ -20,22 +20,22 @@ TEST(FirstPositionIndex, FindsTheFirstPositionOfEveryKeyWhateverItsSize)
     qsizetype pos = 0;
     for (int key : keys) {
         const bool isNew = first.emplace(key, pos).second;
-        EXPECT_EQ(index.Add(key, pos), isNew) << key;
+        EXPECT_EQ(index.add(key, pos), isNew) << key;
         ++pos;
     }
     for (int key = 2; key < 202; ++key)
-        EXPECT_TRUE(index.Add(key, pos++));
-    EXPECT_FALSE(index.Add(500, pos)) << "a key that went aside is still known once the table reaches it";
+        EXPECT_TRUE(index.add(key, pos++));
+    EXPECT_FALSE(index.add(500, pos)) << "a key that went aside is still known once the table reaches it";
     for (const auto& [key, at] : first)
-        EXPECT_EQ(index.Find(key), at) << key;
-    EXPECT_EQ(index.Find(202), -1);
-    EXPECT_EQ(index.Find(-1), -1);
+        EXPECT_EQ(index.find(key), at) << key;
+    EXPECT_EQ(index.find(202), -1);
+    EXPECT_EQ(index.find(-1), -1);
 
     index.Clear();
     for (const auto& [key, at] : first)
-        EXPECT_EQ(index.Find(key), -1) << key;
-    EXPECT_TRUE(index.Add(500, 3));
-    EXPECT_EQ(index.Find(500), 3);
+        EXPECT_EQ(index.find(key), -1) << key;
+    EXPECT_TRUE(index.add(500, 3));
+    EXPECT_EQ(index.find(500), 3);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 using dravik::CHtmlPage;
-using dravik::HtmlEscape;
+using dravik::htmlEscape;
 
 TEST(HtmlPage, HostileValuesStayText)
 {
@@ -25,7 +25,7 @@ TEST(HtmlPage, HostileValuesStayText)
         { "plain ümlaut", "plain ümlaut" },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HtmlEscape(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
+        EXPECT_EQ(htmlEscape(QString::fromUtf8(c.value)), QString::fromUtf8(c.written)) << c.value;
         CHtmlPage page;
         page.write(u"<td>%s</td><td>%s</td>", { QString::fromUtf8(c.value), QStringLiteral("next") });
         EXPECT_EQ(page.text(), QStringLiteral("<td>%1</td><td>next</td>").arg(QString::fromUtf8(c.written))) << c.value;

@@ -17,7 +17,7 @@ using dravik::CTaskRecord;
 
 // The table pieces as printf once wrote them: the expected text comes from the same format strings,
 // filled by the C library.
-std::string Printf(const char* format, ...)
+std::string printf(const char* format, ...)
 {
     char buffer[8192];
     va_list args;
@@ -49,7 +49,7 @@ protected:
     HtmlTables() { dravik::statusTables().fillDefaults(); }
     ~HtmlTables() override { dravik::statusTables().clear(); }
 
-    static QDateTime Day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
+    static QDateTime day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
 
     static CTaskRecord Task(int no, const QString& name, int status)
     {
@@ -58,8 +58,8 @@ protected:
         t.m_strName = name;
         t.m_nStatus = status;
         t.m_strPlannedDays = QStringLiteral("3");
-        t.m_tPlannedStart = Day(1);
-        t.m_tPlannedEnd = Day(4);
+        t.m_tPlannedStart = day(1);
+        t.m_tPlannedEnd = day(4);
         t.m_strOwner = QStringLiteral("ann");
         t.m_strCost = QStringLiteral("10.000");
         t.m_assignments = { { QStringLiteral("ann"), 1, 0, true }, { QStringLiteral("r1"), 1, 0, false },
@@ -67,7 +67,7 @@ protected:
         return t;
     }
 
-    static std::string Table(const dravik::CTaskList& list, bool links, const QString& filter, const QDateTime& now)
+    static std::string table(const dravik::CTaskList& list, bool links, const QString& filter, const QDateTime& now)
     {
         dravik::CHtmlPage page;
         dravik::WriteTaskListHtml(page, links, filter, now, list);
@@ -82,77 +82,77 @@ TEST_F(HtmlTables, RowsOfEachKindAsTheFormatStringsWriteThem)
     summary.m_bSummary = true; // open and past its end, still a summary row
     summary.m_assignments.clear();
     summary.m_strOwner.clear();
-    list.Append(summary);
+    list.append(summary);
     CTaskRecord late = Task(2, QStringLiteral("Dig"), 1);
     late.m_nLevel = 2;
     late.m_preds.taskNo = { 17, 23, 0, 5, 0, 0 }; // the list ends at the first empty slot
-    list.Append(late);
-    list.Append(Task(3, QStringLiteral("Done"), 18));
+    list.append(late);
+    list.append(Task(3, QStringLiteral("Done"), 18));
 
-    const std::string expected = Printf(kTaskTableHead)
+    const std::string expected = printf(kTaskTableHead)
         // summary
-        + Printf("<tr><td align = \"center\" valign=\"top\" bgcolor = \"#DDDDDD\" width=\"8%%\"><font size =\"2\"><a "
+        + printf("<tr><td align = \"center\" valign=\"top\" bgcolor = \"#DDDDDD\" width=\"8%%\"><font size =\"2\"><a "
                  "name=\"%d\"><strong>%d</strong></a></font></td>",
             1, 1)
-        + Printf("<td width=\"9%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s%s&nbsp;</strong></font></td>",
+        + printf("<td width=\"9%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s%s&nbsp;</strong></font></td>",
             "", "Phase")
-        + Printf("<td width=\"14%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
+        + printf("<td width=\"14%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
             "Started")
-        + Printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "3")
-        + Printf("<td width=\"18%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
+        + printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "3")
+        + printf("<td width=\"18%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
             "01 March, 2024")
-        + Printf("<td width=\"18%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
+        + printf("<td width=\"18%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>",
             "04 March, 2024")
-        + Printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>") + "&nbsp;</strong></font></td>"
-        + Printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "")
-        + Printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "")
-        + Printf(
+        + printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>") + "&nbsp;</strong></font></td>"
+        + printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "")
+        + printf("<td width=\"6%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "")
+        + printf(
             "<td width=\"9%%\" bgcolor = \"#DDDDDD\"><font size =\"2\"><strong>%s&nbsp;</strong></font></td>", "10.000")
         + "</tr>"
         // late
-        + Printf("<tr><td align = \"center\" bgcolor = \"#FFE6E6\" width=\"8%%\"><font size =\"2\"><a "
+        + printf("<tr><td align = \"center\" bgcolor = \"#FFE6E6\" width=\"8%%\"><font size =\"2\"><a "
                  "name=\"%d\">%d</a></font></td>",
             2, 2)
-        + Printf(
+        + printf(
             "<td width=\"9%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s%s&nbsp;</font></td>", "&nbsp;&nbsp;", "Dig")
-        + Printf("<td width=\"14%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "Started")
-        + Printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "3")
-        + Printf("<td width=\"18%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "01 March, 2024")
-        + Printf("<td width=\"18%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "04 March, 2024")
-        + Printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">")
-        + Printf("<a href = \"#%d\">%d</a> ", 17, 17) + Printf("<a href = \"#%d\">%d</a> ", 23, 23)
+        + printf("<td width=\"14%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "Started")
+        + printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "3")
+        + printf("<td width=\"18%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "01 March, 2024")
+        + printf("<td width=\"18%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "04 March, 2024")
+        + printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">")
+        + printf("<a href = \"#%d\">%d</a> ", 17, 17) + printf("<a href = \"#%d\">%d</a> ", 23, 23)
         + "&nbsp;</font></td>"
-        + Printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "ann")
-        + Printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "r1,r2")
-        + Printf("<td width=\"9%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "10.000")
+        + printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "ann")
+        + printf("<td width=\"6%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "r1,r2")
+        + printf("<td width=\"9%%\" bgcolor = \"#FFE6E6\"><font size =\"2\">%s&nbsp;</font></td>", "10.000")
         + "</tr>"
         // normal (closed)
-        + Printf("<tr><td align = \"center\" width=\"8%%\"><font size =\"2\"><a name=\"%d\">%d</a></font></td>", 3, 3)
-        + Printf("<td width=\"9%%\"><font size =\"2\">%s%s&nbsp;</font></td>", "", "Done")
-        + Printf("<td width=\"14%%\"><font size =\"2\">%s&nbsp;</font></td>", "Complete")
-        + Printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "3")
-        + Printf("<td width=\"18%%\"><font size =\"2\">%s&nbsp;</font></td>", "01 March, 2024")
-        + Printf("<td width=\"18%%\"><font size =\"2\">%s&nbsp;</font></td>", "04 March, 2024")
-        + Printf("<td width=\"6%%\"><font size =\"2\">") + "&nbsp;</font></td>"
-        + Printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "ann")
-        + Printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "r1,r2")
-        + Printf("<td width=\"9%%\"><font size =\"2\">%s&nbsp;</font></td>", "10.000") + "</tr>" + "</table>";
-    EXPECT_EQ(Table(list, false, QStringLiteral("all_tasks"), Day(10)), expected);
+        + printf("<tr><td align = \"center\" width=\"8%%\"><font size =\"2\"><a name=\"%d\">%d</a></font></td>", 3, 3)
+        + printf("<td width=\"9%%\"><font size =\"2\">%s%s&nbsp;</font></td>", "", "Done")
+        + printf("<td width=\"14%%\"><font size =\"2\">%s&nbsp;</font></td>", "Complete")
+        + printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "3")
+        + printf("<td width=\"18%%\"><font size =\"2\">%s&nbsp;</font></td>", "01 March, 2024")
+        + printf("<td width=\"18%%\"><font size =\"2\">%s&nbsp;</font></td>", "04 March, 2024")
+        + printf("<td width=\"6%%\"><font size =\"2\">") + "&nbsp;</font></td>"
+        + printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "ann")
+        + printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td>", "r1,r2")
+        + printf("<td width=\"9%%\"><font size =\"2\">%s&nbsp;</font></td>", "10.000") + "</tr>" + "</table>";
+    EXPECT_EQ(table(list, false, QStringLiteral("all_tasks"), day(10)), expected);
 }
 
 TEST_F(HtmlTables, ResourcesAsLinksAndTheLateEdge)
 {
     dravik::CTaskList list;
-    list.Append(Task(5, QStringLiteral("Dig"), 1));
-    const QDateTime dayAfterEnd = Day(5);
-    const std::string links = Printf("<td width=\"6%%\"><font size =\"2\">")
-        + Printf("<a href = \"#%s\">%s</a> ", "r1", "r1") + Printf("<a href = \"#%s\">%s</a> ", "r2", "r2")
+    list.append(Task(5, QStringLiteral("Dig"), 1));
+    const QDateTime dayAfterEnd = day(5);
+    const std::string links = printf("<td width=\"6%%\"><font size =\"2\">")
+        + printf("<a href = \"#%s\">%s</a> ", "r1", "r1") + printf("<a href = \"#%s\">%s</a> ", "r2", "r2")
         + "&nbsp;</font></td>";
-    const std::string onTime = Table(list, true, QStringLiteral("all_tasks"), dayAfterEnd);
+    const std::string onTime = table(list, true, QStringLiteral("all_tasks"), dayAfterEnd);
     EXPECT_NE(onTime.find(links), std::string::npos) << onTime;
     EXPECT_EQ(onTime.find("#FFE6E6"), std::string::npos);
     EXPECT_NE(
-        Table(list, true, QStringLiteral("all_tasks"), dayAfterEnd.addSecs(1)).find("#FFE6E6"), std::string::npos);
+        table(list, true, QStringLiteral("all_tasks"), dayAfterEnd.addSecs(1)).find("#FFE6E6"), std::string::npos);
 }
 
 TEST_F(HtmlTables, TheFilterLooksAtEveryAssignmentWithoutRegardToCase)
@@ -160,22 +160,22 @@ TEST_F(HtmlTables, TheFilterLooksAtEveryAssignmentWithoutRegardToCase)
     dravik::CTaskList list;
     CTaskRecord ownerOnly = Task(1, QStringLiteral("Owned"), 1);
     ownerOnly.m_assignments = { { QStringLiteral("ANN"), 1, 0, true } };
-    list.Append(ownerOnly);
+    list.append(ownerOnly);
     CTaskRecord other = Task(2, QStringLiteral("Other"), 1);
     other.m_assignments = { { QStringLiteral("bob"), 1, 0, false } };
-    list.Append(other);
+    list.append(other);
     CTaskRecord none = Task(3, QStringLiteral("Nobody"), 1);
     none.m_assignments.clear();
-    list.Append(none);
+    list.append(none);
 
-    const std::string mine = Table(list, false, QStringLiteral("ann"), Day(1));
+    const std::string mine = table(list, false, QStringLiteral("ann"), day(1));
     EXPECT_NE(mine.find(">Owned&nbsp;"), std::string::npos);
     EXPECT_EQ(mine.find("Other"), std::string::npos);
     EXPECT_EQ(mine.find("Nobody"), std::string::npos);
     // The owner row is left out of the Resources cell.
-    EXPECT_NE(mine.find(Printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td><td width=\"9%%\"", "")),
+    EXPECT_NE(mine.find(printf("<td width=\"6%%\"><font size =\"2\">%s&nbsp;</font></td><td width=\"9%%\"", "")),
         std::string::npos);
-    EXPECT_EQ(Table(list, false, QStringLiteral("nobody"), Day(1)), Printf(kTaskTableHead) + "</table>");
+    EXPECT_EQ(table(list, false, QStringLiteral("nobody"), day(1)), printf(kTaskTableHead) + "</table>");
 }
 
 TEST_F(HtmlTables, HostileTaskValuesStayText)
@@ -185,8 +185,8 @@ TEST_F(HtmlTables, HostileTaskValuesStayText)
     t.m_strOwner = QStringLiteral("&amp;");
     t.m_strCost = QStringLiteral("\"");
     t.m_assignments = { { QStringLiteral("%s%n"), 1, 0, false } };
-    list.Append(t);
-    const std::string links = Table(list, true, QStringLiteral("all_tasks"), Day(1));
+    list.append(t);
+    const std::string links = table(list, true, QStringLiteral("all_tasks"), day(1));
     EXPECT_EQ(links.find("<script>"), std::string::npos);
     EXPECT_NE(links.find("&lt;script&gt;alert(1)&lt;/script&gt;&nbsp;"), std::string::npos);
     EXPECT_NE(links.find(">&amp;amp;&nbsp;"), std::string::npos);
@@ -196,7 +196,7 @@ TEST_F(HtmlTables, HostileTaskValuesStayText)
 
 TEST_F(HtmlTables, ResourceTable)
 {
-    const std::string head = Printf(
+    const std::string head = printf(
         "<p><a name=\"Resource List\"><strong>Resource List</strong></a></p>"
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"1\" width=\"100%%\">"
         "<tr> \t\t\t\t\t<td align = \"center\" width=\"20%%\" bgcolor = \"#808080\"><font color = \"#FFFFFF\" size "
@@ -223,7 +223,7 @@ TEST_F(HtmlTables, ResourceTable)
     dravik::CHtmlPage page;
     dravik::WriteResourceListHtml(page, { ann });
     EXPECT_EQ(page.text().toStdString(),
-        head + Printf(row, "ann", "ann", "Ann &lt;A&amp;B&gt;", "Team Member", "8 u/d", "100.000 /d", "ann@example.org")
+        head + printf(row, "ann", "ann", "Ann &lt;A&amp;B&gt;", "Team Member", "8 u/d", "100.000 /d", "ann@example.org")
             + "</table>");
 }
 

@@ -33,7 +33,7 @@ TEST_F(LateRule, OpenClassTasksAreLateFromADayAfterTheirPlannedEnd)
         { -1, end, dayAfter.addSecs(1), false }, { 1, QDateTime(), dayAfter.addSecs(1), false }, // no planned end
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dravik::IsTaskLate(c.status, c.plannedEnd, c.now), c.late)
+        EXPECT_EQ(dravik::isTaskLate(c.status, c.plannedEnd, c.now), c.late)
             << "status " << c.status << " end " << c.plannedEnd.toString().toStdString();
 }
 
@@ -44,15 +44,15 @@ TEST_F(LateRule, ADayIsACalendarDayAcrossSummerTime)
     const QDateTime end(QDate(2026, 3, 29), QTime(0, 0), berlin);
     const QDateTime nextMidnight(QDate(2026, 3, 30), QTime(0, 0), berlin);
     ASSERT_EQ(end.secsTo(nextMidnight), 23 * 3600);
-    EXPECT_FALSE(dravik::IsTaskLate(1, end, nextMidnight));
-    EXPECT_TRUE(dravik::IsTaskLate(1, end, nextMidnight.addSecs(30 * 60)));
+    EXPECT_FALSE(dravik::isTaskLate(1, end, nextMidnight));
+    EXPECT_TRUE(dravik::isTaskLate(1, end, nextMidnight.addSecs(30 * 60)));
 }
 
 TEST_F(LateRule, FollowsTheClassLetterOfTheWorkingTable)
 {
     dravik::statusTables().clear(); // before a login no status has a class
     const QDateTime end(QDate(2024, 3, 4), QTime(0, 0));
-    EXPECT_FALSE(dravik::IsTaskLate(1, end, end.addDays(5)));
+    EXPECT_FALSE(dravik::isTaskLate(1, end, end.addDays(5)));
 }
 
 } // namespace

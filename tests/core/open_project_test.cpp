@@ -41,20 +41,20 @@ TEST_F(OpenProjectTest, EachEditIsAnnouncedOnce)
     {
         CTaskList::ResetScope reload(g_taskList);
         for (int n = 1; n <= 100; ++n)
-            g_taskList.Append(Task(n));
+            g_taskList.append(Task(n));
     }
     EXPECT_EQ(reloaded.count(), 1);
     EXPECT_EQ(inserted.count(), 0); // a reload is one announcement, not a hundred
 
-    g_taskList.Insert(2, Task(101));
+    g_taskList.insert(2, Task(101));
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0), (QList<QVariant>{ 2, 2 }));
 
-    g_taskList.Edit(5)->m_strName = QStringLiteral("renamed");
+    g_taskList.edit(5)->m_strName = QStringLiteral("renamed");
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0), (QList<QVariant>{ 5, 5 }));
 
-    g_taskList.RemoveAt(0);
+    g_taskList.removeAt(0);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0), (QList<QVariant>{ 0, 0 }));
 
@@ -65,12 +65,12 @@ TEST_F(OpenProjectTest, EachEditIsAnnouncedOnce)
 
 TEST_F(OpenProjectTest, ResetForgetsTheWholeProjectInOneCall)
 {
-    g_taskList.Append(Task(1));
+    g_taskList.append(Task(1));
     project.deletedReports() << 100012;
     project.setUserRight(2, true);
     project.setBaselineSaved(true);
     g_projectInfo.status = QStringLiteral("Ongoing");
-    g_workCalendar.LoadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+    g_workCalendar.loadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                                                "<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"));
     project.setPlanModified(true);
     ASSERT_TRUE(g_workCalendar.IsNonWorkingDay(QDate(2026, 12, 13)));
@@ -80,7 +80,7 @@ TEST_F(OpenProjectTest, ResetForgetsTheWholeProjectInOneCall)
     QSignalSpy reloaded(&project, &COpenProject::planReloaded);
     project.reset();
 
-    EXPECT_TRUE(g_taskList.IsEmpty());
+    EXPECT_TRUE(g_taskList.isEmpty());
     EXPECT_TRUE(project.deletedReports().isEmpty());
     EXPECT_EQ(project.userRights(), UserRights{});
     EXPECT_FALSE(project.baselineSaved());
@@ -103,26 +103,26 @@ TEST_F(OpenProjectTest, TaskModelStaysConsistentThroughEveryKindOfChange)
     {
         CTaskList::ResetScope reload(g_taskList);
         for (int n = 1; n <= 5; ++n)
-            g_taskList.Append(Task(n));
+            g_taskList.append(Task(n));
     }
     ASSERT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.index(2, 0).data(CTaskModel::TaskNoRole), 3);
 
-    g_taskList.Insert(0, Task(0));
-    g_taskList.Append(Task(6));
+    g_taskList.insert(0, Task(0));
+    g_taskList.append(Task(6));
     ASSERT_EQ(model.rowCount(), 7);
     EXPECT_EQ(model.index(0, 0).data(CTaskModel::NameRole), QStringLiteral("Task 0"));
 
-    g_taskList.RemoveAt(3);
+    g_taskList.removeAt(3);
     ASSERT_EQ(model.rowCount(), 6);
 
-    g_taskList.Edit(1)->m_strOwner = QStringLiteral("ann");
+    g_taskList.edit(1)->m_strOwner = QStringLiteral("ann");
     ASSERT_EQ(dataChanged.count(), 1);
     EXPECT_EQ(dataChanged.at(0).at(0).toModelIndex().row(), 1);
     EXPECT_EQ(model.index(1, 0).data(CTaskModel::OwnerRole), QStringLiteral("ann"));
 
-    g_taskList.Renumber(1, 42, 42);
-    EXPECT_EQ(g_taskList.IndexOfTaskNo(42), 1);
+    g_taskList.renumber(1, 42, 42);
+    EXPECT_EQ(g_taskList.indexOfTaskNo(42), 1);
     EXPECT_EQ(model.index(1, 0).data(CTaskModel::TaskNoRole), 42);
 
     g_taskList.Clear();
@@ -139,7 +139,7 @@ TEST_F(OpenProjectTest, TaskModelRolesCarryTheTasksFacts)
     task.m_preds.taskNo = { 1, 2 };
     task.m_assignments = { { QStringLiteral("ann"), 1, 0.0, true }, { QStringLiteral("bob"), 2, 10.0, false } };
     task.m_tPlannedEnd = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
-    g_taskList.Append(task);
+    g_taskList.append(task);
 
     statusTables().fillDefaults(); // "New Task" is of the open class
     CTaskModel model(project);

@@ -28,19 +28,19 @@ protected:
         page.end();
     }
 
-    QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
-    static QByteArray Read(const QString& path)
+    QString file(const char* name) const { return QString::fromStdString(m_dir.file(name).string()); }
+    static QByteArray read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    const QString question = QStringLiteral("Saved in to the file,\n%1.\n\nOpen it now?");
+    const QString m_question = QStringLiteral("Saved in to the file,\n%1.\n\nOpen it now?");
     CHtmlPage page;
-    testsupport::TempDir dir;
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope scope{ prompt };
-    testsupport::FakeDesktop desktop;
+    testsupport::TempDir m_dir;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_scope{ m_prompt };
+    testsupport::FakeDesktop m_desktop;
 };
 
 // The rule both pages' names follow, whatever the folder.
@@ -58,7 +58,7 @@ TEST(ProjectHtmlPageNames, HtmIsAddedWhereTheNameLacksIt)
         { "a.html", "a.html.htm" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dravik::WithHtmExtension(QLatin1String(c.chosen)), QLatin1String(c.savedAs)) << c.chosen;
+        EXPECT_EQ(dravik::withHtmExtension(QLatin1String(c.chosen)), QLatin1String(c.savedAs)) << c.chosen;
 }
 
 TEST_F(ProjectHtmlPageTest, ThePageLandsUnderTheChosenNameAndIsOfferedForOpening)
@@ -74,24 +74,24 @@ TEST_F(ProjectHtmlPageTest, ThePageLandsUnderTheChosenNameAndIsOfferedForOpening
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        prompt.clear();
-        desktop.opened.clear();
-        prompt.answer(c.answer);
-        const QString path = File(c.savedAs);
-        ASSERT_TRUE(ProjectHtmlPage::save(page, File(c.chosen), question));
-        EXPECT_EQ(Read(path), page.text().toUtf8());
-        EXPECT_EQ(prompt.texts(), QStringList{ question.arg(path) });
-        EXPECT_EQ(desktop.opened, c.answer == PromptAnswer::Yes ? QStringList{ path } : QStringList());
+        m_prompt.clear();
+        m_desktop.opened.clear();
+        m_prompt.answer(c.answer);
+        const QString path = file(c.savedAs);
+        ASSERT_TRUE(ProjectHtmlPage::save(page, file(c.chosen), m_question));
+        EXPECT_EQ(read(path), page.text().toUtf8());
+        EXPECT_EQ(m_prompt.texts(), QStringList{ m_question.arg(path) });
+        EXPECT_EQ(m_desktop.opened, c.answer == PromptAnswer::Yes ? QStringList{ path } : QStringList());
     }
 }
 
 TEST_F(ProjectHtmlPageTest, AFailedWriteIsReportedWithItsReasonAndNeverOffered)
 {
-    EXPECT_FALSE(ProjectHtmlPage::save(page, File("no/such/folder/page"), question));
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(ProjectHtmlPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
-        << "the reason is told: " << prompt.texts()[0].toStdString();
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(ProjectHtmlPage::save(page, file("no/such/folder/page"), m_question));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(ProjectHtmlPage::kCouldNotOpen + QStringLiteral("\nNo such file")))
+        << "the reason is told: " << m_prompt.texts()[0].toStdString();
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 }
 
 } // namespace

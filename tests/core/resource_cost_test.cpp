@@ -11,12 +11,12 @@ namespace {
 const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                               "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-QDateTime Midnight(int y, int m, int d)
+QDateTime midnight(int y, int m, int d)
 {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
-ResourceRateRecord Person(const QString& id, const char* cost)
+ResourceRateRecord person(const QString& id, const char* cost)
 {
     ResourceRateRecord r;
     r.id = id;
@@ -39,19 +39,19 @@ CTaskRecord Task(int no, QDate start, QDate end, const QString& resource, bool o
 
 class ResourceCostTest : public ::testing::Test {
 protected:
-    ResourceCostTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
+    ResourceCostTest() { calendar.loadFromText(QString::fromLatin1(kWeekends)); }
 
-    CTaskList tasks;
+    CTaskList m_tasks;
     CWorkCalendar calendar;
 };
 
 TEST_F(ResourceCostTest, DatedRatesCoverBeforeBetweenAndAfterTheirPeriods)
 {
-    ResourceRateRecord varying = Person(QStringLiteral("ann"), "5 /d");
+    ResourceRateRecord varying = person(QStringLiteral("ann"), "5 /d");
     varying.costVaries = true;
-    varying.periods = { { Midnight(2026, 3, 1), Midnight(2026, 3, 10), 10.0 },
-        { Midnight(2026, 3, 21), Midnight(2026, 3, 31), 20.0 } };
-    const ResourceCosts costs({ varying, Person(QStringLiteral("bob"), "100.5 /d") }, tasks, calendar);
+    varying.periods = { { midnight(2026, 3, 1), midnight(2026, 3, 10), 10.0 },
+        { midnight(2026, 3, 21), midnight(2026, 3, 31), 20.0 } };
+    const ResourceCosts costs({ varying, person(QStringLiteral("bob"), "100.5 /d") }, m_tasks, calendar);
 
     EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), QDate(2026, 3, 15)), 0.0); // in the gap
     EXPECT_EQ(costs.rateOn(QStringLiteral("ann"), QDate(2026, 2, 1)), 10.0);
@@ -67,7 +67,7 @@ TEST_F(ResourceCostTest, DatedRatesCoverBeforeBetweenAndAfterTheirPeriods)
 
 // The rates as the cost text gives them, its periods in either order: 10 from 1 to 10 March,
 // 20 from 21 to 31 March.
-QList<ResourceRateRecord> RatesOfText(bool newestFirst)
+QList<ResourceRateRecord> ratesOfText(bool newestFirst)
 {
     const auto period = [](int from, int to, const char* rate) {
         return QStringLiteral("<%1,%2,%3>\n")
@@ -76,7 +76,7 @@ QList<ResourceRateRecord> RatesOfText(bool newestFirst)
             .arg(QLatin1String(rate));
     };
     const QString first = period(1, 10, "10.000"), second = period(21, 31, "20.000");
-    return BuildResourceRates(QStringLiteral("<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,5.000 /d,y,y,>\n"
+    return buildResourceRates(QStringLiteral("<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,5.000 /d,y,y,>\n"
                                              "<RE-SOURCE_END>\n"),
         QStringLiteral("<RESOURCE_COST>\n<res_name>\nann\n") + (newestFirst ? second + first : first + second)
             + QStringLiteral("<res_name_end>\n<RESOURCE_COST_END>\n"));
@@ -91,7 +91,7 @@ class RateOfADayTest : public ResourceCostTest, public ::testing::WithParamInter
 
 TEST_P(RateOfADayTest, FollowsThePeriodsDatesWhateverTheirOrderInTheText)
 {
-    const ResourceCosts costs(RatesOfText(GetParam()), tasks, calendar);
+    const ResourceCosts costs(ratesOfText(GetParam()), m_tasks, calendar);
     const DayRate cases[] = {
         { QDate(2026, 2, 1), 10.0 }, // before the first period
         { QDate(2026, 3, 1), 10.0 }, { QDate(2026, 3, 10), 10.0 }, { QDate(2026, 3, 15), 0.0 }, // between the periods
@@ -111,15 +111,15 @@ INSTANTIATE_TEST_SUITE_P(TextOrder, RateOfADayTest, ::testing::Values(false, tru
 TEST_F(ResourceCostTest, APersonsDayIsSharedAmongTheTasksUsingHimThatDay)
 {
     // Monday 2 to Friday 6 March 2026.
-    tasks.Append(Task(1, QDate(2026, 3, 2), QDate(2026, 3, 6), QStringLiteral("ann")));
-    const ResourceCosts alone({ Person(QStringLiteral("ann"), "100") }, tasks, calendar);
+    m_tasks.append(Task(1, QDate(2026, 3, 2), QDate(2026, 3, 6), QStringLiteral("ann")));
+    const ResourceCosts alone({ person(QStringLiteral("ann"), "100") }, m_tasks, calendar);
     int sharers = 0;
     EXPECT_DOUBLE_EQ(
         alone.costForTask(QStringLiteral("ann"), QDate(2026, 3, 2), QDate(2026, 3, 6), 1, &sharers), 500.0);
     EXPECT_EQ(sharers, 1);
 
-    tasks.Append(Task(2, QDate(2026, 3, 5), QDate(2026, 3, 9), QStringLiteral("ann")));
-    const ResourceCosts shared({ Person(QStringLiteral("ann"), "100") }, tasks, calendar);
+    m_tasks.append(Task(2, QDate(2026, 3, 5), QDate(2026, 3, 9), QStringLiteral("ann")));
+    const ResourceCosts shared({ person(QStringLiteral("ann"), "100") }, m_tasks, calendar);
     EXPECT_DOUBLE_EQ(
         shared.costForTask(QStringLiteral("ann"), QDate(2026, 3, 2), QDate(2026, 3, 6), 1, &sharers), 400.0);
     EXPECT_EQ(sharers, 2);
@@ -131,12 +131,12 @@ TEST_F(ResourceCostTest, APersonsDayIsSharedAmongTheTasksUsingHimThatDay)
 TEST_F(ResourceCostTest, TheDaySeriesRunsFromAMondayToAWeekAfterTheEnd)
 {
     // Wednesday 4 March to Tuesday 10 March.
-    tasks.Append(Task(1, QDate(2026, 3, 4), QDate(2026, 3, 10), QStringLiteral("ann")));
-    tasks.Append(Task(2, QDate(2026, 3, 4), QDate(2026, 3, 4), QStringLiteral("ann")));
-    tasks.Append(Task(3, QDate(2026, 3, 5), QDate(2026, 3, 5), QStringLiteral("bob"), true));
+    m_tasks.append(Task(1, QDate(2026, 3, 4), QDate(2026, 3, 10), QStringLiteral("ann")));
+    m_tasks.append(Task(2, QDate(2026, 3, 4), QDate(2026, 3, 4), QStringLiteral("ann")));
+    m_tasks.append(Task(3, QDate(2026, 3, 5), QDate(2026, 3, 5), QStringLiteral("bob"), true));
     const ResourceCosts costs(
-        { Person(QStringLiteral("ann"), "80"), Person(QStringLiteral("bob"), "60") }, tasks, calendar);
-    const QList<CostDayNode> days = CostSeries::build(costs, tasks, calendar);
+        { person(QStringLiteral("ann"), "80"), person(QStringLiteral("bob"), "60") }, m_tasks, calendar);
+    const QList<CostDayNode> days = CostSeries::build(costs, m_tasks, calendar);
 
     ASSERT_FALSE(days.isEmpty());
     EXPECT_EQ(days.first().date, QDate(2026, 3, 2));
@@ -159,8 +159,8 @@ TEST_F(ResourceCostTest, TheDaySeriesRunsFromAMondayToAWeekAfterTheEnd)
 
 TEST_F(ResourceCostTest, NoTasksGiveTenDaysFromToday)
 {
-    const ResourceCosts costs({}, tasks, calendar);
-    const QList<CostDayNode> days = CostSeries::build(costs, tasks, calendar);
+    const ResourceCosts costs({}, m_tasks, calendar);
+    const QList<CostDayNode> days = CostSeries::build(costs, m_tasks, calendar);
     ASSERT_FALSE(days.isEmpty());
     EXPECT_EQ(days.first().date.dayOfWeek(), 1);
     EXPECT_LE(days.first().date, QDate::currentDate());

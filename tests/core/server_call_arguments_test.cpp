@@ -479,13 +479,13 @@ TEST_P(ServerCallArguments, InvokesOneMemberOnAFreshObjectWithTheSessionInFront)
     const Row& row = GetParam();
     CServerCall call;
     row.call(call);
-    const auto methods = module.methods();
+    const auto methods = m_module.methods();
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods[0].cls, row.cls);
     EXPECT_EQ(methods[0].dispid, row.dispid);
     EXPECT_EQ(methods[0].args, row.args);
-    EXPECT_EQ(module.objectsCreated(), 1);
-    EXPECT_EQ(module.objectsAlive(), 0);
+    EXPECT_EQ(m_module.objectsCreated(), 1);
+    EXPECT_EQ(m_module.objectsAlive(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryServerCall, ServerCallArguments, ::testing::ValuesIn(kRows),

@@ -34,10 +34,10 @@ protected:
     using Class = FakeModule::Class;
 
     ServerCallTest()
-        : scope_(prompt)
+        : m_scope(m_prompt)
     {
         if (const char* tz = std::getenv("TZ"))
-            savedTz_ = tz;
+            m_savedTz = tz;
         setenv("TZ", "UTC", 1);
         tzset();
         dravik::Session& s = dravik::session();
@@ -50,8 +50,8 @@ protected:
 
     ~ServerCallTest() override
     {
-        if (savedTz_)
-            setenv("TZ", savedTz_->c_str(), 1);
+        if (m_savedTz)
+            setenv("TZ", m_savedTz->c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
@@ -61,18 +61,18 @@ protected:
     std::vector<std::string> shown() const
     {
         std::vector<std::string> out;
-        for (const auto& m : prompt.messages())
+        for (const auto& m : m_prompt.messages())
             out.push_back(m.text.toStdString());
         return out;
     }
 
-    FakeModule module;
-    ScriptedPrompt prompt;
+    FakeModule m_module;
+    ScriptedPrompt m_prompt;
 
 private:
-    dravik::PromptScope scope_;
-    std::optional<std::string> savedTz_;
-    ProgramStateGuard programState_;
+    dravik::PromptScope m_scope;
+    std::optional<std::string> m_savedTz;
+    ProgramStateGuard m_programState;
 };
 
 } // namespace testsupport

@@ -25,11 +25,11 @@ protected:
     // The lock holder's answer to GetLockStatus.
     void lockHeldBy(const char* user, const char* machine, int since, int answer = dravik::kServerOk)
     {
-        module.on(Class::Quorvex2, IQuorvex2::kGetLockStatus, { answer, [=](std::vector<com::Variant>& args) {
-                                                                   *args[3].refBstr() = user;
-                                                                   *args[4].refBstr() = machine;
-                                                                   *args[5].refI4() = since;
-                                                               } });
+        m_module.on(Class::Quorvex2, IQuorvex2::kGetLockStatus, { answer, [=](std::vector<com::Variant>& args) {
+                                                                     *args[3].refBstr() = user;
+                                                                     *args[4].refBstr() = machine;
+                                                                     *args[5].refI4() = since;
+                                                                 } });
     }
 };
 
@@ -55,16 +55,16 @@ TEST_F(ServerCallPattern, EachCallCreatesAFreshObjectAndPutsPortBeforeHost)
         { Class::Quorvex2, 2, IQuorvex2::kHost, com::DISPATCH_PROPERTYPUT, "s:127.0.0.1" },
         { Class::Quorvex2, 2, IQuorvex2::kSetSignature, com::DISPATCH_METHOD, "s:prj, s:usr, s:pw, s:sig" },
     };
-    ASSERT_EQ(module.invocations().size(), std::size(expected));
+    ASSERT_EQ(m_module.invocations().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const FakeModule::Invocation& got = module.invocations()[i];
+        const FakeModule::Invocation& got = m_module.invocations()[i];
         EXPECT_EQ(got.cls, expected[i].cls) << i;
         EXPECT_EQ(got.object, expected[i].object) << i;
         EXPECT_EQ(got.dispid, expected[i].dispid) << i;
         EXPECT_EQ(got.flags, expected[i].flags) << i;
         EXPECT_EQ(got.args, expected[i].args) << i;
     }
-    EXPECT_EQ(module.objectsAlive(), 0);
+    EXPECT_EQ(m_module.objectsAlive(), 0);
 }
 
 TEST_F(ServerCallPattern, SessionValuesAreReadAtEachCall)
@@ -75,15 +75,15 @@ TEST_F(ServerCallPattern, SessionValuesAreReadAtEachCall)
     dravik::session().serverPort = 7001;
     dravik::session().project = QStringLiteral("other");
     call.DeleteReport(100012, result);
-    ASSERT_EQ(module.invocations().size(), 3u);
-    EXPECT_EQ(module.invocations()[0].args, "i4:7001");
-    EXPECT_EQ(module.invocations()[1].args, "s:planning.local");
-    EXPECT_EQ(module.invocations()[2].args, "s:other, s:usr, s:pw, i4:100012");
+    ASSERT_EQ(m_module.invocations().size(), 3u);
+    EXPECT_EQ(m_module.invocations()[0].args, "i4:7001");
+    EXPECT_EQ(m_module.invocations()[1].args, "s:planning.local");
+    EXPECT_EQ(m_module.invocations()[2].args, "s:other, s:usr, s:pw, i4:100012");
 }
 
 TEST_F(ServerCallPattern, QuietFlagSilencesTheVersionFailuresButNeverTheLock)
 {
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, -322);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, -322);
     CServerCall call;
     int result = 0;
     EXPECT_FALSE(call.DeleteVersion(QStringLiteral("v1"), result));
@@ -91,17 +91,17 @@ TEST_F(ServerCallPattern, QuietFlagSilencesTheVersionFailuresButNeverTheLock)
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], "Version not present\r\nThe server returned an error Value : 322");
 
-    prompt.clear();
+    m_prompt.clear();
     call.m_bQuiet = true;
     EXPECT_FALSE(call.DeleteVersion(QStringLiteral("v1"), result));
-    module.returns(Class::Ombrix7, IOmbrix7::kCreateVersion, -323);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kCreateVersion, -323);
     EXPECT_FALSE(call.CreateVersion(QStringLiteral("v1"), QStringLiteral("d"), result));
-    module.returns(Class::Ombrix7, IOmbrix7::kRetriveVersion, -322);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kRetriveVersion, -322);
     EXPECT_FALSE(call.RetrieveVersion(QStringLiteral("v1"), result));
     EXPECT_TRUE(shown().empty());
 
     lockHeldBy("ann", "PC-1", 0);
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, dravik::kProjectLocked);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, dravik::kProjectLocked);
     EXPECT_FALSE(call.DeleteVersion(QStringLiteral("v1"), result));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].rfind("The project is currently locked by user 'ann'", 0), 0u);
@@ -109,9 +109,9 @@ TEST_F(ServerCallPattern, QuietFlagSilencesTheVersionFailuresButNeverTheLock)
 
 TEST_F(ServerCallPattern, AssignSolverNeverShowsAFailureAndLeavesTheObjectQuiet)
 {
-    module.returns(Class::Ombrix7, IOmbrix7::kAssignSolver, -2101);
-    module.returns(Class::Ombrix7, IOmbrix7::kAssignVerifier, -2201);
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, -322);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kAssignSolver, -2101);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kAssignVerifier, -2201);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteVersion, -322);
     CServerCall call;
     int result = 0;
     EXPECT_FALSE(call.AssignSolver(dravik::TaskListRecord{}, 3, result));
@@ -146,22 +146,22 @@ TEST_P(LockedProject, RefusalAsksWhoHoldsTheLockAndTellsTheUser)
 {
     const LockAnswer& a = GetParam();
     lockHeldBy("ann", "PC-1", a.since, a.answer);
-    module.returns(Class::Ombrix7, IOmbrix7::kListReports, dravik::kProjectLocked);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kListReports, dravik::kProjectLocked);
     CServerCall call;
     QList<dravik::TaskListRecord> records;
     int count = 0;
     EXPECT_FALSE(call.ListReports(records, count));
     EXPECT_EQ(count, dravik::kProjectLocked);
 
-    const auto methods = module.methods();
+    const auto methods = m_module.methods();
     ASSERT_EQ(methods.size(), 2u); // the refused call, then one question, never a second
     EXPECT_EQ(methods[1].cls, Class::Quorvex2);
     EXPECT_EQ(methods[1].dispid, IQuorvex2::kGetLockStatus);
     EXPECT_EQ(methods[1].args, "s:prj, s:usr, s:pw, &s:, &s:, &i4:0");
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text.toStdString(), a.message);
-    EXPECT_EQ(prompt.messages()[0].icon, PromptIcon::Information);
-    EXPECT_EQ(prompt.messages()[0].buttons, dravik::PromptButtons::Ok);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text.toStdString(), a.message);
+    EXPECT_EQ(m_prompt.messages()[0].icon, PromptIcon::Information);
+    EXPECT_EQ(m_prompt.messages()[0].buttons, dravik::PromptButtons::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(LockAnswers, LockedProject,
@@ -205,17 +205,17 @@ TEST_F(ServerCallPattern, CallsWithoutALockCheckShowNoLockMessage)
     };
     for (com::DISPID d : { IOmbrix7::kSetProjectOption, IOmbrix7::kDeleteProject, IOmbrix7::kLogin,
              IOmbrix7::kDeleteUser, IOmbrix7::kChangePassword })
-        module.returns(Class::Ombrix7, d, dravik::kProjectLocked);
+        m_module.returns(Class::Ombrix7, d, dravik::kProjectLocked);
     for (com::DISPID d : { IQuorvex2::kGenerateNewPassword, IQuorvex2::kUnlockUserUpdate, IQuorvex2::kGetMailTemplate,
              IQuorvex2::kSetMailTemplate, IQuorvex2::kGetSignature, IQuorvex2::kSetSignature })
-        module.returns(Class::Quorvex2, d, dravik::kProjectLocked);
+        m_module.returns(Class::Quorvex2, d, dravik::kProjectLocked);
     for (const auto& call : calls) {
         CServerCall c;
         int result = 0;
         call(c, result);
         EXPECT_EQ(result, dravik::kProjectLocked);
     }
-    for (const auto& m : module.methods())
+    for (const auto& m : m_module.methods())
         EXPECT_FALSE(m.cls == Class::Quorvex2 && m.dispid == IQuorvex2::kGetLockStatus) << "asked who holds the lock";
     EXPECT_TRUE(shown().empty());
 }
@@ -310,11 +310,11 @@ class ServerCallFailures : public testsupport::ServerCallTest, public ::testing:
 TEST_P(ServerCallFailures, AreToldThroughThePromptAsEachCallSays)
 {
     const Failure& f = GetParam();
-    module.returns(f.cls, f.dispid, f.code);
+    m_module.returns(f.cls, f.dispid, f.code);
     CServerCall call;
     EXPECT_FALSE(f.call(call));
     EXPECT_EQ(shown(), f.shown);
-    for (const auto& m : prompt.messages())
+    for (const auto& m : m_prompt.messages())
         EXPECT_EQ(m.icon, PromptIcon::Information);
 }
 
@@ -324,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, ServerCallFailures, ::testing::ValuesIn(kFail
 TEST_F(ServerCallPattern, WithoutAProjectTheReservedRecordAndTemplateReadsStaySilent)
 {
     dravik::session().project.clear();
-    module.returns(Class::Ombrix7, IOmbrix7::kReadReportDetails, dravik::kProjectLocked);
-    module.returns(Class::Ombrix7, IOmbrix7::kReadTemplates, -3);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kReadReportDetails, dravik::kProjectLocked);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kReadTemplates, -3);
     CServerCall call;
     QString a = QStringLiteral("keep"), b, d;
     int result = 0;
@@ -335,7 +335,7 @@ TEST_F(ServerCallPattern, WithoutAProjectTheReservedRecordAndTemplateReadsStaySi
     EXPECT_EQ(result, -3);
     EXPECT_EQ(a, QStringLiteral("keep"));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(module.methods().size(), 2u); // no lock question either
+    EXPECT_EQ(m_module.methods().size(), 2u); // no lock question either
 }
 
 TEST_F(ServerCallPattern, AnObjectThatCantBeCreatedIsReportedAndWritesNoResult)
@@ -351,18 +351,18 @@ TEST_F(ServerCallPattern, AnObjectThatCantBeCreatedIsReportedAndWritesNoResult)
     EXPECT_FALSE(call.ModifyVerifyStatus(100012, QString(), 1, result));
     EXPECT_EQ(result, -999);
 
-    ASSERT_EQ(prompt.messages().size(), 3u);
-    for (const auto& m : prompt.messages()) {
+    ASSERT_EQ(m_prompt.messages().size(), 3u);
+    for (const auto& m : m_prompt.messages()) {
         EXPECT_EQ(m.text, QStringLiteral("Invalid class string"));
         EXPECT_EQ(m.buttons, dravik::PromptButtons::Ok);
         EXPECT_EQ(m.icon, PromptIcon::None);
     }
-    EXPECT_EQ(module.objectsCreated(), 0);
+    EXPECT_EQ(m_module.objectsCreated(), 0);
 }
 
 TEST_F(ServerCallPattern, AFailedInvocationIsReportedAndEndsTheCall)
 {
-    module.on(Class::Ombrix7, IOmbrix7::kListReports, { 0, {}, com::DISP_E_TYPEMISMATCH });
+    m_module.on(Class::Ombrix7, IOmbrix7::kListReports, { 0, {}, com::DISP_E_TYPEMISMATCH });
     CServerCall call;
     QList<dravik::TaskListRecord> records{ dravik::TaskListRecord{} };
     int count = 4242;
@@ -370,13 +370,13 @@ TEST_F(ServerCallPattern, AFailedInvocationIsReportedAndEndsTheCall)
     EXPECT_EQ(count, 4242);
     EXPECT_EQ(records.size(), 1);
     EXPECT_EQ(shown(), std::vector<std::string>{ "Type mismatch." });
-    EXPECT_EQ(module.objectsAlive(), 0);
+    EXPECT_EQ(m_module.objectsAlive(), 0);
 }
 
 TEST_F(ServerCallPattern, LockMessageAfterAnObjectThatCantBeCreatedShowsOnlyThatFailure)
 {
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteReport, dravik::kProjectLocked);
-    module.on(Class::Quorvex2, IQuorvex2::kGetLockStatus, { 0, {}, com::E_FAIL });
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteReport, dravik::kProjectLocked);
+    m_module.on(Class::Quorvex2, IQuorvex2::kGetLockStatus, { 0, {}, com::E_FAIL });
     CServerCall call;
     int result = 0;
     EXPECT_FALSE(call.DeleteReport(100012, result));

@@ -109,7 +109,7 @@ class ListResults : public testsupport::ServerCallTest,
 TEST_P(ListResults, AreBoundedByWhatWasReceivedAndARefusalStaysARefusal)
 {
     const auto& [call, answer] = GetParam();
-    module.on(Class::Ombrix7, call.dispid, listAnswer(answer.result, answer.received, call.size, call.argIndex));
+    m_module.on(Class::Ombrix7, call.dispid, listAnswer(answer.result, answer.received, call.size, call.argIndex));
     CServerCall c;
     const auto [ok, count, size] = call.call(c);
     EXPECT_EQ(ok, answer.ok);
@@ -135,7 +135,7 @@ TEST_F(ServerCallResults, ProjectRecordsComeBackAsTheProgramsValues)
     bytes[439] = 'a';
     bytes[441] = 'n';
     bytes[442] = 'y';
-    module.on(Class::Ombrix7, IOmbrix7::kListProjects,
+    m_module.on(Class::Ombrix7, IOmbrix7::kListProjects,
         { 1, [&](std::vector<com::Variant>& args) { args[3].refVariant()->setBytesKeepingType(bytes); } });
 
     CServerCall call;
@@ -154,7 +154,7 @@ TEST_F(ServerCallResults, ProjectRecordsComeBackAsTheProgramsValues)
 TEST_F(ServerCallResults, ModifyRecordSendsTheRecordInHostOrderAtItsOffsets)
 {
     com::ByteArray sent;
-    module.on(Class::Ombrix7, IOmbrix7::kModifyRecord,
+    m_module.on(Class::Ombrix7, IOmbrix7::kModifyRecord,
         { -406, [&](std::vector<com::Variant>& args) { sent = *args[4].bytes(); } });
     dravik::TaskListRecord task;
     task.reportNo = 100012;
@@ -183,7 +183,7 @@ TEST_F(ServerCallResults, DetectServerHandsBackNoMoreNamesThanReceived)
         { 0, { "", "", "", "", "" }, 0, {} },
     };
     for (const Case& k : cases) {
-        module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
+        m_module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
             { k.result, [&](std::vector<com::Variant>& args) { args[0].refVariant()->setBstrsKeepingType(k.names); } });
         CServerCall call;
         QStringList names{ QStringLiteral("stale") };
@@ -192,7 +192,7 @@ TEST_F(ServerCallResults, DetectServerHandsBackNoMoreNamesThanReceived)
         EXPECT_EQ(count, k.count);
         EXPECT_EQ(names, k.expected);
     }
-    module.returns(Class::Ombrix7, IOmbrix7::kDetectServer, -999999);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDetectServer, -999999);
     CServerCall call;
     QStringList names{ QStringLiteral("stale") };
     int count = 0;
@@ -208,7 +208,7 @@ TEST_F(ServerCallResults, ReportTextsAreHandedBackOnlyOnSuccess)
         *args[5].refBstr() = "res";
         *args[6].refBstr() = "n";
     };
-    module.on(Class::Ombrix7, IOmbrix7::kReadReportDetails, { -406, texts });
+    m_module.on(Class::Ombrix7, IOmbrix7::kReadReportDetails, { -406, texts });
     CServerCall call;
     QString rep, res, ver;
     int result = 0;
@@ -218,7 +218,7 @@ TEST_F(ServerCallResults, ReportTextsAreHandedBackOnlyOnSuccess)
     EXPECT_EQ(res, QStringLiteral("res"));
     EXPECT_EQ(ver, QStringLiteral("n"));
 
-    module.on(Class::Ombrix7, IOmbrix7::kReadReportDetails, { -302, texts });
+    m_module.on(Class::Ombrix7, IOmbrix7::kReadReportDetails, { -302, texts });
     rep = res = ver = QStringLiteral("kept");
     EXPECT_FALSE(call.ReadReportDetails(100001, rep, res, ver, result));
     EXPECT_EQ(result, -302);
@@ -228,7 +228,7 @@ TEST_F(ServerCallResults, ReportTextsAreHandedBackOnlyOnSuccess)
 
 TEST_F(ServerCallResults, NewReportNumbersComeBackThroughTheCallersInteger)
 {
-    module.on(Class::Ombrix7, IOmbrix7::kSubmitReport,
+    m_module.on(Class::Ombrix7, IOmbrix7::kSubmitReport,
         { -406, [](std::vector<com::Variant>& args) { *args[9].refI4() = 100011; } });
     CServerCall call;
     int number = 0;
@@ -246,11 +246,11 @@ TEST_F(ServerCallResults, LoginSucceedsWithAnyUserTypeIncludingZero)
     CServerCall call;
     int result = 0;
     for (int type : { 0, 9, 16 }) {
-        module.returns(Class::Ombrix7, IOmbrix7::kLogin, type);
+        m_module.returns(Class::Ombrix7, IOmbrix7::kLogin, type);
         EXPECT_TRUE(call.Login(QStringLiteral("p"), QStringLiteral("u"), QStringLiteral("w"), result));
         EXPECT_EQ(result, type);
     }
-    module.returns(Class::Ombrix7, IOmbrix7::kLogin, -401);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kLogin, -401);
     EXPECT_FALSE(call.Login(QStringLiteral("p"), QStringLiteral("u"), QStringLiteral("w"), result));
     EXPECT_EQ(result, -401);
     EXPECT_TRUE(shown().empty());
@@ -263,10 +263,10 @@ TEST_F(ServerCallResults, ImportWithNoTasksNeverReachesTheServer)
     int result = 4242;
     EXPECT_FALSE(call.ImportXL(none, QString(), QString(), QString(), result));
     EXPECT_EQ(result, 4242);
-    EXPECT_EQ(module.objectsCreated(), 0);
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, QStringLiteral("No. of new tasks is not a positive no."));
-    EXPECT_EQ(prompt.messages()[0].buttons, dravik::PromptButtons::Ok);
+    EXPECT_EQ(m_module.objectsCreated(), 0);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, QStringLiteral("No. of new tasks is not a positive no."));
+    EXPECT_EQ(m_prompt.messages()[0].buttons, dravik::PromptButtons::Ok);
 }
 
 TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
@@ -287,7 +287,7 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
     tasks[1].name = QStringLiteral("Second");
     tasks[0].reportNo = tasks[1].reportNo = -1;
 
-    module.on(Class::Ombrix7, IOmbrix7::kImportXL, answer(2));
+    m_module.on(Class::Ombrix7, IOmbrix7::kImportXL, answer(2));
     CServerCall call;
     int result = 0;
     ASSERT_TRUE(call.ImportXL(tasks, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), result));
@@ -298,14 +298,14 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
     EXPECT_EQ(tasks[1].name, QStringLiteral("Second"));
 
     // A short array leaves the missing records empty instead of reading past it.
-    module.on(Class::Ombrix7, IOmbrix7::kImportXL, answer(1));
+    m_module.on(Class::Ombrix7, IOmbrix7::kImportXL, answer(1));
     ASSERT_TRUE(call.ImportXL(tasks, QString(), QString(), QString(), result));
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[0].reportNo, 100011);
     EXPECT_EQ(tasks[1], dravik::TaskListRecord{});
 
     // A refusal leaves the caller's records as they were.
-    module.returns(Class::Ombrix7, IOmbrix7::kImportXL, -2112);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kImportXL, -2112);
     const QList<dravik::TaskListRecord> before = tasks;
     EXPECT_FALSE(call.ImportXL(tasks, QString(), QString(), QString(), result));
     EXPECT_EQ(tasks, before);
@@ -315,12 +315,12 @@ TEST_F(ServerCallResults, ImportReplacesTheRecordsWithTheServersCopies)
 TEST_F(ServerCallResults, AnImportStoppedPartWayKeepsTheNumbersAlreadyGiven)
 {
     // The server numbered the first record, then refused the second: the first exists now.
-    module.on(Class::Ombrix7, IOmbrix7::kImportXL, { -2112, [](std::vector<com::Variant>& args) {
-                                                        com::Variant* list = args[7].refVariant();
-                                                        com::ByteArray bytes = *list->bytes();
-                                                        ombrix::storeHost32(bytes.data(), 100011);
-                                                        list->setBytesKeepingType(std::move(bytes));
-                                                    } });
+    m_module.on(Class::Ombrix7, IOmbrix7::kImportXL, { -2112, [](std::vector<com::Variant>& args) {
+                                                          com::Variant* list = args[7].refVariant();
+                                                          com::ByteArray bytes = *list->bytes();
+                                                          ombrix::storeHost32(bytes.data(), 100011);
+                                                          list->setBytesKeepingType(std::move(bytes));
+                                                      } });
     QList<dravik::TaskListRecord> tasks(2);
     tasks[0].name = QStringLiteral("First");
     tasks[1].name = QStringLiteral("Second");
@@ -338,7 +338,7 @@ TEST_F(ServerCallResults, AnImportStoppedPartWayKeepsTheNumbersAlreadyGiven)
 
 TEST_F(ServerCallResults, OutputsCopiedWhateverTheResult)
 {
-    module.on(
+    m_module.on(
         Class::Ombrix7, IOmbrix7::kGetOptMail, { -3, [](std::vector<com::Variant>& args) { *args[4].refI4() = 3; } });
     CServerCall call;
     int option = 0;
@@ -348,7 +348,7 @@ TEST_F(ServerCallResults, OutputsCopiedWhateverTheResult)
     EXPECT_EQ(result, -3);
 
     // A project that holds no lock: the module leaves the outputs as they were given.
-    module.returns(Class::Quorvex2, IQuorvex2::kGetLockStatus, dravik::kProjectNotLocked);
+    m_module.returns(Class::Quorvex2, IQuorvex2::kGetLockStatus, dravik::kProjectNotLocked);
     QString holder = QStringLiteral("stale"), machine = QStringLiteral("stale");
     int since = 99;
     EXPECT_FALSE(call.GetLockStatusFor(
@@ -386,10 +386,10 @@ TEST_F(ServerCallResults, SomeResultsAreWrittenOnlyOnSuccess)
     for (const auto& [dispid, call] : calls) {
         CServerCall c;
         int result = 4242;
-        module.returns(Class::Ombrix7, dispid, -3);
+        m_module.returns(Class::Ombrix7, dispid, -3);
         EXPECT_FALSE(call(c, result));
         EXPECT_EQ(result, 4242) << dispid;
-        module.returns(Class::Ombrix7, dispid, -406);
+        m_module.returns(Class::Ombrix7, dispid, -406);
         EXPECT_TRUE(call(c, result));
         EXPECT_EQ(result, -406) << dispid;
     }
@@ -398,9 +398,9 @@ TEST_F(ServerCallResults, SomeResultsAreWrittenOnlyOnSuccess)
 TEST_F(ServerCallResults, WarningSettingsTravelAsFiveHostOrderIntegers)
 {
     com::ByteArray sent;
-    module.on(Class::Ombrix7, IOmbrix7::kSetWarningStruct,
+    m_module.on(Class::Ombrix7, IOmbrix7::kSetWarningStruct,
         { -406, [&](std::vector<com::Variant>& args) { sent = *args[3].bytes(); } });
-    module.on(Class::Ombrix7, IOmbrix7::kGetWarningStruct,
+    m_module.on(Class::Ombrix7, IOmbrix7::kGetWarningStruct,
         { -406, [&](std::vector<com::Variant>& args) { args[3].refVariant()->setBytesKeepingType(sent); } });
     CServerCall call;
     int result = 0;
@@ -422,7 +422,7 @@ TEST_F(ServerCallResults, WarningSettingsTravelAsFiveHostOrderIntegers)
 
 class AttachmentFiles : public testsupport::ServerCallTest {
 protected:
-    QString path(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
+    QString path(const char* name) const { return QString::fromStdString(m_dir.file(name).string()); }
     static void write(const QString& file, const QByteArray& content)
     {
         QFile f(file);
@@ -435,7 +435,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(AttachmentFiles, AFileIsSentPackedAndThePackedCopyGoesAfterwards)
@@ -444,10 +444,10 @@ TEST_F(AttachmentFiles, AFileIsSentPackedAndThePackedCopyGoesAfterwards)
     write(file, "agenda\n");
     QString sentName;
     bool packedExistedDuringCall = false;
-    module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>& args) {
-                                                          sentName = QString::fromStdString(*args[5].bstr());
-                                                          packedExistedDuringCall = QFile::exists(sentName);
-                                                      } });
+    m_module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>& args) {
+                                                            sentName = QString::fromStdString(*args[5].bstr());
+                                                            packedExistedDuringCall = QFile::exists(sentName);
+                                                        } });
     CServerCall call;
     int result = 0;
     ASSERT_TRUE(call.AttachFile(100012, 'm', file, result));
@@ -460,7 +460,7 @@ TEST_F(AttachmentFiles, AFileIsSentPackedAndThePackedCopyGoesAfterwards)
     EXPECT_TRUE(QFile::exists(file));
 
     // A refused upload removes the packed copy too.
-    module.returns(Class::Ombrix7, IOmbrix7::kAttachFile, -903);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kAttachFile, -903);
     EXPECT_FALSE(call.AttachFile(100012, 'm', file, result));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".gz")));
 }
@@ -468,7 +468,7 @@ TEST_F(AttachmentFiles, AFileIsSentPackedAndThePackedCopyGoesAfterwards)
 TEST_F(AttachmentFiles, TheLinkListAndFilesThatCantBePackedAreSentAsTheyAre)
 {
     QString sentName;
-    module.on(Class::Ombrix7, IOmbrix7::kAttachFile,
+    m_module.on(Class::Ombrix7, IOmbrix7::kAttachFile,
         { -406, [&](std::vector<com::Variant>& args) { sentName = QString::fromStdString(*args[5].bstr()); } });
     const QString links = path("dvk_url.url");
     write(links, "<URL>\n<URL_END>\n");
@@ -487,7 +487,7 @@ TEST_F(AttachmentFiles, TheLinkListAndFilesThatCantBePackedAreSentAsTheyAre)
 TEST_F(AttachmentFiles, AFileTooLargeToAttachIsNotSentAtAll)
 {
     bool sent = false;
-    module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>&) { sent = true; } });
+    m_module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>&) { sent = true; } });
     const QString file = path("site-survey-video.mp4");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -498,9 +498,9 @@ TEST_F(AttachmentFiles, AFileTooLargeToAttachIsNotSentAtAll)
     EXPECT_FALSE(call.AttachFile(100012, 'm', file, result));
     EXPECT_FALSE(sent);
     EXPECT_FALSE(QFile::exists(dravik::attachmentFolder().path() + QStringLiteral("/site-survey-video.mp4.gz")));
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts().front().contains(file)) << prompt.texts().front().toStdString();
-    EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("2.0 GB"))) << prompt.texts().front().toStdString();
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().front().contains(file)) << m_prompt.texts().front().toStdString();
+    EXPECT_TRUE(m_prompt.texts().front().contains(QStringLiteral("2.0 GB"))) << m_prompt.texts().front().toStdString();
 }
 
 TEST_F(AttachmentFiles, AFetchedPackedFileIsUnpackedAndRenamed)
@@ -511,7 +511,7 @@ TEST_F(AttachmentFiles, AFetchedPackedFileIsUnpackedAndRenamed)
     const QByteArray packed = read(plain + QStringLiteral(".gz"));
 
     // The module writes what the server sent into the local file it was given.
-    module.on(Class::Ombrix7, IOmbrix7::kReadAttachment,
+    m_module.on(Class::Ombrix7, IOmbrix7::kReadAttachment,
         { -406, [&](std::vector<com::Variant>& args) { write(QString::fromStdString(*args[6].bstr()), packed); } });
     CServerCall call;
     int result = 0;
@@ -536,7 +536,7 @@ TEST_F(AttachmentFiles, APackedFileThatCantBeUnpackedIsKept)
     ASSERT_EQ(dravik::CompressFileToGz(plain, plain + QStringLiteral(".gz"), "wb6f"), 1);
     const QByteArray cut = read(plain + QStringLiteral(".gz")).left(20);
 
-    module.on(Class::Ombrix7, IOmbrix7::kReadAttachment,
+    m_module.on(Class::Ombrix7, IOmbrix7::kReadAttachment,
         { -406, [&](std::vector<com::Variant>& args) { write(QString::fromStdString(*args[6].bstr()), cut); } });
     CServerCall call;
     int result = 0;

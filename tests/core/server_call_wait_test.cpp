@@ -30,19 +30,19 @@ protected:
     {
         dravik::IOmbrix7 client;
         client.CreateDispatch();
-        client.SetPort(server.port());
+        client.SetPort(m_server.port());
         client.SetHost(QStringLiteral("127.0.0.1"));
         com::Variant list(com::ByteArray{});
         return client.ListReports(QStringLiteral("Plan"), QStringLiteral("alice"), QStringLiteral("secret"), &list);
     }
 
-    int argc = 1;
+    int m_argc = 1;
     char name[16] = "core_tests";
-    char* argv[2] = { name, nullptr };
-    QCoreApplication app{ argc, argv };
-    testsupport::SilentServer server;
-    testsupport::ScriptedWaitNotice notice;
-    dravik::ServerWaitNoticeScope noticeScope{ notice };
+    char* m_argv[2] = { name, nullptr };
+    QCoreApplication m_app{ m_argc, m_argv };
+    testsupport::SilentServer m_server;
+    testsupport::ScriptedWaitNotice m_notice;
+    dravik::ServerWaitNoticeScope m_noticeScope{ m_notice };
 };
 
 TEST_F(ServerCallWaitTest, AWaitingCallServesEventsIsToldAfterASecondAndEndsAtCancel)
@@ -52,13 +52,13 @@ TEST_F(ServerCallWaitTest, AWaitingCallServesEventsIsToldAfterASecondAndEndsAtCa
     QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
     heartbeat.start(10);
     std::optional<int> ticksWhenTold;
-    notice.onShow = [&] { ticksWhenTold = ticks; };
+    m_notice.onShow = [&] { ticksWhenTold = ticks; };
 
     const auto started = Clock::now();
     EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
 
-    ASSERT_EQ(notice.showings().size(), 1u);
-    const auto& showing = notice.showings().front();
+    ASSERT_EQ(m_notice.showings().size(), 1u);
+    const auto& showing = m_notice.showings().front();
     // The thread that waited ran its timers: a frozen one runs none before the call returns.
     ASSERT_TRUE(ticksWhenTold);
     EXPECT_GT(*ticksWhenTold, 0);
@@ -66,22 +66,22 @@ TEST_F(ServerCallWaitTest, AWaitingCallServesEventsIsToldAfterASecondAndEndsAtCa
     ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
     EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
     // The call's conversation is over: the server sees it closed.
-    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
-    EXPECT_TRUE(server.clientClosed());
+    EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+    EXPECT_TRUE(m_server.clientClosed());
 }
 
 TEST_F(ServerCallWaitTest, NoSecondCallStartsWhileOneWaits)
 {
     std::optional<int> second;
     // As a timer would, while the first call waits.
-    notice.onShow = [&] { QTimer::singleShot(0, [&] { second = listReports(); }); };
+    m_notice.onShow = [&] { QTimer::singleShot(0, [&] { second = listReports(); }); };
 
     EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, ombrix::kNoAnswerInTime);
-    EXPECT_EQ(notice.showings().size(), 1u);
-    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
-    EXPECT_EQ(server.untakenConnections(), 0);
+    EXPECT_EQ(m_notice.showings().size(), 1u);
+    EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+    EXPECT_EQ(m_server.untakenConnections(), 0);
 }
 
 TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfresh)
@@ -90,13 +90,13 @@ TEST_F(ServerCallWaitTest, CancelStopsTheRestOfItsBatchAndTheNextCallConnectsAfr
         const dravik::ServerCallBatch batch;
         EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
         EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
-        EXPECT_EQ(notice.showings().size(), 1u);
-        EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
-        EXPECT_EQ(server.untakenConnections(), 0);
+        EXPECT_EQ(m_notice.showings().size(), 1u);
+        EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
+        EXPECT_EQ(m_server.untakenConnections(), 0);
     }
     EXPECT_EQ(listReports(), ombrix::kNoAnswerInTime);
-    EXPECT_EQ(notice.showings().size(), 2u);
-    EXPECT_EQ(server.takeRequest(kListRequest), kListRequest);
+    EXPECT_EQ(m_notice.showings().size(), 2u);
+    EXPECT_EQ(m_server.takeRequest(kListRequest), kListRequest);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void changeTheStateAndStop()
     testsupport::ProgramStateGuard guard;
     session().project = QStringLiteral("prj");
     session().resourceLimit = 7;
-    dravik::openProject().taskList().Append(dravik::CTaskRecord{});
+    dravik::openProject().taskList().append(dravik::CTaskRecord{});
     dravik::openProject().setPlanModified(true);
     FAIL() << "stopped half-way";
 }
@@ -67,7 +67,7 @@ TEST(ProgramStateGuard, PutsTheStateBackWhenATestStopsHalfWay)
     EXPECT_FATAL_FAILURE(changeTheStateAndStop(), "stopped half-way");
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(session().resourceLimit, 2);
-    EXPECT_EQ(dravik::openProject().taskList().Count(), 0);
+    EXPECT_EQ(dravik::openProject().taskList().count(), 0);
     EXPECT_FALSE(dravik::openProject().isPlanModified());
 }
 
@@ -77,26 +77,26 @@ protected:
     AdminSetting()
     {
         if (const char* p = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
-            saved_ = p;
+            m_saved = p;
     }
     ~AdminSetting() override
     {
-        if (saved_)
-            setenv("DRAVIK_ADMIN_ACCOUNT", saved_->c_str(), 1);
+        if (m_saved)
+            setenv("DRAVIK_ADMIN_ACCOUNT", m_saved->c_str(), 1);
         else
             unsetenv("DRAVIK_ADMIN_ACCOUNT");
     }
     void useFile(const std::filesystem::path& file) { setenv("DRAVIK_ADMIN_ACCOUNT", file.c_str(), 1); }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 
 private:
-    std::optional<std::string> saved_;
+    std::optional<std::string> m_saved;
 };
 
 TEST_F(AdminSetting, TheBuiltInAdministratorComesFromTheSetting)
 {
-    const auto file = dir.file("admin-account");
+    const auto file = m_dir.file("admin-account");
     {
         QFile f(QString::fromStdString(file.string()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -112,7 +112,7 @@ TEST_F(AdminSetting, TheBuiltInAdministratorComesFromTheSetting)
 TEST_F(AdminSetting, ASettingThatCantBeHadGivesEmptyCredentials)
 {
     // A regular file where the setting's folder should be: the setting can be neither read nor made.
-    const auto blocker = dir.file("not-a-folder");
+    const auto blocker = m_dir.file("not-a-folder");
     {
         QFile f(QString::fromStdString(blocker.string()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

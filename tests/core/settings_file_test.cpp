@@ -22,21 +22,21 @@ QByteArray readAll(const QString& path)
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("Dvk"))); }
+    void SetUp() override { ASSERT_TRUE(QDir(m_work.path()).mkdir(QStringLiteral("Dvk"))); }
 
-    QTemporaryDir work;
-    QTemporaryDir config;
-    DataProtection protection{ config.filePath("dravik/protect.key") };
-    QString file = ConnectionSettingsFile::pathIn(work.path());
+    QTemporaryDir m_work;
+    QTemporaryDir m_config;
+    DataProtection m_protection{ m_config.filePath("dravik/protect.key") };
+    QString m_file = ConnectionSettingsFile::pathIn(m_work.path());
 };
 
 TEST_F(SettingsFileTest, WritesTwelveLinesWithoutTheClearPassword)
 {
     const ConnectionSettings values{ 6900, "127.0.0.1", "", "ann", "mail.example.org", "s3cret-Pa55" };
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, values, protection));
-    EXPECT_EQ(file, work.path() + QStringLiteral("/Dvk/dvkconfg.con"));
+    ASSERT_TRUE(ConnectionSettingsFile::write(m_file, values, m_protection));
+    EXPECT_EQ(m_file, m_work.path() + QStringLiteral("/Dvk/dvkconfg.con"));
 
-    const QByteArray text = readAll(file);
+    const QByteArray text = readAll(m_file);
     const QList<QByteArray> lines = text.split('\n');
     ASSERT_EQ(lines.size(), 13); // twelve lines and nothing after the last line end
     EXPECT_TRUE(lines[12].isEmpty());
@@ -49,7 +49,7 @@ TEST_F(SettingsFileTest, WritesTwelveLinesWithoutTheClearPassword)
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_FALSE(text.contains(QByteArray("s3cret-Pa55").toBase64()));
     const QByteArray sealed = QByteArray::fromBase64(lines[11].trimmed());
-    EXPECT_EQ(protection.unprotect(sealed), QByteArray("s3cret-Pa55"));
+    EXPECT_EQ(m_protection.unprotect(sealed), QByteArray("s3cret-Pa55"));
     QTemporaryDir otherUser;
     EXPECT_EQ(DataProtection(otherUser.filePath("protect.key")).unprotect(sealed), std::nullopt);
 }
@@ -57,36 +57,36 @@ TEST_F(SettingsFileTest, WritesTwelveLinesWithoutTheClearPassword)
 TEST_F(SettingsFileTest, FileAndKeyAreReadableOnlyByTheirOwner)
 {
     // An older file that others could read is narrowed before anything is written into it.
-    QFile old(file);
+    QFile old(m_file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
-    QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(m_file, QFile::permissions(m_file) | QFile::ReadGroup | QFile::ReadOther);
 
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "h", "P", "u", "", "pw" }, protection));
-    EXPECT_FALSE(QFile::permissions(file) & kOthers);
-    EXPECT_FALSE(QFile::permissions(protection.keyFile()) & kOthers);
+    ASSERT_TRUE(ConnectionSettingsFile::write(m_file, { 6900, "h", "P", "u", "", "pw" }, m_protection));
+    EXPECT_FALSE(QFile::permissions(m_file) & kOthers);
+    EXPECT_FALSE(QFile::permissions(m_protection.keyFile()) & kOthers);
 }
 
 TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenWholeIsNotLeftHalfWritten)
 {
-    QDir().mkpath(config.filePath("dravik"));
+    QDir().mkpath(m_config.filePath("dravik"));
     {
         const testsupport::FileSizeLimit limit(12);
         ASSERT_TRUE(limit.set());
-        EXPECT_EQ(protection.protect("pw"), std::nullopt);
+        EXPECT_EQ(m_protection.protect("pw"), std::nullopt);
     }
-    EXPECT_EQ(QDir(config.filePath("dravik")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(m_config.filePath("dravik")).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The next run makes a whole key.
-    const auto sealed = protection.protect("pw");
+    const auto sealed = m_protection.protect("pw");
     ASSERT_TRUE(sealed);
-    EXPECT_EQ(protection.unprotect(*sealed), QByteArray("pw"));
+    EXPECT_EQ(m_protection.unprotect(*sealed), QByteArray("pw"));
 }
 
 TEST_F(SettingsFileTest, TheLastRunWins)
 {
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "first-host", "P1", "ann", "", "a" }, protection));
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 7000, "second", "P2", "bob", "", "" }, protection));
-    EXPECT_EQ(readAll(file),
+    ASSERT_TRUE(ConnectionSettingsFile::write(m_file, { 6900, "first-host", "P1", "ann", "", "a" }, m_protection));
+    ASSERT_TRUE(ConnectionSettingsFile::write(m_file, { 7000, "second", "P2", "bob", "", "" }, m_protection));
+    EXPECT_EQ(readAll(m_file),
         QByteArray("[Port]\r\n7000\r\n[Host]\r\nsecond\r\n[Project]\r\nP2\r\n[User]\r\nbob\r\n"
                    "[SMTPServer]\r\n\r\n[Password]\r\n\r\n"));
 }
@@ -94,15 +94,15 @@ TEST_F(SettingsFileTest, TheLastRunWins)
 TEST_F(SettingsFileTest, APasswordThatCannotBeProtectedIsLeftOut)
 {
     // A key file others may read is not trusted, so the password line stays empty.
-    QDir().mkpath(config.filePath("dravik"));
-    QFile key(protection.keyFile());
+    QDir().mkpath(m_config.filePath("dravik"));
+    QFile key(m_protection.keyFile());
     ASSERT_TRUE(key.open(QIODevice::WriteOnly));
     key.write(QByteArray(32, 'k'));
     key.close();
-    QFile::setPermissions(protection.keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(m_protection.keyFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
 
-    ASSERT_TRUE(ConnectionSettingsFile::write(file, { 6900, "h", "", "u", "", "s3cret" }, protection));
-    const QByteArray text = readAll(file);
+    ASSERT_TRUE(ConnectionSettingsFile::write(m_file, { 6900, "h", "", "u", "", "s3cret" }, m_protection));
+    const QByteArray text = readAll(m_file);
     EXPECT_FALSE(text.contains("s3cret"));
     EXPECT_TRUE(text.endsWith("[Password]\r\n\r\n"));
 }

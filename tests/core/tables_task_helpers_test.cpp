@@ -41,8 +41,8 @@ QList<int> reportNumbers(const QList<TaskListRecord>& records)
 TEST(TaskHelpers, LookUpsByRowAndReportNumber)
 {
     CTaskList list;
-    list.Append(task(100011, 1));
-    list.Append(task(100015, 2));
+    list.append(task(100011, 1));
+    list.append(task(100015, 2));
     qsizetype pos = 99;
     EXPECT_TRUE(FindTaskById(2, pos, list));
     EXPECT_EQ(pos, 1);
@@ -55,10 +55,10 @@ TEST(TaskHelpers, LookUpsByRowAndReportNumber)
 TEST(TaskHelpers, ProjectSpanCoversEveryTask)
 {
     CTaskList list;
-    list.Append(task(100011, 1, day(3, 3), day(10, 3)));
-    list.Append(task(100012, 2, day(20, 2), day(1, 3)));
-    list.Append(task(100013, 3, day(5, 3), day(2, 4)));
-    list.Append(task(-1, 4)); // no dates yet
+    list.append(task(100011, 1, day(3, 3), day(10, 3)));
+    list.append(task(100012, 2, day(20, 2), day(1, 3)));
+    list.append(task(100013, 3, day(5, 3), day(2, 4)));
+    list.append(task(-1, 4)); // no dates yet
     QDateTime start, end;
     ASSERT_TRUE(GetProjectSpan(start, end, list));
     EXPECT_EQ(start, day(20, 2));

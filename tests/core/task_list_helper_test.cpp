@@ -19,7 +19,7 @@ CTaskRecord Task(int number, std::array<int, 6> preds = {}, int level = 0)
 
 class TaskListHelperTest : public testing::Test {
 protected:
-    void Add(CTaskRecord task) { m_list.Append(std::move(task)); }
+    void add(CTaskRecord task) { m_list.append(std::move(task)); }
 
     CTaskList m_list;
     CTaskListHelper m_helper{ m_list };
@@ -27,8 +27,8 @@ protected:
 
 TEST_F(TaskListHelperTest, PredecessorReportNumbersFollowListOrder)
 {
-    Add(Task(2));
-    Add(Task(5));
+    add(Task(2));
+    add(Task(5));
     TaskPredecessors preds;
     preds.taskNo = { 5, 2, 0, 0, 0, 0 };
     EXPECT_EQ(m_helper.GetPredecessorReportNumbers(preds), (std::array<int, 6>{ 100012, 100015, 0, 0, 0, 0 }));
@@ -53,7 +53,7 @@ TEST_P(TaskListHelperCycle, RefusesLinksThatCloseACircle)
     const CycleCase& c = GetParam();
     CTaskList list;
     for (const CTaskRecord& task : c.tasks)
-        list.Append(task);
+        list.append(task);
     const CTaskListHelper helper(list);
     EXPECT_EQ(helper.IsSuccessorOf(Task(c.candidate), c.taskNo), c.successor);
 }
@@ -154,26 +154,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskListHelperDuplicates,
 
 TEST_F(TaskListHelperTest, FillsPredecessorNames)
 {
-    Add(Task(1));
-    Add(Task(2, { 1, 9 }));
-    Add(Task(3, { 2, 1 }));
-    m_list.Edit(1)->m_preds.name[1] = QStringLiteral("gone task");
-    m_list.Edit(0)->m_strName = QString(120, u'n');
+    add(Task(1));
+    add(Task(2, { 1, 9 }));
+    add(Task(3, { 2, 1 }));
+    m_list.edit(1)->m_preds.name[1] = QStringLiteral("gone task");
+    m_list.edit(0)->m_strName = QString(120, u'n');
 
     m_helper.FillPredecessorNames();
-    EXPECT_EQ(m_list.At(1).m_preds.name[0], QString(99, u'n'));
-    EXPECT_EQ(m_list.At(1).m_preds.name[1], QStringLiteral("gone task")); // names no task: kept
-    EXPECT_TRUE(m_list.At(1).m_preds.name[2].isEmpty());
-    EXPECT_EQ(m_list.At(2).m_preds.name[0], QStringLiteral("Task 2"));
-    EXPECT_EQ(m_list.At(2).m_preds.name[1], QString(99, u'n'));
+    EXPECT_EQ(m_list.at(1).m_preds.name[0], QString(99, u'n'));
+    EXPECT_EQ(m_list.at(1).m_preds.name[1], QStringLiteral("gone task")); // names no task: kept
+    EXPECT_TRUE(m_list.at(1).m_preds.name[2].isEmpty());
+    EXPECT_EQ(m_list.at(2).m_preds.name[0], QStringLiteral("Task 2"));
+    EXPECT_EQ(m_list.at(2).m_preds.name[1], QString(99, u'n'));
 }
 
 TEST_F(TaskListHelperTest, LatestPredecessorEnd)
 {
-    Add(Task(1));
-    Add(Task(2));
-    m_list.Edit(0)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 8), QTime(0, 0));
-    m_list.Edit(1)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 4), QTime(0, 0));
+    add(Task(1));
+    add(Task(2));
+    m_list.edit(0)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 8), QTime(0, 0));
+    m_list.edit(1)->m_tPlannedEnd = QDateTime(QDate(2026, 5, 4), QTime(0, 0));
 
     const QDateTime untouched(QDate(2000, 1, 1), QTime(0, 0));
     QDateTime end = untouched;
@@ -191,14 +191,14 @@ TEST_F(TaskListHelperTest, LatestPredecessorEnd)
 
 TEST_F(TaskListHelperTest, OwnerChangeAndOutlineTests)
 {
-    Add(Task(1, {}, 0));
-    Add(Task(2, {}, 2));
-    Add(Task(3, {}, 1));
-    m_list.Edit(0)->m_strOwner = QStringLiteral("ann");
+    add(Task(1, {}, 0));
+    add(Task(2, {}, 2));
+    add(Task(3, {}, 1));
+    m_list.edit(0)->m_strOwner = QStringLiteral("ann");
 
     m_helper.ChangeTaskOwner(1, QStringLiteral("bob"));
-    EXPECT_EQ(m_list.At(0).m_strOwner, QStringLiteral("bob"));
-    EXPECT_EQ(m_list.At(0).m_strLoadedOwner, QStringLiteral("ann"));
+    EXPECT_EQ(m_list.at(0).m_strOwner, QStringLiteral("bob"));
+    EXPECT_EQ(m_list.at(0).m_strLoadedOwner, QStringLiteral("ann"));
     m_helper.ChangeTaskOwner(99, QStringLiteral("nobody")); // no such row: nothing happens
 
     EXPECT_EQ(m_helper.HasChildTask(0), 1); // two levels deeper still answers 1

@@ -53,10 +53,10 @@ TEST(TaskRecord, NewTaskDefaults)
 TEST(TaskRecord, PredecessorNamesKeepTheirFieldWidth)
 {
     TaskPredecessors preds;
-    preds.SetName(2, QString(150, u'x'));
+    preds.setName(2, QString(150, u'x'));
     EXPECT_EQ(preds.name[2].size(), TaskPredecessors::kMaxNameLength);
-    preds.SetName(6, QStringLiteral("ignored")); // no seventh slot
-    preds.SetName(-1, QStringLiteral("ignored"));
+    preds.setName(6, QStringLiteral("ignored")); // no seventh slot
+    preds.setName(-1, QStringLiteral("ignored"));
     EXPECT_TRUE(preds.name[0].isEmpty());
 }
 

@@ -127,7 +127,7 @@ inline com::HRESULT Invoke(
 class Registration {
 public:
     explicit Registration(State& s)
-        : class_("Velmora.Ombrix", kClsid, s.objects,
+        : m_class("Velmora.Ombrix", kClsid, s.objects,
             [&s](int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 return Invoke(s, member, flags, args, result);
             })
@@ -138,8 +138,8 @@ private:
     static constexpr com::CLSID kClsid{ 0x5E1F0A11, 0x7C3D, 0x4B2A,
         { 0x9E, 0x10, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77 } };
 
-    testsupport::TempRegistry registry_;
-    testsupport::FakeDispatchClass class_;
+    testsupport::TempRegistry m_registry;
+    testsupport::FakeDispatchClass m_class;
 };
 
 } // namespace texts_fake

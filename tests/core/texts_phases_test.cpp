@@ -10,7 +10,7 @@ const PhaseRecord kBuild{ 2, "Build", "carl", {} };
 
 TEST(PhaseText, WritesPairedElementTags)
 {
-    EXPECT_EQ(FormatPhaseDatabase({ kDesign, kBuild }),
+    EXPECT_EQ(formatPhaseDatabase({ kDesign, kBuild }),
         QStringLiteral(
             "<PHASE_DB>\n"
             "\n<PHASE>\n<s_no_phase_db>1,</s_no_phase_db><phase_name_phase_db>Design</phase_name_phase_db>"
@@ -29,14 +29,14 @@ TEST(PhaseText, ReadsPhasesSortedBySerialWithTheirDocumentsAndTaskIds)
 {
     const PhaseRecord test{ 3, "Test", "dan\neve", { { "Report", "Peer", "9" } } };
     const QList<PhaseRecord> expected{ kDesign, kBuild, test };
-    EXPECT_EQ(ParsePhaseDatabase(FormatPhaseDatabase({ test, kDesign, kBuild })), expected);
+    EXPECT_EQ(parsePhaseDatabase(formatPhaseDatabase({ test, kDesign, kBuild })), expected);
 }
 
 TEST(PhaseText, DropsPhaseZeroAndNamelessDocuments)
 {
     const PhaseRecord zero{ 0, "Nothing", "", {} };
     const PhaseRecord docs{ 4, "Docs", "", { { "   ", "Peer", "1" }, { "  Manual  ", "Peer", "2" } } };
-    const auto phases = ParsePhaseDatabase(FormatPhaseDatabase({ zero, docs }));
+    const auto phases = parsePhaseDatabase(formatPhaseDatabase({ zero, docs }));
     ASSERT_EQ(phases.size(), 1);
     EXPECT_EQ(phases[0].serialNo, 4);
     EXPECT_EQ(phases[0].documents, (QList<PhaseDocument>{ { "Manual", "Peer", "2" } }));
@@ -44,9 +44,9 @@ TEST(PhaseText, DropsPhaseZeroAndNamelessDocuments)
 
 TEST(PhaseText, EmptyOrUntaggedTextsHoldNoPhases)
 {
-    EXPECT_TRUE(ParsePhaseDatabase(QString()).isEmpty());
-    EXPECT_TRUE(ParsePhaseDatabase(FormatPhaseDatabase({})).isEmpty());
-    EXPECT_TRUE(ParsePhaseDatabase(FormatPhaseDatabase({ kBuild }).mid(11)).isEmpty());
+    EXPECT_TRUE(parsePhaseDatabase(QString()).isEmpty());
+    EXPECT_TRUE(parsePhaseDatabase(formatPhaseDatabase({})).isEmpty());
+    EXPECT_TRUE(parsePhaseDatabase(formatPhaseDatabase({ kBuild }).mid(11)).isEmpty());
 }
 
 } // namespace

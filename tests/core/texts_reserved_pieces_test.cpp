@@ -26,30 +26,30 @@ struct Case {
     std::optional<TextFault> fault; // nullopt: it must read back the same
 };
 
-std::pair<std::optional<TextFault>, QString> RiskField(QString CRiskRecord::*field, const QString& value)
+std::pair<std::optional<TextFault>, QString> riskField(QString CRiskRecord::*field, const QString& value)
 {
     CRiskRecord risk{ 3, QStringLiteral("Rain"), QStringLiteral("Schedule"), QStringLiteral("Low"),
         QStringLiteral("High"), QStringLiteral("Cover the site"), false, 0 };
     risk.*field = value;
-    const auto fault = RiskFault(risk);
+    const auto fault = riskFault(risk);
     if (fault)
         return { fault, QString() };
-    const QList<CRiskRecord> back = ParseRiskDatabase(FormatRiskDatabase({ risk, risk }));
+    const QList<CRiskRecord> back = ParseRiskDatabase(formatRiskDatabase({ risk, risk }));
     if (back.size() != 2 || back[0] != back[1])
         return { fault, QStringLiteral("<lost>") };
     // The names of occurred risks end an event's line in the risk log.
     const RiskLogEvent event{ QDateTime::fromSecsSinceEpoch(1700000000), QStringLiteral("ann"), {}, {}, {}, {}, 1.0,
         2.0, risk.name, { RiskLogTaskChange{ .taskNo = 4, .name = QStringLiteral("Pour") } } };
-    QString log = AppendRiskLogEvent(QString(), FormatRiskLogEvent(event, {})).text;
-    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event, {})).text;
-    const QList<RiskLogEvent> events = ParseRiskLog(log);
+    QString log = appendRiskLogEvent(QString(), formatRiskLogEvent(event, {})).text;
+    log = appendRiskLogEvent(log, formatRiskLogEvent(event, {})).text;
+    const QList<RiskLogEvent> events = parseRiskLog(log);
     const bool logged = events.size() == 2 && events[1].risks == risk.name && events[0].changes.size() == 1
         && events[1].changes.size() == 1;
     return { fault, logged ? back[0].*field : QStringLiteral("<lost in the log>") };
 }
 
 // A task's name in the risk log: on a changed task's line, and ending a deleted task's line.
-std::pair<std::optional<TextFault>, QString> LoggedTaskName(const QString& value)
+std::pair<std::optional<TextFault>, QString> loggedTaskName(const QString& value)
 {
     RiskLogEvent event;
     event.time = QDateTime::fromSecsSinceEpoch(1700000000);
@@ -61,12 +61,12 @@ std::pair<std::optional<TextFault>, QString> LoggedTaskName(const QString& value
     change.resourcesBefore = QStringLiteral("r1,");
     event.changes = { change, change };
     const QList<RiskLogDeletedTask> deleted{ { 5, value }, { 6, value } };
-    const auto fault = RiskLogEventFault(event, deleted);
+    const auto fault = riskLogEventFault(event, deleted);
     if (fault)
         return { fault, QString() };
-    QString log = AppendRiskLogEvent(QString(), FormatRiskLogEvent(event, deleted)).text;
-    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event, deleted)).text;
-    const QList<RiskLogEvent> events = ParseRiskLog(log);
+    QString log = appendRiskLogEvent(QString(), formatRiskLogEvent(event, deleted)).text;
+    log = appendRiskLogEvent(log, formatRiskLogEvent(event, deleted)).text;
+    const QList<RiskLogEvent> events = parseRiskLog(log);
     bool whole = events.size() == 2;
     for (const RiskLogEvent& e : events) {
         whole = whole && e.changes.size() == 4;
@@ -76,7 +76,7 @@ std::pair<std::optional<TextFault>, QString> LoggedTaskName(const QString& value
     return { fault, whole ? value : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> ResourceField(
+std::pair<std::optional<TextFault>, QString> resourceField(
     QString CResourceRecord::*field, const char* label, const QString& value)
 {
     CResourceRecord resource;
@@ -87,14 +87,14 @@ std::pair<std::optional<TextFault>, QString> ResourceField(
     resource.cost = QStringLiteral("10.000");
     resource.email = QStringLiteral("ann@example.org");
     resource.*field = value;
-    const auto fault = ResourceFieldFault(QString::fromLatin1(label), value);
+    const auto fault = resourceFieldFault(QString::fromLatin1(label), value);
     if (fault)
         return { fault, QString() };
-    const QList<CResourceRecord> back = ParseResourceText(FormatResourceText({ resource, resource }));
+    const QList<CResourceRecord> back = ParseResourceText(formatResourceText({ resource, resource }));
     return { fault, back.size() == 2 && back[0] == resource ? back[1].*field : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> InfoField(QString CProjectInfo::*field, const QString& value)
+std::pair<std::optional<TextFault>, QString> infoField(QString CProjectInfo::*field, const QString& value)
 {
     CProjectInfo info = ProjectInfoText::unreadDefaults(QStringLiteral("P1"));
     info.start = QDateTime::fromSecsSinceEpoch(1700000000);
@@ -109,51 +109,51 @@ std::pair<std::optional<TextFault>, QString> InfoField(QString CProjectInfo::*fi
     return { fault, back == info ? back.*field : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> PhaseField(QString PhaseRecord::*field, const QString& value)
+std::pair<std::optional<TextFault>, QString> phaseField(QString PhaseRecord::*field, const QString& value)
 {
     PhaseRecord phase{ 1, QStringLiteral("Design"), QStringLiteral("ann"),
         { PhaseDocument{ QStringLiteral("Spec"), QStringLiteral("Peer"), QString() } } };
     phase.*field = value;
-    const auto fault = PhaseFault(phase);
+    const auto fault = phaseFault(phase);
     if (fault)
         return { fault, QString() };
-    const QList<PhaseRecord> back = ParsePhaseDatabase(FormatPhaseDatabase({ phase, phase }));
+    const QList<PhaseRecord> back = parsePhaseDatabase(formatPhaseDatabase({ phase, phase }));
     return { fault, back.size() == 2 && back[0] == phase ? back[0].*field : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> DocumentField(QString PhaseDocument::*field, const QString& value)
+std::pair<std::optional<TextFault>, QString> documentField(QString PhaseDocument::*field, const QString& value)
 {
     PhaseDocument document{ QStringLiteral("Spec"), QStringLiteral("Peer"), QStringLiteral("4") };
     document.*field = value;
-    const auto fault = PhaseDocumentFault(document);
+    const auto fault = phaseDocumentFault(document);
     if (fault)
         return { fault, QString() };
     const PhaseRecord phase{ 1, QStringLiteral("Design"), QString(), { document, document } };
-    const QList<PhaseRecord> back = ParsePhaseDatabase(FormatPhaseDatabase({ phase }));
+    const QList<PhaseRecord> back = parsePhaseDatabase(formatPhaseDatabase({ phase }));
     return { fault, back.size() == 1 && back[0] == phase ? back[0].documents[0].*field : QStringLiteral("<lost>") };
 }
 
-std::pair<std::optional<TextFault>, QString> HolidayComment(const QString& value)
+std::pair<std::optional<TextFault>, QString> holidayComment(const QString& value)
 {
-    const auto fault = HolidayCalendarText::CommentFault(value);
+    const auto fault = HolidayCalendarText::commentFault(value);
     if (fault)
         return { fault, QString() };
     HolidayLists lists;
     lists.yearly = { YearlyHoliday{ 12, 26, value }, YearlyHoliday{ 1, 1, QStringLiteral("New Year") } };
     lists.dated = { DateHoliday{ 5, 6, 2026, value } };
-    const HolidayLists back = HolidayCalendarText::Read(HolidayCalendarText::Write(lists)).lists;
+    const HolidayLists back = HolidayCalendarText::read(HolidayCalendarText::write(lists)).lists;
     return { fault, back == lists ? back.yearly[0].comment : QStringLiteral("<lost>") };
 }
 
 TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
 {
     using namespace std::placeholders;
-    const auto risk = [](QString CRiskRecord::*f) { return std::bind(RiskField, f, _1); };
-    const auto info = [](QString CProjectInfo::*f) { return std::bind(InfoField, f, _1); };
-    const auto phase = [](QString PhaseRecord::*f) { return std::bind(PhaseField, f, _1); };
-    const auto doc = [](QString PhaseDocument::*f) { return std::bind(DocumentField, f, _1); };
+    const auto risk = [](QString CRiskRecord::*f) { return std::bind(riskField, f, _1); };
+    const auto info = [](QString CProjectInfo::*f) { return std::bind(infoField, f, _1); };
+    const auto phase = [](QString PhaseRecord::*f) { return std::bind(phaseField, f, _1); };
+    const auto doc = [](QString PhaseDocument::*f) { return std::bind(documentField, f, _1); };
     const auto resource
-        = [](QString CResourceRecord::*f, const char* label) { return std::bind(ResourceField, f, label, _1); };
+        = [](QString CResourceRecord::*f, const char* label) { return std::bind(resourceField, f, label, _1); };
     const auto fault = [](const char* field, const char* piece) {
         return std::optional<TextFault>(TextFault{ QString::fromLatin1(field), QString::fromLatin1(piece) });
     };
@@ -186,11 +186,11 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
             std::nullopt },
         { "risk name naming a tag within", risk(&CRiskRecord::name), QStringLiteral("Flood <ENDRISK or worse"),
             std::nullopt },
-        { "logged task name ending with the start of the event end", LoggedTaskName, QStringLiteral("Pour <ENDRISK"),
+        { "logged task name ending with the start of the event end", loggedTaskName, QStringLiteral("Pour <ENDRISK"),
             endFault("task name", "<ENDRISK") },
-        { "logged task name holding the event end", LoggedTaskName, QStringLiteral("Pour\n<ENDRISK>\nmore"),
+        { "logged task name holding the event end", loggedTaskName, QStringLiteral("Pour\n<ENDRISK>\nmore"),
             fault("task name", "\n") },
-        { "logged task name with commas, quotes and brackets", LoggedTaskName,
+        { "logged task name with commas, quotes and brackets", loggedTaskName,
             QStringLiteral("Pour, 'slab' <ENDRISK> d,2"), std::nullopt },
         { "resource ID with a comma", resource(&CResourceRecord::id, "resource ID"), QStringLiteral("r,1"),
             fault("resource ID", ",") },
@@ -218,9 +218,9 @@ TEST(ReservedPieces, EachTextRefusesItsSeparatorsAndReadsEverythingElseBack)
             QStringLiteral("Peer</review_type_phase_db>"), fault("review type", "</review_type_phase_db>") },
         { "review type of plain text", doc(&PhaseDocument::reviewType), QStringLiteral("Peer, <formal>"),
             std::nullopt },
-        { "holiday comment with a line break", HolidayComment, QStringLiteral("Boxing\nDay"),
+        { "holiday comment with a line break", holidayComment, QStringLiteral("Boxing\nDay"),
             fault("holiday comment", "\n") },
-        { "holiday comment with commas and brackets", HolidayComment, QStringLiteral("Boxing Day, <observed>"),
+        { "holiday comment with commas and brackets", holidayComment, QStringLiteral("Boxing Day, <observed>"),
             std::nullopt },
     };
     for (const Case& c : cases) {

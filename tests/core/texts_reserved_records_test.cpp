@@ -33,14 +33,14 @@ protected:
         session().password = QStringLiteral("pw");
     }
 
-    std::string& text(int record, int field) { return state.records[record][static_cast<size_t>(field)]; }
-    const Write& lastWrite() const { return state.writes.back(); }
+    std::string& text(int record, int field) { return m_state.records[record][static_cast<size_t>(field)]; }
+    const Write& lastWrite() const { return m_state.writes.back(); }
 
-    texts_fake::State state;
-    texts_fake::Registration registration{ state };
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    texts_fake::State m_state;
+    texts_fake::Registration m_registration{ m_state };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
@@ -62,20 +62,20 @@ TEST_F(ReservedRecordsTest, WritersSendAllThreeTextsWithTheirMasksAndFillers)
         { 100005, 1, "<RISK_DB>\n<ENDRISK_DB>\n", " ", " " },
         { 100006, 3, "<PHASE_DB>\n<ENDPHASE_DB>\n", "notes", " " },
     };
-    ASSERT_EQ(state.writes.size(), expected.size());
+    ASSERT_EQ(m_state.writes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const Write& w = state.writes[i];
+        const Write& w = m_state.writes[i];
         EXPECT_EQ(std::tie(w.reportNo, w.writeIn, w.rep, w.res, w.ver),
             std::tie(std::get<0>(expected[i]), std::get<1>(expected[i]), std::get<2>(expected[i]),
                 std::get<3>(expected[i]), std::get<4>(expected[i])))
             << "write " << i;
     }
     // One fresh object per call, Port before Host each time.
-    EXPECT_EQ(state.puts.size(), size_t(2 * state.objects.created));
-    EXPECT_EQ(state.puts[0], IOmbrix7::kPort);
-    EXPECT_EQ(state.puts[1], IOmbrix7::kHost);
+    EXPECT_EQ(m_state.puts.size(), size_t(2 * m_state.objects.created));
+    EXPECT_EQ(m_state.puts[0], IOmbrix7::kPort);
+    EXPECT_EQ(m_state.puts[1], IOmbrix7::kHost);
     EXPECT_TRUE(openProject().baselineSaved());
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 // A value the text can't carry never reaches the server, whichever writer is asked to store it.
@@ -93,7 +93,7 @@ TEST_F(ReservedRecordsTest, WritersSendNothingThatWouldNotReadBack)
     g_projectInfo.name = QStringLiteral("Shop<[NAME_END]>");
     EXPECT_FALSE(SaveProjectInfo(&result));
     EXPECT_EQ(result, ombrix::kLocalFailure);
-    EXPECT_TRUE(std::none_of(state.writes.begin(), state.writes.end(),
+    EXPECT_TRUE(std::none_of(m_state.writes.begin(), m_state.writes.end(),
         [](const Write& w) { return w.reportNo >= 100004 && w.reportNo <= 100006; }));
 }
 
@@ -105,7 +105,7 @@ TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)
     EXPECT_EQ(openProject().userRights(), (std::array<bool, 8>{ true, false, true, false, true, false, true, false }));
     EXPECT_TRUE(ReadBaselineFlag());
 
-    state.readResult = -2;
+    m_state.readResult = -2;
     openProject().setUserRights(UserRights{}); // cleared
     LoadUserRights();
     EXPECT_EQ(openProject().userRights(), UserRightsText::defaults());
@@ -114,31 +114,31 @@ TEST_F(ReservedRecordsTest, RightsAndBaselineFlagFromRecord100001)
 
 TEST_F(ReservedRecordsTest, ARefusedBaselineWriteKeepsTheFlag)
 {
-    state.writeResult = -1511;
+    m_state.writeResult = -1511;
     WriteBaselineFlag(true);
     EXPECT_FALSE(openProject().baselineSaved());
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(ReservedRecordsTest, BaselineProjectFoundInAnyLetterCase)
 {
     ProjectDetailsRecord p;
     p.projectId = QStringLiteral("P1");
-    state.projects = { p };
+    m_state.projects = { p };
     EXPECT_FALSE(HasBaselineProject());
     p.projectId = QStringLiteral("bAsElInE");
-    state.projects.append(p);
+    m_state.projects.append(p);
     EXPECT_TRUE(HasBaselineProject());
 }
 
 TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
 {
-    text(100002, 0) = FormatResourceText({ { "R1", "Ann", "Team Member", "8", "1", "", true, false } }).toStdString();
+    text(100002, 0) = formatResourceText({ { "R1", "Ann", "Team Member", "8", "1", "", true, false } }).toStdString();
     text(100003, 0) = "<RES>\n100012,R7,2,12.500,y\n<RES_END>\n";
     EXPECT_EQ(GetResourceList().size(), 1);
     EXPECT_EQ(GetResourceAssignments().size(), 1);
 
-    state.readResult = -1200;
+    m_state.readResult = -1200;
     EXPECT_TRUE(GetResourceList().isEmpty());
     EXPECT_TRUE(GetMaterialResources().isEmpty());
     EXPECT_TRUE(LoadResourceRates().isEmpty());
@@ -151,17 +151,17 @@ TEST_F(ReservedRecordsTest, ReadersGiveEmptyResultsWithoutAMessage)
     EXPECT_FALSE(GetPhaseDatabase(phases, notes));
     EXPECT_EQ(phases.size(), 1);
     EXPECT_EQ(notes, QStringLiteral("keep"));
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(ReservedRecordsTest, OnlyALockedAssignmentSaveIsTold)
 {
-    state.writeResult = -1200;
+    m_state.writeResult = -1200;
     EXPECT_FALSE(SaveResourceAssignments({}));
-    EXPECT_TRUE(prompt.messages().empty());
-    state.writeResult = -1511;
+    EXPECT_TRUE(m_prompt.messages().empty());
+    m_state.writeResult = -1511;
     EXPECT_FALSE(SaveResourceAssignments({}));
-    EXPECT_EQ(prompt.messages().size(), 1u); // the lock holder's question goes through its own call
+    EXPECT_EQ(m_prompt.messages().size(), 1u); // the lock holder's question goes through its own call
 }
 
 TEST_F(ReservedRecordsTest, RiskLogEventsAreAppendedAfterTheLastOne)
@@ -200,13 +200,13 @@ TEST_F(ReservedRecordsTest, ARiskLogThatLostItsEndTagIsRepairedWithoutLosingIt)
     const auto events = GetRiskLog();
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[1].risks, QStringLiteral("Flood"));
-    state.writes.clear();
+    m_state.writes.clear();
 
     // Nor is anything written when the stored log can't be read.
     text(100005, 1) = "";
-    state.readResult = -3;
+    m_state.readResult = -3;
     EXPECT_FALSE(AppendRiskLog({}, {}, {}, {}, {}, {}, 0, 0, QString()));
-    EXPECT_TRUE(state.writes.empty());
+    EXPECT_TRUE(m_state.writes.empty());
 }
 
 TEST_F(ReservedRecordsTest, PhasesAndNotesRoundTrip)
@@ -232,12 +232,12 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     ProjectDetailsRecord entry;
     entry.projectId = QStringLiteral("p1");
     entry.status = QStringLiteral("Active");
-    state.projects = { entry };
+    m_state.projects = { entry };
     CTaskRecord task;
     task.m_nTaskNo = task.m_nRow = 1;
     task.m_tPlannedStart = QDateTime(QDate(2003, 2, 20), QTime(0, 0));
     task.m_tPlannedEnd = QDateTime(QDate(2003, 6, 30), QTime(0, 0));
-    g_taskList.Append(task);
+    g_taskList.append(task);
 
     GetProjectInfo();
     EXPECT_EQ(g_projectInfo.name, QStringLiteral("Bridge"));
@@ -249,10 +249,10 @@ TEST_F(ReservedRecordsTest, ProjectInfoComesWithTheServersStatusAndThePlansDates
     // Only a status that differs beyond letter case is sent.
     g_projectInfo.status = QStringLiteral("ACTIVE");
     SaveProjectInfo();
-    EXPECT_TRUE(state.statusesSent.empty());
+    EXPECT_TRUE(m_state.statusesSent.empty());
     g_projectInfo.status = QStringLiteral("Closed");
     SaveProjectInfo();
-    EXPECT_EQ(state.statusesSent, std::vector<std::string>{ "Closed" });
+    EXPECT_EQ(m_state.statusesSent, std::vector<std::string>{ "Closed" });
     g_taskList.Clear();
 }
 
@@ -268,7 +268,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoKeepsItsDatesWhenThePlanHasNone)
         SCOPED_TRACE(withUndatedTask);
         g_taskList.Clear();
         if (withUndatedTask)
-            g_taskList.Append(undated);
+            g_taskList.append(undated);
         GetProjectInfo();
         EXPECT_EQ(g_projectInfo.start, stored.start);
         EXPECT_EQ(g_projectInfo.end, stored.end);
@@ -285,7 +285,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderIsDatedFromNowNever1970)
         SCOPED_TRACE(withUndatedTask);
         g_taskList.Clear();
         if (withUndatedTask)
-            g_taskList.Append(undated);
+            g_taskList.append(undated);
         text(100004, 0) = "notes a user typed";
         const QDateTime before = QDateTime::currentDateTime();
         GetProjectInfo();
@@ -316,7 +316,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoStartOfZeroTakesThePlansStart)
     task.m_nTaskNo = task.m_nRow = 1;
     task.m_tPlannedStart = QDateTime(QDate(2027, 1, 4), QTime(0, 0));
     task.m_tPlannedEnd = QDateTime(QDate(2027, 1, 9), QTime(0, 0));
-    g_taskList.Append(task);
+    g_taskList.append(task);
 
     GetProjectInfo();
     EXPECT_EQ(g_projectInfo.start, task.m_tPlannedStart);
@@ -336,12 +336,12 @@ TEST_F(ReservedRecordsTest, ProjectInfoThatIsNotStoredIsAFailure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.writeResult);
-        prompt.clear();
-        state.writeResult = c.writeResult;
+        m_prompt.clear();
+        m_state.writeResult = c.writeResult;
         int result = 0;
         EXPECT_FALSE(SaveProjectInfo(&result));
         EXPECT_EQ(result, c.writeResult);
-        EXPECT_EQ(prompt.messages().size(), c.boxes);
+        EXPECT_EQ(m_prompt.messages().size(), c.boxes);
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(ReservedRecordsTest, ProjectInfoWithoutItsHeaderGetsDefaultsAndIsMarkedMo
     EXPECT_EQ(g_projectInfo.scope, QStringLiteral("None"));
     EXPECT_TRUE(g_projectInfo.modified);
 
-    state.readResult = -3;
+    m_state.readResult = -3;
     GetProjectInfo();
     EXPECT_TRUE(g_projectInfo.scope.isEmpty());
     EXPECT_FALSE(g_projectInfo.modified);

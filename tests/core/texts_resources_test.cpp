@@ -28,7 +28,7 @@ const QString kResourceGolden = QStringLiteral("<RE-SOURCE>\n"
 
 TEST(ResourceText, WritesOneLinePerResourceWithItsKind)
 {
-    EXPECT_EQ(FormatResourceText({ ann(), crane() }), kResourceGolden);
+    EXPECT_EQ(formatResourceText({ ann(), crane() }), kResourceGolden);
 }
 
 TEST(ResourceText, ReadsTheLinesInReverseOrder)
@@ -50,7 +50,7 @@ TEST(ResourceText, EmptyOrUntaggedTextsGiveNoResources)
 
 TEST(ResourceText, MaterialResourcesKeepTheRestOfTheirLine)
 {
-    const auto materials = ParseMaterialResources(kResourceGolden);
+    const auto materials = parseMaterialResources(kResourceGolden);
     ASSERT_EQ(materials.size(), 1);
     EXPECT_EQ(materials.first(), (MaterialResourceEntry{ "Machine", "Crane", "M1", "n,y,a@b.c,d@e.f" }));
 }
@@ -63,7 +63,7 @@ TEST(ResourceCostText, WritesABlockPerResourceNewestPeriodFirst)
         { "M2", { { at(1000), at(2000), 1.0 } } },
         { "M1", { { at(1000), at(2000), 5.5 }, { at(3000), at(4000), 7.0 }, { at(2000), at(3000), 6.25 } } },
     };
-    EXPECT_EQ(FormatResourceCostText(tables),
+    EXPECT_EQ(formatResourceCostText(tables),
         QStringLiteral("<RESOURCE_COST>\n"
                        "<res_name>\n"
                        "M1\n"
@@ -88,15 +88,15 @@ TEST(ResourceCostText, ReadsPeriodsInDateOrderAndWritesAnUntouchedTextUnchanged)
     const RatePeriod p1{ at(100), at(200), 1.0 }, p2{ at(200), at(300), 2.0 }, p3{ at(300), at(400), 3.5 };
     const QList<ResourceCostTable> tables = ParseResourceCostText(text);
     EXPECT_EQ(tables, (QList<ResourceCostTable>{ { "B", { p1 } }, { "A", { p1, p2, p3 } } }));
-    EXPECT_EQ(FormatResourceCostText(tables), text);
+    EXPECT_EQ(formatResourceCostText(tables), text);
     // A text written oldest first is written back newest first once, and is stable from then on.
     const QString oldestFirst = QStringLiteral("<RESOURCE_COST>\n<res_name>\nA\n<100,200,1.000>\n<300,400,3.500>\n"
                                                "<res_name_end>\n<RESOURCE_COST_END>\n");
-    const QString once = FormatResourceCostText(ParseResourceCostText(oldestFirst));
+    const QString once = formatResourceCostText(ParseResourceCostText(oldestFirst));
     EXPECT_EQ(once,
         QStringLiteral("<RESOURCE_COST>\n<res_name>\nA\n<300,400,3.500>\n<100,200,1.000>\n"
                        "<res_name_end>\n<RESOURCE_COST_END>\n"));
-    EXPECT_EQ(FormatResourceCostText(ParseResourceCostText(once)), once);
+    EXPECT_EQ(formatResourceCostText(ParseResourceCostText(once)), once);
     EXPECT_TRUE(ParseResourceCostText(QStringLiteral("<res_name>\nA\n<1,2,3.000>\n")).isEmpty());
 }
 
@@ -109,7 +109,7 @@ TEST(ResourceRates, KindComesFromTheTypeAndPeriodsFromTheCostText)
                                              "<RE-SOURCE_END>\n");
     const QString costs = QStringLiteral("<RESOURCE_COST>\n<res_name>\nM1\n<10,20,4.000>\n<20,30,4.500>\n"
                                          "<res_name_end>\n<RESOURCE_COST_END>\n");
-    const auto rates = BuildResourceRates(resources, costs);
+    const auto rates = buildResourceRates(resources, costs);
     ASSERT_EQ(rates.size(), 3);
     // Reverse order of the lines.
     EXPECT_EQ(rates[0].id, QStringLiteral("M1"));

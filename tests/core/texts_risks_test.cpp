@@ -17,7 +17,7 @@ CRiskRecord risk(int id, const QString& name, bool occurred = false, const QStri
 
 TEST(RiskDatabaseText, WritesFourLinesPerRisk)
 {
-    EXPECT_EQ(FormatRiskDatabase({ risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain") }),
+    EXPECT_EQ(formatRiskDatabase({ risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain") }),
         QStringLiteral(
             "<RISK_DB>\n"
             "<RISK>\n<5,Late steel,Technical,High,Low,y,5>\n<plan>Order early\nKeep a buffer<endplan>\n<ENDRISK>\n"
@@ -30,13 +30,13 @@ TEST(RiskDatabaseText, ReadsRisksSortedById)
     const QList<CRiskRecord> written{ risk(5, "Late steel", true, "Order early\nKeep a buffer"), risk(2, "Rain"),
         risk(9, "Strike") };
     const QList<CRiskRecord> expected{ written[1], written[0], written[2] };
-    EXPECT_EQ(ParseRiskDatabase(FormatRiskDatabase(written)), expected);
+    EXPECT_EQ(ParseRiskDatabase(formatRiskDatabase(written)), expected);
 }
 
 TEST(RiskDatabaseText, NamesKeepTheirCommas)
 {
     const CRiskRecord named = risk(3, "Rain, snow, or hail", true);
-    EXPECT_EQ(ParseRiskDatabase(FormatRiskDatabase({ named })), QList<CRiskRecord>{ named });
+    EXPECT_EQ(ParseRiskDatabase(formatRiskDatabase({ named })), QList<CRiskRecord>{ named });
 }
 
 TEST(RiskDatabaseText, OddTextsReadAsDocumented)
@@ -100,19 +100,19 @@ const QString kEventGolden
 
 TEST(RiskLogText, WritesAnEventWithItsTaskLines)
 {
-    EXPECT_EQ(FormatRiskLogEvent(event(), { { 9, "Old task" } }), kEventGolden);
+    EXPECT_EQ(formatRiskLogEvent(event(), { { 9, "Old task" } }), kEventGolden);
 }
 
 TEST(RiskLogText, AppendsAfterTheLastEvent)
 {
-    const QString first = FormatRiskLogEvent(event(), {});
+    const QString first = formatRiskLogEvent(event(), {});
     const QString log = QStringLiteral("<RISKLOG_DB>\n") + first + QStringLiteral("<ENDRISKLOG_DB>\n");
-    EXPECT_EQ(AppendRiskLogEvent(log, kEventGolden).text,
+    EXPECT_EQ(appendRiskLogEvent(log, kEventGolden).text,
         QStringLiteral("<RISKLOG_DB>\n") + first + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
     // A blank log starts afresh.
-    EXPECT_EQ(AppendRiskLogEvent(QStringLiteral(" "), kEventGolden).text,
+    EXPECT_EQ(appendRiskLogEvent(QStringLiteral(" "), kEventGolden).text,
         QStringLiteral("<RISKLOG_DB>\n") + kEventGolden + QStringLiteral("<ENDRISKLOG_DB>\n"));
-    EXPECT_FALSE(AppendRiskLogEvent(log, kEventGolden).repaired);
+    EXPECT_FALSE(appendRiskLogEvent(log, kEventGolden).repaired);
 }
 
 TEST(RiskLogText, ALogThatLostItsEndTagKeepsWhatItHoldsAndIsRepaired)
@@ -129,12 +129,12 @@ TEST(RiskLogText, ALogThatLostItsEndTagKeepsWhatItHoldsAndIsRepaired)
         { QStringLiteral("notes"), open + QStringLiteral("notes\n") + kEventGolden + end },
     };
     for (const Case& c : cases) {
-        const RiskLogAppend appended = AppendRiskLogEvent(c.stored, kEventGolden);
+        const RiskLogAppend appended = appendRiskLogEvent(c.stored, kEventGolden);
         EXPECT_EQ(appended.text, c.expected);
         EXPECT_TRUE(appended.repaired);
     }
     // The repaired log reads back with every whole event it held.
-    EXPECT_EQ(ParseRiskLog(AppendRiskLogEvent(open + kEventGolden, kEventGolden).text).size(), 2);
+    EXPECT_EQ(parseRiskLog(appendRiskLogEvent(open + kEventGolden, kEventGolden).text).size(), 2);
 }
 
 TEST(RiskLogText, ReadsEventsBackOldestFirst)
@@ -143,10 +143,10 @@ TEST(RiskLogText, ReadsEventsBackOldestFirst)
     RiskLogEvent later = event();
     later.time = at(1060000000);
     later.changes.clear();
-    log = AppendRiskLogEvent(log, FormatRiskLogEvent(event(), { { 9, "Old, gone" } })).text;
-    log = AppendRiskLogEvent(log, FormatRiskLogEvent(later, {})).text;
+    log = appendRiskLogEvent(log, formatRiskLogEvent(event(), { { 9, "Old, gone" } })).text;
+    log = appendRiskLogEvent(log, formatRiskLogEvent(later, {})).text;
 
-    const auto events = ParseRiskLog(log);
+    const auto events = parseRiskLog(log);
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[1].time, at(1060000000));
     EXPECT_TRUE(events[1].changes.isEmpty());
@@ -182,8 +182,8 @@ TEST(RiskLogText, ReadsEventsBackOldestFirst)
 
 TEST(RiskLogText, TextsWithoutTheLogTagHoldNoEvents)
 {
-    EXPECT_TRUE(ParseRiskLog(kEventGolden).isEmpty());
-    EXPECT_TRUE(ParseRiskLog(QStringLiteral("<RISKLOG_DB>\n<RISK>\n<1,a,0,0,0,0,0,0,>\n")).isEmpty());
+    EXPECT_TRUE(parseRiskLog(kEventGolden).isEmpty());
+    EXPECT_TRUE(parseRiskLog(QStringLiteral("<RISKLOG_DB>\n<RISK>\n<1,a,0,0,0,0,0,0,>\n")).isEmpty());
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 
 namespace exchangetest {
 
-inline QDateTime Day(int y, int m, int d)
+inline QDateTime day(int y, int m, int d)
 {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
 }
 
-inline QString PathIn(const testsupport::TempDir& dir, const char* name)
+inline QString pathIn(const testsupport::TempDir& dir, const char* name)
 {
     return QString::fromStdString(dir.file(name).string());
 }
@@ -34,7 +34,7 @@ inline dravik::CTaskRecord Task(int no, const QString& name, int level = 0)
 }
 
 // The one QApplication of the test program, on the offscreen platform the test environment sets.
-inline QApplication& App()
+inline QApplication& app()
 {
     static int argc = 1;
     static char name[] = "exchange_tests";

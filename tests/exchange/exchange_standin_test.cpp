@@ -28,18 +28,18 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kAdministrator);
+        logInToDemo(Session::kAdministrator);
     }
 
-    static CImportMapping AutoMapped(const workbook::Sheet& sheet)
+    static CImportMapping autoMapped(const workbook::Sheet& sheet)
     {
         CImportMapping m;
-        m.SetHeadings(CImportMapping::Headings(sheet));
+        m.setHeadings(CImportMapping::headings(sheet));
         m.AutoMap();
         return m;
     }
 
-    static QList<int> Preds(const CTaskRecord& t)
+    static QList<int> preds(const CTaskRecord& t)
     {
         QList<int> numbers;
         for (int n : t.m_preds.taskNo)
@@ -48,16 +48,16 @@ protected:
         return numbers;
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::TempDir dir;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
 {
     PlanLoader(dravik::openProject()).load();
     const std::vector<CTaskRecord> before(g_taskList.begin(), g_taskList.end());
-    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const CTaskRecord& t) { return !Preds(t).isEmpty(); }))
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const CTaskRecord& t) { return !preds(t).isEmpty(); }))
         << "the demo plan should hold links of its own";
     int highest = 0;
     for (const CTaskRecord& t : before)
@@ -73,30 +73,30 @@ TEST_F(ImportOnStandin, ThreeLinkedRowsJoinThePlanAfterItsTasks)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             sheet.setCell(r + 1, c + 1, rows[r][c]);
-    EXPECT_EQ(CPlanImport::Run(sheet, AutoMapped(sheet).pairs(), 999), CPlanImport::Next::Close);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanImport::run(sheet, autoMapped(sheet).pairs(), 999), CPlanImport::Next::Close);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
     PlanLoader(dravik::openProject()).load();
     const qsizetype old = qsizetype(before.size());
-    ASSERT_EQ(g_taskList.Count(), old + 3);
+    ASSERT_EQ(g_taskList.count(), old + 3);
     QSet<int> numbers;
     for (const CTaskRecord& t : g_taskList)
         numbers.insert(t.m_nTaskNo);
-    EXPECT_EQ(numbers.size(), g_taskList.Count()) << "a task number twice";
+    EXPECT_EQ(numbers.size(), g_taskList.count()) << "a task number twice";
     for (qsizetype i = 0; i < old; ++i) {
-        EXPECT_EQ(g_taskList.At(i).m_strName, before[i].m_strName);
-        EXPECT_EQ(Preds(g_taskList.At(i)), Preds(before[i])) << "old task " << before[i].m_nTaskNo;
+        EXPECT_EQ(g_taskList.at(i).m_strName, before[i].m_strName);
+        EXPECT_EQ(preds(g_taskList.at(i)), preds(before[i])) << "old task " << before[i].m_nTaskNo;
     }
-    const CTaskRecord& survey = g_taskList.At(old);
-    const CTaskRecord& dig = g_taskList.At(old + 1);
-    const CTaskRecord& pour = g_taskList.At(old + 2);
+    const CTaskRecord& survey = g_taskList.at(old);
+    const CTaskRecord& dig = g_taskList.at(old + 1);
+    const CTaskRecord& pour = g_taskList.at(old + 2);
     EXPECT_EQ(survey.m_strName, "Survey");
     EXPECT_EQ(survey.m_nTaskNo, highest + 1);
     EXPECT_EQ(pour.m_nTaskNo, highest + 3);
     EXPECT_EQ(dig.m_strPlannedDays, "3");
-    EXPECT_EQ(Preds(survey), QList<int>());
-    EXPECT_EQ(Preds(dig), QList<int>({ highest + 1 }));
-    EXPECT_EQ(Preds(pour), QList<int>({ highest + 1, highest + 2 }));
+    EXPECT_EQ(preds(survey), QList<int>());
+    EXPECT_EQ(preds(dig), QList<int>({ highest + 1 }));
+    EXPECT_EQ(preds(pour), QList<int>({ highest + 1, highest + 2 }));
 }
 
 TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
@@ -104,22 +104,22 @@ TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
     PlanLoader(dravik::openProject()).load();
     const std::vector<CTaskRecord> original(g_taskList.begin(), g_taskList.end());
     ASSERT_GT(original.size(), 2u);
-    const QString path = exchangetest::PathIn(dir, "demo.xlsx");
+    const QString path = exchangetest::pathIn(m_dir, "demo.xlsx");
     QString error;
-    ASSERT_TRUE(CPlanExport::Write(path, g_taskList, &error)) << error.toStdString();
+    ASSERT_TRUE(CPlanExport::write(path, g_taskList, &error)) << error.toStdString();
 
     createProject(QStringLiteral("Copy"));
     session().project = QStringLiteral("Copy");
-    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    const std::optional<workbook::Sheet> sheet = workbook::readFirstSheet(path, &error);
     ASSERT_TRUE(sheet) << error.toStdString();
-    EXPECT_EQ(CPlanImport::Run(*sheet, AutoMapped(*sheet).pairs(), 999), CPlanImport::Next::Close);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanImport::run(*sheet, autoMapped(*sheet).pairs(), 999), CPlanImport::Next::Close);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
     PlanLoader(dravik::openProject()).load();
-    ASSERT_EQ(g_taskList.Count(), qsizetype(original.size()));
-    for (qsizetype i = 0; i < g_taskList.Count(); ++i) {
+    ASSERT_EQ(g_taskList.count(), qsizetype(original.size()));
+    for (qsizetype i = 0; i < g_taskList.count(); ++i) {
         const CTaskRecord& a = original[std::size_t(i)];
-        const CTaskRecord& b = g_taskList.At(i);
+        const CTaskRecord& b = g_taskList.at(i);
         const std::string task = "task " + std::to_string(a.m_nTaskNo);
         EXPECT_EQ(b.m_nTaskNo, a.m_nTaskNo) << task;
         EXPECT_EQ(b.m_strName, a.m_strName) << task;
@@ -129,7 +129,7 @@ TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
         EXPECT_EQ(b.m_nLevel, a.m_nLevel) << task;
         EXPECT_EQ(b.m_bSummary, a.m_bSummary) << task;
         EXPECT_EQ(b.m_bMilestone, a.m_bMilestone) << task;
-        EXPECT_EQ(Preds(b), Preds(a)) << task;
+        EXPECT_EQ(preds(b), preds(a)) << task;
     }
 }
 
@@ -137,33 +137,33 @@ TEST_F(ImportOnStandin, AnExportedPlanComesBackWholeInAnEmptyProject)
 // import: No keeps the dialog open with nothing sent, Yes imports the row as the server keeps it.
 TEST_F(ImportOnStandin, TheDialogAsksAboutACostOutsideTheCodePageByItsRow)
 {
-    exchangetest::App();
+    exchangetest::app();
     workbook::Sheet sheet;
     sheet.setCell(1, 1, Cell::ofText("Task_Name"));
     sheet.setCell(1, 2, Cell::ofText("Cost"));
     sheet.setCell(2, 1, Cell::ofText("Survey"));
     sheet.setCell(2, 2, Cell::ofText(QStringLiteral("\u20b9500")));
-    const QString path = exchangetest::PathIn(dir, "costs.xlsx");
-    ASSERT_TRUE(workbook::WriteWorkbook(path, sheet));
+    const QString path = exchangetest::pathIn(m_dir, "costs.xlsx");
+    ASSERT_TRUE(workbook::writeWorkbook(path, sheet));
     PlanLoader(dravik::openProject()).load();
-    const qsizetype before = g_taskList.Count();
+    const qsizetype before = g_taskList.count();
 
     for (const PromptAnswer answer : { PromptAnswer::No, PromptAnswer::Yes }) {
-        prompt.clear();
-        prompt.answer(answer);
+        m_prompt.clear();
+        m_prompt.answer(answer);
         CImportXLDlg dlg(path);
-        ASSERT_TRUE(dlg.LoadWorkbook());
+        ASSERT_TRUE(dlg.loadWorkbook());
         dlg.OnInitDialog();
         dlg.OnOK();
-        ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
-        EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
-        EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("Row 2, Cost")))
-            << prompt.texts().front().toStdString();
+        ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+        EXPECT_EQ(m_prompt.messages().front().caption, CodePageCheck::kCaption);
+        EXPECT_TRUE(m_prompt.texts().front().contains(QStringLiteral("Row 2, Cost")))
+            << m_prompt.texts().front().toStdString();
         EXPECT_EQ(dlg.result(), answer == PromptAnswer::Yes ? QDialog::Accepted : QDialog::Rejected);
         PlanLoader(dravik::openProject()).load();
-        ASSERT_EQ(g_taskList.Count(), before + (answer == PromptAnswer::Yes ? 1 : 0));
+        ASSERT_EQ(g_taskList.count(), before + (answer == PromptAnswer::Yes ? 1 : 0));
     }
-    EXPECT_EQ(g_taskList.At(before).m_strName, "Survey");
+    EXPECT_EQ(g_taskList.at(before).m_strName, "Survey");
 }
 
 } // namespace

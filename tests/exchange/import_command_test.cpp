@@ -33,26 +33,26 @@ protected:
     ImportCommand()
     {
         g_calls.clear();
-        hooks.chooseWorkbook = [] {
+        m_hooks.chooseWorkbook = [] {
             g_calls.append(QStringLiteral("choose"));
             return QStringLiteral("/tmp/plan.xlsx");
         };
-        hooks.runDialog = [](const QString& path) { g_calls.append(QStringLiteral("dialog ") + path); };
-        hooks.openPlan = [] { g_calls.append(QStringLiteral("open plan")); };
-        hooks.closePlanWindow = [this] { return CImportCommand::CloseFirstWindow(plan.get()); };
-        plan->openDocument(&area, 1);
+        m_hooks.runDialog = [](const QString& path) { g_calls.append(QStringLiteral("dialog ") + path); };
+        m_hooks.openPlan = [] { g_calls.append(QStringLiteral("open plan")); };
+        m_hooks.closePlanWindow = [this] { return CImportCommand::closeFirstWindow(plan.get()); };
+        plan->openDocument(&m_area, 1);
     }
 
-    QApplication& app = exchangetest::App();
-    QMdiArea area;
+    QApplication& m_app = exchangetest::app();
+    QMdiArea m_area;
     std::unique_ptr<CDocTemplate> plan = CDocTemplate::create<AskingDocument, CChildFrame, CView>(129);
-    CImportCommand::Hooks hooks;
+    CImportCommand::Hooks m_hooks;
 };
 
 TEST_F(ImportCommand, ThePlanWindowClosesBeforeAWorkbookIsAskedFor)
 {
     g_keepOpen = false;
-    CImportCommand::Run(hooks);
+    CImportCommand::run(m_hooks);
     EXPECT_EQ(g_calls, QStringList({ "save?", "choose", "dialog /tmp/plan.xlsx", "open plan" }));
     EXPECT_EQ(plan->findView(), nullptr);
 }
@@ -60,21 +60,21 @@ TEST_F(ImportCommand, ThePlanWindowClosesBeforeAWorkbookIsAskedFor)
 TEST_F(ImportCommand, CancelInThePlansSaveQuestionEndsTheCommand)
 {
     g_keepOpen = true;
-    CImportCommand::Run(hooks);
+    CImportCommand::run(m_hooks);
     EXPECT_EQ(g_calls, QStringList{ "save?" });
     EXPECT_NE(plan->findView(), nullptr);
 }
 
 TEST_F(ImportCommand, WithoutAPlanWindowOrAWorkbook)
 {
-    hooks.closePlanWindow = [] { return CImportCommand::CloseFirstWindow(nullptr); };
-    CImportCommand::Run(hooks);
+    m_hooks.closePlanWindow = [] { return CImportCommand::closeFirstWindow(nullptr); };
+    CImportCommand::run(m_hooks);
     EXPECT_EQ(g_calls, QStringList({ "choose", "dialog /tmp/plan.xlsx", "open plan" }));
     g_calls.clear();
     g_keepOpen = false;
-    hooks.chooseWorkbook = [] { return QString(); };
-    hooks.closePlanWindow = [this] { return CImportCommand::CloseFirstWindow(plan.get()); };
-    CImportCommand::Run(hooks);
+    m_hooks.chooseWorkbook = [] { return QString(); };
+    m_hooks.closePlanWindow = [this] { return CImportCommand::closeFirstWindow(plan.get()); };
+    CImportCommand::run(m_hooks);
     EXPECT_EQ(g_calls, QStringList{ "save?" });
 }
 
@@ -99,8 +99,8 @@ TEST(ExchangeRights, LeadersImportOnlyWithTheRightToModifyThePlan)
         session().project = QLatin1String(c.project);
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
-        EXPECT_EQ(ExchangeRights::MayExportPlan(dravik::session()), c.exportPlan) << c.role << c.project;
-        EXPECT_EQ(ExchangeRights::MayImportPlan(dravik::session(), dravik::openProject()), c.importPlan)
+        EXPECT_EQ(ExchangeRights::mayExportPlan(dravik::session()), c.exportPlan) << c.role << c.project;
+        EXPECT_EQ(ExchangeRights::mayImportPlan(dravik::session(), dravik::openProject()), c.importPlan)
             << c.role << c.project;
     }
 }

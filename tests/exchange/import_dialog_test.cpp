@@ -25,7 +25,7 @@ namespace {
 
 using workbook::Cell;
 
-QStringList Items(const QListWidget* list)
+QStringList items(const QListWidget* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -37,31 +37,31 @@ class ImportDialog : public ::testing::Test {
 protected:
     ImportDialog()
     {
-        exchangetest::App();
+        exchangetest::app();
         workbook::Sheet sheet;
         int column = 1;
         for (const char* heading : { "Task_Name", "Duration", "Start_Date", "Owner" })
             sheet.setCell(1, column++, Cell::ofText(QLatin1String(heading)));
         sheet.setCell(2, 1, Cell::ofText("first"));
-        EXPECT_TRUE(workbook::WriteWorkbook(path, sheet));
+        EXPECT_TRUE(workbook::writeWorkbook(m_path, sheet));
     }
 
-    testsupport::TempDir dir;
-    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
+    testsupport::TempDir m_dir;
+    const QString m_path = exchangetest::pathIn(m_dir, "plan.xlsx");
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
 };
 
 TEST_F(ImportDialog, OpensWithTheHeadingsTheFieldsAndTheKnownPairs)
 {
-    CImportXLDlg dlg(path);
-    ASSERT_TRUE(dlg.LoadWorkbook());
+    CImportXLDlg dlg(m_path);
+    ASSERT_TRUE(dlg.loadWorkbook());
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle(), "Import from XL");
-    EXPECT_EQ(Items(dlg.columnList()), QStringList({ "Task_Name", "Duration", "Start_Date", "Owner" }));
+    EXPECT_EQ(items(dlg.columnList()), QStringList({ "Task_Name", "Duration", "Start_Date", "Owner" }));
     EXPECT_EQ(dlg.fieldBox()->count(), 16);
     EXPECT_EQ(dlg.fieldBox()->currentText(), "Task Name");
-    EXPECT_EQ(Items(dlg.pairList()),
+    EXPECT_EQ(items(dlg.pairList()),
         QStringList(
             { "Task_Name <-> Task Name", "Duration <-> Planned Duration", "Start_Date <-> Planned Start Date" }));
     EXPECT_EQ(dlg.recordsEdit()->text(), "999");
@@ -73,18 +73,18 @@ TEST_F(ImportDialog, OpensWithTheHeadingsTheFieldsAndTheKnownPairs)
     EXPECT_EQ(dlg.pairList()->count(), 3);
     dlg.columnList()->setCurrentRow(3);
     dlg.OnMap();
-    EXPECT_EQ(Items(dlg.pairList()).last(), "Owner <-> Task Owner");
+    EXPECT_EQ(items(dlg.pairList()).last(), "Owner <-> Task Owner");
     dlg.pairList()->setCurrentRow(0);
     dlg.OnPairDblClk();
     EXPECT_EQ(dlg.pairList()->count(), 3);
-    EXPECT_FALSE(dlg.mapping().HasField(importfield::kTaskName));
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_FALSE(dlg.mapping().hasField(importfield::kTaskName));
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(ImportDialog, OkAsksForANamePairAndARecordCountBeforeAnythingIsSent)
 {
-    CImportXLDlg dlg(path);
-    ASSERT_TRUE(dlg.LoadWorkbook());
+    CImportXLDlg dlg(m_path);
+    ASSERT_TRUE(dlg.loadWorkbook());
     dlg.OnInitDialog();
     dlg.recordsEdit()->setText("0");
     dlg.OnOK();
@@ -92,21 +92,21 @@ TEST_F(ImportDialog, OkAsksForANamePairAndARecordCountBeforeAnythingIsSent)
     dlg.pairList()->setCurrentRow(0);
     dlg.OnPairDblClk();
     dlg.OnOK();
-    EXPECT_EQ(prompt.texts(), QStringList({ CPlanImport::kNoRecords, CPlanImport::kNoNamePair }));
+    EXPECT_EQ(m_prompt.texts(), QStringList({ CPlanImport::kNoRecords, CPlanImport::kNoNamePair }));
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 TEST_F(ImportDialog, AFileThatIsNoWorkbookIsReportedAndTheDialogNotShown)
 {
-    const QString text = exchangetest::PathIn(dir, "plan.xls");
+    const QString text = exchangetest::pathIn(m_dir, "plan.xls");
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Task_Name\tDuration\n");
     f.close();
     CImportXLDlg dlg(text);
-    EXPECT_FALSE(dlg.LoadWorkbook());
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].contains(QLatin1String("could not be read: the file is not a workbook")));
+    EXPECT_FALSE(dlg.loadWorkbook());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].contains(QLatin1String("could not be read: the file is not a workbook")));
 }
 
 // Files that crashed the program, exhausted its memory or held it for seconds inside the .xls
@@ -128,17 +128,17 @@ TEST_F(ImportDialog, AnXlsThatHurtsTheReaderIsReportedAndTheDialogNotShown)
     for (const auto& c : cases) {
         const QString path = QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(c.file);
         CImportXLDlg dlg(path);
-        EXPECT_FALSE(dlg.LoadWorkbook()) << c.file;
-        ASSERT_FALSE(prompt.texts().isEmpty()) << c.file;
-        const QString text = prompt.texts().last();
+        EXPECT_FALSE(dlg.loadWorkbook()) << c.file;
+        ASSERT_FALSE(m_prompt.texts().isEmpty()) << c.file;
+        const QString text = m_prompt.texts().last();
         EXPECT_TRUE(text.startsWith(QStringLiteral("The workbook %1 could not be read: %2").arg(path, c.reason)))
             << text.toStdString();
     }
-    EXPECT_EQ(prompt.texts().size(), 3);
+    EXPECT_EQ(m_prompt.texts().size(), 3);
 }
 
 // Processes whose command line holds text: the reader programs still at work on a file.
-int ProcessesWith(const QString& text)
+int processesWith(const QString& text)
 {
     int found = 0;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -154,13 +154,13 @@ int ProcessesWith(const QString& text)
 // nothing reported and nothing read.
 TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
 {
-    const QString sleeping = exchangetest::PathIn(dir, "sleep.xls");
+    const QString sleeping = exchangetest::pathIn(m_dir, "sleep.xls");
     QFile f(sleeping);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
     f.close();
     CImportXLDlg dlg(sleeping);
-    dlg.SetXlsReader(QStringLiteral(MISBEHAVING_READER));
+    dlg.setXlsReader(QStringLiteral(MISBEHAVING_READER));
 
     int ticks = 0;
     int ticksWhileReaderRan = 0;
@@ -170,7 +170,7 @@ TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
     bool windowShown = false;
     // This timer fires only if the window's thread is not held by the read.
     QTimer::singleShot(1500, [&] {
-        readerRan = ProcessesWith(sleeping) == 1;
+        readerRan = processesWith(sleeping) == 1;
         ticksWhileReaderRan = ticks;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* reading = qobject_cast<CWorkbookReading*>(w);
@@ -181,15 +181,15 @@ TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
         }
     });
     tick.start(20);
-    EXPECT_FALSE(dlg.LoadWorkbook());
+    EXPECT_FALSE(dlg.loadWorkbook());
     tick.stop();
 
     EXPECT_TRUE(readerRan);
     ASSERT_TRUE(windowShown);
     EXPECT_GT(ticksWhileReaderRan, 0);
-    EXPECT_EQ(ProcessesWith(sleeping), 0);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
-    EXPECT_FALSE(CWorkbookReading::Busy());
+    EXPECT_EQ(processesWith(sleeping), 0);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_FALSE(CWorkbookReading::busy());
 }
 
 // A crafted .xlsx whose sheet and shared strings unpack to 60 MB each is read by the reader
@@ -197,8 +197,8 @@ TEST_F(ImportDialog, TheWindowAnswersWhileAnXlsIsReadAndCancelEndsTheReader)
 // would hold every one of them until it ended), and Cancel ends the reader with nothing said.
 TEST_F(ImportDialog, TheWindowAnswersWhileALargeXlsxIsReadAndCancelEndsTheReader)
 {
-    const QString swollen = exchangetest::PathIn(dir, "swollen.xlsx");
-    ASSERT_TRUE(testsupport::WriteSwollenWorkbook(swollen, 60LL << 20));
+    const QString swollen = exchangetest::pathIn(m_dir, "swollen.xlsx");
+    ASSERT_TRUE(testsupport::writeSwollenWorkbook(swollen, 60LL << 20));
     CImportXLDlg dlg(swollen);
 
     int ticks = 0;
@@ -223,21 +223,21 @@ TEST_F(ImportDialog, TheWindowAnswersWhileALargeXlsxIsReadAndCancelEndsTheReader
         }
         if (ticks == ticksWhenShown)
             return;
-        ticksWhileReaderRan = ProcessesWith(swollen) == 1 ? ticks - ticksWhenShown : 0;
+        ticksWhileReaderRan = processesWith(swollen) == 1 ? ticks - ticksWhenShown : 0;
         watch.stop();
         QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
     });
     tick.start(10);
     watch.start(50);
-    EXPECT_FALSE(dlg.LoadWorkbook());
+    EXPECT_FALSE(dlg.loadWorkbook());
     tick.stop();
     watch.stop();
 
-    ASSERT_TRUE(shown) << "no reading window; told: " << prompt.texts().join('|').toStdString();
+    ASSERT_TRUE(shown) << "no reading window; told: " << m_prompt.texts().join('|').toStdString();
     EXPECT_GT(ticksWhileReaderRan, 0) << "the window's timers stood still while the reader ran";
-    EXPECT_EQ(ProcessesWith(swollen), 0);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
-    EXPECT_FALSE(CWorkbookReading::Busy());
+    EXPECT_EQ(processesWith(swollen), 0);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_FALSE(CWorkbookReading::busy());
 }
 
 } // namespace

@@ -13,11 +13,11 @@
 namespace dravik {
 namespace {
 
-using exchangetest::Day;
+using exchangetest::day;
 using workbook::Cell;
 using workbook::Sheet;
 
-Sheet SheetOf(const QList<QList<Cell>>& rows)
+Sheet sheetOf(const QList<QList<Cell>>& rows)
 {
     Sheet sheet;
     for (int r = 0; r < rows.size(); ++r)
@@ -26,20 +26,20 @@ Sheet SheetOf(const QList<QList<Cell>>& rows)
     return sheet;
 }
 
-Cell T(const char* text)
+Cell t(const char* text)
 {
     return Cell::ofText(QString::fromUtf8(text));
 }
 
-CImportMapping AutoMapped(const Sheet& sheet)
+CImportMapping autoMapped(const Sheet& sheet)
 {
     CImportMapping m;
-    m.SetHeadings(CImportMapping::Headings(sheet));
+    m.setHeadings(CImportMapping::headings(sheet));
     m.AutoMap();
     return m;
 }
 
-QStringList PairTexts(const CImportMapping& m)
+QStringList pairTexts(const CImportMapping& m)
 {
     QStringList texts;
     for (const ImportPair& p : m.pairs())
@@ -53,50 +53,50 @@ protected:
     ~ImportRules() override { statusTables().clear(); }
 
     // The rows of a sheet with a Task_Name column and one more column.
-    std::optional<ImportedRows> ReadColumn(const char* heading, const QList<Cell>& cells, int limit = 999)
+    std::optional<ImportedRows> readColumn(const char* heading, const QList<Cell>& cells, int limit = 999)
     {
-        QList<QList<Cell>> rows{ { T("Task_Name"), T(heading) } };
+        QList<QList<Cell>> rows{ { t("Task_Name"), t(heading) } };
         for (int i = 0; i < cells.size(); ++i)
-            rows.append({ T("task"), cells[i] });
-        const Sheet sheet = SheetOf(rows);
-        CImportMapping m = AutoMapped(sheet);
+            rows.append({ t("task"), cells[i] });
+        const Sheet sheet = sheetOf(rows);
+        CImportMapping m = autoMapped(sheet);
         if (m.pairs().size() < 2)
-            m.Map(1, FieldFor(heading));
-        return CImportRows::Read(sheet, m.pairs(), limit, now, 1, &error);
+            m.map(1, fieldFor(heading));
+        return CImportRows::read(sheet, m.pairs(), limit, m_now, 1, &m_error);
     }
-    static int FieldFor(const char* heading) { return CImportMapping::FieldNames().indexOf(QLatin1String(heading)); }
+    static int fieldFor(const char* heading) { return CImportMapping::fieldNames().indexOf(QLatin1String(heading)); }
 
-    const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(13, 14, 15));
-    QString error;
+    const QDateTime m_now = QDateTime(QDate(2026, 12, 14), QTime(13, 14, 15));
+    QString m_error;
 };
 
 TEST_F(ImportRules, KnownHeadingsPairThemselvesAndOthersByHand)
 {
-    CImportMapping m = AutoMapped(SheetOf({ { T("Task_Name"), T("Duration"), T("Start_Date") } }));
-    EXPECT_EQ(PairTexts(m),
+    CImportMapping m = autoMapped(sheetOf({ { t("Task_Name"), t("Duration"), t("Start_Date") } }));
+    EXPECT_EQ(pairTexts(m),
         QStringList(
             { "Task_Name <-> Task Name", "Duration <-> Planned Duration", "Start_Date <-> Planned Start Date" }));
 
     // Case-blind; an empty B1 leaves Cost in column C; nothing from column 50 on.
-    Sheet wide = SheetOf({ { T("task_name"), Cell(), T("Cost") } });
-    wide.setCell(1, 50, T("Milestone"));
-    m = AutoMapped(wide);
-    EXPECT_EQ(PairTexts(m), QStringList({ "task_name <-> Task Name", "Cost <-> Cost" }));
+    Sheet wide = sheetOf({ { t("task_name"), Cell(), t("Cost") } });
+    wide.setCell(1, 50, t("Milestone"));
+    m = autoMapped(wide);
+    EXPECT_EQ(pairTexts(m), QStringList({ "task_name <-> Task Name", "Cost <-> Cost" }));
     EXPECT_EQ(m.pairs()[1].column, 3);
     EXPECT_EQ(m.headings().size(), 2);
 
     // Map >> with a paired heading or a paired field adds nothing; a removed pair can be made again.
-    Sheet three = SheetOf({ { T("Name"), T("Owner"), T("Task_Name") } });
-    m = AutoMapped(three);
-    EXPECT_FALSE(m.Map(2, importfield::kTaskOwner)); // heading already paired
-    EXPECT_FALSE(m.Map(0, importfield::kTaskName)); // field already paired
-    EXPECT_TRUE(m.Map(1, importfield::kTaskOwner));
-    EXPECT_FALSE(m.Map(1, importfield::kReviewer));
-    m.Unmap(0);
-    EXPECT_TRUE(m.Map(0, importfield::kTaskName));
-    EXPECT_EQ(PairTexts(m), QStringList({ "Owner <-> Task Owner", "Name <-> Task Name" }));
-    EXPECT_FALSE(m.Map(7, importfield::kCost));
-    EXPECT_FALSE(m.Map(2, importfield::kCount));
+    Sheet three = sheetOf({ { t("Name"), t("Owner"), t("Task_Name") } });
+    m = autoMapped(three);
+    EXPECT_FALSE(m.map(2, importfield::kTaskOwner)); // heading already paired
+    EXPECT_FALSE(m.map(0, importfield::kTaskName)); // field already paired
+    EXPECT_TRUE(m.map(1, importfield::kTaskOwner));
+    EXPECT_FALSE(m.map(1, importfield::kReviewer));
+    m.unmap(0);
+    EXPECT_TRUE(m.map(0, importfield::kTaskName));
+    EXPECT_EQ(pairTexts(m), QStringList({ "Owner <-> Task Owner", "Name <-> Task Name" }));
+    EXPECT_FALSE(m.map(7, importfield::kCost));
+    EXPECT_FALSE(m.map(2, importfield::kCount));
 }
 
 TEST_F(ImportRules, CellsBecomeTheTextsTheRulesRead)
@@ -110,14 +110,14 @@ TEST_F(ImportRules, CellsBecomeTheTextsTheRulesRead)
         { Cell::ofNumber(0.5), "0.5" },
         { Cell::ofNumber(-12.25), "-12.25" },
         { Cell::ofNumber(45380), "45380" },
-        { Cell::ofDate(Day(2026, 3, 9)), "3/9/2026" },
+        { Cell::ofDate(day(2026, 3, 9)), "3/9/2026" },
         { Cell::ofBoolean(true), "TRUE" },
         { Cell::ofError("#N/A"), "#N/A" },
-        { T(" x "), " x " },
+        { t(" x "), " x " },
         { Cell(), "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ImportCells::Text(c.cell), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(ImportCells::text(c.cell), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST_F(ImportRules, DateFieldsTakeDatesAndLongNumbersAndTwoTextForms)
@@ -128,20 +128,20 @@ TEST_F(ImportRules, DateFieldsTakeDatesAndLongNumbersAndTwoTextForms)
         std::optional<QDateTime> date;
     };
     const Case cases[] = {
-        { "date cell", Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(15, 0))), Day(2026, 3, 9) },
-        { "serial longer than five", Cell::ofNumber(46090.5), Day(2026, 3, 9) },
-        { "short number", Cell::ofNumber(46090), now },
-        { "iso text", T("2026-03-09"), Day(2026, 3, 9) },
-        { "m/d/yyyy text", T("3/9/2026"), Day(2026, 3, 9) },
-        { "short text", T("3/9"), now },
-        { "empty", Cell(), now },
-        { "year 2040", Cell::ofDate(Day(2040, 1, 1)), now },
-        { "year 1969", T("1969-12-31"), now },
-        { "long text no date", T("next Monday"), std::nullopt },
-        { "day first", T("31.12.2026"), std::nullopt },
+        { "date cell", Cell::ofDate(QDateTime(QDate(2026, 3, 9), QTime(15, 0))), day(2026, 3, 9) },
+        { "serial longer than five", Cell::ofNumber(46090.5), day(2026, 3, 9) },
+        { "short number", Cell::ofNumber(46090), m_now },
+        { "iso text", t("2026-03-09"), day(2026, 3, 9) },
+        { "m/d/yyyy text", t("3/9/2026"), day(2026, 3, 9) },
+        { "short text", t("3/9"), m_now },
+        { "empty", Cell(), m_now },
+        { "year 2040", Cell::ofDate(day(2040, 1, 1)), m_now },
+        { "year 1969", t("1969-12-31"), m_now },
+        { "long text no date", t("next Monday"), std::nullopt },
+        { "day first", t("31.12.2026"), std::nullopt },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ImportCells::Date(c.cell, now), c.date) << c.what;
+        EXPECT_EQ(ImportCells::date(c.cell, m_now), c.date) << c.what;
 }
 
 TEST_F(ImportRules, FieldTextsFollowTheirRules)
@@ -168,36 +168,36 @@ TEST_F(ImportRules, FieldTextsFollowTheirRules)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(CImportRows::Duration(text), QLatin1String(c.duration)) << c.text;
-        EXPECT_EQ(CImportRows::UserId(text), QLatin1String(c.userId)) << c.text;
-        EXPECT_EQ(CImportRows::Level(text), c.level) << c.text;
+        EXPECT_EQ(CImportRows::duration(text), QLatin1String(c.duration)) << c.text;
+        EXPECT_EQ(CImportRows::userId(text), QLatin1String(c.userId)) << c.text;
+        EXPECT_EQ(CImportRows::level(text), c.level) << c.text;
     }
 }
 
 TEST_F(ImportRules, RowsAreReadUntilTheFirstEmptyNameOrTheNumberAsked)
 {
-    QList<QList<Cell>> rows{ { T("Task_Name") } };
+    QList<QList<Cell>> rows{ { t("Task_Name") } };
     for (const char* name : { "one", "  two", "three", "   ", "five" })
-        rows.append({ T(name) });
-    const Sheet sheet = SheetOf(rows);
-    const CImportMapping m = AutoMapped(sheet);
+        rows.append({ t(name) });
+    const Sheet sheet = sheetOf(rows);
+    const CImportMapping m = autoMapped(sheet);
 
-    std::optional<ImportedRows> read = CImportRows::Read(sheet, m.pairs(), 999, now, 41, &error);
+    std::optional<ImportedRows> read = CImportRows::read(sheet, m.pairs(), 999, m_now, 41, &m_error);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->records.size(), 3);
     EXPECT_EQ(read->records[1].name, "two");
     EXPECT_EQ(read->records[2].taskNumber, "43");
-    TaskListRecord expected = CImportRows::DefaultRecord(now);
+    TaskListRecord expected = CImportRows::defaultRecord(m_now);
     expected.name = QStringLiteral("one");
     expected.taskNumber = QStringLiteral("41");
     EXPECT_EQ(read->records[0], expected);
 
-    read = CImportRows::Read(sheet, m.pairs(), 2, now, 1, &error);
+    read = CImportRows::read(sheet, m.pairs(), 2, m_now, 1, &m_error);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->records.size(), 2);
 
-    const Sheet longName = SheetOf({ { T("Task_Name") }, { Cell::ofText(QString(120, u'n')) } });
-    EXPECT_EQ(CImportRows::Read(longName, m.pairs(), 9, now, 1, &error)->records[0].name.size(), 90);
+    const Sheet longName = sheetOf({ { t("Task_Name") }, { Cell::ofText(QString(120, u'n')) } });
+    EXPECT_EQ(CImportRows::read(longName, m.pairs(), 9, m_now, 1, &m_error)->records[0].name.size(), 90);
 }
 
 TEST_F(ImportRules, EachFieldFillsItsPartOfTheRecord)
@@ -208,52 +208,52 @@ TEST_F(ImportRules, EachFieldFillsItsPartOfTheRecord)
         std::function<bool(const TaskListRecord&)> holds;
     };
     const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
-    const std::int32_t nowSeconds = at(now);
+    const std::int32_t nowSeconds = at(m_now);
     const Case cases[] = {
-        { "Percent_Complete", T("50%"), [](auto& r) { return r.status == '1'; } },
-        { "Percent_Complete", T("cOMPLETE"), [](auto& r) { return r.status == char('1' + 18); } },
+        { "Percent_Complete", t("50%"), [](auto& r) { return r.status == '1'; } },
+        { "Percent_Complete", t("cOMPLETE"), [](auto& r) { return r.status == char('1' + 18); } },
         { "Duration", Cell::ofNumber(5), [](auto& r) { return r.plannedDuration == "D5"; } },
-        { "Start_Date", Cell::ofDate(Day(2040, 5, 1)), [=](auto& r) { return r.plannedStart == nowSeconds; } },
+        { "Start_Date", Cell::ofDate(day(2040, 5, 1)), [=](auto& r) { return r.plannedStart == nowSeconds; } },
         { "Start_Date", Cell(), [=](auto& r) { return r.plannedStart == nowSeconds; } },
-        { "Finish_Date", T("2026-03-09"), [=](auto& r) { return r.plannedEnd == at(Day(2026, 3, 9)); } },
-        { "Resource Names", T("Jo Smith,Ann"), [](auto& r) { return r.owner == "Jo"; } },
-        { "Priority", T("very low"), [](auto& r) { return r.priority == char('1' + 7); } },
-        { "Priority", T("urgent"), [](auto& r) { return r.priority == '3'; } },
+        { "Finish_Date", t("2026-03-09"), [=](auto& r) { return r.plannedEnd == at(day(2026, 3, 9)); } },
+        { "Resource Names", t("Jo Smith,Ann"), [](auto& r) { return r.owner == "Jo"; } },
+        { "Priority", t("very low"), [](auto& r) { return r.priority == char('1' + 7); } },
+        { "Priority", t("urgent"), [](auto& r) { return r.priority == '3'; } },
         { "Actual_Start", Cell::ofNumber(46090), [=](auto& r) { return r.actualStart == nowSeconds; } },
-        { "Actual_Finish", Cell::ofDate(Day(2026, 3, 10)),
-            [=](auto& r) { return r.actualEnd == at(Day(2026, 3, 10)); } },
-        { "Actual Duration", T("3w"), [](auto& r) { return r.actualDuration == "D3"; } },
-        { "Review Status", T("passed"), [](auto& r) { return r.reviewStatus == '4'; } },
-        { "Reviewer", T(" ann.b"), [](auto& r) { return r.reviewer == "ann"; } },
+        { "Actual_Finish", Cell::ofDate(day(2026, 3, 10)),
+            [=](auto& r) { return r.actualEnd == at(day(2026, 3, 10)); } },
+        { "Actual Duration", t("3w"), [](auto& r) { return r.actualDuration == "D3"; } },
+        { "Review Status", t("passed"), [](auto& r) { return r.reviewStatus == '4'; } },
+        { "Reviewer", t(" ann.b"), [](auto& r) { return r.reviewer == "ann"; } },
         { "Cost", Cell::ofText("1234567890.1234567"), [](auto& r) { return r.cost == "1234567890.1234"; } },
         { "Cost", Cell(), [](auto& r) { return r.cost.isEmpty(); } },
-        { "Milestone", T("YES"), [](auto& r) { return r.milestone == '1'; } },
-        { "Milestone", T("No"), [](auto& r) { return r.milestone == '2'; } },
+        { "Milestone", t("YES"), [](auto& r) { return r.milestone == '1'; } },
+        { "Milestone", t("No"), [](auto& r) { return r.milestone == '2'; } },
         { "Outline_Level", Cell::ofNumber(2), [](auto& r) { return r.outlineLevel == '2'; } },
         { "Outline_Level", Cell::ofNumber(0), [](auto& r) { return r.outlineLevel == '1'; } },
     };
     for (const Case& c : cases) {
-        const std::optional<ImportedRows> read = ReadColumn(c.heading, { c.cell });
-        ASSERT_TRUE(read) << c.heading << ": " << error.toStdString();
+        const std::optional<ImportedRows> read = readColumn(c.heading, { c.cell });
+        ASSERT_TRUE(read) << c.heading << ": " << m_error.toStdString();
         ASSERT_EQ(read->records.size(), 1) << c.heading;
-        EXPECT_TRUE(c.holds(read->records[0])) << c.heading << " " << ImportCells::Text(c.cell).toStdString();
+        EXPECT_TRUE(c.holds(read->records[0])) << c.heading << " " << ImportCells::text(c.cell).toStdString();
     }
 }
 
 TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
 {
     const std::optional<ImportedRows> read
-        = ReadColumn("Start_Date", { T("2026-03-09"), T("2026-03-10"), T("next Monday") });
+        = readColumn("Start_Date", { t("2026-03-09"), t("2026-03-10"), t("next Monday") });
     EXPECT_FALSE(read);
-    EXPECT_TRUE(error.contains(QLatin1String("B4"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QLatin1String("next Monday"))) << error.toStdString();
+    EXPECT_TRUE(m_error.contains(QLatin1String("B4"))) << m_error.toStdString();
+    EXPECT_TRUE(m_error.contains(QLatin1String("next Monday"))) << m_error.toStdString();
 
     // Below the last name, a note in the date column is no row and stops nothing.
-    const Sheet withNote = SheetOf(
-        { { T("Start_Date"), T("Task_Name") }, { T("2026-03-09"), T("Pour") }, { T("dates to be agreed"), Cell() } });
+    const Sheet withNote = sheetOf(
+        { { t("Start_Date"), t("Task_Name") }, { t("2026-03-09"), t("Pour") }, { t("dates to be agreed"), Cell() } });
     const std::optional<ImportedRows> rows
-        = CImportRows::Read(withNote, AutoMapped(withNote).pairs(), 999, now, 1, &error);
-    ASSERT_TRUE(rows) << error.toStdString();
+        = CImportRows::read(withNote, autoMapped(withNote).pairs(), 999, m_now, 1, &m_error);
+    ASSERT_TRUE(rows) << m_error.toStdString();
     EXPECT_EQ(rows->records.size(), 1);
 }
 
@@ -282,7 +282,7 @@ TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
     }
     for (const Case& c : cases) {
         const QStringList texts{ "-1", "-1", "-1", QString::fromUtf8(c.text), "-1" };
-        const QList<PredecessorRecord> links = CImportRows::Links(records, texts);
+        const QList<PredecessorRecord> links = CImportRows::links(records, texts);
         if (c.linkedRows.empty()) {
             EXPECT_TRUE(links.isEmpty()) << c.text;
             continue;
@@ -298,7 +298,7 @@ TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
 
     // A record outside the task range gets no link.
     records[3].reportNo = 999999;
-    EXPECT_TRUE(CImportRows::Links(records, { "-1", "-1", "-1", "1", "-1" }).isEmpty());
+    EXPECT_TRUE(CImportRows::links(records, { "-1", "-1", "-1", "1", "-1" }).isEmpty());
 }
 
 // A sheet as long as a large plan, every row after the first naming the one before it: each piece is
@@ -314,7 +314,7 @@ TEST_F(ImportRules, EveryRowOfALongSheetFindsItsPredecessor)
         records[i].reportNo = 100011 + i;
         texts.append(i == 0 ? QStringLiteral("-1") : QString::number(i));
     }
-    const QList<PredecessorRecord> links = CImportRows::Links(records, texts);
+    const QList<PredecessorRecord> links = CImportRows::links(records, texts);
     ASSERT_EQ(links.size(), kRows - 1);
     EXPECT_EQ(links.last().reportNo, 100011 + kRows - 1);
     EXPECT_EQ(links.last().predecessors[0], 100011 + kRows - 2);
@@ -328,7 +328,7 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
     if (const auto missing = testsupport::missingPythonModule("xlwt", &python))
         GTEST_SKIP() << missing->toStdString();
     testsupport::TempDir dir;
-    const QString path = exchangetest::PathIn(dir, "plan.xls");
+    const QString path = exchangetest::pathIn(dir, "plan.xls");
     const auto made = testsupport::runTool(python,
         { "-c",
             "import sys, datetime, xlwt\n"
@@ -342,14 +342,14 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
             "xlwt.Style.default_style)\n"
             "b.save(sys.argv[1])\n",
             path },
-        &error);
-    ASSERT_TRUE(made) << error.toStdString();
-    const std::optional<Sheet> sheet = workbook::ReadFirstSheet(path, &error);
-    ASSERT_TRUE(sheet) << error.toStdString();
-    const CImportMapping m = AutoMapped(*sheet);
+        &m_error);
+    ASSERT_TRUE(made) << m_error.toStdString();
+    const std::optional<Sheet> sheet = workbook::readFirstSheet(path, &m_error);
+    ASSERT_TRUE(sheet) << m_error.toStdString();
+    const CImportMapping m = autoMapped(*sheet);
     ASSERT_EQ(m.pairs().size(), 4);
-    const std::optional<ImportedRows> read = CImportRows::Read(*sheet, m.pairs(), 999, now, 1, &error);
-    ASSERT_TRUE(read) << error.toStdString();
+    const std::optional<ImportedRows> read = CImportRows::read(*sheet, m.pairs(), 999, m_now, 1, &m_error);
+    ASSERT_TRUE(read) << m_error.toStdString();
     ASSERT_EQ(read->records.size(), 3);
     const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
     struct Expected {
@@ -360,9 +360,9 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
         const char* predecessors;
     };
     const Expected expected[] = {
-        { "Survey", "1", "D5", at(Day(2026, 3, 9)), "-1" },
-        { "Dig", "2", "D0", at(now), "1" },
-        { "Pour", "3", "0", at(Day(2026, 3, 11)), "1,2" },
+        { "Survey", "1", "D5", at(day(2026, 3, 9)), "-1" },
+        { "Dig", "2", "D0", at(m_now), "1" },
+        { "Pour", "3", "0", at(day(2026, 3, 11)), "1,2" },
     };
     for (int i = 0; i < 3; ++i) {
         const TaskListRecord& r = read->records[i];
@@ -379,12 +379,12 @@ TEST_F(ImportRules, AnXlsWorkbookImportsByTheSameRules)
 TEST_F(ImportRules, AnXlsWithFormulasAndBooleansImportsWhole)
 {
     const std::optional<Sheet> sheet
-        = workbook::ReadFirstSheet(QStringLiteral(DRAVIK_XLS_FIXTURES "/plan-formulas.xls"), &error);
-    ASSERT_TRUE(sheet) << error.toStdString();
-    const CImportMapping m = AutoMapped(*sheet);
+        = workbook::readFirstSheet(QStringLiteral(DRAVIK_XLS_FIXTURES "/plan-formulas.xls"), &m_error);
+    ASSERT_TRUE(sheet) << m_error.toStdString();
+    const CImportMapping m = autoMapped(*sheet);
     ASSERT_EQ(m.pairs().size(), 4);
-    const std::optional<ImportedRows> read = CImportRows::Read(*sheet, m.pairs(), 999, now, 1, &error);
-    ASSERT_TRUE(read) << error.toStdString();
+    const std::optional<ImportedRows> read = CImportRows::read(*sheet, m.pairs(), 999, m_now, 1, &m_error);
+    ASSERT_TRUE(read) << m_error.toStdString();
     ASSERT_EQ(read->records.size(), 4);
     const auto at = [](const QDateTime& t) { return std::int32_t(t.toSecsSinceEpoch()); };
     struct Expected {
@@ -394,10 +394,10 @@ TEST_F(ImportRules, AnXlsWithFormulasAndBooleansImportsWhole)
         char milestone;
     };
     const Expected expected[] = {
-        { "Design", "D2", at(Day(2026, 3, 2)), '2' },
-        { "Build Design", "D3", at(Day(2026, 3, 9)), '1' },
-        { "Test", "D4", at(Day(2026, 3, 16)), '2' },
-        { "Ship", "D0", at(Day(2026, 3, 21)), '1' },
+        { "Design", "D2", at(day(2026, 3, 2)), '2' },
+        { "Build Design", "D3", at(day(2026, 3, 9)), '1' },
+        { "Test", "D4", at(day(2026, 3, 16)), '2' },
+        { "Ship", "D0", at(day(2026, 3, 21)), '1' },
     };
     for (int i = 0; i < 4; ++i) {
         const TaskListRecord& r = read->records[i];
@@ -419,24 +419,24 @@ TEST_F(ImportRules, ARowThatCannotBeReadIsReportedWithItsNumber)
         const char* message; // nullptr: the rows are read
     };
     const Case cases[] = {
-        { "name", { { T("Task_Name"), T("Duration") }, { T("a"), T("1") }, { bad, T("2") }, { T("c"), T("3") } },
+        { "name", { { t("Task_Name"), t("Duration") }, { t("a"), t("1") }, { bad, t("2") }, { t("c"), t("3") } },
             "Row 3 of the sheet could not be read: the cell A3" },
-        { "duration", { { T("Task_Name"), T("Duration") }, { T("a"), bad } },
+        { "duration", { { t("Task_Name"), t("Duration") }, { t("a"), bad } },
             "Row 2 of the sheet could not be read: the cell B2" },
-        { "unpaired", { { T("Task_Name"), T("Duration"), T("Notes") }, { T("a"), T("1"), bad } }, nullptr },
-        { "after the end", { { T("Task_Name"), T("Duration") }, { T("a"), T("1") }, { T(""), T("") }, { bad, T("") } },
+        { "unpaired", { { t("Task_Name"), t("Duration"), t("Notes") }, { t("a"), t("1"), bad } }, nullptr },
+        { "after the end", { { t("Task_Name"), t("Duration") }, { t("a"), t("1") }, { t(""), t("") }, { bad, t("") } },
             nullptr },
     };
     for (const Case& c : cases) {
-        const Sheet sheet = SheetOf(c.rows);
-        error.clear();
+        const Sheet sheet = sheetOf(c.rows);
+        m_error.clear();
         const std::optional<ImportedRows> read
-            = CImportRows::Read(sheet, AutoMapped(sheet).pairs(), 999, now, 1, &error);
+            = CImportRows::read(sheet, autoMapped(sheet).pairs(), 999, m_now, 1, &m_error);
         if (c.message) {
             EXPECT_FALSE(read) << c.name;
-            EXPECT_TRUE(error.startsWith(QLatin1String(c.message))) << c.name << ": " << error.toStdString();
+            EXPECT_TRUE(m_error.startsWith(QLatin1String(c.message))) << c.name << ": " << m_error.toStdString();
         } else {
-            ASSERT_TRUE(read) << c.name << ": " << error.toStdString();
+            ASSERT_TRUE(read) << c.name << ": " << m_error.toStdString();
             EXPECT_EQ(read->records.size(), 1) << c.name;
         }
     }

@@ -34,7 +34,7 @@
 namespace dravik {
 namespace {
 
-using exchangetest::Day;
+using exchangetest::day;
 using exchangetest::Task;
 using workbook::Cell;
 
@@ -47,35 +47,35 @@ protected:
         summary.m_bSummary = true;
         summary.m_strOwner = QStringLiteral("jo");
         summary.m_strPlannedDays = QStringLiteral("5");
-        summary.m_tPlannedStart = Day(2026, 3, 2);
-        summary.m_tPlannedEnd = Day(2026, 3, 6);
+        summary.m_tPlannedStart = day(2026, 3, 2);
+        summary.m_tPlannedEnd = day(2026, 3, 6);
         summary.m_nStatus = 1;
         summary.m_nPriority = 2;
         summary.m_strActualDuration = QStringLiteral("d5");
-        summary.m_tActualStart = Day(2026, 3, 3).addSecs(3600 * 9);
+        summary.m_tActualStart = day(2026, 3, 3).addSecs(3600 * 9);
         summary.m_strCost = QStringLiteral("12.500");
-        tasks.Append(summary);
+        m_tasks.append(summary);
 
         CTaskRecord child = Task(2, QString::fromUtf8("Prüfen <b>&amp;"), 1);
         child.m_preds.taskNo = { 3, 0, 0, 7, 0, 0 };
         child.m_nStatus = 25; // no such status
         child.m_strActualDuration = QStringLiteral("wM3");
         child.m_bMilestone = true;
-        child.m_tPlannedEnd = Day(2026, 3, 9);
-        tasks.Append(child);
+        child.m_tPlannedEnd = day(2026, 3, 9);
+        m_tasks.append(child);
     }
     ~PlanExport() override { statusTables().clear(); }
 
-    CTaskList tasks;
-    testsupport::TempDir dir;
+    CTaskList m_tasks;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(PlanExport, TheSheetHoldsAHeadingAndOneTypedRowPerTask)
 {
-    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    const QString path = exchangetest::pathIn(m_dir, "plan.xlsx");
     QString error;
-    ASSERT_TRUE(CPlanExport::Write(path, tasks, &error)) << error.toStdString();
-    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path, &error);
+    ASSERT_TRUE(CPlanExport::write(path, m_tasks, &error)) << error.toStdString();
+    const std::optional<workbook::Sheet> sheet = workbook::readFirstSheet(path, &error);
     ASSERT_TRUE(sheet) << error.toStdString();
     ASSERT_EQ(sheet->rowCount(), 3);
     for (int c = 0; c < CPlanExport::kHeadings.size(); ++c)
@@ -83,12 +83,12 @@ TEST_F(PlanExport, TheSheetHoldsAHeadingAndOneTypedRowPerTask)
     EXPECT_EQ(CPlanExport::kHeadings.size(), 15);
 
     const Cell first[] = { Cell::ofNumber(1), Cell::ofText("=SUM(A1:A9)"), Cell::ofText("jo"), Cell::ofText("5"),
-        Cell::ofDate(Day(2026, 3, 2)), Cell::ofDate(Day(2026, 3, 6)), Cell::ofNumber(1), Cell(),
-        Cell::ofText("Started"), Cell::ofNumber(2), Cell::ofText("5"), Cell::ofDate(Day(2026, 3, 3)), Cell(),
+        Cell::ofDate(day(2026, 3, 2)), Cell::ofDate(day(2026, 3, 6)), Cell::ofNumber(1), Cell(),
+        Cell::ofText("Started"), Cell::ofNumber(2), Cell::ofText("5"), Cell::ofDate(day(2026, 3, 3)), Cell(),
         Cell::ofText("12.500"), Cell::ofText("No") };
     const Cell second[]
         = { Cell::ofNumber(2), Cell::ofText(QString::fromUtf8("Prüfen <b>&amp;")), Cell(), Cell::ofText("1"), Cell(),
-              Cell::ofDate(Day(2026, 3, 9)), Cell::ofNumber(2), Cell::ofText("3,7"), Cell::ofText("New Task"),
+              Cell::ofDate(day(2026, 3, 9)), Cell::ofNumber(2), Cell::ofText("3,7"), Cell::ofText("New Task"),
               Cell::ofNumber(0), Cell::ofText("3"), Cell(), Cell(), Cell::ofText("0.000"), Cell::ofText("Yes") };
     for (int c = 0; c < 15; ++c) {
         EXPECT_EQ(sheet->cell(2, c + 1), first[c]) << "row 2 column " << c + 1;
@@ -98,9 +98,9 @@ TEST_F(PlanExport, TheSheetHoldsAHeadingAndOneTypedRowPerTask)
 
 TEST_F(PlanExport, AnEmptyPlanWritesTheHeadingAlone)
 {
-    const QString path = exchangetest::PathIn(dir, "empty.xlsx");
-    ASSERT_TRUE(CPlanExport::Write(path, CTaskList(), nullptr));
-    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path);
+    const QString path = exchangetest::pathIn(m_dir, "empty.xlsx");
+    ASSERT_TRUE(CPlanExport::write(path, CTaskList(), nullptr));
+    const std::optional<workbook::Sheet> sheet = workbook::readFirstSheet(path);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rowCount(), 1);
     EXPECT_EQ(sheet->columnCount(), 15);
@@ -110,27 +110,28 @@ TEST_F(PlanExport, AnEmptyPlanWritesTheHeadingAlone)
 // as the export begins leaving nothing in the folder.
 TEST_F(PlanExport, TheExportWindowWritesThePlanOrLeavesNothingWhenCancelled)
 {
-    exchangetest::App();
-    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    exchangetest::app();
+    const QString path = exchangetest::pathIn(m_dir, "plan.xlsx");
     {
         CPlanExportRun run(nullptr, path);
         QTimer::singleShot(0, run.dialog(), [&run] { run.dialog()->reject(); });
         QString error;
-        EXPECT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Cancelled);
+        EXPECT_EQ(run.run(m_tasks, &error), CPlanExportRun::Outcome::Cancelled);
         EXPECT_TRUE(error.isEmpty());
-        EXPECT_TRUE(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(
+            QDir(QString::fromStdString(m_dir.path().string())).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
     CPlanExportRun run(nullptr, path);
     QString error;
-    ASSERT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
-    const std::optional<workbook::Sheet> sheet = workbook::ReadFirstSheet(path);
+    ASSERT_EQ(run.run(m_tasks, &error), CPlanExportRun::Outcome::Written) << error.toStdString();
+    const std::optional<workbook::Sheet> sheet = workbook::readFirstSheet(path);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rowCount(), 3);
     EXPECT_EQ(sheet->cell(3, 1), Cell::ofNumber(2));
     EXPECT_FALSE(run.dialog()->isVisible());
 
-    CPlanExportRun failing(nullptr, exchangetest::PathIn(dir, "gone/plan.xlsx"));
-    EXPECT_EQ(failing.Run(tasks, &error), CPlanExportRun::Outcome::Failed);
+    CPlanExportRun failing(nullptr, exchangetest::pathIn(m_dir, "gone/plan.xlsx"));
+    EXPECT_EQ(failing.run(m_tasks, &error), CPlanExportRun::Outcome::Failed);
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -138,8 +139,8 @@ TEST_F(PlanExport, TheExportWindowWritesThePlanOrLeavesNothingWhenCancelled)
 // before it ends.
 TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
 {
-    exchangetest::App();
-    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
+    exchangetest::app();
+    const QString path = exchangetest::pathIn(m_dir, "plan.xlsx");
     bool handled = false;
     bool existedWhenHandled = true;
     QTimer::singleShot(0, [&] {
@@ -147,7 +148,7 @@ TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
         existedWhenHandled = QFile::exists(path);
     });
     QString error;
-    ASSERT_EQ(CPlanExportRun(nullptr, path).Run(tasks, &error), CPlanExportRun::Outcome::Written)
+    ASSERT_EQ(CPlanExportRun(nullptr, path).run(m_tasks, &error), CPlanExportRun::Outcome::Written)
         << error.toStdString();
     EXPECT_TRUE(handled);
     EXPECT_FALSE(existedWhenHandled);
@@ -157,13 +158,13 @@ TEST_F(PlanExport, TheProgramsEventsAreHandledWhileTheExportRuns)
 // is told, however long the message is up, and whoever still holds the export.
 TEST_F(PlanExport, AnExportOntoAFullDiskNeverBringsItsWindowUpOverTheFailure)
 {
-    exchangetest::App();
+    exchangetest::app();
     const testsupport::SmallDisk disk(4096);
     if (!disk.unavailable().empty())
         GTEST_SKIP() << disk.unavailable();
     CPlanExportRun run(nullptr, QString::fromStdString(disk.file("plan.xlsx").string()));
     QString error;
-    ASSERT_EQ(run.Run(tasks, &error), CPlanExportRun::Outcome::Failed);
+    ASSERT_EQ(run.run(m_tasks, &error), CPlanExportRun::Outcome::Failed);
     EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
     // The failure message, up until every timer of the window has had its time.
     const int showAfter = int(CProgressDlg::kShowAfterMs);
@@ -181,7 +182,7 @@ TEST_F(PlanExport, AnExportOntoAFullDiskNeverBringsItsWindowUpOverTheFailure)
 TEST_F(PlanExport, AWriteThatFailsSaysWhy)
 {
     QString error;
-    EXPECT_FALSE(CPlanExport::Write(exchangetest::PathIn(dir, "gone/plan.xlsx"), tasks, &error));
+    EXPECT_FALSE(CPlanExport::write(exchangetest::pathIn(m_dir, "gone/plan.xlsx"), m_tasks, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -190,8 +191,8 @@ TEST_F(PlanExport, ASecondReaderSeesTheSameCells)
     QString python;
     if (const auto missing = testsupport::missingPythonModule("openpyxl", &python))
         GTEST_SKIP() << missing->toStdString();
-    const QString path = exchangetest::PathIn(dir, "plan.xlsx");
-    ASSERT_TRUE(CPlanExport::Write(path, tasks, nullptr));
+    const QString path = exchangetest::pathIn(m_dir, "plan.xlsx");
+    ASSERT_TRUE(CPlanExport::write(path, m_tasks, nullptr));
     QString error;
     // One line per row: each cell as its kind (d date, n number, s text, - none) and value.
     const auto out = testsupport::runTool(python,
@@ -224,21 +225,21 @@ class SaveCommands : public PlanExport {
 protected:
     SaveCommands()
     {
-        exchangetest::App();
+        exchangetest::app();
         session().project = QStringLiteral("Demo");
         session().userRole = Session::kProjectManager;
-        g_taskList.Append(Task(1, QStringLiteral("Design")));
-        registerExchangeCommands(app, app.windowContext(), {});
-        previous
-            = SaveFileDialog::SetChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
-                  offered.append(proposed);
-                  return offered.size() == 1 ? exchangetest::PathIn(dir, "Demo") : QString();
+        g_taskList.append(Task(1, QStringLiteral("Design")));
+        registerExchangeCommands(m_app, m_app.windowContext(), {});
+        m_previous
+            = SaveFileDialog::setChooser([this](QWidget*, const QString&, const QString& proposed, const QString&) {
+                  m_offered.append(proposed);
+                  return m_offered.size() == 1 ? exchangetest::pathIn(m_dir, "Demo") : QString();
               });
     }
-    ~SaveCommands() override { SaveFileDialog::SetChooser(previous); }
+    ~SaveCommands() override { SaveFileDialog::setChooser(m_previous); }
     QString existing(const char* name)
     {
-        const QString path = exchangetest::PathIn(dir, name);
+        const QString path = exchangetest::pathIn(m_dir, name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
@@ -250,38 +251,38 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    CProjMgmtApp app;
-    SaveFileDialog::Chooser previous;
-    QStringList offered;
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    CProjMgmtApp m_app;
+    SaveFileDialog::Chooser m_previous;
+    QStringList m_offered;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(SaveCommands, ExportToExcelAsksAboutTheWorkbookItWillWrite)
 {
     const QString workbook = existing("Demo.xlsx");
-    prompt.answer(PromptAnswer::No);
-    app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(workbook) });
-    EXPECT_EQ(offered, (QStringList{ QStringLiteral("Demo.xlsx"), workbook }));
+    m_prompt.answer(PromptAnswer::No);
+    m_app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(workbook) });
+    EXPECT_EQ(m_offered, (QStringList{ QStringLiteral("Demo.xlsx"), workbook }));
     EXPECT_EQ(contents(workbook), QByteArray("old"));
 
-    offered.clear();
-    prompt.clear();
-    prompt.answer(PromptAnswer::Yes);
-    app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
+    m_offered.clear();
+    m_prompt.clear();
+    m_prompt.answer(PromptAnswer::Yes);
+    m_app.frameCommand(exchangecmd::kExportPlanToExcel)->run();
     EXPECT_NE(contents(workbook), QByteArray("old"));
-    EXPECT_FALSE(QFile::exists(exchangetest::PathIn(dir, "Demo.xlsx.xlsx")));
+    EXPECT_FALSE(QFile::exists(exchangetest::pathIn(m_dir, "Demo.xlsx.xlsx")));
 }
 
 TEST_F(SaveCommands, AnHtmlReportAsksAboutThePageItWillWrite)
 {
     const QString page = existing("Demo.htm");
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     ASSERT_TRUE(mayWritePlanReport(dravik::session(), dravik::openProject(), cmd::kSavePlanHtml));
     writePlanReport(nullptr, dravik::session(), dravik::openProject(), cmd::kSavePlanHtml, {});
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(page) });
     EXPECT_EQ(contents(page), QByteArray("old"));
 }
 

@@ -28,12 +28,12 @@ protected:
             r.reportNo = reportNo;
             r.taskNumber = QLatin1String(number);
             r.name = QStringLiteral("old");
-            server.put(r);
+            m_server.put(r);
         }
         PredecessorRecord old;
         old.reportNo = 100012;
         old.predecessors[0] = 100011;
-        server.links.append(old);
+        m_server.links.append(old);
 
         const QList<QList<Cell>> rows{
             { Cell::ofText("Task_Name"), Cell::ofText("Predecessors"), Cell::ofText("Start_Date") },
@@ -42,78 +42,78 @@ protected:
         };
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
-                sheet.setCell(r + 1, c + 1, rows[r][c]);
-        mapping.SetHeadings(CImportMapping::Headings(sheet));
-        mapping.AutoMap();
+                m_sheet.setCell(r + 1, c + 1, rows[r][c]);
+        m_mapping.setHeadings(CImportMapping::headings(m_sheet));
+        m_mapping.AutoMap();
     }
     ~PlanImport() override { statusTables().clear(); }
 
-    CPlanImport::Next Run() { return CPlanImport::Run(sheet, mapping.pairs(), 999); }
+    CPlanImport::Next Run() { return CPlanImport::run(m_sheet, m_mapping.pairs(), 999); }
 
-    plantest::FakePlanServer server;
-    workbook::Sheet sheet;
-    CImportMapping mapping;
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    plantest::FakePlanServer m_server;
+    workbook::Sheet m_sheet;
+    CImportMapping m_mapping;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(PlanImport, NewTasksFollowTheHighestNumberAndTheOldLinksStay)
 {
     EXPECT_EQ(Run(), CPlanImport::Next::Close);
-    EXPECT_EQ(server.calls,
+    EXPECT_EQ(m_server.calls,
         std::vector<std::string>({ "ListReports", "ImportXL", "GetPredecessorList", "SetPredecessorList" }));
-    EXPECT_TRUE(prompt.texts().isEmpty());
-    const std::vector<TaskListRecord> tasks = server.tasks();
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    const std::vector<TaskListRecord> tasks = m_server.tasks();
     ASSERT_EQ(tasks.size(), 4u);
     EXPECT_EQ(tasks[2].taskNumber, "8");
     EXPECT_EQ(tasks[3].taskNumber, "9");
-    ASSERT_EQ(server.links.size(), 2);
-    EXPECT_EQ(server.links[0].reportNo, 100012);
-    EXPECT_EQ(server.links[0].predecessors[0], 100011);
-    EXPECT_EQ(server.links[1].reportNo, tasks[3].reportNo);
-    EXPECT_EQ(server.links[1].predecessors[0], tasks[2].reportNo);
+    ASSERT_EQ(m_server.links.size(), 2);
+    EXPECT_EQ(m_server.links[0].reportNo, 100012);
+    EXPECT_EQ(m_server.links[0].predecessors[0], 100011);
+    EXPECT_EQ(m_server.links[1].reportNo, tasks[3].reportNo);
+    EXPECT_EQ(m_server.links[1].predecessors[0], tasks[2].reportNo);
 }
 
 TEST_F(PlanImport, WhenTheOldLinksCantBeReadNoLinksAreSent)
 {
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "GetPredecessorList" ? std::optional<int>(-1) : std::nullopt;
     };
     EXPECT_EQ(Run(), CPlanImport::Next::Close);
-    EXPECT_TRUE(server.callsOf("SetPredecessorList").empty());
-    EXPECT_EQ(server.tasks().size(), 4u);
-    ASSERT_EQ(server.links.size(), 1);
-    EXPECT_EQ(prompt.texts().last(), CPlanImport::kLinksUnreadable);
+    EXPECT_TRUE(m_server.callsOf("SetPredecessorList").empty());
+    EXPECT_EQ(m_server.tasks().size(), 4u);
+    ASSERT_EQ(m_server.links.size(), 1);
+    EXPECT_EQ(m_prompt.texts().last(), CPlanImport::kLinksUnreadable);
 }
 
 TEST_F(PlanImport, WhenTheTasksCantBeReadNothingIsImported)
 {
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "ListReports" ? std::optional<int>(-1) : std::nullopt;
     };
     EXPECT_EQ(Run(), CPlanImport::Next::Close);
-    EXPECT_EQ(server.calls, std::vector<std::string>{ "ListReports" });
-    EXPECT_EQ(prompt.texts().last(), CPlanImport::kTasksUnreadable);
+    EXPECT_EQ(m_server.calls, std::vector<std::string>{ "ListReports" });
+    EXPECT_EQ(m_prompt.texts().last(), CPlanImport::kTasksUnreadable);
 }
 
 TEST_F(PlanImport, AFailedImportSendsNoLinks)
 {
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "ImportXL" ? std::optional<int>(-1) : std::nullopt;
     };
     EXPECT_EQ(Run(), CPlanImport::Next::Close);
-    EXPECT_EQ(server.calls, std::vector<std::string>({ "ListReports", "ImportXL" }));
-    EXPECT_EQ(server.tasks().size(), 2u);
+    EXPECT_EQ(m_server.calls, std::vector<std::string>({ "ListReports", "ImportXL" }));
+    EXPECT_EQ(m_server.tasks().size(), 2u);
 }
 
 TEST_F(PlanImport, AnUnreadableDateAsksNothingOfTheServer)
 {
-    sheet.setCell(3, 3, Cell::ofText("when it rains"));
+    m_sheet.setCell(3, 3, Cell::ofText("when it rains"));
     EXPECT_EQ(Run(), CPlanImport::Next::StayOpen);
-    EXPECT_TRUE(server.calls.empty());
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].contains(QLatin1String("C3")));
+    EXPECT_TRUE(m_server.calls.empty());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].contains(QLatin1String("C3")));
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 namespace dravik {
 namespace {
 
-using exchangetest::Day;
+using exchangetest::day;
 using exchangetest::Task;
 
 class PlanReports : public ::testing::Test {
@@ -31,7 +31,7 @@ protected:
         data.projectId = QStringLiteral("P1");
         data.userId = QStringLiteral("jo");
         data.today = QDate(2026, 12, 4);
-        data.now = Day(2026, 12, 4);
+        data.now = day(2026, 12, 4);
         data.info.id = QStringLiteral("P1");
         data.info.name = QStringLiteral("Bridge");
         data.info.status = QStringLiteral("Active");
@@ -39,18 +39,18 @@ protected:
         data.info.maxTeamSize = 12;
         data.info.personMonths = 40;
         data.info.budget = 1234.5;
-        data.info.start = Day(2026, 3, 1);
+        data.info.start = day(2026, 3, 1);
         CTaskRecord task = Task(17, QStringLiteral("Pour"));
-        task.m_tPlannedStart = Day(2026, 3, 2);
+        task.m_tPlannedStart = day(2026, 3, 2);
         TaskResourceAssignment crane;
         crane.m_strResourceId = QStringLiteral("crane");
         task.m_assignments.push_back(crane);
-        tasks.Append(task);
+        m_tasks.append(task);
         CTaskRecord next = Task(18, QStringLiteral("Cure"));
         next.m_preds.taskNo[0] = 17;
-        next.m_tPlannedEnd = Day(2026, 3, 1); // long past: late
-        tasks.Append(next);
-        data.tasks = &tasks;
+        next.m_tPlannedEnd = day(2026, 3, 1); // long past: late
+        m_tasks.append(next);
+        data.tasks = &m_tasks;
         CResourceRecord r;
         r.id = QStringLiteral("crane");
         r.name = QStringLiteral("Crane");
@@ -58,12 +58,12 @@ protected:
     }
     ~PlanReports() override { statusTables().clear(); }
 
-    QString Text(PlanReportKind kind) const { return CPlanReports::Page(kind, data).text(); }
+    QString reportText(PlanReportKind kind) const { return CPlanReports::page(kind, data).text(); }
 
-    CTaskList tasks;
+    CTaskList m_tasks;
     PlanReportData data;
-    testsupport::TempDir dir;
-    testsupport::ProgramStateGuard programState;
+    testsupport::TempDir m_dir;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 const QString kBanner = QStringLiteral(
@@ -92,14 +92,14 @@ TEST_F(PlanReports, EachReportSitsInTheSameFrame)
         { PlanReportKind::Plan, "Project Plan - P1", "Project Plan - P1", "P1-plan.htm" },
     };
     for (const Case& c : cases) {
-        const QString text = Text(c.kind);
+        const QString text = reportText(c.kind);
         const QString head = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                                  .arg(QLatin1String(c.title))
             + kBanner + QStringLiteral("<hr><h3 align=\"center\">%1</h3>").arg(QLatin1String(c.heading));
         EXPECT_TRUE(text.startsWith(head)) << c.fileName << "\n" << text.left(head.size()).toStdString();
         EXPECT_TRUE(text.endsWith(kFooter)) << c.fileName << "\n" << text.right(kFooter.size()).toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("%%"))) << c.fileName;
-        EXPECT_EQ(CPlanReports::DefaultFileName(c.kind, data.projectId), QLatin1String(c.fileName));
+        EXPECT_EQ(CPlanReports::defaultFileName(c.kind, data.projectId), QLatin1String(c.fileName));
     }
 }
 
@@ -109,17 +109,17 @@ TEST_F(PlanReports, TheBodiesHoldTheirBlocksInOrder)
         "<p align=\"left\"><a name=\"Project Information\"><strong>Project Information</strong></a></p><table "
         "border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%\"><tr><td width=\"25%\"><font "
         "size=\"2\"><strong>ID :</strong></font></td><td width=\"75%\"><font size=\"2\">P1&nbsp;</font></td></tr>");
-    EXPECT_TRUE(Text(PlanReportKind::Plan)
+    EXPECT_TRUE(reportText(PlanReportKind::Plan)
                     .contains(shortBlock
                         + QStringLiteral("<tr><td width=\"25%\"><font size=\"2\">"
                                          "<strong>Name :</strong></font></td>")));
-    EXPECT_TRUE(Text(PlanReportKind::Resources).contains(shortBlock));
-    EXPECT_FALSE(Text(PlanReportKind::Plan).contains(QLatin1String("Resource List")));
+    EXPECT_TRUE(reportText(PlanReportKind::Resources).contains(shortBlock));
+    EXPECT_FALSE(reportText(PlanReportKind::Plan).contains(QLatin1String("Resource List")));
     // Resources as plain text in the plan report, as links in the summary.
-    EXPECT_TRUE(Text(PlanReportKind::Plan).contains(QLatin1String("<font size =\"2\">crane&nbsp;</font>")));
-    EXPECT_TRUE(Text(PlanReportKind::Summary).contains(QLatin1String("<a href = \"#crane\">crane</a> ")));
+    EXPECT_TRUE(reportText(PlanReportKind::Plan).contains(QLatin1String("<font size =\"2\">crane&nbsp;</font>")));
+    EXPECT_TRUE(reportText(PlanReportKind::Summary).contains(QLatin1String("<a href = \"#crane\">crane</a> ")));
 
-    const QString summary = Text(PlanReportKind::Summary);
+    const QString summary = reportText(PlanReportKind::Summary);
     EXPECT_EQ(summary.count(kNavigation), 4);
     const auto row = [](const char* label, const char* value) {
         return QStringLiteral("<td width=\"25%\" bgcolor=\"#C0C0C0\"><font size=\"2\"><strong>%1</strong></font></td>"
@@ -146,7 +146,7 @@ TEST_F(PlanReports, ValuesAreEscapedAndNeverReadAsFormats)
     data.projectId = QStringLiteral("<script>alert(1)</script>");
     data.userId = QStringLiteral("\"q\"");
     data.info.name = QStringLiteral("&amp; %s %d %%");
-    const QString summary = Text(PlanReportKind::Summary);
+    const QString summary = reportText(PlanReportKind::Summary);
     EXPECT_FALSE(summary.contains(QLatin1String("<script>")));
     EXPECT_TRUE(
         summary.contains(QLatin1String("<title>Project Details - &lt;script&gt;alert(1)&lt;/script&gt;</title>")));
@@ -168,7 +168,7 @@ TEST_F(PlanReports, TheChosenNameEndsInHtm)
         { "a.html", "a.html.htm" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPlanReports::WithHtmExtension(QLatin1String(c.chosen)), QLatin1String(c.written)) << c.chosen;
+        EXPECT_EQ(CPlanReports::withHtmExtension(QLatin1String(c.chosen)), QLatin1String(c.written)) << c.chosen;
 }
 
 TEST_F(PlanReports, ASavedReportIsOfferedForViewingAndAFailedOneReported)
@@ -178,11 +178,11 @@ TEST_F(PlanReports, ASavedReportIsOfferedForViewingAndAFailedOneReported)
     testsupport::FakeDesktop desktop;
 
     prompt.answer(PromptAnswer::Yes);
-    const QString chosen = exchangetest::PathIn(dir, "report");
-    EXPECT_EQ(CPlanReports::Save(PlanReportKind::Plan, chosen, data), chosen + QStringLiteral(".htm"));
+    const QString chosen = exchangetest::pathIn(m_dir, "report");
+    EXPECT_EQ(CPlanReports::save(PlanReportKind::Plan, chosen, data), chosen + QStringLiteral(".htm"));
     QFile written(chosen + QStringLiteral(".htm"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), Text(PlanReportKind::Plan).toUtf8());
+    EXPECT_EQ(written.readAll(), reportText(PlanReportKind::Plan).toUtf8());
     EXPECT_EQ(prompt.texts(),
         QStringList{ QStringLiteral("The Project Plan has been saved in to the file,\n%1.htm.\n\nDo you want to open "
                                     "and view this file now?")
@@ -190,7 +190,8 @@ TEST_F(PlanReports, ASavedReportIsOfferedForViewingAndAFailedOneReported)
     EXPECT_EQ(desktop.opened, QStringList{ chosen + QStringLiteral(".htm") });
 
     prompt.clear();
-    EXPECT_TRUE(CPlanReports::Save(PlanReportKind::Resources, exchangetest::PathIn(dir, "none/r.htm"), data).isEmpty());
+    EXPECT_TRUE(
+        CPlanReports::save(PlanReportKind::Resources, exchangetest::pathIn(m_dir, "none/r.htm"), data).isEmpty());
     EXPECT_EQ(prompt.texts(),
         QStringList{ "Could not open the File the save the plan as HTML. Try saving with another file name." });
     EXPECT_EQ(desktop.opened.size(), 1);
@@ -202,13 +203,13 @@ TEST_F(PlanReports, ALargeReportIsWrittenAsItIsMadeWithTheSameBytes)
     for (int no = 19; no < 4000; ++no) {
         CTaskRecord task = Task(no, QStringLiteral("Step <%1> Łódź").arg(no));
         task.m_preds.taskNo[0] = no - 1;
-        tasks.Append(task);
+        m_tasks.append(task);
     }
     for (const PlanReportKind kind : { PlanReportKind::Plan, PlanReportKind::Summary }) {
-        const CHtmlPage whole = CPlanReports::Page(kind, data);
+        const CHtmlPage whole = CPlanReports::page(kind, data);
         ASSERT_GT(whole.byteCount(), 4 * CHtmlPage::kSendAt);
-        const QString path = exchangetest::PathIn(dir, "large.htm");
-        ASSERT_TRUE(CPlanReports::Write(kind, path, data));
+        const QString path = exchangetest::pathIn(m_dir, "large.htm");
+        ASSERT_TRUE(CPlanReports::write(kind, path, data));
         QFile written(path);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), whole.text().toUtf8());
@@ -222,14 +223,14 @@ TEST_F(PlanReports, TheUnsavedPlanIsCommittedOnlyWhenTheUserSaysSo)
     int commits = 0;
     const auto commit = [&commits] { ++commits; };
 
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_TRUE(prompt.texts().isEmpty());
 
     openProject().setPlanModified(true);
     prompt.answer(PromptAnswer::No).answer(PromptAnswer::Yes);
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_EQ(commits, 0);
-    EXPECT_TRUE(CPlanReports::Prepare(PlanReportKind::Plan, data, openProject(), commit));
+    EXPECT_TRUE(CPlanReports::prepare(PlanReportKind::Plan, data, openProject(), commit));
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(prompt.texts(), QStringList({ CPlanReports::kSaveFirst, CPlanReports::kSaveFirst }));
 }
@@ -255,13 +256,13 @@ TEST_F(PlanReports, WhoMayWriteWhichReport)
         session().userRole = c.role;
         openProject().setUserRight(0, c.planRight);
         openProject().setUserRight(1, c.resourceRight);
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Resources, session(), openProject()), c.resources) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Summary, session(), openProject()), c.others) << c.role;
-        EXPECT_EQ(CPlanReports::MayWrite(PlanReportKind::Plan, session(), openProject()), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::mayWrite(PlanReportKind::Resources, session(), openProject()), c.resources) << c.role;
+        EXPECT_EQ(CPlanReports::mayWrite(PlanReportKind::Summary, session(), openProject()), c.others) << c.role;
+        EXPECT_EQ(CPlanReports::mayWrite(PlanReportKind::Plan, session(), openProject()), c.others) << c.role;
     }
     session().project.clear();
     session().userRole = Session::kAdministrator;
-    EXPECT_FALSE(CPlanReports::MayWrite(PlanReportKind::Plan, session(), openProject()));
+    EXPECT_FALSE(CPlanReports::mayWrite(PlanReportKind::Plan, session(), openProject()));
 }
 
 // The summary with hostile values, opened in a real browser: the values stay text, and every
@@ -276,7 +277,7 @@ TEST_F(PlanReports, InABrowserValuesStayTextAndLinksResolve)
     CTaskRecord hostile = Task(19, QStringLiteral("<img src=x onerror=alert(1)>"));
     hostile.m_strOwner = QStringLiteral("%s%n");
     hostile.m_preds.taskNo[0] = 17;
-    tasks.Append(hostile);
+    m_tasks.append(hostile);
 
     // A check of our own runs after the page and writes what it found into the page.
     const QString check = QStringLiteral(
@@ -287,11 +288,12 @@ TEST_F(PlanReports, InABrowserValuesStayTextAndLinksResolve)
         "out.textContent='links='+links.length+' broken=['+broken.join(',')+'] scripts='+"
         "document.scripts.length+' imgs='+document.images.length+' title='+document.title;"
         "document.body.appendChild(out);})();</script>");
-    const QString path = exchangetest::PathIn(dir, "summary.htm");
+    const QString path = exchangetest::pathIn(m_dir, "summary.htm");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        Text(PlanReportKind::Summary).replace(QLatin1String("</body>"), check + QLatin1String("</body>")).toUtf8());
+    file.write(reportText(PlanReportKind::Summary)
+                   .replace(QLatin1String("</body>"), check + QLatin1String("</body>"))
+                   .toUtf8());
     file.close();
 
     QString error;

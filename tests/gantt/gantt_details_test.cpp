@@ -12,7 +12,7 @@ using dravik::gantt::GanttTaskDetails;
 
 const QDate kToday(2024, 3, 10);
 
-GanttNode Node()
+GanttNode node()
 {
     GanttNode n;
     n.taskNo = 12;
@@ -35,11 +35,11 @@ dravik::CTaskRecord Task()
 
 TEST(GanttTaskDetails, FieldsOfAnOrdinaryTask)
 {
-    GanttNode n = Node();
+    GanttNode n = node();
     n.slack = 5;
     dravik::CTaskRecord t = Task();
     t.m_strOwner = QStringLiteral("  ann");
-    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, t, kToday);
+    const GanttTaskDetails d = GanttTaskDetails::fromNode(n, t, kToday);
     EXPECT_EQ(d.id, QStringLiteral("12"));
     EXPECT_EQ(d.name, QStringLiteral("Build"));
     EXPECT_EQ(d.start, QStringLiteral("Monday, 04 March 2024"));
@@ -55,13 +55,13 @@ TEST(GanttTaskDetails, FieldsOfAnOrdinaryTask)
 
 TEST(GanttTaskDetails, MilestoneOwnerlessWithPredecessors)
 {
-    GanttNode n = Node();
+    GanttNode n = node();
     n.milestone = true;
     n.hasPredecessors = true;
     n.predNo = { 3, 0, 5, 0, 0, 0 };
     dravik::CTaskRecord t = Task();
     t.m_preds.name = { QStringLiteral("Design"), QString(), QStringLiteral("Build"), QString(), QString(), QString() };
-    const GanttTaskDetails d = GanttTaskDetails::FromNode(n, t, kToday);
+    const GanttTaskDetails d = GanttTaskDetails::fromNode(n, t, kToday);
     EXPECT_EQ(d.id, QStringLiteral("12 (Milestone)"));
     EXPECT_EQ(d.predecessors, QStringLiteral("Task 3 - (Design),Task 5 - (Build)"));
     EXPECT_EQ(d.owner, QStringLiteral("Owner not assigned"));
@@ -72,7 +72,7 @@ TEST(GanttTaskDetails, ResourcesOnePerLine)
     dravik::CTaskRecord t = Task();
     t.m_assignments.push_back({ QStringLiteral("ann"), 1, 2.5, true });
     t.m_assignments.push_back({ QStringLiteral("bob"), 1, 0.125, false });
-    EXPECT_EQ(GanttTaskDetails::FromNode(Node(), t, kToday).resources,
+    EXPECT_EQ(GanttTaskDetails::fromNode(node(), t, kToday).resources,
         QStringLiteral("ann - 2.500 (Task Owner),\r\nbob - 0.125"));
 }
 
@@ -92,10 +92,10 @@ TEST(GanttTaskDetails, SlackSentence)
         { false, 3, "3 Days" },
     };
     for (const SlackCase& c : cases) {
-        GanttNode n = Node();
+        GanttNode n = node();
         n.summary = c.summary;
         n.slack = c.slack;
-        EXPECT_EQ(GanttTaskDetails::FromNode(n, Task(), kToday).slack, QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(GanttTaskDetails::fromNode(n, Task(), kToday).slack, QString::fromLatin1(c.text)) << c.text;
     }
 }
 
@@ -116,10 +116,10 @@ TEST(GanttTaskDetails, ProgressSentence)
         { 18, kToday, "This task has been completed" },
     };
     for (const ProgressCase& c : cases) {
-        GanttNode n = Node();
+        GanttNode n = node();
         n.status = c.status;
         n.end = c.end;
-        EXPECT_EQ(GanttTaskDetails::FromNode(n, Task(), kToday).progress, QString::fromLatin1(c.text))
+        EXPECT_EQ(GanttTaskDetails::fromNode(n, Task(), kToday).progress, QString::fromLatin1(c.text))
             << c.status << " " << c.end.toString(Qt::ISODate).toStdString();
     }
 }

@@ -25,8 +25,8 @@ QApplication& app()
 
 GanttTest::GanttTest(const char* zone)
 {
-    hadTz_ = qEnvironmentVariableIsSet("TZ");
-    oldTz_ = qgetenv("TZ");
+    m_hadTz = qEnvironmentVariableIsSet("TZ");
+    m_oldTz = qgetenv("TZ");
     setenv("TZ", zone, 1);
     tzset();
     dravik::statusTables().fillDefaults();
@@ -35,8 +35,8 @@ GanttTest::GanttTest(const char* zone)
 GanttTest::~GanttTest()
 {
     dravik::statusTables().clear();
-    if (hadTz_)
-        setenv("TZ", oldTz_.constData(), 1);
+    if (m_hadTz)
+        setenv("TZ", m_oldTz.constData(), 1);
     else
         unsetenv("TZ");
     tzset();
@@ -62,9 +62,9 @@ dravik::CTaskRecord GanttTest::Task(int no, const QDate& start, const QDate& end
     return t;
 }
 
-void GanttTest::Add(const dravik::CTaskRecord& task)
+void GanttTest::add(const dravik::CTaskRecord& task)
 {
-    dravik::g_taskList.Append(task);
+    dravik::g_taskList.append(task);
 }
 
 } // namespace gantttest

@@ -27,13 +27,13 @@ protected:
     // A task from start to end (both local midnight) with up to six predecessors.
     static dravik::CTaskRecord Task(
         int no, const QDate& start, const QDate& end, std::initializer_list<int> preds = {});
-    static void Add(const dravik::CTaskRecord& task);
-    static QDate Mar(int day) { return QDate(2024, 3, day); }
+    static void add(const dravik::CTaskRecord& task);
+    static QDate mar(int day) { return QDate(2024, 3, day); }
 
 private:
-    bool hadTz_ = false;
-    QByteArray oldTz_;
-    testsupport::ProgramStateGuard programState_;
+    bool m_hadTz = false;
+    QByteArray m_oldTz;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace gantttest

@@ -50,7 +50,7 @@ TEST(GanttLinkShape, ConnectorAndArrowheadPerScale)
             { { 101, 27 }, { 101, 33 }, { 105, 30 } } },
     };
     for (const LinkCase& c : cases) {
-        const auto shape = g::LinkShapeFor(c.scale, c.anchor, c.barLeft, c.centre);
+        const auto shape = g::linkShapeFor(c.scale, c.anchor, c.barLeft, c.centre);
         ASSERT_TRUE(shape.has_value()) << c.name;
         EXPECT_EQ(shape->line, c.line) << c.name;
         EXPECT_EQ(shape->arrow, c.arrow) << c.name;
@@ -60,23 +60,23 @@ TEST(GanttLinkShape, ConnectorAndArrowheadPerScale)
 TEST(GanttLinkShape, NoLineWhenTheSuccessorStartsFirst)
 {
     for (int scale : { g::kScaleDays, g::kScaleWeeks, g::kScaleMonths })
-        EXPECT_FALSE(g::LinkShapeFor(scale, { 100, 10 }, 99, 30).has_value()) << scale;
+        EXPECT_FALSE(g::linkShapeFor(scale, { 100, 10 }, 99, 30).has_value()) << scale;
 }
 
 class GanttChartGeometry : public GanttTest { };
 
 TEST_F(GanttChartGeometry, ATaskStartingTheDayAfterItsPredecessorEndsGetsTheAdjoiningConnector)
 {
-    Add(Task(1, Mar(4), Mar(5)));
-    Add(Task(2, Mar(6), Mar(7), { 1 }));
+    add(Task(1, mar(4), mar(5)));
+    add(Task(2, mar(6), mar(7), { 1 }));
     g::GanttChartModel model;
-    model.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(10));
-    model.BuildNodes(dravik::g_taskList, {}, Mar(10));
+    model.computeExtent(dravik::g_taskList, g::kScaleDays, mar(10));
+    model.buildNodes(dravik::g_taskList, {}, mar(10));
     const g::GanttNode& second = model.nodes().at(1);
     ASSERT_TRUE(second.linkDrawn(0));
-    const QPoint anchor = g::LinkAnchor(model.nodes().at(size_t(second.predNode[0])));
+    const QPoint anchor = g::linkAnchor(model.nodes().at(size_t(second.predNode[0])));
     EXPECT_EQ(anchor.x(), second.bar.left());
-    const auto shape = g::LinkShapeFor(g::kScaleDays, anchor, second.bar.left(), second.centre());
+    const auto shape = g::linkShapeFor(g::kScaleDays, anchor, second.bar.left(), second.centre());
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->line.size(), 6);
     EXPECT_EQ(shape->arrow.back(), QPoint(second.bar.left() - 1, 30));
@@ -84,11 +84,11 @@ TEST_F(GanttChartGeometry, ATaskStartingTheDayAfterItsPredecessorEndsGetsTheAdjo
 
 TEST_F(GanttChartGeometry, HitTestingABar)
 {
-    Add(Task(1, Mar(4), Mar(5)));
-    Add(Task(2, Mar(6), Mar(6)));
+    add(Task(1, mar(4), mar(5)));
+    add(Task(2, mar(6), mar(6)));
     g::GanttChartModel model;
-    model.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(10));
-    model.BuildNodes(dravik::g_taskList, {}, Mar(10));
+    model.computeExtent(dravik::g_taskList, g::kScaleDays, mar(10));
+    model.buildNodes(dravik::g_taskList, {}, mar(10));
     // Chart starts Sunday 25 February: task 1 spans x 160..200, y 5..15; task 2 x 200..220, y 25..35.
     const std::pair<QPoint, int> hits[] = {
         { { 160, 5 }, 0 },
@@ -103,12 +103,12 @@ TEST_F(GanttChartGeometry, HitTestingABar)
         { { 210, -5 }, -1 },
     };
     for (const auto& [point, node] : hits)
-        EXPECT_EQ(model.NodeAt(point), node) << point.x() << "," << point.y();
+        EXPECT_EQ(model.nodeAt(point), node) << point.x() << "," << point.y();
 }
 
 TEST(GanttTimeScale, DaysLetterEachDayAndDateEachWeek)
 {
-    const auto boxes = g::TimeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleDays);
+    const auto boxes = g::timeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleDays);
     QList<TimeScaleBox> upper;
     QStringList letters;
     for (const TimeScaleBox& b : boxes) {
@@ -126,7 +126,7 @@ TEST(GanttTimeScale, DaysLetterEachDayAndDateEachWeek)
 TEST(GanttTimeScale, WeeksUnderMonths)
 {
     using B = TimeScaleBox;
-    EXPECT_THAT(g::TimeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleWeeks),
+    EXPECT_THAT(g::timeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleWeeks),
         testing::ElementsAre(B{ B::Upper, 0, 10, QStringLiteral("December, 2023") },
             B{ B::Lower, 0, 70, QStringLiteral("31 Dec, 2023") },
             B{ B::Lower, 70, 140, QStringLiteral("07 Jan, 2024") },
@@ -135,14 +135,14 @@ TEST(GanttTimeScale, WeeksUnderMonths)
 
 TEST(GanttTimeScale, WeeksEndingOnTheLastDayOfAMonthLabelThatMonth)
 {
-    const auto boxes = g::TimeScaleBoxes(QDate(2024, 8, 18), QDate(2024, 8, 31), g::kScaleWeeks);
+    const auto boxes = g::timeScaleBoxes(QDate(2024, 8, 18), QDate(2024, 8, 31), g::kScaleWeeks);
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.back(), (TimeScaleBox{ TimeScaleBox::Upper, 0, 140, QStringLiteral("August, 2024") }));
 }
 
 TEST(GanttTimeScale, WeeksEndingOnTheFirstOfAMonthDrawNoClosingBoxes)
 {
-    const auto boxes = g::TimeScaleBoxes(QDate(2024, 5, 19), QDate(2024, 6, 1), g::kScaleWeeks);
+    const auto boxes = g::timeScaleBoxes(QDate(2024, 5, 19), QDate(2024, 6, 1), g::kScaleWeeks);
     EXPECT_THAT(boxes,
         testing::ElementsAre(TimeScaleBox{ TimeScaleBox::Lower, 0, 70, QStringLiteral("19 May, 2024") },
             TimeScaleBox{ TimeScaleBox::Upper, 0, 130, QStringLiteral("May, 2024") }));
@@ -151,7 +151,7 @@ TEST(GanttTimeScale, WeeksEndingOnTheFirstOfAMonthDrawNoClosingBoxes)
 TEST(GanttTimeScale, MonthsUnderYears)
 {
     using B = TimeScaleBox;
-    EXPECT_THAT(g::TimeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleMonths),
+    EXPECT_THAT(g::timeScaleBoxes(QDate(2023, 12, 31), QDate(2024, 1, 13), g::kScaleMonths),
         testing::ElementsAre(B{ B::Lower, 0, 5, QStringLiteral("December") },
             B{ B::Upper, 0, 5, QStringLiteral("2023") }, B{ B::Lower, 5, 70, QStringLiteral("January") },
             B{ B::Upper, 5, 70, QStringLiteral("2024") }));

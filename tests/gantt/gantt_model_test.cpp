@@ -24,28 +24,28 @@ const QDate kToday(2024, 3, 10);
 
 class GanttModelTest : public GanttTest {
 protected:
-    const GanttChartModel& Build(GanttFilter filter = {})
+    const GanttChartModel& build(GanttFilter filter = {})
     {
-        model.ComputeExtent(g_taskList, filter.scale, kToday);
-        model.BuildNodes(g_taskList, filter, kToday);
-        return model;
+        m_model.computeExtent(g_taskList, filter.scale, kToday);
+        m_model.buildNodes(g_taskList, filter, kToday);
+        return m_model;
     }
-    QList<int> Shown() const
+    QList<int> shown() const
     {
         QList<int> numbers;
-        for (const GanttNode& n : model.nodes())
+        for (const GanttNode& n : m_model.nodes())
             numbers.append(n.taskNo);
         return numbers;
     }
-    const GanttNode& Node(int taskNo) const
+    const GanttNode& node(int taskNo) const
     {
-        for (const GanttNode& n : model.nodes())
+        for (const GanttNode& n : m_model.nodes())
             if (n.taskNo == taskNo)
                 return n;
         throw std::runtime_error("no such node");
     }
 
-    GanttChartModel model;
+    GanttChartModel m_model;
 };
 
 struct ExtentCase {
@@ -67,17 +67,17 @@ TEST_F(GanttModelTest, ExtentRoundsOutToSundayAndSaturdayAfterFiveDays)
     };
     for (const ExtentCase& c : cases) {
         g_taskList.Clear();
-        Add(Task(1, c.first, c.first));
-        Add(Task(2, c.last, c.last));
+        add(Task(1, c.first, c.first));
+        add(Task(2, c.last, c.last));
         for (int scale : { g::kScaleDays, g::kScaleWeeks, g::kScaleMonths }) {
-            model.ComputeExtent(g_taskList, scale, kToday);
+            m_model.computeExtent(g_taskList, scale, kToday);
             SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString() + " scale " + std::to_string(scale));
-            EXPECT_EQ(model.chartStart(), c.chartStart);
-            EXPECT_EQ(model.chartEnd(), c.chartEnd);
-            EXPECT_EQ(model.spanDays(), c.chartStart.daysTo(c.chartEnd));
-            EXPECT_EQ((model.spanDays() + 1) % 7, 0);
-            EXPECT_EQ(model.width(), (model.spanDays() + 1) * g::PixelsPerDay(scale));
-            EXPECT_EQ(model.height(), 3 * g::kRowHeight);
+            EXPECT_EQ(m_model.chartStart(), c.chartStart);
+            EXPECT_EQ(m_model.chartEnd(), c.chartEnd);
+            EXPECT_EQ(m_model.spanDays(), c.chartStart.daysTo(c.chartEnd));
+            EXPECT_EQ((m_model.spanDays() + 1) % 7, 0);
+            EXPECT_EQ(m_model.width(), (m_model.spanDays() + 1) * g::pixelsPerDay(scale));
+            EXPECT_EQ(m_model.height(), 3 * g::kRowHeight);
         }
     }
 }
@@ -103,13 +103,13 @@ TEST_F(GanttModelTest, BarWidthsPerScale)
     };
     for (const BarCase& c : cases) {
         g_taskList.Clear();
-        Add(Task(1, Mar(4), Mar(4).addDays(c.lengthDays)));
+        add(Task(1, mar(4), mar(4).addDays(c.lengthDays)));
         GanttFilter f;
         f.scale = c.scale;
-        Build(f);
+        build(f);
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " length " + std::to_string(c.lengthDays));
-        ASSERT_EQ(model.chartStart(), QDate(2024, 2, 25));
-        const GanttNode& n = model.nodes().at(0);
+        ASSERT_EQ(m_model.chartStart(), QDate(2024, 2, 25));
+        const GanttNode& n = m_model.nodes().at(0);
         EXPECT_EQ(n.bar.left(), c.left);
         EXPECT_EQ(n.bar.width(), c.width);
         EXPECT_EQ(n.bar.top(), 5);
@@ -120,14 +120,14 @@ TEST_F(GanttModelTest, BarWidthsPerScale)
 
 TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
 {
-    Add(Task(1, Mar(8), Mar(9), { 2 }));
-    Add(Task(2, Mar(4), Mar(6)));
-    Build();
-    const GanttNode& first = model.nodes().at(0);
+    add(Task(1, mar(8), mar(9), { 2 }));
+    add(Task(2, mar(4), mar(6)));
+    build();
+    const GanttNode& first = m_model.nodes().at(0);
     ASSERT_TRUE(first.linkDrawn(0));
     EXPECT_EQ(first.predNode[0], 1);
-    const GanttNode& second = model.nodes().at(1);
-    EXPECT_EQ(g::LinkAnchor(second), QPoint(second.bar.left() + second.bar.width(), 30));
+    const GanttNode& second = m_model.nodes().at(1);
+    EXPECT_EQ(g::linkAnchor(second), QPoint(second.bar.left() + second.bar.width(), 30));
     EXPECT_TRUE(second.hasSuccessors);
     // And the critical path runs through it.
     EXPECT_EQ(first.earlyStart, 2);
@@ -136,9 +136,9 @@ TEST_F(GanttModelTest, APredecessorLaterInTheListIsStillLinked)
 
 TEST_F(GanttModelTest, AMissingPredecessorDrawsNoLinkAndIsIgnored)
 {
-    Add(Task(1, Mar(4), Mar(6), { 9 }));
-    Build();
-    const GanttNode& n = model.nodes().at(0);
+    add(Task(1, mar(4), mar(6), { 9 }));
+    build();
+    const GanttNode& n = m_model.nodes().at(0);
     EXPECT_TRUE(n.hasPredecessors);
     EXPECT_FALSE(n.linkDrawn(0));
     EXPECT_EQ(n.earlyStart, 0);
@@ -156,38 +156,38 @@ TEST_F(GanttModelTest, ARebuildWithoutANewExtentSeesEveryChangeOfTheList)
         int secondStart; // days from the chart's start to the second node's start
     };
     const std::vector<Change> changes{
-        { "an edit", [] { g_taskList.Edit(1)->m_tPlannedStart = QDateTime(Mar(7), QTime(0, 0)); }, { 1, 2 }, 11 },
-        { "a renumbering", [] { g_taskList.Renumber(1, 5, 2); }, { 1, 5 }, 9 },
-        { "an appended task", [] { Add(Task(3, Mar(6), Mar(7), { 2 })); }, { 1, 2, 3 }, 9 },
-        { "a removal", [] { g_taskList.RemoveAt(0); }, { 2 }, -1 },
+        { "an edit", [] { g_taskList.edit(1)->m_tPlannedStart = QDateTime(mar(7), QTime(0, 0)); }, { 1, 2 }, 11 },
+        { "a renumbering", [] { g_taskList.renumber(1, 5, 2); }, { 1, 5 }, 9 },
+        { "an appended task", [] { add(Task(3, mar(6), mar(7), { 2 })); }, { 1, 2, 3 }, 9 },
+        { "a removal", [] { g_taskList.removeAt(0); }, { 2 }, -1 },
         { "a list filled again",
             [] {
                 g_taskList.Clear();
-                Add(Task(7, Mar(4), Mar(5)));
-                Add(Task(8, Mar(8), Mar(9)));
+                add(Task(7, mar(4), mar(5)));
+                add(Task(8, mar(8), mar(9)));
             },
             { 7, 8 }, 12 },
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         g_taskList.Clear();
-        Add(Task(1, Mar(4), Mar(6)));
-        Add(Task(2, Mar(5), Mar(6), { 1 }));
-        Build();
+        add(Task(1, mar(4), mar(6)));
+        add(Task(2, mar(5), mar(6), { 1 }));
+        build();
         change.apply();
-        model.BuildNodes(g_taskList, {}, kToday);
-        EXPECT_EQ(Shown(), change.shown);
+        m_model.buildNodes(g_taskList, {}, kToday);
+        EXPECT_EQ(shown(), change.shown);
         if (change.secondStart >= 0)
-            EXPECT_EQ(model.nodes().at(1).bar.left(), change.secondStart * 20);
+            EXPECT_EQ(m_model.nodes().at(1).bar.left(), change.secondStart * 20);
     }
     // While an edit handle lives its task can change at any moment, so nothing kept from it is used.
     g_taskList.Clear();
-    Add(Task(1, Mar(4), Mar(6)));
-    Build();
-    auto edit = g_taskList.Edit(0);
+    add(Task(1, mar(4), mar(6)));
+    build();
+    auto edit = g_taskList.edit(0);
     edit->m_nTaskNo = 9;
-    model.BuildNodes(g_taskList, {}, kToday);
-    EXPECT_EQ(Shown(), QList<int>{ 9 });
+    m_model.buildNodes(g_taskList, {}, kToday);
+    EXPECT_EQ(shown(), QList<int>{ 9 });
 }
 
 // A -> B -> C of 2, 3 and 1 days, and D of 1 day without links.
@@ -195,16 +195,16 @@ class GanttNetworkTest : public GanttModelTest {
 protected:
     void SetUp() override
     {
-        Add(Task(1, Mar(4), Mar(6))); // A
-        Add(Task(4, Mar(4), Mar(5))); // D
-        Add(Task(2, Mar(6), Mar(9), { 1 })); // B
-        Add(Task(3, Mar(9), Mar(10), { 2 })); // C
+        add(Task(1, mar(4), mar(6))); // A
+        add(Task(4, mar(4), mar(5))); // D
+        add(Task(2, mar(6), mar(9), { 1 })); // B
+        add(Task(3, mar(9), mar(10), { 2 })); // C
     }
 };
 
 TEST_F(GanttNetworkTest, SlackOnASmallNetwork)
 {
-    Build();
+    build();
     struct Expect {
         int taskNo, days, earlyStart, earlyFinish, slack;
         bool critical;
@@ -217,27 +217,27 @@ TEST_F(GanttNetworkTest, SlackOnASmallNetwork)
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.taskNo);
-        const GanttNode& n = Node(e.taskNo);
+        const GanttNode& n = node(e.taskNo);
         EXPECT_EQ(n.days, e.days);
         EXPECT_EQ(n.earlyStart, e.earlyStart);
         EXPECT_EQ(n.earlyFinish, e.earlyFinish);
         EXPECT_EQ(n.slack, e.slack);
         EXPECT_EQ(n.critical, e.critical);
     }
-    EXPECT_EQ(model.projectFinish(), 6);
-    EXPECT_TRUE(Node(1).hasSuccessors);
-    EXPECT_FALSE(Node(3).hasSuccessors);
+    EXPECT_EQ(m_model.projectFinish(), 6);
+    EXPECT_TRUE(node(1).hasSuccessors);
+    EXPECT_FALSE(node(3).hasSuccessors);
 }
 
 TEST_F(GanttNetworkTest, TheCriticalCategoryPacksCriticalTasksWithoutLinks)
 {
     GanttFilter f;
-    f.category = g::CategoryFromText(QStringLiteral("Critical Tasks"));
+    f.category = g::categoryFromText(QStringLiteral("Critical Tasks"));
     ASSERT_EQ(f.category, g::kCriticalTasks);
-    Build(f);
-    EXPECT_THAT(Shown(), testing::ElementsAre(1, 2, 3));
+    build(f);
+    EXPECT_THAT(shown(), testing::ElementsAre(1, 2, 3));
     for (int k = 0; k < 3; ++k) {
-        const GanttNode& n = model.nodes().at(size_t(k));
+        const GanttNode& n = m_model.nodes().at(size_t(k));
         EXPECT_EQ(n.bar.top(), 5 + 20 * k);
         EXPECT_THAT(n.predNode, testing::Each(-1));
         EXPECT_EQ(n.slack, 0);
@@ -247,26 +247,26 @@ TEST_F(GanttNetworkTest, TheCriticalCategoryPacksCriticalTasksWithoutLinks)
 TEST_F(GanttNetworkTest, FilteredChartsComputeNoSlack)
 {
     GanttFilter f;
-    f.category = g::CategoryFromText(QStringLiteral("Incomplete Tasks"));
-    Build(f);
-    ASSERT_EQ(model.nodes().size(), 4u);
-    for (const GanttNode& n : model.nodes())
+    f.category = g::categoryFromText(QStringLiteral("Incomplete Tasks"));
+    build(f);
+    ASSERT_EQ(m_model.nodes().size(), 4u);
+    for (const GanttNode& n : m_model.nodes())
         EXPECT_EQ(n.slack, -1);
 }
 
 TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
 {
-    Add(Task(1, Mar(4), Mar(6), { 2 }));
-    Add(Task(2, Mar(6), Mar(8), { 1 }));
-    Add(Task(3, Mar(8), Mar(9), { 2 })); // waits on the cycle
-    Add(Task(4, Mar(4), Mar(5)));
+    add(Task(1, mar(4), mar(6), { 2 }));
+    add(Task(2, mar(6), mar(8), { 1 }));
+    add(Task(3, mar(8), mar(9), { 2 })); // waits on the cycle
+    add(Task(4, mar(4), mar(5)));
     // A walk that went round the cycle for ever would never return: the suite's time-out catches it.
-    Build();
-    EXPECT_EQ(Node(1).slack, -1);
-    EXPECT_EQ(Node(2).slack, -1);
-    EXPECT_EQ(Node(3).slack, -1);
-    EXPECT_EQ(Node(4).slack, 0);
-    EXPECT_TRUE(Node(4).critical);
+    build();
+    EXPECT_EQ(node(1).slack, -1);
+    EXPECT_EQ(node(2).slack, -1);
+    EXPECT_EQ(node(3).slack, -1);
+    EXPECT_EQ(node(4).slack, 0);
+    EXPECT_TRUE(node(4).critical);
 }
 
 // Tasks renumbered against their order in the list: each waits on the task above it, which bears
@@ -276,17 +276,18 @@ TEST_F(GanttModelTest, ACycleEndsWithinTheCapAndLeavesItsTasksWithoutSlack)
 TEST_F(GanttModelTest, AChainNumberedAgainstTheListIsScheduledWholePastTheDeferredCap)
 {
     const int last = 10002;
-    Add(Task(last, Mar(4), Mar(5)));
+    add(Task(last, mar(4), mar(5)));
     for (int no = last - 1; no >= 1; --no)
-        Add(Task(no, Mar(4), Mar(5), { no + 1 }));
-    Build();
-    ASSERT_EQ(model.nodes().size(), size_t(last));
-    EXPECT_EQ(model.projectFinish(), last);
-    const GanttNode& end = model.nodes().back();
+        add(Task(no, mar(4), mar(5), { no + 1 }));
+    build();
+    ASSERT_EQ(m_model.nodes().size(), size_t(last));
+    EXPECT_EQ(m_model.projectFinish(), last);
+    const GanttNode& end = m_model.nodes().back();
     ASSERT_EQ(end.taskNo, 1);
     EXPECT_EQ(end.earlyStart, last - 1);
     EXPECT_EQ(end.slack, 0);
-    EXPECT_TRUE(std::all_of(model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
+    EXPECT_TRUE(
+        std::all_of(m_model.nodes().begin(), m_model.nodes().end(), [](const GanttNode& n) { return n.critical; }));
 }
 
 // The critical path's work grows with the plan, not faster: each pass settles each node once and looks
@@ -319,36 +320,36 @@ TEST_F(GanttModelTest, TheCriticalPathLooksAtEachLinkOncePerPass)
                 preds.push_back(no + step);
             if (no % 3 == 0 && no + 100 * step >= 1 && no + 100 * step <= c.tasks)
                 preds.push_back(no + 100 * step);
-            dravik::CTaskRecord t = Task(no, Mar(4), Mar(4).addDays(1 + no % 3));
+            dravik::CTaskRecord t = Task(no, mar(4), mar(4).addDays(1 + no % 3));
             for (size_t slot = 0; slot < preds.size(); ++slot)
                 t.m_preds.taskNo[slot] = preds[slot];
             listed += qsizetype(preds.size());
-            Add(t);
+            add(t);
         }
-        Build();
+        build();
         // A lower number met later in the list is not linked; the links are those the chart drew.
         qsizetype links = 0;
-        for (const GanttNode& n : model.nodes())
+        for (const GanttNode& n : m_model.nodes())
             links += std::count_if(n.predNode.begin(), n.predNode.end(), [](int pred) { return pred >= 0; });
         if (c.stride == 1)
             EXPECT_EQ(links, listed);
         SCOPED_TRACE(std::string(c.order) + ", " + std::to_string(c.tasks) + " tasks");
-        ASSERT_TRUE(
-            std::all_of(model.nodes().begin(), model.nodes().end(), [](const GanttNode& n) { return n.slack >= 0; }));
-        EXPECT_EQ(model.criticalPathSteps(), 2 * (qsizetype(c.tasks) + links));
+        ASSERT_TRUE(std::all_of(
+            m_model.nodes().begin(), m_model.nodes().end(), [](const GanttNode& n) { return n.slack >= 0; }));
+        EXPECT_EQ(m_model.criticalPathSteps(), 2 * (qsizetype(c.tasks) + links));
     }
 }
 
 TEST_F(GanttModelTest, SummaryTasksTakeNoPartInTheCriticalPath)
 {
-    dravik::CTaskRecord summary = Task(1, Mar(4), Mar(10));
+    dravik::CTaskRecord summary = Task(1, mar(4), mar(10));
     summary.m_bSummary = true;
-    Add(summary);
-    Add(Task(2, Mar(4), Mar(6)));
-    Build();
-    EXPECT_EQ(Node(1).slack, -1);
-    EXPECT_EQ(Node(1).earlyStart, -1);
-    EXPECT_EQ(Node(2).slack, 0);
+    add(summary);
+    add(Task(2, mar(4), mar(6)));
+    build();
+    EXPECT_EQ(node(1).slack, -1);
+    EXPECT_EQ(node(1).earlyStart, -1);
+    EXPECT_EQ(node(2).slack, 0);
 }
 
 struct FilterCase {
@@ -362,13 +363,13 @@ TEST_F(GanttModelTest, FiltersByMemberAndCategory)
     // Due yesterday, today and tomorrow; 4 is stalled, 5 complete, 6 has no end. Ann works on 1, 3 and 5.
     const QDate ends[] = { kToday.addDays(-1), kToday, kToday.addDays(1), kToday.addDays(-3), kToday.addDays(-2), {} };
     for (int no = 1; no <= 6; ++no) {
-        dravik::CTaskRecord t = Task(no, Mar(1), ends[no - 1]);
+        dravik::CTaskRecord t = Task(no, mar(1), ends[no - 1]);
         if (no == 6)
             t.m_tPlannedEnd = QDateTime();
         t.m_nStatus = no == 4 ? 14 : no == 5 ? 18 : 1;
         if (no % 2 == 1)
             t.m_assignments.push_back({ QStringLiteral("ann"), 1, 1.0, false });
-        Add(t);
+        add(t);
     }
     const FilterCase cases[] = {
         { "", "All Tasks", { 1, 2, 3, 4, 5, 6 } },
@@ -385,19 +386,19 @@ TEST_F(GanttModelTest, FiltersByMemberAndCategory)
     for (const FilterCase& c : cases) {
         GanttFilter f;
         f.member = QString::fromLatin1(c.member);
-        f.category = g::CategoryFromText(QString::fromLatin1(c.category));
-        Build(f);
-        EXPECT_EQ(Shown(), c.shown) << c.member << " / " << c.category;
+        f.category = g::categoryFromText(QString::fromLatin1(c.category));
+        build(f);
+        EXPECT_EQ(shown(), c.shown) << c.member << " / " << c.category;
     }
 }
 
 TEST_F(GanttModelTest, StatusAndProgress)
 {
-    dravik::CTaskRecord t = Task(1, Mar(4), Mar(6));
+    dravik::CTaskRecord t = Task(1, mar(4), mar(6));
     t.m_nStatus = 3;
-    Add(t);
-    Build();
-    const GanttNode& n = model.nodes().at(0);
+    add(t);
+    build();
+    const GanttNode& n = m_model.nodes().at(0);
     EXPECT_EQ(n.status, 3);
     EXPECT_FLOAT_EQ(n.progress, 0.15f);
     EXPECT_EQ(n.listPos, 0);
@@ -418,16 +419,16 @@ TEST_F(GanttDstTest, BarsAndSlackDoNotShiftAcrossDaylightSaving)
 {
     ASSERT_EQ(QDateTime(QDate(2026, 7, 1), QTime(0, 0)).offsetFromUtc(), 7200);
     // Summer time begins Sunday 29 March 2026; October's change ends it on the 25th.
-    Add(Task(1, QDate(2026, 3, 27), QDate(2026, 3, 31)));
-    Add(Task(2, QDate(2026, 3, 31), QDate(2026, 4, 2), { 1 }));
-    Add(Task(3, QDate(2026, 3, 20), QDate(2026, 3, 21)));
-    Build();
-    const GanttNode& first = Node(1);
+    add(Task(1, QDate(2026, 3, 27), QDate(2026, 3, 31)));
+    add(Task(2, QDate(2026, 3, 31), QDate(2026, 4, 2), { 1 }));
+    add(Task(3, QDate(2026, 3, 20), QDate(2026, 3, 21)));
+    build();
+    const GanttNode& first = node(1);
     EXPECT_EQ(first.days, 4);
     EXPECT_EQ(first.bar.width(), 5 * 20);
-    EXPECT_EQ(first.bar.left(), int(model.chartStart().daysTo(QDate(2026, 3, 27))) * 20);
-    EXPECT_EQ(Node(2).earlyStart, 4);
-    EXPECT_EQ(Node(3).slack, 5);
+    EXPECT_EQ(first.bar.left(), int(m_model.chartStart().daysTo(QDate(2026, 3, 27))) * 20);
+    EXPECT_EQ(node(2).earlyStart, 4);
+    EXPECT_EQ(node(3).slack, 5);
 }
 
 } // namespace

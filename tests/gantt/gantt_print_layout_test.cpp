@@ -20,7 +20,7 @@ using g::GanttPrintPiece;
 
 const QDate kFrom(2024, 3, 1);
 
-g::GanttPrintMetrics Metrics(int bottom = 600)
+g::GanttPrintMetrics metrics(int bottom = 600)
 {
     g::GanttPrintMetrics m;
     m.w = 10;
@@ -40,7 +40,7 @@ struct T {
     std::initializer_list<int> preds = {};
 };
 
-std::vector<g::GanttPrintNode> Nodes(std::initializer_list<T> tasks)
+std::vector<g::GanttPrintNode> makeNodes(std::initializer_list<T> tasks)
 {
     std::vector<g::GanttPrintNode> nodes;
     for (const T& t : tasks) {
@@ -58,9 +58,9 @@ std::vector<g::GanttPrintNode> Nodes(std::initializer_list<T> tasks)
 }
 
 // Tasks that fill lines without links.
-std::vector<g::GanttPrintNode> WithFillers(std::vector<g::GanttPrintNode> nodes, size_t at, int count)
+std::vector<g::GanttPrintNode> withFillers(std::vector<g::GanttPrintNode> nodes, size_t at, int count)
 {
-    std::vector<g::GanttPrintNode> fillers = Nodes({ { 0, 0, 0 } });
+    std::vector<g::GanttPrintNode> fillers = makeNodes({ { 0, 0, 0 } });
     for (int i = 0; i < count; ++i) {
         fillers[0].taskNo = 100 + i;
         nodes.insert(nodes.begin() + qsizetype(at), fillers[0]);
@@ -72,9 +72,9 @@ constexpr g::PrintColumns kNoColumns{ false, false, false, false };
 
 TEST(GanttPrintLayout, ColumnsThenDaysAcrossColumnPages)
 {
-    const auto nodes = Nodes({ { 1, 0, 60 } });
+    const auto nodes = makeNodes({ { 1, 0, 60 } });
     const GanttPrintLayout all
-        = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(40), { true, true, true, true }, 20, Metrics());
+        = GanttPrintLayout::build(nodes, kFrom, kFrom.addDays(40), { true, true, true, true }, 20, metrics());
     ASSERT_EQ(all.columnPages().size(), 2u);
     const g::GanttPrintColumnPage& first = all.columnPages()[0];
     EXPECT_EQ(first.columnLeft, (std::array<int, 4>{ 0, 50, 250, 400 }));
@@ -93,7 +93,7 @@ TEST(GanttPrintLayout, ColumnsThenDaysAcrossColumnPages)
 
     // A name of 70 characters makes a Name column of 50; a one-day range gives one timeline cell.
     const GanttPrintLayout capped
-        = GanttPrintLayout::Build(nodes, kFrom, kFrom, { false, true, false, false }, 70, Metrics());
+        = GanttPrintLayout::build(nodes, kFrom, kFrom, { false, true, false, false }, 70, metrics());
     ASSERT_EQ(capped.columnPages().size(), 1u);
     EXPECT_EQ(capped.columnPages()[0].columnRight[g::kPrintName], 500);
     EXPECT_EQ(capped.columnPages()[0].firstDay, kFrom);
@@ -101,9 +101,9 @@ TEST(GanttPrintLayout, ColumnsThenDaysAcrossColumnPages)
     EXPECT_EQ(capped.columnPages()[0].timelineRight, 530);
 
     // A column wider than what is left is cut at the edge; the next column starts the next page.
-    g::GanttPrintMetrics narrow = Metrics();
+    g::GanttPrintMetrics narrow = metrics();
     narrow.right = 300;
-    const GanttPrintLayout cut = GanttPrintLayout::Build(nodes, kFrom, kFrom, { true, true, true, false }, 40, narrow);
+    const GanttPrintLayout cut = GanttPrintLayout::build(nodes, kFrom, kFrom, { true, true, true, false }, 40, narrow);
     ASSERT_EQ(cut.columnPages().size(), 2u);
     EXPECT_EQ(cut.columnPages()[0].columnRight[g::kPrintName], 300);
     EXPECT_EQ(cut.columnPages()[1].columnLeft[g::kPrintStatus], 0);
@@ -112,44 +112,44 @@ TEST(GanttPrintLayout, ColumnsThenDaysAcrossColumnPages)
 
 TEST(GanttPrintLayout, PageRowsTakeEveryTaskAndPagesGoRowByRow)
 {
-    std::vector<g::GanttPrintNode> nodes = WithFillers({}, 0, 25);
-    const GanttPrintLayout layout = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+    std::vector<g::GanttPrintNode> nodes = withFillers({}, 0, 25);
+    const GanttPrintLayout layout = GanttPrintLayout::build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, metrics());
     ASSERT_EQ(layout.rows().size(), 3u);
     EXPECT_EQ(layout.rows()[0].tasks.size(), 10u);
     EXPECT_EQ(layout.rows()[1].tasks.front(), 10);
     EXPECT_EQ(layout.rows()[2].tasks.size(), 5u);
-    EXPECT_EQ(layout.TableBottom(3), 100 + 40 * 7);
+    EXPECT_EQ(layout.tableBottom(3), 100 + 40 * 7);
     ASSERT_EQ(layout.columnPages().size(), 3u); // 34 + 34 + 13 days
     EXPECT_EQ(layout.pageCount(), 9);
 
     // A page too small for one line still prints every task, one per page row.
     const GanttPrintLayout tiny
-        = GanttPrintLayout::Build(WithFillers({}, 0, 3), kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics(150));
+        = GanttPrintLayout::build(withFillers({}, 0, 3), kFrom, kFrom.addDays(80), kNoColumns, 0, metrics(150));
     EXPECT_EQ(tiny.rows().size(), 3u);
 
     // Three column pages and two page rows: pages 1 to 3 in the first row, 4 to 6 in the second.
     const GanttPrintLayout six
-        = GanttPrintLayout::Build(WithFillers({}, 0, 12), kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+        = GanttPrintLayout::build(withFillers({}, 0, 12), kFrom, kFrom.addDays(80), kNoColumns, 0, metrics());
     const std::pair<int, int> expected[]
         = { { 0, 0 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 0, 0 } };
     for (int page = 0; page <= 7; ++page)
-        EXPECT_EQ(six.PageAt(page), expected[page]) << "page " << page;
+        EXPECT_EQ(six.pageAt(page), expected[page]) << "page " << page;
 }
 
 TEST(GanttPrintLayout, RangeFromTheDialogIsCutToTheTasksSpan)
 {
-    const g::GanttPrintSpan span = g::GanttPrintSpan::Of(Nodes({ { 1, 2, 10 }, { 2, 5, 20 } }));
+    const g::GanttPrintSpan span = g::GanttPrintSpan::of(makeNodes({ { 1, 2, 10 }, { 2, 5, 20 } }));
     EXPECT_EQ(span.first, kFrom.addDays(2));
     EXPECT_EQ(span.last, kFrom.addDays(20));
     g::GanttPrintChoice choice;
     choice.from = kFrom;
     choice.to = kFrom.addDays(30);
-    EXPECT_EQ(choice.RangeWithin(span), std::make_pair(span.first, span.last));
+    EXPECT_EQ(choice.rangeWithin(span), std::make_pair(span.first, span.last));
     choice.wholeProject = false;
-    EXPECT_EQ(choice.RangeWithin(span), std::make_pair(span.first, span.last));
+    EXPECT_EQ(choice.rangeWithin(span), std::make_pair(span.first, span.last));
     choice.from = kFrom.addDays(4);
     choice.to = kFrom.addDays(8);
-    EXPECT_EQ(choice.RangeWithin(span), std::make_pair(choice.from, choice.to));
+    EXPECT_EQ(choice.rangeWithin(span), std::make_pair(choice.from, choice.to));
 }
 
 using Pieces = std::map<std::pair<int, int>, std::vector<GanttPrintPiece>>;
@@ -167,7 +167,7 @@ void PrintTo(const GanttPrintPiece& piece, std::ostream* out)
 
 namespace {
 
-GanttPrintPiece Line(std::initializer_list<QPoint> points, bool arrow = false)
+GanttPrintPiece line(std::initializer_list<QPoint> points, bool arrow = false)
 {
     return GanttPrintPiece{ points, false, arrow };
 }
@@ -182,57 +182,60 @@ struct ConnectorCase {
 TEST(GanttPrintLayout, ConnectorsAsPointLists)
 {
     const ConnectorCase cases[] = {
-        { "same page, successor after the end", Nodes({ { 1, 0, 2 }, { 2, 5, 6, { 1 } } }),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 150, 240 } }, true) } } } },
-        { "same page, successor starting first", Nodes({ { 1, 0, 2 }, { 2, 1, 6, { 1 } } }),
+        { "same page, successor after the end", makeNodes({ { 1, 0, 2 }, { 2, 5, 6, { 1 } } }),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 150, 240 } }, true) } } } },
+        { "same page, successor starting first", makeNodes({ { 1, 0, 2 }, { 2, 1, 6, { 1 } } }),
             { { { 1, 1 },
-                { Line({ { 90, 200 }, { 95, 200 }, { 95, 215 }, { 77, 215 }, { 77, 240 }, { 30, 240 } }, true) } } } },
-        { "successor on the next column page", Nodes({ { 1, 0, 2 }, { 2, 40, 41, { 1 } } }),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }) } },
-                { { 1, 2 }, { Line({ { 0, 240 }, { 180, 240 } }, true) } } } },
-        { "predecessor ending on the day past the edge", Nodes({ { 1, 30, 33 }, { 2, 40, 41, { 1 } } }),
-            { { { 1, 1 }, { Line({ { 1015, 210 }, { 1015, 240 }, { 1020, 240 } }) } },
-                { { 1, 2 }, { Line({ { 0, 240 }, { 180, 240 } }, true) } } } },
+                { line({ { 90, 200 }, { 95, 200 }, { 95, 215 }, { 77, 215 }, { 77, 240 }, { 30, 240 } }, true) } } } },
+        { "successor on the next column page", makeNodes({ { 1, 0, 2 }, { 2, 40, 41, { 1 } } }),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }) } },
+                { { 1, 2 }, { line({ { 0, 240 }, { 180, 240 } }, true) } } } },
+        { "predecessor ending on the day past the edge", makeNodes({ { 1, 30, 33 }, { 2, 40, 41, { 1 } } }),
+            { { { 1, 1 }, { line({ { 1015, 210 }, { 1015, 240 }, { 1020, 240 } }) } },
+                { { 1, 2 }, { line({ { 0, 240 }, { 180, 240 } }, true) } } } },
         { "successor starting on its page's first day: arrow at the edge before",
-            Nodes({ { 1, 0, 2 }, { 2, 34, 41, { 1 } } }),
+            makeNodes({ { 1, 0, 2 }, { 2, 34, 41, { 1 } } }),
             { { { 1, 1 },
-                { Line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }),
-                    Line({ { 1020, 240 }, { 1020, 240 } }, true) } } } },
-        { "across two column pages", Nodes({ { 1, 0, 2 }, { 2, 70, 71, { 1 } } }),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }) } },
-                { { 1, 2 }, { Line({ { 0, 240 }, { 1020, 240 } }) } },
-                { { 1, 3 }, { Line({ { 0, 240 }, { 60, 240 } }, true) } } } },
-        { "two page rows down", WithFillers(Nodes({ { 1, 0, 2 }, { 2, 5, 6, { 1 } } }), 1, 20),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
-                { { 2, 1 }, { Line({ { 95, 180 }, { 95, 580 } }) } },
-                { { 3, 1 }, { Line({ { 95, 180 }, { 95, 240 }, { 150, 240 } }, true) } } } },
-        { "a page row down, successor starting first", WithFillers(Nodes({ { 1, 0, 2 }, { 2, 1, 6, { 1 } } }), 1, 10),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
-                { { 2, 1 }, { Line({ { 95, 180 }, { 95, 225 }, { 80, 225 }, { 80, 240 }, { 30, 240 } }, true) } } } },
-        { "a page row down and a column page right", WithFillers(Nodes({ { 1, 0, 2 }, { 2, 40, 41, { 1 } } }), 1, 10),
-            { { { 1, 1 }, { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
-                { { 2, 1 }, { Line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) } },
-                { { 2, 2 }, { Line({ { 0, 240 }, { 180, 240 } }, true) } } } },
-        { "two page rows up, successor starting first", WithFillers(Nodes({ { 2, 1, 6, { 1 } }, { 1, 0, 2 } }), 1, 20),
-            { { { 3, 1 }, { Line({ { 90, 240 }, { 95, 240 }, { 95, 180 } }) } },
-                { { 2, 1 }, { Line({ { 95, 180 }, { 95, 580 } }) } },
-                { { 1, 1 }, { Line({ { 95, 580 }, { 95, 185 }, { 80, 185 }, { 80, 200 }, { 30, 200 } }, true) } } } },
-        { "a page row up, successor after the end", WithFillers(Nodes({ { 2, 5, 6, { 1 } }, { 1, 0, 2 } }), 1, 10),
-            { { { 2, 1 }, { Line({ { 90, 240 }, { 95, 240 }, { 95, 180 } }) } },
-                { { 1, 1 }, { Line({ { 95, 580 }, { 95, 200 }, { 150, 200 } }, true) } } } },
-        { "successor left of the predecessor's end column: none", Nodes({ { 1, 0, 40 }, { 2, 5, 6, { 1 } } }), {} },
-        { "predecessor not printed: none", Nodes({ { 2, 5, 6, { 9 } } }), {} },
-        { "predecessor ending after the range: none", Nodes({ { 1, 0, 200 }, { 2, 5, 6, { 1 } } }), {} },
-        { "successor starting before the range: none", Nodes({ { 1, 0, 2 }, { 2, -3, 6, { 1 } } }), {} },
+                { line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }),
+                    line({ { 1020, 240 }, { 1020, 240 } }, true) } } } },
+        { "across two column pages", makeNodes({ { 1, 0, 2 }, { 2, 70, 71, { 1 } } }),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 240 }, { 1020, 240 } }) } },
+                { { 1, 2 }, { line({ { 0, 240 }, { 1020, 240 } }) } },
+                { { 1, 3 }, { line({ { 0, 240 }, { 60, 240 } }, true) } } } },
+        { "two page rows down", withFillers(makeNodes({ { 1, 0, 2 }, { 2, 5, 6, { 1 } } }), 1, 20),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
+                { { 2, 1 }, { line({ { 95, 180 }, { 95, 580 } }) } },
+                { { 3, 1 }, { line({ { 95, 180 }, { 95, 240 }, { 150, 240 } }, true) } } } },
+        { "a page row down, successor starting first",
+            withFillers(makeNodes({ { 1, 0, 2 }, { 2, 1, 6, { 1 } } }), 1, 10),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
+                { { 2, 1 }, { line({ { 95, 180 }, { 95, 225 }, { 80, 225 }, { 80, 240 }, { 30, 240 } }, true) } } } },
+        { "a page row down and a column page right",
+            withFillers(makeNodes({ { 1, 0, 2 }, { 2, 40, 41, { 1 } } }), 1, 10),
+            { { { 1, 1 }, { line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) } },
+                { { 2, 1 }, { line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) } },
+                { { 2, 2 }, { line({ { 0, 240 }, { 180, 240 } }, true) } } } },
+        { "two page rows up, successor starting first",
+            withFillers(makeNodes({ { 2, 1, 6, { 1 } }, { 1, 0, 2 } }), 1, 20),
+            { { { 3, 1 }, { line({ { 90, 240 }, { 95, 240 }, { 95, 180 } }) } },
+                { { 2, 1 }, { line({ { 95, 180 }, { 95, 580 } }) } },
+                { { 1, 1 }, { line({ { 95, 580 }, { 95, 185 }, { 80, 185 }, { 80, 200 }, { 30, 200 } }, true) } } } },
+        { "a page row up, successor after the end", withFillers(makeNodes({ { 2, 5, 6, { 1 } }, { 1, 0, 2 } }), 1, 10),
+            { { { 2, 1 }, { line({ { 90, 240 }, { 95, 240 }, { 95, 180 } }) } },
+                { { 1, 1 }, { line({ { 95, 580 }, { 95, 200 }, { 150, 200 } }, true) } } } },
+        { "successor left of the predecessor's end column: none", makeNodes({ { 1, 0, 40 }, { 2, 5, 6, { 1 } } }), {} },
+        { "predecessor not printed: none", makeNodes({ { 2, 5, 6, { 9 } } }), {} },
+        { "predecessor ending after the range: none", makeNodes({ { 1, 0, 200 }, { 2, 5, 6, { 1 } } }), {} },
+        { "successor starting before the range: none", makeNodes({ { 1, 0, 2 }, { 2, -3, 6, { 1 } } }), {} },
     };
     for (const ConnectorCase& c : cases) {
         const GanttPrintLayout layout
-            = GanttPrintLayout::Build(c.nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+            = GanttPrintLayout::build(c.nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, metrics());
         Pieces got;
         for (const g::GanttPrintRow& row : layout.rows())
             for (const g::GanttPrintColumnPage& page : layout.columnPages())
-                if (!layout.PiecesOn(row.index, page.index).empty())
-                    got[{ row.index, page.index }] = layout.PiecesOn(row.index, page.index);
+                if (!layout.piecesOn(row.index, page.index).empty())
+                    got[{ row.index, page.index }] = layout.piecesOn(row.index, page.index);
         EXPECT_EQ(got, c.pieces) << c.name;
     }
 }
@@ -247,23 +250,23 @@ TEST(GanttPrintLayout, ConnectorCrossingPagesIsKeptOnceForAllOfThem)
 {
     qsizetype keptParts = -1;
     for (const auto& [k, m] : { std::pair(2, 2), std::pair(300, 40) }) {
-        const auto nodes = WithFillers(Nodes({ { 1, 0, 2 }, { 2, 34 * m + 6, 34 * m + 7, { 1 } } }), 1, 10 * k);
+        const auto nodes = withFillers(makeNodes({ { 1, 0, 2 }, { 2, 34 * m + 6, 34 * m + 7, { 1 } } }), 1, 10 * k);
         const GanttPrintLayout layout
-            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(34 * (m + 1) + 10), kNoColumns, 0, Metrics());
+            = GanttPrintLayout::build(nodes, kFrom, kFrom.addDays(34 * (m + 1) + 10), kNoColumns, 0, metrics());
         ASSERT_EQ(int(layout.rows().size()), k + 1);
         ASSERT_EQ(int(layout.columnPages().size()), m + 2);
         Pieces expected;
-        expected[{ 1, 1 }] = { Line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) };
+        expected[{ 1, 1 }] = { line({ { 90, 200 }, { 95, 200 }, { 95, 580 } }) };
         for (int row = 2; row <= k; ++row)
-            expected[{ row, 1 }] = { Line({ { 95, 180 }, { 95, 580 } }) };
-        expected[{ k + 1, 1 }] = { Line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) };
+            expected[{ row, 1 }] = { line({ { 95, 180 }, { 95, 580 } }) };
+        expected[{ k + 1, 1 }] = { line({ { 95, 180 }, { 95, 240 }, { 1020, 240 } }) };
         for (int column = 2; column <= m; ++column)
-            expected[{ k + 1, column }] = { Line({ { 0, 240 }, { 1020, 240 } }) };
-        expected[{ k + 1, m + 1 }] = { Line({ { 0, 240 }, { 180, 240 } }, true) };
+            expected[{ k + 1, column }] = { line({ { 0, 240 }, { 1020, 240 } }) };
+        expected[{ k + 1, m + 1 }] = { line({ { 0, 240 }, { 180, 240 } }, true) };
         Pieces got;
         for (const g::GanttPrintRow& row : layout.rows())
             for (const g::GanttPrintColumnPage& page : layout.columnPages())
-                if (const auto pieces = layout.PiecesOn(row.index, page.index); !pieces.empty())
+                if (const auto pieces = layout.piecesOn(row.index, page.index); !pieces.empty())
                     got[{ row.index, page.index }] = pieces;
         EXPECT_EQ(got, expected) << k << " page rows down, " << m << " column pages right";
         if (keptParts >= 0)
@@ -279,23 +282,23 @@ TEST(GanttPrintLayout, APageFindsItsPiecesWithoutLookingAtTheOthers)
 {
     qsizetype lookedAtBeside = -1;
     for (const int k : { 5, 50 }) {
-        std::vector<g::GanttPrintNode> nodes = WithFillers({}, 0, 600);
+        std::vector<g::GanttPrintNode> nodes = withFillers({}, 0, 600);
         for (int i = 0; i < k; ++i) {
-            nodes[size_t(i)] = Nodes({ { 1000 + i, 40, 41 } })[0];
-            nodes[size_t(550 + i)] = Nodes({ { 2000 + i, 45, 46, { 1000 + i } } })[0];
+            nodes[size_t(i)] = makeNodes({ { 1000 + i, 40, 41 } })[0];
+            nodes[size_t(550 + i)] = makeNodes({ { 2000 + i, 45, 46, { 1000 + i } } })[0];
         }
         const GanttPrintLayout layout
-            = GanttPrintLayout::Build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, Metrics());
+            = GanttPrintLayout::build(nodes, kFrom, kFrom.addDays(80), kNoColumns, 0, metrics());
         ASSERT_EQ(layout.rows().size(), 60u);
         const qsizetype before = layout.connectorPartsLookedAt();
-        EXPECT_TRUE(layout.PiecesOn(30, 1).empty());
+        EXPECT_TRUE(layout.piecesOn(30, 1).empty());
         const qsizetype beside = layout.connectorPartsLookedAt() - before;
         if (lookedAtBeside >= 0)
             EXPECT_EQ(beside, lookedAtBeside) << k << " connectors";
         lookedAtBeside = beside;
-        const std::vector<GanttPrintPiece> crossed = layout.PiecesOn(30, 2);
+        const std::vector<GanttPrintPiece> crossed = layout.piecesOn(30, 2);
         ASSERT_EQ(int(crossed.size()), k);
-        EXPECT_EQ(crossed[0], Line({ { 245, 180 }, { 245, 580 } }));
+        EXPECT_EQ(crossed[0], line({ { 245, 180 }, { 245, 580 } }));
     }
 }
 

@@ -34,12 +34,12 @@ struct PrintedChart {
     PrintedChart()
     {
         gantttest::app();
-        g::GanttPrintNode summary = Node(1, 0, 40);
+        g::GanttPrintNode summary = node(1, 0, 40);
         summary.summary = true;
-        g::GanttPrintNode backwards = Node(2, 3, 2); // ends the day before it starts
-        g::GanttPrintNode partly = Node(3, 30, 39);
+        g::GanttPrintNode backwards = node(2, 3, 2); // ends the day before it starts
+        g::GanttPrintNode partly = node(3, 30, 39);
         partly.progress = 0.4f;
-        g::GanttPrintNode milestone = Node(12, 10, 10);
+        g::GanttPrintNode milestone = node(12, 10, 10);
         milestone.milestone = true;
         nodes = { summary, backwards, partly, milestone };
         metrics.w = 10;
@@ -49,7 +49,7 @@ struct PrintedChart {
         metrics.right = 1020;
         metrics.bottom = 600;
         metrics.dayWidth = 30;
-        layout = g::GanttPrintLayout::Build(
+        layout = g::GanttPrintLayout::build(
             nodes, kSunday, kSunday.addDays(207), { true, false, false, false }, 0, metrics);
         calendar.AddRule(dravik::WeeklyRule{ 7, { 1, 1, 1, 1, 1, 1 } }); // Saturdays off
         style.text = QFont(QStringLiteral("Arial"));
@@ -62,7 +62,7 @@ struct PrintedChart {
         style.today = QDate(2024, 3, 4);
     }
 
-    static g::GanttPrintNode Node(int no, int first, int last)
+    static g::GanttPrintNode node(int no, int first, int last)
     {
         g::GanttPrintNode n;
         n.taskNo = no;
@@ -72,20 +72,20 @@ struct PrintedChart {
         return n;
     }
 
-    QImage Image(int page) const
+    QImage image(int page) const
     {
         QImage image(1040, 700, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        g::GanttPrintPage(layout, nodes, calendar, style).Draw(painter, page);
+        g::GanttPrintPage(layout, nodes, calendar, style).draw(painter, page);
         return image;
     }
 
-    QStringList Texts(int page) const
+    QStringList texts(int page) const
     {
         RecordedPage recorded(1040, 700, 96);
         QPainter painter(&recorded);
-        g::GanttPrintPage(layout, nodes, calendar, style).Draw(painter, page);
+        g::GanttPrintPage(layout, nodes, calendar, style).draw(painter, page);
         painter.end();
         QStringList texts;
         for (const QString& text : recorded.strings())
@@ -130,18 +130,18 @@ TEST(GanttPrintPage, ColoursOfThePage)
         { "40 %: not done beyond that", 2, { 150, 280 }, task },
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(chart.Image(p.page).pixelColor(p.at), p.colour) << p.name;
+        EXPECT_EQ(chart.image(p.page).pixelColor(p.at), p.colour) << p.name;
 }
 
 TEST(GanttPrintPage, TextsOfThePage)
 {
     const PrintedChart chart;
-    const QStringList page3 = chart.Texts(3);
+    const QStringList page3 = chart.texts(3);
     EXPECT_TRUE(page3.contains(QStringLiteral("page 3 of 7"))) << page3.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(page3.contains(QStringLiteral("04 Mar, 2024")));
     EXPECT_TRUE(page3.contains(QStringLiteral("Project ID : PRJ-7")));
     EXPECT_TRUE(page3.contains(QStringLiteral("Start date : 03 Mar, 2024")));
-    const QStringList page1 = chart.Texts(1);
+    const QStringList page1 = chart.texts(1);
     for (const char* text : { "ID", "12(m)", "1", "S", "M", "03 Mar, 2024", "10 Mar, 2024", "Task", "Completed",
              "Milestone", "Critical", "Summary" })
         EXPECT_TRUE(page1.contains(QString::fromLatin1(text))) << text;
@@ -185,15 +185,15 @@ protected:
 
     // Sixty tasks over five months, each after the one before: more than one page row and more than
     // one column page.
-    void ChartSixtyTasks()
+    void chartSixtyTasks()
     {
         for (int no = 1; no <= 60; ++no)
-            Add(Task(no, Mar(1).addDays(no * 2), Mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
-        chart.ComputeExtent(dravik::g_taskList, g::kScaleDays, Mar(1));
-        chart.BuildNodes(dravik::g_taskList, g::GanttFilter{}, Mar(1));
+            add(Task(no, mar(1).addDays(no * 2), mar(1).addDays(no * 2 + 10), { no > 1 ? no - 1 : 0 }));
+        m_chart.computeExtent(dravik::g_taskList, g::kScaleDays, mar(1));
+        m_chart.buildNodes(dravik::g_taskList, g::GanttFilter{}, mar(1));
     }
 
-    g::GanttChartModel chart;
+    g::GanttChartModel m_chart;
     dravik::CWorkCalendar calendar;
 };
 
@@ -210,11 +210,11 @@ TEST_F(GanttPrintJobTest, AChartWithoutTasksIsNotPrinted)
 
 TEST_F(GanttPrintJobTest, APdfHasColumnPagesTimesPageRowsPages)
 {
-    ChartSixtyTasks();
-    dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
+    chartSixtyTasks();
+    dravik::CGanttPrintJob job(m_chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), mar(1));
     dravik::CPrintInfo info;
     ASSERT_TRUE(job.OnPreparePrinting(info));
-    EXPECT_EQ(job.choice().from, Mar(3));
+    EXPECT_EQ(job.choice().from, mar(3));
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("chart.pdf").string());
     int pages = 0;
@@ -222,11 +222,11 @@ TEST_F(GanttPrintJobTest, APdfHasColumnPagesTimesPageRowsPages)
         QPdfWriter pdf(path);
         pdf.setResolution(300);
         pdf.setPageOrientation(QPageLayout::Landscape);
-        ASSERT_TRUE(dravik::RunPrintLoop(job, pdf, info));
+        ASSERT_TRUE(dravik::runPrintLoop(job, pdf, info));
         pages = info.maxPage;
     }
     ASSERT_GT(pages, 0);
-    EXPECT_EQ(PdfPageCount(path), pages);
+    EXPECT_EQ(pdfPageCount(path), pages);
     EXPECT_EQ(job.layout(), nullptr); // ended
 }
 
@@ -238,8 +238,8 @@ namespace {
 // (titles, timeline, legend) are laid out by then; the later rows lay out none of their own.
 TEST_F(GanttPrintJobTest, EachRepeatedTextIsLaidOutOncePerJob)
 {
-    ChartSixtyTasks();
-    dravik::CGanttPrintJob job(chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), Mar(1));
+    chartSixtyTasks();
+    dravik::CGanttPrintJob job(m_chart, dravik::g_taskList, calendar, {}, QStringLiteral("PRJ-7"), mar(1));
     dravik::CPrintInfo info;
     ASSERT_TRUE(job.OnPreparePrinting(info));
     QImage page(1100, 850, QImage::Format_RGB32);
@@ -276,7 +276,7 @@ TEST(GanttPrintPage, TextsOfAPageWhoseRepeatedTextsAreKept)
     for (int pass = 0; pass < 2; ++pass) {
         RecordedPage recorded(1040, 700, 96);
         QPainter painter(&recorded);
-        g::GanttPrintPage(chart.layout, chart.nodes, chart.calendar, chart.style, &texts).Draw(painter, 1);
+        g::GanttPrintPage(chart.layout, chart.nodes, chart.calendar, chart.style, &texts).draw(painter, 1);
         painter.end();
         QStringList page1;
         for (const QString& text : recorded.strings())

@@ -43,97 +43,97 @@ protected:
     {
         gantttest::app();
         // A plan of 30 tasks: 1 a summary over the rest, 12 a milestone, each task after the one before.
-        dravik::CTaskRecord summary = Task(1, Mar(4), Mar(30));
+        dravik::CTaskRecord summary = Task(1, mar(4), mar(30));
         summary.m_bSummary = true;
         summary.m_strName = QStringLiteral("Project");
-        Add(summary);
+        add(summary);
         for (int no = 2; no <= 30; ++no) {
-            dravik::CTaskRecord t = Task(no, Mar(4).addDays(no - 2), Mar(4).addDays(no - 1), { no == 2 ? 0 : no - 1 });
+            dravik::CTaskRecord t = Task(no, mar(4).addDays(no - 2), mar(4).addDays(no - 1), { no == 2 ? 0 : no - 1 });
             if (no == 2)
                 t.m_preds = {};
             t.m_nLevel = 1;
             t.m_bMilestone = no == 12;
             t.m_nStatus = no % 3 == 0 ? 18 : 1;
             t.m_strOwner = QStringLiteral("ann");
-            Add(t);
+            add(t);
         }
-        area = std::make_unique<QMdiArea>();
-        templ = std::make_unique<dravik::CDocTemplate>(
+        m_area = std::make_unique<QMdiArea>();
+        m_templ = std::make_unique<dravik::CDocTemplate>(
             245, [] { return new CGanttDoc(dravik::openProject()); }, [] { return new dravik::CGanttChildFrame; },
             [] { return new CGanttView(dravik::taskModel(), dravik::session()); });
-        area->resize(1200, 700);
-        area->show();
-        doc = qobject_cast<CGanttDoc*>(templ->openDocument(area.get(), dravik::kViewGantt));
-        view = qobject_cast<CGanttView*>(doc->views().value(0));
-        frame = view->parentFrame();
-        doc->setClock([] { return QDate(2024, 3, 10); });
-        Activate();
+        m_area->resize(1200, 700);
+        m_area->show();
+        m_doc = qobject_cast<CGanttDoc*>(m_templ->openDocument(m_area.get(), dravik::kViewGantt));
+        m_view = qobject_cast<CGanttView*>(m_doc->views().value(0));
+        m_frame = m_view->parentFrame();
+        m_doc->setClock([] { return QDate(2024, 3, 10); });
+        activate();
     }
     ~GanttWindowTest() override
     {
-        if (doc)
-            doc->onCloseDocument();
+        if (m_doc)
+            m_doc->onCloseDocument();
     }
 
     // What the main frame does when the window becomes active.
-    void Activate()
+    void activate()
     {
-        area->setActiveSubWindow(frame);
-        frame->onActivate(true);
+        m_area->setActiveSubWindow(m_frame);
+        m_frame->onActivate(true);
     }
 
-    std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<dravik::CDocTemplate> templ;
-    QPointer<CGanttDoc> doc;
-    CGanttView* view = nullptr;
-    dravik::CChildFrame* frame = nullptr;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<dravik::CDocTemplate> m_templ;
+    QPointer<CGanttDoc> m_doc;
+    CGanttView* m_view = nullptr;
+    dravik::CChildFrame* m_frame = nullptr;
 };
 
 TEST_F(GanttWindowTest, ActivationBuildsTheChartOnceUntilThePlanChanges)
 {
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->buildCount(), 1);
-    EXPECT_EQ(doc->model().nodes().size(), 30u);
+    ASSERT_TRUE(m_doc);
+    EXPECT_EQ(m_doc->buildCount(), 1);
+    EXPECT_EQ(m_doc->model().nodes().size(), 30u);
     // Focus moving around does not rebuild an unchanged chart.
-    frame->onActivate(false);
-    Activate();
-    Activate();
-    EXPECT_EQ(doc->buildCount(), 1);
+    m_frame->onActivate(false);
+    activate();
+    activate();
+    EXPECT_EQ(m_doc->buildCount(), 1);
 
     // An edit while the chart is active rebuilds it once, after the burst of changes.
-    g_taskList.Edit(4)->m_nStatus = 7;
-    g_taskList.Edit(5)->m_nStatus = 8;
-    EXPECT_TRUE(doc->isStale());
+    g_taskList.edit(4)->m_nStatus = 7;
+    g_taskList.edit(5)->m_nStatus = 8;
+    EXPECT_TRUE(m_doc->isStale());
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc->buildCount(), 2);
-    EXPECT_EQ(doc->model().nodes().at(4).status, 7);
+    EXPECT_EQ(m_doc->buildCount(), 2);
+    EXPECT_EQ(m_doc->model().nodes().at(4).status, 7);
 
     // An edit while another window is active waits for the chart's next activation.
-    area->setActiveSubWindow(nullptr);
-    frame->onActivate(false);
-    g_taskList.Edit(6)->m_nStatus = 9;
+    m_area->setActiveSubWindow(nullptr);
+    m_frame->onActivate(false);
+    g_taskList.edit(6)->m_nStatus = 9;
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc->buildCount(), 2);
-    Activate();
-    EXPECT_EQ(doc->buildCount(), 3);
-    EXPECT_EQ(doc->model().nodes().at(6).status, 9);
+    EXPECT_EQ(m_doc->buildCount(), 2);
+    activate();
+    EXPECT_EQ(m_doc->buildCount(), 3);
+    EXPECT_EQ(m_doc->model().nodes().at(6).status, 9);
 }
 
 TEST_F(GanttWindowTest, RefreshIsF5Alone)
 {
-    auto* chart = view->chartPane();
-    const int before = doc->buildCount();
+    auto* chart = m_view->chartPane();
+    const int before = m_doc->buildCount();
     QTest::keyClick(chart, Qt::Key_T); // 't' is 116, as F5's virtual key is
     QTest::keyClick(chart, Qt::Key_F5, Qt::ControlModifier);
-    EXPECT_EQ(doc->buildCount(), before);
+    EXPECT_EQ(m_doc->buildCount(), before);
     QTest::keyPress(chart, Qt::Key_F5);
     QTest::keyRelease(chart, Qt::Key_F5);
-    EXPECT_EQ(doc->buildCount(), before + 1);
+    EXPECT_EQ(m_doc->buildCount(), before + 1);
 }
 
 TEST_F(GanttWindowTest, TheTaskGridReadsTheTaskModel)
 {
-    dravik::CGanttGridModel* grid = view->gridModel();
+    dravik::CGanttGridModel* grid = m_view->gridModel();
     QAbstractItemModelTester tester(grid, QAbstractItemModelTester::FailureReportingMode::Warning);
     // As tall as the chart: a row per task of the list and one more.
     ASSERT_EQ(grid->rowCount(), 31);
@@ -150,13 +150,13 @@ TEST_F(GanttWindowTest, TheTaskGridReadsTheTaskModel)
     // A filtered chart shows its own rows, in the chart's order.
     dravik::gantt::GanttFilter f;
     f.category = dravik::gantt::kCompleteTasks;
-    doc->setFilter(f);
-    doc->OnFilterChange();
+    m_doc->setFilter(f);
+    m_doc->onFilterChange();
     EXPECT_EQ(text(0, 0), QStringLiteral("3"));
     EXPECT_EQ(text(1, 0), QStringLiteral("6"));
 
     // A task removed from the plan leaves no stale row behind.
-    g_taskList.RemoveAt(2);
+    g_taskList.removeAt(2);
     EXPECT_EQ(text(0, 0), QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(text(0, 0), QStringLiteral("6"));
@@ -165,34 +165,34 @@ TEST_F(GanttWindowTest, TheTaskGridReadsTheTaskModel)
 TEST_F(GanttWindowTest, GridAndHeaderScrollWithTheChart)
 {
     QCoreApplication::processEvents();
-    auto* chart = view->chartPane();
+    auto* chart = m_view->chartPane();
     // The Days scale opened on today's column (or as far right as the chart goes).
     EXPECT_EQ(chart->horizontalScrollBar()->value(),
         std::min(
-            int(doc->model().chartStart().daysTo(QDate(2024, 3, 10))) * 20, chart->horizontalScrollBar()->maximum()));
+            int(m_doc->model().chartStart().daysTo(QDate(2024, 3, 10))) * 20, chart->horizontalScrollBar()->maximum()));
 
-    area->resize(900, 300);
+    m_area->resize(900, 300);
     QCoreApplication::processEvents();
-    ASSERT_EQ(chart->verticalScrollBar()->maximum(), view->taskGrid()->verticalScrollBar()->maximum());
+    ASSERT_EQ(chart->verticalScrollBar()->maximum(), m_view->taskGrid()->verticalScrollBar()->maximum());
     ASSERT_GT(chart->verticalScrollBar()->maximum(), 60);
     chart->verticalScrollBar()->setValue(60);
-    EXPECT_EQ(view->taskGrid()->verticalScrollBar()->value(), 60);
+    EXPECT_EQ(m_view->taskGrid()->verticalScrollBar()->value(), 60);
     // The wheel over the grid scrolls the chart, and the grid with it.
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
         Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view->taskGrid()->viewport(), &wheel);
+    QCoreApplication::sendEvent(m_view->taskGrid()->viewport(), &wheel);
     EXPECT_GT(chart->verticalScrollBar()->value(), 60);
-    EXPECT_EQ(view->taskGrid()->verticalScrollBar()->value(), chart->verticalScrollBar()->value());
-    EXPECT_EQ(view->splitter()->count(), 2);
+    EXPECT_EQ(m_view->taskGrid()->verticalScrollBar()->value(), chart->verticalScrollBar()->value());
+    EXPECT_EQ(m_view->splitter()->count(), 2);
 }
 
 TEST_F(GanttWindowTest, AClickOnABarShowsItsDetails)
 {
     QCoreApplication::processEvents();
-    auto* chart = view->chartPane();
+    auto* chart = m_view->chartPane();
     chart->horizontalScrollBar()->setValue(0);
     chart->verticalScrollBar()->setValue(0);
-    const dravik::gantt::GanttNode& node = doc->model().nodes().at(11);
+    const dravik::gantt::GanttNode& node = m_doc->model().nodes().at(11);
     QString shownId;
     QString shownSlack;
     QTimer::singleShot(0, [&] {
@@ -222,11 +222,11 @@ TEST_F(GanttWindowTest, AClickOnABarShowsItsDetails)
 TEST_F(GanttWindowTest, ThePaneDrawsTheChart)
 {
     QCoreApplication::processEvents();
-    auto* chart = view->chartPane();
+    auto* chart = m_view->chartPane();
     chart->horizontalScrollBar()->setValue(0);
     chart->verticalScrollBar()->setValue(0);
     const QImage shot = chart->viewport()->grab().toImage();
-    const dravik::gantt::GanttNode& node = doc->model().nodes().at(2); // complete: filled end to end
+    const dravik::gantt::GanttNode& node = m_doc->model().nodes().at(2); // complete: filled end to end
     const QColor fill = shot.pixelColor(node.bar.left() + node.bar.width() / 2, node.bar.top() + 4);
     EXPECT_EQ(fill, QColor(64, 128, 128));
     // Critical bars carry the red outline.

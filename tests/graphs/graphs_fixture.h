@@ -11,13 +11,13 @@
 namespace graphstest {
 
 // One resource's entry of a day: amount and the tasks using it, the newest first.
-inline dravik::ResourceCostEntry Use(const char* id, double amount, std::initializer_list<int> tasks)
+inline dravik::ResourceCostEntry use(const char* id, double amount, std::initializer_list<int> tasks)
 {
     return { QString::fromLatin1(id), amount, QList<int>(tasks) };
 }
 
 // count empty working days from first; a test then puts entries into the days it needs.
-inline QList<dravik::CostDayNode> Days(const QDate& first, int count)
+inline QList<dravik::CostDayNode> makeDays(const QDate& first, int count)
 {
     QList<dravik::CostDayNode> days;
     for (int i = 0; i < count; ++i)

@@ -9,16 +9,16 @@
 namespace dravik::graphs {
 namespace {
 
-using graphstest::Days;
-using graphstest::Use;
+using graphstest::makeDays;
+using graphstest::use;
 
 const QDate kMonday(2024, 1, 29);
 
 TEST(Rebucket, TenDaysFromAMondayMakeAWeekOfSevenAndOneOfThree)
 {
-    QList<CostDayNode> days = Days(kMonday, 10);
-    days[8].entries = { Use("A", 1.0, { 1 }) };
-    const GraphColumns weeks = Rebucket(days, Scale::Weekly);
+    QList<CostDayNode> days = makeDays(kMonday, 10);
+    days[8].entries = { use("A", 1.0, { 1 }) };
+    const GraphColumns weeks = rebucket(days, Scale::Weekly);
     ASSERT_EQ(weeks.size(), 2);
     EXPECT_EQ(weeks[0].date, kMonday);
     EXPECT_TRUE(weeks[0].entries.isEmpty()); // a week without work still gives a column
@@ -28,13 +28,13 @@ TEST(Rebucket, TenDaysFromAMondayMakeAWeekOfSevenAndOneOfThree)
 
 TEST(Rebucket, MonthsAndYearsFollowTheCalendarFromTheSeriesFirstDay)
 {
-    const QList<CostDayNode> days = Days(kMonday, 340); // 29 January 2024 to 2 January 2025
-    const GraphColumns months = Rebucket(days, Scale::Monthly);
+    const QList<CostDayNode> days = makeDays(kMonday, 340); // 29 January 2024 to 2 January 2025
+    const GraphColumns months = rebucket(days, Scale::Monthly);
     ASSERT_EQ(months.size(), 13);
     EXPECT_EQ(months[0].date, kMonday);
     EXPECT_EQ(months[1].date, QDate(2024, 2, 1));
     EXPECT_EQ(months[12].date, QDate(2025, 1, 1));
-    const GraphColumns years = Rebucket(days, Scale::Yearly);
+    const GraphColumns years = rebucket(days, Scale::Yearly);
     ASSERT_EQ(years.size(), 2);
     EXPECT_EQ(years[0].date, kMonday);
     EXPECT_EQ(years[1].date, QDate(2025, 1, 1));
@@ -42,11 +42,11 @@ TEST(Rebucket, MonthsAndYearsFollowTheCalendarFromTheSeriesFirstDay)
 
 TEST(Rebucket, MergesAResourceOverTheDaysOfAPeriod)
 {
-    QList<CostDayNode> days = Days(kMonday, 7);
-    days[0].entries = { Use("B", 4.0, { 7 }), Use("A", 10.0, { 5 }) };
-    days[1].entries = { Use("A", 2.5, { 5 }) };
-    days[2].entries = { Use("A", 1.0, { 6, 5 }), Use("C", 1.0, { 6 }) };
-    const GraphColumns weeks = Rebucket(days, Scale::Weekly);
+    QList<CostDayNode> days = makeDays(kMonday, 7);
+    days[0].entries = { use("B", 4.0, { 7 }), use("A", 10.0, { 5 }) };
+    days[1].entries = { use("A", 2.5, { 5 }) };
+    days[2].entries = { use("A", 1.0, { 6, 5 }), use("C", 1.0, { 6 }) };
+    const GraphColumns weeks = rebucket(days, Scale::Weekly);
     ASSERT_EQ(weeks.size(), 1);
     const QList<ColumnEntry>& e = weeks[0].entries;
     ASSERT_EQ(e.size(), 3);
@@ -58,18 +58,18 @@ TEST(Rebucket, MergesAResourceOverTheDaysOfAPeriod)
 
 TEST(Rebucket, TaskFiveTwiceInAWeekCountsTwoAndIsListedOnce)
 {
-    QList<CostDayNode> days = Days(kMonday, 7);
-    days[1].entries = { Use("A", 3.0, { 5 }) };
-    days[3].entries = { Use("A", 3.0, { 5 }) };
-    const GraphColumns weeks = Rebucket(days, Scale::Weekly);
+    QList<CostDayNode> days = makeDays(kMonday, 7);
+    days[1].entries = { use("A", 3.0, { 5 }) };
+    days[3].entries = { use("A", 3.0, { 5 }) };
+    const GraphColumns weeks = rebucket(days, Scale::Weekly);
     EXPECT_EQ(weeks[0].entries, (QList<ColumnEntry>{ { "A", 6.0, 2, { 5 } } }));
 }
 
 TEST(Rebucket, PeriodsAreCopiesOfTheDays)
 {
     GraphSeriesState state;
-    QList<CostDayNode> days = Days(kMonday, 3);
-    days[0].entries = { Use("A", 1.0, { 1 }) };
+    QList<CostDayNode> days = makeDays(kMonday, 3);
+    days[0].entries = { use("A", 1.0, { 1 }) };
     state.setDays(days);
     state.setScale(Scale::Weekly);
     const GraphColumns before = state.periods();
@@ -82,7 +82,7 @@ TEST(Rebucket, PeriodsAreCopiesOfTheDays)
 TEST(GraphSeriesState, TogglesRunTheScalesAndTypesInTurn)
 {
     GraphSeriesState state;
-    state.setDays(Days(kMonday, 40));
+    state.setDays(makeDays(kMonday, 40));
     const Scale expected[] = { Scale::Weekly, Scale::Monthly, Scale::Yearly, Scale::Daily };
     for (Scale s : expected) {
         state.toggleScale();
@@ -96,7 +96,7 @@ TEST(GraphSeriesState, TogglesRunTheScalesAndTypesInTurn)
     EXPECT_EQ(state.type(), GraphType::Bar);
 }
 
-QList<CResourceRecord> Abc()
+QList<CResourceRecord> abc()
 {
     return { { "A", {}, "Team Member" }, { "B", {}, "Printer" }, { "C", {}, "Project Manager" } };
 }
@@ -122,7 +122,7 @@ TEST(ResourceFilter, GroupsTakeTheListsResourcesByType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(BuildResourceFilter(QString::fromLatin1(c.text), Abc()), (ResourceFilter{ c.kind, c.ids }));
+        EXPECT_EQ(BuildResourceFilter(QString::fromLatin1(c.text), abc()), (ResourceFilter{ c.kind, c.ids }));
     }
 }
 
@@ -153,12 +153,12 @@ TEST(UsageState, AGroupSwitchesToBarsAndAResourceKeepsThem)
 TEST(UsageState, RefreshKeepsTheScaleAndTheFilter)
 {
     UsageState state;
-    state.setResources(Abc());
+    state.setResources(abc());
     state.setFilterText(QStringLiteral("All Human Resources"));
-    state.refresh(Days(kMonday, 14));
+    state.refresh(makeDays(kMonday, 14));
     state.runScale(Scale::Monthly);
-    QList<CostDayNode> edited = Days(kMonday, 40);
-    edited[35].entries = { Use("A", 1.0, { 9 }) };
+    QList<CostDayNode> edited = makeDays(kMonday, 40);
+    edited[35].entries = { use("A", 1.0, { 9 }) };
     state.refresh(edited);
     EXPECT_EQ(state.series().scale(), Scale::Monthly);
     EXPECT_EQ(state.filter().resourceIds, (QStringList{ "A", "C" }));
@@ -187,8 +187,8 @@ TEST(UsageChoices, RefillSelectsTheRememberedTextOrTheFirstResource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remembered);
-        const UsageChoices choices = MakeUsageChoices(c.ids, QString::fromLatin1(c.remembered));
-        EXPECT_EQ(choices.items, ResourceGroupTexts() + c.ids);
+        const UsageChoices choices = makeUsageChoices(c.ids, QString::fromLatin1(c.remembered));
+        EXPECT_EQ(choices.items, resourceGroupTexts() + c.ids);
         EXPECT_EQ(choices.selected, c.selected);
     }
 }

@@ -45,10 +45,10 @@
 namespace dravik {
 namespace {
 
-using graphstest::Days;
-using graphstest::Use;
+using graphstest::makeDays;
+using graphstest::use;
 
-QApplication& App()
+QApplication& app()
 {
     static int argc = 1;
     static char name[] = "graphs_tests";
@@ -62,13 +62,13 @@ QApplication& App()
 
 const QDate kMonday(2024, 2, 5);
 
-bool Is(QRgb pixel, graphs::Rgb rgb)
+bool is(QRgb pixel, graphs::Rgb rgb)
 {
     return qRed(pixel) == rgb.r && qGreen(pixel) == rgb.g && qBlue(pixel) == rgb.b;
 }
 
 // Whether some pixel of the image is clearly red (the limit's label or line).
-bool AnyRed(const QImage& image, int top = 0, int bottom = -1)
+bool anyRed(const QImage& image, int top = 0, int bottom = -1)
 {
     bottom = bottom < 0 ? image.height() : std::min(bottom, image.height());
     for (int y = std::max(0, top); y < bottom; ++y)
@@ -80,14 +80,14 @@ bool AnyRed(const QImage& image, int top = 0, int bottom = -1)
     return false;
 }
 
-QImage Grab(QWidget* w)
+QImage grab(QWidget* w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Makes the application before any widget of the fixture.
 struct WithApp {
-    WithApp() { App(); }
+    WithApp() { app(); }
 };
 
 class GraphWindows : public ::testing::Test, private WithApp {
@@ -97,50 +97,50 @@ protected:
         statusTables().fillDefaults();
         CTaskRecord t;
         t.m_nTaskNo = t.m_nRow = 1;
-        g_taskList.Append(t);
-        area.resize(1200, 700);
-        area.show();
+        g_taskList.append(t);
+        m_area.resize(1200, 700);
+        m_area.show();
     }
     ~GraphWindows() override
     {
-        for (CDocTemplate* t : { costTemplate.get(), usageTemplate.get(), graphTemplate.get() })
+        for (CDocTemplate* t : { m_costTemplate.get(), m_usageTemplate.get(), m_graphTemplate.get() })
             if (t)
                 t->closeAllDocuments();
         statusTables().clear();
     }
 
-    ResUsageDoc* OpenUsage(const QString& choice)
+    ResUsageDoc* openUsage(const QString& choice)
     {
-        combo.clear();
-        combo.addItems({ choice });
-        combo.setCurrentIndex(0);
-        usageTemplate = std::make_unique<CDocTemplate>(
+        m_combo.clear();
+        m_combo.addItems({ choice });
+        m_combo.setCurrentIndex(0);
+        m_usageTemplate = std::make_unique<CDocTemplate>(
             250,
             [this] {
                 auto* doc = new ResUsageDoc(dravik::openProject());
-                doc->setSeriesSource([this] { return days; });
+                doc->setSeriesSource([this] { return m_days; });
                 doc->setResourceSource([this] { return resources; });
-                doc->setCombo(&combo);
+                doc->setCombo(&m_combo);
                 return doc;
             },
             [] { return new CResusgFrame; }, [] { return new CResourceUsageView(dravik::session()); });
-        auto* doc = qobject_cast<ResUsageDoc*>(usageTemplate->openDocument(&area, kViewUsage));
-        usageView = qobject_cast<CResourceUsageView*>(doc->views().value(0));
+        auto* doc = qobject_cast<ResUsageDoc*>(m_usageTemplate->openDocument(&m_area, kViewUsage));
+        m_usageView = qobject_cast<CResourceUsageView*>(doc->views().value(0));
         return doc;
     }
 
-    CCostGraphDoc* OpenCost()
+    CCostGraphDoc* openCost()
     {
-        costTemplate = std::make_unique<CDocTemplate>(
+        m_costTemplate = std::make_unique<CDocTemplate>(
             280,
             [this] {
                 auto* doc = new CCostGraphDoc(dravik::openProject());
-                doc->setSeriesSource([this] { return days; });
+                doc->setSeriesSource([this] { return m_days; });
                 return doc;
             },
             [] { return new CCostGraphFrame; }, [] { return new CCostGraphView(dravik::session()); });
-        auto* doc = qobject_cast<CCostGraphDoc*>(costTemplate->openDocument(&area, kViewCostGraphs));
-        costView = qobject_cast<CCostGraphView*>(doc->views().value(0));
+        auto* doc = qobject_cast<CCostGraphDoc*>(m_costTemplate->openDocument(&m_area, kViewCostGraphs));
+        m_costView = qobject_cast<CCostGraphView*>(doc->views().value(0));
         return doc;
     }
 
@@ -154,7 +154,7 @@ protected:
             }
         FAIL() << "no command " << id;
     }
-    static bool Enabled(CChildFrame* frame, int id)
+    static bool enabled(CChildFrame* frame, int id)
     {
         for (const WindowCommand& c : frame->windowCommands())
             if (c.id == id)
@@ -162,130 +162,130 @@ protected:
         return false;
     }
 
-    QMdiArea area;
-    QComboBox combo;
-    QList<CostDayNode> days = Days(kMonday, 7);
+    QMdiArea m_area;
+    QComboBox m_combo;
+    QList<CostDayNode> m_days = makeDays(kMonday, 7);
     QList<CResourceRecord> resources{ { "A", {}, "Team Member" }, { "B", {}, "Printer" },
         { "C", {}, "Project Manager" } };
-    std::unique_ptr<CDocTemplate> costTemplate, usageTemplate, graphTemplate;
-    CResourceUsageView* usageView = nullptr;
-    CCostGraphView* costView = nullptr;
-    testsupport::ProgramStateGuard programState;
+    std::unique_ptr<CDocTemplate> m_costTemplate, m_usageTemplate, m_graphTemplate;
+    CResourceUsageView* m_usageView = nullptr;
+    CCostGraphView* m_costView = nullptr;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(GraphWindows, UsageOverTheLimitIsRedOnlyWhileTheLimitIsBelowIt)
 {
-    days[0].entries = { Use("A", 0, { 1 }) };
-    days[1].entries = { Use("A", 0, { 4, 3, 2 }) };
-    OpenUsage(QStringLiteral("A"));
-    auto* graph = usageView->graphPane();
+    m_days[0].entries = { use("A", 0, { 1 }) };
+    m_days[1].entries = { use("A", 0, { 4, 3, 2 }) };
+    openUsage(QStringLiteral("A"));
+    auto* graph = m_usageView->graphPane();
     const int h = graph->viewport()->height(), L = 4, s = (h - 45) / L;
-    ASSERT_EQ(usageView->levelCount(), L);
-    ASSERT_EQ(usageView->axisPane()->paneHeight(), h);
+    ASSERT_EQ(m_usageView->levelCount(), L);
+    ASSERT_EQ(m_usageView->axisPane()->paneHeight(), h);
 
-    QImage image = Grab(graph->viewport());
-    EXPECT_TRUE(Is(image.pixel(10, h - 37), graphs::kBarBlue));
-    EXPECT_TRUE(Is(image.pixel(30, h - 37), graphs::kOverloadRed));
+    QImage image = grab(graph->viewport());
+    EXPECT_TRUE(is(image.pixel(10, h - 37), graphs::kBarBlue));
+    EXPECT_TRUE(is(image.pixel(30, h - 37), graphs::kOverloadRed));
     const int limitY = 10 + 2 * s;
-    EXPECT_TRUE(AnyRed(image.copy(100, limitY - 1, 10, 3)));
-    EXPECT_TRUE(AnyRed(Grab(usageView->axisPane()), limitY - 8, limitY + 12)); // the 200% label
+    EXPECT_TRUE(anyRed(image.copy(100, limitY - 1, 10, 3)));
+    EXPECT_TRUE(anyRed(grab(m_usageView->axisPane()), limitY - 8, limitY + 12)); // the 200% label
 
     setResourceLimit(7);
-    usageView->onUpdate(nullptr, 0);
-    image = Grab(graph->viewport());
-    EXPECT_TRUE(Is(image.pixel(30, h - 37), graphs::kBarBlue));
-    EXPECT_FALSE(AnyRed(image));
-    EXPECT_FALSE(AnyRed(Grab(usageView->axisPane())));
+    m_usageView->onUpdate(nullptr, 0);
+    image = grab(graph->viewport());
+    EXPECT_TRUE(is(image.pixel(30, h - 37), graphs::kBarBlue));
+    EXPECT_FALSE(anyRed(image));
+    EXPECT_FALSE(anyRed(grab(m_usageView->axisPane())));
 }
 
 TEST_F(GraphWindows, ThreeResourcesDrawNavyPurpleAndTealInGraphAndLegend)
 {
-    days[0].entries = { Use("C", 0, { 3 }), Use("B", 0, { 2 }), Use("A", 0, { 1 }) };
-    OpenUsage(QStringLiteral("All Resources"));
-    const int h = usageView->graphPane()->viewport()->height();
-    const QImage graph = Grab(usageView->graphPane()->viewport());
-    const QImage legend = Grab(usageView->legendPane());
+    m_days[0].entries = { use("C", 0, { 3 }), use("B", 0, { 2 }), use("A", 0, { 1 }) };
+    openUsage(QStringLiteral("All Resources"));
+    const int h = m_usageView->graphPane()->viewport()->height();
+    const QImage graph = grab(m_usageView->graphPane()->viewport());
+    const QImage legend = grab(m_usageView->legendPane());
     const graphs::Rgb colours[] = { { 0, 0, 128 }, { 128, 0, 128 }, { 0, 128, 128 } };
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(Is(graph.pixel(20 * k + 10, h - 37), colours[k])) << k;
-        EXPECT_TRUE(Is(legend.pixel(14, 25 + 40 * k), colours[k])) << k;
+        EXPECT_TRUE(is(graph.pixel(20 * k + 10, h - 37), colours[k])) << k;
+        EXPECT_TRUE(is(legend.pixel(14, 25 + 40 * k), colours[k])) << k;
     }
 }
 
 TEST_F(GraphWindows, UsageCommandsKeepScaleAndFilterAndGateTheLine)
 {
-    days[0].entries = { Use("A", 0, { 1 }) };
-    ResUsageDoc* doc = OpenUsage(QStringLiteral("All Human Resources"));
-    CChildFrame* frame = usageView->parentFrame();
+    m_days[0].entries = { use("A", 0, { 1 }) };
+    ResUsageDoc* doc = openUsage(QStringLiteral("All Human Resources"));
+    CChildFrame* frame = m_usageView->parentFrame();
     EXPECT_EQ(doc->state().filter().resourceIds, (QStringList{ "A", "C" }));
-    EXPECT_FALSE(Enabled(frame, graphcmd::kLineGraph));
+    EXPECT_FALSE(enabled(frame, graphcmd::kLineGraph));
     Run(frame, graphcmd::kScaleWeekly);
-    days[3].entries = { Use("C", 0, { 2 }) };
+    m_days[3].entries = { use("C", 0, { 2 }) };
     Run(frame, graphcmd::kRefresh);
     EXPECT_EQ(doc->state().series().scale(), graphs::Scale::Weekly);
     EXPECT_EQ(doc->state().filter().resourceIds, (QStringList{ "A", "C" }));
-    EXPECT_EQ(usageView->tablePane()->model()->rowCount(), 3); // A, C and the totals
+    EXPECT_EQ(m_usageView->tablePane()->model()->rowCount(), 3); // A, C and the totals
 
     // Activation refills the combo without redrawing; choosing a resource draws it.
     frame->onActivate(true);
-    EXPECT_EQ(combo.count(), 9);
-    EXPECT_EQ(combo.currentText(), "All Human Resources");
-    combo.setCurrentIndex(combo.findText("B"));
+    EXPECT_EQ(m_combo.count(), 9);
+    EXPECT_EQ(m_combo.currentText(), "All Human Resources");
+    m_combo.setCurrentIndex(m_combo.findText("B"));
     EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "B" });
-    EXPECT_TRUE(Enabled(frame, graphcmd::kLineGraph));
+    EXPECT_TRUE(enabled(frame, graphcmd::kLineGraph));
     QAbstractItemModelTester tester(
-        usageView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        m_usageView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
 
     // "A" begins like "All Resources"; coming back to the window keeps the resource.
-    combo.setCurrentIndex(combo.findText("A"));
+    m_combo.setCurrentIndex(m_combo.findText("A"));
     EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "A" });
     frame->onActivate(false);
     frame->onActivate(true);
-    EXPECT_EQ(combo.currentText(), "A");
+    EXPECT_EQ(m_combo.currentText(), "A");
     EXPECT_EQ(doc->state().filter().resourceIds, QStringList{ "A" });
 }
 
 TEST_F(GraphWindows, CostGraphBarsAxisAndTable)
 {
-    days[1].entries = { Use("A", 120.4, { 1 }) };
-    days[2].entries = { Use("A", 75, { 1 }) };
-    CCostGraphDoc* doc = OpenCost();
-    EXPECT_EQ(costView->scaleMaximum(), 171.0);
-    auto* graph = costView->graphPane();
+    m_days[1].entries = { use("A", 120.4, { 1 }) };
+    m_days[2].entries = { use("A", 75, { 1 }) };
+    CCostGraphDoc* doc = openCost();
+    EXPECT_EQ(m_costView->scaleMaximum(), 171.0);
+    auto* graph = m_costView->graphPane();
     const int h = graph->viewport()->height();
-    EXPECT_EQ(costView->axisPane()->paneHeight(), h);
-    const QImage image = Grab(graph->viewport());
-    EXPECT_TRUE(Is(image.pixel(75, h - 22), graphs::kBarBlue));
-    EXPECT_TRUE(Is(image.pixel(75, 16), graphs::Rgb{ 255, 255, 255 })); // above the bar
+    EXPECT_EQ(m_costView->axisPane()->paneHeight(), h);
+    const QImage image = grab(graph->viewport());
+    EXPECT_TRUE(is(image.pixel(75, h - 22), graphs::kBarBlue));
+    EXPECT_TRUE(is(image.pixel(75, 16), graphs::Rgb{ 255, 255, 255 })); // above the bar
 
     QAbstractItemModelTester tester(
-        costView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    const QAbstractItemModel* model = costView->tablePane()->model();
+        m_costView->tablePane()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const QAbstractItemModel* model = m_costView->tablePane()->model();
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Feb 05, 2024");
     EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "A");
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), "120.400");
     EXPECT_EQ(model->data(model->index(0, 7)).toString(), "195.400");
 
-    CChildFrame* frame = costView->parentFrame();
+    CChildFrame* frame = m_costView->parentFrame();
     Run(frame, graphcmd::kToggleScale);
     EXPECT_EQ(doc->state().scale(), graphs::Scale::Weekly);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total");
     Run(frame, graphcmd::kToggleType);
     EXPECT_EQ(doc->state().type(), graphs::GraphType::Line);
-    EXPECT_FALSE(Is(Grab(graph->viewport()).pixel(75, h - 22), graphs::kBarBlue)); // a line, no bars
+    EXPECT_FALSE(is(grab(graph->viewport()).pixel(75, h - 22), graphs::kBarBlue)); // a line, no bars
 }
 
 // A sideways scroll moves what is drawn and paints only the strip it uncovers, as the screen does;
 // the line must come out the same as when the whole pane is painted.
 TEST_F(GraphWindows, CostGraphLineIsWholeAfterASidewaysScroll)
 {
-    days = Days(kMonday, 60);
-    for (int i = 0; i < days.size(); ++i)
-        days[i].entries = { Use("A", (i * 37) % 100 + 10, { 1 }) };
-    CCostGraphDoc* doc = OpenCost();
-    Run(costView->parentFrame(), graphcmd::kLineGraph);
+    m_days = makeDays(kMonday, 60);
+    for (int i = 0; i < m_days.size(); ++i)
+        m_days[i].entries = { use("A", (i * 37) % 100 + 10, { 1 }) };
+    CCostGraphDoc* doc = openCost();
+    Run(m_costView->parentFrame(), graphcmd::kLineGraph);
     ASSERT_EQ(doc->state().type(), graphs::GraphType::Line);
-    QWidget* viewport = costView->graphPane()->viewport();
+    QWidget* viewport = m_costView->graphPane()->viewport();
     const QSize size = viewport->size();
     const auto render = [viewport, size] {
         QImage image(size, QImage::Format_RGB32);
@@ -296,10 +296,10 @@ TEST_F(GraphWindows, CostGraphLineIsWholeAfterASidewaysScroll)
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = left; x < right; ++x)
-                count += Is(image.pixel(x, y), graphs::kLineGraphBlue);
+                count += is(image.pixel(x, y), graphs::kLineGraphBlue);
         return count;
     };
-    QScrollBar* bar = costView->graphPane()->horizontalScrollBar();
+    QScrollBar* bar = m_costView->graphPane()->horizontalScrollBar();
     bar->setValue(1200);
     // Back towards the start: what was drawn moves right and the strip at the left edge is painted.
     for (const int dx : { 30, 13, 74, 45 }) {
@@ -322,22 +322,22 @@ TEST_F(GraphWindows, NoTasksOpensEmptyWindowsWithAMessage)
     g_taskList.Clear();
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    OpenCost();
-    OpenUsage(QString());
+    openCost();
+    openUsage(QString());
     EXPECT_EQ(
         prompt.texts(), (QStringList{ "There are no tasks in the project", "There are no tasks in the project" }));
-    EXPECT_EQ(costView->graphPane()->graphWidth(), 0);
-    EXPECT_EQ(usageView->tablePane()->model()->rowCount(), 1);
+    EXPECT_EQ(m_costView->graphPane()->graphWidth(), 0);
+    EXPECT_EQ(m_usageView->tablePane()->model()->rowCount(), 1);
 }
 
 TEST_F(GraphWindows, ProjectGraphsShowPieAndBarsAndReportWhatTheyCannotShow)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    graphTemplate = std::make_unique<CDocTemplate>(
+    m_graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
         [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
-    auto* doc = graphTemplate->openDocument(&area, kViewGraphs);
+    auto* doc = m_graphTemplate->openDocument(&m_area, kViewGraphs);
     auto* form = qobject_cast<CGraphForm*>(doc->views().value(0));
     QChart* chart = form->chartView()->chart();
     ASSERT_EQ(chart->series().size(), 1);
@@ -363,10 +363,10 @@ TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
 {
     testsupport::ScriptedPrompt prompt;
     PromptScope scope(prompt);
-    graphTemplate = std::make_unique<CDocTemplate>(
+    m_graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
         [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
-    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    auto* form = qobject_cast<CGraphForm*>(m_graphTemplate->openDocument(&m_area, kViewGraphs)->views().value(0));
     struct Case {
         std::function<void()> fail;
         const char* message;
@@ -390,7 +390,7 @@ TEST_F(GraphWindows, AGraphThatFailsIsReportedAndLeavesAnEmptyChart)
         EXPECT_EQ(prompt.messages().at(0).caption, "Tembrel");
         EXPECT_TRUE(form->chartView()->chart()->series().isEmpty());
         form->setBuilder([](const QString& name) {
-            return graphs::BuildProjectGraph(name, g_taskList, statusTables(), QDateTime::currentDateTime());
+            return graphs::buildProjectGraph(name, g_taskList, statusTables(), QDateTime::currentDateTime());
         });
     }
 }
@@ -405,12 +405,12 @@ TEST_F(GraphWindows, ProjectedMonthEqualToAPlannedOneKeepsItsOwnBar)
         t.m_tPlannedStart = QDate(2024, 1, 7).startOfDay();
         t.m_tPlannedEnd = QDate(2024, 1, no == 1 ? 10 : 20).startOfDay();
         t.m_tActualEnd = t.m_tPlannedEnd;
-        g_taskList.Append(t);
+        g_taskList.append(t);
     }
-    graphTemplate = std::make_unique<CDocTemplate>(
+    m_graphTemplate = std::make_unique<CDocTemplate>(
         237, [] { return new CGraphDoc; }, [] { return new CGraphFrame; },
         [] { return new CGraphForm(dravik::openProject(), dravik::session()); });
-    auto* form = qobject_cast<CGraphForm*>(graphTemplate->openDocument(&area, kViewGraphs)->views().value(0));
+    auto* form = qobject_cast<CGraphForm*>(m_graphTemplate->openDocument(&m_area, kViewGraphs)->views().value(0));
     form->setClock([] { return QDateTime(QDate(2024, 1, 15), QTime(9, 0)); });
     form->BuildGraph(QStringLiteral("Tasks Vs Actual Completion"));
     // Projected a quarter of the span after 20 January: January again.

@@ -14,27 +14,27 @@
 namespace mailtest {
 
 // The forms' sends without a form, each with its outcome once it is known (nullopt when it never came).
-inline std::optional<dravik::mail::FeedbackOutcome> Feedback(const dravik::mail::FeedbackDetails& d,
+inline std::optional<dravik::mail::FeedbackOutcome> feedback(const dravik::mail::FeedbackDetails& d,
     std::function<bool()> configure = {}, dravik::mail::FeedbackTransport transport = {})
 {
     using dravik::mail::FeedbackOutcome;
-    return OutcomeOf<FeedbackOutcome>([&](std::function<void(FeedbackOutcome)> finished) {
-        dravik::mail::SendFeedback(
+    return outcomeOf<FeedbackOutcome>([&](std::function<void(FeedbackOutcome)> finished) {
+        dravik::mail::sendFeedback(
             d, dravik::session(), configure, dravik::mail::MailProgramWatch{}, std::move(finished), transport);
     });
 }
 
-inline std::optional<bool> Survey(const dravik::mail::SurveyAnswers& a)
+inline std::optional<bool> survey(const dravik::mail::SurveyAnswers& a)
 {
-    return OutcomeOf<bool>([&](std::function<void(bool)> finished) {
-        dravik::mail::SendSurvey(a, dravik::session(), dravik::mail::MailProgramWatch{}, std::move(finished));
+    return outcomeOf<bool>([&](std::function<void(bool)> finished) {
+        dravik::mail::sendSurvey(a, dravik::session(), dravik::mail::MailProgramWatch{}, std::move(finished));
     });
 }
 
-inline std::optional<bool> Recommend(const QString& list, const QString& subject, const QString& message)
+inline std::optional<bool> recommend(const QString& list, const QString& subject, const QString& message)
 {
-    return OutcomeOf<bool>([&](std::function<void(bool)> finished) {
-        dravik::mail::SendRecommendation(list, subject, message, dravik::mail::MailProgramWatch{}, std::move(finished));
+    return outcomeOf<bool>([&](std::function<void(bool)> finished) {
+        dravik::mail::sendRecommendation(list, subject, message, dravik::mail::MailProgramWatch{}, std::move(finished));
     });
 }
 

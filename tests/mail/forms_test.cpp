@@ -24,9 +24,9 @@ namespace dravik::mail {
 namespace {
 
 using mailtest::FakeMailProgram;
-using mailtest::Feedback;
-using mailtest::Recommend;
-using mailtest::Survey;
+using mailtest::feedback;
+using mailtest::recommend;
+using mailtest::survey;
 
 FeedbackDetails complete()
 {
@@ -41,24 +41,24 @@ FeedbackDetails complete()
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    testsupport::TempRegistry registry;
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
-    testsupport::ProgramStateGuard programState;
+    testsupport::TempRegistry m_registry;
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(FeedbackTest, SenderGetsThePlaceholderWithoutAnAtAfterTheFirstCharacter)
 {
-    EXPECT_EQ(FeedbackSenderAddress(QStringLiteral(" ann@acme.org")), QStringLiteral("ann@acme.org"));
-    EXPECT_EQ(FeedbackSenderAddress(QStringLiteral("ann")), QStringLiteral("ann@unknown.invalid"));
-    EXPECT_EQ(FeedbackSenderAddress(QStringLiteral("@acme")), QStringLiteral("@acme@unknown.invalid"));
+    EXPECT_EQ(feedbackSenderAddress(QStringLiteral(" ann@acme.org")), QStringLiteral("ann@acme.org"));
+    EXPECT_EQ(feedbackSenderAddress(QStringLiteral("ann")), QStringLiteral("ann@unknown.invalid"));
+    EXPECT_EQ(feedbackSenderAddress(QStringLiteral("@acme")), QStringLiteral("@acme@unknown.invalid"));
 }
 
 TEST_F(FeedbackTest, BodyStartsWithTheTypedDetails)
 {
     FeedbackDetails d = complete();
     d.eMail = QStringLiteral("ann");
-    EXPECT_EQ(FeedbackBodyStart(d),
+    EXPECT_EQ(feedbackBodyStart(d),
         QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback and user information\n\n") + QString(45, QLatin1Char('-'))
             + QStringLiteral("\nFeedBack      : \n\t Works well.\nUser E-Mail  : \n\tann\nCompany Name : \n\t  Acme"
                              "\nAddress      :\n\t1 Road\nTown\n")
@@ -76,11 +76,11 @@ TEST_F(FeedbackTest, MissingInformationSendsNothingAndStoresOnlyTheFlag)
             ++sends;
             answered(kMapiHandedOver);
         } };
-    EXPECT_EQ(Feedback(d, {}, t), FeedbackOutcome::MissingInformation);
+    EXPECT_EQ(feedback(d, {}, t), FeedbackOutcome::MissingInformation);
     EXPECT_EQ(sends, 0);
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("Please give us all the information required") });
-    EXPECT_EQ(LoadFeedbackDetails().dontAskAgain, true);
-    EXPECT_EQ(LoadFeedbackDetails().name, QString());
+    EXPECT_EQ(m_answers.texts(), QStringList{ QStringLiteral("Please give us all the information required") });
+    EXPECT_EQ(loadFeedbackDetails().dontAskAgain, true);
+    EXPECT_EQ(loadFeedbackDetails().name, QString());
 }
 
 TEST_F(FeedbackTest, SmtpFirstThenTheDesktopProgram)
@@ -97,26 +97,26 @@ TEST_F(FeedbackTest, SmtpFirstThenTheDesktopProgram)
             order << QStringLiteral("desktop ") + to;
             answered(order.size() == 2 ? int(kMapiFailed) : int(kMapiHandedOver));
         } };
-    EXPECT_EQ(Feedback(complete(), {}, t), FeedbackOutcome::Sent);
+    EXPECT_EQ(feedback(complete(), {}, t), FeedbackOutcome::Sent);
     const QString contact = MakerContact::load().eMail;
     EXPECT_EQ(order, (QStringList{ QStringLiteral("smtp"), "desktop " + contact, "desktop " + contact }));
-    EXPECT_EQ(answers.texts(),
+    EXPECT_EQ(m_answers.texts(),
         (QStringList{ QStringLiteral("The Feedback could not be sent..."),
             "Your Feedback has been sent to - '" + contact + "'" }));
     EXPECT_EQ(sent.m_sFrom, QStringLiteral("ann@acme.org"));
     EXPECT_EQ(sent.m_sSubject, QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback mail"));
     EXPECT_EQ(sent.GetRecipientCount(kTo), 1);
-    EXPECT_EQ(LoadFeedbackDetails().company, QStringLiteral("Acme")) << "the details are stored on Send";
+    EXPECT_EQ(loadFeedbackDetails().company, QStringLiteral("Acme")) << "the details are stored on Send";
 }
 
 TEST_F(FeedbackTest, NothingSendsThenServerSettingsThenACancelStopsRetrying)
 {
     FakeMailProgram noMailTool(3);
     int configured = 0;
-    EXPECT_EQ(Feedback(complete(), [&] { return ++configured < 2; }), FeedbackOutcome::GaveUp);
+    EXPECT_EQ(feedback(complete(), [&] { return ++configured < 2; }), FeedbackOutcome::GaveUp);
     EXPECT_EQ(configured, 2) << "accepted once (tried again), then cancelled";
-    EXPECT_EQ(answers.texts().count(QStringLiteral("The Feedback could not be sent, Please configure the SMTP server "
-                                                   "or MAPI enable your default mail client")),
+    EXPECT_EQ(m_answers.texts().count(QStringLiteral("The Feedback could not be sent, Please configure the SMTP server "
+                                                     "or MAPI enable your default mail client")),
         2);
 }
 
@@ -142,7 +142,7 @@ TEST_F(FeedbackTest, InstallerFileReportsFiveKeys)
         f.write(k.file);
         f.close();
         QString text;
-        AppendInstallerFile(text, path);
+        appendInstallerFile(text, path);
         EXPECT_EQ(text,
             rule + QStringLiteral("\nUser Information : \n") + QString::fromLatin1(k.appended) + rule
                 + QStringLiteral("\n"))
@@ -153,7 +153,7 @@ TEST_F(FeedbackTest, InstallerFileReportsFiveKeys)
     f.write("[Name]\nAnn\n[Pets]\ncat\n[Mail]\nm@x\n");
     f.close();
     QString text;
-    AppendInstallerFile(text, path);
+    appendInstallerFile(text, path);
     EXPECT_EQ(text, rule + QStringLiteral("\nUser Information : \n\n\tName : Ann\n"))
         << "an unknown key ends the block at once, without its closing rule";
 }
@@ -182,7 +182,7 @@ TEST(SystemSummary, CarriesTheProjectAndMachineUnderTheirLabels)
 
 TEST(SurveyMail, NothingChosenReadsNoneEverywhere)
 {
-    const QString body = SurveyBody(SurveyAnswers{});
+    const QString body = surveyBody(SurveyAnswers{});
     EXPECT_EQ(body.count(QStringLiteral("None Selected")), kSurveyQuestions);
     EXPECT_EQ(body.count(QStringLiteral("Specific Details :-\n\tNone\n")), 6);
     EXPECT_TRUE(body.contains(QStringLiteral("\nOther Information :-None\n")));
@@ -196,7 +196,7 @@ TEST(SurveyMail, AnswersAndDetailsStandUnderTheirQuestions)
     a.choice[6] = 5;
     a.details[6] = QStringLiteral("gauges");
     a.otherDetails = QStringLiteral("more colours");
-    const QString body = SurveyBody(a);
+    const QString body = surveyBody(a);
     EXPECT_TRUE(body.contains(QStringLiteral("others?\n\tChoosen Answer - No\n---")));
     EXPECT_TRUE(
         body.contains(QStringLiteral("needed?\n\tChoosen Level - Excellent\n\tSpecific Details :-\n\tgauges\n---")));
@@ -208,7 +208,7 @@ TEST(SurveyMail, WithoutAMailProgramTheFormStaysOpen)
     FakeMailProgram noMailTool(3);
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_EQ(Survey(SurveyAnswers{}), false);
+    EXPECT_EQ(survey(SurveyAnswers{}), false);
     EXPECT_EQ(answers.texts(),
         QStringList{ QStringLiteral("The survey could not be sent...Try Configuring your MAPI client") });
 }
@@ -224,7 +224,7 @@ TEST(RecommendMail, RecipientsAreTheNonEmptyPiecesBetweenCommasAndLineBreaksBlan
         { "a@x,\n b@y\n\n,c@z", { "a@x", " b@y", "c@z" } },
     };
     for (const auto& [list, recipients] : cases)
-        EXPECT_EQ(RecommendRecipients(QString::fromLatin1(list)), recipients) << list;
+        EXPECT_EQ(recommendRecipients(QString::fromLatin1(list)), recipients) << list;
 }
 
 TEST(RecommendMail, AddressesOnLinesOfTheirOwnReachTheMailProgramApart)
@@ -232,7 +232,7 @@ TEST(RecommendMail, AddressesOnLinesOfTheirOwnReachTheMailProgramApart)
     FakeMailProgram program(0);
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_EQ(Recommend(QStringLiteral("a@x.org\nb@y.org"), QString(), QStringLiteral("Look")), true);
+    EXPECT_EQ(recommend(QStringLiteral("a@x.org\nb@y.org"), QString(), QStringLiteral("Look")), true);
     EXPECT_TRUE(program.args().value(0).startsWith("mailto:a@x.org,b@y.org?subject="));
 }
 
@@ -251,7 +251,7 @@ TEST(RecommendMail, TheMailProgramGetsTheFirstEighteenAddresses)
             list << QStringLiteral("p%1@x.org").arg(i);
         // Empty pieces are no addresses and do not count.
         EXPECT_EQ(
-            Recommend(list.join(QStringLiteral(",,")) + u',', QStringLiteral("   "), QStringLiteral("Look")), true);
+            recommend(list.join(QStringLiteral(",,")) + u',', QStringLiteral("   "), QStringLiteral("Look")), true);
         EXPECT_TRUE(program.args().value(0).startsWith("mailto:" + list.mid(0, c.reached).join(u',').toLatin1()
             + "?subject=A%20Must%20See%20Product%20-%20Quorvex&body=Look%0A"))
             << c.addresses;
@@ -263,7 +263,7 @@ TEST(RecommendMail, BlankListIsRefused)
 {
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
-    EXPECT_EQ(Recommend(QStringLiteral(" \n "), QString(), QString()), false);
+    EXPECT_EQ(recommend(QStringLiteral(" \n "), QString(), QString()), false);
     EXPECT_EQ(answers.texts(),
         QStringList{ QStringLiteral("You have to enter the persons mail ID to recommend this product") });
 }

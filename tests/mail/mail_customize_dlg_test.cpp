@@ -32,7 +32,7 @@ constexpr int kNewUser = 0;
 constexpr int kOwnerAssigned = 1;
 constexpr int kStatusChanged = 2;
 
-QTextCharFormat FormatAt(const QTextDocument& document, int position)
+QTextCharFormat formatAt(const QTextDocument& document, int position)
 {
     QTextCursor cursor(const_cast<QTextDocument*>(&document));
     cursor.setPosition(position);
@@ -40,14 +40,14 @@ QTextCharFormat FormatAt(const QTextDocument& document, int position)
 }
 
 // The menu's enabled entries by text; a submenu's entries follow its title.
-QStringList EnabledEntries(const QMenu& menu)
+QStringList enabledEntries(const QMenu& menu)
 {
     QStringList entries;
     for (QAction* a : menu.actions()) {
         if (a->isSeparator())
             continue;
         if (a->menu())
-            entries << EnabledEntries(*a->menu());
+            entries << enabledEntries(*a->menu());
         else if (a->isEnabled())
             entries << a->text();
     }
@@ -59,21 +59,21 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        mailtest::App();
-        LogInToDemo(Session::kProjectManager);
-        session().appDir = QString::fromStdString(appDir.path().string()) + QLatin1Char('/');
+        mailtest::app();
+        logInToDemo(Session::kProjectManager);
+        session().appDir = QString::fromStdString(m_appDir.path().string()) + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(session().appDir + QStringLiteral("templates")));
     }
 
     static void choose(CMailCustomizeDlg& dlg, int row)
     {
         dlg.typeBox()->setCurrentIndex(row);
-        dlg.OnSelchangeType(row);
+        dlg.onSelchangeType(row);
     }
 
-    testsupport::TempDir appDir;
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::TempDir m_appDir;
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
 };
 
 TEST_F(MailCustomizeDlgTest, TheChosenRowDecidesWhatCanBeEdited)
@@ -107,7 +107,7 @@ TEST_F(MailCustomizeDlgTest, TheChosenRowDecidesWhatCanBeEdited)
         EXPECT_EQ(dlg.macroButton()->isEnabled(), k.macros);
     }
     EXPECT_EQ(dlg.editor()->toPlainText(), QStringLiteral("old text")) << "the separator keeps the text";
-    EXPECT_EQ(answers.texts(),
+    EXPECT_EQ(m_answers.texts(),
         (QStringList{ "There is currently no template set for this type of mails",
             "There is currently no signature text set for this project" }));
 }
@@ -135,11 +135,11 @@ TEST_F(MailCustomizeDlgTest, TheContextMenuOffersTheTypesMacros)
         SCOPED_TRACE(k.row);
         if (k.row >= 0)
             choose(dlg, k.row);
-        const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
         QStringList expected = always;
         for (const QString& m : k.macros)
             expected.insert(expected.size() - 1, m);
-        EXPECT_EQ(EnabledEntries(*menu), expected);
+        EXPECT_EQ(enabledEntries(*menu), expected);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(MailCustomizeDlgTest, AMacroReplacesTheSelectedWord)
     cursor.setPosition(6);
     cursor.setPosition(13, QTextCursor::KeepAnchor);
     dlg.editor()->setTextCursor(cursor);
-    const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+    const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
     for (QAction* a : menu->actions())
         if (a->menu())
             for (QAction* m : a->menu()->actions())
@@ -181,7 +181,7 @@ TEST_F(MailCustomizeDlgTest, CtrlKeysToggleOncePerPress)
         EXPECT_TRUE(dlg.formatBar()->indicator(style)->isEnabled());
     }
     dlg.editor()->insertPlainText(QStringLiteral("x"));
-    const QTextCharFormat f = FormatAt(*dlg.editor()->document(), 1);
+    const QTextCharFormat f = formatAt(*dlg.editor()->document(), 1);
     EXPECT_EQ(f.fontWeight(), QFont::Bold);
     EXPECT_TRUE(f.fontItalic());
     EXPECT_TRUE(f.fontUnderline());
@@ -195,11 +195,11 @@ TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServe
         choose(dlg, kNewUser);
         dlg.subjectEdit()->setText(QStringLiteral("  Welcome to $1"));
         dlg.editor()->insertPlainText(QStringLiteral("Hi "));
-        dlg.formatBar()->ToggleStyle(RichTextFormatBar::kBold);
-        dlg.formatBar()->ApplyColor(Qt::red);
-        dlg.formatBar()->ApplySize(11);
-        dlg.InsertMacro(QStringLiteral("$5"));
-        dlg.OnSetMailTemplate();
+        dlg.formatBar()->toggleStyle(RichTextFormatBar::kBold);
+        dlg.formatBar()->applyColor(Qt::red);
+        dlg.formatBar()->applySize(11);
+        dlg.insertMacro(QStringLiteral("$5"));
+        dlg.onSetMailTemplate();
     }
     QString stored;
     int status = 0;
@@ -213,14 +213,14 @@ TEST_F(MailCustomizeDlgTest, BoldRedElevenPointTemplateRoundTripsThroughTheServe
     EXPECT_EQ(reopened.subjectEdit()->text(), QStringLiteral("Welcome to $1"));
     const QTextDocument& doc = *reopened.editor()->document();
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Hi $5"));
-    const QTextCharFormat plain = FormatAt(doc, 1);
+    const QTextCharFormat plain = formatAt(doc, 1);
     EXPECT_NE(plain.fontWeight(), QFont::Bold);
     EXPECT_EQ(plain.fontPointSize(), 10);
-    const QTextCharFormat macro = FormatAt(doc, 5);
+    const QTextCharFormat macro = formatAt(doc, 5);
     EXPECT_EQ(macro.fontWeight(), QFont::Bold);
     EXPECT_EQ(macro.foreground().color(), QColor(Qt::red));
     EXPECT_EQ(macro.fontPointSize(), 11);
-    EXPECT_EQ(answers.texts(),
+    EXPECT_EQ(m_answers.texts(),
         (QStringList{ "There is currently no template set for this type of mails", "The mail template has been set" }));
 }
 
@@ -229,7 +229,7 @@ TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
     CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kStatusChanged);
     dlg.subjectEdit()->setText(QStringLiteral("Status"));
-    dlg.formatBar()->ToggleStyle(RichTextFormatBar::kItalic);
+    dlg.formatBar()->toggleStyle(RichTextFormatBar::kItalic);
     dlg.editor()->insertPlainText(QStringLiteral("Now $7"));
     QString proposed, filter;
     dlg.setExportFileChooser([&](const QString& p, const QString& f) {
@@ -237,7 +237,7 @@ TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
         filter = f;
         return p;
     });
-    dlg.OnExportAsTemplate();
+    dlg.onExportAsTemplate();
     const QString templates = session().appDir + QStringLiteral("templates/");
     EXPECT_EQ(proposed, templates + QStringLiteral("mail.mt3"));
     EXPECT_EQ(filter, QStringLiteral("Tembrel Mail Templates (*.mt3)"));
@@ -245,20 +245,20 @@ TEST_F(MailCustomizeDlgTest, AnExportedTemplateIsListedAndLoadsWithItsFormats)
 
     CMailCustomizeDlg other(dravik::session());
     choose(other, kStatusChanged);
-    ASSERT_TRUE(other.OnTemplateListOpening());
+    ASSERT_TRUE(other.onTemplateListOpening());
     ASSERT_EQ(other.templateBox()->count(), 1);
     EXPECT_EQ(other.templateBox()->itemText(0), QStringLiteral("mail"));
-    other.OnSelchangeTemplate(0);
+    other.onSelchangeTemplate(0);
     EXPECT_EQ(other.subjectEdit()->text(), QStringLiteral("Status"));
     EXPECT_EQ(other.editor()->toPlainText(), QStringLiteral("Now $7"));
-    EXPECT_TRUE(FormatAt(*other.editor()->document(), 2).fontItalic());
+    EXPECT_TRUE(formatAt(*other.editor()->document(), 2).fontItalic());
 }
 
 TEST_F(MailCustomizeDlgTest, TheMacroListFollowsTheType)
 {
     CMailCustomizeDlg dlg(dravik::session());
     choose(dlg, kNewUser);
-    dlg.OnMacroButton();
+    dlg.onMacroButton();
     ASSERT_NE(dlg.macroList(), nullptr);
     EXPECT_EQ(dlg.macroButton()->text(), QStringLiteral("Macro <<"));
     EXPECT_TRUE(dlg.macroList()->list()->isReadOnly());
@@ -268,7 +268,7 @@ TEST_F(MailCustomizeDlgTest, TheMacroListFollowsTheType)
     choose(dlg, kSignatureRow);
     EXPECT_EQ(dlg.macroList(), nullptr);
     EXPECT_EQ(dlg.macroButton()->text(), QStringLiteral("Macro >>"));
-    dlg.OnMacroButton();
+    dlg.onMacroButton();
     EXPECT_EQ(dlg.macroList(), nullptr) << "the signature has no macros";
 }
 
@@ -279,24 +279,24 @@ TEST_F(MailCustomizeDlgTest, AfterYesTheStoredFormIsShownAndTheNextSetAsksNothin
 {
     for (const int row : { kNewUser, kSignatureRow }) {
         SCOPED_TRACE(row);
-        answers.clear();
+        m_answers.clear();
         CMailCustomizeDlg dlg(dravik::session());
         choose(dlg, row);
-        answers.clear();
+        m_answers.clear();
         if (row != kSignatureRow)
             dlg.subjectEdit()->setText(QStringLiteral("Welcome \u20b9 team"));
         dlg.editor()->insertPlainText(QStringLiteral("Budget \u20b9500 agreed"));
-        answers.answer(PromptAnswer::Yes);
-        dlg.OnSetMailTemplate();
-        ASSERT_EQ(answers.messages().size(), 2u) << answers.texts().join('|').toStdString();
-        EXPECT_EQ(answers.messages().front().caption, CodePageCheck::kCaption);
+        m_answers.answer(PromptAnswer::Yes);
+        dlg.onSetMailTemplate();
+        ASSERT_EQ(m_answers.messages().size(), 2u) << m_answers.texts().join('|').toStdString();
+        EXPECT_EQ(m_answers.messages().front().caption, CodePageCheck::kCaption);
         if (row != kSignatureRow)
             EXPECT_EQ(dlg.subjectEdit()->text(), QStringLiteral("Welcome ? team"));
         EXPECT_EQ(dlg.editor()->document()->toPlainText(), QStringLiteral("Budget ?500 agreed"));
 
-        answers.clear();
-        dlg.OnSetMailTemplate();
-        EXPECT_EQ(answers.texts(),
+        m_answers.clear();
+        dlg.onSetMailTemplate();
+        EXPECT_EQ(m_answers.texts(),
             QStringList{ row == kSignatureRow ? QStringLiteral("The signature has been set")
                                               : QStringLiteral("The mail template has been set") });
     }

@@ -27,7 +27,7 @@ const QString kNoBody
 const QString kNoSubject = QStringLiteral(
     "The template you have specified does not contain a subject.\nDo you still want to set the mail template?");
 
-RichDocument Plain(const QString& text)
+RichDocument plain(const QString& text)
 {
     RichDocument doc;
     if (!text.isEmpty())
@@ -36,7 +36,7 @@ RichDocument Plain(const QString& text)
 }
 
 // What Arial 10 points, black, left-aligned text is stored as.
-QString PlainHtml(const QString& text)
+QString plainHtml(const QString& text)
 {
     return QStringLiteral("<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>") + text
         + QStringLiteral("</FONT></DIV>");
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kProjectManager);
+        logInToDemo(Session::kProjectManager);
     }
 
     QString stored(int row)
@@ -69,8 +69,8 @@ protected:
             ASSERT_TRUE(CServerCall().SetMailTemplate(QLatin1Char(mailTypeRow(row).serverType), text, status));
     }
 
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
 };
 
 TEST_F(MailCustomizeFlowTest, SetMailTemplateAsksAboutMissingPartsThenStores)
@@ -90,10 +90,10 @@ TEST_F(MailCustomizeFlowTest, SetMailTemplateAsksAboutMissingPartsThenStores)
             QStringLiteral("$$ Hi\n") },
         { 1, "   ", "Word", PromptAnswer::No, CustomizeStop::Subject, kAsked, std::nullopt },
         { 1, "", "Word", PromptAnswer::Yes, CustomizeStop::None, "The mail template has been set",
-            "$$ \n" + PlainHtml("Word") },
+            "$$ \n" + plainHtml("Word") },
         { 3, "", "", std::nullopt, CustomizeStop::None, "The mail template has been set", QStringLiteral("$$ \n") },
         { kSignatureRow, "", "Regards", std::nullopt, CustomizeStop::None, "The signature has been set",
-            PlainHtml("Regards") },
+            plainHtml("Regards") },
         { kNoRow, "Hi", "Word", std::nullopt, CustomizeStop::TypeList,
             "To set the mail template you need to select which a type of mail from the combo box", std::nullopt },
         { kSeparatorRow, "", "Word", PromptAnswer::Yes, CustomizeStop::TypeList,
@@ -101,17 +101,17 @@ TEST_F(MailCustomizeFlowTest, SetMailTemplateAsksAboutMissingPartsThenStores)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.row << " '" << k.subject << "' '" << k.body << "'");
-        answers.clear();
+        m_answers.clear();
         if (k.answer)
-            answers.answer(*k.answer);
+            m_answers.answer(*k.answer);
         const int row = (k.row == kNoRow || k.row == kSeparatorRow) ? 4 : k.row;
         store(row, QStringLiteral("before"));
-        EXPECT_EQ(SetServerTemplate(k.row, QString::fromLatin1(k.subject), Plain(QString::fromLatin1(k.body))), k.stop);
-        EXPECT_EQ(answers.messages().front().buttons == PromptButtons::YesNo, k.answer.has_value());
+        EXPECT_EQ(setServerTemplate(k.row, QString::fromLatin1(k.subject), plain(QString::fromLatin1(k.body))), k.stop);
+        EXPECT_EQ(m_answers.messages().front().buttons == PromptButtons::YesNo, k.answer.has_value());
         if (k.message != kAsked) {
-            EXPECT_EQ(answers.texts().last(), QString::fromLatin1(k.message));
+            EXPECT_EQ(m_answers.texts().last(), QString::fromLatin1(k.message));
         } else {
-            EXPECT_EQ(answers.texts().size(), 1);
+            EXPECT_EQ(m_answers.texts().size(), 1);
         }
         EXPECT_EQ(stored(row), k.stored.value_or(QStringLiteral("before")));
     }
@@ -137,26 +137,26 @@ TEST_F(MailCustomizeFlowTest, LoadingSplitsTheSubjectFromTheBody)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
-        answers.clear();
+        m_answers.clear();
         store(k.row, QString::fromLatin1(k.text));
-        const ServerTemplate t = LoadServerTemplate(k.row);
+        const ServerTemplate t = loadServerTemplate(k.row);
         EXPECT_EQ(t.loaded, k.loaded);
         EXPECT_EQ(t.subject, k.subject);
         EXPECT_EQ(t.html, QString::fromLatin1(k.html));
-        EXPECT_EQ(answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
+        EXPECT_EQ(m_answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
     }
 }
 
 TEST_F(MailCustomizeFlowTest, ServerFailuresNameTheStepAndLoseNothing)
 {
     session().serverPort = 1; // nothing listens there
-    const ServerTemplate t = LoadServerTemplate(kNewUser);
+    const ServerTemplate t = loadServerTemplate(kNewUser);
     EXPECT_FALSE(t.loaded);
     EXPECT_EQ(t.subject, QString()) << "a failed read empties the subject";
-    EXPECT_FALSE(LoadServerTemplate(kSignatureRow).loaded);
-    EXPECT_EQ(SetServerTemplate(kNewUser, QStringLiteral("Hi"), Plain(QStringLiteral("Word"))), CustomizeStop::None);
-    EXPECT_EQ(SetServerTemplate(kSignatureRow, QString(), Plain(QStringLiteral("Word"))), CustomizeStop::None);
-    const QStringList texts = answers.texts();
+    EXPECT_FALSE(loadServerTemplate(kSignatureRow).loaded);
+    EXPECT_EQ(setServerTemplate(kNewUser, QStringLiteral("Hi"), plain(QStringLiteral("Word"))), CustomizeStop::None);
+    EXPECT_EQ(setServerTemplate(kSignatureRow, QString(), plain(QStringLiteral("Word"))), CustomizeStop::None);
+    const QStringList texts = m_answers.texts();
     ASSERT_EQ(texts.size(), 4);
     const char* firstLines[]
         = { "Could not get Mail template from server,\n", "Could not get signature text from server,\n",
@@ -169,16 +169,16 @@ TEST_F(MailCustomizeFlowTest, ServerFailuresNameTheStepAndLoseNothing)
 
 class TemplateFilesTest : public ::testing::Test {
 protected:
-    testsupport::TempDir dir;
-    const QString folder = QString::fromStdString(dir.path().string()) + QLatin1Char('/');
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::TempDir m_dir;
+    const QString m_folder = QString::fromStdString(m_dir.path().string()) + QLatin1Char('/');
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
 };
 
 TEST_F(TemplateFilesTest, TheListFollowsTheTypeRow)
 {
     for (const char* name : { "welcome.mt1", "b.mt1.mt1", "sig.sig" }) {
-        QFile f(folder + QLatin1String(name));
+        QFile f(m_folder + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     struct Case {
@@ -195,14 +195,14 @@ TEST_F(TemplateFilesTest, TheListFollowsTheTypeRow)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.row);
-        answers.clear();
-        std::optional<QStringList> list = TemplateListFor(k.row, folder);
+        m_answers.clear();
+        std::optional<QStringList> list = templateListFor(k.row, m_folder);
         if (list)
             list->sort();
         EXPECT_EQ(list, k.list);
-        EXPECT_EQ(answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
+        EXPECT_EQ(m_answers.texts(), k.message ? QStringList{ QString::fromLatin1(k.message) } : QStringList{});
     }
-    EXPECT_TRUE(LoadTemplateFile(kNewUser, QStringLiteral("b.mt1"), folder)) << "the name as listed loads";
+    EXPECT_TRUE(loadTemplateFile(kNewUser, QStringLiteral("b.mt1"), m_folder)) << "the name as listed loads";
 }
 
 TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)
@@ -225,15 +225,15 @@ TEST_F(TemplateFilesTest, ExportedTemplatesLoadBackWithTheExtensionOnce)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.chosen);
-        ASSERT_TRUE(ExportTemplate(k.row, folder + QLatin1String(k.chosen), QStringLiteral("  Hello"), body));
-        EXPECT_TRUE(QFile::exists(folder + QLatin1String(k.written)));
+        ASSERT_TRUE(exportTemplate(k.row, m_folder + QLatin1String(k.chosen), QStringLiteral("  Hello"), body));
+        EXPECT_TRUE(QFile::exists(m_folder + QLatin1String(k.written)));
     }
-    EXPECT_EQ(ExportProposedPath(kNewUser, folder), folder + QStringLiteral("mail.mt1"));
-    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("Welcome"), folder);
+    EXPECT_EQ(exportProposedPath(kNewUser, m_folder), m_folder + QStringLiteral("mail.mt1"));
+    const std::optional<SplitTemplate> loaded = loadTemplateFile(kNewUser, QStringLiteral("Welcome"), m_folder);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->subject, QStringLiteral("Hello"));
     EXPECT_EQ(richtext::RtfReader::read(loaded->body), body);
-    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_TRUE(m_answers.texts().isEmpty());
 }
 
 TEST_F(TemplateFilesTest, ASubjectOutsideTheCodePageIsAskedAboutAndOldLatin1FilesStillLoad)
@@ -242,40 +242,40 @@ TEST_F(TemplateFilesTest, ASubjectOutsideTheCodePageIsAskedAboutAndOldLatin1File
     body.append(QStringLiteral("Dear $5"), RichCharFormat());
     body.normalize();
     const QString subject = QStringLiteral("Price 5€ in Łódź, 日本語");
-    answers.answer(PromptAnswer::No);
-    EXPECT_FALSE(ExportTemplate(kNewUser, folder + QStringLiteral("cp.mt1"), subject, body));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("cp.mt1"))) << "going back writes nothing";
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Subject: Ł ź 日 本 語")))
-        << answers.texts()[0].toStdString();
+    m_answers.answer(PromptAnswer::No);
+    EXPECT_FALSE(exportTemplate(kNewUser, m_folder + QStringLiteral("cp.mt1"), subject, body));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("cp.mt1"))) << "going back writes nothing";
+    ASSERT_EQ(m_answers.texts().size(), 1);
+    EXPECT_TRUE(m_answers.texts()[0].contains(QStringLiteral("Subject: Ł ź 日 本 語")))
+        << m_answers.texts()[0].toStdString();
 
-    answers.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(ExportTemplate(kNewUser, folder + QStringLiteral("cp.mt1"), subject, body));
-    const std::optional<SplitTemplate> loaded = LoadTemplateFile(kNewUser, QStringLiteral("cp"), folder);
+    m_answers.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(exportTemplate(kNewUser, m_folder + QStringLiteral("cp.mt1"), subject, body));
+    const std::optional<SplitTemplate> loaded = loadTemplateFile(kNewUser, QStringLiteral("cp"), m_folder);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->subject, QStringLiteral("Price 5€ in ?ód?, ???"));
     EXPECT_EQ(richtext::RtfReader::read(loaded->body), body);
 
-    QFile old(folder + QStringLiteral("old.mt1"));
+    QFile old(m_folder + QStringLiteral("old.mt1"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("$$ S\xf6hne\n{\\rtf1 x}");
     old.close();
-    const std::optional<SplitTemplate> latin1 = LoadTemplateFile(kNewUser, QStringLiteral("old"), folder);
+    const std::optional<SplitTemplate> latin1 = loadTemplateFile(kNewUser, QStringLiteral("old"), m_folder);
     ASSERT_TRUE(latin1);
     EXPECT_EQ(latin1->subject, QStringLiteral("Söhne"));
 }
 
 TEST_F(TemplateFilesTest, FailuresAreReported)
 {
-    const RichDocument body = Plain(QStringLiteral("Word"));
-    EXPECT_FALSE(ExportTemplate(kNewUser, folder + QStringLiteral("missing/x"), QStringLiteral("Hi"), body));
-    EXPECT_FALSE(LoadTemplateFile(kNewUser, QStringLiteral("nothing"), folder));
-    EXPECT_FALSE(LoadTemplateFile(kSeparatorRow, QStringLiteral("welcome"), folder));
-    ASSERT_EQ(answers.texts().size(), 3);
-    EXPECT_TRUE(answers.texts()[0].startsWith("Could not write the mail template to\n"
-        + QDir::toNativeSeparators(folder + "missing/x.mt1") + "\nNo such file"))
-        << answers.texts()[0].toStdString();
-    EXPECT_EQ(answers.texts().mid(1),
+    const RichDocument body = plain(QStringLiteral("Word"));
+    EXPECT_FALSE(exportTemplate(kNewUser, m_folder + QStringLiteral("missing/x"), QStringLiteral("Hi"), body));
+    EXPECT_FALSE(loadTemplateFile(kNewUser, QStringLiteral("nothing"), m_folder));
+    EXPECT_FALSE(loadTemplateFile(kSeparatorRow, QStringLiteral("welcome"), m_folder));
+    ASSERT_EQ(m_answers.texts().size(), 3);
+    EXPECT_TRUE(m_answers.texts()[0].startsWith("Could not write the mail template to\n"
+        + QDir::toNativeSeparators(m_folder + "missing/x.mt1") + "\nNo such file"))
+        << m_answers.texts()[0].toStdString();
+    EXPECT_EQ(m_answers.texts().mid(1),
         (QStringList{
             "Could not find this template", "To select a mail template you need to first select a mail type" }));
 }
@@ -300,13 +300,13 @@ TEST_F(TemplateFilesTest, ExportAsksTheSameQuestionsForEveryRow)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.row);
-        answers.clear();
+        m_answers.clear();
         if (k.answer)
-            answers.answer(*k.answer);
-        EXPECT_EQ(CheckExport(k.row, QString::fromLatin1(k.subject), QString::fromLatin1(k.plainText)), k.stop);
-        EXPECT_EQ(answers.unusedAnswers(), 0u);
+            m_answers.answer(*k.answer);
+        EXPECT_EQ(checkExport(k.row, QString::fromLatin1(k.subject), QString::fromLatin1(k.plainText)), k.stop);
+        EXPECT_EQ(m_answers.unusedAnswers(), 0u);
         if (k.message) {
-            EXPECT_EQ(answers.texts().last(), QString::fromLatin1(k.message));
+            EXPECT_EQ(m_answers.texts().last(), QString::fromLatin1(k.message));
         }
     }
 }

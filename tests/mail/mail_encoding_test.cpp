@@ -25,13 +25,13 @@ TEST(MailEncoding, QuotedPrintableTable)
         { QByteArray(75, 'x') + '=', QByteArray(75, 'x') + "=\r\n=3D" },
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(QuotedPrintable(in), out) << in.left(40).toStdString();
+        EXPECT_EQ(quotedPrintable(in), out) << in.left(40).toStdString();
 }
 
 TEST(MailEncoding, NoQuotedPrintableLineIsLongerThan76NorSplitsAnEscape)
 {
     const QByteArray text = (QStringLiteral("Zażółć gęślą jaźń €=\t").repeated(100) + QStringLiteral("\r\n.")).toUtf8();
-    const QByteArray encoded = QuotedPrintable(text);
+    const QByteArray encoded = quotedPrintable(text);
     for (const QByteArray& line : encoded.split('\n')) {
         const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
         EXPECT_LE(bare.size(), kMaxEncodedLine);
@@ -42,11 +42,11 @@ TEST(MailEncoding, NoQuotedPrintableLineIsLongerThan76NorSplitsAnEscape)
 
 TEST(MailEncoding, HeaderTextIsEncodedWordsOnlyOutsideAscii)
 {
-    EXPECT_EQ(HeaderText(QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback mail"), 9),
+    EXPECT_EQ(headerText(QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback mail"), 9),
         QStringLiteral("Tembrel Nolvas Edition 3.0 - Feedback mail"));
-    EXPECT_EQ(HeaderText(QStringLiteral("Söhne"), 9), QStringLiteral("=?UTF-8?B?U8O2aG5l?="));
+    EXPECT_EQ(headerText(QStringLiteral("Söhne"), 9), QStringLiteral("=?UTF-8?B?U8O2aG5l?="));
     const QString subject = QStringLiteral("日本語の件名：進捗報告と来週の予定、𝄞 価格は五ユーロ。").repeated(3);
-    const QString folded = HeaderText(subject, 9);
+    const QString folded = headerText(subject, 9);
     const QStringList lines = folded.split(QStringLiteral("\r\n"));
     EXPECT_GT(lines.size(), 2);
     QByteArray decoded;
@@ -86,7 +86,7 @@ TEST(MailEncoding, TheHeaderKeepsItsLinesAndOrderAndAddsTheMimeLines)
                        "\r\n"));
     m.FormatMessage();
     EXPECT_EQ(m.m_sBody, QStringLiteral("x\r\n")) << "formatting again changes the body no more";
-    EXPECT_EQ(m.TransferBody(), QByteArray("x\r\n"));
+    EXPECT_EQ(m.transferBody(), QByteArray("x\r\n"));
 }
 
 } // namespace

@@ -76,16 +76,16 @@ TEST(MailMessage, EmptyBodyBecomesOneLineEnd)
 
 TEST(MailMessage, DateUsesEnglishNamesAndNumericZone)
 {
-    EXPECT_EQ(FormatMailDate(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59), QTimeZone(-5 * 3600 - 1800))),
+    EXPECT_EQ(formatMailDate(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59), QTimeZone(-5 * 3600 - 1800))),
         QStringLiteral("Mon, 14 Dec 2026 23:59:59 -0530"));
 }
 
 TEST(MailMessage, UnsafeAddresses)
 {
-    EXPECT_TRUE(CMailMessage::IsSafeAddress(QStringLiteral("a.b@c.org")));
+    EXPECT_TRUE(CMailMessage::isSafeAddress(QStringLiteral("a.b@c.org")));
     for (const char* bad :
         { "a@b\r\nRCPT TO: <x>", "a@b\n", "<a@b", "a@b>", "j\u00fcrgen@example.test", "a@\u4f8b.jp" })
-        EXPECT_FALSE(CMailMessage::IsSafeAddress(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(CMailMessage::isSafeAddress(QString::fromUtf8(bad))) << bad;
 }
 
 } // namespace

@@ -78,11 +78,11 @@ const QString kFeedbackFailed = QStringLiteral(
 
 class MailProgramWaitTest : public ::testing::Test {
 protected:
-    void SetUp() override { mailtest::App(); }
+    void SetUp() override { mailtest::app(); }
     void TearDown() override
     {
         // The mail program is the user's: it is left to end by itself, never ended by the program.
-        EXPECT_TRUE(QTest::qWaitFor([] { return MailProgramsStillOpen() == 0; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return mailProgramsStillOpen() == 0; }, 20000));
     }
 
     // Clicks Send as the user does and waits until the form says that the mail program has the message.
@@ -91,7 +91,7 @@ protected:
         dialog.show();
         QPushButton* send = sendButton(dialog);
         ASSERT_TRUE(send);
-        probe.emplace([] { return MailProgramsStillOpen() > 0; });
+        m_probe.emplace([] { return mailProgramsStillOpen() > 0; });
         QTest::mouseClick(send, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&dialog] { return waitNote(dialog)->isVisible(); }, 5000));
     }
@@ -109,15 +109,15 @@ protected:
     // mail program answers nothing until the program has ended.
     void expectResponsive() const
     {
-        EXPECT_TRUE(probe->answeredWhileWaiting(5)) << probe->answers() << " answers, the longest gap "
-                                                    << probe->longest() << " ms of " << probe->spanned() << " ms";
+        EXPECT_TRUE(m_probe->answeredWhileWaiting(5)) << m_probe->answers() << " answers, the longest gap "
+                                                      << m_probe->longest() << " ms of " << m_probe->spanned() << " ms";
     }
 
-    testsupport::TempRegistry registry;
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
-    std::optional<mailtest::ResponsivenessProbe> probe;
-    testsupport::ProgramStateGuard programState;
+    testsupport::TempRegistry m_registry;
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
+    std::optional<mailtest::ResponsivenessProbe> m_probe;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 // A mail program that fails well after the form started waiting (as xdg-email does on a machine with
@@ -130,13 +130,13 @@ TEST_F(MailProgramWaitTest, AFeedbackWhoseMailProgramFailsLateKeepsItsTextForThe
     dialog.setDetails(someDetails());
     clickSend(dialog);
     QTest::qWait(3300);
-    EXPECT_EQ(answers.texts(), QStringList()) << "nothing is said before the mail program answers";
+    EXPECT_EQ(m_answers.texts(), QStringList()) << "nothing is said before the mail program answers";
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.isWaitingForMailProgram());
     program.release();
     ASSERT_TRUE(answered(dialog));
-    probe->stop();
-    EXPECT_EQ(answers.texts(), QStringList{ kFeedbackFailed });
+    m_probe->stop();
+    EXPECT_EQ(m_answers.texts(), QStringList{ kFeedbackFailed });
     EXPECT_EQ(configured, 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(waitNote(dialog)->isVisible());
@@ -163,7 +163,7 @@ TEST_F(MailProgramWaitTest, AFormLeftWhileTheMailProgramIsOpenWaitsForItsAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        answers.clear();
+        m_answers.clear();
         FakeMailProgram program(c.exitCode, FakeMailProgram::UntilReleased{});
         CSurveyDlg dialog(dravik::session());
         auto* other = dialog.findChild<QPlainTextEdit*>();
@@ -171,17 +171,17 @@ TEST_F(MailProgramWaitTest, AFormLeftWhileTheMailProgramIsOpenWaitsForItsAnswer)
         other->setPlainText(QStringLiteral("my details"));
         clickSend(dialog);
         QTest::qWait(300);
-        EXPECT_EQ(answers.texts(), QStringList());
+        EXPECT_EQ(m_answers.texts(), QStringList());
         // The user leaves the form: Escape, as the Cancel button or the window's close would.
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(dialog.isSending());
         QTest::qWait(300);
-        EXPECT_EQ(answers.texts(), QStringList()) << "nothing is called sent before the mail program answers";
+        EXPECT_EQ(m_answers.texts(), QStringList()) << "nothing is called sent before the mail program answers";
         program.release();
         ASSERT_TRUE(answered(dialog));
-        probe->stop();
-        EXPECT_EQ(answers.texts(), QStringList{ c.said });
+        m_probe->stop();
+        EXPECT_EQ(m_answers.texts(), QStringList{ c.said });
         EXPECT_EQ(dialog.isVisible(), c.comesBack);
         EXPECT_EQ(dialog.result(), c.comesBack ? QDialog::Rejected : QDialog::Accepted);
         EXPECT_EQ(other->toPlainText(), QStringLiteral("my details"));
@@ -207,10 +207,10 @@ TEST_F(MailProgramWaitTest, ARecommendFormLeftEndsItselfOnceTheMailWasTaken)
     CMailFormDlg::run(std::unique_ptr<CMailFormDlg>(form.data()));
     ASSERT_TRUE(form) << "left, not ended";
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(m_answers.texts(), QStringList());
     program.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000));
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail(s) has been sent") });
+    EXPECT_EQ(m_answers.texts(), QStringList{ QStringLiteral("The mail(s) has been sent") });
 }
 
 TEST_F(MailProgramWaitTest, AMissingOrRefusingMailProgramGivesTheFormsMessages)
@@ -228,16 +228,16 @@ TEST_F(MailProgramWaitTest, AMissingOrRefusingMailProgramGivesTheFormsMessages)
             none.emplace();
         else
             program.emplace(c.exitCode);
-        answers.clear();
-        EXPECT_EQ(mailtest::Survey(SurveyAnswers{}), false);
-        EXPECT_EQ(answers.texts(),
+        m_answers.clear();
+        EXPECT_EQ(mailtest::survey(SurveyAnswers{}), false);
+        EXPECT_EQ(m_answers.texts(),
             QStringList{ QStringLiteral("The survey could not be sent...Try Configuring your MAPI client") });
-        answers.clear();
+        m_answers.clear();
         FeedbackDetails d;
         d.name = d.company = d.eMail = d.postalAddress = d.feedback = QStringLiteral("x");
         int configured = 0;
-        EXPECT_EQ(mailtest::Feedback(d, [&] { return ++configured, false; }), FeedbackOutcome::GaveUp);
-        EXPECT_EQ(answers.texts(), QStringList{ kFeedbackFailed });
+        EXPECT_EQ(mailtest::feedback(d, [&] { return ++configured, false; }), FeedbackOutcome::GaveUp);
+        EXPECT_EQ(m_answers.texts(), QStringList{ kFeedbackFailed });
         EXPECT_EQ(configured, 1);
     }
 }
@@ -272,8 +272,8 @@ TEST_F(MailProgramWaitTest, AnAddressOutsideAsciiIsRefusedInTheOpenForm)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QTest::mouseClick(sendButton(dialog), Qt::LeftButton);
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("The e-mail address \"jürgen@example.test\"")));
+    ASSERT_EQ(m_answers.texts().size(), 1);
+    EXPECT_TRUE(m_answers.texts().first().startsWith(QStringLiteral("The e-mail address \"jürgen@example.test\"")));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isSending());
     EXPECT_EQ(dialog.details().eMail, d.eMail);

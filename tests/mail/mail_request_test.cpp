@@ -24,7 +24,7 @@ TEST(MailRequest, ReportMailTexts)
     };
     for (const RequestCase& k : cases)
         EXPECT_EQ(
-            ReportMailRequest(QString::fromLatin1(k.to), QString::fromLatin1(k.subject), QString::fromLatin1(k.body)),
+            reportMailRequest(QString::fromLatin1(k.to), QString::fromLatin1(k.subject), QString::fromLatin1(k.body)),
             QString::fromLatin1(k.expected))
             << k.name;
 }
@@ -35,7 +35,7 @@ TEST(MailRequest, RecommendTextHasNoFinalLineEndAndEveryAddress)
     for (int i = 0; i < 25; ++i)
         many << QStringLiteral("p%1@x.org").arg(i);
     const QString text
-        = RecommendMailRequest(many, QStringLiteral("Try\r\nit"), QStringLiteral("A"), QStringLiteral("B"));
+        = recommendMailRequest(many, QStringLiteral("Try\r\nit"), QStringLiteral("A"), QStringLiteral("B"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("to:p0@x.org,p1@x.org,")));
     EXPECT_TRUE(text.contains(QStringLiteral("p24@x.org\nsubject:Try  it\nA\nB")));
     EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
@@ -43,10 +43,10 @@ TEST(MailRequest, RecommendTextHasNoFinalLineEndAndEveryAddress)
 
 TEST(MailRequest, ChosenAddressesAppend)
 {
-    EXPECT_EQ(AppendChosenAddresses(QStringLiteral("a@x"), QStringLiteral("b@y,c@z")), QStringLiteral("a@x,b@y,c@z"));
-    EXPECT_EQ(AppendChosenAddresses(QStringLiteral("a@x,"), QStringLiteral("b@y")), QStringLiteral("a@x,b@y"));
-    EXPECT_EQ(AppendChosenAddresses(QString(), QStringLiteral("b@y")), QStringLiteral("b@y"));
-    EXPECT_EQ(AppendChosenAddresses(QStringLiteral("a@x"), QString()), QStringLiteral("a@x,"));
+    EXPECT_EQ(appendChosenAddresses(QStringLiteral("a@x"), QStringLiteral("b@y,c@z")), QStringLiteral("a@x,b@y,c@z"));
+    EXPECT_EQ(appendChosenAddresses(QStringLiteral("a@x,"), QStringLiteral("b@y")), QStringLiteral("a@x,b@y"));
+    EXPECT_EQ(appendChosenAddresses(QString(), QStringLiteral("b@y")), QStringLiteral("b@y"));
+    EXPECT_EQ(appendChosenAddresses(QStringLiteral("a@x"), QString()), QStringLiteral("a@x,"));
 }
 
 TEST(MailRequest, AddressListSkipsStarredUsersAndJoinsChosenRows)
@@ -54,27 +54,27 @@ TEST(MailRequest, AddressListSkipsStarredUsersAndJoinsChosenRows)
     const QList<UserRecord> users{ { QStringLiteral("ann"), {}, 0, QStringLiteral("ann@x"), 0 },
         { QStringLiteral("*gone"), {}, 0, QStringLiteral("g@x"), 0 },
         { QStringLiteral("bob"), {}, 0, QStringLiteral("bob@y"), 0 } };
-    const QList<AddressRow> rows = AddressRows(users);
+    const QList<AddressRow> rows = addressRows(users);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].name, QStringLiteral("bob"));
-    EXPECT_EQ(JoinChosenAddresses({ QStringLiteral("  ann@x"), QString(), QStringLiteral("bob@y") }),
+    EXPECT_EQ(joinChosenAddresses({ QStringLiteral("  ann@x"), QString(), QStringLiteral("bob@y") }),
         QStringLiteral("ann@x,bob@y"));
 }
 
 TEST(MailRequest, StatusMessages)
 {
-    EXPECT_EQ(MailStatusMessage(kServerOk), QStringLiteral("The mail has been sent"));
-    EXPECT_EQ(MailStatusMessage(kBadToAddress), QStringLiteral("Problem with the to address"));
-    EXPECT_EQ(MailStatusMessage(kBadFromAddress), QStringLiteral("Problem with from address(your address)"));
-    EXPECT_EQ(MailStatusMessage(kMailNotSent), QStringLiteral("The mail could not be sent"));
-    EXPECT_EQ(MailStatusMessage(0), QStringLiteral("The mail has not been sent, due to some reason"));
+    EXPECT_EQ(mailStatusMessage(kServerOk), QStringLiteral("The mail has been sent"));
+    EXPECT_EQ(mailStatusMessage(kBadToAddress), QStringLiteral("Problem with the to address"));
+    EXPECT_EQ(mailStatusMessage(kBadFromAddress), QStringLiteral("Problem with from address(your address)"));
+    EXPECT_EQ(mailStatusMessage(kMailNotSent), QStringLiteral("The mail could not be sent"));
+    EXPECT_EQ(mailStatusMessage(0), QStringLiteral("The mail has not been sent, due to some reason"));
 }
 
 TEST(MailRequest, SendChecksBeforeCallingTheServer)
 {
-    EXPECT_EQ(SendReportMail(QStringLiteral(" \r\n\t"), QStringLiteral("s"), QStringLiteral("b")).message,
+    EXPECT_EQ(sendReportMail(QStringLiteral(" \r\n\t"), QStringLiteral("s"), QStringLiteral("b")).message,
         QStringLiteral("To list has to contain an address"));
-    EXPECT_EQ(SendReportMail(QStringLiteral("a@x"), QStringLiteral("s"), QStringLiteral("\r\n ")).message,
+    EXPECT_EQ(sendReportMail(QStringLiteral("a@x"), QStringLiteral("s"), QStringLiteral("\r\n ")).message,
         QStringLiteral("There is no body for the mail"));
 }
 

@@ -26,14 +26,14 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        mailtest::App();
-        LogInToDemo(Session::kProjectManager);
+        mailtest::app();
+        logInToDemo(Session::kProjectManager);
     }
 
     // The one mail the stand-in wrote into its spool.
     QByteArray spooledMail() const
     {
-        const QDir dir(QString::fromStdString(standin->spoolDir().string()));
+        const QDir dir(QString::fromStdString(m_standin->spoolDir().string()));
         const QStringList files = dir.entryList({ QStringLiteral("*.txt") }, QDir::Files);
         if (files.size() != 1)
             return QByteArray("files: ") + QByteArray::number(files.size());
@@ -43,7 +43,7 @@ protected:
     }
 
     // The mailing options belong to a member's account, so these tests act as one.
-    void LogInAsMember()
+    void logInAsMember()
     {
         addUser(QStringLiteral("Demo"), QStringLiteral("pm1"), Session::kProjectManager, QStringLiteral("pw1"));
         session().userId = QStringLiteral("pm1");
@@ -62,13 +62,13 @@ protected:
         ASSERT_TRUE(CServerCall().SetOptMail(flags, status));
     }
 
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
 };
 
 TEST_F(MailStandinTest, ReportMailReachesTheSpoolByteForByte)
 {
-    const ReportMailOutcome outcome = SendReportMail(
+    const ReportMailOutcome outcome = sendReportMail(
         QStringLiteral("  ann@x.org,\nbob@y.org"), QStringLiteral("Task 5"), QStringLiteral("Done.\r\nThanks"));
     EXPECT_TRUE(outcome.sent);
     EXPECT_EQ(outcome.message, QStringLiteral("The mail has been sent"));
@@ -79,10 +79,10 @@ TEST_F(MailStandinTest, RecommendFallsBackToTheServerWithTheListAsTyped)
 {
     mailtest::FakeMailProgram noMailTool(3);
     EXPECT_EQ(
-        mailtest::Recommend(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")),
+        mailtest::recommend(QStringLiteral("  a@x.org,,b@y.org,"), QStringLiteral("Hi"), QStringLiteral("Try it")),
         true);
-    EXPECT_EQ(spooledMail(), "to:a@x.org,,b@y.org,\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mail has been sent") });
+    EXPECT_EQ(spooledMail(), "to:a@x.org,,b@y.org,\nsubject:Hi\nTry it\n" + recommendProductDescription().toLatin1());
+    EXPECT_EQ(m_answers.texts(), QStringList{ QStringLiteral("The mail has been sent") });
 }
 
 // The mail program takes at most 18 addresses; the server's request, when it is needed, all of them.
@@ -92,17 +92,17 @@ TEST_F(MailStandinTest, RecommendToTwentyFallsBackWithAllTwenty)
     QStringList twenty;
     for (int i = 0; i < 20; ++i)
         twenty << QStringLiteral("p%1@x.org").arg(i);
-    EXPECT_EQ(mailtest::Recommend(twenty.join(u','), QStringLiteral("Hi"), QStringLiteral("Try it")), true);
+    EXPECT_EQ(mailtest::recommend(twenty.join(u','), QStringLiteral("Hi"), QStringLiteral("Try it")), true);
     EXPECT_EQ(refusing.args().value(0).left(refusing.args().value(0).indexOf('?')),
         "mailto:" + twenty.mid(0, 18).join(u',').toLatin1());
     EXPECT_EQ(spooledMail(),
-        "to:" + twenty.join(u',').toLatin1() + "\nsubject:Hi\nTry it\n" + RecommendProductDescription().toLatin1());
+        "to:" + twenty.join(u',').toLatin1() + "\nsubject:Hi\nTry it\n" + recommendProductDescription().toLatin1());
 }
 
 TEST_F(MailStandinTest, UserAddressesListsTheProjectsUsers)
 {
     CUserAddressDlg dlg;
-    ASSERT_TRUE(dlg.Load());
+    ASSERT_TRUE(dlg.load());
     ASSERT_GT(dlg.list()->topLevelItemCount(), 0);
     dlg.list()->topLevelItem(0)->setSelected(true);
     dlg.accept();
@@ -111,7 +111,7 @@ TEST_F(MailStandinTest, UserAddressesListsTheProjectsUsers)
 
 TEST_F(MailStandinTest, MailingOptionsTickTheBitsAndKeepTheOthers)
 {
-    LogInAsMember();
+    logInAsMember();
     setServerFlags(0x4A | 0x4 | 0x1);
     CMailingOptionsDlg dlg(Session::kProjectManager);
     EXPECT_TRUE(dlg.box(0)->isChecked());
@@ -122,12 +122,12 @@ TEST_F(MailStandinTest, MailingOptionsTickTheBitsAndKeepTheOthers)
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(serverFlags(), 0x0A | 0x4 | 0x1) << "bit 4 is not the dialog's to drop";
-    EXPECT_EQ(answers.texts(), QStringList{ QStringLiteral("The mailing options have been set") });
+    EXPECT_EQ(m_answers.texts(), QStringList{ QStringLiteral("The mailing options have been set") });
 }
 
 TEST_F(MailStandinTest, UserTypeTwoNeverSendsTheNewTaskBit)
 {
-    LogInAsMember();
+    logInAsMember();
     setServerFlags(0x1 | 0x2);
     CMailingOptionsDlg dlg(2);
     EXPECT_FALSE(dlg.box(0)->isChecked());
@@ -142,8 +142,9 @@ TEST_F(MailStandinTest, AFailedReadLeavesSetDisabled)
     CMailingOptionsDlg dlg(Session::kProjectManager);
     EXPECT_FALSE(dlg.setButton()->isEnabled());
     EXPECT_FALSE(dlg.box(1)->isChecked());
-    ASSERT_FALSE(answers.texts().isEmpty());
-    EXPECT_TRUE(answers.texts().last().startsWith(QStringLiteral("Could not get the mailing options from the server")));
+    ASSERT_FALSE(m_answers.texts().isEmpty());
+    EXPECT_TRUE(
+        m_answers.texts().last().startsWith(QStringLiteral("Could not get the mailing options from the server")));
 }
 
 } // namespace

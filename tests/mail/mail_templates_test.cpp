@@ -24,7 +24,7 @@ TEST(MailTemplates, SplitTable)
         { "<B>plain</B>", std::nullopt, "<B>plain</B>" },
     };
     for (const Case& k : cases) {
-        const SplitTemplate s = SplitTemplateText(QString::fromLatin1(k.text));
+        const SplitTemplate s = splitTemplateText(QString::fromLatin1(k.text));
         EXPECT_EQ(s.subject, k.subject) << k.text;
         EXPECT_EQ(s.body, QString::fromLatin1(k.body)) << k.text;
     }
@@ -50,25 +50,25 @@ TEST(MailTemplates, MacrosPerType)
 
 TEST(MailTemplates, ExportGetsTheExtensionOnce)
 {
-    EXPECT_EQ(ExportFilePath(QStringLiteral("/t/mail.mt1"), QStringLiteral(".mt1")), QStringLiteral("/t/mail.mt1"));
-    EXPECT_EQ(ExportFilePath(QStringLiteral("/t/MAIL.MT1"), QStringLiteral(".mt1")), QStringLiteral("/t/MAIL.MT1"));
-    EXPECT_EQ(ExportFilePath(QStringLiteral("/t/welcome"), QStringLiteral(".sig")), QStringLiteral("/t/welcome.sig"));
+    EXPECT_EQ(exportFilePath(QStringLiteral("/t/mail.mt1"), QStringLiteral(".mt1")), QStringLiteral("/t/mail.mt1"));
+    EXPECT_EQ(exportFilePath(QStringLiteral("/t/MAIL.MT1"), QStringLiteral(".mt1")), QStringLiteral("/t/MAIL.MT1"));
+    EXPECT_EQ(exportFilePath(QStringLiteral("/t/welcome"), QStringLiteral(".sig")), QStringLiteral("/t/welcome.sig"));
 }
 
 TEST(MailTemplates, FilesAreListedWithoutTheirExtensionAndWritesAreChecked)
 {
     testsupport::TempDir dir;
     const QString folder = QString::fromStdString(dir.path().string());
-    EXPECT_TRUE(WriteTemplateFile(folder + "/a.mt1", QStringLiteral("Hi"), "{\\rtf1 x}"));
-    EXPECT_TRUE(WriteTemplateFile(folder + "/b.mt1.mt1", QStringLiteral("Hi"), "{\\rtf1 y}"));
-    EXPECT_TRUE(WriteTemplateFile(folder + "/c.mt2", QStringLiteral("Hi"), "{\\rtf1 z}"));
-    QStringList names = TemplateFileNames(folder, QStringLiteral(".mt1"));
+    EXPECT_TRUE(writeTemplateFile(folder + "/a.mt1", QStringLiteral("Hi"), "{\\rtf1 x}"));
+    EXPECT_TRUE(writeTemplateFile(folder + "/b.mt1.mt1", QStringLiteral("Hi"), "{\\rtf1 y}"));
+    EXPECT_TRUE(writeTemplateFile(folder + "/c.mt2", QStringLiteral("Hi"), "{\\rtf1 z}"));
+    QStringList names = templateFileNames(folder, QStringLiteral(".mt1"));
     names.sort();
     EXPECT_EQ(names, (QStringList{ "a", "b.mt1" }));
     QFile f(folder + "/a.mt1");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("$$ Hi\n{\\rtf1 x}"));
-    EXPECT_FALSE(WriteTemplateFile(folder + "/missing/x.mt1", QStringLiteral("Hi"), "x"));
+    EXPECT_FALSE(writeTemplateFile(folder + "/missing/x.mt1", QStringLiteral("Hi"), "x"));
 }
 
 } // namespace

@@ -16,10 +16,10 @@ namespace {
 using mailtest::FakeMailProgram;
 
 // The result once the mail program has answered.
-int Sent(const QString& subject, const QString& text, const QStringList& to, const QString& attachment = QString(),
+int sent(const QString& subject, const QString& text, const QStringList& to, const QString& attachment = QString(),
     const QString& program = QStringLiteral("xdg-email"))
 {
-    return mailtest::OutcomeOf<int>([&](std::function<void(int)> answered) {
+    return mailtest::outcomeOf<int>([&](std::function<void(int)> answered) {
         SendMapiMail(subject, text, to, nullptr, std::move(answered), attachment, program);
     }).value_or(-1);
 }
@@ -29,7 +29,7 @@ TEST(MapiMail, HostileTextsArriveAsDataInOneUri)
     FakeMailProgram program(0);
     const QStringList to{ QStringLiteral("-x@evil.org"), QStringLiteral("Ann \"Q\" Lee;rm -rf"),
         QStringLiteral("b@y.org") };
-    EXPECT_EQ(Sent(QStringLiteral("a & b"), QStringLiteral("line1\nline2 $(id)"), to), kMapiHandedOver);
+    EXPECT_EQ(sent(QStringLiteral("a & b"), QStringLiteral("line1\nline2 $(id)"), to), kMapiHandedOver);
     const QList<QByteArray> args = program.args();
     ASSERT_EQ(args.size(), 1);
     EXPECT_EQ(args[0],
@@ -41,7 +41,7 @@ TEST(MapiMail, AnAttachmentGoesAsItsOwnArgument)
 {
     FakeMailProgram program(0);
     EXPECT_EQ(
-        Sent(QStringLiteral("s"), QStringLiteral("t"), { QStringLiteral("a@b") }, QStringLiteral("/tmp/--help file")),
+        sent(QStringLiteral("s"), QStringLiteral("t"), { QStringLiteral("a@b") }, QStringLiteral("/tmp/--help file")),
         kMapiHandedOver);
     const QList<QByteArray> args = program.args();
     ASSERT_EQ(args.size(), 3);
@@ -55,20 +55,20 @@ TEST(MapiMail, ExitCodesMapToResults)
         = { { 0, kMapiHandedOver }, { 3, kMapiNotAvailable }, { 1, kMapiFailed }, { 4, kMapiFailed } };
     for (auto [exitCode, result] : cases) {
         FakeMailProgram program(exitCode);
-        EXPECT_EQ(Sent(QStringLiteral("s"), QStringLiteral("t"), {}), result) << exitCode;
+        EXPECT_EQ(sent(QStringLiteral("s"), QStringLiteral("t"), {}), result) << exitCode;
     }
 }
 
 TEST(MapiMail, NoMailProgramIsNotAvailable)
 {
-    EXPECT_EQ(Sent(QStringLiteral("s"), QStringLiteral("t"), {}, QString(), QStringLiteral("/nonexistent/xdg-email")),
+    EXPECT_EQ(sent(QStringLiteral("s"), QStringLiteral("t"), {}, QString(), QStringLiteral("/nonexistent/xdg-email")),
         kMapiNotAvailable);
 }
 
 // Only the mail program's exit says whether it took the message, however long it keeps it open.
 TEST(MapiMail, AnAnswerCountsWheneverItComes)
 {
-    mailtest::App();
+    mailtest::app();
     for (const auto& [exitCode, result] :
         { std::pair{ 0, int(kMapiHandedOver) }, std::pair{ 3, int(kMapiNotAvailable) } }) {
         FakeMailProgram program(exitCode, FakeMailProgram::UntilReleased{});
@@ -76,24 +76,24 @@ TEST(MapiMail, AnAnswerCountsWheneverItComes)
         SendMapiMail(QStringLiteral("s"), QStringLiteral("t"), {}, nullptr, [&answer](int r) { answer = r; });
         QTest::qWait(400);
         EXPECT_FALSE(answer) << "nothing is concluded while the mail program has the message";
-        EXPECT_EQ(MailProgramsStillOpen(), 1);
+        EXPECT_EQ(mailProgramsStillOpen(), 1);
         program.release();
         EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
         EXPECT_EQ(answer.value_or(-1), result) << exitCode;
-        EXPECT_EQ(MailProgramsStillOpen(), 0);
+        EXPECT_EQ(mailProgramsStillOpen(), 0);
     }
 }
 
 TEST(MapiMail, AnAnswerForAFormThatIsGoneIsDropped)
 {
-    mailtest::App();
+    mailtest::app();
     FakeMailProgram program(1);
     bool heard = false;
     {
         QObject form;
         SendMapiMail(QStringLiteral("s"), QStringLiteral("t"), {}, &form, [&heard](int) { heard = true; });
     }
-    EXPECT_TRUE(QTest::qWaitFor([] { return MailProgramsStillOpen() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return mailProgramsStillOpen() == 0; }, 10000));
     QTest::qWait(50);
     EXPECT_FALSE(heard);
 }

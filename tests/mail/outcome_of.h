@@ -12,9 +12,9 @@ namespace mailtest {
 // Runs a send that reports its outcome through a callback, with the events flowing until it has
 // reported (a mail program answers whenever it ends); nullopt when it never did within timeoutMs.
 template <class Outcome>
-std::optional<Outcome> OutcomeOf(const std::function<void(std::function<void(Outcome)>)>& start, int timeoutMs = 20000)
+std::optional<Outcome> outcomeOf(const std::function<void(std::function<void(Outcome)>)>& start, int timeoutMs = 20000)
 {
-    App();
+    app();
     std::optional<Outcome> outcome;
     start([&outcome](Outcome o) { outcome = o; });
     QTest::qWaitFor([&outcome] { return outcome.has_value(); }, timeoutMs);

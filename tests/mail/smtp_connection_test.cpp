@@ -22,9 +22,9 @@ struct SinkConnection : CSmtpConnection {
     explicit SinkConnection(const SmtpSink& sink)
         : CSmtpConnection(QStringLiteral("127.0.0.1"), sink.port())
     {
-        mailtest::App();
-        SetLocalHostName(QStringLiteral("client.test"));
-        SetTimeout(1500);
+        mailtest::app();
+        setLocalHostName(QStringLiteral("client.test"));
+        setTimeout(1500);
     }
 };
 
@@ -94,7 +94,7 @@ TEST(SmtpConnection, ConnectFailuresSayWhy)
     for (const ConnectCase& k : cases) {
         SmtpSink sink(k.replies);
         SinkConnection c(sink);
-        c.SetTimeout(300);
+        c.setTimeout(300);
         EXPECT_FALSE(c.Connect()) << k.name;
         EXPECT_EQ(c.GetLastError().toStdString(), k.error) << k.name;
         EXPECT_TRUE(c.Disconnect()) << k.name << ": a connection that never came up quits at once";
@@ -161,8 +161,8 @@ TEST(SmtpConnection, ASlowServerIsEndedByTheDeadlines)
     for (const SlowCase& k : cases) {
         SmtpSink sink(k.replies);
         SinkConnection c(sink);
-        c.SetTimeout(1000);
-        c.SetConversationTimeout(1500);
+        c.setTimeout(1000);
+        c.setConversationTimeout(1500);
         QElapsedTimer clock;
         clock.start();
         CMailMessage m;
@@ -177,7 +177,7 @@ TEST(SmtpConnection, ASlowServerIsEndedByTheDeadlines)
 
 TEST(SmtpConnection, TheWindowStaysResponsiveWhileAServerTrickles)
 {
-    mailtest::App();
+    mailtest::app();
     SmtpSink sink({ SmtpReply::line("220 ok"), trickle("250-still here\r\n", 1000, 200) });
     CMailMessage m;
     m.AddRecipient(QStringLiteral("a@x"), QString());
@@ -185,7 +185,7 @@ TEST(SmtpConnection, TheWindowStaysResponsiveWhileAServerTrickles)
     QElapsedTimer clock;
     clock.start();
     const SmtpDeliveryResult result
-        = DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), sink.port(), SmtpDeadlines{ 1000, 1500 });
+        = deliverOverSmtp(m, QStringLiteral("127.0.0.1"), sink.port(), SmtpDeadlines{ 1000, 1500 });
     EXPECT_FALSE(result.sent);
     EXPECT_EQ(result.error, QStringLiteral("Socket Error"));
     // Never before the reply deadline; far from the 200 s the server would trickle on for.
@@ -199,7 +199,7 @@ TEST(SmtpConnection, TheWindowStaysResponsiveWhileAServerTrickles)
 
 TEST(SmtpConnection, DotStuffingCoversEveryLine)
 {
-    EXPECT_EQ(CSmtpConnection::StuffDots(".\r\na\r\n..b\r\n.\r\n"), QByteArray("..\r\na\r\n...b\r\n..\r\n"));
+    EXPECT_EQ(CSmtpConnection::stuffDots(".\r\na\r\n..b\r\n.\r\n"), QByteArray("..\r\na\r\n...b\r\n..\r\n"));
 }
 
 } // namespace

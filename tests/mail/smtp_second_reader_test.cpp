@@ -32,11 +32,11 @@ class SecondReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mailtest::App();
+        mailtest::app();
         QString python;
         if (const auto missing = testsupport::missingPythonModule(QStringLiteral("aiosmtpd"), &python))
             GTEST_SKIP() << missing->toStdString() << ": nothing to check the mail against";
-        m_out = QString::fromStdString(dir.path().string()) + QStringLiteral("/received.jsonl");
+        m_out = QString::fromStdString(m_dir.path().string()) + QStringLiteral("/received.jsonl");
         m_server.start(python, { QStringLiteral(MAIL_TEST_DIR "/smtp_second_reader.py"), m_out });
         ASSERT_TRUE(m_server.waitForStarted());
         // Python's start on a busy machine takes what it takes: the port comes, or the reader ends.
@@ -55,7 +55,7 @@ protected:
 
     bool deliver(CMailMessage& message)
     {
-        const SmtpDeliveryResult result = DeliverOverSmtp(message, QStringLiteral("127.0.0.1"), m_port);
+        const SmtpDeliveryResult result = deliverOverSmtp(message, QStringLiteral("127.0.0.1"), m_port);
         EXPECT_TRUE(result.sent) << result.error.toStdString();
         return result.sent;
     }
@@ -71,10 +71,10 @@ protected:
         return list;
     }
 
-    testsupport::TempDir dir;
-    testsupport::TempRegistry registry;
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::TempDir m_dir;
+    testsupport::TempRegistry m_registry;
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
     QProcess m_server;
     QString m_out;
     int m_port = 0;
@@ -99,14 +99,14 @@ TEST_F(SecondReaderTest, AFeedbackMailArrivesAsItWasTyped)
         return ok;
     };
     session().smtpServer = QStringLiteral("127.0.0.1");
-    ASSERT_EQ(mailtest::Feedback(d, {}, transport), FeedbackOutcome::Sent);
-    EXPECT_EQ(answers.texts(),
+    ASSERT_EQ(mailtest::feedback(d, {}, transport), FeedbackOutcome::Sent);
+    EXPECT_EQ(m_answers.texts(),
         QStringList{ QStringLiteral("Your Feedback has been sent to - '") + MakerContact::load().eMail + u'\'' });
 
     const QList<QJsonObject> mails = received();
     ASSERT_EQ(mails.size(), 1);
     const QJsonObject& mail = mails.first();
-    EXPECT_EQ(mail[u"subject"].toString(), FeedbackSubject());
+    EXPECT_EQ(mail[u"subject"].toString(), feedbackSubject());
     EXPECT_EQ(mail[u"mime_version"].toString(), QStringLiteral("1.0"));
     EXPECT_EQ(mail[u"content_type"].toString(), QStringLiteral("text/plain"));
     EXPECT_EQ(mail[u"charset"].toString(), QStringLiteral("utf-8"));
@@ -171,21 +171,21 @@ TEST_F(SecondReaderTest, ASenderAddressOutsideAsciiIsRefusedNotSentAnotherWay)
     FeedbackTransport transport;
     transport.sendSmtp = [&](CMailMessage& m) {
         ++smtpTries;
-        return DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port).sent;
+        return deliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port).sent;
     };
     session().smtpServer = QStringLiteral("127.0.0.1");
     for (const QString& address :
         { QStringLiteral("jürgen@example.test"), QStringLiteral("ann@例え.jp"), QStringLiteral("  ℬob") }) {
         SCOPED_TRACE(address.toStdString());
-        answers.clear();
+        m_answers.clear();
         d.eMail = address;
-        EXPECT_EQ(mailtest::Feedback(d, {}, transport), FeedbackOutcome::UnsendableAddress);
-        ASSERT_EQ(answers.texts().size(), 1);
-        EXPECT_TRUE(answers.texts().first().contains(u'"' + address.trimmed() + u'"'))
-            << answers.texts().first().toStdString();
-        EXPECT_TRUE(answers.texts().first().contains(CharactersOutsideAscii(address)));
+        EXPECT_EQ(mailtest::feedback(d, {}, transport), FeedbackOutcome::UnsendableAddress);
+        ASSERT_EQ(m_answers.texts().size(), 1);
+        EXPECT_TRUE(m_answers.texts().first().contains(u'"' + address.trimmed() + u'"'))
+            << m_answers.texts().first().toStdString();
+        EXPECT_TRUE(m_answers.texts().first().contains(charactersOutsideAscii(address)));
     }
-    EXPECT_EQ(CharactersOutsideAscii(QStringLiteral("ann@例え例.jp")), QStringLiteral("例え"));
+    EXPECT_EQ(charactersOutsideAscii(QStringLiteral("ann@例え例.jp")), QStringLiteral("例え"));
     EXPECT_EQ(smtpTries, 0);
     EXPECT_EQ(program.runs(), 0);
 
@@ -194,7 +194,7 @@ TEST_F(SecondReaderTest, ASenderAddressOutsideAsciiIsRefusedNotSentAnotherWay)
     m.m_sFrom = QStringLiteral("jürgen@example.test");
     m.AddRecipient(QStringLiteral("them@example.org"), QString());
     m.m_sBody = QStringLiteral("x");
-    const SmtpDeliveryResult result = DeliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port);
+    const SmtpDeliveryResult result = deliverOverSmtp(m, QStringLiteral("127.0.0.1"), m_port);
     EXPECT_FALSE(result.sent);
     EXPECT_EQ(result.error, QStringLiteral("Invalid address"));
     EXPECT_TRUE(received().isEmpty());

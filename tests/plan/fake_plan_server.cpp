@@ -52,7 +52,7 @@ FakePlanServer::FakePlanServer()
         com::CLSID clsid;
         clsid.data1 = 0x0FA4E100u + tag;
         clsid.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x12, tag++ };
-        classes_.push_back(std::make_unique<testsupport::FakeDispatchClass>(progId, clsid, counts_,
+        m_classes.push_back(std::make_unique<testsupport::FakeDispatchClass>(progId, clsid, m_counts,
             [this, second = second](
                 int, com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) {
                 if (flags != com::DISPATCH_METHOD)
@@ -96,15 +96,15 @@ namespace {
 
 using Args = std::vector<com::Variant>;
 
-bool Live(const FakePlanServer& s, int n)
+bool live(const FakePlanServer& s, int n)
 {
     return s.records.contains(n) && !s.deleted.contains(n);
 }
 
 // A member that changes fields of a live task record.
-template <typename Edit> std::int32_t EditLive(FakePlanServer& s, int reportNo, Edit edit)
+template <typename Edit> std::int32_t editLive(FakePlanServer& s, int reportNo, Edit edit)
 {
-    if (!Live(s, reportNo))
+    if (!live(s, reportNo))
         return kNoRecord;
     edit(s.records[reportNo]);
     return ombrix::kServerOk;
@@ -168,7 +168,7 @@ std::int32_t SubmitReport(FakePlanServer& s, int, Args& args)
 
 std::int32_t RecordDetails(FakePlanServer& s, int reportNo, Args& args)
 {
-    if (!Live(s, reportNo))
+    if (!live(s, reportNo))
         return kNoRecord;
     args.at(4).refVariant()->setBytesKeepingType(dravik::encodeRecord(s.records[reportNo]));
     return ombrix::kServerOk;
@@ -216,7 +216,7 @@ std::int32_t DeleteReport(FakePlanServer& s, int reportNo, Args&)
 {
     if (s.deleted.contains(reportNo))
         return ombrix::kDeletedRecord;
-    if (!Live(s, reportNo))
+    if (!live(s, reportNo))
         return kNoRecord;
     s.deleted.insert(reportNo);
     return ombrix::kServerOk;
@@ -224,22 +224,22 @@ std::int32_t DeleteReport(FakePlanServer& s, int reportNo, Args&)
 
 std::int32_t AssignSolver(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.owner = text(args, 4); });
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.owner = text(args, 4); });
 }
 
 std::int32_t AssignVerifier(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.reviewer = text(args, 4); });
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.reviewer = text(args, 4); });
 }
 
 std::int32_t SetReminder(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord&) { s.reminders[reportNo] = i4(args, 4); });
+    return editLive(s, reportNo, [&](dravik::TaskListRecord&) { s.reminders[reportNo] = i4(args, 4); });
 }
 
 std::int32_t SetActivityPlan(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) {
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) {
         r.plannedStart = i4(args, 4);
         r.plannedEnd = i4(args, 5);
         r.plannedDuration = QStringLiteral("D") + text(args, 6);
@@ -248,17 +248,17 @@ std::int32_t SetActivityPlan(FakePlanServer& s, int reportNo, Args& args)
 
 std::int32_t ModifyCost(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.cost = text(args, 4); });
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.cost = text(args, 4); });
 }
 
 std::int32_t ModifyReportStatus(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.status = static_cast<char>('0' + i2(args, 4)); });
+    return editLive(s, reportNo, [&](dravik::TaskListRecord& r) { r.status = static_cast<char>('0' + i2(args, 4)); });
 }
 
 std::int32_t ModifyVerifyStatus(FakePlanServer& s, int reportNo, Args& args)
 {
-    return EditLive(
+    return editLive(
         s, reportNo, [&](dravik::TaskListRecord& r) { r.reviewStatus = static_cast<char>('0' + i2(args, 4)); });
 }
 
@@ -303,12 +303,12 @@ const Member kQuorvex2Members[] = {
 };
 
 // A member the fake does not know is logged by its number; on the main class it finds no record.
-std::int32_t Unknown(FakePlanServer&, int, Args&)
+std::int32_t unknown(FakePlanServer&, int, Args&)
 {
     return kNoRecord;
 }
 
-std::int32_t Accepted(FakePlanServer&, int, Args&)
+std::int32_t accepted(FakePlanServer&, int, Args&)
 {
     return ombrix::kServerOk;
 }
@@ -319,8 +319,8 @@ std::int32_t FakePlanServer::handle(bool second, com::DISPID member, std::vector
 {
     const auto& table = second ? std::span<const Member>(kQuorvex2Members) : std::span<const Member>(kOmbrix7Members);
     const auto found = std::find_if(table.begin(), table.end(), [&](const Member& m) { return m.dispid == member; });
-    const Member unknown{ member, nullptr, false, second ? Accepted : Unknown };
-    const Member& m = found != table.end() ? *found : unknown;
+    const Member unlisted{ member, nullptr, false, second ? accepted : unknown };
+    const Member& m = found != table.end() ? *found : unlisted;
     const std::string name
         = m.name ? std::string(m.name) : (second ? "Quorvex2#" : "Ombrix7#") + std::to_string(member);
     const int reportNo = m.onRecord ? i4(args, 3) : -1;

@@ -63,9 +63,9 @@ public:
     std::int32_t handle(bool second, com::DISPID member, std::vector<com::Variant>& args);
 
 private:
-    testsupport::TempRegistry registry_;
-    testsupport::FakeDispatchClass::Counts counts_;
-    std::vector<std::unique_ptr<testsupport::FakeDispatchClass>> classes_;
+    testsupport::TempRegistry m_registry;
+    testsupport::FakeDispatchClass::Counts m_counts;
+    std::vector<std::unique_ptr<testsupport::FakeDispatchClass>> m_classes;
 };
 
 } // namespace plantest

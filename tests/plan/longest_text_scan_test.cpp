@@ -37,14 +37,14 @@ TEST(LongestTextScan, ResizesMeasureEachTextOnceUntilTheTextsChange)
     };
     LongestTextScan scan;
     for (const Call& c : callsInOrder) {
-        EXPECT_EQ(scan.Widest(int(kTexts.size()), c.cap, text, width), c.widest) << c.cap;
+        EXPECT_EQ(scan.widest(int(kTexts.size()), c.cap, text, width), c.widest) << c.cap;
         EXPECT_EQ(scan.measuredRows(), c.measured) << c.cap;
     }
     EXPECT_EQ(calls, int(kTexts.size()));
 
     // Changed texts are measured again from the first row.
-    scan.Reset();
-    EXPECT_EQ(scan.Widest(
+    scan.reset();
+    EXPECT_EQ(scan.widest(
                   3, 500, [](int row) { return QString(100 + row, 'x'); }, width),
         102);
     EXPECT_EQ(scan.measuredRows(), 3);
@@ -56,7 +56,7 @@ TEST(LongestTextScan, ATextRepeatedDownTheColumnIsMeasuredOnce)
     const QStringList owners{ QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol") };
     QStringList measured;
     LongestTextScan scan;
-    const int widest = scan.Widest(
+    const int widest = scan.widest(
         1000, 500, [&](int row) { return owners.at(row % 3); },
         [&](const QString& t) {
             measured << t;

@@ -31,33 +31,33 @@ using Outcome = CPlanCommit::Outcome;
 class PlanCommitTest : public plantest::PlanTest {
 protected:
     // The one all-zero link that stands for none.
-    void ExpectNoLink() const
+    void expectNoLink() const
     {
-        ASSERT_EQ(server.links.size(), 1);
-        EXPECT_EQ(server.links[0].reportNo, 0);
-        EXPECT_THAT(server.links[0].predecessors, testing::Each(0));
-        EXPECT_EQ(QByteArray::fromStdString(server.links[0].tail), QByteArray(4, '\0'));
+        ASSERT_EQ(m_server.links.size(), 1);
+        EXPECT_EQ(m_server.links[0].reportNo, 0);
+        EXPECT_THAT(m_server.links[0].predecessors, testing::Each(0));
+        EXPECT_EQ(QByteArray::fromStdString(m_server.links[0].tail), QByteArray(4, '\0'));
     }
 
-    Outcome Commit()
+    Outcome commitPlan()
     {
         CPlanCommit commit(dravik::openProject(), dravik::session());
-        return commit.Run();
+        return commit.run();
     }
 };
 
 TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)
 {
     for (const CTaskRecord& t : { Task(1, "Plan", 100011, "ann"), Task(2, "Build", 100012) }) {
-        Seed(t);
-        g_taskList.Append(t);
+        seed(t);
+        g_taskList.append(t);
     }
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.calls, ElementsAre("ListReports", "WriteReportInfo 100003", "SetPredecessorList"));
-    EXPECT_EQ(server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.calls, ElementsAre("ListReports", "WriteReportInfo 100003", "SetPredecessorList"));
+    EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     // No link at all still sends one empty link.
-    ExpectNoLink();
-    EXPECT_TRUE(prompt.messages().empty());
+    expectNoLink();
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
@@ -66,8 +66,8 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     CTaskRecord t2 = Task(2, "Build", 100012);
     CTaskRecord t4 = Task(4, "Dropped", 100014);
     for (const CTaskRecord& t : { t1, t2, t4 })
-        Seed(t);
-    server.nextReportNo = 100020;
+        seed(t);
+    m_server.nextReportNo = 100020;
 
     t1.m_strName = QStringLiteral("Plan it");
     t1.m_strCost = QStringLiteral("12.000");
@@ -80,40 +80,40 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
     t3.m_preds.taskNo = { 2, 1, 0, 0, 0, 0 };
     CTaskRecord blank = Task(5, "", -1);
     for (const CTaskRecord& t : { t1, t2, t3, blank })
-        g_taskList.Append(t);
+        g_taskList.append(t);
     // The removed task, one that never reached the server, and a reserved record that must never go.
     openProject().deletedReports() = { 100014, -1, 100005 };
     dravik::g_projectInfo.modified = true;
 
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.calls,
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.calls,
         ElementsAre("ListReports", "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020",
             "AssignVerifier 100020", "SetReminder 100020", "WriteReportInfo 100003", "WriteReportInfo 100004",
             "ListProjects", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
-    EXPECT_EQ(Plan(3).m_nReportNo, 100020);
-    EXPECT_EQ(Plan(5).m_nReportNo, -1);
-    EXPECT_EQ(server.records[100011], Packed(Plan(1)));
-    EXPECT_EQ(server.records[100012], Packed(Plan(2)));
-    EXPECT_EQ(server.records[100020], Packed(Plan(3)));
-    EXPECT_TRUE(server.deleted.contains(100014));
-    EXPECT_FALSE(server.deleted.contains(100005));
+    EXPECT_EQ(plan(3).m_nReportNo, 100020);
+    EXPECT_EQ(plan(5).m_nReportNo, -1);
+    EXPECT_EQ(m_server.records[100011], packed(plan(1)));
+    EXPECT_EQ(m_server.records[100012], packed(plan(2)));
+    EXPECT_EQ(m_server.records[100020], packed(plan(3)));
+    EXPECT_TRUE(m_server.deleted.contains(100014));
+    EXPECT_FALSE(m_server.deleted.contains(100005));
     EXPECT_EQ(openProject().deletedReports(), (QList<int>{ -1, 100005 }));
     EXPECT_FALSE(dravik::g_projectInfo.modified);
 
-    EXPECT_EQ(server.texts[100003][0],
+    EXPECT_EQ(m_server.texts[100003][0],
         QStringLiteral("<RES>\n100020,R2,1,10.000,n\n100020,bob,1,0.000,y\n100012,R1,2,30.500,n\n"
                        "100011,ann,1,0.000,y\n<RES_END>\n"));
     // Predecessors by report number, in plan order.
-    ASSERT_EQ(server.links.size(), 2);
-    EXPECT_EQ(server.links[0].reportNo, 100012);
-    EXPECT_THAT(server.links[0].predecessors, ElementsAre(100011, 0, 0, 0, 0, 0));
-    EXPECT_EQ(server.links[1].reportNo, 100020);
-    EXPECT_THAT(server.links[1].predecessors, ElementsAre(100011, 100012, 0, 0, 0, 0));
+    ASSERT_EQ(m_server.links.size(), 2);
+    EXPECT_EQ(m_server.links[0].reportNo, 100012);
+    EXPECT_THAT(m_server.links[0].predecessors, ElementsAre(100011, 0, 0, 0, 0, 0));
+    EXPECT_EQ(m_server.links[1].reportNo, 100020);
+    EXPECT_THAT(m_server.links[1].predecessors, ElementsAre(100011, 100012, 0, 0, 0, 0));
     // What the server holds now is what the tasks hold as loaded.
-    EXPECT_EQ(Plan(3).m_strLoadedOwner, QStringLiteral("bob"));
-    EXPECT_EQ(Plan(3).m_strLoadedReviewer, QStringLiteral("rev"));
+    EXPECT_EQ(plan(3).m_strLoadedOwner, QStringLiteral("bob"));
+    EXPECT_EQ(plan(3).m_strLoadedReviewer, QStringLiteral("rev"));
 }
 
 struct FallbackCase {
@@ -135,13 +135,13 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 {
     const FallbackCase& c = GetParam();
     CTaskRecord t1 = Task(1, "Plan", 100011);
-    Seed(t1);
+    seed(t1);
     t1.m_preds.taskNo[0] = 2;
-    g_taskList.Append(t1);
+    g_taskList.append(t1);
     CTaskRecord t2 = Task(2, "Extra", -1, "bob");
     t2.m_nStatus = 4;
-    g_taskList.Append(t2);
-    server.fail = [&](const std::string& member, int) -> std::optional<int> {
+    g_taskList.append(t2);
+    m_server.fail = [&](const std::string& member, int) -> std::optional<int> {
         if (member == "ImportXL")
             return -2112;
         if (member == "SubmitReport" && c.submitFails)
@@ -149,26 +149,26 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
         return std::nullopt;
     };
 
-    EXPECT_EQ(Commit(), c.outcome);
-    EXPECT_EQ(server.calls, c.calls);
+    EXPECT_EQ(commitPlan(), c.outcome);
+    EXPECT_EQ(m_server.calls, c.calls);
     if (c.submitFails) {
         // Still new: tried again at the next save, and never linked to as a record.
-        EXPECT_EQ(Plan(2).m_nReportNo, -1);
-        ASSERT_EQ(prompt.messages().size(), 1u);
-        EXPECT_THAT(
-            prompt.messages()[0].text.toStdString(), HasSubstr("Task 2 \"Extra\": the new task could not be created"));
-        ExpectNoLink();
+        EXPECT_EQ(plan(2).m_nReportNo, -1);
+        ASSERT_EQ(m_prompt.messages().size(), 1u);
+        EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+            HasSubstr("Task 2 \"Extra\": the new task could not be created"));
+        expectNoLink();
     } else {
-        EXPECT_EQ(Plan(2).m_nReportNo, 100011 + 1);
-        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-        const dravik::TaskListRecord& r = server.records[100012];
+        EXPECT_EQ(plan(2).m_nReportNo, 100011 + 1);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+        const dravik::TaskListRecord& r = m_server.records[100012];
         EXPECT_EQ(r.name, QStringLiteral("Extra"));
         EXPECT_EQ(r.owner, QStringLiteral("bob"));
         EXPECT_EQ(r.plannedDuration, QStringLiteral("D2"));
         EXPECT_EQ(r.status, '5');
-        ASSERT_EQ(server.links.size(), 1);
-        EXPECT_EQ(server.links[0].reportNo, 100011);
-        EXPECT_EQ(server.links[0].predecessors[0], 100012);
+        ASSERT_EQ(m_server.links.size(), 1);
+        EXPECT_EQ(m_server.links[0].reportNo, 100011);
+        EXPECT_EQ(m_server.links[0].predecessors[0], 100012);
     }
 }
 
@@ -184,52 +184,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
 TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
 {
     CTaskRecord t = Task(1, "Plan", 100011);
-    Seed(t);
-    server.deleted.insert(100011);
+    seed(t);
+    m_server.deleted.insert(100011);
     t.m_strName = QStringLiteral("Plan again");
-    g_taskList.Append(t);
+    g_taskList.append(t);
 
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100011", "ModifyRecord 100011"));
-    EXPECT_THAT(server.callsOf("UndelReport"), ElementsAre("UndelReport 100011"));
-    EXPECT_FALSE(server.deleted.contains(100011));
-    EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan again"));
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100011", "ModifyRecord 100011"));
+    EXPECT_THAT(m_server.callsOf("UndelReport"), ElementsAre("UndelReport 100011"));
+    EXPECT_FALSE(m_server.deleted.contains(100011));
+    EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan again"));
 
     // When it can't be brought back, the task's other calls are passed over and the user is told.
-    server.deleted.insert(100011);
-    server.calls.clear();
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.deleted.insert(100011);
+    m_server.calls.clear();
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "UndelReport" ? std::optional<int>(-3) : std::nullopt;
     };
-    g_taskList.Edit(g_taskList.IndexOfTaskNo(1))->m_strName = QStringLiteral("Plan thrice");
-    g_taskList.Edit(g_taskList.IndexOfTaskNo(1))->m_strOwner = QStringLiteral("ann");
-    EXPECT_EQ(Commit(), Outcome::Incomplete);
-    EXPECT_TRUE(server.callsOf("AssignSolver").empty());
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
+    g_taskList.edit(g_taskList.indexOfTaskNo(1))->m_strName = QStringLiteral("Plan thrice");
+    g_taskList.edit(g_taskList.indexOfTaskNo(1))->m_strOwner = QStringLiteral("ann");
+    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_TRUE(m_server.callsOf("AssignSolver").empty());
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
 TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
 {
     CTaskRecord t = Task(1, "Plan", 100011);
-    Seed(t);
-    g_taskList.Append(t);
-    Seed(Task(2, "Gone elsewhere", 100012));
-    server.deleted.insert(100012);
+    seed(t);
+    g_taskList.append(t);
+    seed(Task(2, "Gone elsewhere", 100012));
+    m_server.deleted.insert(100012);
     openProject().deletedReports() = { 100012 };
 
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.callsOf("DeleteReport"), ElementsAre("DeleteReport 100012"));
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.callsOf("DeleteReport"), ElementsAre("DeleteReport 100012"));
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     // Any other refusal still keeps it queued and is told.
-    Seed(Task(3, "Kept", 100013));
+    seed(Task(3, "Kept", 100013));
     openProject().deletedReports() = { 100013 };
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "DeleteReport" ? std::optional<int>(-3) : std::nullopt;
     };
-    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
 }
 
@@ -240,58 +240,58 @@ TEST_F(PlanCommitTest, ATaskChangedOnBothSidesIsNamedWithBothAndTheAnswerDecides
     for (const bool writeMine : { false, true }) {
         SCOPED_TRACE(writeMine);
         g_taskList.Clear();
-        server.calls.clear();
-        prompt.clear();
+        m_server.calls.clear();
+        m_prompt.clear();
         CTaskRecord t1 = Task(1, "Plan", 100011);
         CTaskRecord t2 = Task(2, "Build", 100012);
-        Seed(t1);
-        Seed(t2);
-        dravik::TaskListRecord& theirs = server.records[100011];
+        seed(t1);
+        seed(t2);
+        dravik::TaskListRecord& theirs = m_server.records[100011];
         theirs.savedBy = QStringLiteral("zoe");
         theirs.secondTime = 1700000600;
         theirs.name = QStringLiteral("Plan by zoe");
-        theirs.plannedEnd = dravik::CTaskRecordPacker::RecordTime(Day(9));
+        theirs.plannedEnd = dravik::CTaskRecordPacker::recordTime(day(9));
         t1.m_strName = QStringLiteral("Plan it");
         t1.m_strCost = QStringLiteral("5.000");
         t2.m_strName = QStringLiteral("Build it");
-        g_taskList.Append(t1);
-        g_taskList.Append(t2);
+        g_taskList.append(t1);
+        g_taskList.append(t2);
 
-        prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-        EXPECT_EQ(Commit(), Outcome::Saved);
-        ASSERT_EQ(prompt.messages().size(), 1u);
-        EXPECT_EQ(prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
-        EXPECT_THAT(prompt.messages()[0].text.toStdString(),
+        m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        ASSERT_EQ(m_prompt.messages().size(), 1u);
+        EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
+        EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
             HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\", cost 5.000\n"
                       "    theirs: \"Plan by zoe\", end 09 Mar 2024\n\n"));
-        EXPECT_THAT(prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
+        EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
         // The calls and their order are those of any save; the task kept as the server has it is left
         // out. Either way the other session's end stays.
         if (writeMine) {
-            EXPECT_THAT(server.calls,
+            EXPECT_THAT(m_server.calls,
                 ElementsAre("ListReports", "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003",
                     "SetPredecessorList"));
-            EXPECT_EQ(server.records[100011], Packed(Plan(1)));
-            EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Plan it"));
-            EXPECT_EQ(Plan(1).m_strCost, QStringLiteral("5.000"));
+            EXPECT_EQ(m_server.records[100011], packed(plan(1)));
+            EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan it"));
+            EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         } else {
-            EXPECT_THAT(server.calls,
+            EXPECT_THAT(m_server.calls,
                 ElementsAre("ListReports", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
-            EXPECT_EQ(server.records[100011].name, QStringLiteral("Plan by zoe"));
-            EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Plan by zoe"));
-            EXPECT_EQ(Plan(1).m_strCost, QStringLiteral("0.000"));
+            EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan by zoe"));
+            EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan by zoe"));
+            EXPECT_EQ(plan(1).m_strCost, QStringLiteral("0.000"));
         }
-        EXPECT_EQ(Plan(1).m_tPlannedEnd, Day(9));
-        EXPECT_EQ(server.records[100011].plannedEnd, dravik::CTaskRecordPacker::RecordTime(Day(9)));
-        EXPECT_EQ(server.records[100012].name, QStringLiteral("Build it"));
+        EXPECT_EQ(plan(1).m_tPlannedEnd, day(9));
+        EXPECT_EQ(m_server.records[100011].plannedEnd, dravik::CTaskRecordPacker::recordTime(day(9)));
+        EXPECT_EQ(m_server.records[100012].name, QStringLiteral("Build it"));
 
         // Either way the next save finds nothing changed elsewhere.
-        prompt.clear();
-        g_taskList.Edit(0)->m_strCost = QStringLiteral("7.000");
-        EXPECT_EQ(Commit(), Outcome::Saved);
-        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-        EXPECT_EQ(server.records[100011].cost, QStringLiteral("7.000"));
-        EXPECT_EQ(server.records[100011].name, Plan(1).m_strName);
+        m_prompt.clear();
+        g_taskList.edit(0)->m_strCost = QStringLiteral("7.000");
+        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+        EXPECT_EQ(m_server.records[100011].cost, QStringLiteral("7.000"));
+        EXPECT_EQ(m_server.records[100011].name, plan(1).m_strName);
     }
 }
 
@@ -319,45 +319,45 @@ class PlanCommitOneSide : public PlanCommitTest, public testing::WithParamInterf
 TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
 {
     const OneSideCase& c = GetParam();
-    dravik::TaskListRecord stored = Packed(Task(2, "Build", 100012));
+    dravik::TaskListRecord stored = packed(Task(2, "Build", 100012));
     stored.savedBy = QStringLiteral("ann");
     stored.flags = '1';
     stored.cost = QStringLiteral("12");
     stored.plannedStart += 10 * 3600;
-    server.put(stored);
+    m_server.put(stored);
     QList<int> duplicates;
     dravik::PlanLoader(g_taskList, duplicates, session().userRole).buildTaskList({ stored }, {}, session().userRole);
-    ASSERT_EQ(g_taskList.Count(), 1);
+    ASSERT_EQ(g_taskList.count(), 1);
 
-    dravik::TaskListRecord& theirs = server.records[100012];
+    dravik::TaskListRecord& theirs = m_server.records[100012];
     {
-        const dravik::CTaskList::TaskEdit mine = g_taskList.Edit(0);
+        const dravik::CTaskList::TaskEdit mine = g_taskList.edit(0);
         c.change(*mine, theirs);
     }
     if (c.deletedThere)
-        server.deleted.insert(100012);
+        m_server.deleted.insert(100012);
     const dravik::TaskListRecord before = theirs;
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     std::vector<std::string> writes;
-    for (const std::string& call : server.calls)
+    for (const std::string& call : m_server.calls)
         if (call != "ListReports" && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
-    const dravik::TaskListRecord& now = server.records[100012];
+    const dravik::TaskListRecord& now = m_server.records[100012];
     EXPECT_EQ(now.name, QString::fromLatin1(c.serverName));
     EXPECT_EQ(now.taskNumber, QString::number(c.serverTaskNo));
-    EXPECT_EQ(g_taskList.At(0).m_strName, QString::fromLatin1(c.planName));
+    EXPECT_EQ(g_taskList.at(0).m_strName, QString::fromLatin1(c.planName));
     // What this session did not change is the server's as it was.
     EXPECT_EQ(now.flags, before.flags);
     EXPECT_EQ(now.cost, before.cost);
     EXPECT_EQ(now.plannedStart, before.plannedStart);
 
     // A second save has nothing left to write.
-    server.calls.clear();
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_TRUE(server.callsOf("ModifyRecord").empty());
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    m_server.calls.clear();
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_TRUE(m_server.callsOf("ModifyRecord").empty());
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
@@ -388,31 +388,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
 {
     CTaskRecord t1 = Task(1, "Plan", 100011, "ann");
-    Seed(t1);
+    seed(t1);
     t1.m_strOwner = QStringLiteral("bob");
     CTaskRecord t2 = Task(2, "Build", 100012, "cid");
-    Seed(t2);
+    seed(t2);
     t2.m_strOwner.clear();
     t2.m_assignments.clear();
-    g_taskList.Append(t1);
-    g_taskList.Append(t2);
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    g_taskList.append(t1);
+    g_taskList.append(t2);
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "AssignSolver" ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(Commit(), Outcome::Incomplete);
-    EXPECT_EQ(Plan(1).m_strLoadedOwner, QStringLiteral("ann"));
-    EXPECT_THAT(server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
-    EXPECT_EQ(server.records[100012].owner, QString());
-    EXPECT_EQ(Plan(2).m_strLoadedOwner, QString());
+    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
+    EXPECT_EQ(plan(1).m_strLoadedOwner, QStringLiteral("ann"));
+    EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100012"));
+    EXPECT_EQ(m_server.records[100012].owner, QString());
+    EXPECT_EQ(plan(2).m_strLoadedOwner, QString());
 
-    server.fail = nullptr;
-    server.calls.clear();
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_THAT(server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
-    EXPECT_TRUE(server.callsOf("ModifyRecord").empty());
-    EXPECT_EQ(server.records[100011].owner, QStringLiteral("bob"));
-    EXPECT_EQ(Plan(1).m_strLoadedOwner, QStringLiteral("bob"));
+    m_server.fail = nullptr;
+    m_server.calls.clear();
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_THAT(m_server.callsOf("AssignSolver"), ElementsAre("AssignSolver 100011"));
+    EXPECT_TRUE(m_server.callsOf("ModifyRecord").empty());
+    EXPECT_EQ(m_server.records[100011].owner, QStringLiteral("bob"));
+    EXPECT_EQ(plan(1).m_strLoadedOwner, QStringLiteral("bob"));
 }
 
 // One commit per step: the person the task names then, whether the assignment is sent, and whom the
@@ -439,8 +439,8 @@ void PrintTo(const PersonCase& c, std::ostream* os)
 
 class PlanCommitPeople : public PlanCommitTest, public testing::WithParamInterface<PersonCase> {
 protected:
-    QString& Person(CTaskRecord& t) const { return GetParam().reviewer ? t.m_strReviewer : t.m_strOwner; }
-    QString& Person(dravik::TaskListRecord& r) const { return GetParam().reviewer ? r.reviewer : r.owner; }
+    QString& person(CTaskRecord& t) const { return GetParam().reviewer ? t.m_strReviewer : t.m_strOwner; }
+    QString& person(dravik::TaskListRecord& r) const { return GetParam().reviewer ? r.reviewer : r.owner; }
 };
 
 TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
@@ -448,37 +448,37 @@ TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
     const PersonCase& c = GetParam();
     const std::string member = c.reviewer ? "AssignVerifier" : "AssignSolver";
     CTaskRecord t = Task(1, "Plan", 100011);
-    Person(t) = QString::fromLatin1(c.loaded);
-    t = AsLoaded(t);
-    Seed(t);
-    Person(server.records[100011]) = QString::fromLatin1(c.onServer);
-    g_taskList.Append(t);
+    person(t) = QString::fromLatin1(c.loaded);
+    t = asLoaded(t);
+    seed(t);
+    person(m_server.records[100011]) = QString::fromLatin1(c.onServer);
+    g_taskList.append(t);
 
     int commit = 0;
     for (const PersonStep& step : c.steps) {
         SCOPED_TRACE(testing::Message() << "commit " << ++commit);
         {
-            const dravik::CTaskList::TaskEdit task = g_taskList.Edit(g_taskList.IndexOfTaskNo(1));
-            Person(*task) = QString::fromLatin1(step.person);
+            const dravik::CTaskList::TaskEdit task = g_taskList.edit(g_taskList.indexOfTaskNo(1));
+            person(*task) = QString::fromLatin1(step.person);
             if (c.renamed)
                 task->m_strName = QStringLiteral("Plan %1").arg(commit);
         }
-        server.calls.clear();
+        m_server.calls.clear();
         // Renamed here while another session changed the person: asked, and writing the name leaves
         // their person as it is.
         const bool asked = c.renamed && commit == 1 && std::string(c.onServer) != c.loaded;
-        prompt.clear();
+        m_prompt.clear();
         if (asked)
-            prompt.answer(dravik::PromptAnswer::Yes);
-        EXPECT_EQ(Commit(), Outcome::Saved);
-        EXPECT_EQ(prompt.messages().size(), asked ? 1u : 0u);
-        EXPECT_EQ(server.callsOf(member).size(), step.sent ? 1u : 0u);
-        EXPECT_EQ(server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
-        EXPECT_EQ(Person(server.records[100011]), QString::fromLatin1(step.onServer));
+            m_prompt.answer(dravik::PromptAnswer::Yes);
+        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        EXPECT_EQ(m_prompt.messages().size(), asked ? 1u : 0u);
+        EXPECT_EQ(m_server.callsOf(member).size(), step.sent ? 1u : 0u);
+        EXPECT_EQ(m_server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
+        EXPECT_EQ(person(m_server.records[100011]), QString::fromLatin1(step.onServer));
     }
 }
 
-std::vector<PersonCase> PersonCases()
+std::vector<PersonCase> personCases()
 {
     std::vector<PersonCase> cases;
     for (bool reviewer : { false, true }) {
@@ -499,69 +499,69 @@ std::vector<PersonCase> PersonCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitPeople, testing::ValuesIn(PersonCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitPeople, testing::ValuesIn(personCases()),
     [](const testing::TestParamInfo<PersonCase>& info) { return info.param.name; });
 
 TEST_F(PlanCommitTest, AFailedCallLeavesThePlanUnsavedAndIsToldOnce)
 {
     for (int no = 1; no <= 3; ++no) {
         CTaskRecord t = Task(no, QStringLiteral("Task %1").arg(no), 100010 + no);
-        Seed(t);
-        t.m_tPlannedEnd = Day(20);
-        t.m_tReminder = Day(19);
-        g_taskList.Append(t);
+        seed(t);
+        t.m_tPlannedEnd = day(20);
+        t.m_tReminder = day(19);
+        g_taskList.append(t);
     }
-    server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
         return member == "SetReminder" && reportNo != 100012 ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
     // Every task is still written; the user hears of both failures in one box.
-    EXPECT_THAT(server.callsOf("ModifyRecord"),
+    EXPECT_THAT(m_server.callsOf("ModifyRecord"),
         ElementsAre("ModifyRecord 100011", "ModifyRecord 100012", "ModifyRecord 100013"));
-    EXPECT_EQ(server.records[100013].plannedEnd, dravik::CTaskRecordPacker::RecordTime(Day(20)));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    const std::string text = prompt.messages()[0].text.toStdString();
+    EXPECT_EQ(m_server.records[100013].plannedEnd, dravik::CTaskRecordPacker::recordTime(day(20)));
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    const std::string text = m_prompt.messages()[0].text.toStdString();
     EXPECT_THAT(text, HasSubstr("Task 1 \"Task 1\": the reminder could not be set"));
     EXPECT_THAT(text, HasSubstr("Task 3 \"Task 3\": the reminder could not be set"));
     EXPECT_EQ(text.find("Task 2"), std::string::npos);
-    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+    EXPECT_EQ(m_prompt.messages()[0].icon, dravik::PromptIcon::Warning);
 }
 
 TEST_F(PlanCommitTest, ProjectInformationThatIsNotStoredStaysModified)
 {
-    g_taskList.Append(Task(1, "Plan", 100011));
-    Seed(Plan(1));
+    g_taskList.append(Task(1, "Plan", 100011));
+    seed(plan(1));
     dravik::g_projectInfo.modified = true;
-    server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int reportNo) -> std::optional<int> {
         return member == "WriteReportInfo" && reportNo == 100004 ? std::optional<int>(-3) : std::nullopt;
     };
 
-    EXPECT_EQ(Commit(), Outcome::Incomplete);
+    EXPECT_EQ(commitPlan(), Outcome::Incomplete);
     EXPECT_TRUE(dravik::g_projectInfo.modified);
     // The other steps still ran; the user hears of the failure once.
-    EXPECT_THAT(server.callsOf("SetPredecessorList"), ElementsAre("SetPredecessorList"));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_THAT(prompt.messages()[0].text.toStdString(), HasSubstr("The project information could not be saved"));
-    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+    EXPECT_THAT(m_server.callsOf("SetPredecessorList"), ElementsAre("SetPredecessorList"));
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), HasSubstr("The project information could not be saved"));
+    EXPECT_EQ(m_prompt.messages()[0].icon, dravik::PromptIcon::Warning);
 
     // The next save writes it again.
-    server.fail = nullptr;
-    EXPECT_EQ(Commit(), Outcome::Saved);
+    m_server.fail = nullptr;
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_FALSE(dravik::g_projectInfo.modified);
     EXPECT_THAT(
-        server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
+        m_server.callsOf("WriteReportInfo 100004"), ElementsAre("WriteReportInfo 100004", "WriteReportInfo 100004"));
 }
 
 TEST_F(PlanCommitTest, UnreadableServerPlanStopsBeforeAnyWrite)
 {
-    g_taskList.Append(Task(1, "Plan", 100011));
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    g_taskList.append(Task(1, "Plan", 100011));
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "ListReports" ? std::optional<int>(-13) : std::nullopt;
     };
-    EXPECT_EQ(Commit(), Outcome::Stopped);
-    EXPECT_THAT(server.calls, ElementsAre("ListReports"));
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_EQ(commitPlan(), Outcome::Stopped);
+    EXPECT_THAT(m_server.calls, ElementsAre("ListReports"));
+    EXPECT_EQ(m_prompt.texts(),
         QStringList{ QStringLiteral(
             "The plan could not be saved.\nCould not get data from the server '127.0.0.1', error returned is '-13'") });
 }
@@ -585,11 +585,11 @@ TEST_P(PlanCommitRights, WhoMayChangeThePlan)
     const RoleCase& c = GetParam();
     session().userRole = c.role;
     openProject().setUserRight(0, c.leadersMayModify);
-    g_taskList.Append(Task(1, "Plan", -1));
-    EXPECT_EQ(Commit(), c.commits ? Outcome::Saved : Outcome::Refused);
-    EXPECT_EQ(server.calls.empty(), !c.commits);
+    g_taskList.append(Task(1, "Plan", -1));
+    EXPECT_EQ(commitPlan(), c.commits ? Outcome::Saved : Outcome::Refused);
+    EXPECT_EQ(m_server.calls.empty(), !c.commits);
     if (!c.commits) {
-        EXPECT_EQ(prompt.messages().size(), 1u);
+        EXPECT_EQ(m_prompt.messages().size(), 1u);
     }
 }
 
@@ -620,13 +620,13 @@ TEST_P(PlanCommitReminders, SlotOfTheUserType)
     CTaskRecord task = Task(1, "Plan", 100011);
     task.m_tReminder = QDateTime::fromSecsSinceEpoch(5000);
     for (int differing = 0; differing < 5; ++differing) {
-        dravik::TaskListRecord stored = Packed(task);
+        dravik::TaskListRecord stored = packed(task);
         stored.reminderTimes = { 5000, 5000, 5000, 5000, 5000 };
         stored.reminderTimes[std::size_t(differing)] = 7000;
         CPlanCommit commit(dravik::openProject(), dravik::session());
-        commit.SetServerRecords({ stored });
-        dravik::TaskListRecord packed = Packed(task);
-        EXPECT_EQ(commit.CompareWithServerRecord(packed), differing == c.slot ? CPlanCommit::kReminderChanged : 0)
+        commit.setServerRecords({ stored });
+        dravik::TaskListRecord record = packed(task);
+        EXPECT_EQ(commit.CompareWithServerRecord(record), differing == c.slot ? CPlanCommit::kReminderChanged : 0)
             << "slot " << differing;
     }
 }
@@ -640,16 +640,16 @@ TEST_F(PlanCommitTest, AnAdministratorSendsNoReminderForAStoredTask)
 {
     session().userRole = dravik::Session::kAdministrator;
     CTaskRecord t = Task(1, "Plan", 100011);
-    Seed(t);
-    t.m_tReminder = Day(9);
-    g_taskList.Append(t);
-    EXPECT_EQ(Commit(), Outcome::Saved);
-    EXPECT_TRUE(server.callsOf("SetReminder").empty());
+    seed(t);
+    t.m_tReminder = day(9);
+    g_taskList.append(t);
+    EXPECT_EQ(commitPlan(), Outcome::Saved);
+    EXPECT_TRUE(m_server.callsOf("SetReminder").empty());
 }
 
 class RecordingRiskStep final : public dravik::RiskLogStep {
 public:
-    void Run(const dravik::PlanCommitChanges& changes) override { runs.push_back(changes); }
+    void run(const dravik::PlanCommitChanges& changes) override { runs.push_back(changes); }
     std::vector<dravik::PlanCommitChanges> runs;
 };
 
@@ -658,17 +658,17 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     openProject().setBaselineSaved(true);
     CTaskRecord t1 = Task(1, "Plan", 100011);
     CTaskRecord t2 = Task(2, "Gone", 100012);
-    Seed(t1);
-    Seed(t2);
-    t1.m_tPlannedEnd = Day(9);
-    g_taskList.Append(t1);
-    g_taskList.Append(Task(3, "New", -1));
+    seed(t1);
+    seed(t2);
+    t1.m_tPlannedEnd = day(9);
+    g_taskList.append(t1);
+    g_taskList.append(Task(3, "New", -1));
     openProject().deletedReports() = { 100012 };
 
     RecordingRiskStep step;
     CPlanCommit commit(dravik::openProject(), dravik::session());
-    commit.SetRiskLogStep(&step);
-    EXPECT_EQ(commit.Run(), Outcome::Saved);
+    commit.setRiskLogStep(&step);
+    EXPECT_EQ(commit.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
     const dravik::PlanCommitChanges& c = step.runs[0];
     ASSERT_EQ(c.changes.size(), 2);
@@ -676,13 +676,13 @@ TEST_F(PlanCommitTest, WithABaselineTheChangesGoToTheRiskStep)
     EXPECT_EQ(c.changes[0].kind, dravik::PlanChangeEntry::kChanged);
     EXPECT_TRUE(c.changes[0].endChanged);
     EXPECT_FALSE(c.changes[0].startChanged);
-    EXPECT_EQ(c.changes[0].oldEnd, Day(2));
-    EXPECT_EQ(c.changes[0].newEnd, Day(9));
+    EXPECT_EQ(c.changes[0].oldEnd, day(2));
+    EXPECT_EQ(c.changes[0].newEnd, day(9));
     EXPECT_EQ(c.changes[1].taskNo, 3);
     EXPECT_EQ(c.changes[1].kind, dravik::PlanChangeEntry::kNew);
     EXPECT_EQ(c.deleted, (QList<dravik::DeletedTaskEntry>{ { 2, QStringLiteral("Gone") } }));
-    EXPECT_EQ(c.oldEnd, Day(3));
-    EXPECT_EQ(c.newEnd, Day(9));
+    EXPECT_EQ(c.oldEnd, day(3));
+    EXPECT_EQ(c.newEnd, day(9));
 }
 
 // An undated task is no date on either side: the project's start and end are those of its dated tasks
@@ -693,21 +693,21 @@ TEST_F(PlanCommitTest, AnUndatedTaskMovesNeitherTheOldNorTheNewProjectDates)
     CTaskRecord dated = Task(1, "Plan", 100011);
     CTaskRecord undated = Task(2, "Someday", 100012);
     undated.m_tPlannedStart = undated.m_tLoadedStart = undated.m_tPlannedEnd = undated.m_tLoadedEnd = QDateTime();
-    Seed(dated);
-    Seed(undated);
-    dated.m_tPlannedEnd = Day(9);
-    g_taskList.Append(dated);
-    g_taskList.Append(undated);
+    seed(dated);
+    seed(undated);
+    dated.m_tPlannedEnd = day(9);
+    g_taskList.append(dated);
+    g_taskList.append(undated);
 
     RecordingRiskStep step;
     CPlanCommit commit(dravik::openProject(), dravik::session());
-    commit.SetRiskLogStep(&step);
-    EXPECT_EQ(commit.Run(), Outcome::Saved);
+    commit.setRiskLogStep(&step);
+    EXPECT_EQ(commit.run(), Outcome::Saved);
     ASSERT_EQ(step.runs.size(), 1u);
-    EXPECT_EQ(step.runs[0].oldStart, Day(1));
-    EXPECT_EQ(step.runs[0].newStart, Day(1));
-    EXPECT_EQ(step.runs[0].oldEnd, Day(2));
-    EXPECT_EQ(step.runs[0].newEnd, Day(9));
+    EXPECT_EQ(step.runs[0].oldStart, day(1));
+    EXPECT_EQ(step.runs[0].newStart, day(1));
+    EXPECT_EQ(step.runs[0].oldEnd, day(2));
+    EXPECT_EQ(step.runs[0].newEnd, day(9));
 }
 
 } // namespace

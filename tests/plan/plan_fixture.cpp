@@ -15,10 +15,10 @@
 namespace plantest {
 
 PlanTest::PlanTest()
-    : scope_(prompt)
+    : m_scope(m_prompt)
 {
     if (const char* tz = std::getenv("TZ"))
-        savedTz_ = tz;
+        m_savedTz = tz;
     setenv("TZ", "UTC", 1);
     tzset();
     dravik::Session& s = dravik::session();
@@ -34,8 +34,8 @@ PlanTest::PlanTest()
 PlanTest::~PlanTest()
 {
     dravik::statusTables().clear();
-    if (savedTz_)
-        setenv("TZ", savedTz_->c_str(), 1);
+    if (m_savedTz)
+        setenv("TZ", m_savedTz->c_str(), 1);
     else
         unsetenv("TZ");
     tzset();
@@ -51,31 +51,31 @@ dravik::CTaskRecord PlanTest::Task(int no, const QString& name, int reportNo, co
     t.m_strOwner = t.m_strLoadedOwner = owner;
     t.m_strCost = QStringLiteral("0.000");
     t.m_nPriority = 3;
-    t.m_tPlannedStart = t.m_tLoadedStart = Day(no);
-    t.m_tPlannedEnd = t.m_tLoadedEnd = Day(no + 1);
+    t.m_tPlannedStart = t.m_tLoadedStart = day(no);
+    t.m_tPlannedEnd = t.m_tLoadedEnd = day(no + 1);
     t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("2");
     if (!owner.isEmpty())
         t.m_assignments.push_back({ owner, 1, 0.0, true });
-    return AsLoaded(t);
+    return asLoaded(t);
 }
 
-dravik::CTaskRecord PlanTest::AsLoaded(dravik::CTaskRecord t)
+dravik::CTaskRecord PlanTest::asLoaded(dravik::CTaskRecord t)
 {
     t.m_strLoadedOwner = t.m_strOwner;
     t.m_strLoadedReviewer = t.m_strReviewer;
-    t.m_nServerPrint = dravik::CTaskListHelper::RecordPrint(Packed(t));
+    t.m_nServerPrint = dravik::CTaskListHelper::recordPrint(packed(t));
     t.m_loadedFields = dravik::printSavedFields(t);
     return t;
 }
 
-dravik::TaskListRecord PlanTest::Packed(const dravik::CTaskRecord& t)
+dravik::TaskListRecord PlanTest::packed(const dravik::CTaskRecord& t)
 {
-    return dravik::CTaskRecordPacker::Pack(t, dravik::PackVariant::Modify, dravik::session().userId);
+    return dravik::CTaskRecordPacker::pack(t, dravik::PackVariant::Modify, dravik::session().userId);
 }
 
-const dravik::CTaskRecord& PlanTest::Plan(int no)
+const dravik::CTaskRecord& PlanTest::plan(int no)
 {
-    return dravik::g_taskList.At(dravik::g_taskList.IndexOfTaskNo(no));
+    return dravik::g_taskList.at(dravik::g_taskList.indexOfTaskNo(no));
 }
 
 } // namespace plantest

@@ -25,25 +25,25 @@ protected:
     PlanTest();
     ~PlanTest() override;
 
-    static QDateTime Day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
+    static QDateTime day(int d) { return QDateTime(QDate(2024, 3, d), QTime(0, 0)); }
     // A task as the loader leaves it: its values as loaded equal its values, an owner is also its
     // first assigned resource, and what the server holds is its packed record.
     static dravik::CTaskRecord Task(int no, const QString& name, int reportNo, const QString& owner = QString());
     // The task as loaded with the values it holds now.
-    static dravik::CTaskRecord AsLoaded(dravik::CTaskRecord t);
-    static dravik::TaskListRecord Packed(const dravik::CTaskRecord& t);
+    static dravik::CTaskRecord asLoaded(dravik::CTaskRecord t);
+    static dravik::TaskListRecord packed(const dravik::CTaskRecord& t);
     // The server holds the task as it is now.
-    void Seed(const dravik::CTaskRecord& t) { server.put(Packed(t)); }
+    void seed(const dravik::CTaskRecord& t) { m_server.put(packed(t)); }
     // The task with that number in the program's task list.
-    static const dravik::CTaskRecord& Plan(int no);
+    static const dravik::CTaskRecord& plan(int no);
 
-    FakePlanServer server;
-    testsupport::ScriptedPrompt prompt;
+    FakePlanServer m_server;
+    testsupport::ScriptedPrompt m_prompt;
 
 private:
-    dravik::PromptScope scope_;
-    std::optional<std::string> savedTz_;
-    testsupport::ProgramStateGuard programState_;
+    dravik::PromptScope m_scope;
+    std::optional<std::string> m_savedTz;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace plantest

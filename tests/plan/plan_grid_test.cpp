@@ -59,13 +59,13 @@ class PlanGridTest : public plantest::PlanTest {
 protected:
     PlanGridTest() { plantest::app(); }
 
-    QVariant Cell(const CPlanGridModel& model, int gridRow, int column, int role = Qt::DisplayRole) const
+    QVariant cell(const CPlanGridModel& model, int gridRow, int column, int role = Qt::DisplayRole) const
     {
         return model.data(model.index(gridRow - 1, column), role);
     }
-    QColor Colour(const CPlanGridModel& model, int gridRow, int column, int role) const
+    QColor colour(const CPlanGridModel& model, int gridRow, int column, int role) const
     {
-        return Cell(model, gridRow, column, role).value<QBrush>().color();
+        return cell(model, gridRow, column, role).value<QBrush>().color();
     }
 };
 
@@ -84,7 +84,7 @@ class PlanGridRows : public testing::TestWithParam<RowsCase> { };
 
 TEST_P(PlanGridRows, FollowTheLastTask)
 {
-    EXPECT_EQ(CPlanGridModel::RowCountFor(GetParam().lastTaskNo), GetParam().rows);
+    EXPECT_EQ(CPlanGridModel::rowCountFor(GetParam().lastTaskNo), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(LastTask, PlanGridRows,
@@ -105,36 +105,36 @@ TEST_F(PlanGridTest, TextsOfTheRows)
     CTaskRecord onlyOwner = Task(4, "Roof", 100014, "bob");
     onlyOwner.m_preds.taskNo = { 12, 0, 0, 0, 0, 0 };
     for (const CTaskRecord& t : { summary, leaf, Task(3, "   ", 100013), onlyOwner })
-        g_taskList.Append(t);
+        g_taskList.append(t);
 
     CPlanGridModel model(dravik::taskModel());
-    model.Fill();
+    model.fill();
     EXPECT_EQ(model.rowCount(), 65);
     EXPECT_EQ(model.columnCount(), 11);
-    EXPECT_EQ(Cell(model, 1, 0).toString(), QStringLiteral("  1"));
-    EXPECT_EQ(Cell(model, 65, 0).toString(), QStringLiteral(" 65"));
+    EXPECT_EQ(cell(model, 1, 0).toString(), QStringLiteral("  1"));
+    EXPECT_EQ(cell(model, 65, 0).toString(), QStringLiteral(" 65"));
     // Leading blanks leave the name for good; a name of blanks only has no row.
-    EXPECT_EQ(Cell(model, 2, 2).toString(), QStringLiteral("    Walls"));
-    EXPECT_EQ(Plan(2).m_strName, QStringLiteral("Walls"));
-    EXPECT_EQ(model.TaskAtRow(3), nullptr);
-    EXPECT_FALSE(Cell(model, 3, 2).isValid());
-    EXPECT_EQ(Cell(model, 2, 3).toString(), QStringLiteral("30% Complete"));
-    EXPECT_EQ(Cell(model, 2, 4).toString(), QStringLiteral("2"));
-    EXPECT_EQ(Cell(model, 2, 5).toString(), QStringLiteral("Sat,02 Mar 2024"));
-    EXPECT_EQ(Cell(model, 2, 6).toString(), QStringLiteral("Sun,03 Mar 2024"));
-    EXPECT_EQ(Cell(model, 2, 7).toString(), QStringLiteral(" 3, 7"));
-    EXPECT_EQ(Cell(model, 4, 7).toString(), QStringLiteral(" 12"));
-    EXPECT_EQ(Cell(model, 1, 7).toString(), QString());
+    EXPECT_EQ(cell(model, 2, 2).toString(), QStringLiteral("    Walls"));
+    EXPECT_EQ(plan(2).m_strName, QStringLiteral("Walls"));
+    EXPECT_EQ(model.taskAtRow(3), nullptr);
+    EXPECT_FALSE(cell(model, 3, 2).isValid());
+    EXPECT_EQ(cell(model, 2, 3).toString(), QStringLiteral("30% Complete"));
+    EXPECT_EQ(cell(model, 2, 4).toString(), QStringLiteral("2"));
+    EXPECT_EQ(cell(model, 2, 5).toString(), QStringLiteral("Sat,02 Mar 2024"));
+    EXPECT_EQ(cell(model, 2, 6).toString(), QStringLiteral("Sun,03 Mar 2024"));
+    EXPECT_EQ(cell(model, 2, 7).toString(), QStringLiteral(" 3, 7"));
+    EXPECT_EQ(cell(model, 4, 7).toString(), QStringLiteral(" 12"));
+    EXPECT_EQ(cell(model, 1, 7).toString(), QString());
     // The owner shows in its own column, not among the other resources.
-    EXPECT_EQ(Cell(model, 2, 8).toString(), QStringLiteral("ann"));
-    EXPECT_EQ(Cell(model, 2, 9).toString(), QStringLiteral("R1, R2"));
-    EXPECT_EQ(Cell(model, 4, 9).toString(), QString());
-    EXPECT_EQ(Cell(model, 2, 10).toString(), QStringLiteral("12.500"));
+    EXPECT_EQ(cell(model, 2, 8).toString(), QStringLiteral("ann"));
+    EXPECT_EQ(cell(model, 2, 9).toString(), QStringLiteral("R1, R2"));
+    EXPECT_EQ(cell(model, 4, 9).toString(), QString());
+    EXPECT_EQ(cell(model, 2, 10).toString(), QStringLiteral("12.500"));
     // Pictures: the milestone in column 0, the expanded summary in column 1.
-    EXPECT_TRUE(Cell(model, 2, 0, Qt::DecorationRole).canConvert<QPixmap>());
-    EXPECT_FALSE(Cell(model, 1, 0, Qt::DecorationRole).isValid());
+    EXPECT_TRUE(cell(model, 2, 0, Qt::DecorationRole).canConvert<QPixmap>());
+    EXPECT_FALSE(cell(model, 1, 0, Qt::DecorationRole).isValid());
     EXPECT_EQ(
-        Cell(model, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage(), dravik::PlanPictures::expanded().toImage());
+        cell(model, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage(), dravik::PlanPictures::expanded().toImage());
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().trimmed(), QStringLiteral("Task Name"));
     EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("    Cost    "));
 }
@@ -144,13 +144,13 @@ TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
     CTaskRecord summary = Task(1, "Build", 100011);
     summary.m_bSummary = true;
     CTaskRecord fresh = Task(2, "New", 100012);
-    fresh.m_tPlannedEnd = Day(4);
+    fresh.m_tPlannedEnd = day(4);
     CTaskRecord open = Task(3, "Open", 100013);
     open.m_nStatus = 7;
     CTaskRecord closed = Task(4, "Closed", 100014);
     closed.m_nStatus = 18;
     for (const CTaskRecord& t : { summary, fresh, open, closed })
-        g_taskList.Append(t);
+        g_taskList.append(t);
 
     CPlanGridModel model(dravik::taskModel());
     dravik::TaskColours colours;
@@ -159,30 +159,30 @@ TEST_F(PlanGridTest, ColoursByStatusSummaryAndLateness)
     colours.closedTask = QColor(7, 8, 9);
     model.SetColours(colours);
     // Task 3 ended on 4 March: 25 hours later it is late, 23 hours later not yet.
-    QDateTime now = Day(4).addSecs(23 * 3600);
-    model.SetClock([&now] { return now; });
-    model.Fill();
+    QDateTime now = day(4).addSecs(23 * 3600);
+    model.setClock([&now] { return now; });
+    model.fill();
 
     const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(Colour(model, 1, 2, Qt::BackgroundRole), QColor(221, 221, 221));
-    EXPECT_EQ(Colour(model, 1, 5, Qt::ForegroundRole), palette.color(QPalette::Text));
-    EXPECT_TRUE(Cell(model, 1, 3, Qt::FontRole).value<QFont>().bold());
-    EXPECT_FALSE(Cell(model, 1, 2, Qt::FontRole).value<QFont>().bold());
-    EXPECT_FALSE(Cell(model, 2, 3, Qt::FontRole).value<QFont>().bold());
-    EXPECT_EQ(Colour(model, 2, 2, Qt::ForegroundRole), QColor(1, 2, 3));
-    EXPECT_EQ(Colour(model, 3, 10, Qt::ForegroundRole), QColor(4, 5, 6));
-    EXPECT_EQ(Colour(model, 4, 2, Qt::ForegroundRole), QColor(7, 8, 9));
-    EXPECT_EQ(Colour(model, 3, 5, Qt::BackgroundRole), palette.color(QPalette::Base));
-    EXPECT_EQ(Colour(model, 2, 1, Qt::BackgroundRole), palette.color(QPalette::Base));
+    EXPECT_EQ(colour(model, 1, 2, Qt::BackgroundRole), QColor(221, 221, 221));
+    EXPECT_EQ(colour(model, 1, 5, Qt::ForegroundRole), palette.color(QPalette::Text));
+    EXPECT_TRUE(cell(model, 1, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cell(model, 1, 2, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cell(model, 2, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(colour(model, 2, 2, Qt::ForegroundRole), QColor(1, 2, 3));
+    EXPECT_EQ(colour(model, 3, 10, Qt::ForegroundRole), QColor(4, 5, 6));
+    EXPECT_EQ(colour(model, 4, 2, Qt::ForegroundRole), QColor(7, 8, 9));
+    EXPECT_EQ(colour(model, 3, 5, Qt::BackgroundRole), palette.color(QPalette::Base));
+    EXPECT_EQ(colour(model, 2, 1, Qt::BackgroundRole), palette.color(QPalette::Base));
     // Column 0 keeps the look of a fixed column.
-    EXPECT_EQ(Colour(model, 3, 0, Qt::BackgroundRole), palette.color(QPalette::Button));
+    EXPECT_EQ(colour(model, 3, 0, Qt::BackgroundRole), palette.color(QPalette::Button));
 
-    now = Day(4).addSecs(25 * 3600);
-    EXPECT_EQ(Colour(model, 3, 1, Qt::BackgroundRole), QColor(255, 230, 230));
-    EXPECT_EQ(Colour(model, 3, 10, Qt::BackgroundRole), QColor(255, 230, 230));
+    now = day(4).addSecs(25 * 3600);
+    EXPECT_EQ(colour(model, 3, 1, Qt::BackgroundRole), QColor(255, 230, 230));
+    EXPECT_EQ(colour(model, 3, 10, Qt::BackgroundRole), QColor(255, 230, 230));
     // Closed tasks are never late; an unfinished new one is.
-    EXPECT_EQ(Colour(model, 4, 2, Qt::BackgroundRole), palette.color(QPalette::Base));
-    EXPECT_EQ(Colour(model, 2, 2, Qt::BackgroundRole), QColor(255, 230, 230));
+    EXPECT_EQ(colour(model, 4, 2, Qt::BackgroundRole), palette.color(QPalette::Base));
+    EXPECT_EQ(colour(model, 2, 2, Qt::BackgroundRole), QColor(255, 230, 230));
 }
 
 TEST_F(PlanGridTest, AnEmptyPlanShowsFortyNumberedRows)
@@ -218,7 +218,7 @@ TEST_F(PlanGridTest, ASummarysCostShowsWhole)
     walls.m_nLevel = 1;
     walls.m_strCost = QStringLiteral("10560.000");
     for (const CTaskRecord& t : { summary, walls })
-        g_taskList.Append(t);
+        g_taskList.append(t);
     dravik::WindowContext context(dravik::openProject());
     dravik::CProjMgmtView view(context);
     view.resize(1600, 1000);
@@ -239,14 +239,14 @@ TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
     CTaskRecord walls = Task(2, "Walls", 100012, "ann");
     walls.m_nLevel = 1;
     for (const CTaskRecord& t : { summary, walls, Task(3, "Roof", 100013) })
-        g_taskList.Append(t);
+        g_taskList.append(t);
     dravik::WindowContext context(dravik::openProject());
     dravik::CProjMgmtView view(context);
     view.onInitialUpdate();
     view.InitPlanGrid();
     view.grid()->setRowHidden(1, true); // Walls under a collapsed summary
 
-    const dravik::GridPrintSource source = view.PrintSource();
+    const dravik::GridPrintSource source = view.printSource();
     ASSERT_EQ(source.rowHeights.size(), 65);
     EXPECT_EQ(source.rowHeights[1], 0);
     EXPECT_GT(source.rowHeights[2], 0);
@@ -273,29 +273,29 @@ TEST_F(PlanGridTest, PrintsEveryRowInGridOrderWithSummariesBold)
 TEST_F(PlanGridTest, FollowsEveryChangeOfThePlanWithoutAHint)
 {
     for (int n : { 1, 2, 3 })
-        g_taskList.Append(Task(n, "Task", 100010 + n));
+        g_taskList.append(Task(n, "Task", 100010 + n));
     CPlanGridModel model(dravik::taskModel());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.Fill();
+    model.fill();
     QSignalSpy repainted(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy refilled(&model, &QAbstractItemModel::modelReset);
 
-    g_taskList.Edit(1)->m_strName = QStringLiteral("Walls");
-    EXPECT_EQ(Cell(model, 2, CPlanGridModel::kName), QStringLiteral("Walls"));
+    g_taskList.edit(1)->m_strName = QStringLiteral("Walls");
+    EXPECT_EQ(cell(model, 2, CPlanGridModel::kName), QStringLiteral("Walls"));
     ASSERT_EQ(repainted.count(), 1);
     EXPECT_EQ(repainted.at(0).at(0).toModelIndex().row(), 1);
     EXPECT_EQ(refilled.count(), 0);
 
-    g_taskList.Renumber(1, 5, 5); // the task moves to row 5, row 2 empties
-    EXPECT_EQ(Cell(model, 5, CPlanGridModel::kName), QStringLiteral("Walls"));
-    EXPECT_FALSE(Cell(model, 2, CPlanGridModel::kName).isValid());
+    g_taskList.renumber(1, 5, 5); // the task moves to row 5, row 2 empties
+    EXPECT_EQ(cell(model, 5, CPlanGridModel::kName), QStringLiteral("Walls"));
+    EXPECT_FALSE(cell(model, 2, CPlanGridModel::kName).isValid());
 
-    g_taskList.Append(Task(60, "Late addition", -1)); // past the last row: the grid grows
-    EXPECT_EQ(model.rowCount(), CPlanGridModel::RowCountFor(60));
-    EXPECT_EQ(Cell(model, 60, CPlanGridModel::kName), QStringLiteral("Late addition"));
+    g_taskList.append(Task(60, "Late addition", -1)); // past the last row: the grid grows
+    EXPECT_EQ(model.rowCount(), CPlanGridModel::rowCountFor(60));
+    EXPECT_EQ(cell(model, 60, CPlanGridModel::kName), QStringLiteral("Late addition"));
 
-    g_taskList.RemoveAt(0);
-    EXPECT_FALSE(Cell(model, 1, CPlanGridModel::kName).isValid());
+    g_taskList.removeAt(0);
+    EXPECT_FALSE(cell(model, 1, CPlanGridModel::kName).isValid());
     g_taskList.Clear();
     EXPECT_EQ(model.rowCount(), CPlanGridModel::kEmptyPlanRows);
 }
@@ -318,39 +318,39 @@ TEST_F(PlanGridTest, AnEditedEndDateMovesSuccessorsAndRollsUp)
     roof.m_strPlannedDays = QStringLiteral("1");
     roof.m_preds.taskNo[0] = 2;
     for (const CTaskRecord& t : { summary, walls, roof })
-        g_taskList.Append(t);
+        g_taskList.append(t);
     CPlanGridModel model(dravik::taskModel());
-    model.SetEditable([] { return dravik::MayChangePlan(); });
-    model.SetDateCommitter([](int row, int column, const QDate& date) {
-        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
+    model.setEditable([] { return dravik::planChangeAllowed(); });
+    model.setDateCommitter([](int row, int column, const QDate& date) {
+        return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
             column == CPlanGridModel::kStart ? dravik::CScheduleUpkeep::DateColumn::Start
                                              : dravik::CScheduleUpkeep::DateColumn::End,
             date, {});
     });
-    model.Fill();
+    model.fill();
     dravik::openProject().setPlanModified(false);
 
     dravik::session().userRole = 3; // a team member may not change the plan
     EXPECT_FALSE(model.flags(model.index(1, CPlanGridModel::kEnd)) & Qt::ItemIsEditable);
     dravik::session().userRole = dravik::Session::kProjectManager;
     ASSERT_TRUE(model.flags(model.index(1, CPlanGridModel::kEnd)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(Cell(model, 1, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
-    EXPECT_FALSE(Cell(model, 2, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
+    EXPECT_TRUE(cell(model, 1, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
+    EXPECT_FALSE(cell(model, 2, CPlanGridModel::kEnd, dravik::CGridDateDelegate::kDateLockedRole).toBool());
 
     EXPECT_FALSE(model.setData(model.index(9, CPlanGridModel::kEnd), QDate(2026, 3, 9))); // an empty row
     EXPECT_FALSE(dravik::openProject().isPlanModified());
 
     ASSERT_TRUE(model.setData(model.index(1, CPlanGridModel::kEnd), QDate(2026, 3, 5)));
     EXPECT_TRUE(dravik::openProject().isPlanModified());
-    EXPECT_EQ(Plan(2).m_strPlannedDays, QStringLiteral("4"));
-    EXPECT_EQ(Plan(3).m_tPlannedStart, QDate(2026, 3, 6).startOfDay());
-    EXPECT_EQ(Plan(1).m_tPlannedEnd, QDate(2026, 3, 6).startOfDay());
-    EXPECT_EQ(Cell(model, 3, CPlanGridModel::kStart), dravik::FormatDate(QDate(2026, 3, 6).startOfDay(), 0));
+    EXPECT_EQ(plan(2).m_strPlannedDays, QStringLiteral("4"));
+    EXPECT_EQ(plan(3).m_tPlannedStart, QDate(2026, 3, 6).startOfDay());
+    EXPECT_EQ(plan(1).m_tPlannedEnd, QDate(2026, 3, 6).startOfDay());
+    EXPECT_EQ(cell(model, 3, CPlanGridModel::kStart), dravik::FormatDate(QDate(2026, 3, 6).startOfDay(), 0));
 
     const int rows = model.rowCount();
-    model.AppendRow();
+    model.appendRow();
     EXPECT_EQ(model.rowCount(), rows + 1);
-    g_taskList.Edit(0)->m_strName = QStringLiteral("Build it"); // a change keeps the added row
+    g_taskList.edit(0)->m_strName = QStringLiteral("Build it"); // a change keeps the added row
     EXPECT_EQ(model.rowCount(), rows + 1);
 }
 
@@ -376,25 +376,25 @@ struct ScriptedResourceChooser : dravik::ResourceChooser {
 class PlanWindowTest : public PlanGridTest {
 protected:
     PlanWindowTest()
-        : templ(std::make_unique<dravik::CDocTemplate>(
+        : m_templ(std::make_unique<dravik::CDocTemplate>(
             dravik::bar::kPlan, [] { return new dravik::CProjMgmtDoc(dravik::openProject()); },
-            [this] { return new dravik::CPlanChildFrame(links); },
-            [this] { return new dravik::CProjMgmtView(context, links); }))
+            [this] { return new dravik::CPlanChildFrame(m_links); },
+            [this] { return new dravik::CProjMgmtView(m_context, m_links); }))
     {
-        templ->setContext(&context);
-        area.resize(800, 600);
+        m_templ->setContext(&m_context);
+        m_area.resize(800, 600);
         CTaskRecord t = Task(1, "Plan", 100011);
-        Seed(t);
-        g_taskList.Append(t);
+        seed(t);
+        g_taskList.append(t);
     }
 
-    dravik::CProjMgmtDoc* Open()
+    dravik::CProjMgmtDoc* open()
     {
-        auto* doc = qobject_cast<dravik::CProjMgmtDoc*>(templ->openDocument(&area, dravik::kViewPlan));
-        server.calls.clear();
+        auto* doc = qobject_cast<dravik::CProjMgmtDoc*>(m_templ->openDocument(&m_area, dravik::kViewPlan));
+        m_server.calls.clear();
         return doc;
     }
-    bool CloseWindow(dravik::CProjMgmtDoc* doc)
+    bool closeWindow(dravik::CProjMgmtDoc* doc)
     {
         QPointer<dravik::CChildFrame> frame = doc->views().first()->parentFrame();
         frame->close();
@@ -402,22 +402,22 @@ protected:
         return frame.isNull();
     }
 
-    dravik::PlanLinks links;
-    dravik::WindowContext context{ dravik::openProject() };
-    QMdiArea area;
-    std::unique_ptr<dravik::CDocTemplate> templ;
+    dravik::PlanLinks m_links;
+    dravik::WindowContext m_context{ dravik::openProject() };
+    QMdiArea m_area;
+    std::unique_ptr<dravik::CDocTemplate> m_templ;
 };
 
 TEST_F(PlanWindowTest, OpeningDecidesTheBaselineFlag)
 {
-    server.texts[100001][2] = QStringLiteral("n");
-    server.projects = { QStringLiteral("prj"), QStringLiteral("BASELINE") };
-    ASSERT_NE(Open(), nullptr);
+    m_server.texts[100001][2] = QStringLiteral("n");
+    m_server.projects = { QStringLiteral("prj"), QStringLiteral("BASELINE") };
+    ASSERT_NE(open(), nullptr);
     EXPECT_TRUE(dravik::openProject().baselineSaved());
-    EXPECT_EQ(server.texts[100001][2], QStringLiteral("y"));
-    EXPECT_EQ(area.subWindowList().size(), 1);
-    EXPECT_EQ(area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
-    EXPECT_EQ(dravik::CProjMgmtDoc::Title(dravik::session()), QStringLiteral("Plan Task - prj"));
+    EXPECT_EQ(m_server.texts[100001][2], QStringLiteral("y"));
+    EXPECT_EQ(m_area.subWindowList().size(), 1);
+    EXPECT_EQ(m_area.subWindowList().first()->windowTitle(), QStringLiteral("Plan Tasks"));
+    EXPECT_EQ(dravik::CProjMgmtDoc::title(dravik::session()), QStringLiteral("Plan Task - prj"));
 }
 
 struct CloseCase {
@@ -438,31 +438,31 @@ class PlanWindowClose : public PlanWindowTest, public testing::WithParamInterfac
 TEST_P(PlanWindowClose, TheSaveQuestionDecides)
 {
     const CloseCase& c = GetParam();
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     doc->setModifiedFlag(true);
-    dravik::g_taskList.Edit(dravik::g_taskList.IndexOfTaskNo(1))->m_strName = QStringLiteral("Plan it");
+    dravik::g_taskList.edit(dravik::g_taskList.indexOfTaskNo(1))->m_strName = QStringLiteral("Plan it");
     dravik::openProject().deletedReports() = { -1 };
     if (c.commitFails)
-        server.fail = [](const std::string& member, int) -> std::optional<int> {
+        m_server.fail = [](const std::string& member, int) -> std::optional<int> {
             return member == "ModifyRecord" ? std::optional<int>(-3) : std::nullopt;
         };
-    prompt.answer(c.answer);
+    m_prompt.answer(c.answer);
 
-    EXPECT_EQ(CloseWindow(doc), c.closes);
-    ASSERT_GE(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, dravik::CProjMgmtView::kSaveQuestion);
-    EXPECT_EQ(prompt.messages()[0].buttons, dravik::PromptButtons::YesNoCancel);
-    EXPECT_EQ(g_taskList.IsEmpty(), !c.listKept);
+    EXPECT_EQ(closeWindow(doc), c.closes);
+    ASSERT_GE(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, dravik::CProjMgmtView::kSaveQuestion);
+    EXPECT_EQ(m_prompt.messages()[0].buttons, dravik::PromptButtons::YesNoCancel);
+    EXPECT_EQ(g_taskList.isEmpty(), !c.listKept);
     if (!c.closes) {
         EXPECT_TRUE(doc->isModified());
     }
     // Deletions not saved are forgotten with the window.
     EXPECT_EQ(dravik::openProject().deletedReports().isEmpty(), c.closes);
     if (c.answer == PromptAnswer::Yes) {
-        EXPECT_EQ(server.records[100011].name == QStringLiteral("Plan it"), !c.commitFails);
+        EXPECT_EQ(m_server.records[100011].name == QStringLiteral("Plan it"), !c.commitFails);
     } else {
-        EXPECT_TRUE(server.calls.empty());
+        EXPECT_TRUE(m_server.calls.empty());
     }
 }
 
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlanWindowClose,
 TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     ASSERT_NE(frame, nullptr);
@@ -492,9 +492,9 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
     EXPECT_FALSE(find(dravik::cmd::kFileOpen).enabled()); // no version dialog yet
     ASSERT_TRUE(find(dravik::plancmd::kCommit).enabled());
 
-    dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Committed");
+    dravik::g_taskList.edit(0)->m_strName = QStringLiteral("Committed");
     find(dravik::plancmd::kCommit).run();
-    EXPECT_EQ(server.records[100011].name, QStringLiteral("Committed"));
+    EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Committed"));
 
     dravik::session().userRole = 3; // a team member may not change the plan
     EXPECT_FALSE(frame->windowCommands().first().enabled());
@@ -506,8 +506,8 @@ TEST_F(PlanWindowTest, ProjectPhasesRunsTheLinkedDialogForThoseWhoMayChangeThePl
 {
     dravik::session().userRole = dravik::Session::kProjectManager;
     const auto phasesDialog = std::make_shared<CountedPhases>();
-    links.phases = phasesDialog;
-    dravik::CProjMgmtDoc* doc = Open();
+    m_links.phases = phasesDialog;
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     ASSERT_NE(frame, nullptr);
@@ -535,8 +535,8 @@ TEST_F(PlanWindowTest, VersionCommandsFollowThePlanRights)
     };
     const auto versions = std::make_shared<ScriptedVersions>();
     versions->answer = count;
-    links.versions = versions;
-    dravik::CProjMgmtDoc* doc = Open();
+    m_links.versions = versions;
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     struct Case {
@@ -577,24 +577,24 @@ TEST_F(PlanWindowTest, AnOpenedVersionReplacesThePlanAndItsQueuedDeletions)
         EXPECT_TRUE(plan.isModified());
         return replaced;
     };
-    links.versions = versions;
-    dravik::CProjMgmtDoc* doc = Open();
+    m_links.versions = versions;
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
     dravik::openProject().deletedReports().append(100099);
-    dravik::g_taskList.Edit(0)->m_strName = QStringLiteral("Edited here");
+    dravik::g_taskList.edit(0)->m_strName = QStringLiteral("Edited here");
     doc->setModifiedFlag(true);
 
     // A dialog that was cancelled leaves everything as it was.
     view->OnOpenVersion();
     EXPECT_EQ(question, dravik::CProjMgmtView::kSaveQuestion);
     EXPECT_EQ(dravik::openProject().deletedReports().size(), 1);
-    EXPECT_EQ(Plan(1).m_strName, QStringLiteral("Edited here"));
+    EXPECT_EQ(plan(1).m_strName, QStringLiteral("Edited here"));
 
     replaced = true;
     view->OnOpenVersion();
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
-    EXPECT_EQ(Plan(1).m_strName, server.records[100011].name);
+    EXPECT_EQ(plan(1).m_strName, m_server.records[100011].name);
     EXPECT_FALSE(doc->isModified());
 }
 
@@ -610,13 +610,13 @@ TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
         ++asked;
         return chosen;
     };
-    links.resources = chooser;
+    m_links.resources = chooser;
     {
-        const dravik::CTaskList::TaskEdit task = dravik::g_taskList.Edit(0);
+        const dravik::CTaskList::TaskEdit task = dravik::g_taskList.edit(0);
         task->m_assignments = { { QStringLiteral("rae"), 100, 0.0, true }, { QStringLiteral("bo"), 50, 0.0, false } };
         task->m_strOwner = QStringLiteral("rae");
     }
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* frame = qobject_cast<dravik::CPlanChildFrame*>(doc->views().first()->parentFrame());
     ASSERT_NE(frame, nullptr);
@@ -628,14 +628,14 @@ TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
 
     command.run(); // cancelled
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Plan(1).m_assignments.size(), 2u);
+    EXPECT_EQ(plan(1).m_assignments.size(), 2u);
     EXPECT_FALSE(dravik::openProject().isPlanModified());
 
     chosen = QStringList{ QStringLiteral("rae") };
     command.run();
-    ASSERT_EQ(Plan(1).m_assignments.size(), 1u);
-    EXPECT_EQ(Plan(1).m_assignments[0].m_strResourceId, QStringLiteral("bo"));
-    EXPECT_TRUE(Plan(1).m_strOwner.isEmpty());
+    ASSERT_EQ(plan(1).m_assignments.size(), 1u);
+    EXPECT_EQ(plan(1).m_assignments[0].m_strResourceId, QStringLiteral("bo"));
+    EXPECT_TRUE(plan(1).m_strOwner.isEmpty());
     EXPECT_TRUE(dravik::openProject().isPlanModified());
 }
 
@@ -643,39 +643,39 @@ TEST_F(PlanWindowTest, DeleteAResourceTakesOutWhatTheLinkedDialogChose)
 // anywhere in the program, announced by the open project, has them read again on the next activation.
 TEST_F(PlanWindowTest, AResourceSaveHasTheRatesReadAgainOnTheNextActivation)
 {
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
-    server.calls.clear();
+    m_server.calls.clear();
     view->onActivateView(true);
-    const std::vector<std::string> ratesRead = server.calls;
+    const std::vector<std::string> ratesRead = m_server.calls;
     ASSERT_FALSE(ratesRead.empty());
 
-    server.calls.clear();
+    m_server.calls.clear();
     view->onActivateView(true);
-    EXPECT_TRUE(server.calls.empty());
+    EXPECT_TRUE(m_server.calls.empty());
 
     dravik::openProject().announceResourcesSaved();
-    EXPECT_TRUE(server.calls.empty()); // not before the window is activated
+    EXPECT_TRUE(m_server.calls.empty()); // not before the window is activated
     view->onActivateView(true);
-    EXPECT_EQ(server.calls, ratesRead);
+    EXPECT_EQ(m_server.calls, ratesRead);
 }
 
 TEST_F(PlanWindowTest, CostFromResourcesWithoutRatesSaysSoAndChangesNothing)
 {
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     auto* view = qobject_cast<dravik::CProjMgmtView*>(doc->views().first());
-    const QString cost = Plan(1).m_strCost;
+    const QString cost = plan(1).m_strCost;
     view->OnUpdateCostFromResources();
-    ASSERT_FALSE(prompt.messages().empty());
-    EXPECT_EQ(prompt.messages().back().text, dravik::CProjMgmtView::kNoRatesMessage);
-    EXPECT_EQ(Plan(1).m_strCost, cost);
+    ASSERT_FALSE(m_prompt.messages().empty());
+    EXPECT_EQ(m_prompt.messages().back().text, dravik::CProjMgmtView::kNoRatesMessage);
+    EXPECT_EQ(plan(1).m_strCost, cost);
 }
 
 TEST_F(PlanWindowTest, TheDocumentsModifiedFlagIsTheOpenProjects)
 {
-    dravik::CProjMgmtDoc* doc = Open();
+    dravik::CProjMgmtDoc* doc = open();
     ASSERT_NE(doc, nullptr);
     dravik::openProject().setPlanModified(true); // an edit made in another window
     EXPECT_TRUE(doc->isModified());
@@ -685,10 +685,10 @@ TEST_F(PlanWindowTest, TheDocumentsModifiedFlagIsTheOpenProjects)
 
 TEST_F(PlanWindowTest, AnUnmodifiedPlanClosesWithoutAQuestion)
 {
-    dravik::CProjMgmtDoc* doc = Open();
-    EXPECT_TRUE(CloseWindow(doc));
-    EXPECT_TRUE(prompt.messages().empty());
-    EXPECT_FALSE(g_taskList.IsEmpty());
+    dravik::CProjMgmtDoc* doc = open();
+    EXPECT_TRUE(closeWindow(doc));
+    EXPECT_TRUE(m_prompt.messages().empty());
+    EXPECT_FALSE(g_taskList.isEmpty());
 }
 
 } // namespace

@@ -22,17 +22,17 @@ namespace {
 const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                               "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-QDateTime Day(int month, int day)
+QDateTime day(int month, int day)
 {
     return QDate(2026, month, day).startOfDay();
 }
 
 class OutlineTest : public ::testing::Test {
 protected:
-    OutlineTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
+    OutlineTest() { calendar.loadFromText(QString::fromLatin1(kWeekends)); }
 
     // Tasks numbered from 1 at the given levels, a working day each from Monday 2 March.
-    void Plan(const std::vector<int>& levels)
+    void plan(const std::vector<int>& levels)
     {
         for (size_t i = 0; i < levels.size(); ++i) {
             CTaskRecord t;
@@ -40,29 +40,29 @@ protected:
             t.m_nReportNo = 100011 + int(i);
             t.m_nLevel = levels[i];
             t.m_strName = QStringLiteral("Task %1").arg(i + 1);
-            t.m_tPlannedStart = t.m_tPlannedEnd = t.m_tLoadedStart = t.m_tLoadedEnd = Day(3, 2 + int(i));
+            t.m_tPlannedStart = t.m_tPlannedEnd = t.m_tLoadedStart = t.m_tLoadedEnd = day(3, 2 + int(i));
             t.m_strPlannedDays = t.m_strLoadedDays = QStringLiteral("1");
             t.m_strCost = QStringLiteral("10.000");
-            tasks.Append(t);
+            m_tasks.append(t);
         }
-        for (qsizetype p = 0; p + 1 < tasks.Count(); ++p)
-            tasks.Edit(p)->m_bSummary = tasks.At(p + 1).m_nLevel > tasks.At(p).m_nLevel;
+        for (qsizetype p = 0; p + 1 < m_tasks.count(); ++p)
+            m_tasks.edit(p)->m_bSummary = m_tasks.at(p + 1).m_nLevel > m_tasks.at(p).m_nLevel;
     }
-    std::vector<int> Levels() const
+    std::vector<int> levels() const
     {
         std::vector<int> levels;
-        for (const CTaskRecord& t : tasks)
+        for (const CTaskRecord& t : m_tasks)
             levels.push_back(t.m_nLevel);
         return levels;
     }
-    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+    const CTaskRecord& t(int no) const { return m_tasks.at(m_tasks.indexOfTaskNo(no)); }
 
-    CTaskList tasks;
+    CTaskList m_tasks;
     CWorkCalendar calendar;
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    CPlanOutline outline{ tasks, calendar, {}, dravik::openProject() };
-    testsupport::ProgramStateGuard programState;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    CPlanOutline m_outline{ m_tasks, calendar, {}, dravik::openProject() };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 struct IndentCase {
@@ -81,9 +81,9 @@ class IndentRule : public OutlineTest, public testing::WithParamInterface<Indent
 
 TEST_P(IndentRule, KeepsTheOutlineWithinItsLimits)
 {
-    Plan(GetParam().levels);
-    outline.Indent(GetParam().first, GetParam().last);
-    EXPECT_EQ(Levels(), GetParam().after);
+    plan(GetParam().levels);
+    m_outline.indent(GetParam().first, GetParam().last);
+    EXPECT_EQ(levels(), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IndentRule,
@@ -103,35 +103,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndentRule,
 // that named it keeps its dates while one with another predecessor follows that one.
 TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
 {
-    Plan({ 0, 0, 0, 0, 0 });
+    plan({ 0, 0, 0, 0, 0 });
     {
-        const CTaskList::TaskEdit above = tasks.Edit(1);
+        const CTaskList::TaskEdit above = m_tasks.edit(1);
         above->m_strOwner = QStringLiteral("ann");
         above->m_preds.taskNo[0] = 1;
         above->m_assignments = { { QStringLiteral("ann"), 1, 5.0, true }, { QStringLiteral("bob"), 1, 5.0, false } };
     }
-    tasks.Edit(3)->m_preds.taskNo[0] = 2; // only the future summary
-    tasks.Edit(4)->m_preds.taskNo = { 2, 1 };
+    m_tasks.edit(3)->m_preds.taskNo[0] = 2; // only the future summary
+    m_tasks.edit(4)->m_preds.taskNo = { 2, 1 };
 
-    prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(outline.Indent(3, 3));
-    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 0, 0, 0 }));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, CPlanOutline::kBecomesSummaryQuestion.arg(2));
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(m_outline.indent(3, 3));
+    EXPECT_EQ(levels(), (std::vector<int>{ 0, 0, 0, 0, 0 }));
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, CPlanOutline::kBecomesSummaryQuestion.arg(2));
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
 
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(dravik::CPlanCommandRunner(tasks, calendar).Run([&] { return outline.Indent(3, 3); }));
-    const CTaskRecord& summary = T(2);
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(m_tasks, calendar).run([&] { return m_outline.indent(3, 3); }));
+    const CTaskRecord& summary = t(2);
     EXPECT_TRUE(summary.m_bSummary);
     EXPECT_TRUE(summary.m_strOwner.isEmpty());
     EXPECT_TRUE(summary.m_assignments.empty());
     EXPECT_EQ(summary.m_strCost, QStringLiteral("10.000")); // its own gone, its one sub-task's
     EXPECT_EQ(summary.m_preds, TaskPredecessors());
-    EXPECT_EQ(summary.m_tPlannedStart, Day(3, 4)); // spans its one sub-task
-    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 5)); // kept its dates
-    EXPECT_EQ(T(4).m_preds.taskNo[0], 0);
-    EXPECT_EQ(T(5).m_tPlannedStart, Day(3, 3)); // after task 1's end on Monday 2 March
+    EXPECT_EQ(summary.m_tPlannedStart, day(3, 4)); // spans its one sub-task
+    EXPECT_EQ(t(4).m_tPlannedStart, day(3, 5)); // kept its dates
+    EXPECT_EQ(t(4).m_preds.taskNo[0], 0);
+    EXPECT_EQ(t(5).m_tPlannedStart, day(3, 3)); // after task 1's end on Monday 2 March
     EXPECT_TRUE(openProject().isPlanModified());
 }
 
@@ -139,166 +139,166 @@ TEST_F(OutlineTest, ATaskBecomingASummaryLosesWhatASummaryCantHave)
 // child ending on a Saturday (as a template's tasks may) adds no day, and rolling up again changes nothing.
 TEST_F(OutlineTest, ASummaryMadeByIndentCountsItsSpanAsTheRollUpDoes)
 {
-    Plan({ 0, 0 });
+    plan({ 0, 0 });
     {
-        const CTaskList::TaskEdit child = tasks.Edit(1);
-        child->m_tPlannedStart = Day(3, 2);
-        child->m_tPlannedEnd = Day(3, 7); // Monday to Saturday
+        const CTaskList::TaskEdit child = m_tasks.edit(1);
+        child->m_tPlannedStart = day(3, 2);
+        child->m_tPlannedEnd = day(3, 7); // Monday to Saturday
         child->m_strPlannedDays = QStringLiteral("5");
     }
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(outline.Indent(2, 2));
-    ASSERT_TRUE(T(1).m_bSummary);
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 7));
-    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("5"));
-    CScheduleUpkeep(tasks, calendar).RollUpAncestors(1);
-    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("5"));
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(m_outline.indent(2, 2));
+    ASSERT_TRUE(t(1).m_bSummary);
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 7));
+    EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("5"));
+    CScheduleUpkeep(m_tasks, calendar).RollUpAncestors(1);
+    EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("5"));
 }
 
 TEST_F(OutlineTest, OutdentingTheOnlyChildGivesTheSummaryItsLoadedDatesBack)
 {
-    Plan({ 0, 1, 0 });
-    tasks.Edit(0)->m_tPlannedEnd = Day(3, 20); // as a roll-up would have left it
-    ASSERT_TRUE(outline.Outdent(2, 2));
-    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 0 }));
-    EXPECT_FALSE(T(1).m_bSummary);
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 2));
-    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("1"));
-    EXPECT_EQ(T(2).m_tLoadedStart, Day(3, 3)); // a roll-up never writes a child's loaded values
+    plan({ 0, 1, 0 });
+    m_tasks.edit(0)->m_tPlannedEnd = day(3, 20); // as a roll-up would have left it
+    ASSERT_TRUE(m_outline.outdent(2, 2));
+    EXPECT_EQ(levels(), (std::vector<int>{ 0, 0, 0 }));
+    EXPECT_FALSE(t(1).m_bSummary);
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 2));
+    EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("1"));
+    EXPECT_EQ(t(2).m_tLoadedStart, day(3, 3)); // a roll-up never writes a child's loaded values
 }
 
 TEST_F(OutlineTest, OutdentingATaskAboveItsSiblingMakesItTheirSummary)
 {
-    Plan({ 0, 1, 1 });
-    ASSERT_TRUE(outline.Outdent(2, 2));
-    EXPECT_EQ(Levels(), (std::vector<int>{ 0, 0, 1 }));
-    EXPECT_TRUE(T(2).m_bSummary);
-    EXPECT_FALSE(T(1).m_bSummary);
+    plan({ 0, 1, 1 });
+    ASSERT_TRUE(m_outline.outdent(2, 2));
+    EXPECT_EQ(levels(), (std::vector<int>{ 0, 0, 1 }));
+    EXPECT_TRUE(t(2).m_bSummary);
+    EXPECT_FALSE(t(1).m_bSummary);
 }
 
 TEST_F(OutlineTest, InsertingARowRenumbersTasksAndTheirLinks)
 {
-    Plan(std::vector<int>(10, 0));
-    tasks.Edit(9)->m_preds.taskNo[0] = 7;
-    CPlanRows rows(tasks, calendar, dravik::openProject());
-    ASSERT_TRUE(rows.InsertRow(5));
-    EXPECT_EQ(tasks.IndexOfRow(5), -1);
-    EXPECT_EQ(T(8).m_strName, QStringLiteral("Task 7"));
-    EXPECT_EQ(T(11).m_preds.taskNo[0], 8);
-    EXPECT_EQ(T(11).m_preds.name[0], QStringLiteral("Task 7"));
-    EXPECT_FALSE(rows.InsertRow(12)); // below the plan
+    plan(std::vector<int>(10, 0));
+    m_tasks.edit(9)->m_preds.taskNo[0] = 7;
+    CPlanRows rows(m_tasks, calendar, dravik::openProject());
+    ASSERT_TRUE(rows.insertRow(5));
+    EXPECT_EQ(m_tasks.indexOfRow(5), -1);
+    EXPECT_EQ(t(8).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(t(11).m_preds.taskNo[0], 8);
+    EXPECT_EQ(t(11).m_preds.name[0], QStringLiteral("Task 7"));
+    EXPECT_FALSE(rows.insertRow(12)); // below the plan
 }
 
 TEST_F(OutlineTest, DeletingRowsDropsTheirLinksAndQueuesTheirRecords)
 {
-    Plan({ 0, 0, 0, 0, 0 });
-    tasks.Edit(3)->m_preds.taskNo[0] = 3;
-    tasks.Edit(4)->m_preds.taskNo[0] = 5; // a task naming itself is renumbered too
-    tasks.Edit(1)->m_preds.taskNo[0] = 5;
-    CPlanRows rows(tasks, calendar, dravik::openProject());
-    ASSERT_TRUE(rows.DeleteRows(3, 3));
-    EXPECT_EQ(tasks.Count(), 4);
-    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 4"));
-    EXPECT_EQ(T(3).m_preds.taskNo[0], 0); // named the deleted task
-    EXPECT_EQ(T(2).m_preds.taskNo[0], 4); // named task 5, now 4
+    plan({ 0, 0, 0, 0, 0 });
+    m_tasks.edit(3)->m_preds.taskNo[0] = 3;
+    m_tasks.edit(4)->m_preds.taskNo[0] = 5; // a task naming itself is renumbered too
+    m_tasks.edit(1)->m_preds.taskNo[0] = 5;
+    CPlanRows rows(m_tasks, calendar, dravik::openProject());
+    ASSERT_TRUE(rows.deleteRows(3, 3));
+    EXPECT_EQ(m_tasks.count(), 4);
+    EXPECT_EQ(t(3).m_strName, QStringLiteral("Task 4"));
+    EXPECT_EQ(t(3).m_preds.taskNo[0], 0); // named the deleted task
+    EXPECT_EQ(t(2).m_preds.taskNo[0], 4); // named task 5, now 4
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ 100013 });
 }
 
 TEST_F(OutlineTest, DeletingASummaryTakesItsSubtreeAfterTheQuestion)
 {
-    Plan({ 0, 0, 1, 1, 1, 0 });
-    CPlanRows rows(tasks, calendar, dravik::openProject());
-    prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(rows.DeleteRows(2, 2));
-    EXPECT_EQ(tasks.Count(), 6);
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(rows.DeleteRows(2, 2));
-    EXPECT_EQ(tasks.Count(), 2);
-    EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 6"));
-    EXPECT_EQ(prompt.messages().back().text, CPlanRows::kDeleteSummaryQuestion);
-    EXPECT_EQ(prompt.messages().back().defaultAnswer, PromptAnswer::No);
+    plan({ 0, 0, 1, 1, 1, 0 });
+    CPlanRows rows(m_tasks, calendar, dravik::openProject());
+    m_prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(rows.deleteRows(2, 2));
+    EXPECT_EQ(m_tasks.count(), 6);
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(rows.deleteRows(2, 2));
+    EXPECT_EQ(m_tasks.count(), 2);
+    EXPECT_EQ(t(2).m_strName, QStringLiteral("Task 6"));
+    EXPECT_EQ(m_prompt.messages().back().text, CPlanRows::kDeleteSummaryQuestion);
+    EXPECT_EQ(m_prompt.messages().back().defaultAnswer, PromptAnswer::No);
 }
 
 TEST_F(OutlineTest, TasksWithResourcesAreNotDeleted)
 {
-    Plan({ 0, 0 });
-    tasks.Edit(1)->m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
-    EXPECT_FALSE(CPlanRows(tasks, calendar, dravik::openProject()).DeleteRows(2, 2));
-    EXPECT_EQ(tasks.Count(), 2);
-    EXPECT_EQ(prompt.messages().back().text, CPlanRows::kRemoveResourcesFirst);
+    plan({ 0, 0 });
+    m_tasks.edit(1)->m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
+    EXPECT_FALSE(CPlanRows(m_tasks, calendar, dravik::openProject()).deleteRows(2, 2));
+    EXPECT_EQ(m_tasks.count(), 2);
+    EXPECT_EQ(m_prompt.messages().back().text, CPlanRows::kRemoveResourcesFirst);
 }
 
 TEST_F(OutlineTest, DeletingTheOnlySubtaskLeavesAPlainTask)
 {
-    Plan({ 0, 1, 0 });
-    ASSERT_TRUE(CPlanRows(tasks, calendar, dravik::openProject()).DeleteRows(2, 2));
-    EXPECT_FALSE(T(1).m_bSummary);
-    EXPECT_EQ(T(2).m_strName, QStringLiteral("Task 3"));
+    plan({ 0, 1, 0 });
+    ASSERT_TRUE(CPlanRows(m_tasks, calendar, dravik::openProject()).deleteRows(2, 2));
+    EXPECT_FALSE(t(1).m_bSummary);
+    EXPECT_EQ(t(2).m_strName, QStringLiteral("Task 3"));
 }
 
 TEST_F(OutlineTest, CuttingASummaryTakesItsSubtreeAndLinksFollow)
 {
-    Plan({ 0, 0, 1, 1, 1, 0, 0, 0, 0, 0 });
-    tasks.Edit(6)->m_preds.taskNo = { 9, 4 }; // task 7 follows 9 and a cut task
+    plan({ 0, 0, 1, 1, 1, 0, 0, 0, 0, 0 });
+    m_tasks.edit(6)->m_preds.taskNo = { 9, 4 }; // task 7 follows 9 and a cut task
     CPlanClipboard clipboard(dravik::openProject());
-    ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 2));
-    ASSERT_EQ(clipboard.Entries().size(), 4u);
-    EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
-    EXPECT_EQ(clipboard.Entries()[3].m_strName, QStringLiteral("Task 5"));
-    EXPECT_EQ(tasks.Count(), 6);
-    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 7"));
-    EXPECT_EQ(T(3).m_preds.taskNo[0], 5); // the former task 9
-    EXPECT_EQ(T(3).m_preds.taskNo[1], 0); // the cut task's link is gone
+    ASSERT_TRUE(clipboard.cut(m_tasks, calendar, 2, 2));
+    ASSERT_EQ(clipboard.entries().size(), 4u);
+    EXPECT_EQ(clipboard.entries()[0].m_strName, QStringLiteral("Task 2"));
+    EXPECT_EQ(clipboard.entries()[3].m_strName, QStringLiteral("Task 5"));
+    EXPECT_EQ(m_tasks.count(), 6);
+    EXPECT_EQ(t(3).m_strName, QStringLiteral("Task 7"));
+    EXPECT_EQ(t(3).m_preds.taskNo[0], 5); // the former task 9
+    EXPECT_EQ(t(3).m_preds.taskNo[1], 0); // the cut task's link is gone
     EXPECT_EQ(openProject().deletedReports().size(), 4);
 }
 
 TEST_F(OutlineTest, ACutKeepsAnEmptyRowOfTheSelectionAtItsPlace)
 {
-    Plan({ 0, 0, 0, 0 });
-    tasks.RemoveAt(2); // row 3 empty
+    plan({ 0, 0, 0, 0 });
+    m_tasks.removeAt(2); // row 3 empty
     CPlanClipboard clipboard(dravik::openProject());
-    ASSERT_TRUE(clipboard.Cut(tasks, calendar, 2, 3));
-    ASSERT_EQ(clipboard.Entries().size(), 2u);
-    EXPECT_EQ(clipboard.Entries()[0].m_strName, QStringLiteral("Task 2"));
-    EXPECT_EQ(clipboard.Entries()[1].m_nTaskNo, 0); // blank
-    EXPECT_EQ(tasks.IndexOfRow(2), -1); // the empty row moved up
-    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 4"));
-    EXPECT_FALSE(clipboard.Cut(tasks, calendar, 9, 12)); // below the plan: clipboard kept
-    EXPECT_EQ(clipboard.Entries().size(), 2u);
+    ASSERT_TRUE(clipboard.cut(m_tasks, calendar, 2, 3));
+    ASSERT_EQ(clipboard.entries().size(), 2u);
+    EXPECT_EQ(clipboard.entries()[0].m_strName, QStringLiteral("Task 2"));
+    EXPECT_EQ(clipboard.entries()[1].m_nTaskNo, 0); // blank
+    EXPECT_EQ(m_tasks.indexOfRow(2), -1); // the empty row moved up
+    EXPECT_EQ(t(3).m_strName, QStringLiteral("Task 4"));
+    EXPECT_FALSE(clipboard.cut(m_tasks, calendar, 9, 12)); // below the plan: clipboard kept
+    EXPECT_EQ(clipboard.entries().size(), 2u);
 }
 
 TEST_F(OutlineTest, CopyPutsBlankEntriesLastAndChangesNothing)
 {
-    Plan({ 0, 0, 0, 0, 0, 0, 0 });
-    tasks.RemoveAt(4); // row 5 empty
+    plan({ 0, 0, 0, 0, 0, 0, 0 });
+    m_tasks.removeAt(4); // row 5 empty
     openProject().setPlanModified(false);
     CPlanClipboard clipboard(dravik::openProject());
-    clipboard.Copy(tasks, 3, 7);
-    ASSERT_EQ(clipboard.Entries().size(), 5u);
-    EXPECT_EQ(clipboard.Entries()[2].m_strName, QStringLiteral("Task 6"));
-    EXPECT_EQ(clipboard.Entries()[4].m_nTaskNo, 0);
+    clipboard.copy(m_tasks, 3, 7);
+    ASSERT_EQ(clipboard.entries().size(), 5u);
+    EXPECT_EQ(clipboard.entries()[2].m_strName, QStringLiteral("Task 6"));
+    EXPECT_EQ(clipboard.entries()[4].m_nTaskNo, 0);
     EXPECT_FALSE(openProject().isPlanModified());
 }
 
 TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
 {
-    Plan({ 0, 0, 0, 1, 1, 1, 0, 0, 0, 0 });
+    plan({ 0, 0, 0, 1, 1, 1, 0, 0, 0, 0 });
     {
-        const CTaskList::TaskEdit source = tasks.Edit(0);
+        const CTaskList::TaskEdit source = m_tasks.edit(0);
         source->m_strOwner = QStringLiteral("ann");
         source->m_assignments = { { QStringLiteral("ann"), 1, 5.0, true } };
         source->m_nStatus = 5;
     }
-    tasks.Edit(1)->m_preds.taskNo[0] = 8;
+    m_tasks.edit(1)->m_preds.taskNo[0] = 8;
     CPlanClipboard clipboard(dravik::openProject());
-    EXPECT_FALSE(clipboard.Paste(tasks, 4, 4)); // never filled
-    clipboard.Copy(tasks, 1, 3);
-    ASSERT_TRUE(clipboard.Paste(tasks, 4, 4));
-    EXPECT_EQ(tasks.Count(), 13);
-    EXPECT_EQ(T(7).m_strName, QStringLiteral("Task 4"));
-    EXPECT_EQ(T(2).m_preds.taskNo[0], 11);
-    EXPECT_EQ(T(2).m_preds.name[0], QStringLiteral("Task 8"));
-    const CTaskRecord& pasted = T(4);
+    EXPECT_FALSE(clipboard.paste(m_tasks, 4, 4)); // never filled
+    clipboard.copy(m_tasks, 1, 3);
+    ASSERT_TRUE(clipboard.paste(m_tasks, 4, 4));
+    EXPECT_EQ(m_tasks.count(), 13);
+    EXPECT_EQ(t(7).m_strName, QStringLiteral("Task 4"));
+    EXPECT_EQ(t(2).m_preds.taskNo[0], 11);
+    EXPECT_EQ(t(2).m_preds.name[0], QStringLiteral("Task 8"));
+    const CTaskRecord& pasted = t(4);
     EXPECT_EQ(pasted.m_strName, QStringLiteral("Task 1"));
     EXPECT_EQ(pasted.m_nLevel, 1); // the level of the former task 4
     EXPECT_EQ(pasted.m_nReportNo, -1);
@@ -307,30 +307,30 @@ TEST_F(OutlineTest, PasteInsertsNewTasksAndMovesTheRestWithTheirLinks)
     EXPECT_EQ(pasted.m_nStatus, 0);
     EXPECT_EQ(pasted.m_nPriority, 3);
     EXPECT_EQ(pasted.m_strCost, QStringLiteral("0.000"));
-    EXPECT_EQ(pasted.m_tPlannedStart, Day(3, 2)); // keeps the copied dates
+    EXPECT_EQ(pasted.m_tPlannedStart, day(3, 2)); // keeps the copied dates
 
-    ASSERT_TRUE(clipboard.Paste(tasks, 15, 15)); // after the last task: row 14 stays empty
-    EXPECT_EQ(tasks.IndexOfRow(14), -1);
-    EXPECT_EQ(T(15).m_nLevel, 0);
-    EXPECT_EQ(T(17).m_strName, QStringLiteral("Task 3"));
+    ASSERT_TRUE(clipboard.paste(m_tasks, 15, 15)); // after the last task: row 14 stays empty
+    EXPECT_EQ(m_tasks.indexOfRow(14), -1);
+    EXPECT_EQ(t(15).m_nLevel, 0);
+    EXPECT_EQ(t(17).m_strName, QStringLiteral("Task 3"));
 }
 
 TEST_F(OutlineTest, PastingOverSeveralRowsAsksFirst)
 {
-    Plan({ 0, 0, 0, 0, 0, 0 });
+    plan({ 0, 0, 0, 0, 0, 0 });
     CPlanClipboard clipboard(dravik::openProject());
-    clipboard.Copy(tasks, 1, 1);
-    prompt.answer(PromptAnswer::No);
-    EXPECT_FALSE(clipboard.Paste(tasks, 6, 3));
-    EXPECT_EQ(prompt.messages().back().text, CPlanClipboard::kPasteBeforeTask.arg(3));
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(clipboard.Paste(tasks, 6, 3));
-    EXPECT_EQ(T(3).m_strName, QStringLiteral("Task 1"));
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(clipboard.Paste(tasks, 0, 2));
-    EXPECT_EQ(prompt.messages().back().text, CPlanClipboard::kPasteBeforeFirstRow);
-    EXPECT_EQ(T(1).m_strName, QStringLiteral("Task 1"));
-    EXPECT_EQ(T(1).m_nReportNo, -1);
+    clipboard.copy(m_tasks, 1, 1);
+    m_prompt.answer(PromptAnswer::No);
+    EXPECT_FALSE(clipboard.paste(m_tasks, 6, 3));
+    EXPECT_EQ(m_prompt.messages().back().text, CPlanClipboard::kPasteBeforeTask.arg(3));
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(clipboard.paste(m_tasks, 6, 3));
+    EXPECT_EQ(t(3).m_strName, QStringLiteral("Task 1"));
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(clipboard.paste(m_tasks, 0, 2));
+    EXPECT_EQ(m_prompt.messages().back().text, CPlanClipboard::kPasteBeforeFirstRow);
+    EXPECT_EQ(t(1).m_strName, QStringLiteral("Task 1"));
+    EXPECT_EQ(t(1).m_nReportNo, -1);
 }
 
 } // namespace

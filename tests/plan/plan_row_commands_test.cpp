@@ -79,68 +79,68 @@ protected:
     PlanFrameTest()
     {
         plantest::app();
-        app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        dravik::registerPlanTemplate(app, app.windowContext(), {});
-        frame = new dravik::CMainFrame(app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1200, 800);
-        frame->show();
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()));
+        dravik::registerPlanTemplate(m_app, m_app.windowContext(), {});
+        m_frame = new dravik::CMainFrame(m_app);
+        EXPECT_TRUE(m_frame->OnCreate());
+        m_frame->resize(1200, 800);
+        m_frame->show();
         const char* names[] = { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" };
         for (int no = 1; no <= 6; ++no) {
             dravik::CTaskRecord t = Task(no, QString::fromLatin1(names[no - 1]), 100010 + no);
             t.m_nLevel = no >= 2 && no <= 4 ? 1 : 0;
             t.m_bSummary = no == 1;
-            Seed(t);
-            g_taskList.Append(t);
+            seed(t);
+            g_taskList.append(t);
         }
-        app.docTemplate(dravik::kViewPlan)->openDocument(frame->mdiArea(), dravik::kViewPlan);
-        view = qobject_cast<dravik::CProjMgmtView*>(app.docTemplate(dravik::kViewPlan)->findView());
-        EXPECT_NE(view, nullptr);
-        server.calls.clear();
+        m_app.docTemplate(dravik::kViewPlan)->openDocument(m_frame->mdiArea(), dravik::kViewPlan);
+        m_view = qobject_cast<dravik::CProjMgmtView*>(m_app.docTemplate(dravik::kViewPlan)->findView());
+        EXPECT_NE(m_view, nullptr);
+        m_server.calls.clear();
     }
     ~PlanFrameTest() override
     {
         dravik::openProject().setPlanModified(false);
-        app.CloseAllDocuments();
-        delete frame;
+        m_app.closeAllDocuments();
+        delete m_frame;
     }
 
     // A click on a cell of a grid row (1 is the first under the titles).
     void Click(int gridRow, int column = CPlanGridModel::kName)
     {
-        dravik::CGridView* grid = view->grid();
-        const QModelIndex index = view->model()->index(gridRow - 1, column);
+        dravik::CGridView* grid = m_view->grid();
+        const QModelIndex index = m_view->model()->index(gridRow - 1, column);
         grid->scrollTo(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
     }
-    bool Enabled(int id)
+    bool enabled(int id)
     {
-        frame->UpdateCommandUI();
-        return frame->commandAction(id)->isEnabled();
+        m_frame->updateCommandUi();
+        return m_frame->commandAction(id)->isEnabled();
     }
     void Run(int id)
     {
-        ASSERT_TRUE(Enabled(id)) << id;
-        frame->commandAction(id)->trigger();
+        ASSERT_TRUE(enabled(id)) << id;
+        m_frame->commandAction(id)->trigger();
     }
-    static std::vector<std::string> Names()
+    static std::vector<std::string> names()
     {
         std::vector<std::string> out;
         for (const dravik::CTaskRecord& t : g_taskList)
             out.push_back(t.m_strName.toStdString());
         return out;
     }
-    int CurrentRow() const
+    int currentRow() const
     {
-        const QModelIndex current = view->grid()->currentIndex();
+        const QModelIndex current = m_view->grid()->currentIndex();
         return current.isValid() ? current.row() + 1 : 0;
     }
-    bool Hidden(int gridRow) const { return view->grid()->isRowHidden(gridRow - 1); }
+    bool hidden(int gridRow) const { return m_view->grid()->isRowHidden(gridRow - 1); }
 
-    testsupport::TempDir dir;
-    dravik::CProjMgmtApp app;
-    dravik::CMainFrame* frame = nullptr;
-    dravik::CProjMgmtView* view = nullptr;
+    testsupport::TempDir m_dir;
+    dravik::CProjMgmtApp m_app;
+    dravik::CMainFrame* m_frame = nullptr;
+    dravik::CProjMgmtView* m_view = nullptr;
 };
 
 using Names = std::vector<std::string>;
@@ -160,8 +160,8 @@ void PrintTo(const RowCommandsCase& c, std::ostream* os)
 class PlanRowCommands : public PlanFrameTest, public testing::WithParamInterface<RowCommandsCase> {
 public:
     using PlanFrameTest::Click;
+    using PlanFrameTest::m_view;
     using PlanFrameTest::Run;
-    using PlanFrameTest::view;
 };
 
 // The second command acts on the row the first one left the user on, never on the first summary.
@@ -169,9 +169,9 @@ TEST_P(PlanRowCommands, TheNextCommandActsOnTheChosenTask)
 {
     const RowCommandsCase& c = GetParam();
     c.steps(*this);
-    EXPECT_EQ(Names(), c.after);
-    EXPECT_EQ(CurrentRow(), c.currentRow);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(names(), c.after);
+    EXPECT_EQ(currentRow(), c.currentRow);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
             [](PlanFrameTest& t) {
                 auto& p = static_cast<PlanRowCommands&>(t);
                 p.Click(2);
-                QTest::keyClick(p.view->grid(), Qt::Key_Insert);
-                QTest::keyClick(p.view->grid(), Qt::Key_Delete);
+                QTest::keyClick(p.m_view->grid(), Qt::Key_Insert);
+                QTest::keyClick(p.m_view->grid(), Qt::Key_Delete);
             },
             { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" }, 2 }),
     [](const testing::TestParamInfo<RowCommandsCase>& info) { return std::string(info.param.name); });
@@ -222,16 +222,16 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PlanRowCommands,
 TEST_F(PlanFrameTest, WithoutACurrentRowTheRowCommandsAreDisabled)
 {
     Click(3);
-    EXPECT_TRUE(Enabled(dravik::plancmd::kInsertTask));
-    view->grid()->selectionModel()->clearCurrentIndex();
-    view->grid()->clearSelection();
+    EXPECT_TRUE(enabled(dravik::plancmd::kInsertTask));
+    m_view->grid()->selectionModel()->clearCurrentIndex();
+    m_view->grid()->clearSelection();
     for (int id :
         { dravik::plancmd::kInsertTask, dravik::plancmd::kDeleteTask, dravik::cmd::kEditCut, dravik::cmd::kEditCopy,
             dravik::plancmd::kIndent, dravik::plancmd::kOutdent, dravik::plancmd::kCollapse, dravik::plancmd::kExpand })
-        EXPECT_FALSE(Enabled(id)) << id;
-    QTest::keyClick(view->grid(), Qt::Key_Delete);
-    EXPECT_EQ(g_taskList.Count(), 6);
-    EXPECT_TRUE(prompt.messages().empty());
+        EXPECT_FALSE(enabled(id)) << id;
+    QTest::keyClick(m_view->grid(), Qt::Key_Delete);
+    EXPECT_EQ(g_taskList.count(), 6);
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 // What the user collapsed belongs to the summary: it stays collapsed, and only its sub-tasks stay
@@ -240,19 +240,19 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
 {
     const auto collapsedAt = [&](int summaryRow) {
         SCOPED_TRACE(testing::Message() << "summary at row " << summaryRow);
-        EXPECT_FALSE(Hidden(summaryRow));
+        EXPECT_FALSE(hidden(summaryRow));
         for (int row = summaryRow + 1; row <= summaryRow + 3; ++row)
-            EXPECT_TRUE(Hidden(row)) << row;
-        EXPECT_FALSE(Hidden(summaryRow + 4));
-        EXPECT_TRUE(view->model()->IsCollapsed(summaryRow));
-        EXPECT_EQ(view->model()
+            EXPECT_TRUE(hidden(row)) << row;
+        EXPECT_FALSE(hidden(summaryRow + 4));
+        EXPECT_TRUE(m_view->model()->isCollapsed(summaryRow));
+        EXPECT_EQ(m_view->model()
                       ->index(summaryRow - 1, CPlanGridModel::kPicture)
                       .data(Qt::DecorationRole)
                       .value<QPixmap>()
                       .toImage(),
             dravik::PlanPictures::collapsed().toImage());
         for (int row = 1; row < summaryRow; ++row)
-            EXPECT_FALSE(Hidden(row)) << row;
+            EXPECT_FALSE(hidden(row)) << row;
     };
     Click(1);
     Run(dravik::plancmd::kCollapse);
@@ -282,11 +282,11 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
     Click(1);
     Run(dravik::plancmd::kExpand);
     for (int row = 1; row <= 6; ++row)
-        EXPECT_FALSE(Hidden(row)) << row;
-    EXPECT_FALSE(view->model()->IsCollapsed(1));
+        EXPECT_FALSE(hidden(row)) << row;
+    EXPECT_FALSE(m_view->model()->isCollapsed(1));
     dravik::PlanLoader(dravik::openProject()).load();
-    EXPECT_FALSE(Hidden(2));
-    EXPECT_FALSE(view->model()->IsCollapsed(1));
+    EXPECT_FALSE(hidden(2));
+    EXPECT_FALSE(m_view->model()->isCollapsed(1));
 }
 
 // A click on a summary's picture collapses it, a second click expands it; a click on the picture
@@ -294,7 +294,7 @@ TEST_F(PlanFrameTest, ACollapsedSummaryStaysCollapsedAcrossRowChangesAndAReload)
 TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
 {
     const auto picture = [&](int row) {
-        return view->model()
+        return m_view->model()
             ->index(row - 1, CPlanGridModel::kPicture)
             .data(Qt::DecorationRole)
             .value<QPixmap>()
@@ -303,25 +303,25 @@ TEST_F(PlanFrameTest, AClickOnASummarysPictureCollapsesAndExpandsIt)
     ASSERT_EQ(picture(1), dravik::PlanPictures::expanded().toImage());
     Click(1, CPlanGridModel::kPicture);
     for (int row = 2; row <= 4; ++row)
-        EXPECT_TRUE(Hidden(row)) << row;
-    EXPECT_FALSE(Hidden(5));
+        EXPECT_TRUE(hidden(row)) << row;
+    EXPECT_FALSE(hidden(5));
     EXPECT_EQ(picture(1), dravik::PlanPictures::collapsed().toImage());
-    EXPECT_EQ(view->grid()->currentIndex().column(), int(CPlanGridModel::kName));
+    EXPECT_EQ(m_view->grid()->currentIndex().column(), int(CPlanGridModel::kName));
     EXPECT_FALSE(dravik::openProject().isPlanModified());
 
     Click(1, CPlanGridModel::kPicture);
     for (int row = 1; row <= 6; ++row)
-        EXPECT_FALSE(Hidden(row)) << row;
+        EXPECT_FALSE(hidden(row)) << row;
     EXPECT_EQ(picture(1), dravik::PlanPictures::expanded().toImage());
 
     Click(5, CPlanGridModel::kPicture);
-    EXPECT_FALSE(Hidden(6));
-    const QModelIndex summary = view->model()->index(0, CPlanGridModel::kPicture);
+    EXPECT_FALSE(hidden(6));
+    const QModelIndex summary = m_view->model()->index(0, CPlanGridModel::kPicture);
     Click(3, CPlanGridModel::kPicture);
     QTest::mouseClick(
-        view->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, view->grid()->visualRect(summary).center());
+        m_view->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, m_view->grid()->visualRect(summary).center());
     for (int row = 1; row <= 6; ++row)
-        EXPECT_FALSE(Hidden(row)) << row;
+        EXPECT_FALSE(hidden(row)) << row;
 }
 
 // A name typed at full speed into an empty row: the first key opens the task sheet, and the keys
@@ -352,8 +352,9 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     // program is busy are.
     for (const QChar ch : typed) {
         const int key = ch.toUpper().unicode();
-        QCoreApplication::postEvent(view->grid(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
-        QCoreApplication::postEvent(view->grid(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(m_view->grid(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            m_view->grid(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
     }
     QElapsedTimer waited;
     waited.start();
@@ -363,13 +364,13 @@ TEST_F(PlanFrameTest, ANameTypedAtFullSpeedArrivesWhole)
     EXPECT_EQ(shown, typed);
     EXPECT_TRUE(nameFocused);
     EXPECT_EQ(cursor, typed.size());
-    ASSERT_GE(g_taskList.IndexOfRow(8), 0);
-    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(8)).m_strName, typed);
+    ASSERT_GE(g_taskList.indexOfRow(8), 0);
+    EXPECT_EQ(g_taskList.at(g_taskList.indexOfRow(8)).m_strName, typed);
 }
 
 // Queues keys for window as the window system does with keys typed, each pressed and released: a
 // letter, a space or a digit as itself, '\r' as Return and '\v' as Down.
-void QueueTyped(QWindow* window, const QString& text)
+void queueTyped(QWindow* window, const QString& text)
 {
     for (const QChar ch : text) {
         int key = ch.toUpper().unicode();
@@ -405,10 +406,10 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
         Click(c.row);
-        ASSERT_EQ(QApplication::focusWidget(), view->grid());
+        ASSERT_EQ(QApplication::focusWidget(), m_view->grid());
         bool shown = false;
         bool active = false;
         bool closed = false;
@@ -417,15 +418,15 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
                 return;
             if (event->type() == QEvent::Show && !shown) {
                 shown = true;
-                QueueTyped(QGuiApplication::focusWindow(), QStringLiteral("mentation of"));
+                queueTyped(QGuiApplication::focusWindow(), QStringLiteral("mentation of"));
             } else if (event->type() == QEvent::WindowActivate && !active) {
                 active = true;
-                QueueTyped(QGuiApplication::focusWindow(), QStringLiteral(" the API\r"));
+                queueTyped(QGuiApplication::focusWindow(), QStringLiteral(" the API\r"));
             } else if (event->type() == QEvent::Hide) {
                 closed = true;
             }
         });
-        QueueTyped(QGuiApplication::focusWindow(), QStringLiteral("Docu"));
+        queueTyped(QGuiApplication::focusWindow(), QStringLiteral("Docu"));
         QElapsedTimer waited;
         waited.start();
         while (!closed && waited.elapsed() < 5000)
@@ -437,10 +438,10 @@ TEST_F(PlanFrameTest, KeysQueuedWhileTheSheetOpensAllReachTheName)
             continue;
         }
         ASSERT_TRUE(shown && active) << "the sheet never showed or never had the keyboard";
-        ASSERT_GE(g_taskList.IndexOfRow(c.row), 0);
-        EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(c.row)).m_strName.toStdString(), c.expected);
-        EXPECT_EQ(view->model()
-                      ->data(view->model()->index(c.row - 1, CPlanGridModel::kName))
+        ASSERT_GE(g_taskList.indexOfRow(c.row), 0);
+        EXPECT_EQ(g_taskList.at(g_taskList.indexOfRow(c.row)).m_strName.toStdString(), c.expected);
+        EXPECT_EQ(m_view->model()
+                      ->data(m_view->model()->index(c.row - 1, CPlanGridModel::kName))
                       .toString()
                       .trimmed()
                       .toStdString(),
@@ -469,10 +470,10 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
     const auto name = [](int n) { return QStringLiteral("Pour slab %1").arg(n); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
         Click(c.firstRow);
-        ASSERT_EQ(QApplication::focusWidget(), view->grid());
+        ASSERT_EQ(QApplication::focusWidget(), m_view->grid());
         QWindow* plan = QGuiApplication::focusWindow();
         std::vector<std::string> expected;
         for (int n = 1; n <= 10; ++n)
@@ -486,29 +487,29 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
             QString rest = name(opened).mid(1) + QStringLiteral("\r\v");
             if (opened < 10)
                 rest += QLatin1Char('P');
-            QueueTyped(plan, rest);
+            queueTyped(plan, rest);
         });
         if (c.asEachSheetOpens) {
-            QueueTyped(plan, QStringLiteral("P"));
+            queueTyped(plan, QStringLiteral("P"));
         } else {
             for (int n = 1; n <= 10; ++n)
-                QueueTyped(plan, name(n) + QStringLiteral("\r\v"));
+                queueTyped(plan, name(n) + QStringLiteral("\r\v"));
         }
         const auto typedRows = [&c] {
             std::vector<std::string> names;
             for (int row = c.firstRow; row < c.firstRow + 10; ++row) {
-                const int at = g_taskList.IndexOfRow(row);
-                names.push_back(at < 0 ? std::string() : g_taskList.At(at).m_strName.toStdString());
+                const int at = g_taskList.indexOfRow(row);
+                names.push_back(at < 0 ? std::string() : g_taskList.at(at).m_strName.toStdString());
             }
             return names;
         };
         // A sheet left waiting for keys that never come runs its own loop: it is given up from there.
         plantest::SheetGiveUp giveUp;
-        giveUp.RunUntil([&] { return typedRows() == expected; });
+        giveUp.runUntil([&] { return typedRows() == expected; });
         EXPECT_TRUE(giveUp.leftOpen().isNull())
             << "a sheet was left open, its name " << giveUp.leftOpen().toStdString();
         EXPECT_EQ(typedRows(), expected);
-        EXPECT_EQ(CurrentRow(), c.firstRow + 10);
+        EXPECT_EQ(currentRow(), c.firstRow + 10);
     }
 }
 
@@ -517,8 +518,8 @@ TEST_F(PlanFrameTest, NamesTypedInABurstWithReturnAndDownAllArriveWhole)
 // name once the sheet has the keyboard again.
 TEST_F(PlanFrameTest, AQuestionOverASheetOpenedByAKeyTakesItsKeys)
 {
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
     Click(7);
     QWindow* plan = QGuiApplication::focusWindow();
     QPointer<dravik::CTaskPropSheet> sheet;
@@ -541,13 +542,13 @@ TEST_F(PlanFrameTest, AQuestionOverASheetOpenedByAKeyTakesItsKeys)
             });
         } else if (question && watched == question) {
             // A key still on its way to the sheet, then the answer.
-            QueueTyped(sheet->windowHandle(), QStringLiteral("x"));
+            queueTyped(sheet->windowHandle(), QStringLiteral("x"));
             for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
                 QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
                     question->windowHandle(), type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         }
     });
-    QueueTyped(plan, QStringLiteral("P"));
+    queueTyped(plan, QStringLiteral("P"));
     // The sheet runs its own loop: what it shows is read, and it is closed, from there.
     QString name;
     QTimer poll;
@@ -585,8 +586,8 @@ TEST_F(PlanFrameTest, AQuestionOverASheetOpenedByAKeyTakesItsKeys)
 // plan's, behind it, which the hold keeps in their place.
 TEST_F(PlanFrameTest, KeysTheXServerSentToAClosedSheetAreReadAsThePlans)
 {
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
     Click(7);
     QWindow* plan = QGuiApplication::focusWindow();
     WId sheetWindow = 0;
@@ -609,14 +610,14 @@ TEST_F(PlanFrameTest, KeysTheXServerSentToAClosedSheetAreReadAsThePlans)
             readAs = key.event;
         }
     });
-    QueueTyped(plan, QStringLiteral("Pour slab 1\r"));
+    queueTyped(plan, QStringLiteral("Pour slab 1\r"));
     QElapsedTimer waited;
     waited.start();
     while (!closed && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(closed) << "the sheet never closed";
     EXPECT_EQ(readAs, xcb_window_t(plan->winId()));
-    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(7)).m_strName.toStdString(), "Pour slab 1");
+    EXPECT_EQ(g_taskList.at(g_taskList.indexOfRow(7)).m_strName.toStdString(), "Pour slab 1");
 }
 
 // The side bar steps aside while the preview is open; once it closes the plan's columns are as wide as
@@ -625,8 +626,8 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    const QList<int> before = view->grid()->ColumnWidths();
-    ASSERT_TRUE(frame->sideBar()->isVisible());
+    const QList<int> before = m_view->grid()->columnWidths();
+    ASSERT_TRUE(m_frame->sideBar()->isVisible());
     int ticks = 0;
     bool sideBarHidden = false;
     QTimer poll;
@@ -635,7 +636,7 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
         auto* preview = qobject_cast<dravik::CPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!preview || ++ticks < 5)
             return;
-        sideBarHidden = !frame->sideBar()->isVisible();
+        sideBarHidden = !m_frame->sideBar()->isVisible();
         poll.stop();
         preview->reject();
     });
@@ -644,8 +645,8 @@ TEST_F(PlanFrameTest, APreviewLeavesTheColumnsAsTheyWere)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(sideBarHidden);
-    EXPECT_TRUE(frame->sideBar()->isVisible());
-    EXPECT_EQ(view->grid()->ColumnWidths(), before);
+    EXPECT_TRUE(m_frame->sideBar()->isVisible());
+    EXPECT_EQ(m_view->grid()->columnWidths(), before);
 }
 
 // The row-number column's menu names every command it offers.
@@ -661,7 +662,7 @@ TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
               dravik::plancmd::kProjectPhases, dravik::cmd::kFilePrint, dravik::cmd::kFilePrintPreview };
     const QString spoiled = QStringLiteral("987654.000"); // no sum of the fixture's costs
     QSet<int> changing;
-    for (const dravik::WindowCommand& command : view->parentFrame()->windowCommands()) {
+    for (const dravik::WindowCommand& command : m_view->parentFrame()->windowCommands()) {
         if (elsewhere.contains(command.id))
             continue;
         SCOPED_TRACE(testing::Message() << "command " << command.id);
@@ -674,20 +675,20 @@ TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
         if (!command.enabled())
             continue;
         // Every summary wrong, and no task left over from a summary that was one before.
-        for (qsizetype p = 0; p < g_taskList.Count(); ++p)
-            g_taskList.Edit(p)->m_strCost = g_taskList.At(p).m_bSummary ? spoiled : QStringLiteral("10.000");
-        const quint64 before = g_taskList.Revision();
+        for (qsizetype p = 0; p < g_taskList.count(); ++p)
+            g_taskList.edit(p)->m_strCost = g_taskList.at(p).m_bSummary ? spoiled : QStringLiteral("10.000");
+        const quint64 before = g_taskList.revision();
         command.run();
-        if (g_taskList.Revision() == before)
+        if (g_taskList.revision() == before)
             continue;
         changing.insert(command.id);
-        for (qsizetype p = 0; p + 1 < g_taskList.Count(); ++p) {
-            const dravik::CTaskRecord& summary = g_taskList.At(p);
+        for (qsizetype p = 0; p + 1 < g_taskList.count(); ++p) {
+            const dravik::CTaskRecord& summary = g_taskList.at(p);
             double children = 0.0;
-            for (qsizetype c = p + 1; c < g_taskList.Count() && g_taskList.At(c).m_nLevel > summary.m_nLevel; ++c)
-                if (g_taskList.At(c).m_nLevel == summary.m_nLevel + 1)
-                    children += g_taskList.At(c).m_strCost.toDouble();
-            if (g_taskList.At(p + 1).m_nLevel > summary.m_nLevel)
+            for (qsizetype c = p + 1; c < g_taskList.count() && g_taskList.at(c).m_nLevel > summary.m_nLevel; ++c)
+                if (g_taskList.at(c).m_nLevel == summary.m_nLevel + 1)
+                    children += g_taskList.at(c).m_strCost.toDouble();
+            if (g_taskList.at(p + 1).m_nLevel > summary.m_nLevel)
                 EXPECT_EQ(summary.m_strCost.toDouble(), children) << summary.m_strName.toStdString();
         }
     }
@@ -699,7 +700,7 @@ TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
 
 TEST_F(PlanFrameTest, TheRowNumberMenuNamesItsCommands)
 {
-    frame->UpdateCommandUI(); // the frame has made the window's actions before the menu asks for them
+    m_frame->updateCommandUi(); // the frame has made the window's actions before the menu asks for them
     QStringList texts;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -708,8 +709,8 @@ TEST_F(PlanFrameTest, TheRowNumberMenuNamesItsCommands)
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         menu->close();
     });
-    dravik::CGridView* grid = view->grid();
-    const QPoint at = grid->visualRect(view->model()->index(4, CPlanGridModel::kNumber)).center();
+    dravik::CGridView* grid = m_view->grid();
+    const QPoint at = grid->visualRect(m_view->model()->index(4, CPlanGridModel::kNumber)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &event);
     ASSERT_EQ(texts.size(), 12);

@@ -61,20 +61,20 @@ protected:
     {
         plantest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(dravik::Session::kAdministrator);
-        Load();
+        logInToDemo(dravik::Session::kAdministrator);
+        load();
     }
     void TearDown() override { dravik::statusTables().clear(); }
-    void Load()
+    void load()
     {
         dravik::PlanLoader(dravik::openProject()).load();
-        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+        ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
     }
-    static const CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
-    static CTaskList::TaskEdit Edit(int no) { return g_taskList.Edit(g_taskList.IndexOfTaskNo(no)); }
+    static const CTaskRecord& Task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
+    static CTaskList::TaskEdit edit(int no) { return g_taskList.edit(g_taskList.indexOfTaskNo(no)); }
 
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
@@ -119,31 +119,31 @@ TEST_F(PlanOnStandin, TheDemoPlanFillsTheGrid)
                                                                  : QColor(0, 0x66, 0);
         EXPECT_EQ(colour(row, 2, Qt::ForegroundRole), text);
         EXPECT_EQ(colour(row, 2, Qt::BackgroundRole),
-            view.model()->IsLate(t) ? QColor(255, 230, 230) : palette.color(QPalette::Base));
+            view.model()->isLate(t) ? QColor(255, 230, 230) : palette.color(QPalette::Base));
     }
     // The demo has done, running and new tasks.
     EXPECT_EQ(Task(3).m_nStatus, 18);
     EXPECT_EQ(Task(40).m_nStatus, 0);
     EXPECT_TRUE(
         std::any_of(g_taskList.begin(), g_taskList.end(), [](const CTaskRecord& t) { return t.m_nStatus == 7; }));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 TEST_F(PlanOnStandin, ACommitRoundTrip)
 {
     // Unchanged, the plan saves without a word.
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     // Changed, new and deleted tasks.
-    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
-    Edit(4)->m_strOwner = QStringLiteral("carol");
-    Edit(4)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
+    edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    edit(4)->m_strOwner = QStringLiteral("carol");
+    edit(4)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
     const int removed = Task(39).m_nReportNo;
-    g_taskList.RemoveAt(g_taskList.IndexOfTaskNo(39));
+    g_taskList.removeAt(g_taskList.indexOfTaskNo(39));
     openProject().deletedReports().append(removed);
-    Edit(40)->m_preds = {};
-    Edit(40)->m_preds.taskNo[0] = 37;
+    edit(40)->m_preds = {};
+    edit(40)->m_preds.taskNo[0] = 37;
     CTaskRecord added;
     dravik::CTaskListHelper::InitTaskRecord(added, 41);
     added.m_strName = QStringLiteral("Celebrate");
@@ -152,43 +152,43 @@ TEST_F(PlanOnStandin, ACommitRoundTrip)
     added.m_tPlannedStart = Task(40).m_tPlannedEnd;
     added.m_tPlannedEnd = Task(40).m_tPlannedEnd;
     added.m_preds.taskNo[0] = 40;
-    g_taskList.Append(added);
+    g_taskList.append(added);
 
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_GT(Task(41).m_nReportNo, 100050);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 
     // What loads back is what was saved.
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
-    ASSERT_EQ(g_taskList.Count(), 40);
-    EXPECT_EQ(g_taskList.IndexOfTaskNo(39), -1);
+    ASSERT_EQ(g_taskList.count(), 40);
+    EXPECT_EQ(g_taskList.indexOfTaskNo(39), -1);
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
     EXPECT_EQ(Task(4).m_strOwner, QStringLiteral("carol"));
     EXPECT_EQ(Task(41).m_strName, QStringLiteral("Celebrate"));
     EXPECT_EQ(Task(41).m_strOwner, QStringLiteral("alice"));
-    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(41).m_preds), QStringLiteral(" 40"));
-    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(40).m_preds), QStringLiteral(" 37"));
-    EXPECT_EQ(CPlanGridModel::PredecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
+    EXPECT_EQ(CPlanGridModel::predecessorText(Task(41).m_preds), QStringLiteral(" 40"));
+    EXPECT_EQ(CPlanGridModel::predecessorText(Task(40).m_preds), QStringLiteral(" 37"));
+    EXPECT_EQ(CPlanGridModel::predecessorText(Task(29).m_preds), QStringLiteral(" 21, 22, 25, 26"));
 
     // Saved again without a change, nothing is left to do.
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
 }
 
 // A plan whose last links were taken out saves without a word, and loads back without links.
 TEST_F(PlanOnStandin, APlanWithoutLinksSavesAndStaysWithoutLinks)
 {
     for (int no = 1; no <= 40; ++no)
-        Edit(no)->m_preds = {};
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        edit(no)->m_preds = {};
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(predecessorList(QStringLiteral("Demo")), std::vector<ombrix::PredecessorRecord>{});
 
     g_taskList.Clear();
-    Load();
+    load();
     for (const CTaskRecord& t : g_taskList)
-        EXPECT_EQ(CPlanGridModel::PredecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
+        EXPECT_EQ(CPlanGridModel::predecessorText(t.m_preds), QString()) << t.m_strName.toStdString();
 }
 
 // Stops the stand-in when the commit reaches the given stage, and then runs paused.
@@ -200,8 +200,8 @@ public:
         , m_paused(std::move(paused))
     {
     }
-    void Start(int, const QString&, const QString&, const QString&) override { }
-    void SetStatus(const QString& status) override
+    void start(int, const QString&, const QString&, const QString&) override { }
+    void setStatus(const QString& status) override
     {
         if (status != m_stage)
             return;
@@ -209,8 +209,8 @@ public:
         if (m_paused)
             m_paused();
     }
-    void Step(int) override { }
-    void Finish() override { }
+    void step(int) override { }
+    void finish() override { }
 
 private:
     testsupport::StandinProcess& m_standin;
@@ -222,14 +222,14 @@ private:
 TEST_F(PlanOnStandin, AServerThatStopsAnsweringMidSaveIsToldAsNotAnsweringInTime)
 {
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
-    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
-    StopServerAt stop(*standin, QStringLiteral("Saving Predecessor information"));
+    edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    StopServerAt stop(*m_standin, QStringLiteral("Saving Predecessor information"));
     CPlanCommit commit(dravik::openProject(), dravik::session());
-    commit.SetProgress(&stop);
-    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Incomplete);
-    standin->resume();
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    const QString text = prompt.messages().front().text;
+    commit.setProgress(&stop);
+    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Incomplete);
+    m_standin->resume();
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    const QString text = m_prompt.messages().front().text;
     EXPECT_TRUE(text.contains(QStringLiteral("The predecessor links could not be saved: The Quorvex Server did not "
                                              "answer in time.")))
         << text.toStdString();
@@ -256,21 +256,22 @@ private:
 // saved is named and the plan stays modified. Once the server goes on, the next save stores it all.
 TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveStoresEverything)
 {
-    Edit(3)->m_strName = QStringLiteral("Gather all requirements");
-    Edit(29)->m_strOwner = QStringLiteral("carol");
-    Edit(29)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
+    edit(3)->m_strName = QStringLiteral("Gather all requirements");
+    edit(29)->m_strOwner = QStringLiteral("carol");
+    edit(29)->m_assignments = { { QStringLiteral("carol"), 1, 640.0, true } };
     testsupport::ScriptedWaitNotice notice;
     const dravik::ServerWaitNoticeScope noticeScope(notice);
     const Heartbeat heartbeat;
     std::optional<int> ticksWhenPaused;
     std::optional<int> ticksWhenTold;
     notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
-    StopServerAt stop(*standin, QStringLiteral("Saving modified tasks"), [&] { ticksWhenPaused = heartbeat.ticks(); });
+    StopServerAt stop(
+        *m_standin, QStringLiteral("Saving modified tasks"), [&] { ticksWhenPaused = heartbeat.ticks(); });
     CPlanCommit commit(dravik::openProject(), dravik::session());
-    commit.SetProgress(&stop);
+    commit.setProgress(&stop);
 
-    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Incomplete);
-    standin->resume();
+    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Incomplete);
+    m_standin->resume();
 
     // One Cancel ended the save: the calls after it did not keep the user waiting again.
     ASSERT_EQ(notice.showings().size(), 1u);
@@ -279,22 +280,22 @@ TEST_F(PlanOnStandin, CancelEndsASaveThatWaitsForAStoppedServerAndTheNextSaveSto
     EXPECT_GT(*ticksWhenTold, *ticksWhenPaused);
     ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
     EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    const QString text = prompt.messages().front().text;
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    const QString text = m_prompt.messages().front().text;
     EXPECT_TRUE(text.contains(QStringLiteral("It stays modified"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Task 3 \"Gather all requirements\": the task could not be saved: The "
                                              "Quorvex Server did not answer in time.")))
         << text.toStdString();
 
-    prompt.clear();
-    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    m_prompt.clear();
+    EXPECT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(notice.showings().size(), 1u);
     g_taskList.Clear();
-    Load();
+    load();
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Gather all requirements"));
     EXPECT_EQ(Task(29).m_strOwner, QStringLiteral("carol"));
-    EXPECT_EQ(standin->integrityCheck(), "ok");
+    EXPECT_EQ(m_standin->integrityCheck(), "ok");
 }
 
 // A plan load that waits for a stopped server ends at the waiting window's Cancel with the load's
@@ -306,10 +307,10 @@ TEST_F(PlanOnStandin, CancelEndsAPlanLoadThatWaitsForAStoppedServer)
     const Heartbeat heartbeat;
     std::optional<int> ticksWhenTold;
     notice.onShow = [&] { ticksWhenTold = heartbeat.ticks(); };
-    standin->pause();
+    m_standin->pause();
 
     dravik::PlanLoader(dravik::openProject()).load();
-    standin->resume();
+    m_standin->resume();
 
     ASSERT_EQ(notice.showings().size(), 1u);
     const auto& showing = notice.showings().front();
@@ -317,19 +318,19 @@ TEST_F(PlanOnStandin, CancelEndsAPlanLoadThatWaitsForAStoppedServer)
     EXPECT_GT(*ticksWhenTold, 0);
     ASSERT_TRUE(showing.cancelledAt && showing.hiddenAt);
     EXPECT_LT(*showing.hiddenAt - *showing.cancelledAt, std::chrono::seconds(30));
-    EXPECT_TRUE(g_taskList.IsEmpty());
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.messages().front().text.startsWith(
+    EXPECT_TRUE(g_taskList.isEmpty());
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.messages().front().text.startsWith(
         QStringLiteral("Could not get task list from server.\r\nThe Quorvex Server did not answer in time.")))
-        << prompt.messages().front().text.toStdString();
+        << m_prompt.messages().front().text.toStdString();
 
-    prompt.clear();
-    Load();
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    m_prompt.clear();
+    load();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // A task's cost and each of its assignments' amounts, as one text to compare.
-std::string CostsOf(const CTaskRecord& t)
+std::string costsOf(const CTaskRecord& t)
 {
     std::string costs = t.m_strCost.toStdString();
     for (const auto& a : t.m_assignments)
@@ -343,36 +344,36 @@ TEST_F(PlanOnStandin, ConfirmingEachDemoTasksSheetUnchangedKeepsEveryCost)
 {
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::ReadResourceRates();
+    const auto rates = dravik::readResourceRates();
     ASSERT_TRUE(rates.has_value());
     std::map<int, std::string> stored;
     for (const CTaskRecord& t : g_taskList)
-        stored[t.m_nTaskNo] = CostsOf(t);
+        stored[t.m_nTaskNo] = costsOf(t);
     for (int row = 1; row <= 40; ++row) {
         SCOPED_TRACE(row);
         dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar, dravik::openProject());
-        const dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
-        ASSERT_TRUE(exchange.Apply(values, rates));
+        const dravik::TaskSheetValues values = exchange.open(row, 2, std::nullopt, false, rates);
+        ASSERT_TRUE(exchange.apply(values, rates));
         for (const CTaskRecord& t : g_taskList)
-            EXPECT_EQ(CostsOf(t), stored[t.m_nTaskNo]) << "task " << t.m_nTaskNo << " " << t.m_strName.toStdString();
+            EXPECT_EQ(costsOf(t), stored[t.m_nTaskNo]) << "task " << t.m_nTaskNo << " " << t.m_strName.toStdString();
         if (HasFailure())
             break;
     }
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // Every summary's cost, start and end set against its direct children's, one line per difference.
-std::vector<std::string> SummaryFaults()
+std::vector<std::string> summaryFaults()
 {
     std::vector<std::string> faults;
-    for (qsizetype p = 0; p + 1 < g_taskList.Count(); ++p) {
-        const CTaskRecord& s = g_taskList.At(p);
-        if (g_taskList.At(p + 1).m_nLevel <= s.m_nLevel)
+    for (qsizetype p = 0; p + 1 < g_taskList.count(); ++p) {
+        const CTaskRecord& s = g_taskList.at(p);
+        if (g_taskList.at(p + 1).m_nLevel <= s.m_nLevel)
             continue;
         double cost = 0.0;
         QDateTime start, end;
-        for (qsizetype c = p + 1; c < g_taskList.Count() && g_taskList.At(c).m_nLevel > s.m_nLevel; ++c) {
-            const CTaskRecord& child = g_taskList.At(c);
+        for (qsizetype c = p + 1; c < g_taskList.count() && g_taskList.at(c).m_nLevel > s.m_nLevel; ++c) {
+            const CTaskRecord& child = g_taskList.at(c);
             if (child.m_nLevel != s.m_nLevel + 1)
                 continue;
             cost += child.m_strCost.toDouble();
@@ -398,9 +399,9 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
 {
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::ReadResourceRates();
+    const auto rates = dravik::readResourceRates();
     ASSERT_TRUE(rates.has_value());
-    ASSERT_EQ(SummaryFaults(), std::vector<std::string>{});
+    ASSERT_EQ(summaryFaults(), std::vector<std::string>{});
     const QString planningCost = Task(1).m_strCost;
     ASSERT_GT(planningCost.toDouble(), 0.0);
 
@@ -410,10 +411,10 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     // changed.
     const auto confirmSheet = [&](int row, const std::function<void(dravik::TaskSheetValues&)>& change) {
         dravik::CTaskSheetExchange exchange(g_taskList, dravik::g_workCalendar, dravik::openProject());
-        dravik::TaskSheetValues values = exchange.Open(row, 2, std::nullopt, false, rates);
+        dravik::TaskSheetValues values = exchange.open(row, 2, std::nullopt, false, rates);
         values.startChanged = values.endChanged = true;
         change(values);
-        ASSERT_TRUE(run.Run([&] { return exchange.Apply(values, rates); }));
+        ASSERT_TRUE(run.run([&] { return exchange.apply(values, rates); }));
     };
     const struct {
         const char* path;
@@ -436,9 +437,9 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 });
                 ASSERT_TRUE(Task(5).m_assignments.empty());
                 const QDate before = Task(2).m_tPlannedEnd.date();
-                ASSERT_TRUE(run.Run([] {
+                ASSERT_TRUE(run.run([] {
                     return dravik::CPlanRows(g_taskList, dravik::g_workCalendar, dravik::openProject())
-                        .DeleteRows(5, 5);
+                        .deleteRows(5, 5);
                 }));
                 EXPECT_LT(Task(2).m_tPlannedEnd.date(), before);
             } },
@@ -448,8 +449,8 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
                 const int row = 39; // the handover, after the deletion above
                 ASSERT_EQ(Task(row).m_strOwner, QStringLiteral("alice"));
                 const QString before = Task(1).m_strCost;
-                ASSERT_TRUE(run.Run([&] {
-                    return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
+                ASSERT_TRUE(run.run([&] {
+                    return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, dravik::openProject(), row,
                         dravik::CScheduleUpkeep::DateColumn::Start, Task(2).m_tPlannedStart.date(), *rates);
                 }));
                 EXPECT_NE(Task(1).m_strCost, before);
@@ -458,7 +459,7 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const auto& path : paths) {
         SCOPED_TRACE(path.path);
         path.run();
-        EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
+        EXPECT_EQ(summaryFaults(), std::vector<std::string>{});
     }
 
     // The server keeps what the plan shows.
@@ -466,17 +467,17 @@ TEST_F(PlanOnStandin, EverySummaryAddsUpItsChildrenAfterEachKindOfChange)
     for (const CTaskRecord& t : g_taskList)
         shown[t.m_nTaskNo] = t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "
             + t.m_tPlannedEnd.date().toString().toStdString();
-    ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).Run(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(CPlanCommit(dravik::openProject(), dravik::session()).run(), CPlanCommit::Outcome::Saved);
     g_taskList.Clear();
     dravik::PlanLoader(dravik::openProject()).load();
-    ASSERT_EQ(g_taskList.Count(), 39);
+    ASSERT_EQ(g_taskList.count(), 39);
     for (const CTaskRecord& t : g_taskList)
         EXPECT_EQ(t.m_strCost.toStdString() + " " + t.m_tPlannedStart.date().toString().toStdString() + " "
                 + t.m_tPlannedEnd.date().toString().toStdString(),
             shown[t.m_nTaskNo])
             << t.m_strName.toStdString();
-    EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(summaryFaults(), std::vector<std::string>{});
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // A second record of task 1, as a damaged project holds one: the plan drops it and queues it for
@@ -485,11 +486,11 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
 {
     const int duplicate = submitTask(QStringLiteral("Demo"), QStringLiteral("Copy of task 1"));
     ASSERT_EQ(recordDetails(QStringLiteral("Demo"), duplicate)->taskNumber, "1");
-    Load();
-    Load();
+    load();
+    load();
     EXPECT_EQ(openProject().deletedReports(), QList<int>{ duplicate });
-    EXPECT_EQ(CPlanCommit(openProject(), session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
     int result = 0;
     EXPECT_FALSE(recordDetails(QStringLiteral("Demo"), duplicate, &result));
@@ -497,11 +498,11 @@ TEST_F(PlanOnStandin, ADuplicateRecordIsDeletedOnceAndOneDeletedAlreadyIsNoFailu
 
     // Another session deleted the next one before this plan's save got to it.
     const int another = submitTask(QStringLiteral("Demo"), QStringLiteral("Another copy of task 1"));
-    Load();
+    load();
     ASSERT_EQ(openProject().deletedReports(), QList<int>{ another });
     ASSERT_EQ(ombrix()->DeleteReport(QStringLiteral("Demo"), adminId(), adminPassword(), another), -406);
-    EXPECT_EQ(CPlanCommit(openProject(), session()).Run(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
 
@@ -520,39 +521,39 @@ protected:
         PlanOnStandin::SetUp();
         addUser(
             QStringLiteral("Demo"), QStringLiteral("zoe"), dravik::Session::kProjectManager, QStringLiteral("zoe-pw"));
-        admin = { adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
-        zoe = { QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
-        Leave(admin); // loaded already
-        Enter(zoe);
-        Load();
-        Leave(zoe);
+        m_admin = { adminId(), adminPassword(), dravik::Session::kAdministrator, {} };
+        m_zoe = { QStringLiteral("zoe"), QStringLiteral("zoe-pw"), dravik::Session::kProjectManager, {} };
+        leave(m_admin); // loaded already
+        enter(m_zoe);
+        load();
+        leave(m_zoe);
     }
-    void Enter(const Instance& i)
+    void enter(const Instance& i)
     {
         session().userId = i.userId;
         session().password = i.password;
         session().userRole = i.role;
         g_taskList.Clear();
         for (const CTaskRecord& t : i.plan)
-            g_taskList.Append(t);
-        prompt.clear();
+            g_taskList.append(t);
+        m_prompt.clear();
     }
-    static void Leave(Instance& i) { i.plan.assign(g_taskList.begin(), g_taskList.end()); }
-    CPlanCommit::Outcome Save() { return CPlanCommit(openProject(), session()).Run(); }
+    static void leave(Instance& i) { i.plan.assign(g_taskList.begin(), g_taskList.end()); }
+    CPlanCommit::Outcome save() { return CPlanCommit(openProject(), session()).run(); }
     // What the server holds, as a fresh load by the administrator reads it.
-    CTaskRecord Stored(int no)
+    CTaskRecord storedTask(int no)
     {
-        Instance look = admin;
-        Enter(look);
-        Load();
+        Instance look = m_admin;
+        enter(look);
+        load();
         return Task(no);
     }
 
-    Instance admin, zoe;
+    Instance m_admin, m_zoe;
 };
 
 // What each task of the plan shows, one line each.
-std::vector<std::string> Shown()
+std::vector<std::string> shown()
 {
     std::vector<std::string> lines;
     for (const CTaskRecord& t : g_taskList)
@@ -569,51 +570,51 @@ TEST_F(TwoLogins, ChangesToDifferentTasksAreSavedWithoutAQuestionAndEveryPlanSho
 {
     const dravik::Session& s = session();
     ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
-    const auto rates = dravik::ReadResourceRates();
+    const auto rates = dravik::readResourceRates();
     ASSERT_TRUE(rates.has_value());
 
-    Enter(admin);
-    Edit(4)->m_strName = QStringLiteral("Review all requirements");
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-    Leave(admin);
+    enter(m_admin);
+    edit(4)->m_strName = QStringLiteral("Review all requirements");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
 
-    Enter(zoe);
+    enter(m_zoe);
     const QDate end = Task(7).m_tPlannedEnd.date().addDays(7);
-    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).Run([&] {
-        return dravik::CPlanDateEdit::Commit(g_taskList, dravik::g_workCalendar, openProject(), 7,
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CPlanDateEdit::commit(g_taskList, dravik::g_workCalendar, openProject(), 7,
             dravik::CScheduleUpkeep::DateColumn::End, end, *rates);
     }));
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     // The other session's name is the plan's now.
     EXPECT_EQ(Task(4).m_strName, QStringLiteral("Review all requirements"));
-    const std::vector<std::string> zoeShows = Shown();
-    Leave(zoe);
+    const std::vector<std::string> zoeShows = shown();
+    leave(m_zoe);
 
     // The administrator saves again without a change: the moved tasks come in, and the windows hear
     // of each one, the summaries above task 7 among them.
-    Enter(admin);
+    enter(m_admin);
     QSignalSpy changed(&openProject(), &dravik::COpenProject::tasksChanged);
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     EXPECT_EQ(Task(7).m_tPlannedEnd.date(), end);
     const auto told = [&changed](int taskNo) {
-        const qsizetype pos = g_taskList.IndexOfTaskNo(taskNo);
+        const qsizetype pos = g_taskList.indexOfTaskNo(taskNo);
         return std::any_of(changed.begin(), changed.end(),
             [pos](const QList<QVariant>& a) { return a.at(0).toInt() <= pos && pos <= a.at(1).toInt(); });
     };
     for (int taskNo : { 7, 6, 1 })
         EXPECT_TRUE(told(taskNo)) << "task " << taskNo;
     EXPECT_FALSE(told(4));
-    EXPECT_EQ(SummaryFaults(), std::vector<std::string>{});
-    EXPECT_EQ(Shown(), zoeShows);
-    Leave(admin);
+    EXPECT_EQ(summaryFaults(), std::vector<std::string>{});
+    EXPECT_EQ(shown(), zoeShows);
+    leave(m_admin);
 
     // What the server holds is what both plans show.
-    Enter(admin);
-    Load();
-    EXPECT_EQ(Shown(), zoeShows);
+    enter(m_admin);
+    load();
+    EXPECT_EQ(shown(), zoeShows);
 }
 
 // Both sessions rename the same task; the second is asked once, with both names, and each answer
@@ -623,24 +624,24 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
     for (const bool writeMine : { false, true }) {
         SCOPED_TRACE(writeMine);
         const QString round = QString::number(writeMine);
-        for (Instance* i : { &admin, &zoe }) {
-            Enter(*i);
-            Load();
-            Leave(*i);
+        for (Instance* i : { &m_admin, &m_zoe }) {
+            enter(*i);
+            load();
+            leave(*i);
         }
-        Enter(admin);
-        Edit(4)->m_strName = QStringLiteral("Admin's review ") + round;
-        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-        Leave(admin);
+        enter(m_admin);
+        edit(4)->m_strName = QStringLiteral("Admin's review ") + round;
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+        leave(m_admin);
 
-        Enter(zoe);
-        Edit(4)->m_strName = QStringLiteral("Zoe's review ") + round;
-        Edit(7)->m_strName = QStringLiteral("Zoe's schedule ") + round;
-        prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
-        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-        ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
-        const auto& question = prompt.messages()[0];
+        enter(m_zoe);
+        edit(4)->m_strName = QStringLiteral("Zoe's review ") + round;
+        edit(7)->m_strName = QStringLiteral("Zoe's schedule ") + round;
+        m_prompt.answer(writeMine ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+        const auto& question = m_prompt.messages()[0];
         EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
         EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
         const std::string text = question.text.toStdString();
@@ -653,17 +654,17 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
         EXPECT_THAT(text, testing::Not(testing::HasSubstr("Task 7")));
         const QString kept = (writeMine ? QStringLiteral("Zoe's review ") : QStringLiteral("Admin's review ")) + round;
         EXPECT_EQ(Task(4).m_strName, kept);
-        Leave(zoe);
-        EXPECT_EQ(Stored(4).m_strName, kept);
-        EXPECT_EQ(Stored(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
+        leave(m_zoe);
+        EXPECT_EQ(storedTask(4).m_strName, kept);
+        EXPECT_EQ(storedTask(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
 
         // The administrator's plan takes what the server holds, without a question.
-        Enter(admin);
-        ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+        enter(m_admin);
+        ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         EXPECT_EQ(Task(4).m_strName, kept);
         EXPECT_EQ(Task(7).m_strName, QStringLiteral("Zoe's schedule ") + round);
-        Leave(admin);
+        leave(m_admin);
     }
 }
 
@@ -671,9 +672,9 @@ TEST_F(TwoLogins, TheSameTaskRenamedOnBothSidesIsAskedAboutWithBothNames)
 TEST_F(TwoLogins, ASaveAfterLoadingWritesOnlyTheRecordItChanged)
 {
     const std::vector<ombrix::TaskListRecord> before = listReports(QStringLiteral("Demo"));
-    Enter(zoe);
-    Edit(4)->m_strName = QStringLiteral("Zoe's review");
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
+    enter(m_zoe);
+    edit(4)->m_strName = QStringLiteral("Zoe's review");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     const std::vector<ombrix::TaskListRecord> after = listReports(QStringLiteral("Demo"));
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::string> rewritten;
@@ -694,20 +695,20 @@ TEST_F(TwoLogins, ASaveAfterLoadingWritesOnlyTheRecordItChanged)
 TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
 {
     const CTaskRecord original = Task(3);
-    Enter(zoe);
-    Edit(3)->m_strName = QStringLiteral("Zoe's requirements");
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-    Leave(zoe);
+    enter(m_zoe);
+    edit(3)->m_strName = QStringLiteral("Zoe's requirements");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_zoe);
 
     // The administrator changed the same task and another one.
-    Enter(admin);
-    Edit(3)->m_strCost = QStringLiteral("99.000");
-    Edit(4)->m_strName = QStringLiteral("Admin's design");
-    prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
-    const auto& question = prompt.messages()[0];
+    enter(m_admin);
+    edit(3)->m_strCost = QStringLiteral("99.000");
+    edit(4)->m_strName = QStringLiteral("Admin's design");
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    const auto& question = m_prompt.messages()[0];
     EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
     EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
     // Zoe's name and the administrator's cost, each told as its side's change.
@@ -719,62 +720,62 @@ TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
     EXPECT_EQ(Task(3).m_strCost, original.m_strCost);
     EXPECT_EQ(Task(3).m_strLastSaver, QStringLiteral("zoe"));
-    Leave(admin);
+    leave(m_admin);
 
-    EXPECT_EQ(Stored(3).m_strName, QStringLiteral("Zoe's requirements"));
-    EXPECT_EQ(Stored(3).m_strCost, original.m_strCost);
-    EXPECT_EQ(Stored(4).m_strName, QStringLiteral("Admin's design"));
+    EXPECT_EQ(storedTask(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(storedTask(3).m_strCost, original.m_strCost);
+    EXPECT_EQ(storedTask(4).m_strName, QStringLiteral("Admin's design"));
 
     // Kept, the task is the administrator's to change again without a question.
-    Enter(admin);
-    Edit(3)->m_strCost = QStringLiteral("99.000");
-    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
-    Leave(admin);
-    EXPECT_EQ(Stored(3).m_strName, QStringLiteral("Zoe's requirements"));
-    EXPECT_EQ(Stored(3).m_strCost, QStringLiteral("99.000"));
+    enter(m_admin);
+    edit(3)->m_strCost = QStringLiteral("99.000");
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+    EXPECT_EQ(storedTask(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(storedTask(3).m_strCost, QStringLiteral("99.000"));
 }
 
 TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
 {
-    Enter(zoe);
-    Edit(3)->m_strName = QStringLiteral("Zoe's requirements");
-    Edit(3)->m_strOwner = QStringLiteral("carol");
-    Edit(3)->m_assignments = { { QStringLiteral("carol"), 1, 0.0, true } };
-    ASSERT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    Leave(zoe);
+    enter(m_zoe);
+    edit(3)->m_strName = QStringLiteral("Zoe's requirements");
+    edit(3)->m_strOwner = QStringLiteral("carol");
+    edit(3)->m_assignments = { { QStringLiteral("carol"), 1, 0.0, true } };
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    leave(m_zoe);
 
-    Enter(admin);
-    Edit(3)->m_strName = QStringLiteral("Admin's requirements");
-    prompt.answer(dravik::PromptAnswer::Yes);
-    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.unusedAnswers(), 0u);
+    enter(m_admin);
+    edit(3)->m_strName = QStringLiteral("Admin's requirements");
+    m_prompt.answer(dravik::PromptAnswer::Yes);
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.unusedAnswers(), 0u);
     // Saved again, and again with a new owner: its own writes are no one else's change.
     for (const char* owner : { "", "bob" }) {
-        prompt.clear();
-        Edit(3)->m_strName = QStringLiteral("Admin's final") + QString::fromLatin1(owner);
+        m_prompt.clear();
+        edit(3)->m_strName = QStringLiteral("Admin's final") + QString::fromLatin1(owner);
         if (*owner)
-            Edit(3)->m_strOwner = QString::fromLatin1(owner);
-        EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
-        EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+            edit(3)->m_strOwner = QString::fromLatin1(owner);
+        EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     }
-    Leave(admin);
-    const CTaskRecord stored = Stored(3);
+    leave(m_admin);
+    const CTaskRecord stored = storedTask(3);
     EXPECT_EQ(stored.m_strName, QStringLiteral("Admin's finalbob"));
     EXPECT_EQ(stored.m_strOwner, QStringLiteral("bob"));
 
     // Zoe's plan is the stale one now: her save names the administrator, and keeps what is there.
-    Enter(zoe);
-    Edit(3)->m_strCost = QStringLiteral("5.000");
-    prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_EQ(Save(), CPlanCommit::Outcome::Saved);
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.messages()[0].text.contains(QStringLiteral("saved by ") + adminId()))
-        << prompt.messages()[0].text.toStdString();
+    enter(m_zoe);
+    edit(3)->m_strCost = QStringLiteral("5.000");
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.messages()[0].text.contains(QStringLiteral("saved by ") + adminId()))
+        << m_prompt.messages()[0].text.toStdString();
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Admin's finalbob"));
-    Leave(zoe);
-    EXPECT_EQ(Stored(3).m_strCost, stored.m_strCost);
+    leave(m_zoe);
+    EXPECT_EQ(storedTask(3).m_strCost, stored.m_strCost);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                               "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-QDateTime Day(int month, int day)
+QDateTime day(int month, int day)
 {
     return QDate(2026, month, day).startOfDay();
 }
@@ -37,12 +37,12 @@ CTaskRecord Task(int no, int level, QDateTime start, QDateTime end, int days)
 
 class ScheduleTest : public ::testing::Test {
 protected:
-    ScheduleTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
-    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+    ScheduleTest() { calendar.loadFromText(QString::fromLatin1(kWeekends)); }
+    const CTaskRecord& t(int no) const { return m_tasks.at(m_tasks.indexOfTaskNo(no)); }
 
-    CTaskList tasks;
+    CTaskList m_tasks;
     CWorkCalendar calendar;
-    CScheduleUpkeep upkeep{ tasks, calendar };
+    CScheduleUpkeep m_upkeep{ m_tasks, calendar };
 };
 
 // A task from Monday 9 to Friday 13 March 2026 (5 working days) or shorter, its start or end edited.
@@ -66,44 +66,44 @@ class DateEditRule : public ScheduleTest, public testing::WithParamInterface<Dat
 TEST_P(DateEditRule, AppliesTheEditByTheRule)
 {
     const DateEditCase& c = GetParam();
-    const QDateTime end = c.days > 1 ? Day(3, 8 + c.days) : Day(3, 9);
-    tasks.Append(Task(1, 0, Day(3, 9), end, c.days));
+    const QDateTime end = c.days > 1 ? day(3, 8 + c.days) : day(3, 9);
+    m_tasks.append(Task(1, 0, day(3, 9), end, c.days));
     qsizetype pos = -1;
-    ASSERT_EQ(upkeep.ApplyDateEdit(1, c.column, c.edited, pos), CScheduleUpkeep::kChanged);
+    ASSERT_EQ(m_upkeep.ApplyDateEdit(1, c.column, c.edited, pos), CScheduleUpkeep::kChanged);
     EXPECT_EQ(pos, 0);
-    EXPECT_EQ(T(1).m_tPlannedStart, c.start);
+    EXPECT_EQ(t(1).m_tPlannedStart, c.start);
     if (c.endUnset)
-        EXPECT_FALSE(T(1).m_tPlannedEnd.isValid());
+        EXPECT_FALSE(t(1).m_tPlannedEnd.isValid());
     else
-        EXPECT_EQ(T(1).m_tPlannedEnd, c.end);
-    EXPECT_EQ(T(1).m_strPlannedDays, QString::number(c.daysAfter));
+        EXPECT_EQ(t(1).m_tPlannedEnd, c.end);
+    EXPECT_EQ(t(1).m_strPlannedDays, QString::number(c.daysAfter));
 }
 
 using Col = CScheduleUpkeep::DateColumn;
 INSTANTIATE_TEST_SUITE_P(Cases, DateEditRule,
-    testing::Values(DateEditCase{ "StartEarlierKeepsTheEnd", Col::Start, 5, Day(3, 5), Day(3, 5), Day(3, 13), 7 },
-        DateEditCase{ "StartLaterKeepsTheDuration", Col::Start, 5, Day(3, 16), Day(3, 16), Day(3, 20), 5 },
+    testing::Values(DateEditCase{ "StartEarlierKeepsTheEnd", Col::Start, 5, day(3, 5), day(3, 5), day(3, 13), 7 },
+        DateEditCase{ "StartLaterKeepsTheDuration", Col::Start, 5, day(3, 16), day(3, 16), day(3, 20), 5 },
         DateEditCase{
-            "StartLaterOfAOneDayTaskOnAWeekendMovesToMonday", Col::Start, 1, Day(3, 14), Day(3, 16), Day(3, 16), 1 },
-        DateEditCase{ "StartLaterOfAZeroDayTask", Col::Start, 0, Day(3, 11), Day(3, 11), Day(3, 11), 1 },
-        DateEditCase{ "StartLaterWithANegativeDurationUnsetsTheEnd", Col::Start, -1, Day(3, 11), Day(3, 11),
+            "StartLaterOfAOneDayTaskOnAWeekendMovesToMonday", Col::Start, 1, day(3, 14), day(3, 16), day(3, 16), 1 },
+        DateEditCase{ "StartLaterOfAZeroDayTask", Col::Start, 0, day(3, 11), day(3, 11), day(3, 11), 1 },
+        DateEditCase{ "StartLaterWithANegativeDurationUnsetsTheEnd", Col::Start, -1, day(3, 11), day(3, 11),
             QDateTime(), -1, true },
-        DateEditCase{ "StartOnTheEnd", Col::Start, 5, Day(3, 13), Day(3, 13), Day(3, 13), 1 },
-        DateEditCase{ "EndLaterKeepsTheStart", Col::End, 5, Day(3, 17), Day(3, 9), Day(3, 17), 7 },
-        DateEditCase{ "EndLaterOnASundayMovesToMonday", Col::End, 5, Day(3, 15), Day(3, 9), Day(3, 16), 6 },
-        DateEditCase{ "StartEarlierOnASaturdayMovesToMonday", Col::Start, 5, Day(3, 7), Day(3, 9), Day(3, 13), 5 },
-        DateEditCase{ "EndEarlierKeepsTheDuration", Col::End, 3, Day(3, 6), Day(3, 4), Day(3, 6), 3 },
-        DateEditCase{ "EndEarlierOnASundayMovesToMondayFirst", Col::End, 3, Day(3, 8), Day(3, 5), Day(3, 9), 3 },
-        DateEditCase{ "EndEarlierOfAOneDayTask", Col::End, 1, Day(3, 7), Day(3, 9), Day(3, 9), 1 },
+        DateEditCase{ "StartOnTheEnd", Col::Start, 5, day(3, 13), day(3, 13), day(3, 13), 1 },
+        DateEditCase{ "EndLaterKeepsTheStart", Col::End, 5, day(3, 17), day(3, 9), day(3, 17), 7 },
+        DateEditCase{ "EndLaterOnASundayMovesToMonday", Col::End, 5, day(3, 15), day(3, 9), day(3, 16), 6 },
+        DateEditCase{ "StartEarlierOnASaturdayMovesToMonday", Col::Start, 5, day(3, 7), day(3, 9), day(3, 13), 5 },
+        DateEditCase{ "EndEarlierKeepsTheDuration", Col::End, 3, day(3, 6), day(3, 4), day(3, 6), 3 },
+        DateEditCase{ "EndEarlierOnASundayMovesToMondayFirst", Col::End, 3, day(3, 8), day(3, 5), day(3, 9), 3 },
+        DateEditCase{ "EndEarlierOfAOneDayTask", Col::End, 1, day(3, 7), day(3, 9), day(3, 9), 1 },
         DateEditCase{
-            "EndEarlierWithANegativeDurationKeepsTheStart", Col::End, -1, Day(3, 5), Day(3, 9), Day(3, 5), -1 },
-        DateEditCase{ "EndOnTheStart", Col::End, 5, Day(3, 9), Day(3, 9), Day(3, 9), 1 }),
+            "EndEarlierWithANegativeDurationKeepsTheStart", Col::End, -1, day(3, 5), day(3, 9), day(3, 5), -1 },
+        DateEditCase{ "EndOnTheStart", Col::End, 5, day(3, 9), day(3, 9), day(3, 9), 1 }),
     [](const testing::TestParamInfo<DateEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleTest, AnEmptyRowChangesNothing)
 {
     qsizetype pos = 7;
-    EXPECT_EQ(upkeep.ApplyDateEdit(3, Col::Start, Day(3, 9), pos), CScheduleUpkeep::kNoTask);
+    EXPECT_EQ(m_upkeep.ApplyDateEdit(3, Col::Start, day(3, 9), pos), CScheduleUpkeep::kNoTask);
     EXPECT_EQ(pos, -1);
 }
 
@@ -111,52 +111,52 @@ TEST_F(ScheduleTest, AnEmptyRowChangesNothing)
 // final end, whatever order the links were found in, and the summary spans them all.
 TEST_F(ScheduleTest, SuccessorsMoveInDependencyOrderAndSummariesRollUp)
 {
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 20), 15)); // summary
-    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 3), 2)); // T
-    CTaskRecord x = Task(3, 1, Day(3, 4), Day(3, 5), 2);
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 20), 15)); // summary
+    m_tasks.append(Task(2, 1, day(3, 2), day(3, 3), 2)); // T
+    CTaskRecord x = Task(3, 1, day(3, 4), day(3, 5), 2);
     x.m_preds.taskNo = { 2, 4 };
-    CTaskRecord y = Task(4, 1, Day(3, 4), Day(3, 6), 3);
+    CTaskRecord y = Task(4, 1, day(3, 4), day(3, 6), 3);
     y.m_preds.taskNo = { 2 };
-    CTaskRecord z = Task(5, 1, Day(3, 6), Day(3, 6), 1);
+    CTaskRecord z = Task(5, 1, day(3, 6), day(3, 6), 1);
     z.m_preds.taskNo = { 0, 0, 0, 0, 0, 3 }; // a link in the last slot counts like any other
-    tasks.Append(x);
-    tasks.Append(y);
-    tasks.Append(z);
-    tasks.Edit(0)->m_bSummary = true;
+    m_tasks.append(x);
+    m_tasks.append(y);
+    m_tasks.append(z);
+    m_tasks.edit(0)->m_bSummary = true;
 
     qsizetype pos = -1;
-    upkeep.ApplyDateEdit(2, Col::End, Day(3, 10), pos); // T now ends Tuesday 10 March
-    ASSERT_TRUE(upkeep.RescheduleSuccessors(pos));
+    m_upkeep.ApplyDateEdit(2, Col::End, day(3, 10), pos); // T now ends Tuesday 10 March
+    ASSERT_TRUE(m_upkeep.RescheduleSuccessors(pos));
 
-    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 11)); // Y after T
-    EXPECT_EQ(T(4).m_tPlannedEnd, Day(3, 13));
-    EXPECT_EQ(T(3).m_tPlannedStart, Day(3, 16)); // X after Y, the later of its predecessors
-    EXPECT_EQ(T(3).m_tPlannedEnd, Day(3, 17));
-    EXPECT_EQ(T(5).m_tPlannedStart, Day(3, 18)); // Z after X's final end
-    EXPECT_EQ(T(5).m_tPlannedEnd, Day(3, 18));
-    EXPECT_EQ(T(1).m_tPlannedStart, Day(3, 2));
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 18));
-    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("13"));
+    EXPECT_EQ(t(4).m_tPlannedStart, day(3, 11)); // Y after T
+    EXPECT_EQ(t(4).m_tPlannedEnd, day(3, 13));
+    EXPECT_EQ(t(3).m_tPlannedStart, day(3, 16)); // X after Y, the later of its predecessors
+    EXPECT_EQ(t(3).m_tPlannedEnd, day(3, 17));
+    EXPECT_EQ(t(5).m_tPlannedStart, day(3, 18)); // Z after X's final end
+    EXPECT_EQ(t(5).m_tPlannedEnd, day(3, 18));
+    EXPECT_EQ(t(1).m_tPlannedStart, day(3, 2));
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 18));
+    EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("13"));
 }
 
 TEST_F(ScheduleTest, EveryAncestorChainOfEveryMovedTaskRollsUp)
 {
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1)); // two summaries with a successor under each
-    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 2), 1));
-    tasks.Append(Task(3, 0, Day(3, 2), Day(3, 2), 1));
-    CTaskRecord b = Task(4, 1, Day(3, 3), Day(3, 3), 1);
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 2), 1)); // two summaries with a successor under each
+    m_tasks.append(Task(2, 1, day(3, 2), day(3, 2), 1));
+    m_tasks.append(Task(3, 0, day(3, 2), day(3, 2), 1));
+    CTaskRecord b = Task(4, 1, day(3, 3), day(3, 3), 1);
     b.m_preds.taskNo = { 2 };
-    tasks.Append(b);
-    tasks.Edit(0)->m_bSummary = true;
-    tasks.Edit(2)->m_bSummary = true;
+    m_tasks.append(b);
+    m_tasks.edit(0)->m_bSummary = true;
+    m_tasks.edit(2)->m_bSummary = true;
 
     qsizetype pos = -1;
-    upkeep.ApplyDateEdit(2, Col::Start, Day(3, 9), pos);
-    upkeep.RollUpAncestors(pos);
-    ASSERT_TRUE(upkeep.RescheduleSuccessors(pos));
-    EXPECT_EQ(T(4).m_tPlannedStart, Day(3, 10));
-    EXPECT_EQ(T(3).m_tPlannedEnd, Day(3, 10)); // its summary follows, though its number is one higher
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
+    m_upkeep.ApplyDateEdit(2, Col::Start, day(3, 9), pos);
+    m_upkeep.RollUpAncestors(pos);
+    ASSERT_TRUE(m_upkeep.RescheduleSuccessors(pos));
+    EXPECT_EQ(t(4).m_tPlannedStart, day(3, 10));
+    EXPECT_EQ(t(3).m_tPlannedEnd, day(3, 10)); // its summary follows, though its number is one higher
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 9));
 }
 
 // A summary's duration counts the working days of the span its children give, as a task's duration
@@ -168,72 +168,72 @@ TEST_F(ScheduleTest, ASummaryCountsTheWorkingDaysOfItsSpan)
         int days;
     };
     const Case cases[] = {
-        { Day(3, 2), Day(3, 7), 5 }, // Monday to Saturday
-        { Day(3, 2), Day(3, 8), 5 }, // Monday to Sunday
-        { Day(3, 2), Day(3, 6), 5 }, // Monday to Friday
-        { Day(3, 2), Day(3, 9), 6 }, // Monday to the next Monday
-        { Day(3, 3), Day(3, 8), 4 }, // Tuesday to Sunday
-        { Day(3, 7), Day(3, 13), 5 }, // Saturday to Friday
+        { day(3, 2), day(3, 7), 5 }, // Monday to Saturday
+        { day(3, 2), day(3, 8), 5 }, // Monday to Sunday
+        { day(3, 2), day(3, 6), 5 }, // Monday to Friday
+        { day(3, 2), day(3, 9), 6 }, // Monday to the next Monday
+        { day(3, 3), day(3, 8), 4 }, // Tuesday to Sunday
+        { day(3, 7), day(3, 13), 5 }, // Saturday to Friday
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end.date().toString().toStdString());
-        tasks.Clear();
-        tasks.Append(Task(1, 0, c.start, c.end, c.days));
-        tasks.Append(Task(2, 1, c.start, c.start.addDays(2), 3));
-        tasks.Append(Task(3, 1, c.start.addDays(3), c.end, 3));
-        tasks.Edit(0)->m_bSummary = true;
-        ASSERT_TRUE(upkeep.RollUpAncestors(2));
-        EXPECT_EQ(T(1).m_tPlannedStart, c.start);
-        EXPECT_EQ(T(1).m_tPlannedEnd, c.end);
-        EXPECT_EQ(T(1).m_strPlannedDays, QString::number(c.days));
+        m_tasks.Clear();
+        m_tasks.append(Task(1, 0, c.start, c.end, c.days));
+        m_tasks.append(Task(2, 1, c.start, c.start.addDays(2), 3));
+        m_tasks.append(Task(3, 1, c.start.addDays(3), c.end, 3));
+        m_tasks.edit(0)->m_bSummary = true;
+        ASSERT_TRUE(m_upkeep.RollUpAncestors(2));
+        EXPECT_EQ(t(1).m_tPlannedStart, c.start);
+        EXPECT_EQ(t(1).m_tPlannedEnd, c.end);
+        EXPECT_EQ(t(1).m_strPlannedDays, QString::number(c.days));
     }
 
     // A task's end moved onto that Saturday by the duration rule goes on to the Monday, and its
     // summary counts the span it then has the same way.
-    tasks.Clear();
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 6), 5));
-    tasks.Append(Task(2, 1, Day(3, 2), Day(3, 6), 5));
-    tasks.Edit(0)->m_bSummary = true;
+    m_tasks.Clear();
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 6), 5));
+    m_tasks.append(Task(2, 1, day(3, 2), day(3, 6), 5));
+    m_tasks.edit(0)->m_bSummary = true;
     qsizetype pos = -1;
-    upkeep.ApplyDateEdit(2, Col::End, Day(3, 7), pos);
-    upkeep.RollUpAncestors(pos);
-    EXPECT_EQ(T(2).m_tPlannedEnd, Day(3, 9));
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 9));
-    EXPECT_EQ(T(1).m_strPlannedDays, T(2).m_strPlannedDays);
+    m_upkeep.ApplyDateEdit(2, Col::End, day(3, 7), pos);
+    m_upkeep.RollUpAncestors(pos);
+    EXPECT_EQ(t(2).m_tPlannedEnd, day(3, 9));
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 9));
+    EXPECT_EQ(t(1).m_strPlannedDays, t(2).m_strPlannedDays);
 }
 
 // A changed calendar: a task starting on what is now a holiday starts on the next working day, its
 // successor follows, and its summary spans them; a summary's own dates come only from its children.
 TEST_F(ScheduleTest, DatesFollowTheCalendarAcrossThePlan)
 {
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1));
-    tasks.Append(Task(2, 1, Day(3, 7), Day(3, 9), 2)); // starts on a Saturday
-    CTaskRecord next = Task(3, 1, Day(3, 10), Day(3, 10), 1);
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 2), 1));
+    m_tasks.append(Task(2, 1, day(3, 7), day(3, 9), 2)); // starts on a Saturday
+    CTaskRecord next = Task(3, 1, day(3, 10), day(3, 10), 1);
     next.m_preds.taskNo = { 2 };
-    tasks.Append(next);
-    tasks.Edit(0)->m_bSummary = true;
+    m_tasks.append(next);
+    m_tasks.edit(0)->m_bSummary = true;
 
-    upkeep.RecomputeDatesFromCalendar();
-    EXPECT_EQ(T(2).m_tPlannedStart, Day(3, 9));
-    EXPECT_EQ(T(2).m_tPlannedEnd, Day(3, 10));
-    EXPECT_EQ(T(3).m_tPlannedStart, Day(3, 11));
-    EXPECT_EQ(T(1).m_tPlannedStart, Day(3, 9));
-    EXPECT_EQ(T(1).m_tPlannedEnd, Day(3, 11));
-    EXPECT_EQ(T(1).m_strPlannedDays, QStringLiteral("3"));
+    m_upkeep.recomputeDatesFromCalendar();
+    EXPECT_EQ(t(2).m_tPlannedStart, day(3, 9));
+    EXPECT_EQ(t(2).m_tPlannedEnd, day(3, 10));
+    EXPECT_EQ(t(3).m_tPlannedStart, day(3, 11));
+    EXPECT_EQ(t(1).m_tPlannedStart, day(3, 9));
+    EXPECT_EQ(t(1).m_tPlannedEnd, day(3, 11));
+    EXPECT_EQ(t(1).m_strPlannedDays, QStringLiteral("3"));
 }
 
 TEST_F(ScheduleTest, ATaskNamingItselfLosesThatLink)
 {
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 2), 1));
-    CTaskRecord self = Task(2, 0, Day(3, 3), Day(3, 3), 1);
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 2), 1));
+    CTaskRecord self = Task(2, 0, day(3, 3), day(3, 3), 1);
     self.m_preds.taskNo = { 2, 1 };
-    tasks.Append(self);
-    upkeep.RescheduleSuccessors(0);
-    EXPECT_EQ(T(2).m_preds.taskNo[0], 0);
-    EXPECT_EQ(T(2).m_preds.taskNo[1], 1);
+    m_tasks.append(self);
+    m_upkeep.RescheduleSuccessors(0);
+    EXPECT_EQ(t(2).m_preds.taskNo[0], 0);
+    EXPECT_EQ(t(2).m_preds.taskNo[1], 1);
 }
 
-ResourceRateRecord Person(const char* cost)
+ResourceRateRecord person(const char* cost)
 {
     ResourceRateRecord r;
     r.id = QStringLiteral("ann");
@@ -242,7 +242,7 @@ ResourceRateRecord Person(const char* cost)
     return r;
 }
 
-CTaskRecord Using(int no, QDateTime start, QDateTime end)
+CTaskRecord usingDays(int no, QDateTime start, QDateTime end)
 {
     CTaskRecord t = Task(no, 0, start, end, 1);
     t.m_assignments = { { QStringLiteral("ann"), 1, 0.0, true } };
@@ -252,21 +252,21 @@ CTaskRecord Using(int no, QDateTime start, QDateTime end)
 // The shares of a person's day add up to the day's rate, counted over every task using him that day.
 TEST_F(ScheduleTest, APersonsDayIsSharedSoThatTheSharesSumToTheRate)
 {
-    tasks.Append(Using(1, Day(3, 2), Day(3, 4))); // Monday to Wednesday
-    tasks.Append(Using(2, Day(3, 2), Day(3, 4)));
-    const ResourceCosts costs({ Person("90") }, tasks, calendar);
-    upkeep.RecostTask(0, costs);
-    EXPECT_EQ(T(1).m_strCost, QStringLiteral("135.000")); // half of three days
-    EXPECT_EQ(T(2).m_strCost, QStringLiteral("135.000"));
+    m_tasks.append(usingDays(1, day(3, 2), day(3, 4))); // Monday to Wednesday
+    m_tasks.append(usingDays(2, day(3, 2), day(3, 4)));
+    const ResourceCosts costs({ person("90") }, m_tasks, calendar);
+    m_upkeep.recostTask(0, costs);
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("135.000")); // half of three days
+    EXPECT_EQ(t(2).m_strCost, QStringLiteral("135.000"));
 
-    tasks.Append(Using(3, Day(3, 4), Day(3, 6))); // shares Wednesday with both
-    upkeep.RecostTask(0, costs);
-    EXPECT_EQ(T(1).m_strCost, QStringLiteral("120.000")); // 45 + 45 + 30
-    EXPECT_EQ(T(2).m_strCost, QStringLiteral("120.000"));
-    EXPECT_EQ(T(3).m_strCost, QStringLiteral("210.000")); // 30 + 90 + 90
+    m_tasks.append(usingDays(3, day(3, 4), day(3, 6))); // shares Wednesday with both
+    m_upkeep.recostTask(0, costs);
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("120.000")); // 45 + 45 + 30
+    EXPECT_EQ(t(2).m_strCost, QStringLiteral("120.000"));
+    EXPECT_EQ(t(3).m_strCost, QStringLiteral("210.000")); // 30 + 90 + 90
     // Task 3's later days are outside task 1's span, yet they count for the whole day.
     EXPECT_DOUBLE_EQ(
-        T(1).m_assignments[0].m_dCost + T(2).m_assignments[0].m_dCost + T(3).m_assignments[0].m_dCost, 90.0 * 5);
+        t(1).m_assignments[0].m_dCost + t(2).m_assignments[0].m_dCost + t(3).m_assignments[0].m_dCost, 90.0 * 5);
 }
 
 TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
@@ -275,58 +275,58 @@ TEST_F(ScheduleTest, ASharableResourcesDayShareLeavesTheEditedTaskOut)
     van.id = QStringLiteral("van");
     van.cost = QStringLiteral("60");
     van.sharable = true;
-    CTaskRecord a = Task(1, 0, Day(3, 2), Day(3, 4), 3);
+    CTaskRecord a = Task(1, 0, day(3, 2), day(3, 4), 3);
     a.m_assignments = { { QStringLiteral("van"), 1, 0.0, false } };
-    CTaskRecord b = Task(2, 0, Day(3, 3), Day(3, 5), 3);
+    CTaskRecord b = Task(2, 0, day(3, 3), day(3, 5), 3);
     b.m_assignments = a.m_assignments;
-    tasks.Append(a);
-    tasks.Append(b);
-    const ResourceCosts costs({ van }, tasks, calendar);
-    upkeep.RecostTask(0, costs);
-    EXPECT_EQ(T(1).m_assignments[0].m_dCost, 60.0); // alone on its start day
-    EXPECT_EQ(T(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
+    m_tasks.append(a);
+    m_tasks.append(b);
+    const ResourceCosts costs({ van }, m_tasks, calendar);
+    m_upkeep.recostTask(0, costs);
+    EXPECT_EQ(t(1).m_assignments[0].m_dCost, 60.0); // alone on its start day
+    EXPECT_EQ(t(2).m_assignments[0].m_dCost, 60.0); // the edited task is not counted
 }
 
 TEST_F(ScheduleTest, DeletedResourcesLeaveEveryTaskWithTheRest)
 {
-    tasks.Append(Task(1, 0, Day(3, 2), Day(3, 3), 2)); // summary
-    CTaskRecord a = Task(2, 1, Day(3, 2), Day(3, 3), 2);
+    m_tasks.append(Task(1, 0, day(3, 2), day(3, 3), 2)); // summary
+    CTaskRecord a = Task(2, 1, day(3, 2), day(3, 3), 2);
     a.m_strOwner = QStringLiteral("ann");
     a.m_assignments = { { QStringLiteral("ann"), 1, 10.0, true }, { QStringLiteral("van"), 1, 5.0, false },
         { QStringLiteral("bob"), 1, 7.0, false } };
-    CTaskRecord b = Task(3, 1, Day(3, 2), Day(3, 3), 2);
+    CTaskRecord b = Task(3, 1, day(3, 2), day(3, 3), 2);
     b.m_strCost = QStringLiteral("3.000");
     b.m_assignments = { { QStringLiteral("eve"), 1, 3.0, false } };
-    tasks.Append(a);
-    tasks.Append(b);
-    tasks.Edit(0)->m_bSummary = true;
+    m_tasks.append(a);
+    m_tasks.append(b);
+    m_tasks.edit(0)->m_bSummary = true;
 
-    ASSERT_TRUE(upkeep.DeleteResources({ QStringLiteral("ann"), QStringLiteral("van") }, {}));
-    ASSERT_EQ(T(2).m_assignments.size(), 1u);
-    EXPECT_EQ(T(2).m_assignments[0].m_strResourceId, QStringLiteral("bob"));
-    EXPECT_TRUE(T(2).m_strOwner.isEmpty());
-    EXPECT_EQ(T(2).m_strCost, QStringLiteral("7.000"));
-    EXPECT_EQ(T(3).m_strCost, QStringLiteral("3.000")); // untouched
-    EXPECT_EQ(T(1).m_strCost, QStringLiteral("10.000")); // rolled up
-    EXPECT_FALSE(upkeep.DeleteResources({ QStringLiteral("nobody") }, {}));
+    ASSERT_TRUE(m_upkeep.deleteResources({ QStringLiteral("ann"), QStringLiteral("van") }, {}));
+    ASSERT_EQ(t(2).m_assignments.size(), 1u);
+    EXPECT_EQ(t(2).m_assignments[0].m_strResourceId, QStringLiteral("bob"));
+    EXPECT_TRUE(t(2).m_strOwner.isEmpty());
+    EXPECT_EQ(t(2).m_strCost, QStringLiteral("7.000"));
+    EXPECT_EQ(t(3).m_strCost, QStringLiteral("3.000")); // untouched
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("10.000")); // rolled up
+    EXPECT_FALSE(m_upkeep.deleteResources({ QStringLiteral("nobody") }, {}));
 }
 
 TEST_F(ScheduleTest, CostFromResourcesGivesAnOwnerOnlyTaskItsOwner)
 {
-    CTaskRecord owned = Using(1, Day(3, 2), Day(3, 3));
+    CTaskRecord owned = usingDays(1, day(3, 2), day(3, 3));
     owned.m_assignments.clear();
     owned.m_strOwner = QStringLiteral("ann");
-    CTaskRecord bare = Task(2, 0, Day(3, 2), Day(3, 3), 2);
+    CTaskRecord bare = Task(2, 0, day(3, 2), day(3, 3), 2);
     bare.m_strCost = QStringLiteral("7.000");
-    tasks.Append(owned);
-    tasks.Append(bare);
-    const ResourceCosts costs({ Person("90") }, tasks, calendar);
+    m_tasks.append(owned);
+    m_tasks.append(bare);
+    const ResourceCosts costs({ person("90") }, m_tasks, calendar);
     int steps = 0;
-    upkeep.UpdateCostFromResources(costs, [&steps](int, int) { ++steps; });
-    ASSERT_EQ(T(1).m_assignments.size(), 1u);
-    EXPECT_TRUE(T(1).m_assignments[0].m_bOwner);
-    EXPECT_EQ(T(1).m_strCost, QStringLiteral("180.000"));
-    EXPECT_EQ(T(2).m_strCost, QStringLiteral("7.000")); // neither owner nor resources: kept
+    m_upkeep.updateCostFromResources(costs, [&steps](int, int) { ++steps; });
+    ASSERT_EQ(t(1).m_assignments.size(), 1u);
+    EXPECT_TRUE(t(1).m_assignments[0].m_bOwner);
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("180.000"));
+    EXPECT_EQ(t(2).m_strCost, QStringLiteral("7.000")); // neither owner nor resources: kept
     EXPECT_EQ(steps, 2);
 }
 
@@ -338,13 +338,13 @@ class CostPlan : public ScheduleTest {
 protected:
     CostPlan()
     {
-        calendar.LoadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+        calendar.loadFromText(QStringLiteral("<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<3,11,2026,Holiday>\n"
                                              "<ENDOTHER>\n<ENDCALENDER>\n"));
         const QString ids[] = { QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("van"),
             QStringLiteral("lathe"), QStringLiteral("ghost") };
         for (int no = 1; no <= 40; ++no) {
-            const QDateTime start = Day(3, 1 + (no * 7) % 19);
+            const QDateTime start = day(3, 1 + (no * 7) % 19);
             CTaskRecord t = Task(no, no % 10 == 1 ? 0 : 1, start, start.addDays((no * 5) % 8), 1);
             t.m_bSummary = no % 10 == 1;
             t.m_strCost = QStringLiteral("%1.000").arg(no);
@@ -359,13 +359,13 @@ protected:
                 t.m_tPlannedEnd = QDateTime();
             if (no == 23)
                 t.m_tPlannedEnd = start.addDays(-2);
-            tasks.Append(t);
+            m_tasks.append(t);
         }
-        ResourceRateRecord ann = Person("90");
-        ResourceRateRecord bob = Person("0");
+        ResourceRateRecord ann = person("90");
+        ResourceRateRecord bob = person("0");
         bob.id = QStringLiteral("bob");
         bob.costVaries = true;
-        bob.periods = { { Day(3, 1), Day(3, 9), 70.0 }, { Day(3, 10), Day(4, 30), 110.0 } };
+        bob.periods = { { day(3, 1), day(3, 9), 70.0 }, { day(3, 10), day(4, 30), 110.0 } };
         ResourceRateRecord van;
         van.id = QStringLiteral("van");
         van.cost = QStringLiteral("60");
@@ -373,14 +373,14 @@ protected:
         ResourceRateRecord lathe;
         lathe.id = QStringLiteral("lathe");
         lathe.cost = QStringLiteral("40");
-        rates = { ann, bob, van, lathe };
+        m_rates = { ann, bob, van, lathe };
     }
 
     // Every task's cost text and each of its resources' amounts, to the last bit of the double.
-    QString Costs() const
+    QString costsText() const
     {
         QString out;
-        for (const CTaskRecord& t : tasks) {
+        for (const CTaskRecord& t : m_tasks) {
             out += QStringLiteral("%1:%2").arg(t.m_nTaskNo).arg(t.m_strCost);
             for (const TaskResourceAssignment& a : t.m_assignments)
                 out += QStringLiteral(" %1=%2").arg(a.m_strResourceId, QString::number(a.m_dCost, 'g', 17));
@@ -389,7 +389,7 @@ protected:
         return out;
     }
 
-    QList<ResourceRateRecord> rates;
+    QList<ResourceRateRecord> m_rates;
 };
 
 // What the cost update gives that plan: each task's cost text, then its resources and amounts.
@@ -436,9 +436,9 @@ const char* const kCostsAfterUpdate = "1:1.000\n"
 
 TEST_F(CostPlan, UpdatingCostsFromResourcesSharesEachDayAmongTheTasksOnIt)
 {
-    const ResourceCosts costs(rates, tasks, calendar);
-    upkeep.UpdateCostFromResources(costs, {});
-    EXPECT_EQ(Costs().toStdString(), std::string(kCostsAfterUpdate));
+    const ResourceCosts costs(m_rates, m_tasks, calendar);
+    m_upkeep.updateCostFromResources(costs, {});
+    EXPECT_EQ(costsText().toStdString(), std::string(kCostsAfterUpdate));
 }
 
 // A plan of each crowded shape gives what one spread after another over the whole plan gives:
@@ -458,7 +458,7 @@ TEST_F(CostPlan, UpdatingCostsOfACrowdedPlanGivesWhatEachSpreadInTurnGives)
     const Shape shapes[] = {
         { "crowded weeks",
             [&](int no) {
-                const QDateTime start = Day(3, 1 + (no * 13) % 28);
+                const QDateTime start = day(3, 1 + (no * 13) % 28);
                 CTaskRecord t = Task(no, no % 25 == 1 ? 0 : 1, start, start.addDays((no * 7) % 11), 1);
                 t.m_bSummary = no % 25 == 1;
                 if (no % 3 == 0) {
@@ -476,7 +476,7 @@ TEST_F(CostPlan, UpdatingCostsOfACrowdedPlanGivesWhatEachSpreadInTurnGives)
             } },
         { "everyone on the van's days",
             [&](int no) {
-                const QDateTime start = Day(3, 1 + no / 25 + no % 2);
+                const QDateTime start = day(3, 1 + no / 25 + no % 2);
                 CTaskRecord t = Task(no % 50 == 7 ? no - 1 : no, 1, start, start.addDays(no % 5), 1);
                 if (no % 40 == 0) {
                     t.m_strOwner = van;
@@ -503,36 +503,36 @@ TEST_F(CostPlan, UpdatingCostsOfACrowdedPlanGivesWhatEachSpreadInTurnGives)
         for (int no = 1; no <= 600; ++no)
             plan.push_back(shape.task(no));
         const auto loadPlan = [&] {
-            tasks.Clear();
+            m_tasks.Clear();
             for (const CTaskRecord& t : plan)
-                tasks.Append(t);
+                m_tasks.append(t);
         };
-        const ResourceCosts costs(rates, tasks, calendar);
+        const ResourceCosts costs(m_rates, m_tasks, calendar);
 
         loadPlan();
-        for (qsizetype p = 0; p < tasks.Count(); ++p) {
-            const CTaskRecord task = tasks.At(p);
+        for (qsizetype p = 0; p < m_tasks.count(); ++p) {
+            const CTaskRecord task = m_tasks.at(p);
             const QDate start = task.m_tPlannedStart.date(), end = task.m_tPlannedEnd.date();
             if (task.m_assignments.empty()) {
                 if (!task.m_strOwner.isEmpty()) {
-                    tasks.Edit(p)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
-                    upkeep.SpreadHumanResourceCost(costs, task.m_strOwner, start, end, task.m_nTaskNo);
+                    m_tasks.edit(p)->m_assignments.push_back({ task.m_strOwner, 1, 0.0, true });
+                    m_upkeep.SpreadHumanResourceCost(costs, task.m_strOwner, start, end, task.m_nTaskNo);
                 }
                 continue;
             }
             for (const TaskResourceAssignment& a : task.m_assignments) {
                 const ResourceRateRecord* resource = costs.find(a.m_strResourceId);
                 if (resource && resource->kind == 'h')
-                    upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
+                    m_upkeep.SpreadHumanResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
                 else if (resource)
-                    upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
+                    m_upkeep.SpreadSharedResourceCost(costs, a.m_strResourceId, start, end, task.m_nTaskNo);
             }
         }
-        const QString spreadInTurn = Costs();
+        const QString spreadInTurn = costsText();
 
         loadPlan();
-        upkeep.UpdateCostFromResources(costs, {});
-        EXPECT_EQ(Costs().toStdString(), spreadInTurn.toStdString());
+        m_upkeep.updateCostFromResources(costs, {});
+        EXPECT_EQ(costsText().toStdString(), spreadInTurn.toStdString());
     }
 }
 

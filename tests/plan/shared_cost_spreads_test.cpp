@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-QDate March(int day)
+QDate march(int day)
 {
     return QDate(2026, 3, day);
 }
@@ -19,14 +19,14 @@ TEST(SharedCostSpreads, AUserAddedAfterASpreadIsNotCountedByIt)
     std::map<qsizetype, double> shares;
     SharedCostSpreads spreads(
         [](const QDate&) { return 10.0; }, [&](qsizetype pos, double amount) { shares[pos] = amount; });
-    spreads.AddUser(0, March(2), March(4), 1);
-    spreads.AddUser(1, March(3), March(5), 2);
-    spreads.Spread(March(2), March(4), 1); // task 2 alone shares it
-    spreads.AddUser(2, March(3), March(3), 3);
-    spreads.Spread(March(3), March(3), 2); // tasks 1 and 3 share the 3rd
-    spreads.Settle();
+    spreads.AddUser(0, march(2), march(4), 1);
+    spreads.AddUser(1, march(3), march(5), 2);
+    spreads.spread(march(2), march(4), 1); // task 2 alone shares it
+    spreads.AddUser(2, march(3), march(3), 3);
+    spreads.spread(march(3), march(3), 2); // tasks 1 and 3 share the 3rd
+    spreads.settle();
     EXPECT_EQ(shares, (std::map<qsizetype, double>{ { 0, 10 }, { 1, 10 }, { 2, 5 } }));
-    EXPECT_FALSE(spreads.HasSpreads());
+    EXPECT_FALSE(spreads.hasSpreads());
 }
 
 } // namespace

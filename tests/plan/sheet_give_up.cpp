@@ -20,7 +20,7 @@ SheetGiveUp::SheetGiveUp(int allowedMs)
     m_timer.start(allowedMs);
 }
 
-void SheetGiveUp::RunUntil(const std::function<bool()>& done)
+void SheetGiveUp::runUntil(const std::function<bool()>& done)
 {
     while ((!done() || QApplication::activeModalWidget()) && m_timer.isActive())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

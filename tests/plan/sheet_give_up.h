@@ -15,7 +15,7 @@ public:
     explicit SheetGiveUp(int allowedMs = 20000);
 
     // Lets the program run until done() holds and no sheet is open, or the time is out.
-    void RunUntil(const std::function<bool()>& done);
+    void runUntil(const std::function<bool()>& done);
     // Null while no sheet was given up.
     const QString& leftOpen() const { return m_leftOpen; }
 

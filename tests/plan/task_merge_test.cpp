@@ -31,14 +31,14 @@ public:
     explicit ZoneScope(const char* zone)
     {
         if (const char* tz = std::getenv("TZ"))
-            saved_ = tz;
+            m_saved = tz;
         setenv("TZ", zone, 1);
         tzset();
     }
     ~ZoneScope()
     {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
+        if (m_saved)
+            setenv("TZ", m_saved->c_str(), 1);
         else
             unsetenv("TZ");
         tzset();
@@ -47,10 +47,10 @@ public:
     ZoneScope& operator=(const ZoneScope&) = delete;
 
 private:
-    std::optional<std::string> saved_;
+    std::optional<std::string> m_saved;
 };
 
-CTaskRecord BaseTask()
+CTaskRecord baseTask()
 {
     CTaskRecord t;
     t.m_nReportNo = 100012;
@@ -84,10 +84,10 @@ class SavedFieldRoundTrip : public testing::TestWithParam<RoundTripCase> { };
 TEST_P(SavedFieldRoundTrip, ATaskLoadedBackFromWhatASaveSendsHasTheSamePrints)
 {
     const ZoneScope zone("Europe/Berlin");
-    CTaskRecord task = BaseTask();
+    CTaskRecord task = baseTask();
     GetParam().change(task);
     const dravik::TaskListRecord sent
-        = dravik::CTaskRecordPacker::Pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
+        = dravik::CTaskRecordPacker::pack(task, dravik::PackVariant::Modify, QStringLiteral("usr"));
     const ombrix::Bytes bytes = dravik::encodeRecord(sent);
     CTaskRecord back = dravik::PlanLoader::taskFromRecord(
         dravik::decodeRecord<dravik::TaskListRecord>(bytes), dravik::Session::kProjectManager);
@@ -160,10 +160,10 @@ TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
         { SavedField::Reminder, [](CTaskRecord& t) { t.m_tReminder = t.m_tPlannedEnd; } },
     };
     ASSERT_EQ(std::size(changes), dravik::kSavedFieldCount);
-    const dravik::SavedFieldPrints base = dravik::printSavedFields(BaseTask());
+    const dravik::SavedFieldPrints base = dravik::printSavedFields(baseTask());
     for (const auto& c : changes) {
         SCOPED_TRACE(int(c.field));
-        CTaskRecord t = BaseTask();
+        CTaskRecord t = baseTask();
         c.change(t);
         dravik::SavedFieldSet expected;
         expected.set(dravik::indexOf(c.field));
@@ -172,7 +172,7 @@ TEST(SavedFieldPrints, EachValueMovesItsOwnPrintOnly)
     // A print not known counts as changed.
     dravik::SavedFieldPrints unknown = base;
     unknown[dravik::indexOf(SavedField::Name)] = 0;
-    EXPECT_TRUE(dravik::fieldsDifferingFrom(BaseTask(), unknown).test(dravik::indexOf(SavedField::Name)));
+    EXPECT_TRUE(dravik::fieldsDifferingFrom(baseTask(), unknown).test(dravik::indexOf(SavedField::Name)));
 }
 
 } // namespace

@@ -45,7 +45,7 @@ constexpr qint32 kNow = 1700000000;
 constexpr qint32 kStart = 1699920000;
 constexpr qint32 kEnd = 1700352000;
 
-CTaskRecord BaseTask()
+CTaskRecord baseTask()
 {
     CTaskRecord t;
     t.m_nReportNo = 100012;
@@ -71,8 +71,8 @@ CTaskRecord BaseTask()
     return t;
 }
 
-// The fields of BaseTask packed as "modify"; the cases overlay what differs.
-std::vector<Bytes> BaseBytes()
+// The fields of baseTask packed as "modify"; the cases overlay what differs.
+std::vector<Bytes> baseBytes()
 {
     return {
         { 0, i32(100012) },
@@ -102,7 +102,7 @@ struct PackCase {
     const char* name;
     PackVariant variant;
     std::function<void(CTaskRecord&)> change;
-    std::vector<Bytes> overlay; // on top of BaseBytes
+    std::vector<Bytes> overlay; // on top of baseBytes
 };
 
 // Names the case in test listings instead of dumping its bytes, which hold pointers that differ per build.
@@ -111,10 +111,10 @@ void PrintTo(const PackCase& c, std::ostream* os)
     *os << c.name;
 }
 
-QByteArray Expected(const PackCase& c)
+QByteArray expected(const PackCase& c)
 {
     QByteArray out(308, '\0');
-    std::vector<Bytes> all = BaseBytes();
+    std::vector<Bytes> all = baseBytes();
     all.insert(all.end(), c.overlay.begin(), c.overlay.end());
     for (const Bytes& b : all) {
         // Each text field is written whole: a shorter text clears what the base put there.
@@ -130,14 +130,14 @@ class TaskRecordPack : public testing::TestWithParam<PackCase> { };
 TEST_P(TaskRecordPack, BytesOfTheRecord)
 {
     const PackCase& c = GetParam();
-    CTaskRecord task = BaseTask();
+    CTaskRecord task = baseTask();
     if (c.change)
         c.change(task);
     const dravik::TaskListRecord record
-        = CTaskRecordPacker::Pack(task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
+        = CTaskRecordPacker::pack(task, c.variant, QStringLiteral("usr"), QDateTime::fromSecsSinceEpoch(kNow));
     const ombrix::Bytes bytes = dravik::encodeRecord(record);
     const QByteArray actual(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    EXPECT_EQ(actual.toHex().toStdString(), Expected(c).toHex().toStdString());
+    EXPECT_EQ(actual.toHex().toStdString(), expected(c).toHex().toStdString());
 }
 
 const QString k120 = QString(120, QLatin1Char('n'));
@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, TaskRecordPack,
 TEST(TaskRecordFit, NeverSplitsASurrogatePair)
 {
     const QString text = QString(13, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80"); // 15 code units
-    EXPECT_EQ(CTaskRecordPacker::FitField(text, 15), QString(13, QLatin1Char('a')));
-    EXPECT_EQ(CTaskRecordPacker::FitField(QStringLiteral("abc"), 15), QStringLiteral("abc"));
+    EXPECT_EQ(CTaskRecordPacker::fitField(text, 15), QString(13, QLatin1Char('a')));
+    EXPECT_EQ(CTaskRecordPacker::fitField(QStringLiteral("abc"), 15), QStringLiteral("abc"));
 }
 
 } // namespace

@@ -23,25 +23,25 @@ using testing::ElementsAre;
 const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
                               "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
 
-QDate D(int day)
+QDate d(int day)
 {
     return QDate(2024, 3, day);
 }
 
-CTaskRecord Plain(int no, int start, int end, int days = 1)
+CTaskRecord plain(int no, int start, int end, int days = 1)
 {
     CTaskRecord t;
     t.m_nReportNo = 100 + no;
     t.m_nTaskNo = t.m_nRow = no;
     t.m_strName = QStringLiteral("Task %1").arg(no);
-    t.m_tPlannedStart = t.m_tLoadedStart = D(start).startOfDay();
-    t.m_tPlannedEnd = t.m_tLoadedEnd = D(end).startOfDay();
+    t.m_tPlannedStart = t.m_tLoadedStart = d(start).startOfDay();
+    t.m_tPlannedEnd = t.m_tLoadedEnd = d(end).startOfDay();
     t.m_strPlannedDays = t.m_strLoadedDays = QString::number(days);
     t.m_strCost = QStringLiteral("0.000");
     return t;
 }
 
-ResourceRateRecord Resource(const char* id, char kind, const char* cost, const char* availability = "")
+ResourceRateRecord resource(const char* id, char kind, const char* cost, const char* availability = "")
 {
     ResourceRateRecord r;
     r.id = QString::fromLatin1(id);
@@ -53,10 +53,10 @@ ResourceRateRecord Resource(const char* id, char kind, const char* cost, const c
 
 class TaskSheetTest : public plantest::PlanTest {
 protected:
-    TaskSheetTest() { calendar.LoadFromText(QString::fromLatin1(kWeekends)); }
-    const CTaskRecord& T(int no) const { return tasks.At(tasks.IndexOfTaskNo(no)); }
+    TaskSheetTest() { calendar.loadFromText(QString::fromLatin1(kWeekends)); }
+    const CTaskRecord& t(int no) const { return m_tasks.at(m_tasks.indexOfTaskNo(no)); }
 
-    CTaskList tasks;
+    CTaskList m_tasks;
     CWorkCalendar calendar;
 };
 
@@ -94,51 +94,51 @@ TEST_P(GeneralPageDates, StayConsistentOnTheCalendar)
     v.duration = v.openedDuration = QString::fromLatin1(c.duration);
     CGeneralPageRules rules(v, calendar);
     if (c.edit == DateCase::Start)
-        rules.StartChosen(c.chosen);
+        rules.startChosen(c.chosen);
     else if (c.edit == DateCase::End)
-        rules.EndChosen(c.chosen);
+        rules.endChosen(c.chosen);
     else
-        rules.DurationTyped(QString::fromLatin1(c.typed));
+        rules.durationTyped(QString::fromLatin1(c.typed));
     EXPECT_EQ(v.start, c.startAfter);
     EXPECT_EQ(v.end, c.endAfter);
     EXPECT_EQ(v.duration, QString::fromLatin1(c.durationAfter));
-    EXPECT_EQ(int(prompt.messages().size()), c.messages);
+    EXPECT_EQ(int(m_prompt.messages().size()), c.messages);
     if (c.messages)
-        EXPECT_EQ(prompt.texts().front(), CGeneralPageRules::kNegativeDuration);
+        EXPECT_EQ(m_prompt.texts().front(), CGeneralPageRules::kNegativeDuration);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralPageDates,
     testing::Values(
         // A 5-day task's start moved past its end keeps 5 days from the new start.
-        DateCase{ "StartPastEnd", D(4), D(8), "5", DateCase::Start, D(12), "", D(12), D(18), "5", 0 },
-        DateCase{ "StartBeforeEndCountsDays", D(4), D(8), "5", DateCase::Start, D(6), "", D(6), D(8), "3", 0 },
+        DateCase{ "StartPastEnd", d(4), d(8), "5", DateCase::Start, d(12), "", d(12), d(18), "5", 0 },
+        DateCase{ "StartBeforeEndCountsDays", d(4), d(8), "5", DateCase::Start, d(6), "", d(6), d(8), "3", 0 },
         // A start on the end day makes one day, both moved to a working day.
-        DateCase{ "StartEqualToEnd", D(4), D(9), "5", DateCase::Start, D(9), "", D(11), D(11), "1", 0 },
-        DateCase{ "EndEqualToStart", D(4), D(8), "5", DateCase::End, D(4), "", D(4), D(4), "0", 0 },
-        DateCase{ "EndBeforeStartCountsBack", D(11), D(15), "5", DateCase::End, D(8), "", D(4), D(8), "5", 0 },
-        DateCase{ "EndAfterStartCountsDays", D(4), D(5), "2", DateCase::End, D(12), "", D(4), D(12), "7", 0 },
-        DateCase{ "DurationMovesTheEnd", D(4), D(4), "1", DateCase::Duration, QDate(), "6", D(4), D(11), "6", 0 },
+        DateCase{ "StartEqualToEnd", d(4), d(9), "5", DateCase::Start, d(9), "", d(11), d(11), "1", 0 },
+        DateCase{ "EndEqualToStart", d(4), d(8), "5", DateCase::End, d(4), "", d(4), d(4), "0", 0 },
+        DateCase{ "EndBeforeStartCountsBack", d(11), d(15), "5", DateCase::End, d(8), "", d(4), d(8), "5", 0 },
+        DateCase{ "EndAfterStartCountsDays", d(4), d(5), "2", DateCase::End, d(12), "", d(4), d(12), "7", 0 },
+        DateCase{ "DurationMovesTheEnd", d(4), d(4), "1", DateCase::Duration, QDate(), "6", d(4), d(11), "6", 0 },
         // Typing takes digits only, but a pasted text reaches the rule.
-        DateCase{ "NegativePastedDuration", D(4), D(8), "5", DateCase::Duration, QDate(), "-3", D(4), D(4), "0", 1 }),
+        DateCase{ "NegativePastedDuration", d(4), d(8), "5", DateCase::Duration, QDate(), "-3", d(4), d(4), "0", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskSheetTest, GeneralPageWantsANameButTakesBlanksAsAnEmptyOne)
 {
     TaskSheetValues v;
-    v.start = v.end = D(4);
+    v.start = v.end = d(4);
     CGeneralPageRules rules(v, calendar);
-    EXPECT_FALSE(rules.Leave());
-    EXPECT_THAT(prompt.texts(), ElementsAre(CGeneralPageRules::kNameMissing));
+    EXPECT_FALSE(rules.leave());
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(CGeneralPageRules::kNameMissing));
 
     v.name = QStringLiteral("   ");
-    EXPECT_TRUE(rules.Leave());
+    EXPECT_TRUE(rules.leave());
     EXPECT_TRUE(v.name.isEmpty());
     EXPECT_TRUE(v.startChanged && v.endChanged);
 
     // A blank name stores nothing: no task is made for the empty row.
     v.row = 3;
-    EXPECT_FALSE(CTaskSheetExchange(tasks, calendar, dravik::openProject()).Apply(v, QList<ResourceRateRecord>{}));
-    EXPECT_TRUE(tasks.IsEmpty());
+    EXPECT_FALSE(CTaskSheetExchange(m_tasks, calendar, dravik::openProject()).apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_TRUE(m_tasks.isEmpty());
 }
 
 // A task's name goes into the risk log, whose readers find its tags anywhere: a name ending with the
@@ -146,46 +146,46 @@ TEST_F(TaskSheetTest, GeneralPageWantsANameButTakesBlanksAsAnEmptyOne)
 TEST_F(TaskSheetTest, GeneralPageRefusesANameTheRiskLogWouldTakeForATag)
 {
     TaskSheetValues v;
-    v.start = v.end = D(4);
+    v.start = v.end = d(4);
     v.name = QStringLiteral("Pour the slab<ENDRISK ");
     CGeneralPageRules rules(v, calendar);
-    EXPECT_FALSE(rules.Leave());
-    EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("The task name cannot end with \"<ENDRISK\".")));
+    EXPECT_FALSE(rules.leave());
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(QStringLiteral("The task name cannot end with \"<ENDRISK\".")));
 }
 
 // ---- the Predecessors page ----
 
 TEST_F(TaskSheetTest, TheEditedTaskAndSummariesAreNotOffered)
 {
-    tasks.Append(Plain(1, 4, 8, 5));
-    tasks.Edit(0)->m_bSummary = true;
-    tasks.Append(Plain(2, 4, 4));
-    tasks.Append(Plain(3, 5, 5));
-    tasks.Append(Plain(4, 6, 6));
+    m_tasks.append(plain(1, 4, 8, 5));
+    m_tasks.edit(0)->m_bSummary = true;
+    m_tasks.append(plain(2, 4, 4));
+    m_tasks.append(plain(3, 5, 5));
+    m_tasks.append(plain(4, 6, 6));
     std::vector<int> offered;
-    for (const auto& choice : CPredecessorLinks::Choices(tasks, 3))
+    for (const auto& choice : CPredecessorLinks::choices(m_tasks, 3))
         offered.push_back(choice.taskNo);
     EXPECT_THAT(offered, ElementsAre(2, 4));
-    EXPECT_EQ(CPredecessorLinks::Choices(tasks, 3).front().text, QStringLiteral("2 - Task 2"));
+    EXPECT_EQ(CPredecessorLinks::choices(m_tasks, 3).front().text, QStringLiteral("2 - Task 2"));
 }
 
 TEST_F(TaskSheetTest, ALinkClosingACircleIsRefusedOnce)
 {
     // 1 -> 2 -> 3: task 3 follows task 1 through task 2.
-    tasks.Append(Plain(1, 4, 4));
-    tasks.Append(Plain(2, 5, 5));
-    tasks.Append(Plain(3, 6, 6));
-    tasks.Edit(1)->m_preds.taskNo[0] = 1;
-    tasks.Edit(2)->m_preds.taskNo[0] = 2;
-    CPredecessorLinks links(tasks, calendar, 1);
-    links.SetTask(D(4), D(4), 1);
-    EXPECT_EQ(links.Choose(0, 3), CPredecessorLinks::Pick::Circle);
-    EXPECT_THAT(prompt.texts(), ElementsAre(CPredecessorLinks::kCircle));
+    m_tasks.append(plain(1, 4, 4));
+    m_tasks.append(plain(2, 5, 5));
+    m_tasks.append(plain(3, 6, 6));
+    m_tasks.edit(1)->m_preds.taskNo[0] = 1;
+    m_tasks.edit(2)->m_preds.taskNo[0] = 2;
+    CPredecessorLinks links(m_tasks, calendar, 1);
+    links.setTask(d(4), d(4), 1);
+    EXPECT_EQ(links.choose(0, 3), CPredecessorLinks::Pick::Circle);
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(CPredecessorLinks::kCircle));
     EXPECT_TRUE(links.rows()[0].number.isEmpty());
     EXPECT_TRUE(links.refuseLeave());
-    EXPECT_FALSE(CPredecessorLinks::ClosesCircle(tasks, 1, 3));
-    EXPECT_TRUE(CPredecessorLinks::ClosesCircle(tasks, 2, 1));
-    EXPECT_TRUE(CPredecessorLinks::ClosesCircle(tasks, 1, 1));
+    EXPECT_FALSE(CPredecessorLinks::closesCircle(m_tasks, 1, 3));
+    EXPECT_TRUE(CPredecessorLinks::closesCircle(m_tasks, 2, 1));
+    EXPECT_TRUE(CPredecessorLinks::closesCircle(m_tasks, 1, 1));
 }
 
 struct LinkCase {
@@ -207,38 +207,38 @@ class PredecessorLink : public TaskSheetTest, public testing::WithParamInterface
 TEST_P(PredecessorLink, MovesTheTaskAfterItsLatestPredecessor)
 {
     const LinkCase& c = GetParam();
-    tasks.Append(Plain(1, 4, c.predEnd));
-    tasks.Append(Plain(2, 11, 11 + c.days - 1, c.days));
-    CPredecessorLinks links(tasks, calendar, 2);
-    links.SetTask(D(11), D(11 + c.days - 1), c.days);
-    EXPECT_EQ(links.Choose(0, 1), CPredecessorLinks::Pick::Linked);
+    m_tasks.append(plain(1, 4, c.predEnd));
+    m_tasks.append(plain(2, 11, 11 + c.days - 1, c.days));
+    CPredecessorLinks links(m_tasks, calendar, 2);
+    links.setTask(d(11), d(11 + c.days - 1), c.days);
+    EXPECT_EQ(links.choose(0, 1), CPredecessorLinks::Pick::Linked);
     EXPECT_EQ(links.rows()[0].name, QStringLiteral("Task 1"));
     EXPECT_EQ(links.datesChanged(), c.moved);
     EXPECT_EQ(links.start(), c.start);
     EXPECT_EQ(links.end(), c.end);
-    EXPECT_EQ(links.Packed({}).taskNo[0], 1);
+    EXPECT_EQ(links.packed({}).taskNo[0], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PredecessorLink,
-    testing::Values(LinkCase{ "EndingOnTheStartDayMovesNothing", 11, 3, D(11), D(13), false },
+    testing::Values(LinkCase{ "EndingOnTheStartDayMovesNothing", 11, 3, d(11), d(13), false },
         // Ending on Wednesday the 13th: Thursday the 14th, three days to Monday the 18th.
-        LinkCase{ "EndingLaterMovesStartAndEnd", 13, 3, D(14), D(18), true },
+        LinkCase{ "EndingLaterMovesStartAndEnd", 13, 3, d(14), d(18), true },
         // Ending on Friday the 15th: a one-day task moves to Monday the 18th.
-        LinkCase{ "AFridayEndGivesAMondayStart", 15, 1, D(18), D(18), true }),
+        LinkCase{ "AFridayEndGivesAMondayStart", 15, 1, d(18), d(18), true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskSheetTest, PredecessorsArePackedInRowOrder)
 {
-    tasks.Append(Plain(1, 4, 4));
-    tasks.Append(Plain(2, 4, 4));
-    tasks.Append(Plain(9, 20, 20));
+    m_tasks.append(plain(1, 4, 4));
+    m_tasks.append(plain(2, 4, 4));
+    m_tasks.append(plain(9, 20, 20));
     TaskPredecessors preds;
     preds.taskNo = { 1, 0, 0, 2, 0, 0 };
     preds.name = { QStringLiteral("Task 1"), {}, {}, QStringLiteral("Task 2"), {}, {} };
-    CPredecessorLinks links(tasks, calendar, 9);
-    links.Load(preds);
+    CPredecessorLinks links(m_tasks, calendar, 9);
+    links.load(preds);
     EXPECT_EQ(links.rows()[1].number, QStringLiteral("2"));
-    const TaskPredecessors packed = links.Packed(preds);
+    const TaskPredecessors packed = links.packed(preds);
     EXPECT_THAT(packed.taskNo, ElementsAre(1, 2, 0, 0, 0, 0));
     EXPECT_EQ(packed.name[1], QStringLiteral("Task 2"));
 }
@@ -254,7 +254,7 @@ class ShareText : public testing::TestWithParam<ShareCase> { };
 
 TEST_P(ShareText, ShowsThePersonsPartOfTheDay)
 {
-    EXPECT_EQ(CResourceAssignments::ShareText(GetParam().sharers), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(CResourceAssignments::shareText(GetParam().sharers), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShareText,
@@ -264,12 +264,12 @@ TEST_F(TaskSheetTest, APersonSharedByThreeTasksShowsAThirdAndTheOwnerFillsTheFir
 {
     const std::vector<TaskResourceAssignment> ann{ { QStringLiteral("ann"), 1, 0.0, false } };
     for (int no = 1; no <= 3; ++no) {
-        tasks.Append(Plain(no, 4, 8, 5));
-        tasks.Edit(no - 1)->m_assignments = ann;
+        m_tasks.append(plain(no, 4, 8, 5));
+        m_tasks.edit(no - 1)->m_assignments = ann;
     }
-    const ResourceCosts costs({ Resource("ann", 'h', "90"), Resource("bob", 'h', "50") }, tasks, calendar);
-    CResourceAssignments page(tasks, costs, 3);
-    page.Load(ann, QStringLiteral("bob"), D(4), D(8));
+    const ResourceCosts costs({ resource("ann", 'h', "90"), resource("bob", 'h', "50") }, m_tasks, calendar);
+    CResourceAssignments page(m_tasks, costs, 3);
+    page.load(ann, QStringLiteral("bob"), d(4), d(8));
     EXPECT_EQ(page.rows()[0].id, QStringLiteral("ann"));
     EXPECT_EQ(page.rows()[0].units, QStringLiteral("1 (33.3%)"));
     // bob is alone on his days.
@@ -277,10 +277,10 @@ TEST_F(TaskSheetTest, APersonSharedByThreeTasksShowsAThirdAndTheOwnerFillsTheFir
     EXPECT_EQ(page.rows()[1].units, QStringLiteral("1 (100.0%)"));
     EXPECT_EQ(page.rows()[1].cost, QStringLiteral("50.000"));
     EXPECT_TRUE(page.rows()[1].owner);
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 
     // Rows ann, bob come back as bob, ann, the owner marked.
-    const auto result = page.Result();
+    const auto result = page.result();
     ASSERT_EQ(result.size(), 2u);
     EXPECT_EQ(result[0].m_strResourceId, QStringLiteral("bob"));
     EXPECT_TRUE(result[0].m_bOwner);
@@ -307,19 +307,19 @@ class MaterialAvailability : public TaskSheetTest, public testing::WithParamInte
 TEST_P(MaterialAvailability, LimitsTheUnits)
 {
     const AvailabilityCase& c = GetParam();
-    tasks.Append(Plain(1, 4, 8, 5));
-    tasks.Edit(0)->m_assignments = { { QStringLiteral("crane"), c.usedByOther, 0.0, false } };
-    tasks.Append(Plain(2, 6, 6));
-    const ResourceCosts costs({ Resource("crane", 'o', "10", c.availability) }, tasks, calendar);
-    CResourceAssignments page(tasks, costs, 2);
-    page.Load({}, QString(), D(6), D(6));
-    page.ChooseResource(0, QStringLiteral("crane"));
-    page.TypeUnits(0, QString::fromLatin1(c.typed));
+    m_tasks.append(plain(1, 4, 8, 5));
+    m_tasks.edit(0)->m_assignments = { { QStringLiteral("crane"), c.usedByOther, 0.0, false } };
+    m_tasks.append(plain(2, 6, 6));
+    const ResourceCosts costs({ resource("crane", 'o', "10", c.availability) }, m_tasks, calendar);
+    CResourceAssignments page(m_tasks, costs, 2);
+    page.load({}, QString(), d(6), d(6));
+    page.chooseResource(0, QStringLiteral("crane"));
+    page.typeUnits(0, QString::fromLatin1(c.typed));
     EXPECT_EQ(page.rows()[0].units, QString::fromLatin1(c.units));
     if (*c.message)
-        EXPECT_THAT(prompt.texts(), testing::Contains(QString::fromLatin1(c.message)));
+        EXPECT_THAT(m_prompt.texts(), testing::Contains(QString::fromLatin1(c.message)));
     else
-        EXPECT_TRUE(prompt.texts().isEmpty());
+        EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaterialAvailability,
@@ -335,12 +335,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaterialAvailability,
 
 TEST_F(TaskSheetTest, AnExhaustedOwnerIsListedWithoutUnitsOrCost)
 {
-    tasks.Append(Plain(1, 4, 8, 5));
-    tasks.Edit(0)->m_assignments = { { QStringLiteral("crane"), 4, 0.0, false } };
-    const ResourceCosts costs({ Resource("crane", 'o', "10", "4 u/d") }, tasks, calendar);
-    CResourceAssignments page(tasks, costs, 2);
-    page.Load({}, QStringLiteral("crane"), D(5), D(5));
-    EXPECT_THAT(prompt.texts(), ElementsAre(CResourceAssignments::kExhausted));
+    m_tasks.append(plain(1, 4, 8, 5));
+    m_tasks.edit(0)->m_assignments = { { QStringLiteral("crane"), 4, 0.0, false } };
+    const ResourceCosts costs({ resource("crane", 'o', "10", "4 u/d") }, m_tasks, calendar);
+    CResourceAssignments page(m_tasks, costs, 2);
+    page.load({}, QStringLiteral("crane"), d(5), d(5));
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(CResourceAssignments::kExhausted));
     EXPECT_EQ(page.rows()[0].id, QStringLiteral("crane"));
     EXPECT_TRUE(page.rows()[0].owner);
     EXPECT_TRUE(page.rows()[0].units.isEmpty());
@@ -349,38 +349,38 @@ TEST_F(TaskSheetTest, AnExhaustedOwnerIsListedWithoutUnitsOrCost)
 
 TEST_F(TaskSheetTest, TheOwnerCannotBeAddedTwiceAndAResourceMissingFromTheListIsDropped)
 {
-    tasks.Append(Plain(1, 4, 4));
-    const ResourceCosts costs({ Resource("ann", 'h', "90") }, tasks, calendar);
-    CResourceAssignments page(tasks, costs, 1);
-    page.Load({ { QStringLiteral("gone"), 1, 5.0, false }, { QStringLiteral("ann"), 1, 90.0, true } },
-        QStringLiteral("ann"), D(4), D(4));
+    m_tasks.append(plain(1, 4, 4));
+    const ResourceCosts costs({ resource("ann", 'h', "90") }, m_tasks, calendar);
+    CResourceAssignments page(m_tasks, costs, 1);
+    page.load({ { QStringLiteral("gone"), 1, 5.0, false }, { QStringLiteral("ann"), 1, 90.0, true } },
+        QStringLiteral("ann"), d(4), d(4));
     EXPECT_EQ(page.rows()[0].id, QStringLiteral("ann"));
-    page.ChooseResource(1, QStringLiteral("ann"));
-    EXPECT_THAT(prompt.texts(), ElementsAre(CResourceAssignments::kOwnerAlready));
+    page.chooseResource(1, QStringLiteral("ann"));
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(CResourceAssignments::kOwnerAlready));
     EXPECT_TRUE(page.rows()[1].id.isEmpty());
-    ASSERT_EQ(page.Result().size(), 1u);
-    EXPECT_EQ(page.TotalCost(), QStringLiteral("90.000"));
+    ASSERT_EQ(page.result().size(), 1u);
+    EXPECT_EQ(page.totalCost(), QStringLiteral("90.000"));
 }
 
 // ---- the exchange with the plan ----
 
 TEST_F(TaskSheetTest, OpeningFillsTheSheetFromTheRow)
 {
-    tasks.Append(Plain(1, 4, 8, 5));
-    tasks.Append(Plain(2, 4, 4));
-    tasks.Edit(0)->m_bSummary = true;
-    tasks.Edit(1)->m_nLevel = 1;
-    const CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
+    m_tasks.append(plain(1, 4, 8, 5));
+    m_tasks.append(plain(2, 4, 4));
+    m_tasks.edit(0)->m_bSummary = true;
+    m_tasks.edit(1)->m_nLevel = 1;
+    const CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
     const QList<ResourceRateRecord> rates;
 
-    EXPECT_EQ(exchange.Open(5, 2, QChar('x'), false, rates).name, QStringLiteral("x"));
-    const TaskSheetValues named = exchange.Open(2, 2, QChar('x'), false, rates);
+    EXPECT_EQ(exchange.open(5, 2, QChar('x'), false, rates).name, QStringLiteral("x"));
+    const TaskSheetValues named = exchange.open(2, 2, QChar('x'), false, rates);
     EXPECT_EQ(named.name, QStringLiteral("Task 2"));
-    EXPECT_EQ(named.start, D(4));
+    EXPECT_EQ(named.start, d(4));
     EXPECT_EQ(named.firstPage, TaskSheetValues::kGeneral);
-    EXPECT_EQ(exchange.Open(2, 10, std::nullopt, false, rates).firstPage, TaskSheetValues::kResources);
-    EXPECT_EQ(exchange.Open(2, 7, std::nullopt, false, rates).firstPage, TaskSheetValues::kPredecessors);
-    const TaskSheetValues summary = exchange.Open(1, 10, std::nullopt, false, rates);
+    EXPECT_EQ(exchange.open(2, 10, std::nullopt, false, rates).firstPage, TaskSheetValues::kResources);
+    EXPECT_EQ(exchange.open(2, 7, std::nullopt, false, rates).firstPage, TaskSheetValues::kPredecessors);
+    const TaskSheetValues summary = exchange.open(1, 10, std::nullopt, false, rates);
     EXPECT_FALSE(summary.linkPages);
     EXPECT_TRUE(summary.summary);
     EXPECT_EQ(summary.firstPage, TaskSheetValues::kGeneral);
@@ -404,15 +404,15 @@ class DefaultPredecessor : public TaskSheetTest, public testing::WithParamInterf
 TEST_P(DefaultPredecessor, FollowsThePlainTaskAbove)
 {
     const DefaultPredCase& c = GetParam();
-    tasks.Append(Plain(5, 8, 8)); // starts Friday the 8th
-    tasks.Edit(0)->m_bSummary = c.aboveIsSummary;
+    m_tasks.append(plain(5, 8, 8)); // starts Friday the 8th
+    m_tasks.edit(0)->m_bSummary = c.aboveIsSummary;
     const TaskSheetValues v
-        = CTaskSheetExchange(tasks, calendar, dravik::openProject()).Open(c.row, 2, QChar('n'), c.setting, {});
+        = CTaskSheetExchange(m_tasks, calendar, dravik::openProject()).open(c.row, 2, QChar('n'), c.setting, {});
     EXPECT_EQ(v.preds.taskNo[0], c.pred);
     if (c.pred) {
         EXPECT_EQ(v.preds.name[0], QStringLiteral("Task 5"));
-        EXPECT_EQ(v.start, D(11));
-        EXPECT_EQ(v.end, D(11));
+        EXPECT_EQ(v.start, d(11));
+        EXPECT_EQ(v.end, d(11));
     }
 }
 
@@ -424,72 +424,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultPredecessor,
 
 TEST_F(TaskSheetTest, OkKeepsTheReviewerAndMovesTheTaskAfterAFridayPredecessor)
 {
-    tasks.Append(Plain(3, 11, 15, 5)); // ends Friday the 15th
-    tasks.Append(Plain(4, 4, 4));
-    tasks.Edit(1)->m_strReviewer = tasks.Edit(1)->m_strLoadedReviewer = QStringLiteral("rita");
-    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(4, 2, std::nullopt, false, QList<ResourceRateRecord>{});
+    m_tasks.append(plain(3, 11, 15, 5)); // ends Friday the 15th
+    m_tasks.append(plain(4, 4, 4));
+    m_tasks.edit(1)->m_strReviewer = m_tasks.edit(1)->m_strLoadedReviewer = QStringLiteral("rita");
+    CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(4, 2, std::nullopt, false, QList<ResourceRateRecord>{});
     v.preds.taskNo[0] = 3;
     v.startChanged = v.endChanged = true;
-    v.start = v.end = D(5);
-    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
-    EXPECT_EQ(T(4).m_strReviewer, QStringLiteral("rita"));
-    EXPECT_EQ(T(4).m_tPlannedStart.date(), D(18));
-    EXPECT_EQ(T(4).m_tPlannedEnd.date(), D(18));
+    v.start = v.end = d(5);
+    ASSERT_TRUE(exchange.apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_EQ(t(4).m_strReviewer, QStringLiteral("rita"));
+    EXPECT_EQ(t(4).m_tPlannedStart.date(), d(18));
+    EXPECT_EQ(t(4).m_tPlannedEnd.date(), d(18));
     EXPECT_TRUE(openProject().isPlanModified());
 }
 
 TEST_F(TaskSheetTest, APredecessorNamedTwiceKeepsTheOldLinksButStoresTheRest)
 {
     for (int no = 1; no <= 5; ++no)
-        tasks.Append(Plain(no, 4, 4));
-    tasks.Edit(4)->m_preds.taskNo[0] = 1;
-    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(5, 2, std::nullopt, false, QList<ResourceRateRecord>{});
+        m_tasks.append(plain(no, 4, 4));
+    m_tasks.edit(4)->m_preds.taskNo[0] = 1;
+    CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(5, 2, std::nullopt, false, QList<ResourceRateRecord>{});
     v.preds.taskNo = { 3, 4, 3, 0, 0, 0 };
     v.name = QStringLiteral("Renamed");
     v.duration = QStringLiteral("1");
-    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
-    EXPECT_THAT(prompt.texts(), ElementsAre(CPredecessorLinks::kTwice));
-    EXPECT_THAT(T(5).m_preds.taskNo, ElementsAre(1, 0, 0, 0, 0, 0));
-    EXPECT_EQ(T(5).m_strName, QStringLiteral("Renamed"));
+    ASSERT_TRUE(exchange.apply(v, QList<ResourceRateRecord>{}));
+    EXPECT_THAT(m_prompt.texts(), ElementsAre(CPredecessorLinks::kTwice));
+    EXPECT_THAT(t(5).m_preds.taskNo, ElementsAre(1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(t(5).m_strName, QStringLiteral("Renamed"));
 }
 
 TEST_F(TaskSheetTest, UnreadableResourcesLeaveTheAssignmentsAndOwnerAlone)
 {
-    tasks.Append(Plain(1, 4, 4));
+    m_tasks.append(plain(1, 4, 4));
     const std::vector<TaskResourceAssignment> kept{ { QStringLiteral("ann"), 1, 90.0, true } };
-    tasks.Edit(0)->m_assignments = kept;
-    tasks.Edit(0)->m_strOwner = QStringLiteral("ann");
-    tasks.Edit(0)->m_strCost = QStringLiteral("90.000");
-    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
+    m_tasks.edit(0)->m_assignments = kept;
+    m_tasks.edit(0)->m_strOwner = QStringLiteral("ann");
+    m_tasks.edit(0)->m_strCost = QStringLiteral("90.000");
+    CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 10, std::nullopt, false, std::nullopt);
     EXPECT_FALSE(v.ratesReadable);
     // What an emptied page would hand back must not reach the task.
     v.assignments.clear();
     v.owner.clear();
     v.cost = QStringLiteral("0.000");
     v.name = QStringLiteral("Renamed");
-    ASSERT_TRUE(exchange.Apply(v, std::nullopt));
-    EXPECT_EQ(T(1).m_assignments, kept);
-    EXPECT_EQ(T(1).m_strOwner, QStringLiteral("ann"));
-    EXPECT_EQ(T(1).m_strCost, QStringLiteral("90.000"));
-    EXPECT_EQ(T(1).m_strName, QStringLiteral("Renamed"));
+    ASSERT_TRUE(exchange.apply(v, std::nullopt));
+    EXPECT_EQ(t(1).m_assignments, kept);
+    EXPECT_EQ(t(1).m_strOwner, QStringLiteral("ann"));
+    EXPECT_EQ(t(1).m_strCost, QStringLiteral("90.000"));
+    EXPECT_EQ(t(1).m_strName, QStringLiteral("Renamed"));
 }
 
 TEST_F(TaskSheetTest, ANewRowBecomesATaskBeforeTheTaskBelowAtItsLevel)
 {
-    tasks.Append(Plain(1, 4, 4));
-    tasks.Append(Plain(3, 4, 4));
-    tasks.Edit(1)->m_nLevel = 1;
-    CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(2, 2, QChar('n'), false, QList<ResourceRateRecord>{});
-    ASSERT_TRUE(exchange.Apply(v, QList<ResourceRateRecord>{}));
-    ASSERT_EQ(tasks.Count(), 3);
-    EXPECT_EQ(tasks.At(1).m_nTaskNo, 2);
-    EXPECT_EQ(tasks.At(1).m_strName, QStringLiteral("n"));
-    EXPECT_EQ(tasks.At(1).m_nLevel, 1);
-    EXPECT_EQ(tasks.At(1).m_nReportNo, -1);
+    m_tasks.append(plain(1, 4, 4));
+    m_tasks.append(plain(3, 4, 4));
+    m_tasks.edit(1)->m_nLevel = 1;
+    CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(2, 2, QChar('n'), false, QList<ResourceRateRecord>{});
+    ASSERT_TRUE(exchange.apply(v, QList<ResourceRateRecord>{}));
+    ASSERT_EQ(m_tasks.count(), 3);
+    EXPECT_EQ(m_tasks.at(1).m_nTaskNo, 2);
+    EXPECT_EQ(m_tasks.at(1).m_strName, QStringLiteral("n"));
+    EXPECT_EQ(m_tasks.at(1).m_nLevel, 1);
+    EXPECT_EQ(m_tasks.at(1).m_nReportNo, -1);
 }
 
 } // namespace

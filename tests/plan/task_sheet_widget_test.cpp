@@ -44,7 +44,7 @@ namespace {
 
 // Clicks a cell of one of the sheet's grids and picks an entry from the list the click put over it,
 // as a user does: the list opened, the entry highlighted, Enter.
-void PickInCell(QTableWidget* grid, int row, int column, const QString& entry)
+void pickInCell(QTableWidget* grid, int row, int column, const QString& entry)
 {
     const QModelIndex cell = grid->model()->index(row, column);
     grid->scrollTo(cell);
@@ -60,7 +60,7 @@ void PickInCell(QTableWidget* grid, int row, int column, const QString& entry)
 }
 
 // The entries of the list a click on the cell opens; Esc closes it again.
-QStringList EntriesOfCell(QTableWidget* grid, int row, int column)
+QStringList entriesOfCell(QTableWidget* grid, int row, int column)
 {
     const QModelIndex cell = grid->model()->index(row, column);
     grid->scrollTo(cell);
@@ -76,7 +76,7 @@ QStringList EntriesOfCell(QTableWidget* grid, int row, int column)
     return entries;
 }
 
-QString Text(const QTableWidget* grid, int row, int column)
+QString text(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
@@ -93,15 +93,15 @@ protected:
     {
         plantest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(dravik::Session::kProjectManager);
+        logInToDemo(dravik::Session::kProjectManager);
         dravik::PlanLoader(dravik::openProject()).load();
-        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+        ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
     }
     void TearDown() override { dravik::statusTables().clear(); }
-    static const dravik::CTaskRecord& Task(int no) { return g_taskList.At(g_taskList.IndexOfTaskNo(no)); }
+    static const dravik::CTaskRecord& Task(int no) { return g_taskList.at(g_taskList.indexOfTaskNo(no)); }
 
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
@@ -131,10 +131,10 @@ TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
         auto* grid = sheet->findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
         // The first empty row takes the first resource not on the task yet.
         int empty = 0;
-        while (empty < grid->rowCount() && !Text(grid, empty, 1).isEmpty())
+        while (empty < grid->rowCount() && !text(grid, empty, 1).isEmpty())
             ++empty;
         ASSERT_LT(empty, grid->rowCount());
-        for (const QString& id : EntriesOfCell(grid, empty, 1)) {
+        for (const QString& id : entriesOfCell(grid, empty, 1)) {
             if (id != QStringLiteral("Select One") && id != Task(row).m_strOwner
                 && grid->findItems(id, Qt::MatchExactly).isEmpty()) {
                 addedResource = id;
@@ -142,8 +142,8 @@ TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
             }
         }
         ASSERT_FALSE(addedResource.isEmpty());
-        PickInCell(grid, empty, 1, addedResource);
-        EXPECT_EQ(Text(grid, empty, 1), addedResource);
+        pickInCell(grid, empty, 1, addedResource);
+        EXPECT_EQ(text(grid, empty, 1), addedResource);
         sheet->accept();
     });
     const QModelIndex name = m.index(row - 1, CPlanGridModel::kName);
@@ -164,24 +164,24 @@ TEST_F(TaskSheetOnStandin, ADoubleClickedTaskTakesANewEndAndResource)
     EXPECT_EQ(Task(row).m_tPlannedEnd.date(), newEnd);
     EXPECT_EQ(m.data(m.index(row - 1, CPlanGridModel::kEnd)).toString(), dravik::FormatDate(newEnd.startOfDay(), 0));
     EXPECT_TRUE(m.data(m.index(row - 1, CPlanGridModel::kResources)).toString().contains(addedResource));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // The sheet itself, over a small plan of its own.
 class TaskSheetWidget : public plantest::PlanTest {
 protected:
     TaskSheetWidget() { plantest::app(); }
-    dravik::CTaskList tasks;
+    dravik::CTaskList m_tasks;
     dravik::CWorkCalendar calendar;
 };
 
 TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
 {
     dravik::CTaskRecord t = Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann"));
-    tasks.Append(t);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, std::nullopt);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+    m_tasks.append(t);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 10, std::nullopt, false, std::nullopt);
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
     const auto* note = sheet.findChild<QLabel*>(QStringLiteral("ratesNote"));
     ASSERT_NE(note, nullptr);
@@ -197,7 +197,7 @@ TEST_F(TaskSheetWidget, WithoutTheResourceListTheTasksResourcesGoBackUntouched)
 // A resource chosen a second time: the row it is in already is either in sight, or named in a message.
 TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
 {
-    tasks.Append(Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann")));
+    m_tasks.append(Task(1, QStringLiteral("Pour"), 100011, QStringLiteral("ann")));
     QList<dravik::ResourceRateRecord> rates;
     for (const char* id : { "ann", "bob" }) {
         dravik::ResourceRateRecord rate;
@@ -206,50 +206,50 @@ TEST_F(TaskSheetWidget, AResourceChosenTwiceIsNamedWhenItsOtherRowIsOutOfView)
         rate.cost = QStringLiteral("10");
         rates.append(rate);
     }
-    const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
+    const dravik::ResourceCosts costs(rates, m_tasks, calendar);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), &costs);
     sheet.resize(600, 400);
     sheet.show();
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
     ASSERT_NE(grid, nullptr);
     const auto choose = [&](int row, const QString& id) {
-        PickInCell(grid, row, 1, id);
-        return Text(grid, row, 1);
+        pickInCell(grid, row, 1, id);
+        return text(grid, row, 1);
     };
     // bob in row 2, then again in row 3, next to it: the user sees it, no message.
     EXPECT_EQ(choose(1, QStringLiteral("bob")), QStringLiteral("bob"));
     EXPECT_NE(choose(2, QStringLiteral("bob")), QStringLiteral("bob"));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     // Far down the grid, with rows 1 and 2 scrolled away.
     const int last = grid->rowCount() - 1;
     grid->scrollToBottom();
     ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(1, 1))));
     EXPECT_NE(choose(last, QStringLiteral("bob")), QStringLiteral("bob"));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, dravik::CResourceAssignments::kAlreadyAdded);
-    EXPECT_EQ(prompt.messages()[0].icon, dravik::PromptIcon::Warning);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, dravik::CResourceAssignments::kAlreadyAdded);
+    EXPECT_EQ(m_prompt.messages()[0].icon, dravik::PromptIcon::Warning);
 }
 
 TEST_F(TaskSheetWidget, ARefusedLinkKeepsThePredecessorsPageOnce)
 {
-    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
+    m_tasks.append(Task(1, QStringLiteral("Dig"), 100011));
     dravik::CTaskRecord pour = Task(2, QStringLiteral("Pour"), 100012);
     pour.m_preds.taskNo[0] = 1;
-    tasks.Append(pour);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+    m_tasks.append(pour);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.show();
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
     // Task 2 follows task 1: linking it before task 1 closes a circle.
-    PickInCell(grid, 0, 0, QStringLiteral("2"));
-    EXPECT_EQ(Text(grid, 0, 0), QString());
-    EXPECT_EQ(prompt.texts(), QStringList{ dravik::CPredecessorLinks::kCircle });
+    pickInCell(grid, 0, 0, QStringLiteral("2"));
+    EXPECT_EQ(text(grid, 0, 0), QString());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ dravik::CPredecessorLinks::kCircle });
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
     EXPECT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     sheet.tabs()->setCurrentWidget(sheet.page(TaskSheetValues::kGeneral));
@@ -277,19 +277,19 @@ class PredecessorGridPicks : public TaskSheetWidget, public testing::WithParamIn
 TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
 {
     const PredecessorPick& c = GetParam();
-    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
-    tasks.Append(Task(2, QStringLiteral("Pour"), 100012));
+    m_tasks.append(Task(1, QStringLiteral("Dig"), 100011));
+    m_tasks.append(Task(2, QStringLiteral("Pour"), 100012));
     dravik::CTaskRecord cure = Task(3, QStringLiteral("Cure"), 100013);
     cure.m_preds.taskNo[0] = 1;
-    cure.m_preds.SetName(0, QStringLiteral("Dig"));
-    tasks.Append(cure);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+    cure.m_preds.setName(0, QStringLiteral("Dig"));
+    m_tasks.append(cure);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(3, 7, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
     sheet.show();
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kPredecessors));
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("predecessorGrid"));
-    EXPECT_EQ(Text(grid, 0, 1), QStringLiteral("Dig"));
+    EXPECT_EQ(text(grid, 0, 1), QStringLiteral("Dig"));
 
     const QModelIndex cell = grid->model()->index(c.row, c.column);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
@@ -303,10 +303,10 @@ TEST_P(PredecessorGridPicks, TheRowTakesThePickedTask)
     QTest::keyClick(list, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    PickInCell(grid, c.row, c.column, QString::fromLatin1(c.entry));
-    EXPECT_EQ(Text(grid, c.row, 0), QString::fromLatin1(c.number));
-    EXPECT_EQ(Text(grid, c.row, 1), QString::fromLatin1(c.taskName));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    pickInCell(grid, c.row, c.column, QString::fromLatin1(c.entry));
+    EXPECT_EQ(text(grid, c.row, 0), QString::fromLatin1(c.number));
+    EXPECT_EQ(text(grid, c.row, 1), QString::fromLatin1(c.taskName));
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, PredecessorGridPicks,
@@ -338,23 +338,23 @@ TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
     const UnitsTyping& c = GetParam();
     dravik::CTaskRecord pour = Task(1, QStringLiteral("Pour"), 100011);
     pour.m_assignments.push_back({ QStringLiteral("crane"), 1, 0.0, false });
-    tasks.Append(pour);
+    m_tasks.append(pour);
     dravik::ResourceRateRecord crane;
     crane.id = QStringLiteral("crane");
     crane.kind = 'o';
     crane.cost = QStringLiteral("10");
     const QList<dravik::ResourceRateRecord> rates{ crane };
-    const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
+    const dravik::ResourceCosts costs(rates, m_tasks, calendar);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), &costs);
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     ASSERT_EQ(sheet.tabs()->currentWidget(), sheet.page(TaskSheetValues::kResources));
     auto* grid = sheet.findChild<QTableWidget*>(QStringLiteral("resourceGrid"));
-    ASSERT_EQ(Text(grid, 0, 1), QStringLiteral("crane"));
-    ASSERT_EQ(Text(grid, 0, 2), QStringLiteral("1"));
+    ASSERT_EQ(text(grid, 0, 1), QStringLiteral("crane"));
+    ASSERT_EQ(text(grid, 0, 2), QStringLiteral("1"));
 
     QTest::mouseClick(
         grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(0, 2)).center());
@@ -365,13 +365,13 @@ TEST_P(ResourceGridUnits, TheRowTakesWhatTheEditorGivesBack)
     QTest::keyClick(editor, c.end);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(grid->viewport()->findChild<dravik::CGridTextEdit*>(), nullptr);
-    EXPECT_EQ(Text(grid, 0, 2), QString::fromLatin1(c.units));
+    EXPECT_EQ(text(grid, 0, 2), QString::fromLatin1(c.units));
     // The key went no further than the grid: the sheet is still open, with the grid holding the
     // keyboard on the same cell.
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(grid->hasFocus() || grid->viewport()->hasFocus());
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // Units typed and the sheet confirmed while the editor is still open over the cell.
@@ -379,15 +379,15 @@ TEST_F(TaskSheetWidget, UnitsStillBeingTypedReachTheTaskOnOk)
 {
     dravik::CTaskRecord pour = Task(1, QStringLiteral("Pour"), 100011);
     pour.m_assignments.push_back({ QStringLiteral("crane"), 1, 0.0, false });
-    tasks.Append(pour);
+    m_tasks.append(pour);
     dravik::ResourceRateRecord crane;
     crane.id = QStringLiteral("crane");
     crane.cost = QStringLiteral("10");
     const QList<dravik::ResourceRateRecord> rates{ crane };
-    const dravik::ResourceCosts costs(rates, tasks, calendar);
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 10, std::nullopt, false, rates);
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), &costs);
+    const dravik::ResourceCosts costs(rates, m_tasks, calendar);
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 10, std::nullopt, false, rates);
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), &costs);
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
@@ -413,10 +413,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, ResourceGridUnits,
 
 TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 {
-    tasks.Append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
-    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+    m_tasks.append(Task(1, QStringLiteral("Dig"), 100011)); // 1 and 2 March, every day worked
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
+    TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
     auto* spin = sheet.findChild<QSpinBox*>(QStringLiteral("durationSpin"));
     EXPECT_EQ(spin->maximum(), 4464);
     spin->setValue(5);
@@ -425,7 +425,7 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 
     v.summary = true;
     v.linkPages = false;
-    dravik::CTaskPropSheet summary(v, tasks, calendar, dravik::session(), nullptr);
+    dravik::CTaskPropSheet summary(v, m_tasks, calendar, dravik::session(), nullptr);
     EXPECT_FALSE(summary.findChild<QDateEdit*>(QStringLiteral("start"))->isEnabled());
     EXPECT_FALSE(summary.findChild<QLineEdit*>(QStringLiteral("duration"))->isEnabled());
     EXPECT_EQ(summary.tabs()->count(), 2);
@@ -434,11 +434,11 @@ TEST_F(TaskSheetWidget, TheDurationArrowsMoveTheEndAndASummaryKeepsItsDates)
 
 TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
 {
-    tasks.Append(Task(1, QStringLiteral("Dig"), 100011));
-    dravik::CTaskSheetExchange exchange(tasks, calendar, dravik::openProject());
+    m_tasks.append(Task(1, QStringLiteral("Dig"), 100011));
+    dravik::CTaskSheetExchange exchange(m_tasks, calendar, dravik::openProject());
     for (const auto& [index, hour] : { std::pair{ -1, 1 }, std::pair{ 23, 23 } }) {
-        TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
-        dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+        TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+        dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
         sheet.findChild<QCheckBox*>(QStringLiteral("reminder"))->setChecked(true);
         sheet.findChild<QComboBox*>(QStringLiteral("reminderHour"))->setCurrentIndex(index);
         sheet.accept();
@@ -447,9 +447,9 @@ TEST_F(TaskSheetWidget, AReminderWithoutAnHourIsAtOneAndAnAdministratorSetsNone)
     }
 
     dravik::session().userRole = dravik::Session::kAdministrator;
-    TaskSheetValues v = exchange.Open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
+    TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<dravik::ResourceRateRecord>{});
     v.reminder = true;
-    dravik::CTaskPropSheet sheet(v, tasks, calendar, dravik::session(), nullptr);
+    dravik::CTaskPropSheet sheet(v, m_tasks, calendar, dravik::session(), nullptr);
     const auto* box = sheet.findChild<QCheckBox*>(QStringLiteral("reminder"));
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(box->isChecked());
@@ -464,7 +464,7 @@ TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
     view.onInitialUpdate();
     view.onActivateView(true);
     const int row = 42;
-    ASSERT_LT(g_taskList.IndexOfRow(row), 0);
+    ASSERT_LT(g_taskList.indexOfRow(row), 0);
     view.grid()->setCurrentIndex(view.model()->index(row - 1, CPlanGridModel::kName));
     QString shownName;
     // The sheet shows once the keys typed meanwhile have reached the grid.
@@ -482,8 +482,8 @@ TEST_F(TaskSheetOnStandin, ALetterTypedInAnEmptyRowStartsANewTask)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(view.grid(), &key);
     EXPECT_EQ(shownName, QStringLiteral("x"));
-    ASSERT_GE(g_taskList.IndexOfRow(row), 0);
-    EXPECT_EQ(g_taskList.At(g_taskList.IndexOfRow(row)).m_strName, QStringLiteral("x"));
+    ASSERT_GE(g_taskList.indexOfRow(row), 0);
+    EXPECT_EQ(g_taskList.at(g_taskList.indexOfRow(row)).m_strName, QStringLiteral("x"));
     EXPECT_EQ(view.model()->data(view.model()->index(row - 1, CPlanGridModel::kName)).toString().trimmed(),
         QStringLiteral("x"));
 }

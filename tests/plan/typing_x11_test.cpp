@@ -89,7 +89,7 @@ public:
                 m_failure = "xauth could not write the cookie";
                 return;
             }
-            Start(number);
+            start(number);
         }
         if (m_pid == 0 && m_failure.empty())
             m_failure = "no Xvfb could be started";
@@ -107,7 +107,7 @@ public:
     const std::string& authority() const { return m_auth; }
 
 private:
-    void Start(int number)
+    void start(int number)
     {
         std::vector<std::string> args
             = { "Xvfb", m_display, "-nolisten", "tcp", "-auth", m_auth, "-screen", "0", "1600x1000x24" };
@@ -148,20 +148,20 @@ private:
 };
 
 // Stopped when the program ends.
-XServer& Server()
+XServer& server()
 {
     static XServer server;
     return server;
 }
 
 // The application on the X server, made once; null when there is no X server.
-QApplication* App()
+QApplication* app()
 {
     static QApplication* app = []() -> QApplication* {
-        if (!Server().running())
+        if (!server().running())
             return nullptr;
-        ::setenv("DISPLAY", Server().display().c_str(), 1);
-        ::setenv("XAUTHORITY", Server().authority().c_str(), 1);
+        ::setenv("DISPLAY", server().display().c_str(), 1);
+        ::setenv("XAUTHORITY", server().authority().c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "typing_x11_tests";
@@ -177,13 +177,13 @@ QApplication* App()
 class Keyboard : public plantest::XTestKeyboard {
 public:
     Keyboard()
-        : XTestKeyboard(Server().display())
+        : XTestKeyboard(server().display())
     {
     }
     // The pointer goes where no window of the program is: a key the X server has nowhere to send
     // is lost, not handed to whatever lies under the pointer.
-    void ParkPointer() { MovePointer(1595, 995); }
-    void Type(const QString& text) { ASSERT_TRUE(XTestKeyboard::Type(text.toStdU16String())) << text.toStdString(); }
+    void parkPointer() { movePointer(1595, 995); }
+    void Type(const QString& text) { ASSERT_TRUE(XTestKeyboard::type(text.toStdU16String())) << text.toStdString(); }
 };
 
 // Runs act each time a window of type W gets an event of type E, while it lives.
@@ -214,10 +214,10 @@ template <typename W> using WhenShown = WhenEvent<W, QEvent::Show>;
 
 // Lets the program run until done() or a long time; a sheet still open then is given up, what its
 // focused field held kept for the failure message.
-QString RunUntil(const std::function<bool()>& done)
+QString runUntil(const std::function<bool()>& done)
 {
     plantest::SheetGiveUp giveUp;
-    giveUp.RunUntil(done);
+    giveUp.runUntil(done);
     return giveUp.leftOpen();
 }
 
@@ -225,64 +225,64 @@ class TypingOnX11 : public plantest::PlanTest {
 protected:
     void SetUp() override
     {
-        if (!App())
-            GTEST_SKIP() << "no X server for the test: " << Server().failure();
-        keyboard.emplace();
-        if (!keyboard->ready())
+        if (!app())
+            GTEST_SKIP() << "no X server for the test: " << server().failure();
+        m_keyboard.emplace();
+        if (!m_keyboard->ready())
             GTEST_SKIP() << "the X server has no XTest extension";
-        keyboard->ParkPointer();
+        m_keyboard->parkPointer();
     }
 
     // The main frame with the plan of six tasks, the grid's keyboard on the given row's name.
-    void OpenPlan(int gridRow)
+    void openPlan(int gridRow)
     {
-        app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        dravik::registerPlanTemplate(app, app.windowContext(), {});
-        frame = new dravik::CMainFrame(app);
-        ASSERT_TRUE(frame->OnCreate());
-        frame->setGeometry(0, 0, 1200, 800);
-        frame->show();
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()));
+        dravik::registerPlanTemplate(m_app, m_app.windowContext(), {});
+        m_frame = new dravik::CMainFrame(m_app);
+        ASSERT_TRUE(m_frame->OnCreate());
+        m_frame->setGeometry(0, 0, 1200, 800);
+        m_frame->show();
         const char* names[] = { "Phase", "Walls", "Roof", "Doors", "Paint", "Garden" };
         for (int no = 1; no <= 6; ++no) {
             dravik::CTaskRecord t = Task(no, QString::fromLatin1(names[no - 1]), 100010 + no);
-            Seed(t);
-            g_taskList.Append(t);
+            seed(t);
+            g_taskList.append(t);
         }
-        app.docTemplate(dravik::kViewPlan)->openDocument(frame->mdiArea(), dravik::kViewPlan);
-        view = qobject_cast<dravik::CProjMgmtView*>(app.docTemplate(dravik::kViewPlan)->findView());
-        ASSERT_NE(view, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        dravik::CGridView* grid = view->grid();
+        m_app.docTemplate(dravik::kViewPlan)->openDocument(m_frame->mdiArea(), dravik::kViewPlan);
+        m_view = qobject_cast<dravik::CProjMgmtView*>(m_app.docTemplate(dravik::kViewPlan)->findView());
+        ASSERT_NE(m_view, nullptr);
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+        dravik::CGridView* grid = m_view->grid();
         grid->setFocus();
-        grid->setCurrentIndex(view->model()->index(gridRow - 1, CPlanGridModel::kName));
+        grid->setCurrentIndex(m_view->model()->index(gridRow - 1, CPlanGridModel::kName));
         ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
     }
 
     void TearDown() override
     {
-        if (!frame)
+        if (!m_frame)
             return;
         dravik::openProject().setPlanModified(false);
-        app.CloseAllDocuments();
-        delete frame;
+        m_app.closeAllDocuments();
+        delete m_frame;
     }
 
-    static std::vector<std::string> Names(int firstRow, int count)
+    static std::vector<std::string> namesInRows(int firstRow, int count)
     {
         std::vector<std::string> names;
         for (int row = firstRow; row < firstRow + count; ++row) {
-            const int at = g_taskList.IndexOfRow(row);
-            names.push_back(at < 0 ? std::string() : g_taskList.At(at).m_strName.toStdString());
+            const int at = g_taskList.indexOfRow(row);
+            names.push_back(at < 0 ? std::string() : g_taskList.at(at).m_strName.toStdString());
         }
         return names;
     }
 
-    std::optional<Keyboard> keyboard;
-    testsupport::TempDir dir;
-    dravik::CProjMgmtApp app;
-    dravik::CMainFrame* frame = nullptr;
-    dravik::CProjMgmtView* view = nullptr;
+    std::optional<Keyboard> m_keyboard;
+    testsupport::TempDir m_dir;
+    dravik::CProjMgmtApp m_app;
+    dravik::CMainFrame* m_frame = nullptr;
+    dravik::CProjMgmtView* m_view = nullptr;
 };
 
 // Names with Return and Down between them, as a paste tool sends them: the first letter opens a
@@ -291,39 +291,39 @@ protected:
 // program must give it to the plan itself, before the sheet leaves the screen.
 TEST_F(TypingOnX11, NamesTypedIntoThePlanAtFullSpeedArriveWhole)
 {
-    OpenPlan(7);
+    openPlan(7);
     const QStringList names{ QStringLiteral("Pour slab 1"), QStringLiteral("Pour slab 2"),
         QStringLiteral("Pour slab 3") };
     int sheets = 0;
     WhenActive<dravik::CTaskPropSheet> rest(
-        [&] { keyboard->Type(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
+        [&] { m_keyboard->Type(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
     int next = 0;
     QTimer afterEachSheet;
     QObject::connect(&afterEachSheet, &QTimer::timeout, [&] {
         if (next < sheets && next + 1 < names.size() && !QApplication::activeModalWidget())
-            keyboard->Type(QStringLiteral("\v") + names[++next].left(1));
+            m_keyboard->Type(QStringLiteral("\v") + names[++next].left(1));
     });
     afterEachSheet.start(5);
-    keyboard->Type(names[0].left(1));
+    m_keyboard->Type(names[0].left(1));
     const std::vector<std::string> expected{ "Pour slab 1", "Pour slab 2", "Pour slab 3" };
-    const QString leftOpen = RunUntil([&] { return Names(7, 3) == expected; });
+    const QString leftOpen = runUntil([&] { return namesInRows(7, 3) == expected; });
     EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its name " << leftOpen.toStdString();
-    EXPECT_EQ(Names(7, 3), expected);
+    EXPECT_EQ(namesInRows(7, 3), expected);
 }
 
 // A sheet opened by a double click takes the keys typed while it opens, and the plan the Down typed
 // after the Return that closes it.
 TEST_F(TypingOnX11, KeysTypedAsADoubleClickOpensTheSheetReachIt)
 {
-    OpenPlan(7);
-    dravik::CGridView* grid = view->grid();
-    const QPoint at = grid->visualRect(view->model()->index(4, CPlanGridModel::kName)).center();
+    openPlan(7);
+    dravik::CGridView* grid = m_view->grid();
+    const QPoint at = grid->visualRect(m_view->model()->index(4, CPlanGridModel::kName)).center();
     // The keys come as the sheet is shown, before it has the keyboard: the X server sends them to
     // the plan behind it, which the sheet blocks.
     bool typed = false;
     WhenShown<dravik::CTaskPropSheet> type([&] {
         if (!typed)
-            keyboard->Type(QStringLiteral(" oak\r\v"));
+            m_keyboard->Type(QStringLiteral(" oak\r\v"));
         typed = true;
     });
     // The sheet runs until the keys close it; a sheet left waiting is given up.
@@ -337,8 +337,8 @@ TEST_F(TypingOnX11, KeysTypedAsADoubleClickOpensTheSheetReachIt)
     }
     EXPECT_TRUE(typed) << "no sheet was shown";
     EXPECT_TRUE(giveUp.leftOpen().isNull()) << "the sheet was left open, its name " << giveUp.leftOpen().toStdString();
-    RunUntil([grid] { return grid->currentIndex().row() == 5; });
-    EXPECT_EQ(Names(5, 1)[0], "Paint oak");
+    runUntil([grid] { return grid->currentIndex().row() == 5; });
+    EXPECT_EQ(namesInRows(5, 1)[0], "Paint oak");
     EXPECT_EQ(grid->currentIndex().row() + 1, 6) << "the Down after the Return moves the plan to the next row";
 }
 
@@ -349,7 +349,7 @@ TEST_F(TypingOnX11, IdsTypedIntoTheResourceListAtFullSpeedArriveWhole)
 {
     dravik::session().userRole = dravik::Session::kAdministrator;
     dravik::ResourceGridModel model;
-    model.setBook(dravik::ResourceLoading::FromResourceList(
+    model.setBook(dravik::ResourceLoading::fromResourceList(
         dravik::ParseResourceText("<RE-SOURCE>\n<h,pl,Pia,Project Leader,1 u/d,9.000 /d,y,n,p@x>\n<RE-SOURCE_END>\n"),
         {}));
     dravik::CResourceGrid grid(dravik::openProject(), dravik::session());
@@ -369,17 +369,17 @@ TEST_F(TypingOnX11, IdsTypedIntoTheResourceListAtFullSpeedArriveWhole)
     const QStringList typed{ QStringLiteral("Crane7"), QStringLiteral("Dolly") };
     int sheets = 0;
     WhenActive<dravik::CResourcePropSheet> rest(
-        [&] { keyboard->Type(typed.value(sheets++).mid(1) + QStringLiteral("\x1b")); });
+        [&] { m_keyboard->Type(typed.value(sheets++).mid(1) + QStringLiteral("\x1b")); });
     int next = 0;
     QTimer afterEachSheet;
     QObject::connect(&afterEachSheet, &QTimer::timeout, [&] {
         if (next < sheets && next + 1 < typed.size() && !QApplication::activeModalWidget())
-            keyboard->Type(typed[++next].left(1));
+            m_keyboard->Type(typed[++next].left(1));
     });
     afterEachSheet.start(5);
-    keyboard->Type(typed[0].left(1));
+    m_keyboard->Type(typed[0].left(1));
     const QStringList expected{ QStringLiteral("Crane7"), QStringLiteral("Dolly") };
-    const QString leftOpen = RunUntil([&] { return ids.size() >= 2; });
+    const QString leftOpen = runUntil([&] { return ids.size() >= 2; });
     EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its ID " << leftOpen.toStdString();
     EXPECT_EQ(ids.join(u'|').toStdString(), expected.join(u'|').toStdString());
 }

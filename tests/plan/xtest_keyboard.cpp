@@ -15,7 +15,7 @@ Display* display(void* d)
     return static_cast<Display*>(d);
 }
 
-KeySym SymbolOf(char16_t ch)
+KeySym symbolOf(char16_t ch)
 {
     switch (ch) {
     case u'\r':
@@ -55,19 +55,19 @@ bool XTestKeyboard::ready() const
     return m_display && XTestQueryExtension(display(m_display), &event, &error, &major, &minor);
 }
 
-void XTestKeyboard::MovePointer(int x, int y)
+void XTestKeyboard::movePointer(int x, int y)
 {
     Display* d = display(m_display);
     XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
     XFlush(d);
 }
 
-bool XTestKeyboard::Type(const std::u16string& text)
+bool XTestKeyboard::type(const std::u16string& text)
 {
     Display* d = display(m_display);
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     for (const char16_t ch : text) {
-        const KeyCode code = XKeysymToKeycode(d, SymbolOf(ch));
+        const KeyCode code = XKeysymToKeycode(d, symbolOf(ch));
         if (code == 0)
             return false;
         const bool upper = ch < 0x80 && std::isupper(int(ch));

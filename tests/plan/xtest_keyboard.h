@@ -17,10 +17,10 @@ public:
     // Connected, with the XTest extension.
     bool ready() const;
     // Puts the pointer at (x, y) of the screen.
-    void MovePointer(int x, int y);
+    void movePointer(int x, int y);
     // Types the text (Latin-1 letters, digits and blanks; '\r' Return, '\v' Down, '\x1b' Escape, a
     // capital with Shift) as fast as the X server takes it; false naming no key for a character.
-    bool Type(const std::u16string& text);
+    bool type(const std::u16string& text);
 
 private:
     void* m_display;

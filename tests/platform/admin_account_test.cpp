@@ -21,15 +21,15 @@ unsigned modeOf(const std::filesystem::path& p)
 
 class AdminAccountFile : public ::testing::Test {
 protected:
-    testsupport::TempDir dir;
-    std::filesystem::path file = dir.file("conf/dravik/admin-account");
-    EnvGuard env{ "DRAVIK_ADMIN_ACCOUNT", file.c_str() };
+    testsupport::TempDir m_dir;
+    std::filesystem::path m_file = m_dir.file("conf/dravik/admin-account");
+    EnvGuard m_env{ "DRAVIK_ADMIN_ACCOUNT", m_file.c_str() };
 
     void write(const std::string& text, mode_t mode)
     {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        std::filesystem::create_directories(m_file.parent_path());
+        std::ofstream(m_file, std::ios::binary) << text;
+        ASSERT_EQ(::chmod(m_file.c_str(), mode), 0);
     }
 };
 
@@ -40,15 +40,15 @@ TEST_F(AdminAccountFile, CreatedPrivateWithARandomPasswordWhenMissing)
     EXPECT_EQ(account.password.size(), 12u);
     EXPECT_TRUE(
         std::all_of(account.password.begin(), account.password.end(), [](unsigned char c) { return std::isalnum(c); }));
-    EXPECT_EQ(modeOf(file), 0600u);
-    EXPECT_EQ(modeOf(dir.file("conf")), 0700u);
-    EXPECT_EQ(modeOf(dir.file("conf/dravik")), 0700u);
+    EXPECT_EQ(modeOf(m_file), 0600u);
+    EXPECT_EQ(modeOf(m_dir.file("conf")), 0700u);
+    EXPECT_EQ(modeOf(m_dir.file("conf/dravik")), 0700u);
 
     // Read back unchanged, and only the file is left behind.
     const platform::AdminAccount again = platform::loadAdminAccount();
     EXPECT_EQ(again.userId, account.userId);
     EXPECT_EQ(again.password, account.password);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_file.parent_path()), {}), 1);
 
     // Another fresh file gets another password.
     testsupport::TempDir other;
@@ -62,7 +62,7 @@ TEST_F(AdminAccountFile, ReadsAnExistingFileAndNarrowsItsMode)
     const platform::AdminAccount account = platform::loadAdminAccount();
     EXPECT_EQ(account.userId, "chief");
     EXPECT_EQ(account.password, "s3cret with space");
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(m_file), 0600u);
 }
 
 TEST_F(AdminAccountFile, UserIdDefaultsToAdmin)

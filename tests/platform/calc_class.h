@@ -31,16 +31,16 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
             *out = static_cast<com::IDispatch*>(this);
-            AddRef();
+            addRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override { return ++refs_; }
+    std::uint32_t addRef() override { return ++m_refs; }
     std::uint32_t Release() override
     {
-        std::uint32_t n = --refs_;
+        std::uint32_t n = --m_refs;
         if (n == 0)
             delete this;
         return n;
@@ -64,13 +64,13 @@ public:
         if (member == dispidName && flags == com::DISPATCH_PROPERTYPUT) {
             if (args.size() != 1 || !args[0].bstr())
                 return com::DISP_E_TYPEMISMATCH;
-            name_ = *args[0].bstr();
+            m_name = *args[0].bstr();
             return com::S_OK;
         }
         if (member == dispidGetName && flags == com::DISPATCH_METHOD) {
             if (args.size() != 1 || !args[0].refBstr())
                 return com::DISP_E_TYPEMISMATCH;
-            *args[0].refBstr() = name_;
+            *args[0].refBstr() = m_name;
             return com::S_OK;
         }
         return com::DISP_E_MEMBERNOTFOUND;
@@ -78,8 +78,8 @@ public:
 
 private:
     ~Calc() { --liveObjects(); }
-    std::atomic<std::uint32_t> refs_{ 1 };
-    std::string name_;
+    std::atomic<std::uint32_t> m_refs{ 1 };
+    std::string m_name;
 };
 
 // A factory that lives as long as the module or test that holds it; its counts are not tracked.
@@ -96,7 +96,7 @@ public:
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t addRef() override { return 2; }
     std::uint32_t Release() override { return 1; }
     com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
     {
@@ -111,7 +111,7 @@ public:
         c->Release();
         return hr;
     }
-    com::HRESULT LockServer(bool) override { return com::S_OK; }
+    com::HRESULT lockServer(bool) override { return com::S_OK; }
 
     std::atomic<int> created{ 0 };
 };

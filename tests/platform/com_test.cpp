@@ -32,33 +32,33 @@ void exerciseCalc(IDispatch* d)
 {
     std::vector<Variant> args{ Variant(std::int32_t{ 40 }), Variant(std::int32_t{ 2 }) };
     Variant result;
-    ASSERT_EQ(com::InvokeMethod(d, calc::dispidAdd, args, &result), com::S_OK);
+    ASSERT_EQ(com::invokeMethod(d, calc::dispidAdd, args, &result), com::S_OK);
     ASSERT_NE(result.i4(), nullptr);
     EXPECT_EQ(*result.i4(), 42);
 
-    ASSERT_EQ(com::PutProperty(d, calc::dispidName, Variant("first")), com::S_OK);
-    ASSERT_EQ(com::PutProperty(d, calc::dispidName, Variant("second")), com::S_OK);
+    ASSERT_EQ(com::putProperty(d, calc::dispidName, Variant("first")), com::S_OK);
+    ASSERT_EQ(com::putProperty(d, calc::dispidName, Variant("second")), com::S_OK);
     com::BSTR name;
     std::vector<Variant> out{ Variant::byRef(&name) };
-    ASSERT_EQ(com::InvokeMethod(d, calc::dispidGetName, out), com::S_OK);
+    ASSERT_EQ(com::invokeMethod(d, calc::dispidGetName, out), com::S_OK);
     EXPECT_EQ(name, "second");
 
     std::vector<Variant> none;
-    EXPECT_EQ(com::InvokeMethod(d, 99, none), com::DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(com::invokeMethod(d, 99, none), com::DISP_E_MEMBERNOTFOUND);
 }
 
 class InProcessClass : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(com::CoRegisterClassObject(calc::clsidCalc, &factory, &cookie), com::S_OK); }
+    void SetUp() override { ASSERT_EQ(com::coRegisterClassObject(calc::clsidCalc, &m_factory, &m_cookie), com::S_OK); }
     void TearDown() override
     {
-        if (cookie)
-            com::CoRevokeClassObject(cookie);
+        if (m_cookie)
+            com::coRevokeClassObject(m_cookie);
     }
 
-    testsupport::TempRegistry reg;
-    calc::CalcFactory factory;
-    std::uint32_t cookie = 0;
+    testsupport::TempRegistry m_reg;
+    calc::CalcFactory m_factory;
+    std::uint32_t m_cookie = 0;
 };
 
 TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase)
@@ -67,10 +67,10 @@ TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase)
     for (const char* progId : { "Dravik.Fake", "dravik.fake", "DRAVIK.FAKE" }) {
         SCOPED_TRACE(progId);
         ComPtr<IDispatch> d;
-        ASSERT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, d.put()), com::S_OK);
+        ASSERT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, d.put()), com::S_OK);
         exerciseCalc(d.get());
     }
-    EXPECT_EQ(factory.created, 3);
+    EXPECT_EQ(m_factory.created, 3);
 }
 
 TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer)
@@ -78,24 +78,24 @@ TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer)
     // Even a server entry that can't be loaded doesn't matter while the class is registered here.
     registerServer(calc::clsidCalc, "/nonexistent/module.so");
     ComPtr<IDispatch> d;
-    ASSERT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, d.put()), com::S_OK);
-    EXPECT_EQ(factory.created, 1);
+    ASSERT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, d.put()), com::S_OK);
+    EXPECT_EQ(m_factory.created, 1);
 }
 
 TEST_F(InProcessClass, RevokedClassIsGone)
 {
-    ASSERT_EQ(com::CoRevokeClassObject(cookie), com::S_OK);
-    EXPECT_EQ(com::CoRevokeClassObject(cookie), com::E_INVALIDARG);
-    cookie = 0;
+    ASSERT_EQ(com::coRevokeClassObject(m_cookie), com::S_OK);
+    EXPECT_EQ(com::coRevokeClassObject(m_cookie), com::E_INVALIDARG);
+    m_cookie = 0;
     void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, &p), com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, &p), com::REGDB_E_CLASSNOTREG);
     EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(InProcessClass, FactoryErrorsPassThrough)
 {
     ComPtr<IDispatch> d;
-    EXPECT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IClassFactory, d.put()), com::E_NOINTERFACE);
+    EXPECT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IClassFactory, d.put()), com::E_NOINTERFACE);
     EXPECT_FALSE(d);
 }
 
@@ -112,9 +112,9 @@ TEST(CoCreateInstance, RegistrationsFromManyThreads)
             for (int round = 0; round < 50; ++round) {
                 std::uint32_t cookie = 0;
                 ComPtr<IDispatch> d;
-                if (com::CoRegisterClassObject(clsid, &factory, &cookie) != com::S_OK
-                    || com::CoCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK
-                    || com::CoRevokeClassObject(cookie) != com::S_OK)
+                if (com::coRegisterClassObject(clsid, &factory, &cookie) != com::S_OK
+                    || com::coCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK
+                    || com::coRevokeClassObject(cookie) != com::S_OK)
                     ++failures;
             }
         });
@@ -131,13 +131,13 @@ TEST(CLSIDFromProgID, UnknownOrMalformedProgIdsAreClassStringErrors)
     for (const char* progId : { "Unknown.Class", "", "Bad.Value", "Good.One\\CLSID", "Good.One\\" }) {
         SCOPED_TRACE(progId);
         com::CLSID clsid;
-        EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::CO_E_CLASSSTRING);
+        EXPECT_EQ(com::clsidFromProgId(progId, &clsid), com::CO_E_CLASSSTRING);
         void* p = nullptr;
-        EXPECT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, &p), com::CO_E_CLASSSTRING);
+        EXPECT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, &p), com::CO_E_CLASSSTRING);
         EXPECT_EQ(p, nullptr);
     }
     com::CLSID clsid;
-    ASSERT_EQ(com::CLSIDFromProgID("good.ONE", &clsid), com::S_OK);
+    ASSERT_EQ(com::clsidFromProgId("good.ONE", &clsid), com::S_OK);
     EXPECT_EQ(clsid, calc::clsidCalc);
 }
 
@@ -148,7 +148,7 @@ TEST(CoCreateInstance, LoadsTheServerModuleNamedInTheRegistry)
     registerServer(calc::clsidCalc, PLATFORM_TEST_MODULE);
     for (int i = 0; i < 2; ++i) {
         ComPtr<IDispatch> d;
-        ASSERT_EQ(com::CoCreateInstance("dravik.modulecalc", com::IID_IDispatch, d.put()), com::S_OK);
+        ASSERT_EQ(com::coCreateInstance("dravik.modulecalc", com::IID_IDispatch, d.put()), com::S_OK);
         exerciseCalc(d.get());
     }
 }
@@ -175,7 +175,7 @@ TEST(CoCreateInstance, ServerFailuresHaveTheirOwnCodes)
         if (c.module)
             registerServer(c.clsid, c.module);
         void* p = reinterpret_cast<void*>(1);
-        EXPECT_EQ(com::CoCreateInstance(c.clsid, nullptr, com::IID_IDispatch, &p), c.expected);
+        EXPECT_EQ(com::coCreateInstance(c.clsid, nullptr, com::IID_IDispatch, &p), c.expected);
         EXPECT_EQ(p, nullptr);
     }
 }
@@ -183,8 +183,8 @@ TEST(CoCreateInstance, ServerFailuresHaveTheirOwnCodes)
 TEST(Dispatch, HelpersRefuseANullObject)
 {
     std::vector<Variant> args;
-    EXPECT_EQ(com::InvokeMethod(nullptr, 1, args), com::E_POINTER);
-    EXPECT_EQ(com::PutProperty(nullptr, 1, Variant("x")), com::E_POINTER);
+    EXPECT_EQ(com::invokeMethod(nullptr, 1, args), com::E_POINTER);
+    EXPECT_EQ(com::putProperty(nullptr, 1, Variant("x")), com::E_POINTER);
 }
 
 } // namespace

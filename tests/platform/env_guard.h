@@ -8,10 +8,10 @@
 class EnvGuard {
 public:
     EnvGuard(const char* name, const char* value)
-        : name_(name)
+        : m_name(name)
     {
         if (const char* old = std::getenv(name))
-            previous_ = old;
+            m_previous = old;
         if (value)
             ::setenv(name, value, 1);
         else
@@ -19,15 +19,15 @@ public:
     }
     ~EnvGuard()
     {
-        if (previous_)
-            ::setenv(name_.c_str(), previous_->c_str(), 1);
+        if (m_previous)
+            ::setenv(m_name.c_str(), m_previous->c_str(), 1);
         else
-            ::unsetenv(name_.c_str());
+            ::unsetenv(m_name.c_str());
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
 private:
-    std::string name_;
-    std::optional<std::string> previous_;
+    std::string m_name;
+    std::optional<std::string> m_previous;
 };

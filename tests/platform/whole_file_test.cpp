@@ -47,13 +47,13 @@ bool writeWhole(const std::filesystem::path& file, const WholeFileRule& rule, co
 class Umask {
 public:
     explicit Umask(mode_t mask)
-        : previous_(::umask(mask))
+        : m_previous(::umask(mask))
     {
     }
-    ~Umask() { ::umask(previous_); }
+    ~Umask() { ::umask(m_previous); }
 
 private:
-    mode_t previous_;
+    mode_t m_previous;
 };
 
 TEST(WholeFile, TheNewFileTakesThePlaceWithThePermissionsItShould)

@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-PhaseRecord Phase(int serial, const QString& name, QList<PhaseDocument> docs = {})
+PhaseRecord phase(int serial, const QString& name, QList<PhaseDocument> docs = {})
 {
     return PhaseRecord{ serial, name, QStringLiteral("ann"), docs };
 }
@@ -21,9 +21,9 @@ TEST(PhaseBook, ANewPhaseFollowsTheLastNumber)
     for (const auto& c : cases) {
         QList<PhaseRecord> phases;
         for (int s : c.serials)
-            phases.append(Phase(s, QStringLiteral("P%1").arg(s)));
+            phases.append(phase(s, QStringLiteral("P%1").arg(s)));
         PhaseBook book(phases);
-        EXPECT_EQ(book.add(Phase(0, QStringLiteral("New"))), c.next);
+        EXPECT_EQ(book.add(phase(0, QStringLiteral("New"))), c.next);
         EXPECT_EQ(book.phases().last().name, QStringLiteral("New"));
         EXPECT_TRUE(book.isModified());
     }
@@ -32,7 +32,7 @@ TEST(PhaseBook, ANewPhaseFollowsTheLastNumber)
 TEST(PhaseBook, OnePhaseWithThreeDocumentsTakesThreeRows)
 {
     const PhaseBook book(
-        { Phase(1, "Design", { { "A", "Peer", "" }, { "B", "", "" }, { "C", "", "" } }), Phase(2, "Build") });
+        { phase(1, "Design", { { "A", "Peer", "" }, { "B", "", "" }, { "C", "", "" } }), phase(2, "Build") });
     const QList<PhaseGridRow> rows = book.rows();
     ASSERT_EQ(rows.size(), 4);
     for (int r = 0; r < 3; ++r) {
@@ -47,7 +47,7 @@ TEST(PhaseBook, OnePhaseWithThreeDocumentsTakesThreeRows)
 // The names a phase may not take are the serial numbers the grid shows: two phases may share a name.
 TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrASerialNumber)
 {
-    const PhaseBook book({ Phase(1, "Design"), Phase(2, "Build"), Phase(5, "Test") });
+    const PhaseBook book({ phase(1, "Design"), phase(2, "Build"), phase(5, "Test") });
     EXPECT_EQ(book.serialTexts(), (QStringList{ "1", "2", "5" }));
     const struct {
         QString name;
@@ -62,14 +62,14 @@ TEST(PhaseEdit, ANameIsRefusedWhenEmptyOrASerialNumber)
     EXPECT_EQ(own.setNameAndReviewers("Design", "carl"), std::nullopt);
     EXPECT_EQ(own.phase().reviewer, QStringLiteral("carl"));
     // A phase whose name reads like a serial number is still modified: its name is not new.
-    PhaseEdit numbered(Phase(2, "5"), book.serialTexts());
+    PhaseEdit numbered(phase(2, "5"), book.serialTexts());
     EXPECT_EQ(numbered.setNameAndReviewers("5", "dora"), std::nullopt);
     EXPECT_EQ(numbered.phase().reviewer, QStringLiteral("dora"));
 }
 
 TEST(PhaseEdit, DocumentsAreChangedAndDeletedByTheirRow)
 {
-    PhaseEdit edit(Phase(1, "Design", { { "Spec", "Peer", "3" }, { "SPEC", "Review meeting", "4" } }), {});
+    PhaseEdit edit(phase(1, "Design", { { "Spec", "Peer", "3" }, { "SPEC", "Review meeting", "4" } }), {});
     EXPECT_EQ(edit.addDocument("spec", ""), PhaseEdit::kDocumentNameTaken);
     EXPECT_EQ(edit.addDocument(" ", ""), PhaseEdit::kDocumentNameEmpty);
     EXPECT_EQ(edit.modifyDocument(1, " Plan ", "Peer review"), std::nullopt);

@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-QString Table(const QList<PhaseRecord>& phases)
+QString table(const QList<PhaseRecord>& phases)
 {
     CHtmlPage page;
     WritePhasesHtml(page, QStringLiteral("Bridge"), phases);
@@ -16,7 +16,7 @@ QString Table(const QList<PhaseRecord>& phases)
 
 TEST(PhasesHtml, AnEmptyListHasTheHeadingAndHeaderRowOnly)
 {
-    const QString html = Table({});
+    const QString html = table({});
     EXPECT_TRUE(html.startsWith(QStringLiteral("<h3 align=\"center\"><a name=\"Phases and Documents\"><font size=\"4\" "
                                                "\t\t\t\t\t\t\tface=\"Arial\"><u>Phases and Documents - Bridge</u>")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("<strong>Documents</strong></font></td> \t\t\t\t\t\t</tr></table>")));
@@ -25,7 +25,7 @@ TEST(PhasesHtml, AnEmptyListHasTheHeadingAndHeaderRowOnly)
 
 TEST(PhasesHtml, PhasesWithAndWithoutDocuments)
 {
-    const QString html = Table({ { 1, "Design", "ann", { { "Spec", "Peer review", "" }, { "Plan", "Walk", "" } } },
+    const QString html = table({ { 1, "Design", "ann", { { "Spec", "Peer review", "" }, { "Plan", "Walk", "" } } },
         { 2, "Build", "bob", {} } });
     EXPECT_TRUE(html.contains(QStringLiteral("<tr>         <td align=\"center\" width=\"10%\"><font "
                                              "size=\"2\"></font>1&nbsp;</td>         <td width=\"25%\"><font "
@@ -41,7 +41,7 @@ TEST(PhasesHtml, PhasesWithAndWithoutDocuments)
 
 TEST(PhasesHtml, EveryValueIsEscaped)
 {
-    const QString html = Table({ { 1, "<b>R&D</b>", "\"ann\" %s", { { "a<b", "x>y", "" } } } });
+    const QString html = table({ { 1, "<b>R&D</b>", "\"ann\" %s", { { "a<b", "x>y", "" } } } });
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;R&amp;D&lt;/b&gt;&nbsp;")));
     EXPECT_TRUE(html.contains(QStringLiteral("&quot;ann&quot; %s&nbsp;")));
     EXPECT_TRUE(html.contains(QStringLiteral("a&lt;b&nbsp;")));
@@ -54,7 +54,7 @@ TEST(PhasesPage, FrameAroundTheProjectAndAnEmptyStatus)
     info.id = QStringLiteral("BR-1");
     info.name = QStringLiteral("Bridge & Co");
     info.status = QStringLiteral("Running");
-    const QString html = PhasesPage::Build("Bridge", "ann", info, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), {}).text();
+    const QString html = PhasesPage::build("Bridge", "ann", info, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), {}).text();
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     EXPECT_TRUE(html.contains(QStringLiteral("BR-1&nbsp;")));
     EXPECT_TRUE(html.contains(QStringLiteral("Bridge &amp; Co&nbsp;")));
@@ -65,10 +65,10 @@ TEST(PhasesPage, FrameAroundTheProjectAndAnEmptyStatus)
 
 TEST(PhasesPage, NamesGetTheirExtension)
 {
-    EXPECT_EQ(PhasesPage::ProposedName("Bridge"), QStringLiteral("Bridge-phases.htm"));
-    EXPECT_EQ(PhasesPage::WithExtension("a.htm"), QStringLiteral("a.htm"));
-    EXPECT_EQ(PhasesPage::WithExtension(".htm"), QStringLiteral(".htm.htm"));
-    EXPECT_EQ(PhasesPage::WithExtension("report.HTM"), QStringLiteral("report.HTM"));
+    EXPECT_EQ(PhasesPage::proposedName("Bridge"), QStringLiteral("Bridge-phases.htm"));
+    EXPECT_EQ(PhasesPage::withExtension("a.htm"), QStringLiteral("a.htm"));
+    EXPECT_EQ(PhasesPage::withExtension(".htm"), QStringLiteral(".htm.htm"));
+    EXPECT_EQ(PhasesPage::withExtension("report.HTM"), QStringLiteral("report.HTM"));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        projectinfotest::App();
+        projectinfotest::app();
         session().serverHost = QStringLiteral("127.0.0.1");
         session().serverPort = 6900;
         session().project = QStringLiteral("Bridge");
@@ -48,12 +48,12 @@ protected:
         session().password = QStringLiteral("pw");
         session().userRole = Session::kProjectManager;
     }
-    void StorePhases(const QList<PhaseRecord>& phases, const std::string& notes = "")
+    void storePhases(const QList<PhaseRecord>& phases, const std::string& notes = "")
     {
-        state.records[100006] = { FormatPhaseDatabase(phases).toStdString(), notes, "" };
+        m_state.records[100006] = { formatPhaseDatabase(phases).toStdString(), notes, "" };
     }
     // A phase dialog answered by typing a name (and documents) and pressing "set".
-    static CPhasesDlg::RunPhaseDialog Typing(const QString& name, QStringList documents = {})
+    static CPhasesDlg::RunPhaseDialog typing(const QString& name, QStringList documents = {})
     {
         return [name, documents](CAddPhaseDlg& dlg) {
             for (const QString& doc : documents) {
@@ -62,28 +62,28 @@ protected:
                     d.OnOK();
                     return d.result() == QDialog::Accepted;
                 });
-                dlg.OnAddDocument();
+                dlg.onAddDocument();
             }
             dlg.nameBox()->setText(name);
-            dlg.OnSet();
+            dlg.onSet();
             return dlg.result() == QDialog::Accepted;
         };
     }
 
-    texts_fake::State state;
-    texts_fake::Registration registration{ state };
-    ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    texts_fake::State m_state;
+    texts_fake::Registration m_registration{ m_state };
+    ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
 {
-    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} }, { 5, "Test", "", {} } });
+    storePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} }, { 5, "Test", "", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("Release")));
-    dlg.OnAddPhase();
+    dlg.load();
+    dlg.setRunPhaseDialog(typing(QStringLiteral("Release")));
+    dlg.onAddPhase();
     ASSERT_EQ(dlg.book().phases().size(), 4);
     EXPECT_EQ(dlg.book().phases().last().serialNo, 6);
     EXPECT_EQ(dlg.grid()->item(3, 0)->text(), QStringLiteral("6"));
@@ -93,17 +93,17 @@ TEST_F(Dialogs, AddedPhaseFollowsTheLastNumber)
 // Delete asks first, with No as the answer Enter gives: No keeps the phase, Yes removes it.
 TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
 {
-    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
+    storePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
+    dlg.load();
     for (const auto& [answer, left] : { std::pair{ PromptAnswer::No, 2 }, std::pair{ PromptAnswer::Yes, 1 } }) {
-        prompt.clear();
-        prompt.answer(answer);
+        m_prompt.clear();
+        m_prompt.answer(answer);
         dlg.grid()->setCurrentCell(1, 0);
         dlg.findChild<QPushButton*>(QStringLiteral("11"))->click(); // Delete
-        ASSERT_EQ(prompt.messages().size(), 1u);
-        EXPECT_EQ(prompt.messages()[0].text, CPhasesDlg::kDeleteQuestion.arg(QStringLiteral("Build")));
-        EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+        ASSERT_EQ(m_prompt.messages().size(), 1u);
+        EXPECT_EQ(m_prompt.messages()[0].text, CPhasesDlg::kDeleteQuestion.arg(QStringLiteral("Build")));
+        EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
         EXPECT_EQ(dlg.book().phases().size(), left);
     }
 }
@@ -112,17 +112,17 @@ TEST_F(Dialogs, DeletingAPhaseAsksWithNoAsTheDefault)
 // existing number is refused, a second phase of the same name is accepted.
 TEST_F(Dialogs, ANameLikeASerialNumberIsRefusedAndANameTwiceAccepted)
 {
-    StorePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
+    storePhases({ { 1, "Design", "", {} }, { 2, "Build", "", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
-    dlg.setRunPhaseDialog(Typing(QStringLiteral(" 1")));
-    dlg.OnAddPhase();
-    EXPECT_EQ(prompt.texts(), QStringList{ PhaseEdit::kNameTaken });
+    dlg.load();
+    dlg.setRunPhaseDialog(typing(QStringLiteral(" 1")));
+    dlg.onAddPhase();
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PhaseEdit::kNameTaken });
     EXPECT_EQ(dlg.book().phases().size(), 2);
-    prompt.clear();
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("design")));
-    dlg.OnAddPhase();
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    m_prompt.clear();
+    dlg.setRunPhaseDialog(typing(QStringLiteral("design")));
+    dlg.onAddPhase();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
     ASSERT_EQ(dlg.book().phases().size(), 3);
     EXPECT_EQ(dlg.book().phases().last().name, QStringLiteral("design"));
     EXPECT_EQ(dlg.book().phases().last().serialNo, 3);
@@ -131,10 +131,10 @@ TEST_F(Dialogs, ANameLikeASerialNumberIsRefusedAndANameTwiceAccepted)
 TEST_F(Dialogs, APhaseWithThreeDocumentsShowsItsNumberOnce)
 {
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
+    dlg.load();
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec", "Plan", "Review" }));
-    dlg.OnAddPhase();
+    dlg.setRunPhaseDialog(typing(QStringLiteral("Design"), { "Spec", "Plan", "Review" }));
+    dlg.onAddPhase();
     ASSERT_EQ(dlg.grid()->rowCount(), 4);
     EXPECT_EQ(dlg.grid()->rowSpan(0, 0), 3);
     EXPECT_EQ(dlg.grid()->rowSpan(0, 1), 3);
@@ -145,26 +145,26 @@ TEST_F(Dialogs, APhaseWithThreeDocumentsShowsItsNumberOnce)
 TEST_F(Dialogs, CancelInModifyModeKeepsThePhaseDocumentsToo)
 {
     const PhaseRecord design{ 1, "Design", "ann", { { "Spec", "Peer", "" } } };
-    StorePhases({ design });
+    storePhases({ design });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
+    dlg.load();
     dlg.grid()->setCurrentCell(0, 0);
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
         phase.setRunDocDialog([](CDocPropertiesDlg& d) {
             d.setFields(QStringLiteral("Extra"), QString());
             d.OnOK();
             return true;
         });
-        phase.OnAddDocument();
+        phase.onAddDocument();
         phase.documentGrid()->setCurrentCell(0, 0);
-        phase.OnDeleteDocument();
+        phase.onDeleteDocument();
         EXPECT_EQ(phase.edit().phase().documents.size(), 1);
         phase.reviewersBox()->setPlainText(QStringLiteral("nobody"));
         phase.reject();
         return false;
     });
-    dlg.OnModifyPhase();
+    dlg.onModifyPhase();
     EXPECT_EQ(dlg.book().phases(), QList<PhaseRecord>{ design });
     EXPECT_FALSE(dlg.hasUnsavedChanges());
 }
@@ -181,17 +181,17 @@ TEST_F(Dialogs, ModifyAndDeleteActOnTheChosenDocument)
         d.OnOK();
         return true;
     });
-    dlg.OnModifyDocument();
+    dlg.onModifyDocument();
     EXPECT_EQ(shown, QStringLiteral("SPEC"));
     EXPECT_EQ(dlg.edit().phase().documents[0].name, QStringLiteral("Spec"));
     EXPECT_EQ(dlg.edit().phase().documents[1].name, QStringLiteral("Plan"));
 
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     dlg.documentGrid()->setCurrentCell(1, 0);
     dlg.findChild<QPushButton*>(QStringLiteral("11"))->click(); // Delete
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, PhaseEdit::kDeleteLaterQuestion);
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, PhaseEdit::kDeleteLaterQuestion);
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
     ASSERT_EQ(dlg.edit().phase().documents.size(), 1);
     EXPECT_EQ(dlg.edit().phase().documents[0].name, QStringLiteral("Spec"));
 }
@@ -205,68 +205,68 @@ TEST_F(Dialogs, ClosingWithChangesAsksToSave)
     } cases[] = { { PromptAnswer::Cancel, false, false }, { PromptAnswer::No, true, false },
         { PromptAnswer::Yes, true, true } };
     for (const auto& c : cases) {
-        state.writes.clear();
-        prompt.clear();
+        m_state.writes.clear();
+        m_prompt.clear();
         CPhasesDlg dlg(dravik::openProject(), dravik::session());
-        dlg.Load();
-        dlg.setRunPhaseDialog(Typing(QStringLiteral("Design")));
-        dlg.OnAddPhase();
+        dlg.load();
+        dlg.setRunPhaseDialog(typing(QStringLiteral("Design")));
+        dlg.onAddPhase();
         dlg.show();
-        prompt.answer(c.answer);
+        m_prompt.answer(c.answer);
         dlg.reject();
-        ASSERT_FALSE(prompt.messages().empty());
-        EXPECT_EQ(prompt.messages()[0].text, CPhasesDlg::kSaveChangesQuestion);
-        EXPECT_EQ(prompt.messages()[0].buttons, PromptButtons::YesNoCancel);
+        ASSERT_FALSE(m_prompt.messages().empty());
+        EXPECT_EQ(m_prompt.messages()[0].text, CPhasesDlg::kSaveChangesQuestion);
+        EXPECT_EQ(m_prompt.messages()[0].buttons, PromptButtons::YesNoCancel);
         EXPECT_EQ(dlg.isVisible(), !c.closed);
-        EXPECT_EQ(state.writes.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(m_state.writes.size(), c.saved ? 1u : 0u);
     }
     // Nothing changed: nothing asked.
-    prompt.clear();
+    m_prompt.clear();
     CPhasesDlg quiet(dravik::openProject(), dravik::session());
-    quiet.Load();
+    quiet.load();
     quiet.reject();
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(Dialogs, SaveStoresPhasesAndNotesOrSaysItCouldNot)
 {
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
-    dlg.setRunPhaseDialog(Typing(QStringLiteral("Design"), { "Spec" }));
-    dlg.OnAddPhase();
+    dlg.load();
+    dlg.setRunPhaseDialog(typing(QStringLiteral("Design"), { "Spec" }));
+    dlg.onAddPhase();
     dlg.notes()->textCursor().insertText(QStringLiteral("remember"));
-    EXPECT_TRUE(dlg.OnSave());
-    EXPECT_EQ(prompt.texts(), QStringList{ CPhasesDlg::kSaved });
-    ASSERT_EQ(state.writes.size(), 1u);
-    EXPECT_EQ(state.writes[0].reportNo, 100006);
-    EXPECT_EQ(QString::fromStdString(state.writes[0].rep), FormatPhaseDatabase(dlg.book().phases()));
-    EXPECT_TRUE(QString::fromStdString(state.writes[0].res).contains(QStringLiteral("remember")));
+    EXPECT_TRUE(dlg.onSave());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CPhasesDlg::kSaved });
+    ASSERT_EQ(m_state.writes.size(), 1u);
+    EXPECT_EQ(m_state.writes[0].reportNo, 100006);
+    EXPECT_EQ(QString::fromStdString(m_state.writes[0].rep), formatPhaseDatabase(dlg.book().phases()));
+    EXPECT_TRUE(QString::fromStdString(m_state.writes[0].res).contains(QStringLiteral("remember")));
     EXPECT_FALSE(dlg.hasUnsavedChanges());
 
-    state.writeResult = -3;
-    prompt.clear();
+    m_state.writeResult = -3;
+    m_prompt.clear();
     dlg.notes()->textCursor().insertText(QStringLiteral("more"));
-    EXPECT_FALSE(dlg.OnSave());
-    EXPECT_EQ(prompt.texts(), QStringList{ CPhasesDlg::kNotSaved });
+    EXPECT_FALSE(dlg.onSave());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CPhasesDlg::kNotSaved });
     EXPECT_TRUE(dlg.hasUnsavedChanges());
 }
 
 TEST_F(Dialogs, SaveAsWritesTheReportAndOffersToOpenIt)
 {
     testsupport::TempDir dir;
-    StorePhases({ { 1, "R&D <core>", "ann", {} } });
+    storePhases({ { 1, "R&D <core>", "ann", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
+    dlg.load();
     QString proposed;
     const QString chosen = QString::fromStdString(dir.file("report").string());
     dlg.setAskSavePath([&](const QString& p) {
         proposed = p;
         return chosen;
     });
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     dlg.OnSaveAs();
     EXPECT_EQ(proposed, QStringLiteral("Bridge-phases.htm"));
-    EXPECT_EQ(prompt.texts(), QStringList{ PhasesPage::kSavedQuestion.arg(chosen + ".htm") });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PhasesPage::kSavedQuestion.arg(chosen + ".htm") });
     QFile file(chosen + ".htm");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("R&amp;D &lt;core&gt;&nbsp;")));
@@ -275,9 +275,9 @@ TEST_F(Dialogs, SaveAsWritesTheReportAndOffersToOpenIt)
 TEST_F(Dialogs, SaveAsAsksAboutThePageItWillWrite)
 {
     testsupport::TempDir dir;
-    StorePhases({ { 1, "Design", "ann", {} } });
+    storePhases({ { 1, "Design", "ann", {} } });
     CPhasesDlg dlg(dravik::openProject(), dravik::session());
-    dlg.Load();
+    dlg.load();
     const QString typed = QString::fromStdString(dir.file("report").string());
     {
         QFile old(typed + ".htm");
@@ -285,12 +285,12 @@ TEST_F(Dialogs, SaveAsAsksAboutThePageItWillWrite)
         old.write("old");
     }
     int asked = 0;
-    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+    const SaveFileDialog::Chooser previous = SaveFileDialog::setChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     dlg.OnSaveAs();
-    SaveFileDialog::SetChooser(previous);
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
+    SaveFileDialog::setChooser(previous);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
     EXPECT_EQ(asked, 2);
     QFile file(typed + ".htm");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -311,7 +311,7 @@ TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)
         rights[0] = c.leadersMayModify;
         openProject().setUserRights(rights);
         CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-        ASSERT_TRUE(dlg.Load());
+        ASSERT_TRUE(dlg.load());
         EXPECT_EQ(dlg.saveButton()->isEnabled(), c.editable) << c.role;
         EXPECT_EQ(dlg.editor()->isReadOnly(), !c.editable) << c.role;
         EXPECT_TRUE(dlg.saveAsFileButton()->isEnabled());
@@ -320,49 +320,49 @@ TEST_F(Dialogs, ProjectInformationIsEditableOnlyByThoseWhoMay)
 
 TEST_F(Dialogs, ProjectInformationSavesOrSaysWhyNot)
 {
-    state.records[100004] = { "", "", "" };
+    m_state.records[100004] = { "", "", "" };
     CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-    ASSERT_TRUE(dlg.Load());
+    ASSERT_TRUE(dlg.load());
     EXPECT_TRUE(dlg.editor()->toPlainText().isEmpty());
     dlg.editor()->setPlainText(QStringLiteral("Scope"));
-    state.writeResult = -3;
-    dlg.OnSaveInformation();
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotSet));
-    state.writeResult = ombrix::kServerOk;
-    dlg.OnSaveInformation();
-    EXPECT_EQ(prompt.texts().last(), CProjectInfoDlg::kSaved);
+    m_state.writeResult = -3;
+    dlg.onSaveInformation();
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotSet));
+    m_state.writeResult = ombrix::kServerOk;
+    dlg.onSaveInformation();
+    EXPECT_EQ(m_prompt.texts().last(), CProjectInfoDlg::kSaved);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_TRUE(QString::fromStdString(state.writes.back().res).contains(QStringLiteral("Scope")));
+    EXPECT_TRUE(QString::fromStdString(m_state.writes.back().res).contains(QStringLiteral("Scope")));
 }
 
 TEST_F(Dialogs, ProjectInformationThatCantBeReadIsNotShown)
 {
-    state.readResult = -3;
+    m_state.readResult = -3;
     CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-    EXPECT_FALSE(dlg.Load());
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotGet));
+    EXPECT_FALSE(dlg.load());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotGet));
 }
 
 TEST_F(Dialogs, SaveAsFileWritesTheRtfItself)
 {
     testsupport::TempDir dir;
     CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-    ASSERT_TRUE(dlg.Load());
+    ASSERT_TRUE(dlg.load());
     dlg.editor()->setPlainText(QStringLiteral("Caf\u00e9"));
     const QString path = QString::fromStdString(dir.file("copy.txt").string());
     dlg.setAskFilePath([&](const QString& proposed) {
         EXPECT_EQ(proposed, QStringLiteral("Bridge.doc"));
         return path;
     });
-    dlg.OnSaveAsFile();
+    dlg.onSaveAsFile();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), dlg.editor()->GetRTF().toLatin1());
 
     // A write that fails part-way (here the file size limit, as on a full disk) keeps the old copy.
-    prompt.clear();
+    m_prompt.clear();
     const QByteArray old = QByteArray("old copy");
     {
         QFile oldCopy(path);
@@ -372,20 +372,20 @@ TEST_F(Dialogs, SaveAsFileWritesTheRtfItself)
     {
         const testsupport::FileSizeLimit limit(4);
         ASSERT_TRUE(limit.set());
-        dlg.OnSaveAsFile();
+        dlg.onSaveAsFile();
     }
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_EQ(prompt.texts()[0], CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nFile too large"));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_EQ(m_prompt.texts()[0], CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nFile too large"));
 
-    prompt.clear();
+    m_prompt.clear();
     dlg.setAskFilePath([&](const QString&) { return QString::fromStdString(dir.file("no/such/dir/x.doc").string()); });
-    dlg.OnSaveAsFile();
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nNo such file")))
-        << "the reason is told: " << prompt.texts()[0].toStdString();
+    dlg.onSaveAsFile();
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts()[0].startsWith(CProjectInfoDlg::kCouldNotWriteFile + QStringLiteral("\nNo such file")))
+        << "the reason is told: " << m_prompt.texts()[0].toStdString();
 }
 
 } // namespace

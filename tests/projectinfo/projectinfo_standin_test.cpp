@@ -26,22 +26,22 @@ class ProjectInfoOnStandin : public standintest::DemoProjectTest {
 protected:
     void SetUp() override
     {
-        projectinfotest::App();
+        projectinfotest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kProjectManager);
+        logInToDemo(Session::kProjectManager);
     }
     // Types a text into the box and makes it bold, red and centred.
-    static void Format(RichTextFormatBar& bar, const QString& text)
+    static void format(RichTextFormatBar& bar, const QString& text)
     {
         bar.editor()->setPlainText(text);
         bar.editor()->selectAll();
-        bar.ToggleStyle(RichTextFormatBar::kBold);
-        bar.ApplyColor(QColor(255, 0, 0));
-        bar.ApplyAlignment(Qt::AlignHCenter);
+        bar.toggleStyle(RichTextFormatBar::kBold);
+        bar.applyColor(QColor(255, 0, 0));
+        bar.applyAlignment(Qt::AlignHCenter);
     }
-    static void ExpectBoldRedCentred(const CRtfEditCtrl& editor, const QString& text)
+    static void expectBoldRedCentred(const CRtfEditCtrl& editor, const QString& text)
     {
-        const RichDocument doc = richtext::FromTextDocument(*editor.document());
+        const RichDocument doc = richtext::fromTextDocument(*editor.document());
         ASSERT_EQ(doc.paragraphs.size(), 1);
         EXPECT_EQ(doc.paragraphs[0].alignment, richtext::RichAlignment::Center);
         ASSERT_EQ(doc.paragraphs[0].runs.size(), 1);
@@ -50,54 +50,54 @@ protected:
         EXPECT_EQ(doc.paragraphs[0].runs[0].format.color, (richtext::RichColor{ 255, 0, 0 }));
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(ProjectInfoOnStandin, AManagersFormattedInformationComesBack)
 {
     {
         CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-        ASSERT_TRUE(dlg.Load()) << prompt.texts().join('|').toStdString();
+        ASSERT_TRUE(dlg.load()) << m_prompt.texts().join('|').toStdString();
         ASSERT_TRUE(dlg.saveButton()->isEnabled());
-        Format(*dlg.formatBar(), QStringLiteral("Bridge over the river"));
-        dlg.OnSaveInformation();
-        EXPECT_EQ(prompt.texts(), QStringList{ CProjectInfoDlg::kSaved });
+        format(*dlg.formatBar(), QStringLiteral("Bridge over the river"));
+        dlg.onSaveInformation();
+        EXPECT_EQ(m_prompt.texts(), QStringList{ CProjectInfoDlg::kSaved });
     }
     CProjectInfoDlg again(dravik::openProject(), dravik::session());
-    ASSERT_TRUE(again.Load());
-    ExpectBoldRedCentred(*again.editor(), QStringLiteral("Bridge over the river"));
+    ASSERT_TRUE(again.load());
+    expectBoldRedCentred(*again.editor(), QStringLiteral("Bridge over the river"));
 }
 
 TEST_F(ProjectInfoOnStandin, AManagersPhasesAndNotesComeBack)
 {
     {
         CPhasesDlg dlg(dravik::openProject(), dravik::session());
-        dlg.Load();
+        dlg.load();
         const int before = dlg.book().phases().size();
         dlg.setRunPhaseDialog([](CAddPhaseDlg& phase) {
             phase.nameBox()->setText(QStringLiteral("Handover"));
-            phase.OnSet();
+            phase.onSet();
             return phase.result() == QDialog::Accepted;
         });
-        dlg.OnAddPhase();
+        dlg.onAddPhase();
         ASSERT_EQ(dlg.book().phases().size(), before + 1);
-        Format(*dlg.formatBar(), QStringLiteral("Keep the client informed"));
-        EXPECT_TRUE(dlg.OnSave()) << prompt.texts().join('|').toStdString();
+        format(*dlg.formatBar(), QStringLiteral("Keep the client informed"));
+        EXPECT_TRUE(dlg.onSave()) << m_prompt.texts().join('|').toStdString();
     }
     CPhasesDlg again(dravik::openProject(), dravik::session());
-    again.Load();
+    again.load();
     EXPECT_EQ(again.book().phases().last().name, QStringLiteral("Handover"));
-    ExpectBoldRedCentred(*again.notes(), QStringLiteral("Keep the client informed"));
+    expectBoldRedCentred(*again.notes(), QStringLiteral("Keep the client informed"));
 }
 
 TEST_F(ProjectInfoOnStandin, AdministratorsAndLeadersWithoutTheRightOnlyRead)
 {
     for (int role : { Session::kAdministrator, Session::kProjectLeader }) {
-        LogInToDemo(role);
+        logInToDemo(role);
         openProject().setUserRights(UserRights{});
         CProjectInfoDlg dlg(dravik::openProject(), dravik::session());
-        ASSERT_TRUE(dlg.Load());
+        ASSERT_TRUE(dlg.load());
         EXPECT_FALSE(dlg.saveButton()->isEnabled()) << role;
         EXPECT_TRUE(dlg.editor()->isReadOnly()) << role;
     }

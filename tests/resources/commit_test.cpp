@@ -12,9 +12,9 @@
 namespace dravik {
 namespace {
 
-using restest::User;
+using restest::user;
 
-ResourceRow Person(
+ResourceRow person(
     const QString& id, const QString& name, const QString& type = "Team Member", const QString& email = QString())
 {
     return ResourceRow{ id, name, type, "1 u/d", "10.000 /d", email };
@@ -24,58 +24,58 @@ class ResourceCommitTest : public ::testing::Test {
 protected:
     ResourceCommit::Outcome Run()
     {
-        ResourceCommit commit(server);
-        return commit.Run(book, context);
+        ResourceCommit commit(m_server);
+        return commit.run(m_book, m_context);
     }
     // Rows as they stand, and the ids loaded with them.
-    void Grid(const QList<ResourceRow>& rows, const QStringList& saved)
+    void grid(const QList<ResourceRow>& rows, const QStringList& saved)
     {
-        book.rows = rows;
-        book.savedIds = saved;
-        book.keepSpareRows();
+        m_book.rows = rows;
+        m_book.savedIds = saved;
+        m_book.keepSpareRows();
     }
 
-    restest::RecordingResourceServer server;
-    ResourceBook book;
-    ResourceCommit::Context context{ "P1", "ann", Session::kProjectManager, UserRightsText::defaults() };
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
+    restest::RecordingResourceServer m_server;
+    ResourceBook m_book;
+    ResourceCommit::Context m_context{ "P1", "ann", Session::kProjectManager, UserRightsText::defaults() };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
 };
 
 TEST_F(ResourceCommitTest, AccountsAreAddedRemovedAndChangedInThatOrderThenTheTextsStored)
 {
-    server.users = { User("tm1", 3, "Tim", "t@x"), User("old", 3, "Olga"), User("chg", 3, "Chad", "old@x") };
-    Grid({ Person("tm1", "Tim", "Team Member", "t@x"), Person("chg", "Chad", "Team Member", "new@x"),
-             Person("RX1", "Rae", "Team Member", "r@x"), Person("new2", "Nia", "Project Leader"),
+    m_server.users = { user("tm1", 3, "Tim", "t@x"), user("old", 3, "Olga"), user("chg", 3, "Chad", "old@x") };
+    grid({ person("tm1", "Tim", "Team Member", "t@x"), person("chg", "Chad", "Team Member", "new@x"),
+             person("RX1", "Rae", "Team Member", "r@x"), person("new2", "Nia", "Project Leader"),
              ResourceRow{ "m1", "Lathe", "Machine", "2 u/d", "4 /u", "" } },
         { "tm1", "old", "chg" });
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
-    EXPECT_EQ(server.calls,
+    EXPECT_EQ(m_server.calls,
         (QStringList{
             "list", "add new2 Nia 8 ", "add rx1 Rae 3 r@x", "delete old", "modify chg Chad 3 new@x", "write" }));
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
-    EXPECT_EQ(server.writtenResources,
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_prompt.messages()[0].text, ResourceCommit::kRemovalQuestion.arg("old"));
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(m_server.writtenResources,
         QStringLiteral("<RE-SOURCE>\n<o,m1,Lathe,Machine,2 u/d,4 /u,n,n,>\n<h,new2,Nia,Project Leader,1 u/d,10.000 "
                        "/d,n,n,>\n<h,RX1,Rae,Team Member,1 u/d,10.000 /d,n,n,r@x>\n<h,chg,Chad,Team Member,1 u/d,"
                        "10.000 /d,n,n,new@x>\n<h,tm1,Tim,Team Member,1 u/d,10.000 /d,n,n,t@x>\n<RE-SOURCE_END>\n"));
-    EXPECT_EQ(server.writtenCosts, QStringLiteral("<RESOURCE_COST>\n<RESOURCE_COST_END>\n"));
-    EXPECT_EQ(book.savedIds, (QStringList{ "tm1", "chg", "RX1", "new2", "m1" }));
+    EXPECT_EQ(m_server.writtenCosts, QStringLiteral("<RESOURCE_COST>\n<RESOURCE_COST_END>\n"));
+    EXPECT_EQ(m_book.savedIds, (QStringList{ "tm1", "chg", "RX1", "new2", "m1" }));
 }
 
 TEST_F(ResourceCommitTest, NewAccountsGetPasswordsOfTheirOwn)
 {
     // Ids long enough that a random password holds one only if it was derived from it.
     const QStringList ids{ "annhill", "bobreed", "carlfox" };
-    Grid({ Person(ids[0], "A"), Person(ids[1], "B"), Person(ids[2], "C") }, {});
+    grid({ person(ids[0], "A"), person(ids[1], "B"), person(ids[2], "C") }, {});
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
-    ASSERT_EQ(server.passwords.size(), 3);
-    for (const QString& password : server.passwords) {
+    ASSERT_EQ(m_server.passwords.size(), 3);
+    for (const QString& password : m_server.passwords) {
         EXPECT_EQ(password.size(), 12);
-        EXPECT_EQ(server.passwords.count(password), 1);
+        EXPECT_EQ(m_server.passwords.count(password), 1);
         for (const QString& id : ids)
             EXPECT_FALSE(password.contains(id, Qt::CaseInsensitive)) << password.toStdString();
     }
@@ -84,15 +84,15 @@ TEST_F(ResourceCommitTest, NewAccountsGetPasswordsOfTheirOwn)
 TEST_F(ResourceCommitTest, OnlyTheDeletedRowsOfPeopleTheViewerSawLoseTheirAccounts)
 {
     // Every user was loaded once; now the grid holds only a former team member turned machine.
-    server.users = { User("ann", 3), User("pm", 9), User("rev", 1), User("own", 2), User("gone", 3), User("mach", 3),
-        User("never", 3), User("*sys", 3) };
-    Grid({ ResourceRow{ "mach", "Lathe", "Machine", "1 u/d", "1 /u", "" } },
+    m_server.users = { user("ann", 3), user("pm", 9), user("rev", 1), user("own", 2), user("gone", 3), user("mach", 3),
+        user("never", 3), user("*sys", 3) };
+    grid({ ResourceRow{ "mach", "Lathe", "Machine", "1 u/d", "1 /u", "" } },
         { "ann", "pm", "rev", "own", "gone", "mach", "*sys" });
-    context.role = Session::kProjectLeader;
-    prompt.answer(PromptAnswer::Yes);
+    m_context.role = Session::kProjectLeader;
+    m_prompt.answer(PromptAnswer::Yes);
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
-    EXPECT_EQ(server.calls, (QStringList{ "list", "delete gone", "write" }));
+    EXPECT_EQ(m_server.calls, (QStringList{ "list", "delete gone", "write" }));
 }
 
 TEST_F(ResourceCommitTest, TheRemovalQuestionDecides)
@@ -108,29 +108,29 @@ TEST_F(ResourceCommitTest, TheRemovalQuestionDecides)
         { PromptAnswer::Cancel, ResourceCommit::Outcome::Cancelled, { "list" } },
     };
     for (const Case& c : cases) {
-        server.calls.clear();
-        server.users = { User("tm", 3, "Tim"), User("gone", 3) };
-        Grid({ Person("tm", "Tim") }, { "tm", "gone" });
-        prompt.answer(c.answer);
+        m_server.calls.clear();
+        m_server.users = { user("tm", 3, "Tim"), user("gone", 3) };
+        grid({ person("tm", "Tim") }, { "tm", "gone" });
+        m_prompt.answer(c.answer);
         EXPECT_EQ(Run(), c.outcome);
-        EXPECT_EQ(server.calls, c.calls);
+        EXPECT_EQ(m_server.calls, c.calls);
         EXPECT_EQ(
-            book.savedIds, c.answer == PromptAnswer::Cancel ? QStringList({ "tm", "gone" }) : QStringList{ "tm" });
+            m_book.savedIds, c.answer == PromptAnswer::Cancel ? QStringList({ "tm", "gone" }) : QStringList{ "tm" });
     }
 }
 
 TEST_F(ResourceCommitTest, AFailedAdditionTakesBackTheOnesMadeAndStopsTheSave)
 {
-    server.users = { User("gone", 3) };
-    Grid({ Person("kept", "K", "Machine"), Person("A", "Al"), Person("b", "Bo"), Person("c", "Cy") }, { "gone" });
-    server.results["add a"] = -300;
-    prompt.answer(PromptAnswer::Yes);
+    m_server.users = { user("gone", 3) };
+    grid({ person("kept", "K", "Machine"), person("A", "Al"), person("b", "Bo"), person("c", "Cy") }, { "gone" });
+    m_server.results["add a"] = -300;
+    m_prompt.answer(PromptAnswer::Yes);
 
     EXPECT_EQ(Run(), ResourceCommit::Outcome::AdditionFailed);
     EXPECT_EQ(
-        server.calls, (QStringList{ "list", "add c Cy 3 ", "add b Bo 3 ", "add a Al 3 ", "delete c", "delete b" }));
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
-    EXPECT_EQ(book.savedIds, QStringList{ "kept" });
+        m_server.calls, (QStringList{ "list", "add c Cy 3 ", "add b Bo 3 ", "add a Al 3 ", "delete c", "delete b" }));
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("Could not save resource 'a',\n") + CServerError::message(-300));
+    EXPECT_EQ(m_book.savedIds, QStringList{ "kept" });
 }
 
 TEST_F(ResourceCommitTest, FailuresAreReportedWithTheirOwnMessages)
@@ -150,35 +150,35 @@ TEST_F(ResourceCommitTest, FailuresAreReportedWithTheirOwnMessages)
             "Could not modify resource details due to error ( -4 ), please check the Quorvex server and try again" },
     };
     for (const Case& c : cases) {
-        server.calls.clear();
-        server.results.clear();
-        server.results[c.failing] = c.code;
-        server.users = { User("gone", 3), User("chg", 8, "Chad", "s@x") };
-        Grid({ Person("new", "Nu"), Person("chg", "Chad", "Team Member", "g@x") }, { "gone", "chg" });
-        prompt.clear();
-        prompt.answer(PromptAnswer::Yes);
+        m_server.calls.clear();
+        m_server.results.clear();
+        m_server.results[c.failing] = c.code;
+        m_server.users = { user("gone", 3), user("chg", 8, "Chad", "s@x") };
+        grid({ person("new", "Nu"), person("chg", "Chad", "Team Member", "g@x") }, { "gone", "chg" });
+        m_prompt.clear();
+        m_prompt.answer(PromptAnswer::Yes);
         EXPECT_EQ(Run(), c.outcome) << c.failing;
-        EXPECT_EQ(prompt.texts().last(), c.message) << c.failing;
-        EXPECT_EQ(server.calls.contains("write"), c.outcome == ResourceCommit::Outcome::Saved) << c.failing;
+        EXPECT_EQ(m_prompt.texts().last(), c.message) << c.failing;
+        EXPECT_EQ(m_server.calls.contains("write"), c.outcome == ResourceCommit::Outcome::Saved) << c.failing;
     }
     // The change not made leaves the line as the server holds the account.
-    EXPECT_TRUE(server.writtenResources.contains("<h,chg,Chad,Project Leader,1 u/d,10.000 /d,n,n,s@x>\n"));
+    EXPECT_TRUE(m_server.writtenResources.contains("<h,chg,Chad,Project Leader,1 u/d,10.000 /d,n,n,s@x>\n"));
 }
 
 TEST_F(ResourceCommitTest, AFailedWriteIsReported)
 {
-    Grid({ ResourceRow{ "m1", "Lathe", "Machine", "1 u/d", "1 /u", "" } }, {});
-    server.writeResult = -300;
+    grid({ ResourceRow{ "m1", "Lathe", "Machine", "1 u/d", "1 /u", "" } }, {});
+    m_server.writeResult = -300;
     EXPECT_EQ(Run(), ResourceCommit::Outcome::NotWritten);
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_EQ(m_prompt.texts(),
         QStringList{
             QStringLiteral("Could not save the resource list of the project,\n") + CServerError::message(-300) });
 
-    prompt.clear();
-    server.writeResult = -1511;
+    m_prompt.clear();
+    m_server.writeResult = -1511;
     EXPECT_EQ(Run(), ResourceCommit::Outcome::NotWritten);
-    EXPECT_EQ(server.lockShown, 1);
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(m_server.lockShown, 1);
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(ResourceCommitTest, OnlyThoseWhoMayChangeResourcesSave)
@@ -191,58 +191,58 @@ TEST_F(ResourceCommitTest, OnlyThoseWhoMayChangeResourcesSave)
     const Case cases[] = { { Session::kAdministrator, false, true }, { Session::kProjectManager, false, true },
         { Session::kProjectLeader, true, true }, { Session::kProjectLeader, false, false }, { 3, true, false } };
     for (const Case& c : cases) {
-        server.calls.clear();
-        Grid({ Person("tm", "Tim") }, {});
-        context.role = c.role;
-        context.rights[int(UserRight::LeadersModifyResources)] = c.leadersMay;
+        m_server.calls.clear();
+        grid({ person("tm", "Tim") }, {});
+        m_context.role = c.role;
+        m_context.rights[int(UserRight::LeadersModifyResources)] = c.leadersMay;
         EXPECT_EQ(Run() == ResourceCommit::Outcome::Saved, c.saves) << c.role << c.leadersMay;
-        EXPECT_EQ(server.calls.isEmpty(), !c.saves);
+        EXPECT_EQ(m_server.calls.isEmpty(), !c.saves);
     }
 }
 
 TEST_F(ResourceCommitTest, TextsTheStoredListCannotHoldAreRefusedBeforeAnythingIsDone)
 {
     for (const QString& bad : { QStringLiteral("A,B"), QStringLiteral("A>B"), QStringLiteral("A\nB") }) {
-        server.calls.clear();
-        prompt.clear();
-        Grid({ Person("tm", bad) }, {});
+        m_server.calls.clear();
+        m_prompt.clear();
+        grid({ person("tm", bad) }, {});
         EXPECT_EQ(Run(), ResourceCommit::Outcome::Refused);
-        EXPECT_TRUE(server.calls.isEmpty());
-        EXPECT_EQ(prompt.texts().size(), 1);
+        EXPECT_TRUE(m_server.calls.isEmpty());
+        EXPECT_EQ(m_prompt.texts().size(), 1);
     }
-    Grid({ Person("tm", "Tim", "Team Member", "a,b@x") }, {});
+    grid({ person("tm", "Tim", "Team Member", "a,b@x") }, {});
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Refused);
 }
 
 TEST_F(ResourceCommitTest, UnreadUsersStopTheSave)
 {
-    server.listResult = -5;
-    Grid({ Person("tm", "Tim") }, { "x" });
+    m_server.listResult = -5;
+    grid({ person("tm", "Tim") }, { "x" });
     EXPECT_EQ(Run(), ResourceCommit::Outcome::UsersUnread);
-    EXPECT_EQ(prompt.texts(), QStringList{ "Could not get user details from server 'srv', error returned is '-5'" });
-    EXPECT_EQ(book.savedIds, QStringList{ "x" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "Could not get user details from server 'srv', error returned is '-5'" });
+    EXPECT_EQ(m_book.savedIds, QStringList{ "x" });
 }
 
 TEST_F(ResourceCommitTest, TheLettersComeFromTheRecordsAndTheCostTables)
 {
-    Grid({ ResourceRow{ "v", "V", "Machine", "1 u/d", "1 /u", "" },
+    grid({ ResourceRow{ "v", "V", "Machine", "1 u/d", "1 /u", "" },
              ResourceRow{ "e", "E", "Machine", "1 u/d", "1 /u", "" },
              ResourceRow{ "s", "S", "Machine", "1 u/d", "1 /u", "" }, ResourceRow{ "n", "N", "", "", "", "" } },
         {});
     const RatePeriod period{ QDate(2026, 3, 1).startOfDay(), QDate(2026, 6, 30).startOfDay(), 10.0 };
-    book.records = { CResourceRecord{ "v", "V", "", "", "", "", false, true },
+    m_book.records = { CResourceRecord{ "v", "V", "", "", "", "", false, true },
         CResourceRecord{ "e", "E", "", "", "", "", false, true },
         CResourceRecord{ "s", "S", "", "", "", "", true, false } };
-    book.costTables
+    m_book.costTables
         = { ResourceCostTable{ "v", { period } }, ResourceCostTable{ "e", {} }, ResourceCostTable{ "s", { period } } };
     EXPECT_EQ(Run(), ResourceCommit::Outcome::Saved);
-    EXPECT_TRUE(server.writtenResources.contains("<o,v,V,Machine,1 u/d,1 /u,n,y,>"));
-    EXPECT_TRUE(server.writtenResources.contains("<o,e,E,Machine,1 u/d,1 /u,n,n,>"));
-    EXPECT_TRUE(server.writtenResources.contains("<o,s,S,Machine,1 u/d,1 /u,y,n,>"));
+    EXPECT_TRUE(m_server.writtenResources.contains("<o,v,V,Machine,1 u/d,1 /u,n,y,>"));
+    EXPECT_TRUE(m_server.writtenResources.contains("<o,e,E,Machine,1 u/d,1 /u,n,n,>"));
+    EXPECT_TRUE(m_server.writtenResources.contains("<o,s,S,Machine,1 u/d,1 /u,y,n,>"));
     // A row without a type is neither written nor saved; every table with periods is.
-    EXPECT_FALSE(server.writtenResources.contains("<o,n,"));
-    EXPECT_FALSE(book.savedIds.contains("n"));
-    EXPECT_EQ(server.writtenCosts.count("<res_name>"), 2);
+    EXPECT_FALSE(m_server.writtenResources.contains("<o,n,"));
+    EXPECT_FALSE(m_book.savedIds.contains("n"));
+    EXPECT_EQ(m_server.writtenCosts.count("<res_name>"), 2);
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 namespace dravik {
 namespace {
 
-using restest::User;
+using restest::user;
 
-QStringList Ids(const ResourceBook& book)
+QStringList ids(const ResourceBook& book)
 {
     QStringList ids;
     for (const ResourceRow& row : book.rows)
@@ -27,8 +27,8 @@ TEST(ResourceLoading, AStoredListFillsTheRowsInItsOrderWithFifteenSpareRows)
     const QList<CResourceRecord> records = ParseResourceText(
         QStringLiteral("<RE-SOURCE>\n<h,c3,Cy,Team Member,1 u/d,3.000 /d,y,n,c@x>\n<o,b2,Bo,Machine,2 u/d,4 /u,n,n,>\n"
                        "<h,a1,Al,Project Manager,1 u/d,5.000 /d,y,n,a@x>\n<RE-SOURCE_END>\n"));
-    const ResourceBook book = ResourceLoading::FromResourceList(records, {});
-    EXPECT_EQ(Ids(book), (QStringList{ "a1", "b2", "c3" }));
+    const ResourceBook book = ResourceLoading::fromResourceList(records, {});
+    EXPECT_EQ(ids(book), (QStringList{ "a1", "b2", "c3" }));
     EXPECT_EQ(book.savedIds, (QStringList{ "a1", "b2", "c3" }));
     EXPECT_EQ(book.rows.size(), 18); // 19 grid rows with the title row
     EXPECT_EQ(book.rows[1], (ResourceRow{ "b2", "Bo", "Machine", "2 u/d", "4 /u", "" }));
@@ -45,8 +45,8 @@ TEST(ResourceLoading, AStoredListFillsTheRowsInItsOrderWithFifteenSpareRows)
 
 TEST(ResourceLoading, ServerUsersAreShownByTheViewersType)
 {
-    const QList<UserRecord> users{ User("rev", 1, "Rev", "r@x"), User("own", 2, "Own"), User("tm", 3, "Tim"),
-        User("pl", 8, "Pia"), User("pm", 9, "Max"), User("*sys", 3), User("odd", 5) };
+    const QList<UserRecord> users{ user("rev", 1, "Rev", "r@x"), user("own", 2, "Own"), user("tm", 3, "Tim"),
+        user("pl", 8, "Pia"), user("pm", 9, "Max"), user("*sys", 3), user("odd", 5) };
     struct Case {
         int viewer;
         QStringList ids;
@@ -58,11 +58,11 @@ TEST(ResourceLoading, ServerUsersAreShownByTheViewersType)
         { 3, { "rev", "own", "tm" } },
     };
     for (const Case& c : cases) {
-        const ResourceBook book = ResourceLoading::FromUsers(users, std::nullopt, c.viewer);
-        EXPECT_EQ(Ids(book), c.ids) << c.viewer;
+        const ResourceBook book = ResourceLoading::fromUsers(users, std::nullopt, c.viewer);
+        EXPECT_EQ(ids(book), c.ids) << c.viewer;
         EXPECT_EQ(book.savedIds, c.ids) << c.viewer;
     }
-    const ResourceBook book = ResourceLoading::FromUsers(users, std::nullopt, Session::kProjectManager);
+    const ResourceBook book = ResourceLoading::fromUsers(users, std::nullopt, Session::kProjectManager);
     EXPECT_EQ(book.rows[0], (ResourceRow{ "rev", "Rev", "Reviewer", "", "", "r@x" }));
     EXPECT_EQ(book.rows[1].type, QStringLiteral("Owner"));
     EXPECT_EQ(book.rows[3].type, QStringLiteral("Project Leader"));
@@ -72,27 +72,27 @@ TEST(ResourceLoading, EveryUserGetsARowWhenThereAreMoreUsersThanRows)
 {
     QList<UserRecord> users;
     for (int i = 0; i < 40; ++i)
-        users.append(User(QStringLiteral("u%1").arg(i), 3));
-    const ResourceBook book = ResourceLoading::FromUsers(users, std::nullopt, Session::kAdministrator);
-    EXPECT_EQ(Ids(book).size(), 40);
+        users.append(user(QStringLiteral("u%1").arg(i), 3));
+    const ResourceBook book = ResourceLoading::fromUsers(users, std::nullopt, Session::kAdministrator);
+    EXPECT_EQ(ids(book).size(), 40);
     EXPECT_EQ(book.rows.size(), 55);
 }
 
 TEST(ResourceLoading, TheOlderResourceBlockFollowsTheUsers)
 {
     const QString text = QStringLiteral("<RESOURCE>\n<Team Member,Crane,r1,m1,more>\n<resource_end>\n<x,y,z,w>\n");
-    const ResourceBook book = ResourceLoading::FromUsers(QList<UserRecord>{ User("tm", 3) }, text, 3);
-    EXPECT_EQ(Ids(book), (QStringList{ "tm", "r1" }));
+    const ResourceBook book = ResourceLoading::fromUsers(QList<UserRecord>{ user("tm", 3) }, text, 3);
+    EXPECT_EQ(ids(book), (QStringList{ "tm", "r1" }));
     EXPECT_EQ(book.rows[1], (ResourceRow{ "r1", "Crane", "Team Member", "", "", "m1,more" }));
     EXPECT_TRUE(book.savedIds.contains("r1"));
 
     EXPECT_EQ(
-        ResourceLoading::FromUsers(QList<UserRecord>{}, QStringLiteral("<OTHER>\n<a,b,c,d>\n"), 3).lastFilledRow(), -1);
+        ResourceLoading::fromUsers(QList<UserRecord>{}, QStringLiteral("<OTHER>\n<a,b,c,d>\n"), 3).lastFilledRow(), -1);
 }
 
 TEST(ResourceLoading, UnreadUsersLeaveTheGridEmptyAndUnnumbered)
 {
-    const ResourceBook book = ResourceLoading::FromUsers(std::nullopt, QStringLiteral("<RESOURCE>\n"), 16);
+    const ResourceBook book = ResourceLoading::fromUsers(std::nullopt, QStringLiteral("<RESOURCE>\n"), 16);
     EXPECT_EQ(book.lastFilledRow(), -1);
     EXPECT_FALSE(book.numbered);
     ResourceGridModel model;

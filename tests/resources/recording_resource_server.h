@@ -43,12 +43,12 @@ public:
         calls.append(QStringLiteral("delete ") + id);
         return results.value(QStringLiteral("delete ") + id, -406);
     }
-    int ModifyUser(const QString& id, const QString& name, int status, const QString& email) override
+    int modifyUser(const QString& id, const QString& name, int status, const QString& email) override
     {
         calls.append(QStringLiteral("modify %1 %2 %3 %4").arg(id, name).arg(status).arg(email));
         return results.value(QStringLiteral("modify ") + id, -406);
     }
-    std::optional<int> WriteResources(const QString& resourceText, const QString& costText) override
+    std::optional<int> writeResources(const QString& resourceText, const QString& costText) override
     {
         calls.append(QStringLiteral("write"));
         if (writeResult == -406) {
@@ -57,10 +57,10 @@ public:
         }
         return writeResult;
     }
-    void ShowProjectLocked() override { ++lockShown; }
+    void showProjectLocked() override { ++lockShown; }
 };
 
-inline dravik::UserRecord User(const QString& id, int status, const QString& name = {}, const QString& email = {})
+inline dravik::UserRecord user(const QString& id, int status, const QString& name = {}, const QString& email = {})
 {
     dravik::UserRecord u;
     u.userId = id;

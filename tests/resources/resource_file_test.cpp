@@ -23,13 +23,13 @@ TEST(ResourceFile, AnExportReadsBackAsItWasStored)
 {
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("P1.prs").string());
-    const QString text = ResourceFile::Text(kResources, kCosts);
+    const QString text = ResourceFile::text(kResources, kCosts);
     ASSERT_EQ(AnsiTextFile::write(path, text), AnsiTextFile::WriteOutcome::Written);
     const std::optional<QString> back = AnsiTextFile::read(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, kResources + "\n\n" + kCosts);
 
-    const ResourceFile::Contents contents = ResourceFile::Read(*back, Session::kAdministrator);
+    const ResourceFile::Contents contents = ResourceFile::read(*back, Session::kAdministrator);
     EXPECT_EQ(contents.fault, ResourceFile::Contents::Fault::None);
     EXPECT_EQ(contents.resourcePart, kResources);
     EXPECT_EQ(contents.costPart, kCosts);
@@ -37,8 +37,8 @@ TEST(ResourceFile, AnExportReadsBackAsItWasStored)
         contents.items, (QStringList{ "pm (Max)-Project Manager", "tm (Tim)-Team Member", "lathe (Lathe)-Machine" }));
 
     // Into an empty project: each chosen resource with its flags and, when its cost varies, its periods.
-    ResourceBook book = ResourceLoading::FromResourceList({}, {});
-    EXPECT_TRUE(ResourceFile::Import(book, contents.resourcePart, contents.costPart, { "tm", "lathe" }).isEmpty());
+    ResourceBook book = ResourceLoading::fromResourceList({}, {});
+    EXPECT_TRUE(ResourceFile::import(book, contents.resourcePart, contents.costPart, { "tm", "lathe" }).isEmpty());
     EXPECT_EQ(book.rows[0], (ResourceRow{ "tm", "Tim", "Team Member", "1 u/d", "5.000 /d", "t@x,u" }));
     EXPECT_EQ(book.rows[1].id, QStringLiteral("lathe"));
     EXPECT_EQ(book.rows.size(), 17);
@@ -62,22 +62,22 @@ TEST(ResourceFile, EachViewerIsOfferedWhatItMayImport)
         = QStringLiteral("<RE-SOURCE>\n<h,pl,Pia,Project Leader,1 u/d,1 /d,y,n,>\n") + kResources.mid(12);
     for (const Case& c : cases) {
         QStringList ids;
-        for (const QString& item : ResourceFile::Read(kResources, c.role).items)
-            ids.append(ResourceFile::IdOfItem(item));
+        for (const QString& item : ResourceFile::read(kResources, c.role).items)
+            ids.append(ResourceFile::idOfItem(item));
         EXPECT_EQ(ids, c.ids) << c.role;
     }
-    EXPECT_EQ(ResourceFile::Read(withLeader, Session::kProjectLeader).items.size(), 2);
-    EXPECT_EQ(ResourceFile::Read(withLeader, Session::kProjectManager).items.size(), 3);
+    EXPECT_EQ(ResourceFile::read(withLeader, Session::kProjectLeader).items.size(), 2);
+    EXPECT_EQ(ResourceFile::read(withLeader, Session::kProjectManager).items.size(), 3);
 }
 
 TEST(ResourceFile, FilesWithoutResourcesAreRecognised)
 {
-    EXPECT_EQ(ResourceFile::Read("<RESOURCE_COST>\n", 16).fault, ResourceFile::Contents::Fault::NoResources);
-    EXPECT_EQ(ResourceFile::Read("<RE-SOURCE>\n<RE-SOURCE_END>\n", 16).fault, ResourceFile::Contents::Fault::NoLines);
+    EXPECT_EQ(ResourceFile::read("<RESOURCE_COST>\n", 16).fault, ResourceFile::Contents::Fault::NoResources);
+    EXPECT_EQ(ResourceFile::read("<RE-SOURCE>\n<RE-SOURCE_END>\n", 16).fault, ResourceFile::Contents::Fault::NoLines);
     EXPECT_EQ(
-        ResourceFile::Read("junk\n<x,a,b,c>\n<RE-SOURCE_END>\n", 16).fault, ResourceFile::Contents::Fault::NoLines);
+        ResourceFile::read("junk\n<x,a,b,c>\n<RE-SOURCE_END>\n", 16).fault, ResourceFile::Contents::Fault::NoLines);
     // A manager's file read by a leader still has lines: the list is merely empty.
-    const auto onlyManager = ResourceFile::Read(
+    const auto onlyManager = ResourceFile::read(
         "<RE-SOURCE>\n<h,pm,Max,Project Manager,1,1,y,n,>\n<RE-SOURCE_END>\n", Session::kProjectLeader);
     EXPECT_EQ(onlyManager.fault, ResourceFile::Contents::Fault::None);
     EXPECT_TRUE(onlyManager.items.isEmpty());
@@ -85,14 +85,14 @@ TEST(ResourceFile, FilesWithoutResourcesAreRecognised)
 
 TEST(ResourceFile, ResourcesAlreadyInTheProjectAreNamedAndLeftOut)
 {
-    ResourceBook book = ResourceLoading::FromResourceList(
+    ResourceBook book = ResourceLoading::fromResourceList(
         ParseResourceText("<RE-SOURCE>\n<h,tm,Tim,Team Member,1 u/d,1 /d,y,n,>\n<o,lathe,L,Machine,1,1,n,n,>\n"
                           "<o,third,T,Machine,1,1,n,n,>\n<RE-SOURCE_END>\n"),
         {});
     const ResourceBook before = book;
-    const QStringList duplicates = ResourceFile::Import(book, kResources, kCosts, { "tm", "pm", "lathe", "nobody" });
+    const QStringList duplicates = ResourceFile::import(book, kResources, kCosts, { "tm", "pm", "lathe", "nobody" });
     EXPECT_EQ(duplicates, (QStringList{ "tm", "lathe" }));
-    EXPECT_EQ(ResourceFile::DuplicatesMessage(duplicates),
+    EXPECT_EQ(ResourceFile::duplicatesMessage(duplicates),
         QStringLiteral("Could not import resources 'tm, lathe', The resources are already in this project"));
     EXPECT_EQ(book.rows[3].id, QStringLiteral("pm"));
     EXPECT_EQ(book.rows.size(), before.rows.size() + 1);

@@ -25,7 +25,7 @@ using dravik::PromptAnswer;
 using dravik::ResourceListPage;
 
 // The pieces as printf once wrote them, from their own format strings.
-std::string Printf(const char* format, ...)
+std::string printf(const char* format, ...)
 {
     char buffer[8192];
     va_list args;
@@ -37,25 +37,25 @@ std::string Printf(const char* format, ...)
 
 class ResourceListPageTest : public ::testing::Test, private restest::WithApp {
 protected:
-    QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
-    static QByteArray Read(const QString& path)
+    QString file(const char* name) const { return QString::fromStdString(m_dir.file(name).string()); }
+    static QByteArray read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    bool Save(const QList<CResourceRecord>& stored, std::optional<QString> path)
+    bool save(const QList<CResourceRecord>& stored, std::optional<QString> path)
     {
-        return ResourceListPage::Save(stored, Answer(path), now, dravik::session(), projectInfo);
+        return ResourceListPage::save(stored, answer(path), m_now, dravik::session(), m_projectInfo);
     }
-    ResourceListPage::PathQuestion Answer(std::optional<QString> path)
+    ResourceListPage::PathQuestion answer(std::optional<QString> path)
     {
         return [this, path](const QString& proposed) {
-            proposedNames << proposed;
+            m_proposedNames << proposed;
             return path;
         };
     }
 
-    static QList<CResourceRecord> TwoResources()
+    static QList<CResourceRecord> twoResources()
     {
         return { { QStringLiteral("ann"), QStringLiteral("Ann Lee"), QStringLiteral("Team Member"),
                      QStringLiteral("100"), QStringLiteral("40.000"), QStringLiteral("ann@example.org") },
@@ -63,14 +63,14 @@ protected:
                 QStringLiteral("300.000"), QString() } };
     }
 
-    const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    testsupport::ProgramStateGuard programState;
-    testsupport::TempDir dir;
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope scope{ prompt };
-    testsupport::FakeDesktop desktop;
-    QStringList proposedNames;
-    dravik::CProjectInfo projectInfo;
+    const QDateTime m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    testsupport::ProgramStateGuard m_programState;
+    testsupport::TempDir m_dir;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_scope{ m_prompt };
+    testsupport::FakeDesktop m_desktop;
+    QStringList m_proposedNames;
+    dravik::CProjectInfo m_projectInfo;
 };
 
 const char* const kResourceRow
@@ -88,20 +88,20 @@ TEST_F(ResourceListPageTest, TwoResourcesByteForByte)
     info.name = QStringLiteral("Bridge");
     info.status = QStringLiteral("Active"); // the page leaves the status empty
     const std::string page
-        = ResourceListPage::Build(QStringLiteral("prj"), QStringLiteral("ann"), info, TwoResources(), now)
+        = ResourceListPage::build(QStringLiteral("prj"), QStringLiteral("ann"), info, twoResources(), m_now)
               .text()
               .toStdString();
     const std::string expected = std::string("<html><head><meta charset=\"utf-8\">")
-        + Printf("<title>Project Resources - %s</title>", "prj") + "</head><body>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
+        + printf("<title>Project Resources - %s</title>", "prj") + "</head><body>"
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
                  "width=\"50%%\"><p align=\"left\"><font size=\"1\" face=\"Arial\">%s</font></p></td><td "
                  "align=\"center\" width=\"50%%\"><p align=\"right\"><font size=\"1\" face=\"Arial\">Quorvex "
                  "Tembrel</font></p></td></tr></table>",
             "prj")
-        + "<hr>" + Printf("<h3 align=\"center\">Project Resources - %s</h3>", "prj")
+        + "<hr>" + printf("<h3 align=\"center\">Project Resources - %s</h3>", "prj")
         + "<p align=\"left\"><a name=\"Project Information\"><strong>Project Information</strong></a></p>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">")
-        + Printf("<tr> <font size = \"2\">\t\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = \"2\"><strong>ID "
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">")
+        + printf("<tr> <font size = \"2\">\t\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = \"2\"><strong>ID "
                  ":</strong></font></td> \t\t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = \"2\">%s&nbsp;</font></td> "
                  "\t\t\t\t\t\t\t\t\t</tr> \t\t\t\t\t\t\t\t\t<tr> \t\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = "
                  "\"2\"><strong>Name :</strong></font></td> \t\t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = "
@@ -111,8 +111,8 @@ TEST_F(ResourceListPageTest, TwoResourcesByteForByte)
                  "\t\t\t\t\t\t\t\t\t</font></tr> \t\t\t\t\t\t\t\t\t</table>",
             "prj", "Bridge")
         + "<p><a name=\"Resource List\"><strong>Resource List</strong></a></p>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"1\" width=\"100%%\">")
-        + Printf("<tr> \t\t\t\t\t<td align = \"center\" width=\"20%%\" bgcolor = \"#808080\"><font color = \"#FFFFFF\" "
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"1\" width=\"100%%\">")
+        + printf("<tr> \t\t\t\t\t<td align = \"center\" width=\"20%%\" bgcolor = \"#808080\"><font color = \"#FFFFFF\" "
                  "size =\"2\"><strong>ID</strong></font></td> \t\t\t\t\t<td width=\"20%%\" bgcolor = "
                  "\"#808080\"><font color = \"#FFFFFF\" size =\"2\"><strong>Name</strong></font></td> \t\t\t\t\t<td "
                  "width=\"20%%\" bgcolor = \"#808080\"><font color = \"#FFFFFF\" size "
@@ -121,9 +121,9 @@ TEST_F(ResourceListPageTest, TwoResourcesByteForByte)
                  "width=\"20%%\" bgcolor = \"#808080\"><font color = \"#FFFFFF\" size "
                  "=\"2\"><strong>Cost</strong></font></td> \t\t\t\t\t<td width=\"20%%\" bgcolor = \"#808080\"><font "
                  "color = \"#FFFFFF\" size =\"2\"><strong>Email address</strong></font></td> \t\t\t\t\t</tr>")
-        + Printf(kResourceRow, "ann", "ann", "Ann Lee", "Team Member", "100", "40.000", "ann@example.org")
-        + Printf(kResourceRow, "crane", "crane", "Crane", "Equipment", "50", "300.000", "") + "</table>" + "<hr>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
+        + printf(kResourceRow, "ann", "ann", "Ann Lee", "Team Member", "100", "40.000", "ann@example.org")
+        + printf(kResourceRow, "crane", "crane", "Crane", "Equipment", "50", "300.000", "") + "</table>" + "<hr>"
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
                  "align=\"left\"><font size=\"1\" face=\"Arial\">User - %s</font></p></td><td width=\"50%%\"><p "
                  "align=\"right\"><font size=\"1\">%s</font></p></td></tr></table>",
             "ann", "05 March, 2024")
@@ -137,7 +137,8 @@ TEST_F(ResourceListPageTest, EveryValueIsEscapedAnchorsToo)
     info.name = QStringLiteral("A \"quoted\" & <tagged> %s name");
     QList<CResourceRecord> odd = { { QStringLiteral("r\"1<&"), QStringLiteral("Nuts & <bolts>"),
         QStringLiteral("Material"), QStringLiteral("1"), QStringLiteral("2"), QString() } };
-    const QString page = ResourceListPage::Build(QStringLiteral("p<1>"), QStringLiteral("u&1"), info, odd, now).text();
+    const QString page
+        = ResourceListPage::build(QStringLiteral("p<1>"), QStringLiteral("u&1"), info, odd, m_now).text();
     EXPECT_TRUE(page.contains(QStringLiteral("<a name = \"r&quot;1&lt;&amp;\">r&quot;1&lt;&amp;&nbsp;</a>")));
     EXPECT_TRUE(page.contains(QStringLiteral(">Nuts &amp; &lt;bolts&gt;&nbsp<")));
     EXPECT_TRUE(page.contains(QStringLiteral(">A &quot;quoted&quot; &amp; &lt;tagged&gt; %s name&nbsp;<")));
@@ -148,27 +149,27 @@ TEST_F(ResourceListPageTest, EveryValueIsEscapedAnchorsToo)
 TEST_F(ResourceListPageTest, SavedPageIsOfferedAndOpenedOnYes)
 {
     dravik::session().project = QStringLiteral("prj");
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(Save(TwoResources(), File("list")));
-    const QString path = File("list.htm");
-    EXPECT_EQ(proposedNames, QStringList{ QStringLiteral("prj-resources.htm") });
-    EXPECT_NE(Read(path).indexOf("Ann Lee&nbsp"), -1);
-    EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kSavedQuestion.arg(path) });
-    EXPECT_EQ(desktop.opened, QStringList{ path });
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(save(twoResources(), file("list")));
+    const QString path = file("list.htm");
+    EXPECT_EQ(m_proposedNames, QStringList{ QStringLiteral("prj-resources.htm") });
+    EXPECT_NE(read(path).indexOf("Ann Lee&nbsp"), -1);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ ResourceListPage::kSavedQuestion.arg(path) });
+    EXPECT_EQ(m_desktop.opened, QStringList{ path });
 }
 
 TEST_F(ResourceListPageTest, Refusals)
 {
     // An empty stored list is refused before any file is asked for, whatever the grid shows.
-    EXPECT_FALSE(Save({}, File("empty")));
-    EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kNoResources });
-    EXPECT_TRUE(proposedNames.isEmpty());
+    EXPECT_FALSE(save({}, file("empty")));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ ResourceListPage::kNoResources });
+    EXPECT_TRUE(m_proposedNames.isEmpty());
 
     // Cancelling the file dialog writes nothing and says nothing.
-    prompt.clear();
-    EXPECT_FALSE(Save(TwoResources(), std::nullopt));
-    EXPECT_TRUE(prompt.texts().isEmpty());
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    m_prompt.clear();
+    EXPECT_FALSE(save(twoResources(), std::nullopt));
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 }
 
 } // namespace

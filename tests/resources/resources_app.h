@@ -5,7 +5,7 @@
 namespace restest {
 
 // The one QApplication of the test program, on the offscreen platform the test environment sets.
-inline QApplication& App()
+inline QApplication& app()
 {
     static int argc = 1;
     static char name[] = "resources_tests";
@@ -16,7 +16,7 @@ inline QApplication& App()
 
 // A base that makes the application exist before any widget member of a fixture.
 struct WithApp {
-    WithApp() { App(); }
+    WithApp() { app(); }
 };
 
 } // namespace restest

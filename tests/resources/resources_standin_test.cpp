@@ -54,29 +54,29 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kAdministrator);
+        logInToDemo(Session::kAdministrator);
         GetProjectInfo();
     }
     // Opens the resource window the way the main frame does.
-    CResourceView* Open()
+    CResourceView* open()
     {
-        CDocTemplate* docTemplate = app.docTemplate(kViewResourceList);
+        CDocTemplate* docTemplate = m_app.docTemplate(kViewResourceList);
         EXPECT_TRUE(docTemplate);
-        EXPECT_TRUE(docTemplate->openDocument(&area, kViewResourceList));
+        EXPECT_TRUE(docTemplate->openDocument(&m_area, kViewResourceList));
         return docTemplate->findView<CResourceView>();
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    CProjMgmtApp app;
-    QMdiArea area;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    CProjMgmtApp m_app;
+    QMdiArea m_area;
 };
 
 TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 {
-    registerResourceTemplate(app, app.windowContext());
+    registerResourceTemplate(m_app, m_app.windowContext());
 
-    CResourceView* view = Open();
+    CResourceView* view = open();
     ASSERT_TRUE(view);
     const int stored = view->model()->book().lastFilledRow() + 1;
     ASSERT_GT(stored, 0) << "the demo project keeps a resource list";
@@ -90,17 +90,17 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
         sheet.informationPage()->nameEdit()->setText("Rae Quill");
         sheet.informationPage()->emailEdit()->setText("rae@example.org");
         sheet.informationPage()->costEdit()->setText("100");
-        CCostPage* cost = sheet.ShowCostPage();
+        CCostPage* cost = sheet.showCostPage();
         cost->sameBox()->click();
-        cost->table()->SetEnd(0, split);
-        cost->table()->SetRate(1, "120");
+        cost->table()->setEnd(0, split);
+        cost->table()->setRate(1, "120");
         sheet.accept();
         return sheet.result();
     };
     view->grid()->setCurrentIndex(view->model()->index(stored, 0));
     view->grid()->EditResource();
     ASSERT_TRUE(view->document()->isModified());
-    ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
+    ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
     EXPECT_FALSE(view->document()->isModified());
     view->document()->onCloseDocument();
 
@@ -113,7 +113,7 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
     EXPECT_EQ(rae->realName, QStringLiteral("Rae Quill"));
     EXPECT_EQ(rae->status, 3);
 
-    CResourceView* again = Open();
+    CResourceView* again = open();
     ASSERT_TRUE(again);
     const ResourceBook& book = again->model()->book();
     EXPECT_EQ(
@@ -136,16 +136,16 @@ TEST_F(ResourcesOnStandin, APersonWithTwoCostPeriodsIsSavedAndShownAgain)
 
 // What Update Project Cost from Resources gives each task of the stored plan: its cost and the
 // amount of each of its assignments.
-QStringList UpdatedProjectCost()
+QStringList updatedProjectCost()
 {
     PlanLoader(dravik::openProject()).load();
-    EXPECT_GT(g_taskList.Count(), 0);
-    const std::optional<QList<ResourceRateRecord>> rates = ReadResourceRates();
+    EXPECT_GT(g_taskList.count(), 0);
+    const std::optional<QList<ResourceRateRecord>> rates = readResourceRates();
     EXPECT_TRUE(rates && !rates->isEmpty());
     if (!rates)
         return {};
     CScheduleUpkeep(g_taskList, g_workCalendar)
-        .UpdateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), {});
+        .updateCostFromResources(ResourceCosts(*rates, g_taskList, g_workCalendar), {});
     QStringList costs;
     for (const CTaskRecord& t : g_taskList) {
         QString line = t.m_strName + u' ' + t.m_strCost;
@@ -158,27 +158,27 @@ QStringList UpdatedProjectCost()
 
 TEST_F(ResourcesOnStandin, AnUntouchedListIsSavedAsReadAndTheProjectCostStaysTheSame)
 {
-    registerResourceTemplate(app, app.windowContext());
-    const QStringList costsBefore = UpdatedProjectCost();
+    registerResourceTemplate(m_app, m_app.windowContext());
+    const QStringList costsBefore = updatedProjectCost();
     const std::optional<ReservedTexts> demo = ReservedRecordIo::read(kResourceRecord);
     ASSERT_TRUE(demo);
     ASSERT_TRUE(demo->res.contains(QStringLiteral("<res_name>"))) << "the demo has resources whose cost varies";
 
     for (int save = 1; save <= 2; ++save) {
-        CResourceView* view = Open();
+        CResourceView* view = open();
         ASSERT_TRUE(view);
-        ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
+        ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
         view->document()->onCloseDocument();
         const std::optional<ReservedTexts> saved = ReservedRecordIo::read(kResourceRecord);
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->res, demo->res) << "save " << save;
         EXPECT_EQ(saved->rep, demo->rep) << "save " << save;
     }
-    EXPECT_EQ(UpdatedProjectCost(), costsBefore);
+    EXPECT_EQ(updatedProjectCost(), costsBefore);
 }
 
 // The submenu of the frame's menu bar reached by these item texts.
-QMenu* MenuAt(QMenuBar* bar, const QStringList& path)
+QMenu* menuAt(QMenuBar* bar, const QStringList& path)
 {
     QList<QAction*> actions = bar->actions();
     QMenu* menu = nullptr;
@@ -196,13 +196,13 @@ QMenu* MenuAt(QMenuBar* bar, const QStringList& path)
 
 TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskingBeforeAFileIsReplaced)
 {
-    registerResourceTemplate(app, app.windowContext());
-    CMainFrame frame(app);
+    registerResourceTemplate(m_app, m_app.windowContext());
+    CMainFrame frame(m_app);
     ASSERT_TRUE(frame.OnCreate());
-    frame.OnViewResourceList();
-    frame.UpdateCommandUI();
+    frame.onViewResourceList();
+    frame.updateCommandUi();
 
-    QMenu* exchange = MenuAt(frame.menuBar(), { QStringLiteral("&Options"), QStringLiteral("&Data Exchange") });
+    QMenu* exchange = menuAt(frame.menuBar(), { QStringLiteral("&Options"), QStringLiteral("&Data Exchange") });
     ASSERT_TRUE(exchange);
     QStringList items;
     for (QAction* a : exchange->actions())
@@ -225,31 +225,31 @@ TEST_F(ResourcesOnStandin, ResourceFilesAreExchangedFromTheDataExchangeMenuAskin
         f.write("old");
     }
     int asked = 0;
-    const SaveFileDialog::Chooser previous = SaveFileDialog::SetChooser(
+    const SaveFileDialog::Chooser previous = SaveFileDialog::setChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked % 2 == 1 ? typed : QString(); });
     const auto contents = [&typed] {
         QFile f(typed);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     exportResources->trigger();
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(typed) });
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(contents(), QByteArray("old"));
 
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     exportResources->trigger();
-    SaveFileDialog::SetChooser(previous);
+    SaveFileDialog::setChooser(previous);
     EXPECT_TRUE(contents().startsWith("<RE-SOURCE>\n"));
-    app.CloseAllDocuments();
+    m_app.closeAllDocuments();
 }
 
 // After Yes to losing characters, the grid shows the resource as the server keeps it, so the next
 // save asks nothing; the window opened again shows the same.
 TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNothing)
 {
-    registerResourceTemplate(app, app.windowContext());
-    CResourceView* view = Open();
+    registerResourceTemplate(m_app, m_app.windowContext());
+    CResourceView* view = open();
     ASSERT_TRUE(view);
     const int row = view->model()->book().lastFilledRow();
     ASSERT_GE(row, 0);
@@ -257,19 +257,19 @@ TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNo
     const QString id = typed.id;
     typed.name = QStringLiteral("Asha \u20b9 Rao");
     view->model()->setRow(row, typed);
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
-    ASSERT_FALSE(prompt.messages().empty());
-    EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
+    ASSERT_FALSE(m_prompt.messages().empty());
+    EXPECT_EQ(m_prompt.messages().front().caption, CodePageCheck::kCaption);
     const QModelIndex name = view->model()->index(row, ResourceRow::kName);
     EXPECT_EQ(view->model()->data(name).toString(), QStringLiteral("Asha ? Rao"));
 
-    prompt.clear();
-    ASSERT_TRUE(view->Save()) << prompt.texts().join('|').toStdString();
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    m_prompt.clear();
+    ASSERT_TRUE(view->save()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     view->document()->onCloseDocument();
 
-    CResourceView* reopened = Open();
+    CResourceView* reopened = open();
     ASSERT_TRUE(reopened);
     const ResourceBook& book = reopened->model()->book();
     const auto stored
@@ -282,8 +282,8 @@ TEST_F(ResourcesOnStandin, AfterYesTheGridShowsTheStoredNameAndTheNextSaveAsksNo
 // information, for the user signed in.
 TEST_F(ResourcesOnStandin, TheListSavedAsHtmlShowsTheOpenProjectAndItsStoredResources)
 {
-    registerResourceTemplate(app, app.windowContext());
-    CResourceView* view = Open();
+    registerResourceTemplate(m_app, m_app.windowContext());
+    CResourceView* view = open();
     ASSERT_TRUE(view);
     const int row = view->model()->book().lastFilledRow();
     ASSERT_GE(row, 0);
@@ -294,26 +294,26 @@ TEST_F(ResourcesOnStandin, TheListSavedAsHtmlShowsTheOpenProjectAndItsStoredReso
     const QString chosen = QString::fromStdString(dir.file("list").string());
     QStringList proposed;
     const SaveFileDialog::Chooser previous
-        = SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+        = SaveFileDialog::setChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
               proposed << name;
               return chosen;
           });
-    prompt.answer(PromptAnswer::No);
-    view->OnSaveAsHtml();
-    SaveFileDialog::SetChooser(previous);
+    m_prompt.answer(PromptAnswer::No);
+    view->onSaveAsHtml();
+    SaveFileDialog::setChooser(previous);
 
     const QString path = chosen + QStringLiteral(".htm");
     EXPECT_EQ(proposed, QStringList{ session().project + QStringLiteral("-resources.htm") });
-    EXPECT_EQ(prompt.texts(), QStringList{ ResourceListPage::kSavedQuestion.arg(path) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ ResourceListPage::kSavedQuestion.arg(path) });
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(
-        page.contains(QStringLiteral("<title>Project Resources - %1</title>").arg(HtmlEscape(session().project))));
-    EXPECT_TRUE(page.contains(HtmlEscape(g_projectInfo.name) + QStringLiteral("&nbsp;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("User - ") + HtmlEscape(session().userId)));
-    EXPECT_TRUE(page.contains(QStringLiteral("<a name = \"%1\">").arg(HtmlEscape(id))));
-    app.CloseAllDocuments();
+        page.contains(QStringLiteral("<title>Project Resources - %1</title>").arg(htmlEscape(session().project))));
+    EXPECT_TRUE(page.contains(htmlEscape(g_projectInfo.name) + QStringLiteral("&nbsp;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("User - ") + htmlEscape(session().userId)));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a name = \"%1\">").arg(htmlEscape(id))));
+    m_app.closeAllDocuments();
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(InformationPage, OpensByTheRowsTypeAndTheViewersType)
             false, InformationPageRules::kThingTypes + QStringList{ "Reviewer" }, "Reviewer", false },
     };
     for (const Case& c : cases) {
-        const Page page = InformationPageRules::Open(c.row, false, true, 1, c.role);
+        const Page page = InformationPageRules::open(c.row, false, true, 1, c.role);
         EXPECT_EQ(page.human, c.human) << c.what;
         EXPECT_EQ(page.types, c.types) << c.what;
         EXPECT_EQ(page.type, c.type) << c.what;
@@ -56,7 +56,7 @@ TEST(InformationPage, OpensByTheRowsTypeAndTheViewersType)
 
 TEST(InformationPage, AThingOpensWithItsAvailabilityCostAndUnit)
 {
-    const Page page = InformationPageRules::Open(
+    const Page page = InformationPageRules::open(
         ResourceRow{ "m", "Lathe", "Machine", "4 u/d", "12.500 /u", "x@y" }, false, true, 1, Session::kAdministrator);
     EXPECT_FALSE(page.human);
     EXPECT_EQ(page.type, QStringLiteral("Machine"));
@@ -67,21 +67,21 @@ TEST(InformationPage, AThingOpensWithItsAvailabilityCostAndUnit)
     EXPECT_TRUE(page.email.isEmpty());
     EXPECT_FALSE(page.emailEnabled);
 
-    const Page person = InformationPageRules::Open(ResourceRow{}, false, true, 1, Session::kAdministrator);
+    const Page person = InformationPageRules::open(ResourceRow{}, false, true, 1, Session::kAdministrator);
     EXPECT_EQ(person.availability, 1);
     EXPECT_FALSE(person.availabilityEnabled);
     EXPECT_TRUE(person.sharable);
     EXPECT_FALSE(person.sharableEnabled);
     EXPECT_EQ(person.unit, QStringLiteral("per day"));
 
-    const Page stored = InformationPageRules::Open(
+    const Page stored = InformationPageRules::open(
         ResourceRow{ "tm", "Tim", "Team Member", "1 u/d", "1 /d", "" }, false, false, 1, Session::kAdministrator);
     EXPECT_FALSE(stored.idEnabled);
     EXPECT_EQ(stored.focus, Page::kId); // the grid's column still chooses
     EXPECT_EQ(
-        InformationPageRules::Open(ResourceRow{ "m", "L", "Machine", "1 u/d", "1 /u", "" }, false, true, 6, 16).focus,
+        InformationPageRules::open(ResourceRow{ "m", "L", "Machine", "1 u/d", "1 /u", "" }, false, true, 6, 16).focus,
         Page::kId);
-    EXPECT_EQ(InformationPageRules::Open(ResourceRow{ "a" }, false, true, 1, 16).id, QStringLiteral("a"));
+    EXPECT_EQ(InformationPageRules::open(ResourceRow{ "a" }, false, true, 1, 16).id, QStringLiteral("a"));
 }
 
 TEST(InformationPage, OutputTexts)
@@ -108,7 +108,7 @@ TEST(InformationPage, OutputTexts)
         page.cost = c.cost;
         page.unit = c.unit;
         page.availability = c.availability;
-        const ResourceRow row = InformationPageRules::Output(page);
+        const ResourceRow row = InformationPageRules::output(page);
         EXPECT_EQ(row.cost, c.expectedCost) << c.cost.toStdString();
         EXPECT_EQ(row.availability, c.expectedAvailability);
     }
@@ -147,7 +147,7 @@ TEST(InformationPage, ChecksBeforeThePageIsLeft)
         page.email = c.email;
         page.human = c.human;
         page.type = c.human ? "Team Member" : "Machine";
-        const auto fault = InformationPageRules::Check(page, { "other" });
+        const auto fault = InformationPageRules::check(page, { "other" });
         EXPECT_EQ(fault ? fault->focus : Page::kNone, c.focus) << c.id.toStdString() << c.name.toStdString();
         if (fault && !c.message.isEmpty())
             EXPECT_EQ(fault->message, c.message);
@@ -157,13 +157,13 @@ TEST(InformationPage, ChecksBeforeThePageIsLeft)
 TEST(InformationPage, KeyFilters)
 {
     for (const QChar c : QStringLiteral("-. #,@"))
-        EXPECT_TRUE(InformationPageRules::IdRefuses(c)) << c.toLatin1();
+        EXPECT_TRUE(InformationPageRules::idRefuses(c)) << c.toLatin1();
     for (const QChar c : QStringLiteral("aZ9[{"))
-        EXPECT_FALSE(InformationPageRules::IdRefuses(c)) << c.toLatin1();
-    EXPECT_TRUE(InformationPageRules::CostAccepts(u'5', "1.2"));
-    EXPECT_TRUE(InformationPageRules::CostAccepts(u'.', "12"));
-    EXPECT_FALSE(InformationPageRules::CostAccepts(u'.', "1.2"));
-    EXPECT_FALSE(InformationPageRules::CostAccepts(u'a', ""));
+        EXPECT_FALSE(InformationPageRules::idRefuses(c)) << c.toLatin1();
+    EXPECT_TRUE(InformationPageRules::costAccepts(u'5', "1.2"));
+    EXPECT_TRUE(InformationPageRules::costAccepts(u'.', "12"));
+    EXPECT_FALSE(InformationPageRules::costAccepts(u'.', "1.2"));
+    EXPECT_FALSE(InformationPageRules::costAccepts(u'a', ""));
 }
 
 TEST(NewManager, RefusesWhatTheWizardCannotUse)
@@ -184,12 +184,12 @@ TEST(NewManager, RefusesWhatTheWizardCannotUse)
         { "mx", "Max", 2.5, "m@x", std::nullopt },
     };
     for (const Case& c : cases) {
-        const auto fault = NewManagerRules::Check(c.id, c.name, c.cost, c.email);
+        const auto fault = NewManagerRules::check(c.id, c.name, c.cost, c.email);
         EXPECT_EQ(fault ? std::optional(fault->focus) : std::nullopt, c.focus) << c.id.toStdString();
     }
     EXPECT_EQ(
-        NewManagerRules::Check("mx", "", 1, "mx")->message, QStringLiteral("The email address seems to be wrong"));
-    EXPECT_EQ(NewManagerRules::TrimmedId("  mx"), QStringLiteral("mx"));
+        NewManagerRules::check("mx", "", 1, "mx")->message, QStringLiteral("The email address seems to be wrong"));
+    EXPECT_EQ(NewManagerRules::trimmedId("  mx"), QStringLiteral("mx"));
 }
 
 } // namespace

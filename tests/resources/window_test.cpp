@@ -65,50 +65,50 @@ protected:
         session().userRole = Session::kAdministrator;
         g_projectInfo.start = QDate(2026, 3, 1).startOfDay();
         g_projectInfo.end = QDate(2026, 6, 30).startOfDay();
-        grid.setResourceModel(&model);
-        model.setBook(ResourceLoading::FromResourceList(
+        m_grid.setResourceModel(&m_model);
+        m_model.setBook(ResourceLoading::fromResourceList(
             // The reader hands the lines back last first: lathe is row 0, pl row 1.
             ParseResourceText("<RE-SOURCE>\n<h,pl,Pia,Project Leader,1 u/d,9.000 /d,y,n,p@x>\n"
                               "<o,lathe,Lathe,Machine,4 u/d,12.500 /u,n,n,>\n<RE-SOURCE_END>\n"),
             {}));
     }
 
-    ResourceGridModel model;
-    QAbstractItemModelTester tester{ &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    CResourceGrid grid{ dravik::openProject(), dravik::session() };
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    ResourceGridModel m_model;
+    QAbstractItemModelTester m_tester{ &m_model, QAbstractItemModelTester::FailureReportingMode::Fatal };
+    CResourceGrid m_grid{ dravik::openProject(), dravik::session() };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(ResourceWidgets, ATypedKeyOnAnEmptyRowStartsANewResource)
 {
     QString caption, id;
     int opened = 0;
-    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+    m_grid.m_runSheet = [&](CResourcePropSheet& sheet) {
         ++opened;
         caption = sheet.windowTitle();
         id = sheet.informationPage()->idEdit()->text();
         return int(QDialog::Rejected);
     };
-    grid.setCurrentIndex(model.index(5, 2));
-    QTest::keyClick(&grid, Qt::Key_A);
+    m_grid.setCurrentIndex(m_model.index(5, 2));
+    QTest::keyClick(&m_grid, Qt::Key_A);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(caption, QStringLiteral("Add New Resource"));
     EXPECT_EQ(id, QStringLiteral("a"));
-    QTest::keyClick(&grid, Qt::Key_NumberSign, Qt::ShiftModifier);
-    QTest::keyClicks(&grid, "#");
+    QTest::keyClick(&m_grid, Qt::Key_NumberSign, Qt::ShiftModifier);
+    QTest::keyClicks(&m_grid, "#");
     EXPECT_EQ(opened, 1);
 
-    grid.setCurrentIndex(model.index(1, 0));
-    grid.EditResource();
+    m_grid.setCurrentIndex(m_model.index(1, 0));
+    m_grid.EditResource();
     EXPECT_EQ(caption, QStringLiteral("Resource - pl"));
     EXPECT_EQ(id, QStringLiteral("pl"));
 }
 
 // Queues a key for window as the window system does with a key typed, pressed and released: a
 // letter or a digit as itself, '\x1b' as Escape.
-void QueueKey(QWindow* window, QChar ch)
+void queueKey(QWindow* window, QChar ch)
 {
     const bool escape = ch == QChar(0x1b);
     const int key = escape ? int(Qt::Key_Escape) : int(ch.toUpper().unicode());
@@ -128,14 +128,14 @@ TEST_F(ResourceWidgets, AnIdTypedIntoAnEmptyRowReachesTheNewSheetWhole)
     const QString typed = QStringLiteral("Crane7\x1b"); // Escape closes the sheet
     for (const int interval : { 0, 40 }) {
         SCOPED_TRACE(interval);
-        grid.show();
-        grid.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
-        grid.setFocus();
-        grid.setCurrentIndex(model.index(5, 0));
+        m_grid.show();
+        m_grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_grid));
+        m_grid.setFocus();
+        m_grid.setCurrentIndex(m_model.index(5, 0));
         QStringList ids;
         QString caption;
-        grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+        m_grid.m_runSheet = [&](CResourcePropSheet& sheet) {
             caption = sheet.windowTitle();
             const int answer = sheet.exec();
             ids << sheet.informationPage()->idEdit()->text();
@@ -145,11 +145,11 @@ TEST_F(ResourceWidgets, AnIdTypedIntoAnEmptyRowReachesTheNewSheetWhole)
         QTimer typing;
         QObject::connect(&typing, &QTimer::timeout, [&] {
             if (next < typed.size())
-                QueueKey(QGuiApplication::focusWindow(), typed[next++]);
+                queueKey(QGuiApplication::focusWindow(), typed[next++]);
         });
         if (interval == 0) {
             while (next < typed.size())
-                QueueKey(QGuiApplication::focusWindow(), typed[next++]);
+                queueKey(QGuiApplication::focusWindow(), typed[next++]);
         } else {
             typing.start(interval);
         }
@@ -166,14 +166,14 @@ TEST_F(ResourceWidgets, AnIdTypedIntoAnEmptyRowReachesTheNewSheetWhole)
         }
         EXPECT_EQ(caption, QStringLiteral("Add New Resource"));
         EXPECT_EQ(ids, QStringList{ QStringLiteral("Crane7") });
-        grid.hide();
+        m_grid.hide();
     }
 }
 
 TEST_F(ResourceWidgets, AConfirmedSheetWritesTheRowAndItsPeriods)
 {
-    QSignalSpy modified(&grid, &CResourceGrid::modified);
-    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+    QSignalSpy modified(&m_grid, &CResourceGrid::modified);
+    m_grid.m_runSheet = [&](CResourcePropSheet& sheet) {
         CInformationPage* info = sheet.informationPage();
         EXPECT_TRUE(info->humanButton()->isChecked());
         EXPECT_EQ(info->typeList()->count(), 3);
@@ -182,21 +182,21 @@ TEST_F(ResourceWidgets, AConfirmedSheetWritesTheRowAndItsPeriods)
         info->nameEdit()->setText("Rae");
         info->emailEdit()->setText("r@x");
         info->costEdit()->setText("10");
-        CCostPage* cost = sheet.ShowCostPage();
+        CCostPage* cost = sheet.showCostPage();
         EXPECT_TRUE(cost);
         cost->sameBox()->click();
         EXPECT_EQ(cost->table()->rows()[0].rate, QStringLiteral("10.000"));
-        cost->table()->SetEnd(0, QDate(2026, 4, 15));
-        cost->table()->SetRate(1, "12");
+        cost->table()->setEnd(0, QDate(2026, 4, 15));
+        cost->table()->setRate(1, "12");
         sheet.accept();
         return sheet.result();
     };
-    grid.setCurrentIndex(model.index(9, 0));
-    grid.EditResource();
+    m_grid.setCurrentIndex(m_model.index(9, 0));
+    m_grid.EditResource();
     EXPECT_EQ(modified.count(), 1);
-    const ResourceBook& book = model.book();
+    const ResourceBook& book = m_model.book();
     EXPECT_EQ(book.rows[2], (ResourceRow{ "rae", "Rae", "Team Member", "1 u/d", "10 /d", "r@x" }));
-    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(m_grid.currentIndex().row(), 2);
     ASSERT_EQ(book.costTableIndex("rae"), 0);
     EXPECT_EQ(book.costTables[0].periods.size(), 2);
     EXPECT_EQ(book.costTables[0].periods[0].rate, 12.0);
@@ -226,7 +226,7 @@ TEST_F(ResourceWidgets, OnlyTheNewestPeriodsEndOpensForEditingWhateverTheTablesO
         EXPECT_FALSE(clickEnd(0)) << "the older period's end stays";
         EXPECT_TRUE(clickEnd(1)) << "the newest period's end opens";
         // Shortening the newest period opens the next one at its rate, after it and overlapping nothing.
-        page.table()->SetEnd(1, QDate(2026, 5, 15));
+        page.table()->setEnd(1, QDate(2026, 5, 15));
         EXPECT_EQ(page.periods(),
             (QList<RatePeriod>{ { QDate(2026, 5, 16).startOfDay(), QDate(2026, 6, 30).startOfDay(), 12.0 },
                 { QDate(2026, 4, 1).startOfDay(), QDate(2026, 5, 15).startOfDay(), 12.0 }, march }));
@@ -244,7 +244,7 @@ TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOn
             QFile f(helpFile);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+        m_grid.m_runSheet = [&](CResourcePropSheet& sheet) {
             QPushButton* help = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
             EXPECT_TRUE(help);
             if (help) {
@@ -253,8 +253,8 @@ TEST_F(ResourceWidgets, TheSheetsHelpButtonOpensTheHelpFileOrIsDisabledWithoutOn
             }
             return int(QDialog::Rejected);
         };
-        grid.setCurrentIndex(model.index(1, 0));
-        grid.EditResource();
+        m_grid.setCurrentIndex(m_model.index(1, 0));
+        m_grid.EditResource();
     }
     EXPECT_EQ(desktop.opened, QStringList{ helpFile });
 }
@@ -286,7 +286,7 @@ TEST_F(ResourceWidgets, APeriodsRateIsTypedInTheGridsTextEditor)
 
 TEST_F(ResourceWidgets, TheSheetStaysOpenOnAFault)
 {
-    grid.m_runSheet = [&](CResourcePropSheet& sheet) {
+    m_grid.m_runSheet = [&](CResourcePropSheet& sheet) {
         sheet.informationPage()->idEdit()->setText("9x");
         sheet.informationPage()->nameEdit()->setText("Nine");
         sheet.accept();
@@ -294,10 +294,10 @@ TEST_F(ResourceWidgets, TheSheetStaysOpenOnAFault)
         EXPECT_EQ(sheet.tabs()->currentIndex(), 0);
         return sheet.result();
     };
-    grid.setCurrentIndex(model.index(9, 0));
-    grid.EditResource();
-    EXPECT_EQ(prompt.texts().size(), 1);
-    EXPECT_EQ(model.book().lastFilledRow(), 1);
+    m_grid.setCurrentIndex(m_model.index(9, 0));
+    m_grid.EditResource();
+    EXPECT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_EQ(m_model.book().lastFilledRow(), 1);
 }
 
 TEST_F(ResourceWidgets, TheRoleMenuOffersDeletionByTheViewersType)
@@ -312,7 +312,7 @@ TEST_F(ResourceWidgets, TheRoleMenuOffersDeletionByTheViewersType)
               { Session::kProjectManager, 1, 1 }, { 3, 0, -1 }, { Session::kAdministrator, 7, -1 } };
     for (const Case& c : cases) {
         session().userRole = c.role;
-        std::unique_ptr<QMenu> menu(grid.RoleMenu(c.row));
+        std::unique_ptr<QMenu> menu(m_grid.roleMenu(c.row));
         const int got = menu ? int(menu->actions().first()->isEnabled()) : -1;
         EXPECT_EQ(got, c.menu) << c.role << " row " << c.row;
     }
@@ -320,13 +320,13 @@ TEST_F(ResourceWidgets, TheRoleMenuOffersDeletionByTheViewersType)
 
 TEST_F(ResourceWidgets, DeletingARowClosesUpTheGrid)
 {
-    grid.m_inUse = [](const QString&) { return false; };
-    QSignalSpy modified(&grid, &CResourceGrid::modified);
-    grid.setCurrentIndex(model.index(0, 0));
-    grid.selectRow(0);
-    grid.OnDeleteResource();
-    EXPECT_EQ(model.book().rows[0].id, QStringLiteral("pl"));
-    EXPECT_EQ(model.book().recordIndex("lathe"), -1);
+    m_grid.m_inUse = [](const QString&) { return false; };
+    QSignalSpy modified(&m_grid, &CResourceGrid::modified);
+    m_grid.setCurrentIndex(m_model.index(0, 0));
+    m_grid.selectRow(0);
+    m_grid.OnDeleteResource();
+    EXPECT_EQ(m_model.book().rows[0].id, QStringLiteral("pl"));
+    EXPECT_EQ(m_model.book().recordIndex("lathe"), -1);
     EXPECT_EQ(modified.count(), 1);
 }
 
@@ -348,11 +348,11 @@ TEST_F(ResourceWidgets, TheDeleteDialogHandsBackTheTickedIds)
 
     CDeleteResourceDlg none({});
     EXPECT_EQ(none.exec(), int(QDialog::Rejected));
-    EXPECT_EQ(prompt.texts(), QStringList{ CDeleteResourceDlg::kNoResourcesMessage });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CDeleteResourceDlg::kNoResourcesMessage });
 }
 
 // A resource file "r.prs" in dir holding text; empty when it could not be written.
-QString ResourceFileIn(const testsupport::TempDir& dir, const char* text)
+QString resourceFileIn(const testsupport::TempDir& dir, const char* text)
 {
     const QString path = QString::fromStdString(dir.file("r.prs").string());
     QFile file(path);
@@ -364,20 +364,20 @@ QString ResourceFileIn(const testsupport::TempDir& dir, const char* text)
 TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
 {
     testsupport::TempDir dir;
-    const QString path = ResourceFileIn(dir,
+    const QString path = resourceFileIn(dir,
         "<RE-SOURCE>\n<h,pm,Max,Project Manager,1 u/d,1 /d,y,n,>\n<h,tm,Tim,Team Member,1 u/d,1 /d,y,n,>\n"
         "<RE-SOURCE_END>\n\n");
     ASSERT_FALSE(path.isEmpty());
 
     CImportResourceDlg dlg(Session::kProjectLeader);
     EXPECT_FALSE(dlg.importAllBox()->isEnabled());
-    dlg.OpenFile(path);
+    dlg.openFile(path);
     ASSERT_EQ(dlg.list()->count(), 1);
     EXPECT_EQ(dlg.list()->item(0)->text(), QStringLiteral("tm (Tim)-Team Member"));
     EXPECT_TRUE(dlg.importAllBox()->isEnabled());
     dlg.accept();
     EXPECT_EQ(dlg.result(), 0);
-    EXPECT_EQ(prompt.texts().last(),
+    EXPECT_EQ(m_prompt.texts().last(),
         QStringLiteral("You have not selected any resources to import, you can select a "
                        "resource by setting the check box next to it."));
     dlg.importAllBox()->click();
@@ -390,14 +390,14 @@ TEST_F(ResourceWidgets, TheImportDialogOffersWhatTheViewerMayImport)
 TEST_F(ResourceWidgets, ImportAllResourcesTicksEveryResourceAndStaysTicked)
 {
     testsupport::TempDir dir;
-    const QString path = ResourceFileIn(dir,
+    const QString path = resourceFileIn(dir,
         "<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
         "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
     ASSERT_FALSE(path.isEmpty());
 
     CImportResourceDlg dlg(Session::kProjectLeader);
     dlg.show();
-    dlg.OpenFile(path);
+    dlg.openFile(path);
     ASSERT_EQ(dlg.list()->count(), 3);
     QCheckBox* all = dlg.importAllBox();
     QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
@@ -416,7 +416,7 @@ TEST_F(ResourceWidgets, ImportAllResourcesTicksEveryResourceAndStaysTicked)
 TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
 {
     testsupport::TempDir dir;
-    const QString resources = ResourceFileIn(dir,
+    const QString resources = resourceFileIn(dir,
         "<RE-SOURCE>\n<h,ann,Ann,Team Member,1 u/d,1 /d,y,n,>\n<h,bob,Bob,Team Member,1 u/d,1 /d,y,n,>\n"
         "<h,cy,Cy,Team Member,1 u/d,1 /d,y,n,>\n<RE-SOURCE_END>\n\n");
     ASSERT_FALSE(resources.isEmpty());
@@ -429,7 +429,7 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
         risk.type = QStringLiteral("Scope");
         riskRecords.append(risk);
     }
-    ASSERT_EQ(AnsiTextFile::write(risks, FormatRiskDatabase(riskRecords)), AnsiTextFile::WriteOutcome::Written);
+    ASSERT_EQ(AnsiTextFile::write(risks, formatRiskDatabase(riskRecords)), AnsiTextFile::WriteOutcome::Written);
     struct Opened {
         std::unique_ptr<QDialog> dialog;
         QCheckBox* all;
@@ -451,7 +451,7 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
         { "Import resources",
             [&] {
                 auto dlg = std::make_unique<CImportResourceDlg>(Session::kProjectLeader);
-                dlg->OpenFile(resources);
+                dlg->openFile(resources);
                 QCheckBox* all = dlg->importAllBox();
                 QListWidget* list = dlg->list();
                 return Opened{ std::move(dlg), all, list };
@@ -459,7 +459,7 @@ TEST_F(ResourceWidgets, EverySelectAllBoxStaysTickedAfterTickingItsList)
         { "Import risks",
             [&] {
                 auto dlg = std::make_unique<CImportRiskDlg>(dravik::session());
-                dlg->OpenPath(risks);
+                dlg->openPath(risks);
                 QCheckBox* all = dlg->importAll();
                 QListWidget* list = dlg->list();
                 return Opened{ std::move(dlg), all, list };
@@ -509,7 +509,7 @@ TEST_F(ResourceWidgets, TheNewManagerDialogTrimsTheIdAndRefusesFaults)
     EXPECT_EQ(dlg.costEdit()->text(), QStringLiteral("1.5"));
     dlg.emailEdit()->setText("nowhere");
     dlg.accept();
-    EXPECT_EQ(prompt.texts(), QStringList{ "The email address seems to be wrong" });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ "The email address seems to be wrong" });
     dlg.emailEdit()->clear();
     dlg.idEdit()->setText("  mgr");
     dlg.accept();

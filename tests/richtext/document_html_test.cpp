@@ -10,7 +10,7 @@
 namespace dravik::richtext {
 namespace {
 
-QGuiApplication& App()
+QGuiApplication& app()
 {
     static int argc = 1;
     static char name[] = "richtext_tests";
@@ -21,7 +21,7 @@ QGuiApplication& App()
 
 TEST(DocumentHtml, TypedMarkupAndFormatsSurviveTheMailHtml)
 {
-    App();
+    app();
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     QTextCursor cursor(&doc);
@@ -29,18 +29,18 @@ TEST(DocumentHtml, TypedMarkupAndFormatsSurviveTheMailHtml)
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     cursor.insertText(QStringLiteral("bold"), bold);
-    const QString html = GetHtml(doc);
+    const QString html = getHtml(doc);
     EXPECT_EQ(html,
         QStringLiteral("<FONT SIZE = \"2\"  FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>&lt;b&gt; &amp; "
                        "<B>bold</B></FONT></DIV>"));
 
     QTextDocument back;
     back.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    SetHtml(back, html);
+    setHtml(back, html);
     EXPECT_EQ(back.toPlainText(), QStringLiteral("<b> & bold"));
-    EXPECT_EQ(GetHtml(back), html);
+    EXPECT_EQ(getHtml(back), html);
 
-    SetHtml(back, u"");
+    setHtml(back, u"");
     EXPECT_EQ(back.toPlainText(), QStringLiteral("<b> & bold"));
 }
 

@@ -12,12 +12,12 @@
 namespace dravik::richtext {
 namespace {
 
-RichCharFormat Arial10()
+RichCharFormat arial10()
 {
     return RichCharFormat{};
 }
 
-RichCharFormat With(
+RichCharFormat with(
     int effects, const QString& face = QStringLiteral("Arial"), int points = 10, RichColor color = RichColor{})
 {
     return RichCharFormat{ effects, points * 20, color, face };
@@ -28,7 +28,7 @@ struct Para {
     QList<RichRun> runs;
 };
 
-RichDocument Doc(const QList<Para>& paras)
+RichDocument doc(const QList<Para>& paras)
 {
     RichDocument doc;
     for (const Para& p : paras) {
@@ -59,35 +59,35 @@ TEST_P(HtmlBothWays, WritesTheseBytesAndReadsThemBack)
 {
     const BothWays& c = GetParam();
     EXPECT_EQ(RichTextToHtml(c.doc), c.html);
-    EXPECT_EQ(HtmlToRichText(c.html, Arial10()), c.doc) << c.name;
+    EXPECT_EQ(HtmlToRichText(c.html, arial10()), c.doc) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlBothWays,
     testing::Values(
-        BothWays{ "plain_word", Doc({ { L, { { "ab", Arial10() } } } }), kArial2 + "<DIV ALIGN=LEFT>ab</FONT></DIV>" },
-        BothWays{ "second_letter_bold", Doc({ { L, { { "a", Arial10() }, { "b", With(kBold) } } } }),
+        BothWays{ "plain_word", doc({ { L, { { "ab", arial10() } } } }), kArial2 + "<DIV ALIGN=LEFT>ab</FONT></DIV>" },
+        BothWays{ "second_letter_bold", doc({ { L, { { "a", arial10() }, { "b", with(kBold) } } } }),
             kArial2 + "<DIV ALIGN=LEFT>a<B>b</B></FONT></DIV>" },
-        BothWays{ "three_blanks", Doc({ { L, { { "a   b", Arial10() } } } }),
+        BothWays{ "three_blanks", doc({ { L, { { "a   b", arial10() } } } }),
             kArial2 + "<DIV ALIGN=LEFT>a &nbsp&nbspb</FONT></DIV>" },
-        BothWays{ "line_break", Doc({ { L, { { "a", Arial10() } } }, { L, { { "b", Arial10() } } } }),
+        BothWays{ "line_break", doc({ { L, { { "a", arial10() } } }, { L, { { "b", arial10() } } } }),
             kArial2 + "<DIV ALIGN=LEFT>a<BR>b</FONT></DIV>" },
         BothWays{ "face_changes_styles_stay_open",
-            Doc({ { L,
-                { { "a", With(kBold | kItalic) },
-                    { "b", With(kBold | kItalic, QStringLiteral("Times New Roman")) } } } }),
+            doc({ { L,
+                { { "a", with(kBold | kItalic) },
+                    { "b", with(kBold | kItalic, QStringLiteral("Times New Roman")) } } } }),
             "<B><I>" + kArial2
                 + "<DIV ALIGN=LEFT>a</FONT><FONT SIZE = \"2\"  FACE = \"Times New Roman\" COLOR = "
                   "\"#000000\">b</B></I></FONT></DIV>" },
-        BothWays{ "left_then_centred", Doc({ { L, { { "a", Arial10() } } }, { C, { { "b", Arial10() } } } }),
+        BothWays{ "left_then_centred", doc({ { L, { { "a", arial10() } } }, { C, { { "b", arial10() } } } }),
             kArial2 + "<DIV ALIGN=LEFT>a<BR><CENTER></DIV>b</FONT></CENTER>" },
-        BothWays{ "eleven_points", Doc({ { L, { { "a", With(0, QStringLiteral("Arial"), 11) } } } }),
+        BothWays{ "eleven_points", doc({ { L, { { "a", with(0, QStringLiteral("Arial"), 11) } } } }),
             "<FONT SIZE = \"11\" FACE = \"Arial\" COLOR = \"#000000\"><DIV ALIGN=LEFT>a</FONT></DIV>" },
         BothWays{ "red_underline_strike",
-            Doc({ { L,
-                { { "x", With(kUnderline | kStrikeOut, QStringLiteral("Arial"), 36, RichColor{ 255, 0, 0 }) } } } }),
+            doc({ { L,
+                { { "x", with(kUnderline | kStrikeOut, QStringLiteral("Arial"), 36, RichColor{ 255, 0, 0 }) } } } }),
             "<U><STRIKE><FONT SIZE = \"7\"  FACE = \"Arial\" COLOR = \"#ff0000\"><DIV "
             "ALIGN=LEFT>x</U></STRIKE></FONT></DIV>" },
-        BothWays{ "typed_markup_stays_text", Doc({ { L, { { "<b>x & y", Arial10() } } } }),
+        BothWays{ "typed_markup_stays_text", doc({ { L, { { "<b>x & y", arial10() } } } }),
             kArial2 + "<DIV ALIGN=LEFT>&lt;b&gt;x &amp; y</FONT></DIV>" },
         BothWays{ "empty", RichDocument{}, QString() }),
     [](const testing::TestParamInfo<BothWays>& info) { return std::string(info.param.name); });
@@ -116,9 +116,9 @@ TEST(HtmlBothWays, ARunKeepsItsSizeWithinTheSizeBox)
     for (const Case& c : cases) {
         RichCharFormat format;
         format.heightTwips = c.twips;
-        const QString html = RichTextToHtml(Doc({ { L, { { "a", format } } } }));
+        const QString html = RichTextToHtml(doc({ { L, { { "a", format } } } }));
         EXPECT_TRUE(html.startsWith(QLatin1String(c.tag))) << c.twips << ": " << html.toStdString();
-        const RichDocument read = HtmlToRichText(html, Arial10());
+        const RichDocument read = HtmlToRichText(html, arial10());
         ASSERT_FALSE(read.paragraphs.isEmpty());
         ASSERT_FALSE(read.paragraphs.first().runs.isEmpty());
         EXPECT_EQ(read.paragraphs.first().runs.first().format.heightTwips, c.pointsBack * 20) << c.twips;
@@ -137,33 +137,33 @@ class HtmlReading : public testing::TestWithParam<Reading> { };
 TEST_P(HtmlReading, ReadsTextAndTheLastFormat)
 {
     const Reading& c = GetParam();
-    const RichDocument doc = HtmlToRichText(c.html, Arial10());
+    const RichDocument doc = HtmlToRichText(c.html, arial10());
     EXPECT_EQ(doc.plainText(), c.text);
     ASSERT_FALSE(doc.paragraphs.last().runs.isEmpty());
     EXPECT_EQ(doc.paragraphs.last().runs.last().format, c.lastFormat);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading,
-    testing::Values(Reading{ "lower_case_tag", "<b>x", "x", With(kBold) },
-        Reading{ "unknown_tag_is_text", "a<q>b", "a<q>b", Arial10() },
-        Reading{ "entity_without_semicolon_stays", "&amp", "&amp", Arial10() },
-        Reading{ "semicolon_after_nbsp_is_text", "a&nbsp;b", "a ;b", Arial10() },
-        Reading{ "bracket_never_closed", "a<b", "a<b", Arial10() },
+    testing::Values(Reading{ "lower_case_tag", "<b>x", "x", with(kBold) },
+        Reading{ "unknown_tag_is_text", "a<q>b", "a<q>b", arial10() },
+        Reading{ "entity_without_semicolon_stays", "&amp", "&amp", arial10() },
+        Reading{ "semicolon_after_nbsp_is_text", "a&nbsp;b", "a ;b", arial10() },
+        Reading{ "bracket_never_closed", "a<b", "a<b", arial10() },
         Reading{ "upper_case_colour", "<FONT SIZE = \"3\" FACE = \"Courier\" COLOR = \"#FF0000\">r", "r",
-            With(0, QStringLiteral("Courier"), 12, RichColor{ 255, 0, 0 }) },
+            with(0, QStringLiteral("Courier"), 12, RichColor{ 255, 0, 0 }) },
         Reading{ "three_digit_colour_unread", "<FONT SIZE = \"4\" FACE = \"Arial\" COLOR = \"#F00\">r", "r",
-            With(0, QStringLiteral("Arial"), 14) },
-        Reading{ "font_tag_in_other_case_is_text", "<font size = \"4\">r", "<font size = \"4\">r", Arial10() },
-        Reading{ "font_tag_without_face_is_arial", "<FONT SIZE = \"9\">r", "r", With(0, QStringLiteral("Arial"), 9) },
+            with(0, QStringLiteral("Arial"), 14) },
+        Reading{ "font_tag_in_other_case_is_text", "<font size = \"4\">r", "<font size = \"4\">r", arial10() },
+        Reading{ "font_tag_without_face_is_arial", "<FONT SIZE = \"9\">r", "r", with(0, QStringLiteral("Arial"), 9) },
         // Sizes beyond the size box's 8 to 36 points take the nearer end: a height in twips must fit an int.
         Reading{
-            "huge_size_is_the_largest", "<FONT SIZE = \"999999999\">r", "r", With(0, QStringLiteral("Arial"), 36) },
+            "huge_size_is_the_largest", "<FONT SIZE = \"999999999\">r", "r", with(0, QStringLiteral("Arial"), 36) },
         Reading{ "size_beyond_64_bits_is_the_largest", "<FONT SIZE = \"99999999999999999999999\">r", "r",
-            With(0, QStringLiteral("Arial"), 36) },
+            with(0, QStringLiteral("Arial"), 36) },
         Reading{
-            "negative_size_counts_its_digits", "<FONT SIZE = \" -12pt\">r", "r", With(0, QStringLiteral("Arial"), 12) },
-        Reading{ "separators_end_paragraphs", "a\rb\u2028c\u2029d\r\ne", "a\r\nb\r\nc\r\nd\r\ne", Arial10() },
-        Reading{ "no_size_is_the_smallest", "<FONT SIZE = \"x\">r", "r", With(0, QStringLiteral("Arial"), 8) }),
+            "negative_size_counts_its_digits", "<FONT SIZE = \" -12pt\">r", "r", with(0, QStringLiteral("Arial"), 12) },
+        Reading{ "separators_end_paragraphs", "a\rb\u2028c\u2029d\r\ne", "a\r\nb\r\nc\r\nd\r\ne", arial10() },
+        Reading{ "no_size_is_the_smallest", "<FONT SIZE = \"x\">r", "r", with(0, QStringLiteral("Arial"), 8) }),
     [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
 
 // A stored signature of many '<' with no '>' after them, and of unknown tags that each end only at
@@ -178,7 +178,7 @@ TEST(HtmlToRichText, ReadsInTimeLinearInItsLength)
         for (int i = 0; i < 2; ++i) {
             const QString html = QString(i == 0 ? 1 << 16 : 10 << 16, u'<') + tail;
             const std::uint64_t before = platform::WorkCount::total();
-            const RichDocument doc = HtmlToRichText(html, Arial10());
+            const RichDocument doc = HtmlToRichText(html, arial10());
             steps[i] = platform::WorkCount::total() - before;
             EXPECT_EQ(doc.plainText(), html);
         }
@@ -189,8 +189,8 @@ TEST(HtmlToRichText, ReadsInTimeLinearInItsLength)
 
 TEST(HtmlToRichText, AnEmptyTextLeavesTheEditorAlone)
 {
-    EXPECT_FALSE(HtmlReplacesText(u""));
-    EXPECT_TRUE(HtmlReplacesText(u"a"));
+    EXPECT_FALSE(htmlReplacesText(u""));
+    EXPECT_TRUE(htmlReplacesText(u"a"));
 }
 
 TEST(HexPairToByte, CountsOnlyHexDigits)

@@ -90,7 +90,7 @@ TEST(RtfReader, NoRunHoldsABreak)
     for (const RichParagraph& para : doc.paragraphs)
         for (const RichRun& run : para.runs)
             for (QChar c : run.text)
-                EXPECT_FALSE(IsParagraphBreak(c)) << run.text.toStdString();
+                EXPECT_FALSE(isParagraphBreak(c)) << run.text.toStdString();
 }
 
 // Face names outside the code page and with a tab come back as they were written.

@@ -14,7 +14,7 @@
 namespace dravik {
 namespace {
 
-CRiskRecord Risk(int id, const char* name, bool occurred = false)
+CRiskRecord risk(int id, const char* name, bool occurred = false)
 {
     CRiskRecord r;
     r.id = id;
@@ -27,7 +27,7 @@ CRiskRecord Risk(int id, const char* name, bool occurred = false)
     return r;
 }
 
-QStringList Names(const QList<CRiskRecord>& risks)
+QStringList names(const QList<CRiskRecord>& risks)
 {
     QStringList names;
     for (const CRiskRecord& r : risks)
@@ -37,8 +37,8 @@ QStringList Names(const QList<CRiskRecord>& risks)
 
 class RiskRules : public testing::Test {
 protected:
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
 };
 
 TEST_F(RiskRules, NewRisksGoAfterEveryRiskWithTheSameOrALowerId)
@@ -50,33 +50,33 @@ TEST_F(RiskRules, NewRisksGoAfterEveryRiskWithTheSameOrALowerId)
         int nextId;
     };
     const Case cases[] = {
-        { {}, Risk(1, "a"), { "1:a" }, 2 },
-        { { Risk(1, "a"), Risk(2, "b"), Risk(3, "c") }, Risk(4, "d"), { "1:a", "2:b", "3:c", "4:d" }, 5 },
-        { { Risk(1, "a"), Risk(3, "c") }, Risk(1, "new"), { "1:a", "1:new", "3:c" }, 4 },
-        { { Risk(2, "b"), Risk(9, "i") }, Risk(5, "e"), { "2:b", "5:e", "9:i" }, 10 },
+        { {}, risk(1, "a"), { "1:a" }, 2 },
+        { { risk(1, "a"), risk(2, "b"), risk(3, "c") }, risk(4, "d"), { "1:a", "2:b", "3:c", "4:d" }, 5 },
+        { { risk(1, "a"), risk(3, "c") }, risk(1, "new"), { "1:a", "1:new", "3:c" }, 4 },
+        { { risk(2, "b"), risk(9, "i") }, risk(5, "e"), { "2:b", "5:e", "9:i" }, 10 },
     };
     for (const Case& c : cases) {
         RiskDatabaseEditor editor(c.stored);
-        editor.Add(c.added);
-        EXPECT_EQ(Names(editor.risks()), c.order);
+        editor.add(c.added);
+        EXPECT_EQ(names(editor.risks()), c.order);
         EXPECT_EQ(editor.nextId(), c.nextId);
     }
 }
 
 TEST_F(RiskRules, RemovingARiskNumbersTheRestAgainButAnOccurredRiskStays)
 {
-    RiskDatabaseEditor editor({ Risk(1, "a"), Risk(2, "b"), Risk(3, "c", true), Risk(4, "d") });
-    EXPECT_TRUE(editor.RemoveRow(1));
-    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
+    RiskDatabaseEditor editor({ risk(1, "a"), risk(2, "b"), risk(3, "c", true), risk(4, "d") });
+    EXPECT_TRUE(editor.removeRow(1));
+    EXPECT_EQ(names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
 
-    EXPECT_FALSE(editor.RemoveRow(1));
-    EXPECT_EQ(prompt.texts(), QStringList{ RiskDatabaseEditor::kOccurredCannotBeRemoved.arg("c") });
-    EXPECT_FALSE(editor.RemoveRow(3)); // the empty row under the last risk
-    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
+    EXPECT_FALSE(editor.removeRow(1));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ RiskDatabaseEditor::kOccurredCannotBeRemoved.arg("c") });
+    EXPECT_FALSE(editor.removeRow(3)); // the empty row under the last risk
+    EXPECT_EQ(names(editor.risks()), (QStringList{ "1:a", "2:c", "3:d" }));
 
     // An edit changes the texts and keeps the occurrence.
-    CRiskRecord texts = Risk(0, "c again");
-    EXPECT_TRUE(editor.Edit(2, texts));
+    CRiskRecord texts = risk(0, "c again");
+    EXPECT_TRUE(editor.edit(2, texts));
     EXPECT_EQ(editor.risks()[1].name, QStringLiteral("c again"));
     EXPECT_TRUE(editor.risks()[1].occurred);
     EXPECT_EQ(editor.risks()[1].occurrences, 2);
@@ -84,9 +84,9 @@ TEST_F(RiskRules, RemovingARiskNumbersTheRestAgainButAnOccurredRiskStays)
 
 TEST_F(RiskRules, ImportedRisksTakeTheNextIdsAsNotOccurred)
 {
-    RiskDatabaseEditor editor({ Risk(1, "a"), Risk(2, "b"), Risk(3, "c") });
-    editor.Import({ Risk(7, "x", true), Risk(1, "y") });
-    EXPECT_EQ(Names(editor.risks()), (QStringList{ "1:a", "2:b", "3:c", "4:x", "5:y" }));
+    RiskDatabaseEditor editor({ risk(1, "a"), risk(2, "b"), risk(3, "c") });
+    editor.import({ risk(7, "x", true), risk(1, "y") });
+    EXPECT_EQ(names(editor.risks()), (QStringList{ "1:a", "2:b", "3:c", "4:x", "5:y" }));
     EXPECT_FALSE(editor.risks()[3].occurred);
     EXPECT_EQ(editor.risks()[3].occurrences, 0);
 }
@@ -94,7 +94,7 @@ TEST_F(RiskRules, ImportedRisksTakeTheNextIdsAsNotOccurred)
 TEST_F(RiskRules, ImportChoosesEntriesNotIds)
 {
     RiskImportList list;
-    ASSERT_TRUE(list.Load(FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike", true), Risk(5, "Flood") })));
+    ASSERT_TRUE(list.load(formatRiskDatabase({ risk(2, "Rain"), risk(2, "Strike", true), risk(5, "Flood") })));
     EXPECT_EQ(list.lines().size(), 3);
     // A risk read later with an id as low as the first one's goes before it.
     EXPECT_EQ(list.lines()[0], QStringLiteral("2-Strike,Others,Average,High,"));
@@ -109,27 +109,27 @@ TEST_F(RiskRules, ImportChoosesEntriesNotIds)
         { { 2, 0 }, { "2:Strike", "5:Flood" } },
     };
     for (const Case& c : cases) {
-        const QList<CRiskRecord> chosen = list.Chosen(c.chosen);
-        EXPECT_EQ(Names(chosen), c.names);
+        const QList<CRiskRecord> chosen = list.chosen(c.chosen);
+        EXPECT_EQ(names(chosen), c.names);
         for (const CRiskRecord& r : chosen)
             EXPECT_FALSE(r.occurred || r.occurrences);
     }
-    EXPECT_TRUE(prompt.texts().isEmpty());
-    EXPECT_TRUE(list.Chosen({}).isEmpty());
-    EXPECT_EQ(prompt.texts(), QStringList{ RiskImportList::kNothingChosen });
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    EXPECT_TRUE(list.chosen({}).isEmpty());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ RiskImportList::kNothingChosen });
 }
 
 TEST_F(RiskRules, AFileThatIsNoRiskDatabaseKeepsTheListItHad)
 {
     RiskImportList list;
-    ASSERT_TRUE(list.Load(FormatRiskDatabase({ Risk(1, "Rain") })));
-    const QString crlf = FormatRiskDatabase({ Risk(1, "Snow") }).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    ASSERT_TRUE(list.load(formatRiskDatabase({ risk(1, "Rain") })));
+    const QString crlf = formatRiskDatabase({ risk(1, "Snow") }).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     for (const QString& text :
         { crlf, QStringLiteral("<risk_db>\n"), QStringLiteral("<RISK_DB>\n<ENDRISK_DB>\n"), QString() }) {
-        prompt.clear();
-        EXPECT_FALSE(list.Load(text));
-        EXPECT_EQ(prompt.texts(), QStringList{ RiskImportList::kNotARiskFile });
-        EXPECT_EQ(Names(list.entries()), QStringList{ "1:Rain" });
+        m_prompt.clear();
+        EXPECT_FALSE(list.load(text));
+        EXPECT_EQ(m_prompt.texts(), QStringList{ RiskImportList::kNotARiskFile });
+        EXPECT_EQ(names(list.entries()), QStringList{ "1:Rain" });
     }
 }
 

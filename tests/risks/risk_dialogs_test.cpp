@@ -46,7 +46,7 @@
 namespace dravik {
 namespace {
 
-CRiskRecord Risk(int id, const char* name, bool occurred = false)
+CRiskRecord riskOf(int id, const char* name, bool occurred = false)
 {
     CRiskRecord r;
     r.id = id;
@@ -58,11 +58,11 @@ CRiskRecord Risk(int id, const char* name, bool occurred = false)
 
 class RiskDialogs : public testing::Test {
 protected:
-    void SetUp() override { riskstest::App(); }
+    void SetUp() override { riskstest::app(); }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
@@ -80,7 +80,7 @@ TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
         { "Scope", "high", "Scope", "High" },
     };
     for (const Case& c : cases) {
-        CRiskRecord risk = Risk(4, "Rain");
+        CRiskRecord risk = riskOf(4, "Rain");
         risk.type = QString::fromLatin1(c.type);
         risk.probability = QString::fromLatin1(c.probability);
         CAddRiskDlg dlg(risk);
@@ -88,12 +88,12 @@ TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
         EXPECT_EQ(dlg.probabilityCombo()->currentText(), c.shownProbability);
     }
 
-    CAddRiskDlg dlg(Risk(4, ""));
+    CAddRiskDlg dlg(riskOf(4, ""));
     dlg.nameEdit()->setText(QStringLiteral("   "));
     dlg.OnOK();
-    EXPECT_EQ(prompt.texts(), QStringList{ CAddRiskDlg::kBlankName });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CAddRiskDlg::kBlankName });
     dlg.nameEdit()->setText(QStringLiteral("  Flood "));
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     dlg.OnOK();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     dlg.planEdit()->setPlainText(QStringLiteral("Move\nup"));
@@ -102,12 +102,12 @@ TEST_F(RiskDialogs, AddRiskOffersTheMatchingChoiceAndNeedsAName)
     EXPECT_EQ(dlg.risk().id, 4);
     EXPECT_EQ(dlg.risk().name, QStringLiteral("Flood "));
     EXPECT_EQ(dlg.risk().contingencyPlan, QStringLiteral("Move\r\nup"));
-    EXPECT_EQ(prompt.texts().last(), CAddRiskDlg::kNoPlan);
+    EXPECT_EQ(m_prompt.texts().last(), CAddRiskDlg::kNoPlan);
 }
 
 TEST_F(RiskDialogs, AddRiskOpensInTheNameAndTabPassesTheId)
 {
-    CAddRiskDlg dlg(Risk(4, ""));
+    CAddRiskDlg dlg(riskOf(4, ""));
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(QApplication::focusWidget(), dlg.nameEdit());
@@ -122,7 +122,7 @@ TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
     int offered = 0;
     dlg.askRisk = [&](const CRiskRecord& risk) -> std::optional<CRiskRecord> {
         offered = risk.id;
-        return Risk(0, "Added");
+        return riskOf(0, "Added");
     };
     for (int i = 0; i < 4; ++i)
         dlg.OnAddRisk();
@@ -136,7 +136,7 @@ TEST_F(RiskDialogs, TheDatabaseGridKeepsAnEmptyRowAndNumbersRowsAfterARemoval)
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(dlg.grid()->item(r, 0)->text(), QString::number(r + 1));
 
-    dlg.askImport = [] { return QList<CRiskRecord>{ Risk(9, "x", true), Risk(9, "y") }; };
+    dlg.askImport = [] { return QList<CRiskRecord>{ riskOf(9, "x", true), riskOf(9, "y") }; };
     dlg.OnImportRisk();
     EXPECT_EQ(dlg.grid()->item(3, 0)->text(), QStringLiteral("4"));
     EXPECT_EQ(dlg.grid()->item(4, 1)->text(), QStringLiteral("y"));
@@ -148,8 +148,8 @@ TEST_F(RiskDialogs, ARiskFileThatCannotBeReadSaysWhy)
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("gone.rsk").string());
     CImportRiskDlg dlg(dravik::session());
-    EXPECT_FALSE(dlg.OpenPath(path));
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_FALSE(dlg.openPath(path));
+    EXPECT_EQ(m_prompt.texts(),
         QStringList{ QStringLiteral("The file '%1' can't be read: No such file or directory.").arg(path) });
     EXPECT_FALSE(dlg.importAll()->isEnabled());
 }
@@ -158,11 +158,11 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
 {
     testsupport::TempDir dir;
     const QString path = QString::fromStdString(dir.file("two.rsk").string());
-    ASSERT_EQ(AnsiTextFile::write(path, FormatRiskDatabase({ Risk(2, "Rain"), Risk(2, "Strike") })),
+    ASSERT_EQ(AnsiTextFile::write(path, formatRiskDatabase({ riskOf(2, "Rain"), riskOf(2, "Strike") })),
         AnsiTextFile::WriteOutcome::Written);
     CImportRiskDlg dlg(dravik::session());
     EXPECT_FALSE(dlg.importAll()->isEnabled());
-    ASSERT_TRUE(dlg.OpenPath(path));
+    ASSERT_TRUE(dlg.openPath(path));
     ASSERT_EQ(dlg.list()->count(), 2);
     EXPECT_TRUE(dlg.importAll()->isEnabled());
     EXPECT_FALSE(dlg.importAll()->isChecked());
@@ -171,14 +171,14 @@ TEST_F(RiskDialogs, ImportChecksEachLineOnItsOwn)
     EXPECT_EQ(dlg.list()->item(1)->checkState(), Qt::Checked);
     dlg.list()->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(dlg.importAll()->isChecked());
-    dlg.OnImport();
+    dlg.onImport();
     EXPECT_EQ(dlg.result().size(), 1);
     EXPECT_EQ(dlg.result().first().name, dlg.list()->item(1)->text().section(u'-', 1).section(u',', 0, 0));
 }
 
 // What the file dialog opened by "Open File" offers: its folder and the name in its name box. With
 // take, the user then opens what is offered.
-std::pair<QString, QString> OfferedByOpenFile(CImportRiskDlg& dlg, bool take = false)
+std::pair<QString, QString> offeredByOpenFile(CImportRiskDlg& dlg, bool take = false)
 {
     std::pair<QString, QString> offered;
     QTimer::singleShot(0, [&offered, take] {
@@ -204,12 +204,13 @@ TEST_F(RiskDialogs, OpenFileOffersTheDefaultRiskFileOnlyWhenItIsThere)
     session().appDir = appDir;
     const QString templates = appDir + QStringLiteral("/templates");
     CImportRiskDlg dlg(dravik::session());
-    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(appDir, QString()));
+    EXPECT_EQ(offeredByOpenFile(dlg), std::make_pair(appDir, QString()));
     ASSERT_TRUE(QDir().mkpath(templates));
-    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QString()));
-    ASSERT_EQ(AnsiTextFile::write(templates + QStringLiteral("/default.rsk"), FormatRiskDatabase({ Risk(1, "Rain") })),
+    EXPECT_EQ(offeredByOpenFile(dlg), std::make_pair(templates, QString()));
+    ASSERT_EQ(
+        AnsiTextFile::write(templates + QStringLiteral("/default.rsk"), formatRiskDatabase({ riskOf(1, "Rain") })),
         AnsiTextFile::WriteOutcome::Written);
-    EXPECT_EQ(OfferedByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
+    EXPECT_EQ(offeredByOpenFile(dlg), std::make_pair(templates, QStringLiteral("default.rsk")));
     EXPECT_EQ(dlg.list()->count(), 0);
 }
 
@@ -220,7 +221,7 @@ TEST_F(RiskDialogs, TheShippedRiskDatabaseIsOfferedAndImportsWhole)
     session().appDir = QStringLiteral(RISKS_PROGRAM_DIR);
     CImportRiskDlg dlg(dravik::session());
     dlg.show();
-    EXPECT_EQ(OfferedByOpenFile(dlg, true),
+    EXPECT_EQ(offeredByOpenFile(dlg, true),
         std::make_pair(QDir(session().appDir).filePath(QStringLiteral("templates")), QStringLiteral("default.rsk")));
     ASSERT_EQ(dlg.list()->count(), 12);
     QCheckBox* all = dlg.importAll();
@@ -260,15 +261,15 @@ TEST_F(RiskDialogs, SaveDialogsAskAboutTheFileTheyWillWrite)
         f.close();
         int asked = 0;
         const SaveFileDialog::Chooser previous
-            = SaveFileDialog::SetChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+            = SaveFileDialog::setChooser([&](QWidget*, const QString&, const QString&, const QString&) {
                   return ++asked == 1 ? in("Demo") : QString();
               });
-        prompt.clear();
-        prompt.answer(PromptAnswer::No);
+        m_prompt.clear();
+        m_prompt.answer(PromptAnswer::No);
         EXPECT_EQ(c.ask(QStringLiteral("P1.rsk")), QString());
-        EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(c.existing) });
+        EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(c.existing) });
         EXPECT_EQ(asked, 2) << "No goes back to the dialog";
-        SaveFileDialog::SetChooser(previous);
+        SaveFileDialog::setChooser(previous);
         QFile::remove(c.existing);
     }
 }
@@ -300,8 +301,8 @@ TEST_F(RiskDialogs, SendMailHandsTheChangesToTheLinkedMailForm)
 TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)
 {
     CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false);
-    dlg.risks().SetRisks({ Risk(1, "Rain"), Risk(2, "Strike") });
-    dlg.FillRiskList();
+    dlg.risks().setRisks({ riskOf(1, "Rain"), riskOf(2, "Strike") });
+    dlg.fillRiskList();
     dlg.today = [] { return QDate(2026, 12, 14); };
     dlg.askPlanNote = [](const QString&) { return QStringLiteral("Tarpaulins"); };
 
@@ -337,7 +338,7 @@ TEST_F(RiskDialogs, TheLogSpansAnEventsDateAndShowsARowsDetails)
     CRiskLogDlg dlg(dravik::session(), nullptr, false);
     QStringList shown;
     dlg.showDetails = [&](const QString& text) { shown.append(text); };
-    dlg.Fill({ e, e });
+    dlg.fill({ e, e });
     EXPECT_EQ(dlg.total()->text(), QStringLiteral("2"));
     ASSERT_EQ(dlg.grid()->rowCount(), 12);
     EXPECT_EQ(dlg.grid()->rowSpan(0, 0), 6);
@@ -346,10 +347,10 @@ TEST_F(RiskDialogs, TheLogSpansAnEventsDateAndShowsARowsDetails)
     EXPECT_EQ(dlg.grid()->rowSpan(3, 1), 3);
     EXPECT_EQ(dlg.grid()->item(0, 2)->foreground().color(), QColor(0, 0, 255));
 
-    EXPECT_EQ(dlg.DetailsAt(2, 1), QString());
-    EXPECT_EQ(dlg.DetailsAt(3, 4), QString());
-    EXPECT_EQ(dlg.DetailsAt(2, 3), QStringLiteral("The project cost was not changed"));
-    EXPECT_TRUE(dlg.DetailsAt(4, 4).startsWith(QStringLiteral("Task ID - Name :\r\n8 - Paint\r\n\r\n")));
+    EXPECT_EQ(dlg.detailsAt(2, 1), QString());
+    EXPECT_EQ(dlg.detailsAt(3, 4), QString());
+    EXPECT_EQ(dlg.detailsAt(2, 3), QStringLiteral("The project cost was not changed"));
+    EXPECT_TRUE(dlg.detailsAt(4, 4).startsWith(QStringLiteral("Task ID - Name :\r\n8 - Paint\r\n\r\n")));
 }
 
 } // namespace

@@ -9,23 +9,23 @@
 namespace dravik {
 namespace {
 
-QDateTime Day(int month, int day)
+QDateTime day(int month, int day)
 {
     return QDateTime(QDate(2026, month, day), QTime(0, 0));
 }
 
-PlanChangeEntry Changed(int taskNo, const char* name)
+PlanChangeEntry changed(int taskNo, const char* name)
 {
     PlanChangeEntry e;
     e.taskNo = taskNo;
     e.name = QString::fromLatin1(name);
-    e.oldStart = e.newStart = Day(3, 2);
-    e.oldEnd = e.newEnd = Day(3, 6);
+    e.oldStart = e.newStart = day(3, 2);
+    e.oldEnd = e.newEnd = day(3, 6);
     return e;
 }
 
 // The section of the summary that starts with heading, up to the next heading.
-QString Section(const QString& text, const QString& heading)
+QString section(const QString& text, const QString& heading)
 {
     const qsizetype at = text.indexOf(heading);
     qsizetype next = text.size();
@@ -46,18 +46,18 @@ TEST(RisksOccurredSummary, TellsHowTheProjectMoved)
         const char* cost;
     };
     const Case cases[] = {
-        { Day(3, 2), Day(3, 4), Day(3, 31), Day(3, 31), 10, 10,
+        { day(3, 2), day(3, 4), day(3, 31), day(3, 31), 10, 10,
             "The project start date has changed from 'Monday, 02 Mar 2026' to 'Wednesday, 04 Mar 2026', the project "
             "duration has changed from 30 days to 28 days.",
             "The project cost has not changed." },
-        { Day(3, 2), Day(3, 9), Day(3, 31), Day(4, 7), 1234.5, 1300.25,
+        { day(3, 2), day(3, 9), day(3, 31), day(4, 7), 1234.5, 1300.25,
             "The project start and end date have changed, the project duration has not changed.",
             "The project cost has changed from 1234.500 to 1300.250." },
-        { Day(3, 2), Day(3, 2), Day(3, 31), Day(3, 30), 0, 0,
+        { day(3, 2), day(3, 2), day(3, 31), day(3, 30), 0, 0,
             "The project end date has changed from 'Tuesday, 31 Mar 2026' to 'Monday, 30 Mar 2026', the project "
             "duration has changed from 30 days to 29 days.",
             "The project cost has not changed." },
-        { Day(3, 2), Day(3, 2), Day(3, 31), Day(3, 31), 0, 0,
+        { day(3, 2), day(3, 2), day(3, 31), day(3, 31), 0, 0,
             "The project start date, end date and, duration have not changed.", "The project cost has not changed." },
     };
     for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST(RisksOccurredSummary, TellsHowTheProjectMoved)
         changes.newEnd = c.newEnd;
         changes.oldCost = c.oldCost;
         changes.newCost = c.newCost;
-        EXPECT_EQ(Section(RisksOccurredSummary::text(changes), "Project Details :-"),
+        EXPECT_EQ(section(RisksOccurredSummary::text(changes), "Project Details :-"),
             QStringLiteral("Project Details :-\r\n") + QString::fromLatin1(c.project) + QStringLiteral("\r\n")
                 + QString::fromLatin1(c.cost) + QStringLiteral("\r\n\r\n"));
     }
@@ -77,28 +77,28 @@ TEST(RisksOccurredSummary, TellsHowTheProjectMoved)
 TEST(RisksOccurredSummary, ListsTheTasksOfEachSection)
 {
     PlanCommitChanges changes;
-    PlanChangeEntry endMoved = Changed(4, "Pour");
-    endMoved.newEnd = Day(3, 9);
-    PlanChangeEntry staffed = Changed(6, "Wire");
+    PlanChangeEntry endMoved = changed(4, "Pour");
+    endMoved.newEnd = day(3, 9);
+    PlanChangeEntry staffed = changed(6, "Wire");
     staffed.resourcesBefore = QStringLiteral("R1,");
     staffed.resourcesAfter = QStringLiteral("R1,R2,");
-    PlanChangeEntry added = Changed(8, "Paint");
+    PlanChangeEntry added = changed(8, "Paint");
     added.kind = PlanChangeEntry::kNew;
     added.resourcesAfter = QStringLiteral("R3,");
     changes.changes = { endMoved, staffed, added };
     changes.deleted = { { 9, "Old" } };
     const QString text = RisksOccurredSummary::text(changes);
 
-    EXPECT_EQ(Section(text, "Schedule :-"),
+    EXPECT_EQ(section(text, "Schedule :-"),
         QStringLiteral("Schedule :-\r\n\r\nThe schedule of the following tasks have changed.\r\n1.\r\nTask id : 4\r\n"
                        "Task Name : Pour\r\nStart Date : Has not changed\r\nEnd Date : Changed from 'Friday, 06 Mar "
                        "2026' to 'Monday, 09 Mar 2026'\r\n\r\n\r\n"));
-    EXPECT_EQ(Section(text, "Scope :-"),
+    EXPECT_EQ(section(text, "Scope :-"),
         QStringLiteral(
             "Scope :-\r\n\r\nThe following new tasks were added.\r\n1.\r\nTask id : 8\r\nTask Name : Paint\r\n"
             "Start Date : Monday, 02 Mar 2026\r\nEnd Date : Friday, 06 Mar 2026\r\nResources : R3\r\n\r\n"
             "The following tasks were deleted.\r\n1.\r\nTask id : 9\r\nTask Name : Old\r\n\r\n\r\n"));
-    EXPECT_EQ(Section(text, "Resources :-"),
+    EXPECT_EQ(section(text, "Resources :-"),
         QStringLiteral("Resources :-\r\n\r\nThe Resources of the following tasks have changed.\r\n1.\r\nTask id : 6\r\n"
                        "Task Name : Wire\r\nOld resource list : R1\r\nNew resource list : R1,R2\r\n"));
 
@@ -108,25 +108,25 @@ TEST(RisksOccurredSummary, ListsTheTasksOfEachSection)
     EXPECT_TRUE(quiet.endsWith("The resource of the project tasks were not changed."));
 }
 
-RiskLogEvent Event()
+RiskLogEvent event()
 {
     RiskLogEvent e;
     e.time = QDateTime(QDate(2026, 12, 7), QTime(14, 5, 9));
     e.user = QStringLiteral("ann");
-    e.oldStart = Day(3, 2);
-    e.newStart = Day(3, 4);
-    e.oldEnd = Day(3, 31);
-    e.newEnd = Day(4, 2);
+    e.oldStart = day(3, 2);
+    e.newStart = day(3, 4);
+    e.oldEnd = day(3, 31);
+    e.newEnd = day(4, 2);
     e.oldCost = 10;
     e.newCost = 12.5;
     RiskLogTaskChange both;
     both.taskNo = 4;
     both.name = QStringLiteral("Pour <concrete>");
     both.startChanged = both.endChanged = true;
-    both.oldStart = Day(3, 2);
-    both.newStart = Day(3, 4);
-    both.oldEnd = Day(3, 6);
-    both.newEnd = Day(3, 10);
+    both.oldStart = day(3, 2);
+    both.newStart = day(3, 4);
+    both.oldEnd = day(3, 6);
+    both.newEnd = day(3, 10);
     both.resourcesBefore = QStringLiteral("R1");
     both.resourcesAfter = QStringLiteral("R1,R2");
     RiskLogTaskChange added;
@@ -144,7 +144,7 @@ RiskLogEvent Event()
 TEST(RiskLogRows, LayEachEventOutWithItsSentences)
 {
     using K = RiskLogRows::Kind;
-    const QList<RiskLogRows::Row> rows = RiskLogRows::rows({ Event() });
+    const QList<RiskLogRows::Row> rows = RiskLogRows::rows({ event() });
     const QString date = QStringLiteral("Monday 07, December 2026 - 02:05:09 PM");
     const QString tasks = QStringLiteral("Changed Tasks");
     const QList<RiskLogRows::Row> expected{
@@ -164,7 +164,7 @@ TEST(RiskLogRows, LayEachEventOutWithItsSentences)
     };
     EXPECT_EQ(rows, expected);
 
-    RiskLogEvent quiet = Event();
+    RiskLogEvent quiet = event();
     quiet.oldEnd = quiet.newEnd;
     quiet.oldStart = quiet.newStart;
     quiet.newCost = quiet.oldCost;
@@ -190,8 +190,8 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
 
     PlanCommitChanges changes;
     changes.oldStart = zero;
-    changes.newStart = Day(3, 4);
-    changes.oldEnd = changes.newEnd = Day(3, 31);
+    changes.newStart = day(3, 4);
+    changes.oldEnd = changes.newEnd = day(3, 31);
     EXPECT_EQ(RisksOccurredSummary::date(zero), QString());
     const QString summary = RisksOccurredSummary::text(changes);
     EXPECT_TRUE(summary.contains(QStringLiteral("changed from '' to 'Wednesday, 04 Mar 2026'")))
@@ -199,7 +199,7 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
     EXPECT_TRUE(summary.contains(QStringLiteral("duration has changed from 0 days to 28 days")))
         << summary.toStdString();
 
-    RiskLogEvent e = Event();
+    RiskLogEvent e = event();
     e.oldStart = zero;
     e.oldEnd = e.newEnd;
     e.changes[0].oldStart = zero;
@@ -217,7 +217,7 @@ TEST(RiskLogRows, AStartOfZeroShowsNoWeekday)
 
 TEST(RiskLogPage, EscapesTheLogsValuesAndKeepsItsOwnMarkup)
 {
-    RiskLogEvent e = Event();
+    RiskLogEvent e = event();
     e.risks = QStringLiteral("Rain & <b>wind</b>");
     const QString page
         = RiskLogPage::build({ e }, QStringLiteral("P&1"), QStringLiteral("ann"), QDate(2026, 12, 14)).text();
@@ -245,20 +245,20 @@ TEST(RiskLogPage, EscapesTheLogsValuesAndKeepsItsOwnMarkup)
 TEST(RiskStep, HandsTheCommitsChangesToTheLog)
 {
     PlanCommitChanges changes;
-    PlanChangeEntry moved = Changed(4, "Pour");
-    moved.newEnd = Day(3, 9);
+    PlanChangeEntry moved = changed(4, "Pour");
+    moved.newEnd = day(3, 9);
     moved.resourcesChanged = true;
     moved.resourcesBefore = QStringLiteral("R1,");
     moved.resourcesAfter = QStringLiteral("R2,");
     changes.changes = { moved };
     changes.deleted = { { 9, "Old" } };
-    const QList<RiskLogTaskChange> lines = RiskStep::TaskChanges(changes);
+    const QList<RiskLogTaskChange> lines = RiskStep::taskChanges(changes);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_FALSE(lines[0].startChanged);
     EXPECT_TRUE(lines[0].endChanged);
     EXPECT_TRUE(lines[0].resourcesChanged);
     EXPECT_EQ(lines[0].resourcesAfter, QStringLiteral("R2,"));
-    EXPECT_EQ(RiskStep::DeletedTasks(changes), (QList<RiskLogDeletedTask>{ { 9, "Old" } }));
+    EXPECT_EQ(RiskStep::deletedTasks(changes), (QList<RiskLogDeletedTask>{ { 9, "Old" } }));
 }
 
 } // namespace

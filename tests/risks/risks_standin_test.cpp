@@ -36,9 +36,9 @@ class RisksOnStandin : public standintest::DemoProjectTest {
 protected:
     void SetUp() override
     {
-        riskstest::App();
+        riskstest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kAdministrator);
+        logInToDemo(Session::kAdministrator);
         CRiskRecord rain;
         rain.id = 1;
         rain.name = QStringLiteral("Rain");
@@ -50,25 +50,25 @@ protected:
         ASSERT_EQ(SaveRiskDatabase({ rain, strike }), kServerOk);
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
 {
     WriteBaselineFlag(true);
     PlanLoader(dravik::openProject()).load();
-    ASSERT_FALSE(g_taskList.IsEmpty());
+    ASSERT_FALSE(g_taskList.isEmpty());
     openProject().setBaselineSaved(ReadBaselineFlag());
     ASSERT_TRUE(openProject().baselineSaved());
 
     qsizetype moved = -1;
-    for (qsizetype i = 0; i < g_taskList.Count() && moved < 0; ++i)
-        if (!g_taskList.At(i).m_bSummary)
+    for (qsizetype i = 0; i < g_taskList.count() && moved < 0; ++i)
+        if (!g_taskList.at(i).m_bSummary)
             moved = i;
     ASSERT_GE(moved, 0);
-    const QString movedName = g_taskList.At(moved).m_strName;
-    g_taskList.Edit(moved)->m_tPlannedEnd = g_taskList.At(moved).m_tPlannedEnd.addDays(2);
+    const QString movedName = g_taskList.at(moved).m_strName;
+    g_taskList.edit(moved)->m_tPlannedEnd = g_taskList.at(moved).m_tPlannedEnd.addDays(2);
 
     QString summary;
     RiskStep step([&](const PlanCommitChanges& changes) {
@@ -81,10 +81,10 @@ TEST_F(RisksOnStandin, APlanSaveAfterTheBaselineRecordsTheRisksThatOccurred)
         return dlg.occurredRisks();
     });
     CPlanCommit commit(dravik::openProject(), dravik::session());
-    commit.SetRiskLogStep(&step);
-    EXPECT_EQ(commit.Run(), CPlanCommit::Outcome::Saved) << commit.Failures().join('|').toStdString();
+    commit.setRiskLogStep(&step);
+    EXPECT_EQ(commit.run(), CPlanCommit::Outcome::Saved) << commit.failures().join('|').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Task Name : ") + movedName)) << summary.toStdString();
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
     const QList<CRiskRecord> risks = GetRiskDatabase();
     ASSERT_EQ(risks.size(), 2);
@@ -109,8 +109,8 @@ TEST_F(RisksOnStandin, AFailedSaveOfTheRisksKeepsTheDialogOpenAndCountsOnceOnRet
     session().password = QStringLiteral("not the password");
     dlg.OnOK();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("Could not update risk database.")));
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("Could not update risk database.")));
 
     session().password = password;
     dlg.OnOK();
@@ -144,7 +144,7 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
         addButton->click();
         stayedOpen = add->isVisible() && add->result() != QDialog::Accepted;
         kept = add->planEdit()->toPlainText();
-        told = prompt.texts();
+        told = m_prompt.texts();
         add->planEdit()->setPlainText(QStringLiteral("Sandbags\nEnd of the risk: pumps"));
         addButton->click();
         if (add->isVisible())
@@ -161,7 +161,7 @@ TEST_F(RisksOnStandin, AddRiskRefusesAPlanHoldingTheRiskEndTagAndKeepsWhatWasTyp
             update = b;
     ASSERT_NE(update, nullptr);
     update->click();
-    EXPECT_EQ(prompt.texts().last(), RiskDatabaseEditor::kUpdated);
+    EXPECT_EQ(m_prompt.texts().last(), RiskDatabaseEditor::kUpdated);
 
     const QList<CRiskRecord> risks = GetRiskDatabase();
     ASSERT_EQ(risks.size(), 3);

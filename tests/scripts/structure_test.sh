@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's folders depend one way, and a window reaches the open project only through the
 # context it was handed at registration:
-# - no window folder calls openProject(), taskModel() or MayChangePlan(), or names g_taskList or
+# - no window folder calls openProject(), taskModel() or planChangeAllowed(), or names g_taskList or
 #   g_projectInfo, and none reads the program's session();
 # - no folder includes a header of, or links a target of, a folder above it
 #   (platform <- serverapi <- core, richtext <- shell, widgets <- window folders <- app);
@@ -41,7 +41,7 @@ done
 for folder in "${windows[@]}" widgets richtext; do
     while IFS= read -r hit; do
         fail "a window reaches a global: $hit"
-    done < <(sources "$folder" | xargs grep -nE '(^|[^.>_[:alnum:]])(session|taskModel|MayChangePlan)\(\)|\bg_projectInfo\b' /dev/null)
+    done < <(sources "$folder" | xargs grep -nE '(^|[^.>_[:alnum:]])(session|taskModel|planChangeAllowed)\(\)|\bg_projectInfo\b' /dev/null)
 done
 
 # What each folder uses of the others: the folders of its includes and of its targets' links.

@@ -56,7 +56,7 @@ TEST_P(ReadInt, ConvertsFromNetworkOrderAndClosesOnNegative)
     CServerLink link(quickSettings());
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     EXPECT_EQ(link.ReadInt(), GetParam().value);
-    EXPECT_EQ(link.IsOpen(), GetParam().openAfter);
+    EXPECT_EQ(link.isOpen(), GetParam().openAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadInt,
@@ -69,7 +69,7 @@ TEST(ServerLink, CloseBeforeAnIntegerIsCompleteIsAReceiveFailure)
         CServerLink link(quickSettings());
         ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
         std::int32_t value = 0;
-        EXPECT_FALSE(link.TryReadInt(value)) << "connection " << i;
+        EXPECT_FALSE(link.tryReadInt(value)) << "connection " << i;
         EXPECT_EQ(value, ombrix::kReceiveFailed);
     }
 }
@@ -120,7 +120,7 @@ TEST(ServerLink, ConnectResults)
     errno = 0;
     EXPECT_EQ(link.Connect("", 6900), ombrix::kHostNotResolved);
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_FALSE(link.IsOpen());
+    EXPECT_FALSE(link.isOpen());
 }
 
 // A listener whose queue is full lets new connections hang in their handshake.
@@ -245,7 +245,7 @@ TEST(ServerLink, OneDeadlineSpansEveryReceiveOfTheConversation)
     ASSERT_EQ(link.Connect("127.0.0.1", server.port()), ombrix::kLinkOk);
     int values = 0;
     std::int32_t value = 0;
-    while (link.TryReadInt(value))
+    while (link.tryReadInt(value))
         ++values;
     EXPECT_GE(values, 1);
     EXPECT_LT(values, kValues);

@@ -48,18 +48,18 @@ void MemberTest::SetUp()
     // Nothing a test starts may reach beyond this machine.
     registry::Registry::setString(registry::Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
 
-    const auto adminFile = dir.file("admin-account");
+    const auto adminFile = m_dir.file("admin-account");
     std::ofstream(adminFile) << "user=" << kAdmin << "\npassword=not-used\n";
     ::chmod(adminFile.c_str(), 0600);
     if (const char* previous = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
-        previousAdminFile_ = previous;
+        m_previousAdminFile = previous;
     ::setenv("DRAVIK_ADMIN_ACCOUNT", adminFile.c_str(), 1);
 }
 
 void MemberTest::TearDown()
 {
-    if (previousAdminFile_)
-        ::setenv("DRAVIK_ADMIN_ACCOUNT", previousAdminFile_->c_str(), 1);
+    if (m_previousAdminFile)
+        ::setenv("DRAVIK_ADMIN_ACCOUNT", m_previousAdminFile->c_str(), 1);
     else
         ::unsetenv("DRAVIK_ADMIN_ACCOUNT");
 }
@@ -76,10 +76,10 @@ CallResult MemberTest::call(int port, com::DISPID id, std::vector<com::Variant> 
     if (!object)
         return result;
     const Endpoint where = endpointOf(progId);
-    EXPECT_EQ(com::PutProperty(object.get(), where.port, com::Variant(std::int32_t{ port })), com::S_OK);
-    EXPECT_EQ(com::PutProperty(object.get(), where.host, com::Variant("127.0.0.1")), com::S_OK);
+    EXPECT_EQ(com::putProperty(object.get(), where.port, com::Variant(std::int32_t{ port })), com::S_OK);
+    EXPECT_EQ(com::putProperty(object.get(), where.host, com::Variant("127.0.0.1")), com::S_OK);
     com::Variant retval;
-    result.hr = com::InvokeMethod(object.get(), id, args, &retval);
+    result.hr = com::invokeMethod(object.get(), id, args, &retval);
     if (const std::int32_t* value = retval.i4())
         result.retval = *value;
     return result;

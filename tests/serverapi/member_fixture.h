@@ -58,10 +58,10 @@ protected:
     // As call, for the member whose result is its last, plain out parameter.
     static CallResult callPlainOut(int port, com::DISPID id, std::vector<com::Variant> args);
 
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 
 private:
-    std::optional<std::string> previousAdminFile_;
+    std::optional<std::string> m_previousAdminFile;
 };
 
 // A list member's whole success: S_OK, the record count as the result, and an out-array of exactly

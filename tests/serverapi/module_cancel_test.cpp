@@ -28,11 +28,11 @@ protected:
     void SetUp() override
     {
         RegisteredModule::SetUp();
-        object = create("Velmora.Ombrix");
-        ASSERT_TRUE(object);
-        ASSERT_EQ(com::PutProperty(object.get(), kOmbrixHost, Variant("127.0.0.1")), com::S_OK);
-        ASSERT_EQ(com::PutProperty(object.get(), kOmbrixPort, Variant(server.port())), com::S_OK);
-        ASSERT_EQ(object->QueryInterface(com::IID_ICallCancel, canceller.put()), com::S_OK);
+        m_object = create("Velmora.Ombrix");
+        ASSERT_TRUE(m_object);
+        ASSERT_EQ(com::putProperty(m_object.get(), kOmbrixHost, Variant("127.0.0.1")), com::S_OK);
+        ASSERT_EQ(com::putProperty(m_object.get(), kOmbrixPort, Variant(m_server.port())), com::S_OK);
+        ASSERT_EQ(m_object->QueryInterface(com::IID_ICallCancel, m_canceller.put()), com::S_OK);
     }
 
     std::int32_t listReports()
@@ -40,13 +40,13 @@ protected:
         Variant list(com::ByteArray{});
         std::vector<Variant> args{ Variant("Plan"), Variant("alice"), Variant("secret"), Variant::byRef(&list) };
         Variant result;
-        object->Invoke(kListReports, com::DISPATCH_METHOD, args, &result);
+        m_object->Invoke(kListReports, com::DISPATCH_METHOD, args, &result);
         return result.i4() ? *result.i4() : 0;
     }
 
-    testsupport::SilentServer server;
-    com::ComPtr<com::IDispatch> object;
-    com::ComPtr<com::ICallCancel> canceller;
+    testsupport::SilentServer m_server;
+    com::ComPtr<com::IDispatch> m_object;
+    com::ComPtr<com::ICallCancel> m_canceller;
 };
 
 TEST_F(Cancel, ACancelEndsTheWaitingCallAndClosesItsConnection)
@@ -55,20 +55,20 @@ TEST_F(Cancel, ACancelEndsTheWaitingCallAndClosesItsConnection)
     // The deadline stays the default minute: only the cancel can end the call soon.
     std::atomic<std::int32_t> retval{ 1 };
     std::thread caller([&] { retval = listReports(); });
-    ASSERT_EQ(server.takeRequest(kListRequest), kListRequest);
+    ASSERT_EQ(m_server.takeRequest(kListRequest), kListRequest);
     const auto cancelledAt = Clock::now();
-    EXPECT_EQ(canceller->Cancel(), com::S_OK);
+    EXPECT_EQ(m_canceller->cancel(), com::S_OK);
     caller.join();
     EXPECT_LT(Clock::now() - cancelledAt, std::chrono::seconds(30));
     EXPECT_EQ(retval.load(), ombrix::kReceiveFailed);
-    EXPECT_TRUE(server.clientClosed());
+    EXPECT_TRUE(m_server.clientClosed());
 }
 
 TEST_F(Cancel, ACancelledObjectTakesNoFurtherCall)
 {
-    EXPECT_EQ(canceller->Cancel(), com::S_OK);
+    EXPECT_EQ(m_canceller->cancel(), com::S_OK);
     EXPECT_EQ(listReports(), ombrix::kConnectFailed);
-    EXPECT_EQ(server.untakenConnections(), 0);
+    EXPECT_EQ(m_server.untakenConnections(), 0);
 }
 
 } // namespace

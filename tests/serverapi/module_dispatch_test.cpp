@@ -46,17 +46,17 @@ protected:
     void SetUp() override
     {
         RegisteredModule::SetUp();
-        object = create("Velmora.Ombrix");
-        ASSERT_TRUE(object);
+        m_object = create("Velmora.Ombrix");
+        ASSERT_TRUE(m_object);
     }
 
     com::HRESULT invoke(com::DISPID id, std::vector<Variant> args, std::uint16_t flags = com::DISPATCH_METHOD)
     {
         Variant result;
-        return object->Invoke(id, flags, args, &result);
+        return m_object->Invoke(id, flags, args, &result);
     }
 
-    com::ComPtr<com::IDispatch> object;
+    com::ComPtr<com::IDispatch> m_object;
 };
 
 // A member that ran answers S_OK or S_FALSE (no host was put, so it stops early); the dispatch
@@ -120,7 +120,7 @@ TEST_F(Dispatch, AnArrayPassedByValueIsTheMembersAfterTheCall)
 {
     std::vector<Variant> args = account({ Variant(1), Variant(com::ByteArray(308, 0x41)) });
     Variant result;
-    object->Invoke(kModifyRecord, com::DISPATCH_METHOD, args, &result);
+    m_object->Invoke(kModifyRecord, com::DISPATCH_METHOD, args, &result);
     EXPECT_EQ(args[4].vt(), com::VT_ARRAY | com::VT_UI1);
     ASSERT_NE(args[4].bytes(), nullptr);
     EXPECT_TRUE(args[4].bytes()->empty());
@@ -135,19 +135,19 @@ TEST_F(Dispatch, NamesAreFoundInAnyLetterCase)
     for (const Case& c : { Case{ "Login", 21 }, Case{ "LOGIN", 21 }, Case{ "host", kOmbrixHost },
              Case{ "pOrT", kOmbrixPort }, Case{ "retriveversion", 58 } }) {
         std::vector<com::DISPID> ids;
-        ASSERT_EQ(object->GetIDsOfNames({ c.name }, ids), com::S_OK) << c.name;
+        ASSERT_EQ(m_object->GetIDsOfNames({ c.name }, ids), com::S_OK) << c.name;
         EXPECT_EQ(ids.at(0), c.id) << c.name;
     }
     std::vector<com::DISPID> ids;
-    EXPECT_EQ(object->GetIDsOfNames({ "RetrieveVersion" }, ids), com::DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(m_object->GetIDsOfNames({ "RetrieveVersion" }, ids), com::DISP_E_UNKNOWNNAME);
     EXPECT_EQ(ids.at(0), com::DISPID_UNKNOWN);
 }
 
 TEST_F(Dispatch, HostPutTwiceKeepsTheSecond)
 {
-    ASSERT_EQ(com::PutProperty(object.get(), kOmbrixHost, Variant("first.example")), com::S_OK);
-    ASSERT_EQ(com::PutProperty(object.get(), kOmbrixHost, Variant("127.0.0.1")), com::S_OK);
-    EXPECT_EQ(state(object.get()).host(), "127.0.0.1");
+    ASSERT_EQ(com::putProperty(m_object.get(), kOmbrixHost, Variant("first.example")), com::S_OK);
+    ASSERT_EQ(com::putProperty(m_object.get(), kOmbrixHost, Variant("127.0.0.1")), com::S_OK);
+    EXPECT_EQ(state(m_object.get()).host(), "127.0.0.1");
 }
 
 TEST_F(Dispatch, PortTakesWhatConvertsToLong)
@@ -164,10 +164,10 @@ TEST_F(Dispatch, PortTakesWhatConvertsToLong)
         { Variant(6903.5), com::S_OK, 6904 },
         { Variant("6905"), com::DISP_E_TYPEMISMATCH, 6904 },
     };
-    EXPECT_EQ(state(object.get()).port(), 0);
+    EXPECT_EQ(state(m_object.get()).port(), 0);
     for (const Case& c : cases) {
-        EXPECT_EQ(com::PutProperty(object.get(), kOmbrixPort, c.value), c.expected);
-        EXPECT_EQ(state(object.get()).port(), c.port);
+        EXPECT_EQ(com::putProperty(m_object.get(), kOmbrixPort, c.value), c.expected);
+        EXPECT_EQ(state(m_object.get()).port(), c.port);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(Dispatch, PropertiesAreWriteOnlyAndMethodsAreNotProperties)
 {
     std::vector<Variant> none;
     Variant result;
-    EXPECT_EQ(object->Invoke(kOmbrixHost, com::DISPATCH_PROPERTYGET, none, &result), com::DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(m_object->Invoke(kOmbrixHost, com::DISPATCH_PROPERTYGET, none, &result), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoke(kOmbrixPort, { Variant(1) }, com::DISPATCH_METHOD), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoke(kLogin, account({ Variant("a") }), com::DISPATCH_PROPERTYPUT), com::DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoke(kOmbrixHost, {}, com::DISPATCH_PROPERTYPUT), com::DISP_E_BADPARAMCOUNT);
@@ -192,13 +192,13 @@ TEST_F(Dispatch, EveryClassHasItsOwnHostAndPort)
              Case{ "VelmoraOmbrix.Quorvex2", 6, 5 } }) {
         auto d = create(c.progId);
         ASSERT_TRUE(d);
-        ASSERT_EQ(com::PutProperty(d.get(), c.port, Variant(6900)), com::S_OK) << c.progId;
-        ASSERT_EQ(com::PutProperty(d.get(), c.host, Variant("server")), com::S_OK) << c.progId;
+        ASSERT_EQ(com::putProperty(d.get(), c.port, Variant(6900)), com::S_OK) << c.progId;
+        ASSERT_EQ(com::putProperty(d.get(), c.host, Variant("server")), com::S_OK) << c.progId;
         EXPECT_EQ(state(d.get()).port(), 6900) << c.progId;
         EXPECT_EQ(state(d.get()).host(), "server") << c.progId;
     }
     // A fresh object holds nothing of another's.
-    EXPECT_EQ(state(object.get()).host(), "");
+    EXPECT_EQ(state(m_object.get()).host(), "");
 }
 
 } // namespace

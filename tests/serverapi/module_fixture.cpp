@@ -40,13 +40,13 @@ const LoadedModule& LoadedModule::instance()
 
 void RegisteredModule::SetUp()
 {
-    ASSERT_EQ(module.registerServer(), com::S_OK);
+    ASSERT_EQ(m_module.registerServer(), com::S_OK);
 }
 
 com::ComPtr<com::IDispatch> RegisteredModule::create(std::string_view progId)
 {
     com::ComPtr<com::IDispatch> object;
-    EXPECT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, object.put()), com::S_OK) << progId;
+    EXPECT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, object.put()), com::S_OK) << progId;
     return object;
 }
 

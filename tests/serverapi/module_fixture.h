@@ -29,8 +29,8 @@ protected:
     // A new object of the class behind the ProgID, asked for its IDispatch.
     static com::ComPtr<com::IDispatch> create(std::string_view progId);
 
-    testsupport::TempRegistry registry;
-    const LoadedModule& module = LoadedModule::instance();
+    testsupport::TempRegistry m_registry;
+    const LoadedModule& m_module = LoadedModule::instance();
 };
 
 } // namespace moduletest

@@ -20,7 +20,7 @@ public:
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override { return ++refs; }
+    std::uint32_t addRef() override { return ++refs; }
     std::uint32_t Release() override { return --refs; }
 
     std::uint32_t refs = 1;
@@ -31,23 +31,23 @@ protected:
     com::ComPtr<com::IClassFactory> factory(const com::CLSID& clsid)
     {
         com::ComPtr<com::IClassFactory> f;
-        EXPECT_EQ(module.getClassObject(&clsid, &com::IID_IClassFactory, f.put()), com::S_OK);
+        EXPECT_EQ(m_module.getClassObject(&clsid, &com::IID_IClassFactory, f.put()), com::S_OK);
         return f;
     }
 };
 
 TEST_F(Lifetime, ModuleCanUnloadOnlyWhileNoObjectLives)
 {
-    ASSERT_EQ(module.canUnloadNow(), com::S_OK);
+    ASSERT_EQ(m_module.canUnloadNow(), com::S_OK);
     for (const id::ClassIdentity& c : id::kClasses) {
         auto first = create(c.progId);
         auto second = create(c.versionIndependentProgId);
         ASSERT_TRUE(first && second) << c.progId;
-        EXPECT_EQ(module.canUnloadNow(), com::S_FALSE) << c.progId;
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_FALSE) << c.progId;
         first.reset();
-        EXPECT_EQ(module.canUnloadNow(), com::S_FALSE) << c.progId;
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_FALSE) << c.progId;
         second.reset();
-        EXPECT_EQ(module.canUnloadNow(), com::S_OK) << c.progId;
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_OK) << c.progId;
     }
 }
 
@@ -55,21 +55,22 @@ TEST_F(Lifetime, ALockedFactoryKeepsTheModule)
 {
     auto f = factory(id::kClsidOmbrix7);
     ASSERT_TRUE(f);
-    EXPECT_EQ(module.canUnloadNow(), com::S_OK); // holding the factory alone is no lock
-    ASSERT_EQ(f->LockServer(true), com::S_OK);
-    EXPECT_EQ(module.canUnloadNow(), com::S_FALSE);
-    ASSERT_EQ(f->LockServer(false), com::S_OK);
-    EXPECT_EQ(module.canUnloadNow(), com::S_OK);
+    EXPECT_EQ(m_module.canUnloadNow(), com::S_OK); // holding the factory alone is no lock
+    ASSERT_EQ(f->lockServer(true), com::S_OK);
+    EXPECT_EQ(m_module.canUnloadNow(), com::S_FALSE);
+    ASSERT_EQ(f->lockServer(false), com::S_OK);
+    EXPECT_EQ(m_module.canUnloadNow(), com::S_OK);
 }
 
 TEST_F(Lifetime, OnlyTheThreeClassesHaveFactories)
 {
     const com::CLSID other{ 0x12345678, 0x1234, 0x1234, { 1, 2, 3, 4, 5, 6, 7, 8 } };
     void* out = reinterpret_cast<void*>(1);
-    EXPECT_EQ(module.getClassObject(&other, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(m_module.getClassObject(&other, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, nullptr);
     // A class's own interface id names no class.
-    EXPECT_EQ(module.getClassObject(&id::kIidIOmbrix7, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(
+        m_module.getClassObject(&id::kIidIOmbrix7, &com::IID_IClassFactory, &out), com::CLASS_E_CLASSNOTAVAILABLE);
 }
 
 TEST_F(Lifetime, ObjectsAnswerTheirOwnInterfacesOnly)
@@ -102,11 +103,11 @@ TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown)
         com::ComPtr<com::IDispatch> refused;
         EXPECT_EQ(f->CreateInstance(&outer, com::IID_IDispatch, refused.put()), com::CLASS_E_NOAGGREGATION);
         EXPECT_FALSE(refused);
-        EXPECT_EQ(module.canUnloadNow(), com::S_OK) << "nothing was left alive";
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_OK) << "nothing was left alive";
 
         com::ComPtr<com::IUnknown> inner;
         ASSERT_EQ(f->CreateInstance(&outer, com::IID_IUnknown, inner.put()), com::S_OK);
-        EXPECT_EQ(module.canUnloadNow(), com::S_FALSE);
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_FALSE);
 
         // The inner object's interfaces count their references on the outer object.
         com::ComPtr<com::IDispatch> dispatch;
@@ -116,11 +117,11 @@ TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown)
         EXPECT_EQ(outer.refs, 1u);
 
         inner.reset();
-        EXPECT_EQ(module.canUnloadNow(), com::S_OK);
+        EXPECT_EQ(m_module.canUnloadNow(), com::S_OK);
     }
     com::ComPtr<com::IDispatch> viaCom;
     EXPECT_EQ(
-        com::CoCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()), com::CLASS_E_NOAGGREGATION);
+        com::coCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()), com::CLASS_E_NOAGGREGATION);
 }
 
 } // namespace

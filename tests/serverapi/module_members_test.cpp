@@ -154,10 +154,10 @@ const InterfaceCase kInterfaces[] = {
 class Arguments {
 public:
     explicit Arguments(std::string_view kinds)
-        : variants_(kinds.size())
-        , texts_(kinds.size())
-        , longs_(kinds.size())
-        , shorts_(kinds.size())
+        : m_variants(kinds.size())
+        , m_texts(kinds.size())
+        , m_longs(kinds.size())
+        , m_shorts(kinds.size())
     {
         for (std::size_t i = 0; i < kinds.size(); ++i)
             args.push_back(make(kinds[i], i));
@@ -180,22 +180,22 @@ private:
         case 'V':
             return com::Variant(com::ByteArray(8, 0));
         case 'v':
-            return com::Variant::byRef(&variants_[i]);
+            return com::Variant::byRef(&m_variants[i]);
         case 's':
-            return com::Variant::byRef(&texts_[i]);
+            return com::Variant::byRef(&m_texts[i]);
         case 'i':
-            return com::Variant::byRef(&longs_[i]);
+            return com::Variant::byRef(&m_longs[i]);
         case 'h':
-            return com::Variant::byRef(&shorts_[i]);
+            return com::Variant::byRef(&m_shorts[i]);
         }
         ADD_FAILURE() << "unknown kind " << kind;
         return {};
     }
 
-    std::vector<com::Variant> variants_;
-    std::vector<com::BSTR> texts_;
-    std::vector<std::int32_t> longs_;
-    std::vector<std::int16_t> shorts_;
+    std::vector<com::Variant> m_variants;
+    std::vector<com::BSTR> m_texts;
+    std::vector<std::int32_t> m_longs;
+    std::vector<std::int16_t> m_shorts;
 };
 
 using MemberTables = RegisteredModule;
@@ -215,12 +215,12 @@ TEST_F(MemberTables, EveryMemberIsFoundByNameAndReachedWithItsDeclaredArguments)
             // stops early instead of failing in the dispatch layer.
             Arguments exact(m.kinds);
             com::Variant result;
-            EXPECT_TRUE(com::Succeeded(com::InvokeMethod(object.get(), m.id, exact.args, &result)));
+            EXPECT_TRUE(com::succeeded(com::invokeMethod(object.get(), m.id, exact.args, &result)));
 
             Arguments oneMore(std::string(m.kinds) + "S");
-            EXPECT_EQ(com::InvokeMethod(object.get(), m.id, oneMore.args), com::DISP_E_BADPARAMCOUNT);
+            EXPECT_EQ(com::invokeMethod(object.get(), m.id, oneMore.args), com::DISP_E_BADPARAMCOUNT);
             Arguments oneFewer(std::string(m.kinds).substr(1));
-            EXPECT_EQ(com::InvokeMethod(object.get(), m.id, oneFewer.args), com::DISP_E_BADPARAMCOUNT);
+            EXPECT_EQ(com::invokeMethod(object.get(), m.id, oneFewer.args), com::DISP_E_BADPARAMCOUNT);
         }
     }
 }
@@ -237,7 +237,7 @@ TEST_F(MemberTables, NoOtherDispidIsAssigned)
             if (assigned.contains(id))
                 continue;
             std::vector<com::Variant> none;
-            EXPECT_EQ(com::InvokeMethod(object.get(), id, none), com::DISP_E_MEMBERNOTFOUND) << i.progId << " " << id;
+            EXPECT_EQ(com::invokeMethod(object.get(), id, none), com::DISP_E_MEMBERNOTFOUND) << i.progId << " " << id;
         }
     }
 }

@@ -34,7 +34,7 @@ std::string transformed(std::string_view text, int (*f)(int))
 
 bool resolves(std::string_view progId, com::CLSID* clsid)
 {
-    return com::CLSIDFromProgID(progId, clsid) == com::S_OK;
+    return com::clsidFromProgId(progId, clsid) == com::S_OK;
 }
 
 using Registration = RegisteredModule;
@@ -103,7 +103,7 @@ TEST_F(Registration, RegisteringAgainReplacesTheClassKeyWhole)
     ASSERT_EQ(Registry::setString(kRoot, key + "\\LocalServer32", "", "/old/server"), registry::Status::Ok);
     ASSERT_EQ(Registry::setString(kRoot, key + "\\InprocServer32", "", "/old/module.so"), registry::Status::Ok);
 
-    ASSERT_EQ(module.registerServer(), com::S_OK);
+    ASSERT_EQ(m_module.registerServer(), com::S_OK);
 
     EXPECT_FALSE(Registry::keyExists(kRoot, key + "\\LocalServer32"));
     const auto path = Registry::getString(kRoot, key + "\\InprocServer32", "");
@@ -116,7 +116,7 @@ TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey)
     const std::string otherClass = "CLSID\\{00000000-0000-0000-0000-0000000000AB}";
     ASSERT_EQ(Registry::setString(kRoot, otherClass, "", "someone else's"), registry::Status::Ok);
 
-    ASSERT_EQ(module.unregisterServer(), com::S_OK);
+    ASSERT_EQ(m_module.unregisterServer(), com::S_OK);
 
     for (const id::ClassIdentity& c : id::kClasses) {
         com::CLSID clsid;
@@ -131,10 +131,10 @@ TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey)
     EXPECT_FALSE(Registry::keyExists(kRoot, "TypeLib\\" + id::kLibId.toString()));
 
     com::ComPtr<com::IDispatch> object;
-    EXPECT_EQ(com::CoCreateInstance("Velmora.Ombrix", com::IID_IDispatch, object.put()), com::CO_E_CLASSSTRING);
+    EXPECT_EQ(com::coCreateInstance("Velmora.Ombrix", com::IID_IDispatch, object.put()), com::CO_E_CLASSSTRING);
 
     // Nothing left to remove is no failure.
-    EXPECT_EQ(module.unregisterServer(), com::S_OK);
+    EXPECT_EQ(m_module.unregisterServer(), com::S_OK);
 }
 
 TEST(RegistrationFailure, AnUnwritableRegistryIsReportedAndLeftAsItWas)

@@ -51,15 +51,15 @@ std::vector<std::filesystem::path> listing(const std::filesystem::path& dir)
 
 class Attachments : public MemberTest {
 protected:
-    testsupport::TempDir work; // apart from the fixture's folder, so that listings hold only a test's files
+    testsupport::TempDir m_work; // apart from the fixture's folder, so that listings hold only a test's files
 };
 
 // Each member's request, byte for byte, answered with a refusal that ends the call.
 TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
 {
-    const auto upload = work.file("plan.txt");
+    const auto upload = m_work.file("plan.txt");
     writeFile(upload, "hello");
-    const auto colonEnded = work.file("notes:");
+    const auto colonEnded = m_work.file("notes:");
     writeFile(colonEnded, "abc");
     Variant listOut;
 
@@ -80,7 +80,7 @@ TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
             reportRequest(3031, { { 20, be32(7) }, { 127, text("v") }, { 268, be32(3) }, { 272, text("default") } }) },
         { "download: type letter and index", kReadAttachment,
             { Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'V' }), Variant(std::int16_t{ 3 }),
-                Variant(work.file("out.bin").string()) },
+                Variant(m_work.file("out.bin").string()) },
             reportRequest(3030, { { 20, be32(100123) }, { 127, text("v") }, { 129, Bytes{ 3 } } }) },
         { "list", kReadAttachmentList, { Variant(std::int32_t{ 100123 }), Variant::byRef(&listOut) },
             reportRequest(3032, { { 20, be32(100123) } }) },
@@ -97,7 +97,7 @@ TEST_F(Attachments, RequestsCarryTheirFieldsAtTheDocumentedOffsets)
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kProjectLocked);
     }
-    EXPECT_FALSE(std::filesystem::exists(work.file("out.bin")));
+    EXPECT_FALSE(std::filesystem::exists(m_work.file("out.bin")));
 }
 
 // The index travels as the low byte of count, the same byte for a fetch and a deletion whether the
@@ -114,7 +114,7 @@ TEST_F(Attachments, FetchAndDeleteSendTheSameIndexByte)
         FakeServer fetch(Script().expect(kOpening).sendInt(kProjectLocked));
         call(fetch.port(), kReadAttachment,
             withAccount({ Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'm' }), Variant(c.count),
-                Variant(work.file("out.bin").string()) }));
+                Variant(m_work.file("out.bin").string()) }));
         FakeServer remove(Script().expect(kOpening).sendInt(kProjectLocked));
         callPlainOut(remove.port(), kDeleteAttachment,
             withAccount({ Variant(std::int32_t{ 100123 }), Variant(std::int16_t{ 'm' }), Variant(c.count) }));
@@ -130,7 +130,7 @@ TEST_F(Attachments, FetchAndDeleteSendTheSameIndexByte)
 TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
 {
     const std::string contents("packed\0data\xff\x01", 13);
-    const auto source = work.file("report.gz");
+    const auto source = m_work.file("report.gz");
     writeFile(source, contents);
 
     // The trailing expect would catch a terminator sent after the file.
@@ -143,7 +143,7 @@ TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
     EXPECT_EQ(toHex(stored), toHex(text(contents)));
 
     // Downloaded over a longer file of the same name: only the received bytes remain.
-    const auto target = work.file("copy.gz");
+    const auto target = m_work.file("copy.gz");
     writeFile(target, std::string(100, 'x'));
     FakeServer downloadServer(Script()
                                   .expect(kOpening)
@@ -157,25 +157,25 @@ TEST_F(Attachments, RoundTripThroughTheServerKeepsTheBytes)
     EXPECT_EQ(downloaded.hr, com::S_OK);
     EXPECT_EQ(downloaded.retval, kServerOk);
     EXPECT_EQ(readFile(target), contents);
-    EXPECT_EQ(listing(work.path()).size(), 2u); // nothing temporary left beside it
+    EXPECT_EQ(listing(m_work.path()).size(), 2u); // nothing temporary left beside it
 }
 
 TEST_F(Attachments, UploadThatCannotStartMakesNoConnection)
 {
-    writeFile(work.file("empty.txt"), "");
-    std::filesystem::create_directory(work.file("folder"));
+    writeFile(m_work.file("empty.txt"), "");
+    std::filesystem::create_directory(m_work.file("folder"));
     struct Case {
         const char* what;
         std::string path;
         std::int32_t retval;
     };
     const std::vector<Case> cases = {
-        { "empty file", work.file("empty.txt").string(), 0 },
-        { "missing file", work.file("missing.txt").string(), kFileOpenFailed },
-        { "a folder is no file", work.file("folder").string(), kLocalFailure },
+        { "empty file", m_work.file("empty.txt").string(), 0 },
+        { "missing file", m_work.file("missing.txt").string(), kFileOpenFailed },
+        { "a folder is no file", m_work.file("folder").string(), kLocalFailure },
         { "name longer than its field is refused before the file is looked at, not cut",
-            work.file(std::string(256, 'n')).string(), kLocalFailure },
-        { "path with a NUL would name another file", work.file("empty.txt").string() + std::string(1, '\0') + "x",
+            m_work.file(std::string(256, 'n')).string(), kLocalFailure },
+        { "path with a NUL would name another file", m_work.file("empty.txt").string() + std::string(1, '\0') + "x",
             kLocalFailure },
     };
     const int port = closedPort(); // a connection attempt would answer -3 instead
@@ -191,24 +191,24 @@ TEST_F(Attachments, UploadThatCannotStartMakesNoConnection)
 TEST_F(Attachments, NameOfExactlyTheFieldLessItsTerminatorIsSent)
 {
     const std::string name(255, 'k');
-    writeFile(work.file(name), "z");
+    writeFile(m_work.file(name), "z");
     FakeServer server(Script().expect(kOpening).sendInt(kProjectLocked));
     call(server.port(), kAttachFile,
-        withAccount({ Variant(std::int32_t{ 1 }), Variant(std::int16_t{ 'm' }), Variant(work.file(name).string()) }));
+        withAccount({ Variant(std::int32_t{ 1 }), Variant(std::int16_t{ 'm' }), Variant(m_work.file(name).string()) }));
     const Bytes request = slice(server.received(0), kAdapterBytes, kReportRequestSize);
     EXPECT_EQ(toHex(slice(request, 272, 256)), toHex(record(256, { { 0, text(name) } })));
 }
 
 TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothing)
 {
-    const auto occupied = work.file("occupied"); // a folder stands where the file should go
+    const auto occupied = m_work.file("occupied"); // a folder stands where the file should go
     std::filesystem::create_directory(occupied);
     struct Case {
         const char* what;
         std::filesystem::path target;
     };
     for (const Case& c :
-        { Case{ "folder in the way", occupied }, Case{ "missing folder", work.file("nowhere/a.bin") } }) {
+        { Case{ "folder in the way", occupied }, Case{ "missing folder", m_work.file("nowhere/a.bin") } }) {
         SCOPED_TRACE(c.what);
         FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(4).send(Bytes{ 1, 2, 3, 4 }).sendInt(kServerOk));
         const auto result = call(server.port(), kReadAttachment,
@@ -216,16 +216,16 @@ TEST_F(Attachments, DownloadThatCannotBeWrittenReportsTheLocalFileAndLeavesNothi
                 Variant(c.target.string()) }));
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, kFileOpenFailed);
-        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{ "occupied" });
+        EXPECT_EQ(listing(m_work.path()), std::vector<std::filesystem::path>{ "occupied" });
         EXPECT_TRUE(std::filesystem::is_empty(occupied));
     }
 }
 
 TEST_F(Attachments, DownloadOfLengthZeroWritesNoFile)
 {
-    const auto target = work.file("old.txt");
+    const auto target = m_work.file("old.txt");
     writeFile(target, "stale content");
-    const auto absent = work.file("absent.txt");
+    const auto absent = m_work.file("absent.txt");
     for (const auto& path : { target, absent }) {
         FakeServer server(Script().expect(kOpening).sendInt(0).sendInt(0).sendInt(kServerOk));
         const auto result = call(server.port(), kReadAttachment,
@@ -259,7 +259,7 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
     };
     // Bytes no text file holds, so a rewrite of any kind shows.
     const std::string previous("prev\0ious\r\n\xff", 12);
-    const auto target = work.file("kept.txt");
+    const auto target = m_work.file("kept.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(target, previous);
@@ -270,7 +270,7 @@ TEST_F(Attachments, DownloadThatFailsLeavesTheLocalFileAlone)
         EXPECT_EQ(result.hr, com::S_FALSE);
         EXPECT_EQ(result.retval, c.retval);
         EXPECT_EQ(readFile(target), previous);
-        EXPECT_EQ(listing(work.path()), std::vector<std::filesystem::path>{ "kept.txt" });
+        EXPECT_EQ(listing(m_work.path()), std::vector<std::filesystem::path>{ "kept.txt" });
     }
 }
 

@@ -46,12 +46,12 @@ protected:
     std::vector<std::string> namesInFolder() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    testsupport::TempDir dir_;
+    testsupport::TempDir m_dir;
 };
 
 struct FetchCase {
@@ -77,7 +77,7 @@ TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto path = dir_.file("colours.cfg");
+        const auto path = m_dir.file("colours.cfg");
         std::ofstream(path, std::ios::binary) << old;
         Script script = Script().expect(kReportRequest).sendInt(0).send(c.reply);
         if (c.closes)
@@ -93,7 +93,7 @@ TEST_F(Quorvex2Misc, FetchedFileReplacesTheLocalOneOnlyWhenBytesArrive)
 
 TEST_F(Quorvex2Misc, FetchedFileThatCannotBeWrittenIsReported)
 {
-    const auto path = dir_.file("no-such-folder") / "colours.cfg";
+    const auto path = m_dir.file("no-such-folder") / "colours.cfg";
     FakeServer server(
         Script().expect(kReportRequest).sendInt(0).sendInt(3).send(text("abc")).sendInt(ombrix::kServerOk));
     const Outcome outcome = fetchInto(server, path);
@@ -104,7 +104,7 @@ TEST_F(Quorvex2Misc, FetchedFileThatCannotBeWrittenIsReported)
 
 TEST_F(Quorvex2Misc, FetchRequestCarriesTheLocalPathTerminated)
 {
-    const auto path = dir_.file("colours.cfg");
+    const auto path = m_dir.file("colours.cfg");
     FakeServer server(Script().expect(kReportRequest).sendInt(0).sendInt(0).sendInt(ombrix::kServerOk));
     fetchInto(server, path);
     const Bytes received = server.received(0);

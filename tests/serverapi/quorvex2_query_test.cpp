@@ -68,12 +68,13 @@ protected:
     {
         const Bytes bound = ombrix::wire::encode(callerBound(), ombrix::wire::IntOrder::Host);
         return call(port, kQueryWithDetails,
-            withAccount({ com::Variant(bound), com::Variant(bound), com::Variant::byRef(&list),
-                com::Variant::byRef(&texts[0]), com::Variant::byRef(&texts[1]), com::Variant::byRef(&texts[2]) }));
+            withAccount({ com::Variant(bound), com::Variant(bound), com::Variant::byRef(&m_list),
+                com::Variant::byRef(&m_texts[0]), com::Variant::byRef(&m_texts[1]),
+                com::Variant::byRef(&m_texts[2]) }));
     }
 
-    com::Variant list{ com::ByteArray{ 9 } };
-    com::Variant texts[3] = { com::Variant(com::BstrArray{ "old" }), com::Variant(com::BstrArray{ "old" }),
+    com::Variant m_list{ com::ByteArray{ 9 } };
+    com::Variant m_texts[3] = { com::Variant(com::BstrArray{ "old" }), com::Variant(com::BstrArray{ "old" }),
         com::Variant(com::BstrArray{ "old" }) };
 };
 
@@ -137,11 +138,11 @@ TEST_F(Quorvex2Query, EachRecordBringsItsThreeTexts)
     const Outcome outcome = query(server.port());
     EXPECT_EQ(outcome.retval, ombrix::kServerOk);
     EXPECT_EQ(outcome.hr, com::S_OK);
-    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{ "A BC", "" }));
-    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{ "", "" }));
-    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{ "", "" }));
-    ASSERT_EQ(list.bytes()->size(), 616u);
-    const auto tasks = ombrix::wire::decodeList<ombrix::TaskListRecord>(*list.bytes(), ombrix::wire::IntOrder::Host);
+    EXPECT_EQ(*m_texts[0].bstrs(), (com::BstrArray{ "A BC", "" }));
+    EXPECT_EQ(*m_texts[1].bstrs(), (com::BstrArray{ "", "" }));
+    EXPECT_EQ(*m_texts[2].bstrs(), (com::BstrArray{ "", "" }));
+    ASSERT_EQ(m_list.bytes()->size(), 616u);
+    const auto tasks = ombrix::wire::decodeList<ombrix::TaskListRecord>(*m_list.bytes(), ombrix::wire::IntOrder::Host);
     EXPECT_EQ(tasks[0].recordNumber, 100011);
     EXPECT_EQ(tasks[0].plannedStart, 1000000000);
 }
@@ -178,14 +179,14 @@ TEST_F(Quorvex2Query, RecordCountsAndBrokenAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeServer server(c.script);
-        list = com::Variant(com::ByteArray{ 9 });
-        for (auto& t : texts)
+        m_list = com::Variant(com::ByteArray{ 9 });
+        for (auto& t : m_texts)
             t = com::Variant(com::BstrArray{ "old" });
         const Outcome outcome = query(server.port());
         EXPECT_EQ(outcome.retval, c.retval);
         EXPECT_EQ(outcome.hr, c.hr);
-        EXPECT_EQ(list.bytes()->size(), c.listBytes);
-        for (const auto& t : texts)
+        EXPECT_EQ(m_list.bytes()->size(), c.listBytes);
+        for (const auto& t : m_texts)
             EXPECT_EQ(t.bstrs()->size(), c.elements);
     }
 }
@@ -205,10 +206,10 @@ TEST_F(Quorvex2Query, BreakInsideTheTextsLeavesTheTextsSoFarAndNoRecords)
     const Outcome outcome = query(server.port());
     EXPECT_EQ(outcome.retval, ombrix::kReceiveFailed);
     EXPECT_EQ(outcome.hr, com::S_FALSE);
-    EXPECT_EQ(*texts[0].bstrs(), (com::BstrArray{ "ab", "" }));
-    EXPECT_EQ(*texts[1].bstrs(), (com::BstrArray{ "cd", "" }));
-    EXPECT_EQ(*texts[2].bstrs(), (com::BstrArray{ "ef", "" }));
-    EXPECT_EQ(*list.bytes(), com::ByteArray{ 9 }); // untouched
+    EXPECT_EQ(*m_texts[0].bstrs(), (com::BstrArray{ "ab", "" }));
+    EXPECT_EQ(*m_texts[1].bstrs(), (com::BstrArray{ "cd", "" }));
+    EXPECT_EQ(*m_texts[2].bstrs(), (com::BstrArray{ "ef", "" }));
+    EXPECT_EQ(*m_list.bytes(), com::ByteArray{ 9 }); // untouched
 }
 
 } // namespace

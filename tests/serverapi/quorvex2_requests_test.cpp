@@ -91,12 +91,12 @@ class Quorvex2Requests : public Quorvex2Test {
 protected:
     std::filesystem::path file(const char* name, const std::string& contents)
     {
-        const auto path = dir_.file(name);
+        const auto path = m_dir.file(name);
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
 
-    testsupport::TempDir dir_;
+    testsupport::TempDir m_dir;
 };
 
 // One caller task record in the machine's order: number 100011, creation time 0x01020304 at 36,
@@ -163,7 +163,7 @@ TEST_F(Quorvex2Requests, EveryMemberSendsItsRequestAndDataByteForByte)
 {
     const auto misc = file("notes.txt", "hello\n");
     const auto xml = file("plan.xml", "<x/>");
-    const auto fetched = dir_.file("fetched.bin");
+    const auto fetched = m_dir.file("fetched.bin");
     const auto S = [](const char* text) { return com::Variant(text); };
     const auto I = [](std::int32_t v) { return com::Variant(v); };
     const auto H = [](std::int16_t v) { return com::Variant(v); };

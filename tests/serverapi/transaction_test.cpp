@@ -73,7 +73,7 @@ protected:
         registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, name, value);
     }
 
-    testsupport::TempRegistry registry_;
+    testsupport::TempRegistry m_registry;
 };
 
 TEST_F(TransactionTest, OpeningIsAdapterAddressThenTheRecordByteForByte)

@@ -22,20 +22,20 @@ public:
     UdpResponder(const UdpResponder&) = delete;
     UdpResponder& operator=(const UdpResponder&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
     // The datagrams received so far.
     std::vector<Bytes> received() const;
 
 private:
     void serve();
 
-    int fd_ = -1;
-    int port_ = 0;
-    int answers_;
-    Bytes answer_;
-    std::chrono::milliseconds delay_;
-    std::atomic<bool> stopping_{ false };
-    mutable std::mutex mutex_;
-    std::vector<Bytes> received_;
-    std::thread thread_;
+    int m_fd = -1;
+    int m_port = 0;
+    int m_answers;
+    Bytes m_answer;
+    std::chrono::milliseconds m_delay;
+    std::atomic<bool> m_stopping{ false };
+    mutable std::mutex m_mutex;
+    std::vector<Bytes> m_received;
+    std::thread m_thread;
 };

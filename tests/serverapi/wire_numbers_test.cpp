@@ -79,14 +79,14 @@ class Numbers : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(locale_.active());
+        ASSERT_TRUE(m_locale.active());
         if (std::string(GetParam()) != "C") {
             ASSERT_STREQ(std::localeconv()->decimal_point, ",") << GetParam() << " must use a decimal comma";
         }
     }
 
 private:
-    testsupport::ScopedLocale locale_{ GetParam() };
+    testsupport::ScopedLocale m_locale{ GetParam() };
 };
 
 TEST_P(Numbers, RealsAreReadWithAPoint)

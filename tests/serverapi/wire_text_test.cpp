@@ -110,7 +110,7 @@ TEST_P(CopyTrimmed, StoresBoundedTextWithoutTrailingBlanks)
     std::vector<std::uint8_t> expected(c.width, 0);
     std::copy(c.stored.begin(), c.stored.end(), expected.begin());
     EXPECT_EQ(toHex(field), toHex(expected)) << c.what;
-    EXPECT_EQ(ombrix::TrimmedText(c.source, c.width), c.stored) << c.what;
+    EXPECT_EQ(ombrix::trimmedText(c.source, c.width), c.stored) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CopyTrimmed,
@@ -127,13 +127,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CopyTrimmed,
 TEST(CopyFixed, FullWidthHasNoNulAndLongerIsCut)
 {
     std::vector<std::uint8_t> field(4, 0xEE);
-    ombrix::CopyFixed(field, "ab");
+    ombrix::copyFixed(field, "ab");
     EXPECT_EQ(toHex(field), "61 62 00 00");
-    ombrix::CopyFixed(field, "abcd");
+    ombrix::copyFixed(field, "abcd");
     EXPECT_EQ(toHex(field), "61 62 63 64");
-    ombrix::CopyFixed(field, "abcdef");
+    ombrix::copyFixed(field, "abcdef");
     EXPECT_EQ(toHex(field), "61 62 63 64");
-    EXPECT_EQ(ombrix::ReadFixed(field), "abcd"); // bounded by the width, not by a NUL
+    EXPECT_EQ(ombrix::readFixed(field), "abcd"); // bounded by the width, not by a NUL
 }
 
 // --- StripPath and IsInList -------------------------------------------------------------------------

@@ -46,11 +46,11 @@ class SettingsDialogs : public shelltest::ShellTest {
 protected:
     SettingsDialogs()
     {
-        app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        frame = new CMainFrame(app);
-        EXPECT_TRUE(frame->OnCreate());
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()));
+        m_frame = new CMainFrame(m_app);
+        EXPECT_TRUE(m_frame->OnCreate());
     }
-    ~SettingsDialogs() override { delete frame; }
+    ~SettingsDialogs() override { delete m_frame; }
 
     static QStringList tabTitles(const QTabWidget* tabs)
     {
@@ -67,37 +67,37 @@ protected:
         return out;
     }
 
-    CProjMgmtApp app;
-    CMainFrame* frame = nullptr;
+    CProjMgmtApp m_app;
+    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(SettingsDialogs, ThePreferencesSheetShowsThePagesItIsGivenInOrder)
 {
     CPropPreferenceSheet all(
-        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kAdministrator, {}));
+        *m_frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kAdministrator, {}));
     EXPECT_EQ(tabTitles(all.tabs()), (QStringList{ "Task List", "Colors", "Privileges", "Advanced" }));
-    CPropPreferenceSheet sideBar(*frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
+    CPropPreferenceSheet sideBar(*m_frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
     EXPECT_EQ(tabTitles(sideBar.tabs()), (QStringList{ "Task List", "Advanced" }));
 }
 
 TEST_F(SettingsDialogs, OkStoresOnlyThePagesTheUserLookedAt)
 {
-    const QColor before = frame->displaySettings().newTask;
+    const QColor before = m_frame->displaySettings().newTask;
     CPropPreferenceSheet sheet(
-        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
+        *m_frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
     sheet.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     sheet.colorsPage()->setColour(1286, QColor(1, 2, 3));
     sheet.OnOK();
-    EXPECT_EQ(frame->displaySettings().newTask, before) << "Colors was never shown";
+    EXPECT_EQ(m_frame->displaySettings().newTask, before) << "Colors was never shown";
 
     CPropPreferenceSheet again(
-        *frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
+        *m_frame, dravik::openProject(), dravik::session(), PreferencePages::forMenu(Session::kProjectManager, {}));
     again.tabs()->setCurrentIndex(1);
     again.colorsPage()->setColour(CPropPrefcList::kNewTask, QColor(0x12, 0x34, 0x56));
     again.colorsPage()->setColour(1286, QColor(1, 2, 3));
     again.OnOK();
     EXPECT_EQ(again.result(), QDialog::Accepted);
-    EXPECT_EQ(frame->displaySettings().newTask, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(m_frame->displaySettings().newTask, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/milestone Color")).toInt(), 0x030201);
 }
 
@@ -132,7 +132,7 @@ TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
 {
     CPropPreftlist page(ViewOptions{}, QFont{});
     page.OnSelectAll();
-    page.OnDefault();
+    page.onDefault();
     const ViewOptions o = page.options();
     EXPECT_TRUE(o[ViewOptions::Owner] && o[ViewOptions::ReportStatus] && o[ViewOptions::PlanDuration]
         && o[ViewOptions::PlanStart] && o[ViewOptions::PlanEnd]);
@@ -141,14 +141,14 @@ TEST_F(SettingsDialogs, DefaultColumnsLeaveCostOut)
 
 TEST_F(SettingsDialogs, ALimitOfZeroKeepsTheUserOnTheAdvancedPage)
 {
-    CPropPreferenceSheet sheet(*frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
+    CPropPreferenceSheet sheet(*m_frame, dravik::openProject(), dravik::session(), PreferencePages::forSideBar());
     sheet.tabs()->setCurrentIndex(1);
     sheet.advancedPage()->limitEdit()->setText(QStringLiteral("0"));
     sheet.tabs()->setCurrentIndex(0);
     EXPECT_EQ(sheet.tabs()->currentIndex(), 1);
     sheet.OnOK();
     EXPECT_NE(sheet.result(), QDialog::Accepted);
-    EXPECT_EQ(prompt.texts(), (QStringList{ CPropPrefaList::kLimitTooLow, CPropPrefaList::kLimitTooLow }));
+    EXPECT_EQ(m_prompt.texts(), (QStringList{ CPropPrefaList::kLimitTooLow, CPropPrefaList::kLimitTooLow }));
 
     sheet.advancedPage()->limitEdit()->setText(QStringLiteral("6"));
     sheet.OnOK();
@@ -207,7 +207,7 @@ TEST_F(SettingsDialogs, TheTemplatesTextScrollsWhenItOutgrowsTheBox)
 TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)
 {
     CWarningsDlg dlg;
-    dlg.Load();
+    dlg.load();
     EXPECT_FALSE(dlg.daysBeforeEndEdit()->isEnabled());
     dlg.box(1149)->setChecked(true);
     EXPECT_TRUE(dlg.daysBeforeEndEdit()->isEnabled());
@@ -216,8 +216,8 @@ TEST_F(SettingsDialogs, WarningDaysOutOfRangeKeepTheDialogOpen)
         dlg.OnOK();
         EXPECT_NE(dlg.result(), QDialog::Accepted) << days;
     }
-    EXPECT_EQ(prompt.texts().size(), 2);
-    EXPECT_TRUE(module.methods().empty() || module.methods().back().dispid != IOmbrix7::kSetWarningStruct);
+    EXPECT_EQ(m_prompt.texts().size(), 2);
+    EXPECT_TRUE(m_module.methods().empty() || m_module.methods().back().dispid != IOmbrix7::kSetWarningStruct);
     dlg.daysBeforeEndEdit()->setText(QStringLiteral("999999"));
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -236,7 +236,7 @@ TEST_F(SettingsDialogs, ConfigureServerTakesTheSmtpServerEvenWhenItRefuses)
     dlg.OnOK();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(session().smtpServer, QStringLiteral("mail.example"));
-    EXPECT_EQ(prompt.texts(), QStringList{ ServerChoice::kPortRange });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ ServerChoice::kPortRange });
     dlg.portEdit()->setText(QStringLiteral("6901"));
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -249,7 +249,7 @@ TEST_F(SettingsDialogs, ConfigureServerGoesOnAnsweringWhileTheNetworkIsSearched)
     // The search holds on until the window has shown it is still answering (or gives up after 5 s).
     std::atomic<bool> searching = false;
     std::atomic<bool> answered = false;
-    module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
+    m_module.on(Class::Ombrix7, IOmbrix7::kDetectServer,
         { 1, [&](std::vector<com::Variant>& args) {
              searching = true;
              const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -294,17 +294,17 @@ TEST_F(SettingsDialogs, DeleteProjectAsksWithNoAsTheDefault)
     scriptList(IOmbrix7::kListProjects,
         QList<ProjectDetailsRecord>{ shelltest::projectRecord("alpha"), shelltest::projectRecord("beta") });
     CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
-    ASSERT_TRUE(dlg.ReadProjects());
+    ASSERT_TRUE(dlg.readProjects());
     ASSERT_EQ(dlg.grid()->rowCount(), 2);
     dlg.grid()->setCurrentCell(1, 0);
     const QString chosen = dlg.grid()->item(1, 0)->text();
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     dlg.findChild<QPushButton*>(QStringLiteral("1299"))->click(); // Delete Project
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.messages()[0].text.startsWith(
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.messages()[0].text.startsWith(
         QStringLiteral("Are you sure you want to delete the project '%1'?").arg(chosen)));
-    EXPECT_EQ(prompt.messages()[0].defaultAnswer, PromptAnswer::No);
-    for (const auto& call : module.methods())
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, PromptAnswer::No);
+    for (const auto& call : m_module.methods())
         EXPECT_NE(call.dispid, IOmbrix7::kDeleteProject);
     EXPECT_EQ(dlg.grid()->rowCount(), 2);
 }
@@ -313,12 +313,12 @@ TEST_F(SettingsDialogs, AnEmptyProjectListShowsTheHeaderAndOneEmptyRow)
 {
     scriptList(IOmbrix7::kListProjects, QList<ProjectDetailsRecord>{ shelltest::projectRecord("*gone") });
     CDeleteProjectDlg dlg(dravik::openProject(), dravik::session(), [] {});
-    ASSERT_TRUE(dlg.ReadProjects());
+    ASSERT_TRUE(dlg.readProjects());
     EXPECT_EQ(dlg.grid()->rowCount(), 1);
     EXPECT_EQ(dlg.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Project ID"));
     EXPECT_EQ(dlg.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Project Status"));
-    dlg.OnDeleteProject();
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    dlg.onDeleteProject();
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 } // namespace

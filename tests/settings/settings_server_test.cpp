@@ -27,12 +27,12 @@ protected:
     std::vector<std::string> calls(com::DISPID dispid, Class cls = Class::Ombrix7) const
     {
         std::vector<std::string> out;
-        for (const auto& m : module.methods())
+        for (const auto& m : m_module.methods())
             if (m.cls == cls && m.dispid == dispid)
                 out.push_back(m.args);
         return out;
     }
-    QString dvk() const { return QString::fromStdString(dir.path().string()); }
+    QString dvk() const { return QString::fromStdString(m_dir.path().string()); }
     QByteArray file(const char* name) const
     {
         QFile f(QDir(dvk()).filePath(QString::fromLatin1(name)));
@@ -40,11 +40,12 @@ protected:
     }
     void scriptTemplates(const std::string& rep, const std::string& res, const std::string& ver)
     {
-        module.on(Class::Ombrix7, IOmbrix7::kReadTemplates, { ombrix::kServerOk, [=](std::vector<com::Variant>& args) {
-                                                                 *args[3].refBstr() = rep;
-                                                                 *args[4].refBstr() = res;
-                                                                 *args[5].refBstr() = ver;
-                                                             } });
+        m_module.on(
+            Class::Ombrix7, IOmbrix7::kReadTemplates, { ombrix::kServerOk, [=](std::vector<com::Variant>& args) {
+                                                           *args[3].refBstr() = rep;
+                                                           *args[4].refBstr() = res;
+                                                           *args[5].refBstr() = ver;
+                                                       } });
     }
 };
 
@@ -62,7 +63,7 @@ TEST_F(SettingsServerTest, TemplatesAreShownAsStoredAndOnlyTheResponseChanges)
     EXPECT_THAT(calls(IOmbrix7::kWriteTemplate)[0], HasSubstr("s:Report info : , s:Done:\nline two, s:Review info : "));
     EXPECT_EQ(file("resp.tpt"), QByteArray("Done:\nline two"));
     EXPECT_EQ(file("revw.tpt"), QByteArray("Review info : "));
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
@@ -78,10 +79,10 @@ TEST_F(SettingsServerTest, AnEmptyResponseStaysEmpty)
 TEST_F(SettingsServerTest, ARefusedTemplateWriteWritesNoFile)
 {
     scriptTemplates("a", "b", "c");
-    module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kWriteTemplate, -2);
     ASSERT_FALSE(TemplateEdit::write(*TemplateEdit::read(), QStringLiteral("x"), dvk(), dravik::session()));
     EXPECT_EQ(file("resp.tpt"), QByteArray("<missing>"));
-    EXPECT_TRUE(prompt.texts().contains(
+    EXPECT_TRUE(m_prompt.texts().contains(
         QStringLiteral("The templated could not be written, server 127.0.0.1 returned error -2")));
 }
 
@@ -117,31 +118,31 @@ INSTANTIATE_TEST_SUITE_P(Fields, OwnPasswordChecks,
 
 TEST_F(SettingsServerTest, TheBuiltInAdministratorsAcceptedPasswordGoesIntoItsSetting)
 {
-    session().userId = QString::fromStdString(admin.userId());
-    session().password = QString::fromStdString(admin.password());
+    session().userId = QString::fromStdString(m_admin.userId());
+    session().password = QString::fromStdString(m_admin.password());
     ASSERT_TRUE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
     EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
     EXPECT_EQ(Session::builtInAdministrator().password, QStringLiteral("Fresh-one"));
-    EXPECT_EQ(Session::builtInAdministrator().userId, QString::fromStdString(admin.userId()));
-    EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kChanged });
+    EXPECT_EQ(Session::builtInAdministrator().userId, QString::fromStdString(m_admin.userId()));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PasswordChange::kChanged });
 }
 
 TEST_F(SettingsServerTest, ARefusedPasswordChangesNothing)
 {
-    session().userId = QString::fromStdString(admin.userId());
-    session().password = QString::fromStdString(admin.password());
-    module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1506);
+    session().userId = QString::fromStdString(m_admin.userId());
+    session().password = QString::fromStdString(m_admin.password());
+    m_module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1506);
     EXPECT_FALSE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
-    EXPECT_EQ(session().password, QString::fromStdString(admin.password()));
-    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
-    EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
+    EXPECT_EQ(session().password, QString::fromStdString(m_admin.password()));
+    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(m_admin.password()));
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PasswordChange::kNotChanged });
 }
 
 TEST_F(SettingsServerTest, AnotherUsersPasswordLeavesTheSettingAlone)
 {
     ASSERT_TRUE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("Fresh-one")));
     EXPECT_EQ(session().password, QStringLiteral("Fresh-one"));
-    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(admin.password()));
+    EXPECT_EQ(Session::builtInAdministrator().password, QString::fromStdString(m_admin.password()));
 }
 
 TEST_F(SettingsServerTest, ChangeUserPasswordOffersPeopleOnlyAndKeepsTheDialogForTheNext)
@@ -155,13 +156,13 @@ TEST_F(SettingsServerTest, ChangeUserPasswordOffersPeopleOnlyAndKeepsTheDialogFo
     const auto changed = PasswordChange::changeUser("zoe", "pw1", "pw1");
     EXPECT_TRUE(changed.changed);
     EXPECT_EQ(changed.outcome, PasswordChange::UserOutcome::StayOpen);
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_EQ(m_prompt.texts(),
         (QStringList{ PasswordChange::kNoUserSelected, PasswordChange::kUserMismatch,
             QStringLiteral("The password has been changed for user - zoe") }));
 
-    module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1502);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kChangePassword, -1502);
     EXPECT_EQ(PasswordChange::changeUser("zoe", "pw1", "pw1").outcome, PasswordChange::UserOutcome::Close);
-    EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not change user password.\r\n")));
+    EXPECT_TRUE(m_prompt.texts().last().startsWith(QStringLiteral("Could not change user password.\r\n")));
 }
 
 // ---- Delete a Project ----
@@ -182,7 +183,7 @@ TEST_F(SettingsServerTest, OnlyLivePlansOfThisProgramAreListed)
 TEST_F(SettingsServerTest, NoKeepsTheLoggedInProject)
 {
     int closed = 0;
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     EXPECT_FALSE(
         ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
@@ -193,27 +194,27 @@ TEST_F(SettingsServerTest, NoKeepsTheLoggedInProject)
 TEST_F(SettingsServerTest, TheLoggedInProjectIsLeftOnlyOnceTheServerDeletedIt)
 {
     int closed = 0;
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, -1503);
-    prompt.answer(PromptAnswer::Yes);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, -1503);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_FALSE(
         ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
     EXPECT_EQ(closed, 0);
-    EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("Could not delete the project 'PRJ'.\r\n")));
+    EXPECT_TRUE(m_prompt.texts().last().startsWith(QStringLiteral("Could not delete the project 'PRJ'.\r\n")));
 
-    module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, ombrix::kServerOk);
-    prompt.answer(PromptAnswer::Yes);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kDeleteProject, ombrix::kServerOk);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_TRUE(
         ProjectDeletion::remove(QStringLiteral("PRJ"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'PRJ' has been deleted."));
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("The project 'PRJ' has been deleted."));
 }
 
 TEST_F(SettingsServerTest, DeletingAnotherProjectKeepsTheSession)
 {
     int closed = 0;
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_TRUE(
         ProjectDeletion::remove(QStringLiteral("two"), dravik::openProject(), dravik::session(), [&] { ++closed; }));
     EXPECT_EQ(session().project, QStringLiteral("prj"));
@@ -227,13 +228,13 @@ TEST_F(SettingsServerTest, ARefusedPrivilegesWriteIsReportedAndKeepsTheRights)
     UserRights before{};
     before[0] = true;
     openProject().setUserRights(before);
-    module.returns(Class::Ombrix7, IOmbrix7::kWriteReportInfo, -1502);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kWriteReportInfo, -1502);
     UserRights wanted{};
     wanted[5] = true;
     EXPECT_FALSE(PrivilegesStore::write(wanted));
     EXPECT_EQ(openProject().userRights(), before);
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The privileges could not be saved.")));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().startsWith(QStringLiteral("The privileges could not be saved.")));
 }
 
 TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
@@ -249,36 +250,36 @@ TEST_F(SettingsServerTest, AcceptedPrivilegesAreReadBack)
 TEST_F(SettingsServerTest, WarningWritesTellConnectionFailuresApart)
 {
     EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::Set);
-    module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -3);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -3);
     EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::NoConnection);
-    module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -1502);
+    m_module.returns(Class::Ombrix7, IOmbrix7::kSetWarningStruct, -1502);
     EXPECT_EQ(WarningSettingsStore::write({}), WarningSettingsStore::Outcome::Refused);
-    EXPECT_EQ(prompt.texts(),
+    EXPECT_EQ(m_prompt.texts(),
         (QStringList{ WarningSettingsStore::kSet, WarningSettingsStore::kNoConnection,
             QStringLiteral("The warning message settings could not be set the server returned -1502") }));
 }
 
 TEST_F(SettingsServerTest, UnlockAsksFirst)
 {
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));
     EXPECT_TRUE(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).empty());
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_TRUE(UnlockProject::run(dravik::session()));
     EXPECT_EQ(calls(IQuorvex2::kUnlockUserUpdate, Class::Quorvex2).size(), 1u);
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("The project 'prj' has been unlocked."));
 }
 
 TEST_F(SettingsServerTest, UnlockingAProjectNobodyLockedSaysSoInWords)
 {
-    module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1512);
-    prompt.answer(PromptAnswer::Yes);
+    m_module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1512);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("The project 'prj' is not locked: there is no lock to release."));
-    module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1502);
-    prompt.answer(PromptAnswer::Yes);
+    EXPECT_EQ(m_prompt.texts().last(), QStringLiteral("The project 'prj' is not locked: there is no lock to release."));
+    m_module.returns(Class::Quorvex2, IQuorvex2::kUnlockUserUpdate, -1502);
+    m_prompt.answer(PromptAnswer::Yes);
     EXPECT_FALSE(UnlockProject::run(dravik::session()));
-    EXPECT_TRUE(prompt.texts().last().endsWith(QStringLiteral("error Value : 1502")));
+    EXPECT_TRUE(m_prompt.texts().last().endsWith(QStringLiteral("error Value : 1502")));
 }
 
 } // namespace

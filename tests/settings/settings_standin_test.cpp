@@ -31,9 +31,9 @@ protected:
     {
         shelltest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kAdministrator);
+        logInToDemo(Session::kAdministrator);
     }
-    QString dvk() const { return QString::fromStdString(folder.path().string()); }
+    QString dvk() const { return QString::fromStdString(m_folder.path().string()); }
     bool logIn(const QString& project, const QString& userId, const QString& password)
     {
         return LoginProcess::run(project, userId, password, false, dvk(), {});
@@ -46,16 +46,16 @@ protected:
         return t;
     }
 
-    testsupport::TempDir folder;
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
+    testsupport::TempDir m_folder;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
 };
 
 TEST_F(SettingsOnStandin, AnAdministratorSetsAMembersPassword)
 {
     addUser(QStringLiteral("Demo"), QStringLiteral("zoe"), 3, QStringLiteral("first"));
     const auto result = PasswordChange::changeUser(QStringLiteral("zoe"), QStringLiteral("second"), "second");
-    EXPECT_TRUE(result.changed) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(result.changed) << m_prompt.texts().join('|').toStdString();
     EXPECT_GE(ombrix()->Login(QStringLiteral("Demo"), QStringLiteral("zoe"), QStringLiteral("second"), "a"), 0);
     EXPECT_LT(ombrix()->Login(QStringLiteral("Demo"), QStringLiteral("zoe"), QStringLiteral("first"), "a"), 0);
 }
@@ -63,7 +63,7 @@ TEST_F(SettingsOnStandin, AnAdministratorSetsAMembersPassword)
 TEST_F(SettingsOnStandin, TheServerRefusesTheAdministratorsOwnPasswordAndTheSettingStays)
 {
     EXPECT_FALSE(PasswordChange::changeOwn(dravik::session(), QStringLiteral("another")));
-    EXPECT_EQ(prompt.texts(), QStringList{ PasswordChange::kNotChanged });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ PasswordChange::kNotChanged });
     EXPECT_EQ(Session::builtInAdministrator().password, adminPassword());
     EXPECT_EQ(session().password, adminPassword());
 }
@@ -73,7 +73,7 @@ TEST_F(SettingsOnStandin, PrivilegesAreReadBackAfterTheNextLogin)
     UserRights wanted{};
     wanted[0] = true;
     wanted[5] = true;
-    ASSERT_TRUE(PrivilegesStore::write(wanted)) << prompt.texts().join('|').toStdString();
+    ASSERT_TRUE(PrivilegesStore::write(wanted)) << m_prompt.texts().join('|').toStdString();
     openProject().reset();
     ASSERT_TRUE(logIn(QStringLiteral("Demo"), adminId(), adminPassword()));
     EXPECT_EQ(openProject().userRights(), wanted);
@@ -86,7 +86,7 @@ TEST_F(SettingsOnStandin, WarningsAreReadBackAsSet)
     EXPECT_EQ(WarningSettingsStore::read(), set);
 
     CWarningsDlg dlg;
-    dlg.Load();
+    dlg.load();
     EXPECT_EQ(dlg.settings(), set);
     EXPECT_FALSE(dlg.inactiveDaysEdit()->isEnabled());
 }
@@ -138,10 +138,10 @@ TEST_F(SettingsOnStandin, DeletingTheLoggedInPlanLeavesTheSession)
 
     session().project = QStringLiteral("Gone");
     int closed = 0;
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.answer(PromptAnswer::Yes);
     ASSERT_TRUE(ProjectDeletion::remove(QStringLiteral("Gone"), dravik::openProject(), dravik::session(), [&closed] {
         ++closed;
-    })) << prompt.texts().join('|').toStdString();
+    })) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(session().project.isEmpty());
     EXPECT_EQ(closed, 1);
     const auto left = ProjectDeletion::read();

@@ -115,7 +115,7 @@ TEST_F(DialogButtonsTest, AcceptRunsTheDialogsHandlerAndCancelRejects)
 
 TEST_F(DialogButtonsTest, HelpIsEnabledOnlyWhereTheHelpFileIsInstalledAndOpensIt)
 {
-    dravik::session().installDir = QString::fromStdString(dir.path().string()) + u'/';
+    dravik::session().installDir = QString::fromStdString(m_dir.path().string()) + u'/';
     testsupport::FakeDesktop desktop;
     for (const bool installed : { false, true }) {
         if (installed) {

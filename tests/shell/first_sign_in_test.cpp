@@ -54,25 +54,25 @@ protected:
 
 TEST_F(FirstSignInRun, DirectLoginWithAUserTypeLogsInAutomatically)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
     ASSERT_TRUE(FirstSignIn::run(direct(QStringLiteral("P1"))));
     const dravik::Session& s = dravik::session();
     EXPECT_TRUE(s.autoLogin);
     EXPECT_EQ(s.userRole, 9);
     EXPECT_EQ(s.project, QStringLiteral("P1"));
-    EXPECT_EQ(s.userId, QString::fromStdString(admin.userId()));
-    EXPECT_EQ(s.password, QString::fromStdString(admin.password()));
+    EXPECT_EQ(s.userId, QString::fromStdString(m_admin.userId()));
+    EXPECT_EQ(s.password, QString::fromStdString(m_admin.password()));
     EXPECT_EQ(s.serverHost, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(s.serverPort, 6900);
-    ASSERT_EQ(module.methods().size(), 1u);
-    EXPECT_EQ(module.methods()[0].args, "s:P1, s:admin, s:" + admin.password() + ", s:a");
-    EXPECT_TRUE(prompt.messages().empty());
+    ASSERT_EQ(m_module.methods().size(), 1u);
+    EXPECT_EQ(m_module.methods()[0].args, "s:P1, s:admin, s:" + m_admin.password() + ", s:a");
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(FirstSignInRun, DirectLoginAboveTwentyLeavesTheChoiceToTheDialog)
 {
     dravik::session().userRole = 4;
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 25);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 25);
     ASSERT_TRUE(FirstSignIn::run(direct(QStringLiteral("P1"))));
     EXPECT_FALSE(dravik::session().autoLogin);
     EXPECT_TRUE(dravik::session().password.isEmpty());
@@ -94,9 +94,9 @@ class DirectLoginRefusal : public FirstSignInRun, public ::testing::WithParamInt
 
 TEST_P(DirectLoginRefusal, EndsStartUpWithItsMessage)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, GetParam().result);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, GetParam().result);
     EXPECT_FALSE(FirstSignIn::run(direct(QStringLiteral("P1"))));
-    EXPECT_EQ(prompt.texts(), QStringList{ GetParam().message });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ GetParam().message });
     EXPECT_FALSE(dravik::session().autoLogin);
 }
 
@@ -116,7 +116,7 @@ TEST_F(FirstSignInRun, ListingWithOnePlanPicksIt)
     EXPECT_TRUE(s.autoLogin);
     EXPECT_EQ(s.project, QStringLiteral("Demo"));
     EXPECT_EQ(s.userRole, 16);
-    EXPECT_EQ(s.userId, QString::fromStdString(admin.userId()));
+    EXPECT_EQ(s.userId, QString::fromStdString(m_admin.userId()));
 }
 
 TEST_F(FirstSignInRun, ListingWithTwoPlansLeavesTheChoice)
@@ -133,14 +133,14 @@ TEST_F(FirstSignInRun, AnEmptyListingIsNoFailure)
 {
     scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
     EXPECT_TRUE(FirstSignIn::run(dravik::CommandLine::split(QString())));
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(FirstSignInRun, AFailedListingEndsStartUp)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, -2);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, -2);
     EXPECT_FALSE(FirstSignIn::run(dravik::CommandLine::split(QString())));
-    EXPECT_EQ(prompt.texts(), QStringList{ FirstSignIn::kServerNotRunning });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ FirstSignIn::kServerNotRunning });
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using dravik::FrameRoute;
 using dravik::FrameRule;
 namespace cmd = dravik::cmd;
 
-std::vector<std::string> Texts(const FrameCommands& commands, const std::string& menu)
+std::vector<std::string> texts(const FrameCommands& commands, const std::string& menu)
 {
     std::vector<std::string> texts;
     for (const dravik::FrameCommandEntry& entry : commands.table())
@@ -39,7 +39,7 @@ TEST(FrameCommandTable, AFolderRowTakesItsPlaceAndBringsItsHandler)
     };
     commands.add(rows);
 
-    const std::vector<std::string> view = Texts(commands, "&View");
+    const std::vector<std::string> view = texts(commands, "&View");
     ASSERT_EQ(view.size(), 11U);
     EXPECT_EQ(view[6], "&Usage Graphs");
     EXPECT_EQ(view[7], "&One");

@@ -14,11 +14,11 @@ using Rows = GridPagination::Rows;
 TEST(GridPageMetrics, PageInThePapersProportions)
 {
     // 9000 wide grid, 100-unit characters, 200-unit lines, one 310 title row, A4-like 4960 x 7016.
-    const GridPageMetrics m = GridPageMetrics::For(9000, 310, 100, 200, 4960, 7016);
+    const GridPageMetrics m = GridPageMetrics::forGrid(9000, 310, 100, 200, 4960, 7016);
     EXPECT_EQ(m.width, 9800);
     EXPECT_EQ(m.height, 13862); // 9800 x 7016 / 4960 = 13862.26
     EXPECT_EQ(m.bodyHeight, 13862 - 1200 - 310);
-    EXPECT_EQ(GridPageMetrics::For(10, 0, 0, 0, 3, 2).height, 7); // 6.67 rounds up
+    EXPECT_EQ(GridPageMetrics::forGrid(10, 0, 0, 0, 3, 2).height, 7); // 6.67 rounds up
 }
 
 struct PaginationCase {
@@ -28,7 +28,7 @@ struct PaginationCase {
     QList<Rows> pages;
 };
 
-QList<int> Repeat(int count, int height, QList<int> rows = {})
+QList<int> repeat(int count, int height, QList<int> rows = {})
 {
     while (count-- > 0)
         rows.append(height);
@@ -38,11 +38,11 @@ QList<int> Repeat(int count, int height, QList<int> rows = {})
 TEST(GridPagination, PagesOfRows)
 {
     const int h = 310;
-    QList<int> collapsed = Repeat(3, h);
+    QList<int> collapsed = repeat(3, h);
     collapsed.append({ 0, 0, 0, 0 }); // a collapsed summary's rows
     collapsed.append(h);
     const PaginationCase cases[] = {
-        { "100 rows, B = 30h - 1: 29, 29, 29, 13", Repeat(100, h), 30 * h - 1,
+        { "100 rows, B = 30h - 1: 29, 29, 29, 13", repeat(100, h), 30 * h - 1,
             { { 0, 29 }, { 29, 58 }, { 58, 87 }, { 87, 100 } } },
         { "a total of B ends a page, B + 1 starts the next", { 100, 100, 100, 1 }, 300, { { 0, 3 }, { 3, 4 } } },
         { "collapsed rows take no room", collapsed, 4 * h, { { 0, 8 } } },

@@ -42,7 +42,7 @@ struct GridFixture {
     }
 
     // Begins the job on an A4 page at 600 dpi and records the texts of one page.
-    QStringList Page(CGridPrintJob& job, int page)
+    QStringList page(CGridPrintJob& job, int page)
     {
         recorded.clear();
         QPainter painter(&recorded);
@@ -66,7 +66,7 @@ TEST(GridPrintout, EveryPageHasHeaderTitlesItsRowsAndFooter)
     GridFixture grid(60);
     CGridPrintJob job(grid.source, QStringLiteral("PRJ-7"));
     job.setToday(QDate(2024, 3, 4));
-    const QStringList page2 = grid.Page(job, 2);
+    const QStringList page2 = grid.page(job, 2);
     ASSERT_EQ(grid.pageCount, 3);
     for (const char* text :
         { "PRJ-7", "Tembrel NV 3.0", "Task Name", "Status", "Cost", "Page 2 of 3", "Monday, March 04, 2024" })
@@ -88,7 +88,7 @@ TEST(GridPrintout, CellsEndInAnEllipsisAndSummariesAreBold)
 {
     GridFixture grid(10);
     CGridPrintJob job(grid.source, QStringLiteral("PRJ-7"));
-    grid.Page(job, 1);
+    grid.page(job, 1);
     const RecordedPage::Text* cut = nullptr;
     for (const RecordedPage::Text& t : grid.recorded.texts())
         if (t.text.startsWith(QStringLiteral("A name")))
@@ -108,7 +108,7 @@ TEST(GridPrintout, NamesKeepTheirOutlineIndentation)
     grid.model.item(1, 1)->setText(QStringLiteral("  Open "));
     grid.source.keepsIndent = [](int column) { return column == 0; };
     CGridPrintJob job(grid.source, QStringLiteral("PRJ-7"));
-    const QStringList page = grid.Page(job, 1);
+    const QStringList page = grid.page(job, 1);
     EXPECT_TRUE(page.contains(QStringLiteral("        Sub task"))) << page.join('|').toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Open")));
     EXPECT_TRUE(page.contains(QStringLiteral("Task Name")));
@@ -122,7 +122,7 @@ TEST(GridPrintout, AViewPrintsWithItsRowNumbersAndWithoutHiddenRows)
     view.setModel(&grid.model);
     view.setRowHidden(2, true);
     view.setColumnWidth(0, 200);
-    const GridPrintSource source = GridPrintSource::FromView(view);
+    const GridPrintSource source = GridPrintSource::fromView(view);
     EXPECT_GT(source.rowNumberWidth, 0);
     ASSERT_EQ(source.rowHeights.size(), 6);
     EXPECT_EQ(source.rowHeights[2], 0);
@@ -130,7 +130,7 @@ TEST(GridPrintout, AViewPrintsWithItsRowNumbersAndWithoutHiddenRows)
     EXPECT_GT(source.titleRowHeight, 0);
 
     CGridPrintJob job(source, QStringLiteral("PRJ-7"));
-    const QStringList page = grid.Page(job, 1);
+    const QStringList page = grid.page(job, 1);
     for (const char* text : { "1", "6", "Task 2", "Task 4", "Task Name" })
         EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
     EXPECT_FALSE(page.contains(QStringLiteral("Task 3")));
@@ -140,7 +140,7 @@ TEST(GridPrintout, AGridWithoutRowsPrintsOnePage)
 {
     GridFixture grid(0);
     CGridPrintJob job(grid.source, QStringLiteral("PRJ-7"));
-    const QStringList page = grid.Page(job, 1);
+    const QStringList page = grid.page(job, 1);
     EXPECT_EQ(grid.pageCount, 1);
     for (const char* text : { "PRJ-7", "Tembrel NV 3.0", "Task Name", "Page 1 of 1" })
         EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
@@ -156,10 +156,10 @@ TEST(GridPrintout, ThePrintLoopWritesEveryPageToPdf)
         QPdfWriter pdf(path);
         pdf.setResolution(300);
         CPrintInfo info;
-        ASSERT_TRUE(dravik::RunPrintLoop(job, pdf, info));
+        ASSERT_TRUE(dravik::runPrintLoop(job, pdf, info));
         EXPECT_EQ(info.maxPage, 3);
     }
-    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_EQ(pdfPageCount(path), 3);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ using dravik::WebPage;
 
 class HelpCommandsTest : public shelltest::ShellTest {
 protected:
-    QString installDir() const { return QString::fromStdString(dir.path().string()) + u'/'; }
+    QString installDir() const { return QString::fromStdString(m_dir.path().string()) + u'/'; }
     void install(const QString& name)
     {
         QFile f(installDir() + name);
@@ -33,21 +33,21 @@ protected:
         f.write("<html></html>");
     }
 
-    testsupport::FakeDesktop desktop;
+    testsupport::FakeDesktop m_desktop;
 };
 
 TEST_F(HelpCommandsTest, AMissingHelpFileIsReportedAndNothingOpens)
 {
     HelpCommands::openHelpFile(installDir());
-    EXPECT_TRUE(desktop.opened.isEmpty());
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_TRUE(prompt.texts().first().contains(QStringLiteral("Project Management.chm")));
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_TRUE(m_prompt.texts().first().contains(QStringLiteral("Project Management.chm")));
 
-    prompt.clear();
+    m_prompt.clear();
     install(HelpCommands::kHelpFileName);
     HelpCommands::openHelpFile(installDir());
-    EXPECT_EQ(desktop.opened, QStringList{ installDir() + HelpCommands::kHelpFileName });
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(m_desktop.opened, QStringList{ installDir() + HelpCommands::kHelpFileName });
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(HelpCommandsTest, TheFaqPageOpensWithItsProgramOrOneTheUserPicks)
@@ -55,19 +55,19 @@ TEST_F(HelpCommandsTest, TheFaqPageOpensWithItsProgramOrOneTheUserPicks)
     install(HelpCommands::kFaqPageName);
     const QString page = installDir() + HelpCommands::kFaqPageName;
     HelpCommands::openFaqPage(installDir());
-    EXPECT_EQ(desktop.opened, QStringList{ page });
-    EXPECT_TRUE(desktop.captions.isEmpty());
+    EXPECT_EQ(m_desktop.opened, QStringList{ page });
+    EXPECT_TRUE(m_desktop.captions.isEmpty());
 
     // No program for the page: "Open with..."; cancelled, nothing is started.
-    desktop.opensFiles = false;
+    m_desktop.opensFiles = false;
     HelpCommands::openFaqPage(installDir());
-    EXPECT_EQ(desktop.captions, QStringList{ QStringLiteral("Open with...") });
-    EXPECT_TRUE(desktop.started.isEmpty());
+    EXPECT_EQ(m_desktop.captions, QStringList{ QStringLiteral("Open with...") });
+    EXPECT_TRUE(m_desktop.started.isEmpty());
 
-    desktop.chosenProgram = QStringLiteral("/usr/bin/browser");
+    m_desktop.chosenProgram = QStringLiteral("/usr/bin/browser");
     HelpCommands::openFaqPage(installDir());
-    EXPECT_EQ(desktop.started, QStringList{ QStringLiteral("/usr/bin/browser|") + page });
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(m_desktop.started, QStringList{ QStringLiteral("/usr/bin/browser|") + page });
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(HelpCommandsTest, WebPagesOpenTheAddressesOfTheMakerSettings)
@@ -76,7 +76,7 @@ TEST_F(HelpCommandsTest, WebPagesOpenTheAddressesOfTheMakerSettings)
     QSettings().setValue(QStringLiteral("Maker/WebSite"), QStringLiteral("https://maker.example/"));
     HelpCommands::openWebPage(WebPage::OnlineFaq);
     HelpCommands::openWebPage(WebPage::Maker);
-    EXPECT_EQ(desktop.urls,
+    EXPECT_EQ(m_desktop.urls,
         (QStringList{ QStringLiteral("https://faq.example/"), QStringLiteral("https://maker.example/") }));
     EXPECT_FALSE(HelpCommands::address(WebPage::Product).isEmpty());
     EXPECT_FALSE(HelpCommands::address(WebPage::LanguageSupport).isEmpty());
@@ -104,35 +104,35 @@ public:
 class FakeXdgOpen {
 public:
     FakeXdgOpen(int status, int seconds)
-        : folder_(QString::fromStdString(dir_.path().string()))
-        , path_("PATH", (folder_ + u':' + qEnvironmentVariable("PATH")).toLocal8Bit().constData())
+        : m_folder(QString::fromStdString(m_dir.path().string()))
+        , m_path("PATH", (m_folder + u':' + qEnvironmentVariable("PATH")).toLocal8Bit().constData())
     {
-        QFile script(folder_ + QStringLiteral("/xdg-open"));
+        QFile script(m_folder + QStringLiteral("/xdg-open"));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/asked'\nsleep " << seconds << "\nexit "
+        QTextStream(&script) << "#!/bin/sh\necho \"$@\" >> '" << m_folder << "/asked'\nsleep " << seconds << "\nexit "
                              << status << "\n";
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QStringList asked() const
     {
-        QFile f(folder_ + QStringLiteral("/asked"));
+        QFile f(m_folder + QStringLiteral("/asked"));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromLocal8Bit(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
 private:
-    testsupport::TempDir dir_;
-    QString folder_;
-    EnvGuard path_;
+    testsupport::TempDir m_dir;
+    QString m_folder;
+    EnvGuard m_path;
 };
 
 // Every opener handed a target has ended and its answer was heard; the wait is only as long as the
 // openers take (the cap only keeps a lost one from holding the suite).
-bool OpenersEnded()
+bool openersEnded()
 {
-    return QTest::qWaitFor([] { return dravik::DesktopHelpersStillRunning() == 0; }, 60000);
+    return QTest::qWaitFor([] { return dravik::desktopHelpersStillRunning() == 0; }, 60000);
 }
 
 // The FAQ page, a web page and the about box's link, handed to the real desktop: only the opener's
@@ -160,7 +160,7 @@ TEST_F(HelpCommandsTest, TheDesktopsOpenerIsHeardOutHoweverLateItFails)
         SCOPED_TRACE(c.name);
         real.captions.clear();
         real.started.clear();
-        prompt.clear();
+        m_prompt.clear();
         FakeXdgOpen xdgOpen(c.status, c.seconds);
         dravik::CAboutDlg about;
         about.show();
@@ -170,9 +170,9 @@ TEST_F(HelpCommandsTest, TheDesktopsOpenerIsHeardOutHoweverLateItFails)
         EXPECT_TRUE(real.captions.isEmpty());
         EXPECT_TRUE(real.started.isEmpty());
         EXPECT_FALSE(about.webLink()->GetVisited());
-        EXPECT_TRUE(prompt.texts().isEmpty());
+        EXPECT_TRUE(m_prompt.texts().isEmpty());
 
-        ASSERT_TRUE(OpenersEnded());
+        ASSERT_TRUE(openersEnded());
         QStringList asked = xdgOpen.asked();
         asked.sort();
         EXPECT_EQ(asked,
@@ -181,12 +181,12 @@ TEST_F(HelpCommandsTest, TheDesktopsOpenerIsHeardOutHoweverLateItFails)
             EXPECT_EQ(real.captions, QStringList{ QStringLiteral("Open with...") });
             EXPECT_EQ(real.started, QStringList{ QStringLiteral("/opt/browser|-nohome|https://maker.example/") });
             EXPECT_FALSE(about.webLink()->GetVisited());
-            EXPECT_EQ(prompt.texts(), QStringList{ dravik::CLinkLabel::kCouldNotOpen });
+            EXPECT_EQ(m_prompt.texts(), QStringList{ dravik::CLinkLabel::kCouldNotOpen });
         } else {
             EXPECT_TRUE(real.captions.isEmpty());
             EXPECT_TRUE(real.started.isEmpty());
             EXPECT_TRUE(about.webLink()->GetVisited());
-            EXPECT_TRUE(prompt.texts().isEmpty());
+            EXPECT_TRUE(m_prompt.texts().isEmpty());
         }
     }
 }

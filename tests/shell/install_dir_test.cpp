@@ -14,7 +14,7 @@ class InstallDirTest : public shelltest::ShellTest {
 protected:
     QString folder(const char* name, bool withTips)
     {
-        const QString path = QString::fromStdString(dir.path().string()) + u'/' + QLatin1String(name);
+        const QString path = QString::fromStdString(m_dir.path().string()) + u'/' + QLatin1String(name);
         QDir().mkpath(path);
         if (withTips) {
             QFile f(path + QStringLiteral("/tips.txt"));

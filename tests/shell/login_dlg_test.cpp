@@ -23,16 +23,16 @@ protected:
         dravik::Session& s = dravik::session();
         s.project = QStringLiteral("be");
         s.userRole = 0;
-        hooks.showLoginLine = [this](const QString& line) { loginLine = line; };
+        m_hooks.showLoginLine = [this](const QString& line) { m_loginLine = line; };
     }
 
     // Runs the dialog; while it is open, look runs and then OK is pressed (or the dialog is
     // cancelled when ok is false).
     int runWith(const std::function<void(CLoginDlg&)>& look, bool ok = true)
     {
-        CLoginDlg dlg(QString::fromStdString(dir.path().string()), hooks);
+        CLoginDlg dlg(QString::fromStdString(m_dir.path().string()), m_hooks);
         QTimer::singleShot(0, &dlg, [&] {
-            opened = dlg.isVisible();
+            m_opened = dlg.isVisible();
             look(dlg);
             if (ok)
                 dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
@@ -42,9 +42,9 @@ protected:
         return dlg.run();
     }
 
-    dravik::LoginProcess::Hooks hooks;
-    QString loginLine;
-    bool opened = false;
+    dravik::LoginProcess::Hooks m_hooks;
+    QString m_loginLine;
+    bool m_opened = false;
 };
 
 TEST_F(LoginDialog, ListsTheUsableProjectsSelectsByPrefixAndLogsIn)
@@ -53,7 +53,7 @@ TEST_F(LoginDialog, ListsTheUsableProjectsSelectsByPrefixAndLogsIn)
         QList<dravik::ProjectDetailsRecord>{ shelltest::projectRecord(QStringLiteral("gamma")),
             shelltest::projectRecord(QStringLiteral("beta")), shelltest::projectRecord(QStringLiteral("alpha")),
             shelltest::projectRecord(QStringLiteral("bench"), 'a', 'n', 'y') });
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
     QStringList items;
     QString selected;
     QString userId;
@@ -65,15 +65,15 @@ TEST_F(LoginDialog, ListsTheUsableProjectsSelectsByPrefixAndLogsIn)
         EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("1031"))->isEnabled());
         EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("1033"))->isEnabled());
     });
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(m_opened);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(items, QStringList({ QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
     EXPECT_EQ(selected, QStringLiteral("beta"));
-    EXPECT_EQ(userId, QString::fromStdString(admin.userId()));
+    EXPECT_EQ(userId, QString::fromStdString(m_admin.userId()));
     EXPECT_EQ(dravik::session().project, QStringLiteral("beta"));
     EXPECT_EQ(dravik::session().userRole, 9);
-    EXPECT_EQ(dravik::session().password, QString::fromStdString(admin.password()));
-    EXPECT_TRUE(loginLine.startsWith(QStringLiteral("admin logged in : beta")));
+    EXPECT_EQ(dravik::session().password, QString::fromStdString(m_admin.password()));
+    EXPECT_TRUE(m_loginLine.startsWith(QStringLiteral("admin logged in : beta")));
 }
 
 struct StatusCase {
@@ -94,7 +94,7 @@ TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
     if (GetParam().listResult == 0)
         scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
     else
-        module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, GetParam().listResult);
+        m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kListProjects, GetParam().listResult);
     bool comboShown = true;
     QString status;
     runWith(
@@ -105,7 +105,7 @@ TEST_P(LoginDialogStatus, ShowsWhyThereIsNoListInPlaceOfIt)
         false);
     EXPECT_FALSE(comboShown);
     EXPECT_EQ(status, GetParam().text);
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Listings, LoginDialogStatus,
@@ -121,13 +121,13 @@ TEST_F(LoginDialog, AutomaticLoginConfirmsItselfWithoutShowing)
     dravik::Session& s = dravik::session();
     s.autoLogin = true;
     s.project = QStringLiteral("P1");
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
-    CLoginDlg dlg(QString::fromStdString(dir.path().string()), hooks);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
+    CLoginDlg dlg(QString::fromStdString(m_dir.path().string()), m_hooks);
     EXPECT_EQ(dlg.run(), QDialog::Accepted);
     EXPECT_FALSE(s.autoLogin);
     EXPECT_EQ(s.project, QStringLiteral("P1"));
     EXPECT_EQ(s.userRole, 16);
-    for (const auto& call : module.methods())
+    for (const auto& call : m_module.methods())
         EXPECT_NE(call.dispid, dravik::IOmbrix7::kListProjects);
 }
 
@@ -138,8 +138,8 @@ namespace {
 TEST_F(LoginDialog, ForgotPasswordAsksForTheProjectFirstThenRequestsANewOne)
 {
     scriptList(dravik::IOmbrix7::kListProjects, QList<dravik::ProjectDetailsRecord>{});
-    module.returns(Class::Quorvex2, dravik::IQuorvex2::kGenerateNewPassword, -309);
-    prompt.answer(dravik::PromptAnswer::Ok).answer(dravik::PromptAnswer::Yes);
+    m_module.returns(Class::Quorvex2, dravik::IQuorvex2::kGenerateNewPassword, -309);
+    m_prompt.answer(dravik::PromptAnswer::Ok).answer(dravik::PromptAnswer::Yes);
     runWith(
         [&](CLoginDlg& dlg) {
             dlg.projectCombo()->setEditText(QString());
@@ -148,8 +148,8 @@ TEST_F(LoginDialog, ForgotPasswordAsksForTheProjectFirstThenRequestsANewOne)
             dlg.onForgotPassword();
         },
         false);
-    const QString user = QString::fromStdString(admin.userId());
-    EXPECT_EQ(prompt.texts(),
+    const QString user = QString::fromStdString(m_admin.userId());
+    EXPECT_EQ(m_prompt.texts(),
         QStringList({ QStringLiteral("You have not entered a project name."),
             QStringLiteral("Request for a password for user_id '%1' for project 'P1' on server '127.0.0.1'?").arg(user),
             QStringLiteral("The user_id '%1' does not exist for project 'P1' on server '127.0.0.1'?").arg(user) }));

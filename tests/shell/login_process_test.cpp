@@ -29,27 +29,27 @@ protected:
         dravik::openProject().setUserRights(dravik::UserRights{ true, true, true, true, true, true, true, true });
         dravik::CTaskRecord t;
         t.m_nReportNo = 100020;
-        dravik::g_taskList.Append(t);
+        dravik::g_taskList.append(t);
         dravik::g_projectInfo.name = QStringLiteral("Old project");
         dravik::g_workCalendar.AddRule(dravik::YearlyDate{ 1, 1 });
 
-        hooks.closeDocuments = [this] {
-            ++closes;
-            return allowClose;
+        m_hooks.closeDocuments = [this] {
+            ++m_closes;
+            return m_allowClose;
         };
-        hooks.showLoginLine = [this](const QString& line) { loginLine = line; };
-        hooks.resetAfterLogin = [this] { ++resets; };
+        m_hooks.showLoginLine = [this](const QString& line) { m_loginLine = line; };
+        m_hooks.resetAfterLogin = [this] { ++m_resets; };
     }
 
     bool run(const QString& project = QStringLiteral("new"))
     {
         return LoginProcess::run(project, QStringLiteral("admin"), QStringLiteral("pw"), false,
-            QString::fromStdString(dir.path().string()), hooks);
+            QString::fromStdString(m_dir.path().string()), m_hooks);
     }
 
     QString fileText(const char* name) const
     {
-        QFile f(QString::fromStdString(dir.file(name).string()));
+        QFile f(QString::fromStdString(m_dir.file(name).string()));
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QStringLiteral("<missing>");
     }
 
@@ -58,43 +58,43 @@ protected:
         const dravik::Session& s = dravik::session();
         EXPECT_EQ(s.project, QStringLiteral("old"));
         EXPECT_EQ(s.userRole, 9);
-        EXPECT_EQ(dravik::g_taskList.Count(), 1);
+        EXPECT_EQ(dravik::g_taskList.count(), 1);
         EXPECT_EQ(dravik::openProject().deletedReports(), QList<int>{ 100020 });
         EXPECT_EQ(dravik::g_projectInfo.name, QStringLiteral("Old project"));
         EXPECT_TRUE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
     }
 
-    LoginProcess::Hooks hooks;
-    bool allowClose = true;
-    int closes = 0;
-    int resets = 0;
-    QString loginLine;
+    LoginProcess::Hooks m_hooks;
+    bool m_allowClose = true;
+    int m_closes = 0;
+    int m_resets = 0;
+    QString m_loginLine;
 };
 
 TEST_F(LoginRun, LoggingInToAnotherProjectForgetsEverythingOfTheOldOne)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
     scriptReservedText(100001, "", "nnnnnnnn");
-    module.on(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, { -406, [](std::vector<com::Variant>& args) {
-                                                                     *args[3].refBstr() = "report";
-                                                                     *args[4].refBstr() = "response";
-                                                                     *args[5].refBstr() = "";
-                                                                 } });
+    m_module.on(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, { -406, [](std::vector<com::Variant>& args) {
+                                                                       *args[3].refBstr() = "report";
+                                                                       *args[4].refBstr() = "response";
+                                                                       *args[5].refBstr() = "";
+                                                                   } });
     ASSERT_TRUE(run());
 
     const dravik::Session& s = dravik::session();
-    EXPECT_EQ(closes, 1);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m_closes, 1);
+    EXPECT_EQ(m_resets, 1);
     EXPECT_EQ(s.project, QStringLiteral("new"));
     EXPECT_EQ(s.userId, QStringLiteral("admin"));
     EXPECT_EQ(s.password, QStringLiteral("pw"));
     EXPECT_EQ(s.userRole, 9);
-    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_TRUE(dravik::g_taskList.isEmpty());
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     EXPECT_EQ(dravik::g_projectInfo, dravik::CProjectInfo());
     EXPECT_FALSE(dravik::g_workCalendar.IsYearlyHoliday(1, 1));
     EXPECT_EQ(dravik::openProject().userRights(), (std::array<bool, 8>{}));
-    EXPECT_EQ(loginLine, QStringLiteral("admin logged in : new ( Server : 127.0.0.1 ) Status : Project Manager"));
+    EXPECT_EQ(m_loginLine, QStringLiteral("admin logged in : new ( Server : 127.0.0.1 ) Status : Project Manager"));
     EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("response"));
     EXPECT_EQ(fileText("revw.tpt"), QString());
     EXPECT_EQ(dravik::statusTables().statusName(17), QStringLiteral("Obsolete"));
@@ -104,48 +104,48 @@ TEST_F(LoginRun, LoggingInToAnotherProjectForgetsEverythingOfTheOldOne)
 
 TEST_F(LoginRun, CancellingThePlanSaveQuestionKeepsTheOldProject)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
-    allowClose = false;
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 9);
+    m_allowClose = false;
     EXPECT_FALSE(run());
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(m_closes, 1);
     expectOldProjectKept();
 }
 
 TEST_F(LoginRun, AnUnservedUserTypeIsRefusedBeforeAnythingCloses)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 5);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 5);
     EXPECT_FALSE(run());
-    EXPECT_EQ(prompt.texts(), QStringList{ LoginProcess::kNotAuthorised });
-    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ LoginProcess::kNotAuthorised });
+    EXPECT_EQ(m_closes, 0);
     expectOldProjectKept();
 }
 
 TEST_F(LoginRun, ARefusedLoginShowsTheServersTextAndChangesNothing)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, -305);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, -305);
     EXPECT_FALSE(run());
-    EXPECT_EQ(prompt.messages().size(), 1u);
-    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_EQ(m_closes, 0);
     expectOldProjectKept();
 }
 
 TEST_F(LoginRun, FailedTemplateReadWritesTheFixedTexts)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 3);
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, -305);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 3);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadTemplates, -305);
     ASSERT_TRUE(run());
     EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("Response info :\t"));
     EXPECT_EQ(fileText("revw.tpt"), QStringLiteral("Review info : "));
-    EXPECT_TRUE(loginLine.endsWith(QStringLiteral("Status : Team Member")));
+    EXPECT_TRUE(m_loginLine.endsWith(QStringLiteral("Status : Team Member")));
 }
 
 TEST_F(LoginRun, AnAdministratorWithoutAProjectGetsTheLoginLineButNoProjectReads)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kLogin, 16);
     ASSERT_TRUE(run(QString()));
-    EXPECT_TRUE(loginLine.endsWith(QStringLiteral("Status : Administrator")));
+    EXPECT_TRUE(m_loginLine.endsWith(QStringLiteral("Status : Administrator")));
     EXPECT_EQ(fileText("resp.tpt"), QStringLiteral("<missing>"));
-    for (const auto& call : module.methods())
+    for (const auto& call : m_module.methods())
         EXPECT_NE(call.dispid, dravik::IOmbrix7::kReadReportDetails);
 }
 

@@ -76,66 +76,66 @@ protected:
     {
         PlainDocument::allowClose = true;
         PlainDocument::asked = 0;
-        app.setWorkFolder(QString::fromStdString(dir.path().string()));
-        app.AddDocTemplate(
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()));
+        m_app.addDocTemplate(
             dravik::kViewPlan, dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kPlan));
-        app.AddDocTemplate(dravik::kViewResourceList,
+        m_app.addDocTemplate(dravik::kViewResourceList,
             dravik::CDocTemplate::create<PlainDocument, dravik::CChildFrame, PlainView>(bar::kResourceList));
         // A folder's line in the frame's menus, whose handler comes later.
         const dravik::CommandRow warnings[] = { { { 4040, settingscmd::kSetWarnings, "&Options", "Set &Warnings...",
             dravik::FrameRule::ProjectLeaderOrAbove, dravik::FrameRoute::Folder } } };
-        app.addCommands(warnings);
-        frame = new dravik::CMainFrame(app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1000, 700);
-        frame->show();
+        m_app.addCommands(warnings);
+        m_frame = new dravik::CMainFrame(m_app);
+        EXPECT_TRUE(m_frame->OnCreate());
+        m_frame->resize(1000, 700);
+        m_frame->show();
         QList<dravik::TaskListRecord> records = shelltest::reservedRecords();
         records << shelltest::taskRecord(100011, QStringLiteral("1"));
         scriptList(dravik::IOmbrix7::kListReports, records);
     }
     ~MainFrameTest() override
     {
-        app.CloseAllDocuments();
-        delete frame;
+        m_app.closeAllDocuments();
+        delete m_frame;
     }
 
     int listReportsCalls() const
     {
         int n = 0;
-        for (const auto& call : module.methods())
+        for (const auto& call : m_module.methods())
             n += call.dispid == dravik::IOmbrix7::kListReports;
         return n;
     }
-    bool shown(int toolBarId) const { return frame->toolBar(toolBarId)->isVisibleTo(frame); }
+    bool shown(int toolBarId) const { return m_frame->toolBar(toolBarId)->isVisibleTo(m_frame); }
     void trigger(int id)
     {
-        frame->UpdateCommandUI();
-        QAction* a = frame->commandAction(id);
+        m_frame->updateCommandUi();
+        QAction* a = m_frame->commandAction(id);
         ASSERT_TRUE(a->isEnabled()) << id;
         a->trigger();
     }
 
-    dravik::CProjMgmtApp app;
-    dravik::CMainFrame* frame = nullptr;
+    dravik::CProjMgmtApp m_app;
+    dravik::CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
 {
     for (int id : { bar::kMain, bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs,
              bar::kUsage, bar::kTaskList })
-        ASSERT_NE(frame->toolBar(id), nullptr) << id;
+        ASSERT_NE(m_frame->toolBar(id), nullptr) << id;
     EXPECT_TRUE(shown(bar::kMain));
     for (int id :
         { bar::kPlan, bar::kGraphs, bar::kGantt, bar::kResourceList, bar::kCostGraphs, bar::kUsage, bar::kTaskList })
         EXPECT_FALSE(shown(id)) << id;
-    EXPECT_EQ(frame->ganttScaleBox()->currentText(), QStringLiteral("Days"));
-    EXPECT_EQ(frame->taskFilterBox()->count(), 26);
-    EXPECT_EQ(frame->taskFilterBox()->currentText(), QStringLiteral("All Tasks"));
-    EXPECT_EQ(frame->graphKindBox()->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
-    EXPECT_TRUE(frame->sideBar()->isVisible());
-    EXPECT_EQ(frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
-    frame->SetLoginLine(QStringLiteral("admin logged in : prj"));
-    EXPECT_EQ(frame->loginPane()->text(), QStringLiteral("admin logged in : prj"));
+    EXPECT_EQ(m_frame->ganttScaleBox()->currentText(), QStringLiteral("Days"));
+    EXPECT_EQ(m_frame->taskFilterBox()->count(), 26);
+    EXPECT_EQ(m_frame->taskFilterBox()->currentText(), QStringLiteral("All Tasks"));
+    EXPECT_EQ(m_frame->graphKindBox()->itemText(4), QStringLiteral("Tasks Vs Actual Completion"));
+    EXPECT_TRUE(m_frame->sideBar()->isVisible());
+    EXPECT_EQ(m_frame->windowTitle(), dravik::CMainFrame::kActiveTitle);
+    m_frame->setLoginLine(QStringLiteral("admin logged in : prj"));
+    EXPECT_EQ(m_frame->loginPane()->text(), QStringLiteral("admin logged in : prj"));
 }
 
 // The windows see the frame only through the context they were handed: its toolbar boxes, whose
@@ -143,53 +143,53 @@ TEST_F(MainFrameTest, OpensWithItsToolbarsStatusPaneAndSideBar)
 TEST_F(MainFrameTest, HandsItsBoxesStatusLineAndServicesToTheWindowsContext)
 {
     using Box = dravik::CToolBarChoices::Box;
-    dravik::WindowContext& context = app.windowContext();
-    app.setMainFrame(frame);
-    ASSERT_EQ(context.services(), static_cast<dravik::WindowServices*>(frame));
-    EXPECT_EQ(context.dialogParent(), frame);
+    dravik::WindowContext& context = m_app.windowContext();
+    m_app.setMainFrame(m_frame);
+    ASSERT_EQ(context.services(), static_cast<dravik::WindowServices*>(m_frame));
+    EXPECT_EQ(context.dialogParent(), m_frame);
     dravik::CToolBarChoices& choices = context.choices();
-    EXPECT_EQ(choices.ganttScaleBox(), frame->ganttScaleBox());
-    EXPECT_EQ(choices.ganttResourceBox(), frame->ganttResourceBox());
-    EXPECT_EQ(choices.taskFilterBox(), frame->taskFilterBox());
-    EXPECT_EQ(choices.usageChoiceBox(), frame->usageChoiceBox());
-    EXPECT_EQ(choices.graphKindBox(), frame->graphKindBox());
+    EXPECT_EQ(choices.ganttScaleBox(), m_frame->ganttScaleBox());
+    EXPECT_EQ(choices.ganttResourceBox(), m_frame->ganttResourceBox());
+    EXPECT_EQ(choices.taskFilterBox(), m_frame->taskFilterBox());
+    EXPECT_EQ(choices.usageChoiceBox(), m_frame->usageChoiceBox());
+    EXPECT_EQ(choices.graphKindBox(), m_frame->graphKindBox());
 
     QList<Box> announced;
-    QObject::connect(&choices, &dravik::CToolBarChoices::changed, frame, [&announced](Box b) { announced << b; });
-    frame->ganttScaleBox()->setCurrentIndex(2);
-    frame->taskFilterBox()->setCurrentIndex(1);
+    QObject::connect(&choices, &dravik::CToolBarChoices::changed, m_frame, [&announced](Box b) { announced << b; });
+    m_frame->ganttScaleBox()->setCurrentIndex(2);
+    m_frame->taskFilterBox()->setCurrentIndex(1);
     EXPECT_EQ(announced, (QList<Box>{ Box::GanttScale, Box::TaskFilter }));
 
     context.status().setLoginLine(QStringLiteral("       "));
-    EXPECT_EQ(frame->loginPane()->text(), QStringLiteral("       "));
+    EXPECT_EQ(m_frame->loginPane()->text(), QStringLiteral("       "));
 
-    delete frame;
-    frame = nullptr;
+    delete m_frame;
+    m_frame = nullptr;
     EXPECT_EQ(context.services(), nullptr);
     EXPECT_EQ(context.dialogParent(), nullptr);
     EXPECT_EQ(choices.ganttScaleBox(), nullptr);
-    EXPECT_EQ(app.mainFrame(), nullptr);
+    EXPECT_EQ(m_app.mainFrame(), nullptr);
 }
 
 TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)
 {
     trigger(cmd::kViewPlanTasks);
-    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
-    QMdiSubWindow* plan = frame->mdiArea()->subWindowList().first();
+    ASSERT_EQ(m_frame->mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* plan = m_frame->mdiArea()->subWindowList().first();
     EXPECT_EQ(listReportsCalls(), 1);
-    EXPECT_EQ(dravik::g_taskList.Count(), 1);
+    EXPECT_EQ(dravik::g_taskList.count(), 1);
     EXPECT_TRUE(shown(bar::kPlan));
-    EXPECT_EQ(app.m_nViewKind, 0);
+    EXPECT_EQ(m_app.m_nViewKind, 0);
 
     trigger(cmd::kViewResourceList);
-    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
-    EXPECT_NE(frame->mdiArea()->activeSubWindow(), plan);
+    ASSERT_EQ(m_frame->mdiArea()->subWindowList().size(), 2);
+    EXPECT_NE(m_frame->mdiArea()->activeSubWindow(), plan);
     EXPECT_TRUE(shown(bar::kResourceList));
     EXPECT_FALSE(shown(bar::kPlan));
 
     trigger(cmd::kViewPlanTasks);
-    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), plan);
+    EXPECT_EQ(m_frame->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_frame->mdiArea()->activeSubWindow(), plan);
     EXPECT_EQ(listReportsCalls(), 1) << "activating does not reload the plan";
     EXPECT_TRUE(shown(bar::kPlan));
     EXPECT_EQ(static_cast<dravik::CChildFrame*>(plan)->viewKind(), dravik::kViewPlan);
@@ -199,12 +199,12 @@ TEST_F(MainFrameTest, AViewCommandOpensAWindowOnceAndActivatesItTheSecondTime)
 // is shown again by the window system must leave its own window in front once it is.
 TEST_F(MainFrameTest, AViewCommandDuringTheFirstWindowsOpeningKeepsItsWindowInFront)
 {
-    app.AddDocTemplate(
+    m_app.addDocTemplate(
         dravik::kViewPlan, dravik::CDocTemplate::create<PlainDocument, FillingFrame, PlainView>(bar::kPlan));
-    app.AddDocTemplate(dravik::kViewResourceList,
+    m_app.addDocTemplate(dravik::kViewResourceList,
         dravik::CDocTemplate::create<PlainDocument, FillingFrame, PlainView>(bar::kResourceList));
-    frame->OnOpenProjectViews();
-    QMdiSubWindow* plan = frame->mdiArea()->activeSubWindow();
+    m_frame->OnOpenProjectViews();
+    QMdiSubWindow* plan = m_frame->mdiArea()->activeSubWindow();
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->isMaximized());
     // Opening the asked window only takes the plan window's activation away. A plan window restored
@@ -215,15 +215,15 @@ TEST_F(MainFrameTest, AViewCommandDuringTheFirstWindowsOpeningKeepsItsWindowInFr
         [&planStates](Qt::WindowStates, Qt::WindowStates now) { planStates.append(now); });
     trigger(cmd::kViewResourceList);
     EXPECT_EQ(planStates, QList<Qt::WindowStates>{ Qt::WindowMaximized });
-    QMdiSubWindow* asked = frame->mdiArea()->activeSubWindow();
+    QMdiSubWindow* asked = m_frame->mdiArea()->activeSubWindow();
     ASSERT_NE(asked, plan);
     EXPECT_TRUE(asked->isMaximized());
 
     // What the window system does when the frame appears late: every window in it is shown again.
-    frame->hide();
-    frame->show();
+    m_frame->hide();
+    m_frame->show();
     QApplication::processEvents();
-    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), asked);
+    EXPECT_EQ(m_frame->mdiArea()->activeSubWindow(), asked);
     EXPECT_TRUE(asked->isMaximized());
     EXPECT_TRUE(shown(bar::kResourceList));
     EXPECT_FALSE(shown(bar::kPlan));
@@ -234,30 +234,30 @@ TEST_F(MainFrameTest, ViewCommandsFollowTheRulesAndNeedTheirWindow)
     dravik::Session& s = dravik::session();
     s.userRole = 8;
     dravik::openProject().setUserRights({});
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+    m_frame->updateCommandUi();
+    EXPECT_FALSE(m_frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
     // The Gantt chart is allowed to everybody but has no window in this program yet.
-    EXPECT_FALSE(frame->commandAction(cmd::kViewGantt)->isEnabled());
-    EXPECT_FALSE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    EXPECT_FALSE(m_frame->commandAction(cmd::kViewGantt)->isEnabled());
+    EXPECT_FALSE(m_frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
     dravik::openProject().setUserRight(0, true);
-    frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
-    EXPECT_TRUE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    m_frame->updateCommandUi();
+    EXPECT_TRUE(m_frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+    EXPECT_TRUE(m_frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
     s.project.clear();
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
+    m_frame->updateCommandUi();
+    EXPECT_FALSE(m_frame->commandAction(cmd::kViewPlanTasks)->isEnabled());
 }
 
 TEST_F(MainFrameTest, OpeningTheProjectGivesManagersThePlan)
 {
     dravik::session().project.clear();
-    frame->OnOpenProjectViews();
-    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    m_frame->OnOpenProjectViews();
+    EXPECT_TRUE(m_frame->mdiArea()->subWindowList().isEmpty());
     dravik::session().project = QStringLiteral("prj");
-    frame->OnOpenProjectViews();
-    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    m_frame->OnOpenProjectViews();
+    ASSERT_EQ(m_frame->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(
-        static_cast<dravik::CChildFrame*>(frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
+        static_cast<dravik::CChildFrame*>(m_frame->mdiArea()->subWindowList().first())->viewKind(), dravik::kViewPlan);
 }
 
 // A plan window shows a project: with none logged in, asking for one (by a command that was enabled
@@ -275,41 +275,41 @@ TEST_F(MainFrameTest, NoProjectWindowOpensWithoutAProject)
         dravik::session().project = c.project;
         dravik::session().userRole = c.role;
         for (void (dravik::CMainFrame::*command)() :
-            { &dravik::CMainFrame::OnViewPlanTasks, &dravik::CMainFrame::OnViewResourceList }) {
-            frame->statusBar()->clearMessage();
-            (frame->*command)();
-            EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
-            EXPECT_EQ(frame->statusBar()->currentMessage(), dravik::CMainFrame::kNoProjectMessage);
+            { &dravik::CMainFrame::onViewPlanTasks, &dravik::CMainFrame::onViewResourceList }) {
+            m_frame->statusBar()->clearMessage();
+            (m_frame->*command)();
+            EXPECT_TRUE(m_frame->mdiArea()->subWindowList().isEmpty());
+            EXPECT_EQ(m_frame->statusBar()->currentMessage(), dravik::CMainFrame::kNoProjectMessage);
         }
     }
     EXPECT_EQ(listReportsCalls(), 0);
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(MainFrameTest, ClosingTheProjectWindowsCanBeCancelledByTheSaveQuestion)
 {
     trigger(cmd::kViewPlanTasks);
     PlainDocument::allowClose = false;
-    EXPECT_FALSE(frame->CloseProjectWindows());
-    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(m_frame->closeProjectWindows());
+    EXPECT_EQ(m_frame->mdiArea()->subWindowList().size(), 1);
     PlainDocument::allowClose = true;
-    EXPECT_TRUE(frame->CloseProjectWindows());
-    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(m_frame->closeProjectWindows());
+    EXPECT_TRUE(m_frame->mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainFrameTest, TheQuitQuestionDecidesAndOnlyYesWritesTheViewOptions)
 {
-    const QString file = QString::fromStdString(dir.file("Dvk/prjset.cfg").string());
-    QDir().mkpath(app.dvkFolder());
-    prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_FALSE(frame->OnClose());
-    EXPECT_TRUE(frame->isVisible());
+    const QString file = QString::fromStdString(m_dir.file("Dvk/prjset.cfg").string());
+    QDir().mkpath(m_app.dvkFolder());
+    m_prompt.answer(dravik::PromptAnswer::No);
+    EXPECT_FALSE(m_frame->OnClose());
+    EXPECT_TRUE(m_frame->isVisible());
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Do you want to quit ?") });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ QStringLiteral("Do you want to quit ?") });
 
-    prompt.answer(dravik::PromptAnswer::Yes);
-    EXPECT_TRUE(frame->OnClose());
-    EXPECT_FALSE(frame->isVisible());
+    m_prompt.answer(dravik::PromptAnswer::Yes);
+    EXPECT_TRUE(m_frame->OnClose());
+    EXPECT_FALSE(m_frame->isVisible());
     EXPECT_TRUE(QFile::exists(file));
 }
 
@@ -317,8 +317,8 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 {
     // Red alone, and colours whose red and blue differ, so that a swap of the two shows.
     const QColor colours[] = { QColor(255, 0, 0), QColor(0x12, 0x34, 0x56), QColor(0xC0, 0x80, 0x01) };
-    frame->setTaskColours(colours[0], colours[1], colours[2]);
-    frame->LoadProfileSettings(true);
+    m_frame->setTaskColours(colours[0], colours[1], colours[2]);
+    m_frame->LoadProfileSettings(true);
     // The profile keeps each colour with red in its low byte.
     QSettings settings;
     EXPECT_EQ(settings.value(QStringLiteral("ColorList/New Task")).toInt(), 0x0000FF);
@@ -327,13 +327,13 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 
     // A restart: the frame starts from other colours and reads the profile, twice over.
     for (int restart = 0; restart < 2; ++restart) {
-        frame->setTaskColours(QColor(1, 2, 3), QColor(1, 2, 3), QColor(1, 2, 3));
-        frame->LoadProfileSettings(false);
-        const dravik::DisplaySettings display = frame->displaySettings();
+        m_frame->setTaskColours(QColor(1, 2, 3), QColor(1, 2, 3), QColor(1, 2, 3));
+        m_frame->LoadProfileSettings(false);
+        const dravik::DisplaySettings display = m_frame->displaySettings();
         EXPECT_EQ(display.newTask, colours[0]) << "restart " << restart;
         EXPECT_EQ(display.openTask, colours[1]) << "restart " << restart;
         EXPECT_EQ(display.closedTask, colours[2]) << "restart " << restart;
-        frame->LoadProfileSettings(true);
+        m_frame->LoadProfileSettings(true);
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, TaskColoursComeBackFromTheProfileAsTheyWereSaved)
 // replacement, which a busy disk makes slow.
 TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
 {
-    frame->LoadProfileSettings(true);
+    m_frame->LoadProfileSettings(true);
     const std::filesystem::path file = QSettings().fileName().toStdString();
     const auto inode = [&file] {
         struct stat st { };
@@ -349,40 +349,40 @@ TEST_F(MainFrameTest, AnUnchangedProfileIsNotWrittenAgain)
     };
     const ino_t first = inode();
     ASSERT_NE(first, ino_t(0));
-    frame->LoadProfileSettings(true);
+    m_frame->LoadProfileSettings(true);
     EXPECT_EQ(inode(), first);
-    const dravik::DisplaySettings display = frame->displaySettings();
-    frame->setTaskColours(display.newTask, QColor(0x12, 0x34, 0x56), display.closedTask);
-    frame->LoadProfileSettings(true);
+    const dravik::DisplaySettings display = m_frame->displaySettings();
+    m_frame->setTaskColours(display.newTask, QColor(0x12, 0x34, 0x56), display.closedTask);
+    m_frame->LoadProfileSettings(true);
     EXPECT_NE(inode(), first);
     EXPECT_EQ(QSettings().value(QStringLiteral("ColorList/Open Task")).toInt(), 0x563412);
 }
 
 TEST_F(MainFrameTest, TheSideBarHidesAndComesBackThroughTheViewMenu)
 {
-    EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
-    frame->commandAction(cmd::kHideSideBar)->trigger();
-    EXPECT_FALSE(frame->sideBar()->isVisible());
-    EXPECT_TRUE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
-    frame->commandAction(cmd::kShowSideBar)->trigger();
-    EXPECT_TRUE(frame->sideBar()->isVisible());
-    EXPECT_FALSE(frame->commandAction(cmd::kShowSideBar)->isEnabled());
+    EXPECT_FALSE(m_frame->commandAction(cmd::kShowSideBar)->isEnabled());
+    m_frame->commandAction(cmd::kHideSideBar)->trigger();
+    EXPECT_FALSE(m_frame->sideBar()->isVisible());
+    EXPECT_TRUE(m_frame->commandAction(cmd::kShowSideBar)->isEnabled());
+    m_frame->commandAction(cmd::kShowSideBar)->trigger();
+    EXPECT_TRUE(m_frame->sideBar()->isVisible());
+    EXPECT_FALSE(m_frame->commandAction(cmd::kShowSideBar)->isEnabled());
 }
 
 // Across the top of the side bar a blank button that does nothing; the bar's own hide button, the
 // Preferences button and its label are there but neither seen nor usable, whatever the commands allow.
 TEST_F(MainFrameTest, TheSideBarKeepsItsBlankButtonDisabledAndItsPreferencesHidden)
 {
-    const dravik::CMainDialogBar* bar = frame->sideBar();
+    const dravik::CMainDialogBar* bar = m_frame->sideBar();
     const auto* blank = qobject_cast<const QPushButton*>(bar->button(dravik::CMainDialogBar::kBlankButtonId));
     ASSERT_NE(blank, nullptr);
     EXPECT_TRUE(blank->isVisible());
     EXPECT_FALSE(blank->isEnabled());
     EXPECT_TRUE(blank->text().isEmpty());
 
-    frame->commandAction(cmd::kSideBarPreferences)->setEnabled(true);
-    frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
+    m_frame->commandAction(cmd::kSideBarPreferences)->setEnabled(true);
+    m_frame->updateCommandUi();
+    EXPECT_TRUE(m_frame->sideBar()->button(cmd::kViewPlanTasks)->isEnabled());
     const QAbstractButton* preferences = bar->button(cmd::kSideBarPreferences);
     const QLabel* label = bar->label(cmd::kSideBarPreferences);
     ASSERT_NE(preferences, nullptr);
@@ -400,38 +400,38 @@ TEST_F(MainFrameTest, TheSideBarKeepsItsBlankButtonDisabledAndItsPreferencesHidd
 TEST_F(MainFrameTest, AFolderCommandWaitsForItsRegistrationAndItsRule)
 {
     int runs = 0;
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
+    m_frame->updateCommandUi();
+    EXPECT_FALSE(m_frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
     const dravik::CommandRow handler[]
         = { { { 0, settingscmd::kSetWarnings, nullptr, nullptr, dravik::FrameRule::Always, dravik::FrameRoute::Folder },
             {}, [&runs] { ++runs; } } };
-    app.addCommands(handler);
-    frame->UpdateCommandUI();
-    ASSERT_TRUE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
-    frame->commandAction(settingscmd::kSetWarnings)->trigger();
+    m_app.addCommands(handler);
+    m_frame->updateCommandUi();
+    ASSERT_TRUE(m_frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
+    m_frame->commandAction(settingscmd::kSetWarnings)->trigger();
     EXPECT_EQ(runs, 1);
 
     // A team member may not set warnings, registered or not.
     dravik::session().userRole = 3;
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
-    frame->RunFrameCommand(settingscmd::kSetWarnings);
+    m_frame->updateCommandUi();
+    EXPECT_FALSE(m_frame->commandAction(settingscmd::kSetWarnings)->isEnabled());
+    m_frame->runFrameCommand(settingscmd::kSetWarnings);
     EXPECT_EQ(runs, 1);
     // Commands nobody carries out stay disabled.
-    EXPECT_FALSE(frame->commandAction(cmd::kEstimation)->isEnabled());
-    EXPECT_FALSE(frame->commandAction(cmd::kFilePrintSetup)->isEnabled());
-    EXPECT_TRUE(frame->commandAction(cmd::kHelpFaq)->isEnabled());
+    EXPECT_FALSE(m_frame->commandAction(cmd::kEstimation)->isEnabled());
+    EXPECT_FALSE(m_frame->commandAction(cmd::kFilePrintSetup)->isEnabled());
+    EXPECT_TRUE(m_frame->commandAction(cmd::kHelpFaq)->isEnabled());
 }
 
 TEST_F(MainFrameTest, TheSessionEndAsksAboutAModifiedPlanOnlyWhenItMayInteract)
 {
     trigger(cmd::kViewPlanTasks);
-    dravik::CDocument* plan = app.docTemplate(dravik::kViewPlan)->documents().first();
+    dravik::CDocument* plan = m_app.docTemplate(dravik::kViewPlan)->documents().first();
     plan->setModifiedFlag(true);
     int interactionAsked = 0;
 
     // The session manager refuses interaction: the shutdown is cancelled and the plan kept.
-    EXPECT_FALSE(frame->OnQueryEndSession([&] {
+    EXPECT_FALSE(m_frame->OnQueryEndSession([&] {
         ++interactionAsked;
         return false;
     }));
@@ -439,7 +439,7 @@ TEST_F(MainFrameTest, TheSessionEndAsksAboutAModifiedPlanOnlyWhenItMayInteract)
     EXPECT_EQ(PlainDocument::asked, 0);
 
     // Allowed: the plan's own question runs (its Yes commits) and the shutdown goes on.
-    EXPECT_TRUE(frame->OnQueryEndSession([&] {
+    EXPECT_TRUE(m_frame->OnQueryEndSession([&] {
         ++interactionAsked;
         return true;
     }));
@@ -448,14 +448,14 @@ TEST_F(MainFrameTest, TheSessionEndAsksAboutAModifiedPlanOnlyWhenItMayInteract)
 
     // Its question cancelled: the shutdown is cancelled.
     PlainDocument::allowClose = false;
-    EXPECT_FALSE(frame->OnQueryEndSession([] { return true; }));
+    EXPECT_FALSE(m_frame->OnQueryEndSession([] { return true; }));
 }
 
 TEST_F(MainFrameTest, AnUnmodifiedSessionEndsWithoutInteraction)
 {
     trigger(cmd::kViewPlanTasks);
     int interactionAsked = 0;
-    EXPECT_TRUE(frame->OnQueryEndSession([&] {
+    EXPECT_TRUE(m_frame->OnQueryEndSession([&] {
         ++interactionAsked;
         return false;
     }));

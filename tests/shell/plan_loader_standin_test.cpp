@@ -15,22 +15,22 @@ namespace {
 class BuildRegistry {
 public:
     BuildRegistry()
-        : previous_(qgetenv("DRAVIK_REGISTRY"))
-        , had_(qEnvironmentVariableIsSet("DRAVIK_REGISTRY"))
+        : m_previous(qgetenv("DRAVIK_REGISTRY"))
+        , m_had(qEnvironmentVariableIsSet("DRAVIK_REGISTRY"))
     {
         qputenv("DRAVIK_REGISTRY", DRAVIK_TEST_BUILD_REGISTRY);
     }
     ~BuildRegistry()
     {
-        if (had_)
-            qputenv("DRAVIK_REGISTRY", previous_);
+        if (m_had)
+            qputenv("DRAVIK_REGISTRY", m_previous);
         else
             qunsetenv("DRAVIK_REGISTRY");
     }
 
 private:
-    QByteArray previous_;
-    bool had_;
+    QByteArray m_previous;
+    bool m_had;
 };
 
 // The whole road through the registered module to the stand-in and its demo project.
@@ -56,7 +56,7 @@ TEST(PlanLoadFromStandIn, TheDemoProjectLoadsAsAPlan)
     dravik::PlanLoader(dravik::openProject()).load();
 
     EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join(QLatin1Char('\n')).toStdString();
-    ASSERT_GT(dravik::g_taskList.Count(), 10);
+    ASSERT_GT(dravik::g_taskList.count(), 10);
     int previous = 0;
     bool anyLinks = false;
     bool anyAssignments = false;

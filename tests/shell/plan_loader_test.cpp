@@ -34,7 +34,7 @@ dravik::PredecessorRecord link(int reportNo, std::initializer_list<int> preds)
 // Building tasks from records, without a server.
 class PlanBuild : public shelltest::ShellTest {
 protected:
-    const CTaskRecord& task(qsizetype pos) const { return dravik::g_taskList.At(pos); }
+    const CTaskRecord& task(qsizetype pos) const { return dravik::g_taskList.at(pos); }
     void build(const QList<TaskListRecord>& records, const QList<dravik::PredecessorRecord>& links = {}, int role = 16)
     {
         PlanLoader(dravik::openProject()).buildTaskList(records, links, role);
@@ -46,7 +46,7 @@ TEST_F(PlanBuild, ADeeperNextRecordMakesASummaryWithoutOwnerOrPredecessors)
     build({ taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("Phase"), QStringLiteral("R1")),
               taskRecord(100012, QStringLiteral("2"), '2', QStringLiteral("Work"), QStringLiteral("R2")) },
         { link(100011, { 100012 }) });
-    ASSERT_EQ(dravik::g_taskList.Count(), 2);
+    ASSERT_EQ(dravik::g_taskList.count(), 2);
     EXPECT_TRUE(task(0).m_bSummary);
     EXPECT_TRUE(task(0).m_strOwner.isEmpty());
     EXPECT_EQ(task(0).m_strLoadedOwner, QStringLiteral("R1"));
@@ -201,7 +201,7 @@ TEST_P(Assignments, ComeInTheOrderOfTheLinesWithTheOwnerAmongThem)
 {
     build({ taskRecord(12, QStringLiteral("1"), '1', QStringLiteral("T"), GetParam().owner) });
     PlanLoader(dravik::openProject())
-        .attachAssignments(dravik::ParseAssignmentText(QString::fromStdString(GetParam().text)));
+        .attachAssignments(dravik::parseAssignmentText(QString::fromStdString(GetParam().text)));
     EXPECT_EQ(task(0).m_assignments, GetParam().nodes);
 }
 
@@ -245,7 +245,7 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
 
     PlanLoader(dravik::openProject()).load();
 
-    ASSERT_EQ(dravik::g_taskList.Count(), 2);
+    ASSERT_EQ(dravik::g_taskList.count(), 2);
     // One of the two records numbered 2 is kept (the sort decides which); the other and the record
     // numbered 0 wait to be deleted at the next save.
     EXPECT_EQ(task(0).m_nTaskNo, 2);
@@ -258,7 +258,7 @@ TEST_F(PlanLoad, ReservedRecordsAreSkippedTasksSortedAndDuplicatesQueuedForDelet
     QList<int> deleted = dravik::openProject().deletedReports();
     std::sort(deleted.begin(), deleted.end());
     EXPECT_EQ(deleted, (QList<int>{ 7, dropped, 100203 }));
-    EXPECT_TRUE(prompt.messages().empty()) << shown().front();
+    EXPECT_TRUE(m_prompt.messages().empty()) << shown().front();
 }
 
 // A loader handed its own list, deleted reports and role reads and writes those alone: the open
@@ -279,10 +279,10 @@ TEST_F(PlanLoad, ALoaderUsesTheListDeletionsAndRoleItWasGiven)
     QList<int> deleted;
     PlanLoader(list, deleted, dravik::Session::kProjectManager).load();
 
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.At(0).m_tReminder, QDateTime::fromSecsSinceEpoch(remindAt));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).m_tReminder, QDateTime::fromSecsSinceEpoch(remindAt));
     EXPECT_EQ(deleted.size(), 1);
-    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_TRUE(dravik::g_taskList.isEmpty());
     EXPECT_EQ(dravik::openProject().deletedReports(), QList<int>{ 7 });
 }
 
@@ -291,10 +291,10 @@ TEST_F(PlanLoad, TheQuietPredecessorReadStillLoadsThePlan)
     QList<TaskListRecord> records = shelltest::reservedRecords();
     records << taskRecord(100011, QStringLiteral("1"));
     serve(records);
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kGetPredecessorList, -2);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kGetPredecessorList, -2);
     PlanLoader(dravik::openProject()).load();
-    EXPECT_EQ(dravik::g_taskList.Count(), 1);
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_EQ(dravik::g_taskList.count(), 1);
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 struct CountCase {
@@ -312,11 +312,11 @@ class RecordCounts : public PlanLoad, public ::testing::WithParamInterface<Count
 
 TEST_P(RecordCounts, WithoutTasksTheListStaysEmpty)
 {
-    dravik::g_taskList.Append(CTaskRecord());
+    dravik::g_taskList.append(CTaskRecord());
     serve(shelltest::reservedRecords(GetParam().reserved));
     PlanLoader(dravik::openProject()).load();
-    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
-    EXPECT_EQ(prompt.texts(), QStringList{ GetParam().message });
+    EXPECT_TRUE(dravik::g_taskList.isEmpty());
+    EXPECT_EQ(m_prompt.texts(), QStringList{ GetParam().message });
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RecordCounts,
@@ -326,27 +326,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, RecordCounts,
 
 TEST_F(PlanLoad, ALockedProjectNamesItsHolder)
 {
-    dravik::g_taskList.Append(CTaskRecord());
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -1511);
-    module.on(Class::Quorvex2, dravik::IQuorvex2::kGetLockStatus, { -406, [](std::vector<com::Variant>& args) {
-                                                                       *args[3].refBstr() = "maria";
-                                                                       *args[4].refBstr() = "PC-12";
-                                                                       *args[5].refI4() = 0;
-                                                                   } });
+    dravik::g_taskList.append(CTaskRecord());
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -1511);
+    m_module.on(Class::Quorvex2, dravik::IQuorvex2::kGetLockStatus, { -406, [](std::vector<com::Variant>& args) {
+                                                                         *args[3].refBstr() = "maria";
+                                                                         *args[4].refBstr() = "PC-12";
+                                                                         *args[5].refI4() = 0;
+                                                                     } });
     PlanLoader(dravik::openProject()).load();
-    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("locked by user 'maria'"))) << shown()[0];
-    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("PC-12")));
+    EXPECT_TRUE(dravik::g_taskList.isEmpty());
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(m_prompt.texts()[0].contains(QStringLiteral("locked by user 'maria'"))) << shown()[0];
+    EXPECT_TRUE(m_prompt.texts()[0].contains(QStringLiteral("PC-12")));
 }
 
 TEST_F(PlanLoad, AnyOtherFailureSaysTheTaskListCouldNotBeRead)
 {
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -305);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kListReports, -305);
     PlanLoader(dravik::openProject()).load();
     QString text;
     dravik::CServerError().ReportServerError(-305, 0, text);
-    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
 }
 
 // A plan loaded without its resource assignments would write them away at its next save: a record
@@ -370,21 +370,21 @@ TEST_P(AssignmentReads, AnUnansweredReadFailsTheLoadARefusedOneKeepsTheOwners)
     QList<TaskListRecord> records = shelltest::reservedRecords();
     records << taskRecord(100011, QStringLiteral("1"), '1', QStringLiteral("One"), QStringLiteral("R1"));
     serve(records);
-    module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails, GetParam().code);
+    m_module.returns(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails, GetParam().code);
 
     PlanLoader(dravik::openProject()).load();
 
     if (GetParam().loads) {
-        ASSERT_EQ(dravik::g_taskList.Count(), 1);
+        ASSERT_EQ(dravik::g_taskList.count(), 1);
         EXPECT_EQ(task(0).m_assignments, (std::vector<Node>{ Node{ QStringLiteral("R1"), 1, 0.0, true } }));
-        EXPECT_TRUE(prompt.messages().empty()) << shown().front();
+        EXPECT_TRUE(m_prompt.messages().empty()) << shown().front();
         return;
     }
-    EXPECT_TRUE(dravik::g_taskList.IsEmpty());
+    EXPECT_TRUE(dravik::g_taskList.isEmpty());
     EXPECT_TRUE(dravik::openProject().deletedReports().isEmpty());
     QString text;
     dravik::CServerError().ReportServerError(GetParam().code, 0, text);
-    EXPECT_EQ(prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ QStringLiteral("Could not get task list from server.\r\n") + text });
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, AssignmentReads,

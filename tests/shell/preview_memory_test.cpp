@@ -22,7 +22,7 @@ namespace {
 
 using dravik::CPrintInfo;
 
-double ResidentMiB()
+double residentMiB()
 {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
@@ -67,7 +67,7 @@ private:
 };
 
 // Opens the preview, notes the resident size once it is up, and closes it.
-double PreviewAndClose(dravik::CPrintJob& job)
+double previewAndClose(dravik::CPrintJob& job)
 {
     double whileOpen = 0;
     QTimer poll;
@@ -77,11 +77,11 @@ double PreviewAndClose(dravik::CPrintJob& job)
         if (!preview || !preview->isVisible())
             return;
         poll.stop();
-        whileOpen = ResidentMiB();
+        whileOpen = residentMiB();
         preview->close();
     });
     poll.start();
-    dravik::FilePrintPreview(nullptr, job, nullptr);
+    dravik::filePrintPreview(nullptr, job, nullptr);
     return whileOpen;
 }
 
@@ -93,12 +93,12 @@ TEST(PreviewMemory, ClosingThePreviewGivesTheMemoryOfItsJobBack)
     shelltest::app();
     // The first preview of the process loads what every later one uses (fonts, the printer's setup).
     MemoryTakingJob first(0);
-    PreviewAndClose(first);
+    previewAndClose(first);
 
     MemoryTakingJob job;
-    const double before = ResidentMiB();
-    const double whileOpen = PreviewAndClose(job);
-    const double after = ResidentMiB();
+    const double before = residentMiB();
+    const double whileOpen = previewAndClose(job);
+    const double after = residentMiB();
     const double taken = double(MemoryTakingJob::kBlock) * MemoryTakingJob::kBlocks / (1024.0 * 1024.0);
     const double kept = taken / 16;
     ASSERT_GT(whileOpen - before, taken * 0.9) << "the job's blocks were resident while the preview was open";

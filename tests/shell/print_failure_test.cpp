@@ -56,7 +56,7 @@ public:
     int progressWindowsLeft = 0;
 };
 
-QByteArray Contents(const QString& path)
+QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
@@ -84,10 +84,10 @@ TEST(PrintFailure, APrintOntoAFullDiskSaysWhyWithItsWindowGone)
     CPrintInfo info;
     WindowsAtMessage prompt;
     const dravik::PromptScope scope(prompt);
-    EXPECT_FALSE(dravik::PrintWithProgress(nullptr, job, printer, info));
+    EXPECT_FALSE(dravik::printWithProgress(nullptr, job, printer, info));
     EXPECT_EQ(prompt.texts, QStringList{ path + QStringLiteral(" could not be printed: No space left on device.") });
     EXPECT_EQ(prompt.progressWindowsLeft, 0);
-    EXPECT_EQ(Contents(path), "earlier");
+    EXPECT_EQ(contents(path), "earlier");
     EXPECT_EQ(QDir(QString::fromStdString(disk.path().string())).entryList(QDir::Files | QDir::Hidden),
         QStringList{ "plan.pdf" });
 }

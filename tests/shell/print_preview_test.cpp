@@ -59,7 +59,7 @@ private:
     int m_pages;
 };
 
-void Settle()
+void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -78,13 +78,13 @@ TEST(PrintPreview, OpeningDrawsOnlyThePagesInSight)
         QWidget* preview = QApplication::activeModalWidget();
         if (!preview || !preview->isVisible())
             return;
-        Settle();
+        settle();
         drawnWhenUp = job.drawn;
         poll.stop();
         preview->close();
     });
     poll.start();
-    dravik::FilePrintPreview(nullptr, job, nullptr);
+    dravik::filePrintPreview(nullptr, job, nullptr);
     ASSERT_FALSE(drawnWhenUp.isEmpty());
     EXPECT_EQ(drawnWhenUp.first(), 1);
     EXPECT_LE(QSet<int>(drawnWhenUp.begin(), drawnWhenUp.end()).size(), 3) << drawnWhenUp.size();
@@ -107,12 +107,12 @@ TEST_F(PreviewFixture, ScrollingDrawsThePagesThatComeIntoSightAndKeepsAFew)
     auto preview = std::make_unique<dravik::CPrintPreviewDialog>(printer, job, info);
     preview->resize(800, 600);
     preview->show();
-    Settle();
+    settle();
     EXPECT_EQ(preview->pageCount(), 5000);
     dravik::CPreviewPageView* view = preview->pageView();
 
     preview->setCurrentPage(4321);
-    Settle();
+    settle();
     EXPECT_EQ(preview->currentPage(), 4321);
     EXPECT_TRUE(job.drawn.contains(4321));
     EXPECT_FALSE(job.drawn.contains(2000));
@@ -150,12 +150,12 @@ TEST_F(PreviewFixture, TheOrientationLaysTheJobOutAgain)
     printer.setPageOrientation(QPageLayout::Portrait);
     dravik::CPrintPreviewDialog preview(printer, job, info);
     preview.show();
-    Settle();
+    settle();
     const QRect portrait = info.drawRect;
     for (QAction* action : preview.findChildren<QAction*>())
         if (action->text() == QStringLiteral("Landscape"))
             action->trigger();
-    Settle();
+    settle();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(job.begun, 2);
     EXPECT_EQ(job.ended, 1);
@@ -170,18 +170,18 @@ public:
         : m_pages(pages)
     {
     }
-    bool Step(int page, int) override { return page <= m_pages; }
+    bool step(int page, int) override { return page <= m_pages; }
 
 private:
     int m_pages;
 };
 
-QStringList FilesIn(const testsupport::TempDir& dir)
+QStringList filesIn(const testsupport::TempDir& dir)
 {
     return QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
 }
 
-QByteArray Contents(const QString& path)
+QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -216,15 +216,15 @@ TEST_F(PreviewFixture, APrintToAFileReplacesItOnlyWhenEveryPageWasDrawn)
         printer.setOutputFileName(path);
         StoppingProgress progress(c.letThrough);
         QString error;
-        EXPECT_EQ(dravik::PrintOnPrinter(job, printer, info, &progress, &error), c.printed) << c.name;
+        EXPECT_EQ(dravik::printOnPrinter(job, printer, info, &progress, &error), c.printed) << c.name;
         EXPECT_TRUE(error.isEmpty()) << c.name;
         EXPECT_EQ(job.ended, 1) << c.name;
         EXPECT_EQ(printer.outputFileName(), path) << c.name;
-        EXPECT_EQ(FilesIn(dir), c.printed || c.earlierFile ? QStringList{ "plan.pdf" } : QStringList()) << c.name;
+        EXPECT_EQ(filesIn(dir), c.printed || c.earlierFile ? QStringList{ "plan.pdf" } : QStringList()) << c.name;
         if (c.printed)
-            EXPECT_TRUE(Contents(path).startsWith("%PDF")) << c.name;
+            EXPECT_TRUE(contents(path).startsWith("%PDF")) << c.name;
         else if (c.earlierFile)
-            EXPECT_EQ(Contents(path), "earlier") << c.name;
+            EXPECT_EQ(contents(path), "earlier") << c.name;
         if (!c.printed)
             EXPECT_EQ(job.drawn.size(), c.letThrough) << c.name;
     }
@@ -237,10 +237,10 @@ TEST_F(PreviewFixture, APrintIntoAFolderThatIsNotThereIsToldAndWritesNothing)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(dir.file("gone/plan.pdf").string()));
     QString error;
-    EXPECT_FALSE(dravik::PrintOnPrinter(job, printer, info, nullptr, &error));
+    EXPECT_FALSE(dravik::printOnPrinter(job, printer, info, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(job.drawn.isEmpty());
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
+    EXPECT_TRUE(filesIn(dir).isEmpty());
 }
 
 // A disk that fills while the pages are written: the printer itself says nothing, but the earlier file
@@ -262,12 +262,12 @@ TEST_F(PreviewFixture, APrintCutShortByAFullDiskKeepsTheEarlierFileAndIsTold)
     {
         const testsupport::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.set());
-        printed = dravik::PrintOnPrinter(job, printer, info, nullptr, &error);
+        printed = dravik::printOnPrinter(job, printer, info, nullptr, &error);
     }
     EXPECT_FALSE(printed);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Contents(path), "earlier");
-    EXPECT_EQ(FilesIn(dir), QStringList{ "plan.pdf" });
+    EXPECT_EQ(contents(path), "earlier");
+    EXPECT_EQ(filesIn(dir), QStringList{ "plan.pdf" });
 }
 
 // Cancel in the window a print shows, pressed while the pages are drawn: the print ends at the next
@@ -288,9 +288,9 @@ TEST_F(PreviewFixture, CancelInThePrintWindowEndsThePrintAndLeavesNoFile)
     };
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(dir.file("chart.pdf").string()));
-    EXPECT_FALSE(dravik::PrintOnPrinter(job, printer, info, &progress, nullptr));
+    EXPECT_FALSE(dravik::printOnPrinter(job, printer, info, &progress, nullptr));
     EXPECT_EQ(job.drawn.size(), 5);
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
+    EXPECT_TRUE(filesIn(dir).isEmpty());
 }
 
 } // namespace
@@ -308,10 +308,10 @@ TEST_F(PreviewFixture, TheProgramsEventsAreHandledWhileAPrintDraws)
     QTimer::singleShot(0, [&] { drawnWhenHandled = int(job.drawn.size()); });
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(dir.file("plan.pdf").string()));
-    ASSERT_TRUE(dravik::PrintOnPrinter(job, printer, info, &progress, nullptr));
+    ASSERT_TRUE(dravik::printOnPrinter(job, printer, info, &progress, nullptr));
     EXPECT_GE(drawnWhenHandled, 0);
     EXPECT_LT(drawnWhenHandled, 200);
-    EXPECT_EQ(FilesIn(dir), QStringList{ "plan.pdf" });
+    EXPECT_EQ(filesIn(dir), QStringList{ "plan.pdf" });
 }
 
 } // namespace

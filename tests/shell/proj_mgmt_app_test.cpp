@@ -22,8 +22,8 @@ TEST_F(AppTest, StartUpEndsWhenTheServerModuleIsNotRegistered)
     // The fake classes answer only to the version-independent names.
     dravik::CProjMgmtApp app;
     EXPECT_FALSE(app.InitInstance({}));
-    EXPECT_EQ(prompt.texts(), QStringList{ dravik::CProjMgmtApp::kMissingModule });
-    EXPECT_EQ(prompt.messages().front().icon, dravik::PromptIcon::Error);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ dravik::CProjMgmtApp::kMissingModule });
+    EXPECT_EQ(m_prompt.messages().front().icon, dravik::PromptIcon::Error);
     EXPECT_EQ(app.mainFrame(), nullptr);
 }
 
@@ -54,15 +54,15 @@ TEST_F(AppTest, StartUpEndsNamingARegistryFileThatCannotBeRead)
             std::filesystem::create_directory(registry.file());
         else
             std::ofstream(registry.file(), std::ios::binary) << c.text;
-        prompt.clear();
+        m_prompt.clear();
         dravik::CProjMgmtApp app;
         EXPECT_FALSE(app.InitInstance({}));
-        ASSERT_EQ(prompt.messages().size(), 1u);
-        EXPECT_EQ(prompt.texts().front(),
+        ASSERT_EQ(m_prompt.messages().size(), 1u);
+        EXPECT_EQ(m_prompt.texts().front(),
             dravik::CProjMgmtApp::kUnreadableRegistry.arg(
                 QString::fromStdString(registry.file().string()), QString::fromLatin1(c.why)));
-        EXPECT_TRUE(prompt.texts().front().contains(QStringLiteral("left as it is")));
-        EXPECT_EQ(prompt.messages().front().icon, dravik::PromptIcon::Error);
+        EXPECT_TRUE(m_prompt.texts().front().contains(QStringLiteral("left as it is")));
+        EXPECT_EQ(m_prompt.messages().front().icon, dravik::PromptIcon::Error);
         EXPECT_EQ(app.mainFrame(), nullptr);
         if (c.folder) {
             EXPECT_TRUE(std::filesystem::is_directory(registry.file()));
@@ -77,7 +77,7 @@ TEST_F(AppTest, StartUpEndsNamingARegistryFileThatCannotBeRead)
 TEST_F(AppTest, ExitWritesTheConnectionSettingsAndClearsTheCalendar)
 {
     dravik::CProjMgmtApp app;
-    app.setWorkFolder(QString::fromStdString(dir.path().string()));
+    app.setWorkFolder(QString::fromStdString(m_dir.path().string()));
     QDir().mkpath(app.dvkFolder());
     dravik::g_workCalendar.AddRule(dravik::YearlyDate{ 25, 12 });
     app.ExitInstance();

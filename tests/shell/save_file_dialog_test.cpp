@@ -56,7 +56,7 @@ private:
 
 class SaveFileDialogTest : public shelltest::ShellTest {
 protected:
-    QString folder() const { return QString::fromStdString(dir.path().string()); }
+    QString folder() const { return QString::fromStdString(m_dir.path().string()); }
     QString file(const char* name) const { return folder() + u'/' + QLatin1String(name); }
     void put(const char* name) const
     {
@@ -79,7 +79,7 @@ TEST_F(SaveFileDialogTest, TheExtensionGoesOnOnceInAnyLetterCase)
         { "", ".htm", "" },
     };
     for (const auto& [chosen, extension, written] : cases)
-        EXPECT_EQ(SaveFileName::WithExtension(QLatin1String(chosen), QLatin1String(extension)), QLatin1String(written))
+        EXPECT_EQ(SaveFileName::withExtension(QLatin1String(chosen), QLatin1String(extension)), QLatin1String(written))
             << chosen << " " << extension;
 }
 
@@ -90,46 +90,46 @@ TEST_F(SaveFileDialogTest, ANameTypedWithoutTheExtensionIsAskedAboutUnderItsReal
     const QString question = SaveFileName::kReplaceQuestion.arg(file("Demo.xlsx"));
 
     // No: the dialog comes back with the real name; cancelling it writes nothing.
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     auto no = std::make_unique<FileDialogScript>(QStringList{ QStringLiteral("Demo") });
-    EXPECT_EQ(SaveFileDialog::Ask(
+    EXPECT_EQ(SaveFileDialog::ask(
                   nullptr, QString(), file("Plan.xlsx"), QStringLiteral("Workbook (*.xlsx)"), QStringLiteral(".xlsx")),
         QString());
-    EXPECT_EQ(prompt.texts(), QStringList{ question });
-    EXPECT_EQ(prompt.messages().front().buttons, dravik::PromptButtons::YesNo);
-    EXPECT_EQ(prompt.messages().front().defaultAnswer, dravik::PromptAnswer::No);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ question });
+    EXPECT_EQ(m_prompt.messages().front().buttons, dravik::PromptButtons::YesNo);
+    EXPECT_EQ(m_prompt.messages().front().defaultAnswer, dravik::PromptAnswer::No);
     EXPECT_EQ(no->proposed, (QStringList{ QStringLiteral("Plan.xlsx"), QStringLiteral("Demo.xlsx") }));
     no.reset();
 
-    prompt.clear();
-    prompt.answer(PromptAnswer::Yes);
+    m_prompt.clear();
+    m_prompt.answer(PromptAnswer::Yes);
     FileDialogScript yes({ QStringLiteral("Demo") });
-    EXPECT_EQ(SaveFileDialog::Ask(
+    EXPECT_EQ(SaveFileDialog::ask(
                   nullptr, QString(), file("Plan.xlsx"), QStringLiteral("Workbook (*.xlsx)"), QStringLiteral(".xlsx")),
         file("Demo.xlsx"));
-    EXPECT_EQ(prompt.texts(), QStringList{ question });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ question });
 }
 
 TEST_F(SaveFileDialogTest, ANewNameIsNotAskedAboutAndKeepsOneExtension)
 {
     shelltest::app();
     FileDialogScript script({ QStringLiteral("report.HTM") });
-    EXPECT_EQ(SaveFileDialog::Ask(nullptr, QString(), file("planrep.htm"), QStringLiteral("HTML Document (*.htm)"),
+    EXPECT_EQ(SaveFileDialog::ask(nullptr, QString(), file("planrep.htm"), QStringLiteral("HTML Document (*.htm)"),
                   QStringLiteral(".htm")),
         file("report.HTM"));
-    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
 }
 
 TEST_F(SaveFileDialogTest, ANameUsedAsTypedIsAskedAboutAsTyped)
 {
     shelltest::app();
     put("Demo");
-    prompt.answer(PromptAnswer::No);
+    m_prompt.answer(PromptAnswer::No);
     FileDialogScript script({ QStringLiteral("Demo") });
-    EXPECT_EQ(SaveFileDialog::Ask(
+    EXPECT_EQ(SaveFileDialog::ask(
                   nullptr, QString(), file("P1.cal"), QStringLiteral("Tembrel calendar Files(*.cal)"), QString()),
         QString());
-    EXPECT_EQ(prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(file("Demo")) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ SaveFileName::kReplaceQuestion.arg(file("Demo")) });
 }
 
 } // namespace

@@ -26,15 +26,15 @@ QApplication& app()
 }
 
 ShellTest::ShellTest()
-    : scope_(prompt)
+    : m_scope(m_prompt)
 {
     app();
     if (const char* tz = std::getenv("TZ"))
-        savedTz_ = tz;
+        m_savedTz = tz;
     setenv("TZ", "UTC", 1);
     tzset();
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path().string()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_dir.path().string()));
     QSettings().clear();
 
     dravik::Session& s = dravik::session();
@@ -45,19 +45,19 @@ ShellTest::ShellTest()
     s.password = QStringLiteral("pw");
     s.userRole = dravik::Session::kAdministrator;
 
-    module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
+    m_module.on(Class::Ombrix7, dravik::IOmbrix7::kReadReportDetails,
         { ombrix::kServerOk, [this](std::vector<com::Variant>& args) {
-             const auto it = reserved_.find(*args[3].i4());
+             const auto it = m_reserved.find(*args[3].i4());
              for (std::size_t i = 0; i < 3; ++i)
-                 *args[4 + i].refBstr() = it == reserved_.end() ? std::string() : it->second[i];
+                 *args[4 + i].refBstr() = it == m_reserved.end() ? std::string() : it->second[i];
          } });
 }
 
 ShellTest::~ShellTest()
 {
     dravik::statusTables().clear();
-    if (savedTz_)
-        setenv("TZ", savedTz_->c_str(), 1);
+    if (m_savedTz)
+        setenv("TZ", m_savedTz->c_str(), 1);
     else
         unsetenv("TZ");
     tzset();
@@ -65,13 +65,13 @@ ShellTest::~ShellTest()
 
 void ShellTest::scriptReservedText(int reportNo, const std::string& rep, const std::string& res, const std::string& ver)
 {
-    reserved_[reportNo] = { rep, res, ver };
+    m_reserved[reportNo] = { rep, res, ver };
 }
 
 std::vector<std::string> ShellTest::shown() const
 {
     std::vector<std::string> out;
-    for (const auto& m : prompt.messages())
+    for (const auto& m : m_prompt.messages())
         out.push_back(m.text.toStdString());
     return out;
 }

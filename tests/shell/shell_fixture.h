@@ -47,11 +47,11 @@ protected:
     template <class R> void scriptList(com::DISPID dispid, const QList<R>& records, std::optional<int> count = {})
     {
         const int answer = count.value_or(static_cast<int>(records.size()));
-        module.on(Class::Ombrix7, dispid, { answer, [records, answer](std::vector<com::Variant>& args) {
-                                               if (answer >= 0)
-                                                   args[3].refVariant()->setBytesKeepingType(
-                                                       dravik::encodeRecords(records));
-                                           } });
+        m_module.on(Class::Ombrix7, dispid, { answer, [records, answer](std::vector<com::Variant>& args) {
+                                                 if (answer >= 0)
+                                                     args[3].refVariant()->setBytesKeepingType(
+                                                         dravik::encodeRecords(records));
+                                             } });
     }
     // Scripts ReadReportDetails: the texts of a reserved record (others read empty).
     void scriptReservedText(
@@ -59,16 +59,16 @@ protected:
 
     std::vector<std::string> shown() const;
 
-    testsupport::TempAdminAccount admin;
-    testsupport::TempDir dir;
-    testsupport::FakeModule module;
-    testsupport::ScriptedPrompt prompt;
+    testsupport::TempAdminAccount m_admin;
+    testsupport::TempDir m_dir;
+    testsupport::FakeModule m_module;
+    testsupport::ScriptedPrompt m_prompt;
 
 private:
-    dravik::PromptScope scope_;
-    std::optional<std::string> savedTz_;
-    std::map<int, std::array<std::string, 3>> reserved_;
-    testsupport::ProgramStateGuard programState_;
+    dravik::PromptScope m_scope;
+    std::optional<std::string> m_savedTz;
+    std::map<int, std::array<std::string, 3>> m_reserved;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 // A task record of the server as the plan loader reads it.

@@ -33,7 +33,7 @@ class SmallDialogs : public shelltest::ShellTest {
 protected:
     QString tipsFile(const QByteArray& text)
     {
-        const QString path = QString::fromStdString(dir.file("tips.txt").string());
+        const QString path = QString::fromStdString(m_dir.file("tips.txt").string());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -151,37 +151,37 @@ protected:
     // Steps until the clock reads until; false once a step was refused.
     bool stepTo(qint64 until)
     {
-        for (; now < until; ++now)
-            if (!progress.step(int(now), 10000))
+        for (; m_now < until; ++m_now)
+            if (!m_progress.step(int(m_now), 10000))
                 return false;
         return true;
     }
 
-    qint64 now = 0;
+    qint64 m_now = 0;
     // Before the window, whose wait for coming up starts on the clock it was made with.
-    TestClock clock{ now };
-    dravik::CProgressDlg progress{ nullptr, dravik::CProgressDlg::Form::Cancellable };
+    TestClock m_clock{ m_now };
+    dravik::CProgressDlg m_progress{ nullptr, dravik::CProgressDlg::Form::Cancellable };
 };
 
 TEST_F(CancellableProgress, ComesUpModalOnceTheWorkOutlastsAMomentAndMakesItsStepLineOnlyToPaintIt)
 {
-    progress.setWindowTitle(QStringLiteral("Printing"));
+    m_progress.setWindowTitle(QStringLiteral("Printing"));
     int made = 0;
     const auto line = [&made] { return QStringLiteral("Printing page %1 of 2000").arg(++made); };
-    for (; now < 2000; ++now) {
-        ASSERT_TRUE(progress.step(int(now), 2000, line));
-        if (now < dravik::CProgressDlg::kShowAfterMs) {
-            ASSERT_FALSE(progress.isVisible()) << now;
+    for (; m_now < 2000; ++m_now) {
+        ASSERT_TRUE(m_progress.step(int(m_now), 2000, line));
+        if (m_now < dravik::CProgressDlg::kShowAfterMs) {
+            ASSERT_FALSE(m_progress.isVisible()) << m_now;
         }
     }
-    EXPECT_TRUE(progress.isVisible());
-    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
-    EXPECT_FALSE(progress.wasCanceled());
+    EXPECT_TRUE(m_progress.isVisible());
+    EXPECT_EQ(m_progress.windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(m_progress.wasCanceled());
     // One line for each paint, a paint every 40 ms of the clock: the line shown is the last one made.
     EXPECT_EQ(made, 2000 / dravik::CProgressDlg::kPaintIntervalMs);
-    EXPECT_EQ(progress.stepText(), QStringLiteral("Printing page %1 of 2000").arg(made));
-    EXPECT_EQ(progress.progressBar()->maximum(), 2000);
-    const auto* cancel = progress.findChild<QPushButton*>(QString::number(dravik::button_id::kCancel));
+    EXPECT_EQ(m_progress.stepText(), QStringLiteral("Printing page %1 of 2000").arg(made));
+    EXPECT_EQ(m_progress.progressBar()->maximum(), 2000);
+    const auto* cancel = m_progress.findChild<QPushButton*>(QString::number(dravik::button_id::kCancel));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
 }
@@ -200,21 +200,21 @@ class CancelWays : public CancellableProgress, public testing::WithParamInterfac
 TEST_P(CancelWays, AreHeardAtTheNextPaintAndOutliveTheWindow)
 {
     ASSERT_TRUE(stepTo(2 * dravik::CProgressDlg::kShowAfterMs));
-    ASSERT_TRUE(progress.isVisible());
-    now += dravik::CProgressDlg::kPaintIntervalMs;
-    ASSERT_TRUE(progress.step(int(now), 10000)); // a paint
-    GetParam().queue(progress);
+    ASSERT_TRUE(m_progress.isVisible());
+    m_now += dravik::CProgressDlg::kPaintIntervalMs;
+    ASSERT_TRUE(m_progress.step(int(m_now), 10000)); // a paint
+    GetParam().queue(m_progress);
     // Between paints the work goes on without a look at the queue; the next paint hears the user.
-    ASSERT_TRUE(progress.step(int(now), 10000));
-    EXPECT_FALSE(stepTo(now + dravik::CProgressDlg::kPaintIntervalMs + 1));
-    EXPECT_TRUE(progress.wasCanceled());
-    EXPECT_FALSE(progress.isVisible());
+    ASSERT_TRUE(m_progress.step(int(m_now), 10000));
+    EXPECT_FALSE(stepTo(m_now + dravik::CProgressDlg::kPaintIntervalMs + 1));
+    EXPECT_TRUE(m_progress.wasCanceled());
+    EXPECT_FALSE(m_progress.isVisible());
 
     // The work ends and hides the window: the cancel is still told, and the window stays down.
-    progress.hide();
-    EXPECT_FALSE(stepTo(now + 2 * dravik::CProgressDlg::kShowAfterMs));
-    EXPECT_TRUE(progress.wasCanceled());
-    EXPECT_FALSE(progress.isVisible());
+    m_progress.hide();
+    EXPECT_FALSE(stepTo(m_now + 2 * dravik::CProgressDlg::kShowAfterMs));
+    EXPECT_TRUE(m_progress.wasCanceled());
+    EXPECT_FALSE(m_progress.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, CancelWays,
@@ -246,11 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Progress, CancelWays,
 TEST_F(CancellableProgress, HiddenBeforeItWasDueItNeverComesUp)
 {
     ASSERT_TRUE(stepTo(dravik::CProgressDlg::kShowAfterMs / 2));
-    progress.hide();
+    m_progress.hide();
     EXPECT_TRUE(stepTo(4 * dravik::CProgressDlg::kShowAfterMs));
-    progress.show();
-    EXPECT_FALSE(progress.isVisible());
-    EXPECT_FALSE(progress.wasCanceled());
+    m_progress.show();
+    EXPECT_FALSE(m_progress.isVisible());
+    EXPECT_FALSE(m_progress.wasCanceled());
 }
 
 // A save's window leaves the user's input queued while it paints: nothing else starts in the middle of
@@ -325,7 +325,7 @@ TEST_F(SmallDialogs, ClosingWithTheBoxClearTurnsStartUpTipsOff)
 
 TEST_F(SmallDialogs, WithoutATipsFileTheDialogSaysSoAndOffersNoNextTip)
 {
-    CTipDlg tip(nullptr, QString::fromStdString(dir.file("missing.txt").string()));
+    CTipDlg tip(nullptr, QString::fromStdString(m_dir.file("missing.txt").string()));
     EXPECT_EQ(tip.tipLabel()->text(), CTipDlg::kNoTipsFile);
     EXPECT_FALSE(tip.nextButton()->isEnabled());
 }

@@ -12,13 +12,13 @@ class TipFileRead : public ::testing::Test {
 protected:
     QString write(const QByteArray& text)
     {
-        const QString path = QString::fromStdString(dir.file("tips.txt").string());
+        const QString path = QString::fromStdString(m_dir.file("tips.txt").string());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         return path;
     }
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(TipFileRead, SkipsCommentsAndIndentedLinesAndGoesRound)
@@ -54,14 +54,14 @@ TEST_F(TipFileRead, ContinuesFromAStoredPosition)
     dravik::TipFile first(write("One\nTwo\nThree\n"));
     first.nextTip();
     const qint64 pos = first.pos();
-    dravik::TipFile again(QString::fromStdString(dir.file("tips.txt").string()));
+    dravik::TipFile again(QString::fromStdString(m_dir.file("tips.txt").string()));
     ASSERT_TRUE(again.seek(pos));
     EXPECT_EQ(again.nextTip(), QStringLiteral("Two"));
 }
 
 TEST_F(TipFileRead, AMissingFileIsNotOpen)
 {
-    dravik::TipFile tips(QString::fromStdString(dir.file("none.txt").string()));
+    dravik::TipFile tips(QString::fromStdString(m_dir.file("none.txt").string()));
     EXPECT_FALSE(tips.isOpen());
     EXPECT_EQ(tips.nextTip(), QString());
 }

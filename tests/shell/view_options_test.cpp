@@ -33,14 +33,14 @@ std::array<bool, ViewOptions::Count> expect(std::initializer_list<int> ones)
 
 class ViewOptionsFile : public ::testing::Test {
 protected:
-    QString path() const { return QString::fromStdString(dir.file("P1set.cfg").string()); }
+    QString path() const { return QString::fromStdString(m_dir.file("P1set.cfg").string()); }
     void write(const QByteArray& bytes) const
     {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(ViewOptionsFile, DefaultsStandWithoutAFile)
@@ -120,9 +120,9 @@ TEST_F(ViewOptionsFile, AnUnsafeIdWritesNothing)
 {
     ViewOptions options;
     EXPECT_FALSE(
-        options.save(ViewOptions::filePath(QString::fromStdString(dir.path().string()), QStringLiteral("../x"))));
+        options.save(ViewOptions::filePath(QString::fromStdString(m_dir.path().string()), QStringLiteral("../x"))));
     EXPECT_FALSE(
-        QFile::exists(QString::fromStdString(dir.path().parent_path().string()) + QStringLiteral("/xset.cfg")));
+        QFile::exists(QString::fromStdString(m_dir.path().parent_path().string()) + QStringLiteral("/xset.cfg")));
 }
 
 } // namespace

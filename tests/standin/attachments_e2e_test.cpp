@@ -44,7 +44,7 @@ protected:
     {
         StandinTest::SetUp();
         createProject("Alpha");
-        task_ = submitTask("Alpha", "Design");
+        m_task = submitTask("Alpha", "Design");
     }
 
     int attach(int record, char type, const std::filesystem::path& file)
@@ -80,23 +80,23 @@ protected:
 
     char flag(int record) { return recordDetails("Alpha", record).value_or(ombrix::TaskListRecord{}).attachments; }
 
-    testsupport::TempDir dir_;
-    int task_ = 0;
+    testsupport::TempDir m_dir;
+    int m_task = 0;
 };
 
 TEST_F(AttachmentsTest, UploadListDownloadAndDelete)
 {
     const std::string content = binaryContent();
-    writeFile(dir_.file("plan notes.txt.gz"), content);
-    writeFile(dir_.file("dvk_url.url"), "<URL>\nhttp://example.com/\n<URL_END>\n");
-    EXPECT_EQ(flag(task_), '\0');
+    writeFile(m_dir.file("plan notes.txt.gz"), content);
+    writeFile(m_dir.file("dvk_url.url"), "<URL>\nhttp://example.com/\n<URL_END>\n");
+    EXPECT_EQ(flag(m_task), '\0');
 
-    ASSERT_EQ(attach(task_, 'M', dir_.file("plan notes.txt.gz")), -406);
-    ASSERT_EQ(attach(task_, 'v', dir_.file("dvk_url.url")), -406);
-    EXPECT_EQ(flag(task_), 'y');
+    ASSERT_EQ(attach(m_task, 'M', m_dir.file("plan notes.txt.gz")), -406);
+    ASSERT_EQ(attach(m_task, 'v', m_dir.file("dvk_url.url")), -406);
+    EXPECT_EQ(flag(m_task), 'y');
 
     int count = 0;
-    auto entries = list(task_, &count);
+    auto entries = list(m_task, &count);
     ASSERT_EQ(count, 2);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].type, 'm');
@@ -107,35 +107,35 @@ TEST_F(AttachmentsTest, UploadListDownloadAndDelete)
     EXPECT_EQ(entries[1].fileName, "dvk_url.url");
 
     // The download replaces whatever the local file held.
-    writeFile(dir_.file("fetched"), std::string(content.size() + 100, 'x'));
-    ASSERT_EQ(download(task_, entries[0].type, entries[0].index, dir_.file("fetched")), -406);
-    EXPECT_EQ(readFile(dir_.file("fetched")), content);
+    writeFile(m_dir.file("fetched"), std::string(content.size() + 100, 'x'));
+    ASSERT_EQ(download(m_task, entries[0].type, entries[0].index, m_dir.file("fetched")), -406);
+    EXPECT_EQ(readFile(m_dir.file("fetched")), content);
 
-    ASSERT_EQ(remove(task_, entries[0].type, entries[0].index), -406);
-    entries = list(task_);
+    ASSERT_EQ(remove(m_task, entries[0].type, entries[0].index), -406);
+    entries = list(m_task);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].state, 'l');
     EXPECT_EQ(entries[0].fileName, "plan notes.txt.gz");
-    EXPECT_EQ(flag(task_), 'y') << "the link list is still attached";
-    EXPECT_EQ(download(task_, 'm', entries[0].index, dir_.file("again")), -901);
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("again")));
-    EXPECT_EQ(remove(task_, 'm', entries[0].index), -901);
+    EXPECT_EQ(flag(m_task), 'y') << "the link list is still attached";
+    EXPECT_EQ(download(m_task, 'm', entries[0].index, m_dir.file("again")), -901);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("again")));
+    EXPECT_EQ(remove(m_task, 'm', entries[0].index), -901);
 
-    ASSERT_EQ(remove(task_, 'v', entries[1].index), -406);
-    EXPECT_EQ(flag(task_), 'n');
+    ASSERT_EQ(remove(m_task, 'v', entries[1].index), -406);
+    EXPECT_EQ(flag(m_task), 'n');
 }
 
 TEST_F(AttachmentsTest, IndexesAreNeverGivenTwice)
 {
-    writeFile(dir_.file("a.txt"), "a");
+    writeFile(m_dir.file("a.txt"), "a");
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(attach(task_, 'm', dir_.file("a.txt")), -406);
-    auto entries = list(task_);
+        ASSERT_EQ(attach(m_task, 'm', m_dir.file("a.txt")), -406);
+    auto entries = list(m_task);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_NE(entries[0].index, entries[1].index);
-    ASSERT_EQ(remove(task_, 'm', entries[1].index), -406);
-    ASSERT_EQ(attach(task_, 'm', dir_.file("a.txt")), -406);
-    entries = list(task_);
+    ASSERT_EQ(remove(m_task, 'm', entries[1].index), -406);
+    ASSERT_EQ(attach(m_task, 'm', m_dir.file("a.txt")), -406);
+    entries = list(m_task);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_NE(entries[2].index, entries[1].index);
     EXPECT_NE(entries[2].index, entries[0].index);
@@ -143,8 +143,8 @@ TEST_F(AttachmentsTest, IndexesAreNeverGivenTwice)
 
 TEST_F(AttachmentsTest, RefusalsNameWhatIsWrong)
 {
-    writeFile(dir_.file("a.txt"), "a");
-    ASSERT_EQ(attach(task_, 'm', dir_.file("a.txt")), -406);
+    writeFile(m_dir.file("a.txt"), "a");
+    ASSERT_EQ(attach(m_task, 'm', m_dir.file("a.txt")), -406);
     const int gone = submitTask("Alpha", "Gone");
     ASSERT_EQ(ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), gone), -406);
 
@@ -154,11 +154,11 @@ TEST_F(AttachmentsTest, RefusalsNameWhatIsWrong)
         int expected;
     };
     const Case cases[] = {
-        { "attach to a record that isn't there", attach(999999, 'm', dir_.file("a.txt")), -2101 },
-        { "attach to a deleted record", attach(gone, 'm', dir_.file("a.txt")), -319 },
-        { "fetch an index never given", download(task_, 'm', 42, dir_.file("x")), -901 },
-        { "fetch with another type letter", download(task_, 'v', 1, dir_.file("x")), -901 },
-        { "delete an index never given", remove(task_, 'm', 42), -901 },
+        { "attach to a record that isn't there", attach(999999, 'm', m_dir.file("a.txt")), -2101 },
+        { "attach to a deleted record", attach(gone, 'm', m_dir.file("a.txt")), -319 },
+        { "fetch an index never given", download(m_task, 'm', 42, m_dir.file("x")), -901 },
+        { "fetch with another type letter", download(m_task, 'v', 1, m_dir.file("x")), -901 },
+        { "delete an index never given", remove(m_task, 'm', 42), -901 },
         { "list a record that isn't there",
             [&] {
                 int r = 0;
@@ -169,15 +169,15 @@ TEST_F(AttachmentsTest, RefusalsNameWhatIsWrong)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.what;
-    EXPECT_EQ(list(task_).size(), 1u);
+    EXPECT_EQ(list(m_task).size(), 1u);
 }
 
 // Emptying a project numbers its records from the start again: a new record under an old number
 // must not show the old record's files.
 TEST_F(AttachmentsTest, EmptiedProjectKeepsNoAttachments)
 {
-    writeFile(dir_.file("a.txt"), "a");
-    ASSERT_EQ(attach(100001, 'm', dir_.file("a.txt")), -406);
+    writeFile(m_dir.file("a.txt"), "a");
+    ASSERT_EQ(attach(100001, 'm', m_dir.file("a.txt")), -406);
     ASSERT_EQ(ombrix()->EmptyProject("Alpha", adminId(), adminPassword()), -406);
     ASSERT_EQ(submitTask("Alpha", "New first"), 100001);
     int count = -1;
@@ -193,17 +193,17 @@ TEST_F(AttachmentsTest, SizeTheStandinWontTakeIsRefusedBeforeTheBytes)
     request.project = "Alpha";
     request.userId = adminId().toStdString();
     request.password = adminPassword().toStdString();
-    request.recordNumber = task_;
+    request.recordNumber = m_task;
     request.type = 'm';
     request.fileName = "big.bin";
     for (const std::int32_t length : { 0x7FFFFFFF, -1 }) {
         request.number = length;
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.sendRequest(request);
         EXPECT_EQ(client.readInt(), -310) << length;
     }
-    EXPECT_TRUE(list(task_).empty());
-    EXPECT_EQ(flag(task_), '\0');
+    EXPECT_TRUE(list(m_task).empty());
+    EXPECT_EQ(flag(m_task), '\0');
 }
 
 // A name with folder parts (which the module never sends) is kept as its last part, so a client
@@ -218,16 +218,16 @@ TEST_F(AttachmentsTest, StoredNameHasNoFolderParts)
         request.project = "Alpha";
         request.userId = adminId().toStdString();
         request.password = adminPassword().toStdString();
-        request.recordNumber = task_;
+        request.recordNumber = m_task;
         request.type = 'm';
         request.number = 3;
         request.fileName = sent;
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.sendRequest(request);
         ASSERT_EQ(client.readInt(), 0) << sent;
         client.send(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("abc"), 3));
         ASSERT_EQ(client.readInt(), -406) << sent;
-        EXPECT_EQ(list(task_).back().fileName, kept) << sent;
+        EXPECT_EQ(list(m_task).back().fileName, kept) << sent;
     }
 }
 

@@ -85,19 +85,19 @@ TEST_F(DemoTest, ReservedTextsReadBackThroughTheProgramsReaders)
 {
     using namespace dravik;
     const Texts first = read(100001);
-    const auto calendar = HolidayCalendarText::Read(first.rep);
+    const auto calendar = HolidayCalendarText::read(first.rep);
     EXPECT_TRUE(calendar.opened);
     EXPECT_EQ(calendar.lists.yearly.size(), 3);
     EXPECT_EQ(calendar.lists.monthly.size(), 2);
     EXPECT_EQ(calendar.lists.dated.size(), 1);
-    EXPECT_EQ(HolidayCalendarText::Write(calendar.lists), first.rep);
+    EXPECT_EQ(HolidayCalendarText::write(calendar.lists), first.rep);
     EXPECT_EQ(UserRightsText::parse(first.res), UserRightsText::defaults());
     EXPECT_FALSE(UserRightsText::parseBaselineFlag(first.ver));
 
     const Texts second = read(100002);
     const auto resources = ParseResourceText(second.rep);
     EXPECT_EQ(resources.size(), 6);
-    EXPECT_EQ(FormatResourceText(reversed(resources)), second.rep);
+    EXPECT_EQ(formatResourceText(reversed(resources)), second.rep);
     // The cost text is written as the program writes it: read and written again, it is the same.
     const auto costs = ParseResourceCostText(second.res);
     EXPECT_EQ(costs.size(), 2);
@@ -105,9 +105,9 @@ TEST_F(DemoTest, ReservedTextsReadBackThroughTheProgramsReaders)
         ASSERT_EQ(table.periods.size(), 2);
         EXPECT_LT(table.periods[0].from, table.periods[1].from) << "read back in the order of their dates";
     }
-    EXPECT_EQ(FormatResourceCostText(costs), second.res);
+    EXPECT_EQ(formatResourceCostText(costs), second.res);
 
-    const auto assignments = ParseAssignmentText(read(100003).rep);
+    const auto assignments = parseAssignmentText(read(100003).rep);
     EXPECT_GE(assignments.size(), 28);
     for (const auto& a : assignments) {
         EXPECT_GT(a.reportNo, 100010);
@@ -126,8 +126,8 @@ TEST_F(DemoTest, ReservedTextsReadBackThroughTheProgramsReaders)
 TEST_F(DemoTest, IsCreatedOnlyOnce)
 {
     ASSERT_EQ(ombrix()->ModifyCost("Demo", adminId(), adminPassword(), 100020, "99"), -406);
-    ASSERT_EQ(standin->stop(), 0);
-    standin->start(); // with --demo again
+    ASSERT_EQ(m_standin->stop(), 0);
+    m_standin->start(); // with --demo again
     const auto records = listReports("Demo");
     EXPECT_EQ(records.size(), 50u);
     EXPECT_EQ(recordDetails("Demo", 100020)->cost, "99.000");

@@ -135,7 +135,7 @@ TEST_F(ImportMailTest, OversizedTextEndsTheImport)
     request.project = "Alpha";
     request.userId = adminId().toStdString();
     request.password = adminPassword().toStdString();
-    RawClient client(standin->port());
+    RawClient client(m_standin->port());
     client.sendRequest(request);
     ASSERT_EQ(client.readInt(), 0);
     client.sendInt(2);
@@ -156,22 +156,22 @@ TEST_F(ImportMailTest, OversizedTextEndsTheImport)
 
 TEST_F(ImportMailTest, MailLandsInTheSpoolUnchanged)
 {
-    ASSERT_TRUE(spoolFiles(standin->spoolDir()).empty());
+    ASSERT_TRUE(spoolFiles(m_standin->spoolDir()).empty());
     ASSERT_EQ(mail("to:ann@example.com,bob@example.com\nsubject:Status of Zürich\nAll done.\n"), -406);
-    const auto files = spoolFiles(standin->spoolDir());
+    const auto files = spoolFiles(m_standin->spoolDir());
     ASSERT_EQ(files.size(), 1u);
     // The text as the server received it: in the wire's 8-bit code page.
     EXPECT_EQ(readFile(files[0]), "to:ann@example.com,bob@example.com\nsubject:Status of Z\xFCrich\nAll done.\n");
 
     ASSERT_EQ(mail("to:ann@example.com\nsame second, same sender\n"), -406);
-    EXPECT_EQ(spoolFiles(standin->spoolDir()).size(), 2u) << "a second mail never overwrites the first";
+    EXPECT_EQ(spoolFiles(m_standin->spoolDir()).size(), 2u) << "a second mail never overwrites the first";
 }
 
 TEST_F(ImportMailTest, MailWithoutRecipientsIsRefused)
 {
     for (const QString& text : { QString(""), QString("subject:none\nbody\n"), QString("to: \nbody\n") })
         EXPECT_EQ(mail(text), -2206) << text.toStdString();
-    EXPECT_TRUE(spoolFiles(standin->spoolDir()).empty());
+    EXPECT_TRUE(spoolFiles(m_standin->spoolDir()).empty());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
         StandinTest::SetUp();
         createProject("Alpha");
         for (int i = 0; i < 5; ++i)
-            tasks_.push_back(submitTask("Alpha", QStringLiteral("Task %1").arg(i)));
+            m_tasks.push_back(submitTask("Alpha", QStringLiteral("Task %1").arg(i)));
     }
 
     int setList(const std::vector<PredecessorRecord>& links)
@@ -36,12 +36,12 @@ protected:
             "Alpha", adminId(), adminPassword(), static_cast<int>(links.size()), &bytes);
     }
 
-    std::vector<int> tasks_;
+    std::vector<int> m_tasks;
 };
 
 TEST_F(LinksTest, SetOfLinksIsReplacedWhole)
 {
-    const auto& t = tasks_;
+    const auto& t = m_tasks;
     const std::vector<PredecessorRecord> first{ link(t[1], { t[0] }), link(t[2], { t[0], t[1] }),
         link(t[4], { t[3] }) };
     ASSERT_EQ(setList(first), -406);
@@ -56,7 +56,7 @@ TEST_F(LinksTest, SetOfLinksIsReplacedWhole)
 
 TEST_F(LinksTest, UnsoundSetIsRefusedAndTheOldOneStays)
 {
-    const auto& t = tasks_;
+    const auto& t = m_tasks;
     const std::vector<PredecessorRecord> good{ link(t[1], { t[0] }) };
     ASSERT_EQ(setList(good), -406);
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(LinksTest, UnsoundSetIsRefusedAndTheOldOneStays)
 
 TEST_F(LinksTest, OneTasksLinks)
 {
-    const auto& t = tasks_;
+    const auto& t = m_tasks;
     com::Variant record(ombrix::wire::encode(link(t[0], { t[1], t[2] }), ombrix::wire::IntOrder::Host));
     // The task is the one the request names, whatever the record says.
     ASSERT_EQ(ombrix()->SetPredecessor("Alpha", adminId(), adminPassword(), t[3], &record), -406);

@@ -218,8 +218,8 @@ TEST_F(ProjectsTest, RestartKeepsEveryRecordTextAndLink)
     ASSERT_EQ(ombrix()->SetPredecessor("Alpha", adminId(), adminPassword(), b, &record), -406);
     const auto before = listReports("Alpha");
 
-    ASSERT_EQ(standin->stop(), 0);
-    standin->start();
+    ASSERT_EQ(m_standin->stop(), 0);
+    m_standin->start();
 
     EXPECT_EQ(listReports("Alpha"), before);
     EXPECT_EQ(predecessorList("Alpha").size(), 1u);

@@ -13,11 +13,11 @@ protected:
     {
         StandinTest::SetUp();
         createProject("Alpha");
-        design_ = submitTask("Alpha", "Design screens");
-        build_ = submitTask("Alpha", "Build screens");
-        test_ = submitTask("Alpha", "Test everything");
-        ASSERT_EQ(ombrix()->AssignSolver("Alpha", adminId(), adminPassword(), build_, "bob", 2, "UI"), -406);
-        ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), test_, "250"), -406);
+        m_design = submitTask("Alpha", "Design screens");
+        m_build = submitTask("Alpha", "Build screens");
+        m_test = submitTask("Alpha", "Test everything");
+        ASSERT_EQ(ombrix()->AssignSolver("Alpha", adminId(), adminPassword(), m_build, "bob", 2, "UI"), -406);
+        ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), m_test, "250"), -406);
     }
 
     static std::vector<int> numbers(const com::Variant& list, int count)
@@ -41,7 +41,7 @@ protected:
         return numbers(list, count);
     }
 
-    int design_ = 0, build_ = 0, test_ = 0;
+    int m_design = 0, m_build = 0, m_test = 0;
 };
 
 TEST_F(QueriesTest, RangesOverNumbersTextsAndCost)
@@ -56,26 +56,26 @@ TEST_F(QueriesTest, RangesOverNumbersTextsAndCost)
             com::Variant(ombrix::wire::encode(high, ombrix::wire::IntOrder::Host)), &list);
         return numbers(list, count);
     };
-    EXPECT_EQ(run(), (std::vector<int>{ design_, build_, test_ }));
+    EXPECT_EQ(run(), (std::vector<int>{ m_design, m_build, m_test }));
     low.description = "*screens";
-    EXPECT_EQ(run(), (std::vector<int>{ design_, build_ }));
+    EXPECT_EQ(run(), (std::vector<int>{ m_design, m_build }));
     low.solver = "bob";
-    EXPECT_EQ(run(), (std::vector<int>{ build_ }));
+    EXPECT_EQ(run(), (std::vector<int>{ m_build }));
     low = {};
     low.recordNumber = 100011;
     low.cost = "100";
     high.cost = "300";
-    EXPECT_EQ(run(), (std::vector<int>{ test_ }));
+    EXPECT_EQ(run(), (std::vector<int>{ m_test }));
 }
 
 TEST_F(QueriesTest, ExpressionsSelectRecords)
 {
     EXPECT_EQ(complex(""),
-        (std::vector<int>{
-            100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008, 100009, 100010, design_, build_, test_ }));
-    EXPECT_EQ(complex("number > 100010 AND name = '*screens'"), (std::vector<int>{ design_, build_ }));
-    EXPECT_EQ(complex("owner = bob OR (cost >= 200 and number > 100010)"), (std::vector<int>{ build_, test_ }));
-    EXPECT_EQ(complex("number > 100010 && NOT name = Build*"), (std::vector<int>{ design_, test_ }));
+        (std::vector<int>{ 100001, 100002, 100003, 100004, 100005, 100006, 100007, 100008, 100009, 100010, m_design,
+            m_build, m_test }));
+    EXPECT_EQ(complex("number > 100010 AND name = '*screens'"), (std::vector<int>{ m_design, m_build }));
+    EXPECT_EQ(complex("owner = bob OR (cost >= 200 and number > 100010)"), (std::vector<int>{ m_build, m_test }));
+    EXPECT_EQ(complex("number > 100010 && NOT name = Build*"), (std::vector<int>{ m_design, m_test }));
 }
 
 TEST_F(QueriesTest, MalformedExpressionsAreRefusedWithTheirCodes)
@@ -107,7 +107,7 @@ TEST_F(QueriesTest, RunOfNumbersAndCount)
 {
     com::Variant list(com::ByteArray{});
     const int count = ombrix()->ListNReports("Alpha", adminId(), adminPassword(), 100010, 2, &list);
-    EXPECT_EQ(numbers(list, count), (std::vector<int>{ 100010, design_ }));
+    EXPECT_EQ(numbers(list, count), (std::vector<int>{ 100010, m_design }));
     EXPECT_EQ(ombrix()->RecordCount("Alpha", adminId(), adminPassword()), 13);
 }
 

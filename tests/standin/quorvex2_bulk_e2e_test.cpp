@@ -17,9 +17,9 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
-        first = submitTask(kProject, "Pour footings");
-        second = submitTask(kProject, "Set piers");
+        createProject(m_kProject);
+        first = submitTask(m_kProject, "Pour footings");
+        m_second = submitTask(m_kProject, "Set piers");
     }
 
     // The caller's array: whole records, every integer in the machine's order.
@@ -38,12 +38,12 @@ protected:
         com::Variant array = recordsArray(records);
         return call(kModifyRecords,
             adminArgs(
-                kProject, { com::Variant(static_cast<std::int32_t>(records.size())), com::Variant::byRef(&array) }));
+                m_kProject, { com::Variant(static_cast<std::int32_t>(records.size())), com::Variant::byRef(&array) }));
     }
 
     ombrix::TaskListRecord changed(int number, const char* name, std::int32_t plannedStart)
     {
-        ombrix::TaskListRecord r = *recordDetails(kProject, number);
+        ombrix::TaskListRecord r = *recordDetails(m_kProject, number);
         r.name = name;
         r.owner = "alice";
         r.status = '5';
@@ -55,9 +55,9 @@ protected:
         return r;
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
     int first = 0;
-    int second = 0;
+    int m_second = 0;
 };
 
 // The record number and the four dates travel in network order, the reminders in the client's:
@@ -65,11 +65,11 @@ protected:
 TEST_F(Quorvex2Bulk, RecordsInMixedByteOrderAreStoredWithTheirValues)
 {
     const std::vector<ombrix::TaskListRecord> in
-        = { changed(first, "Footings poured", 1'000'000'000), changed(second, "Piers set", 1'000'100'000) };
+        = { changed(first, "Footings poured", 1'000'000'000), changed(m_second, "Piers set", 1'000'100'000) };
     ASSERT_EQ(modifyRecords(in), kOk);
 
     for (const ombrix::TaskListRecord& sent : in) {
-        const auto stored = recordDetails(kProject, sent.recordNumber);
+        const auto stored = recordDetails(m_kProject, sent.recordNumber);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->name, sent.name);
         EXPECT_EQ(stored->owner, "alice");
@@ -89,7 +89,7 @@ TEST_F(Quorvex2Bulk, ABatchNamingAnUnknownRecordChangesNothing)
     ombrix::TaskListRecord unknown = changed(first, "Nowhere", 5);
     unknown.recordNumber = 100999;
     ASSERT_EQ(modifyRecords({ changed(first, "Footings poured", 1'000'000'000), unknown }), -2101);
-    EXPECT_EQ(recordDetails(kProject, first)->name, "Pour footings");
+    EXPECT_EQ(recordDetails(m_kProject, first)->name, "Pour footings");
     EXPECT_EQ(integrityCheck(), "ok");
 }
 

@@ -14,16 +14,16 @@ constexpr com::DISPID kHost = 6;
 std::int32_t Quorvex2Test::call(com::DISPID member, std::vector<com::Variant> args) const
 {
     com::ComPtr<com::IDispatch> object;
-    const com::HRESULT created = com::CoCreateInstance(kProgId, com::IID_IDispatch, object.put());
+    const com::HRESULT created = com::coCreateInstance(kProgId, com::IID_IDispatch, object.put());
     EXPECT_EQ(created, com::S_OK);
-    if (com::Failed(created) || !object)
+    if (com::failed(created) || !object)
         return INT32_MIN;
     EXPECT_EQ(
-        com::PutProperty(object.get(), kPort, com::Variant(static_cast<std::int32_t>(standin->port()))), com::S_OK);
-    EXPECT_EQ(com::PutProperty(object.get(), kHost, com::Variant(standin->host())), com::S_OK);
+        com::putProperty(object.get(), kPort, com::Variant(static_cast<std::int32_t>(m_standin->port()))), com::S_OK);
+    EXPECT_EQ(com::putProperty(object.get(), kHost, com::Variant(m_standin->host())), com::S_OK);
     com::Variant result;
-    const com::HRESULT invoked = com::InvokeMethod(object.get(), member, args, &result);
-    EXPECT_TRUE(com::Succeeded(invoked)) << "member " << member;
+    const com::HRESULT invoked = com::invokeMethod(object.get(), member, args, &result);
+    EXPECT_TRUE(com::succeeded(invoked)) << "member " << member;
     const std::int32_t* retval = result.i4();
     EXPECT_NE(retval, nullptr) << "member " << member;
     return retval ? *retval : INT32_MIN;

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
+        createProject(m_kProject);
     }
 
     int send(com::DISPID member, const std::vector<ombrix::InfoListRecord>& entries) const
@@ -50,8 +50,8 @@ protected:
         com::Variant array(ombrix::wire::encodeList<ombrix::InfoListRecord>(entries, ombrix::wire::IntOrder::Host));
         const auto count = com::Variant(static_cast<std::int32_t>(entries.size()));
         if (member == kSetInfoList)
-            return call(member, adminArgs(kProject, { count, com::Variant::byRef(&array) }));
-        return call(member, adminArgs(kProject, { com::Variant::byRef(&array), count }));
+            return call(member, adminArgs(m_kProject, { count, com::Variant::byRef(&array) }));
+        return call(member, adminArgs(m_kProject, { com::Variant::byRef(&array), count }));
     }
 
     struct Got {
@@ -63,7 +63,7 @@ protected:
         com::Variant list(com::ByteArray{});
         Got g;
         g.result = call(kGetInfoList,
-            adminArgs(kProject,
+            adminArgs(m_kProject,
                 { com::Variant(flag), com::Variant(type), com::Variant(reportNo), com::Variant::byRef(&list) }));
         if (list.bytes())
             g.bytes = *list.bytes();
@@ -72,10 +72,10 @@ protected:
     int remove(std::int32_t flag, std::int32_t type, std::int32_t reportNo) const
     {
         return call(
-            kRemoveInfoList, adminArgs(kProject, { com::Variant(flag), com::Variant(type), com::Variant(reportNo) }));
+            kRemoveInfoList, adminArgs(m_kProject, { com::Variant(flag), com::Variant(type), com::Variant(reportNo) }));
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
 };
 
 // Entries come back exactly as they travel: their two integers in network order.
@@ -115,7 +115,7 @@ TEST_F(Quorvex2InfoLists, ListsAreSetReadChangedAndRemoved)
 TEST_F(Quorvex2InfoLists, OdbcSettingsRoundTrip)
 {
     com::Variant out(com::ByteArray{});
-    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, { com::Variant::byRef(&out) })), kOk);
+    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(m_kProject, { com::Variant::byRef(&out) })), kOk);
     ASSERT_TRUE(out.bytes());
     EXPECT_EQ(*out.bytes(), com::ByteArray(ombrix::OdbcConfRecord::kSize, 0)); // never written
 
@@ -125,10 +125,10 @@ TEST_F(Quorvex2InfoLists, OdbcSettingsRoundTrip)
     conf.flag = 'Y';
     com::ByteArray block(ombrix::OdbcConfRecord::kSize);
     ombrix::wire::encodeInto(conf, block, ombrix::wire::IntOrder::Host);
-    ASSERT_EQ(call(kWriteODBCConfSettings, adminArgs(kProject, { com::Variant(block) })), kOk);
+    ASSERT_EQ(call(kWriteODBCConfSettings, adminArgs(m_kProject, { com::Variant(block) })), kOk);
 
     com::Variant back(com::ByteArray{});
-    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(kProject, { com::Variant::byRef(&back) })), kOk);
+    ASSERT_EQ(call(kReadODBCConfSettings, adminArgs(m_kProject, { com::Variant::byRef(&back) })), kOk);
     ASSERT_TRUE(back.bytes());
     ASSERT_EQ(back.bytes()->size(), ombrix::OdbcConfRecord::kSize);
     const auto read = ombrix::wire::decode<ombrix::OdbcConfRecord>(*back.bytes(), ombrix::wire::IntOrder::Host);
@@ -141,14 +141,14 @@ TEST_F(Quorvex2InfoLists, OdbcSettingsRoundTrip)
 
 TEST_F(Quorvex2InfoLists, NextStatusValuesFollowTheRecordsStatus)
 {
-    const int task = submitTask(kProject, "Pour footings");
-    ombrix::TaskListRecord r = *recordDetails(kProject, task);
+    const int task = submitTask(m_kProject, "Pour footings");
+    ombrix::TaskListRecord r = *recordDetails(m_kProject, task);
     r.status = '0' + 15; // "Awaiting Data"
     r.reviewStatus = '1'; // "Under Review"
     const com::ByteArray empty(ombrix::TaskListRecord::kSize);
     com::Variant record(empty);
     ombrix::wire::encodeInto(r, *record.bytes(), ombrix::wire::IntOrder::Host);
-    ASSERT_EQ(ombrix()->ModifyRecord(kProject, adminId(), adminPassword(), task, record), kOk);
+    ASSERT_EQ(ombrix()->ModifyRecord(m_kProject, adminId(), adminPassword(), task, record), kOk);
 
     struct Case {
         const char* type;
@@ -164,7 +164,7 @@ TEST_F(Quorvex2InfoLists, NextStatusValuesFollowTheRecordsStatus)
         std::string values = "untouched";
         EXPECT_EQ(
             call(kReadNextStatusValues,
-                adminArgs(kProject,
+                adminArgs(m_kProject,
                     { com::Variant(static_cast<std::int32_t>(task)), text(c.type), com::Variant::byRef(&values) })),
             c.result)
             << c.type;
@@ -179,7 +179,7 @@ TEST_F(Quorvex2InfoLists, AnXmlUploadIsKeptWithItsOptions)
     std::ofstream(dir.file("plan.xml"), std::ios::binary) << document;
     ASSERT_EQ(
         call(kImportXML,
-            adminArgs(kProject,
+            adminArgs(m_kProject,
                 { text(dir.file("plan.xml").c_str()), com::Variant(std::int32_t{ 1 }), com::Variant(std::int32_t{ 2 }),
                     com::Variant(std::int32_t{ 3 }), com::Variant(std::int32_t{ 1 }) })),
         kOk);

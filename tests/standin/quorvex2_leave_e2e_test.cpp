@@ -27,13 +27,13 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
+        createProject(m_kProject);
     }
 
     int send(com::DISPID member, const Leave& l) const
     {
         return call(member,
-            adminArgs(kProject,
+            adminArgs(m_kProject,
                 { text(l.name), text(l.realName), com::Variant(l.gen), com::Variant(l.date), text("E-17"),
                     text("Civil"), text("Site engineer"), text("mia"), com::Variant(l.cl), com::Variant(l.el),
                     com::Variant(l.sl), com::Variant(l.ml), com::Variant(l.lop), text("note") }));
@@ -47,13 +47,13 @@ protected:
     {
         com::Variant out(com::ByteArray{});
         Got g;
-        g.result = call(kGetLeaveDetails, adminArgs(kProject, { text(name), com::Variant::byRef(&out) }));
+        g.result = call(kGetLeaveDetails, adminArgs(m_kProject, { text(name), com::Variant::byRef(&out) }));
         if (out.bytes())
             g.block = *out.bytes();
         return g;
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
 };
 
 TEST_F(Quorvex2Leave, DetailsAreAddedModifiedAndReadBackAsSent)

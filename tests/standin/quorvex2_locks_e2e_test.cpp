@@ -36,18 +36,18 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
-        addUser(kProject, "alice", 3, "alicepw");
-        addUser(kProject, "bob", 3, "bobpw");
+        createProject(m_kProject);
+        addUser(m_kProject, "alice", 3, "alicepw");
+        addUser(m_kProject, "bob", 3, "bobpw");
     }
 
     int lock(const QString& user, const QString& password) const
     {
-        return call(kLockUserUpdate, args(kProject, user, password));
+        return call(kLockUserUpdate, args(m_kProject, user, password));
     }
     int unlock(const QString& user, const QString& password) const
     {
-        return call(kUnlockUserUpdate, args(kProject, user, password));
+        return call(kUnlockUserUpdate, args(m_kProject, user, password));
     }
 
     struct Status {
@@ -60,7 +60,7 @@ protected:
     {
         Status s;
         s.result = call(kGetLockStatus,
-            args(kProject, user, password,
+            args(m_kProject, user, password,
                 { com::Variant::byRef(&s.holder), com::Variant::byRef(&s.machine), com::Variant::byRef(&s.taken) }));
         return s;
     }
@@ -68,10 +68,10 @@ protected:
     int listAs(const QString& user, const QString& password) const
     {
         com::Variant list(com::ByteArray{});
-        return ombrix()->ListReports(kProject, user, password, &list);
+        return ombrix()->ListReports(m_kProject, user, password, &list);
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
 };
 
 TEST_F(Quorvex2Locks, AHeldLockRefusesOtherUsersAndTheStatusNamesItsHolder)
@@ -84,12 +84,12 @@ TEST_F(Quorvex2Locks, AHeldLockRefusesOtherUsersAndTheStatusNamesItsHolder)
     EXPECT_EQ(listAs("bob", "bobpw"), kUpdateLocked);
     EXPECT_EQ(listAs(adminId(), adminPassword()), kUpdateLocked);
     int number = 0;
-    EXPECT_EQ(ombrix()->SubmitReport(kProject, "bob", "bobpw", "Pour", 1, 1, "1", 1, "d", &number), kUpdateLocked);
+    EXPECT_EQ(ombrix()->SubmitReport(m_kProject, "bob", "bobpw", "Pour", 1, 1, "1", 1, "d", &number), kUpdateLocked);
     EXPECT_EQ(lock("bob", "bobpw"), kUpdateLocked);
     EXPECT_EQ(unlock("bob", "bobpw"), kUpdateLocked);
     // The holder goes on working; everyone may still log in.
     EXPECT_EQ(listAs("alice", "alicepw"), 10);
-    EXPECT_EQ(ombrix()->Login(kProject, "bob", "bobpw", "a"), 3);
+    EXPECT_EQ(ombrix()->Login(m_kProject, "bob", "bobpw", "a"), 3);
 
     const Status s = status("bob", "bobpw");
     EXPECT_EQ(s.result, kOk);
@@ -113,8 +113,8 @@ TEST_F(Quorvex2Locks, AHeldLockRefusesOtherUsersAndTheStatusNamesItsHolder)
 TEST_F(Quorvex2Locks, TheAdministratorReleasesALockLeftBehindAndTheLockOutlivesARestart)
 {
     ASSERT_EQ(lock("alice", "alicepw"), kOk);
-    standin->stop();
-    standin->start();
+    m_standin->stop();
+    m_standin->start();
     EXPECT_EQ(listAs("bob", "bobpw"), kUpdateLocked);
     EXPECT_EQ(unlock(adminId(), adminPassword()), kOk);
     EXPECT_EQ(listAs("bob", "bobpw"), 10);
@@ -135,9 +135,9 @@ std::string newestMail(const std::filesystem::path& spool)
 
 TEST_F(Quorvex2Locks, ANewPasswordReplacesTheOldOneAndIsMailedThroughTheSpool)
 {
-    ASSERT_EQ(call(kGenerateNewPassword, { text(kProject), text("alice") }), kOk);
+    ASSERT_EQ(call(kGenerateNewPassword, { text(m_kProject), text("alice") }), kOk);
 
-    const std::string mail = newestMail(standin->spoolDir());
+    const std::string mail = newestMail(m_standin->spoolDir());
     EXPECT_NE(mail.find("To: alice@example.com"), std::string::npos) << mail;
     const std::string marker = "Your new password: ";
     const auto at = mail.find(marker);
@@ -145,8 +145,8 @@ TEST_F(Quorvex2Locks, ANewPasswordReplacesTheOldOneAndIsMailedThroughTheSpool)
     const std::string password = mail.substr(at + marker.size(), mail.find('\n', at) - at - marker.size());
     EXPECT_EQ(password.size(), 10u);
 
-    EXPECT_EQ(ombrix()->Login(kProject, "alice", "alicepw", "a"), -2205);
-    EXPECT_EQ(ombrix()->Login(kProject, "alice", QString::fromStdString(password), "a"), 3);
+    EXPECT_EQ(ombrix()->Login(m_kProject, "alice", "alicepw", "a"), -2205);
+    EXPECT_EQ(ombrix()->Login(m_kProject, "alice", QString::fromStdString(password), "a"), 3);
 }
 
 TEST_F(Quorvex2Locks, ANewPasswordIsRefusedForWhoCannotHaveOne)
@@ -163,7 +163,7 @@ TEST_F(Quorvex2Locks, ANewPasswordIsRefusedForWhoCannotHaveOne)
     };
     for (const Case& c : cases)
         EXPECT_EQ(call(kGenerateNewPassword, { text(c.project), text(c.user) }), c.expected) << c.project;
-    EXPECT_EQ(ombrix()->Login(kProject, "alice", "alicepw", "a"), 3);
+    EXPECT_EQ(ombrix()->Login(m_kProject, "alice", "alicepw", "a"), 3);
 }
 
 } // namespace

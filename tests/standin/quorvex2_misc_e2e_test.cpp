@@ -79,7 +79,7 @@ protected:
         return call(member, adminArgs(project, { text("ignored"), text("ignored"), text(path.c_str()) }));
     }
 
-    testsupport::TempDir files;
+    testsupport::TempDir m_files;
 };
 
 TEST_F(Quorvex2Misc, TextsAreKeptByNameAndExtensionInTheirScope)
@@ -120,25 +120,25 @@ TEST_F(Quorvex2Misc, EachScopeKeepsOneFile)
 {
     const std::string localBytes("local\0file\xff", 11);
     const std::string globalBytes(70'000, 'g');
-    writeFile(files.file("local.bin"), localBytes);
-    writeFile(files.file("global.bin"), globalBytes);
+    writeFile(m_files.file("local.bin"), localBytes);
+    writeFile(m_files.file("global.bin"), globalBytes);
 
     // None kept yet: the final result, and no local file made.
-    EXPECT_EQ(fileCall(kGetMiscFileLocal, "Bridge", files.file("none.bin")), kOk);
-    EXPECT_FALSE(std::filesystem::exists(files.file("none.bin")));
+    EXPECT_EQ(fileCall(kGetMiscFileLocal, "Bridge", m_files.file("none.bin")), kOk);
+    EXPECT_FALSE(std::filesystem::exists(m_files.file("none.bin")));
 
-    ASSERT_EQ(fileCall(kSetMiscFileLocal, "Bridge", files.file("local.bin")), kOk);
-    ASSERT_EQ(fileCall(kSetMiscFileGlobal, "Bridge", files.file("global.bin")), kOk);
+    ASSERT_EQ(fileCall(kSetMiscFileLocal, "Bridge", m_files.file("local.bin")), kOk);
+    ASSERT_EQ(fileCall(kSetMiscFileGlobal, "Bridge", m_files.file("global.bin")), kOk);
 
     // A fetched file replaces what the local path held.
-    writeFile(files.file("out-local.bin"), std::string(100, 'x'));
-    ASSERT_EQ(fileCall(kGetMiscFileLocal, "Bridge", files.file("out-local.bin")), kOk);
-    EXPECT_EQ(readFile(files.file("out-local.bin")), localBytes);
-    ASSERT_EQ(fileCall(kGetMiscFileGlobal, "Tunnel", files.file("out-global.bin")), kOk);
-    EXPECT_EQ(readFile(files.file("out-global.bin")), globalBytes);
+    writeFile(m_files.file("out-local.bin"), std::string(100, 'x'));
+    ASSERT_EQ(fileCall(kGetMiscFileLocal, "Bridge", m_files.file("out-local.bin")), kOk);
+    EXPECT_EQ(readFile(m_files.file("out-local.bin")), localBytes);
+    ASSERT_EQ(fileCall(kGetMiscFileGlobal, "Tunnel", m_files.file("out-global.bin")), kOk);
+    EXPECT_EQ(readFile(m_files.file("out-global.bin")), globalBytes);
     // The other project has no local file.
-    EXPECT_EQ(fileCall(kGetMiscFileLocal, "Tunnel", files.file("tunnel.bin")), kOk);
-    EXPECT_FALSE(std::filesystem::exists(files.file("tunnel.bin")));
+    EXPECT_EQ(fileCall(kGetMiscFileLocal, "Tunnel", m_files.file("tunnel.bin")), kOk);
+    EXPECT_FALSE(std::filesystem::exists(m_files.file("tunnel.bin")));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
+        createProject(m_kProject);
     }
 
     // A bound as the caller holds it: a request record with its integers in the machine's order.
@@ -42,7 +42,7 @@ protected:
         com::Variant ver(com::BstrArray{});
         Answer a;
         a.result = call(kQueryWithDetails,
-            adminArgs(kProject,
+            adminArgs(m_kProject,
                 { bound(low), bound(high), com::Variant::byRef(&list), com::Variant::byRef(&rep),
                     com::Variant::byRef(&res), com::Variant::byRef(&ver) }));
         if (list.bytes())
@@ -56,16 +56,16 @@ protected:
         return a;
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
 };
 
 TEST_F(Quorvex2Query, MatchingRecordsComeWithTheirThreeTexts)
 {
-    const int footings = submitTask(kProject, "Pour footings", "Footings report");
-    submitTask(kProject, "Set piers", "Piers report");
-    const int deck = submitTask(kProject, "Pour deck", "");
-    ASSERT_EQ(ombrix()->WriteReportInfo(
-                  kProject, adminId(), adminPassword(), footings, "", "Formwork checked", "Passed by the engineer", 6),
+    const int footings = submitTask(m_kProject, "Pour footings", "Footings report");
+    submitTask(m_kProject, "Set piers", "Piers report");
+    const int deck = submitTask(m_kProject, "Pour deck", "");
+    ASSERT_EQ(ombrix()->WriteReportInfo(m_kProject, adminId(), adminPassword(), footings, "", "Formwork checked",
+                  "Passed by the engineer", 6),
         kOk);
 
     ombrix::ReportRecord low;

@@ -34,8 +34,8 @@ protected:
         r.project = "Alpha";
         r.recordNumber = at20;
         r.number = at268;
-        r.userId = admin.userId();
-        r.password = admin.password();
+        r.userId = m_admin.userId();
+        r.password = m_admin.password();
         return r;
     }
 
@@ -61,8 +61,8 @@ TEST_F(Quorvex2RobustnessTest, SizesTheStandinWillNotTakeAreRefused)
     import.command = 2042;
     import.project = "Alpha";
     import.status = 0x1111;
-    import.userId = admin.userId();
-    import.password = admin.password();
+    import.userId = m_admin.userId();
+    import.password = m_admin.password();
 
     ombrix::ReportRecord url = report(3045, 0, huge);
     url.type = '1';
@@ -86,7 +86,7 @@ TEST_F(Quorvex2RobustnessTest, SizesTheStandinWillNotTakeAreRefused)
         { "an XML document of 2^31-1 bytes", withAdapter(ombrix::wire::encode(import)), ombrix::netInt(huge), true },
     };
     for (const Case& c : cases) {
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.send(c.request);
         if (c.acknowledged) {
             ASSERT_EQ(client.readInt(), 0) << c.what;
@@ -108,14 +108,14 @@ TEST_F(Quorvex2RobustnessTest, AClientGoneHalfWayThroughABatchChangesNoRecord)
     changed.name = "Changed";
     ombrix::Bytes records = ombrix::wire::encode(changed);
     {
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.sendRequest(report(3047, 0, 2));
         ASSERT_EQ(c.readInt(), 0);
         c.send(records); // the first of two records, then gone
     }
     {
         // A misc text whose bytes never all arrive.
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.sendRequest(report(3061, 100, 1));
         ASSERT_EQ(c.readInt(), 0);
         c.send(ombrix::Bytes(40, 'x'));

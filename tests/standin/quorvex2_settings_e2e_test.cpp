@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         Quorvex2Test::SetUp();
-        createProject(kProject);
-        addUser(kProject, "alice", 3, "alicepw");
+        createProject(m_kProject);
+        addUser(m_kProject, "alice", 3, "alicepw");
     }
 
     // A fetched text with its Retval; the text stays "untouched" when none arrived.
@@ -40,12 +40,12 @@ protected:
     {
         Fetched f;
         front.push_back(com::Variant::byRef(&f.text));
-        f.result = user.isEmpty() ? call(member, adminArgs(kProject, std::move(front)))
-                                  : call(member, args(kProject, user, password, std::move(front)));
+        f.result = user.isEmpty() ? call(member, adminArgs(m_kProject, std::move(front)))
+                                  : call(member, args(m_kProject, user, password, std::move(front)));
         return f;
     }
 
-    const QString kProject = QStringLiteral("Bridge");
+    const QString m_kProject = QStringLiteral("Bridge");
 };
 
 TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
@@ -75,7 +75,7 @@ TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
     for (const Setting& s : settings) {
         std::vector<com::Variant> rest{ text(QString::fromStdString(s.value)) };
         rest.insert(rest.end(), s.setAfterText.begin(), s.setAfterText.end());
-        ASSERT_EQ(call(s.set, adminArgs(kProject, rest)), kOk) << s.what;
+        ASSERT_EQ(call(s.set, adminArgs(m_kProject, rest)), kOk) << s.what;
     }
     for (const Setting& s : settings) {
         const Fetched got = fetch(s.get, s.getBeforeText);
@@ -85,14 +85,14 @@ TEST_F(Quorvex2Settings, EachTextSettingKeepsItsOwnText)
     // The template is chosen by the first letter of the mail type alone.
     EXPECT_EQ(fetch(kGetMailTemplate, { text("a") }).text, "Task %s is yours");
     // An empty text replaces the one kept and reads back as none.
-    ASSERT_EQ(call(kSetURL, adminArgs(kProject, { text("") })), kOk);
+    ASSERT_EQ(call(kSetURL, adminArgs(m_kProject, { text("") })), kOk);
     EXPECT_EQ(fetch(kGetURL).result, 0);
 }
 
 TEST_F(Quorvex2Settings, TheSignatureIsEachUsersOwn)
 {
-    ASSERT_EQ(call(kSetSignature, args(kProject, "alice", "alicepw", { text("Alice") })), kOk);
-    ASSERT_EQ(call(kSetSignature, adminArgs(kProject, { text("Admin") })), kOk);
+    ASSERT_EQ(call(kSetSignature, args(m_kProject, "alice", "alicepw", { text("Alice") })), kOk);
+    ASSERT_EQ(call(kSetSignature, adminArgs(m_kProject, { text("Admin") })), kOk);
     EXPECT_EQ(fetch(kGetSignature, {}, "alice", "alicepw").text, "Alice");
     EXPECT_EQ(fetch(kGetSignature).text, "Admin");
 }
@@ -100,7 +100,7 @@ TEST_F(Quorvex2Settings, TheSignatureIsEachUsersOwn)
 TEST_F(Quorvex2Settings, LastLoggedTellsWhenTheCallerLoggedIn)
 {
     EXPECT_EQ(fetch(kLastLogged, {}, "alice", "alicepw").result, 0);
-    ASSERT_EQ(ombrix()->Login(kProject, "alice", "alicepw", "a"), 3);
+    ASSERT_EQ(ombrix()->Login(m_kProject, "alice", "alicepw", "a"), 3);
     const Fetched logged = fetch(kLastLogged, {}, "alice", "alicepw");
     EXPECT_EQ(logged.result, kOk);
     EXPECT_NE(logged.text, "untouched");
@@ -123,7 +123,7 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
     const auto getSecurity = [this] {
         Security s;
         s.result = call(kGetSecurityInfo,
-            adminArgs(kProject,
+            adminArgs(m_kProject,
                 { com::Variant::byRef(&s.intruderAlert), com::Variant::byRef(&s.attempts),
                     com::Variant::byRef(&s.adminAccess), com::Variant::byRef(&s.cryptic),
                     com::Variant::byRef(&s.allowIp), com::Variant::byRef(&s.ips), com::Variant::byRef(&s.misc) }));
@@ -143,7 +143,7 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
     ips.resize(300);
     const std::string misc = "abcdefghijklmnopqrstuvwxyz0123456789ABCD"; // 40 characters
     ASSERT_EQ(call(kSetSecurityInfo,
-                  adminArgs(kProject,
+                  adminArgs(m_kProject,
                       { com::Variant(std::int16_t{ 'y' }), com::Variant(std::int32_t{ 5 }),
                           com::Variant(std::int16_t{ 1 }), com::Variant(std::int16_t{ 'y' }),
                           com::Variant(std::int16_t{ 'n' }), text(ips.c_str()), text(misc.c_str()) })),
@@ -161,7 +161,7 @@ TEST_F(Quorvex2Settings, SecuritySettingsRoundTrip)
     // Members read the settings; only who manages the project changes them.
     EXPECT_EQ(
         call(kSetSecurityInfo,
-            args(kProject, "alice", "alicepw",
+            args(m_kProject, "alice", "alicepw",
                 { com::Variant(std::int16_t{ 'n' }), com::Variant(std::int32_t{ 0 }), com::Variant(std::int16_t{ 'n' }),
                     com::Variant(std::int16_t{ 'n' }), com::Variant(std::int16_t{ 'n' }), text(""), text("") })),
         -315);

@@ -15,28 +15,28 @@
 namespace standintest {
 
 RawClient::RawClient(std::uint16_t port, std::chrono::milliseconds timeout, const char* source)
-    : timeout_(timeout)
+    : m_timeout(timeout)
 {
     const auto fail = [this](const std::string& what) {
         const std::string why = std::strerror(errno);
         close();
         throw std::runtime_error(what + ": " + why);
     };
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_ < 0)
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
         fail("cannot make a socket");
     if (source) {
         sockaddr_in from{};
         from.sin_family = AF_INET;
         if (::inet_pton(AF_INET, source, &from.sin_addr) != 1
-            || ::bind(socket_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0)
+            || ::bind(m_socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0)
             fail(std::string("cannot connect from ") + source);
     }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(socket_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
         fail("cannot connect");
 }
 
@@ -47,16 +47,16 @@ RawClient::~RawClient()
 
 void RawClient::close()
 {
-    if (socket_ >= 0)
-        ::close(socket_);
-    socket_ = -1;
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
 }
 
 void RawClient::send(std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(socket_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = ::send(m_socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n <= 0)
             return; // the server went; the reads that follow tell the test
         done += static_cast<std::size_t>(n);
@@ -89,10 +89,10 @@ std::optional<ombrix::Bytes> RawClient::read(std::size_t n)
     ombrix::Bytes buffer(n);
     std::size_t done = 0;
     while (done < n) {
-        pollfd p{ socket_, POLLIN, 0 };
-        if (::poll(&p, 1, static_cast<int>(timeout_.count())) <= 0)
+        pollfd p{ m_socket, POLLIN, 0 };
+        if (::poll(&p, 1, static_cast<int>(m_timeout.count())) <= 0)
             return std::nullopt;
-        const ssize_t got = ::recv(socket_, buffer.data() + done, n - done, 0);
+        const ssize_t got = ::recv(m_socket, buffer.data() + done, n - done, 0);
         if (got <= 0)
             return std::nullopt;
         done += static_cast<std::size_t>(got);
@@ -110,11 +110,11 @@ std::optional<std::int32_t> RawClient::readInt()
 
 bool RawClient::closedByServer()
 {
-    pollfd p{ socket_, POLLIN, 0 };
-    if (::poll(&p, 1, static_cast<int>(timeout_.count())) <= 0)
+    pollfd p{ m_socket, POLLIN, 0 };
+    if (::poll(&p, 1, static_cast<int>(m_timeout.count())) <= 0)
         return false;
     std::uint8_t byte;
-    return ::recv(socket_, &byte, 1, MSG_PEEK) <= 0;
+    return ::recv(m_socket, &byte, 1, MSG_PEEK) <= 0;
 }
 
 } // namespace standintest

@@ -40,8 +40,8 @@ public:
     void close();
 
 private:
-    int socket_ = -1;
-    std::chrono::milliseconds timeout_;
+    int m_socket = -1;
+    std::chrono::milliseconds m_timeout;
 };
 
 } // namespace standintest

@@ -38,8 +38,8 @@ protected:
         r.command = command;
         r.project = "Alpha";
         r.recordNumber = number;
-        r.userId = admin.userId();
-        r.password = admin.password();
+        r.userId = m_admin.userId();
+        r.password = m_admin.password();
         return r;
     }
 
@@ -67,13 +67,13 @@ TEST_F(RobustnessTest, TruncatedRequestsChangeNothing)
     full.insert(full.end(), record.begin(), record.end());
     for (const std::size_t cut :
         { std::size_t{ 0 }, std::size_t{ 3 }, std::size_t{ 8 }, std::size_t{ 100 }, full.size() - 1 }) {
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.send(std::span(full).first(cut));
         c.close();
     }
     // The whole request with only part of its text.
     {
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.send(full);
         EXPECT_EQ(c.readInt(), 0);
         c.send(std::span(reinterpret_cast<const std::uint8_t*>("abc"), 3));
@@ -107,7 +107,7 @@ TEST_F(RobustnessTest, SizesTheStandinWillNotTakeAreRefused)
         { "a negative number of links", with(3048, 0, 0), { -1 }, true },
     };
     for (const Case& c : cases) {
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.sendRequest(c.request);
         if (c.acknowledged) {
             ASSERT_EQ(client.readInt(), 0) << c.what;
@@ -124,7 +124,7 @@ TEST_F(RobustnessTest, ClientGoneMidExchangeLeavesEverythingAsItWas)
 {
     ASSERT_EQ(ombrix()->WriteReportInfo("Alpha", adminId(), adminPassword(), 100002, "r", "s", "v", 7), -406);
     {
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.sendRequest(request(3042, 100002));
         ASSERT_EQ(c.readInt(), 0);
         ombrix::TextLengthsHeader h;
@@ -133,7 +133,7 @@ TEST_F(RobustnessTest, ClientGoneMidExchangeLeavesEverythingAsItWas)
         c.send(std::span(reinterpret_cast<const std::uint8_t*>("new\0ne"), 6));
     }
     {
-        RawClient c(standin->port());
+        RawClient c(m_standin->port());
         c.sendRequest(request(3048));
         ASSERT_EQ(c.readInt(), 0);
         c.sendInt(2);
@@ -156,19 +156,19 @@ TEST_F(RobustnessTest, GarbageIsAnsweredWithARefusal)
         { "all ones", ombrix::Bytes(600, 0xFF) },
     };
     for (const Case& c : cases) {
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.send(c.bytes);
         EXPECT_EQ(client.readInt(), -315) << c.what;
     }
     // In the range of a record kind but with no command behind it: the whole record is read first.
     for (const std::int32_t command : { 3014, 3050 }) {
-        RawClient client(standin->port());
+        RawClient client(m_standin->port());
         client.sendRequest(request(command));
         EXPECT_EQ(client.readInt(), -315) << command;
     }
     ombrix::UserRequestRecord unused;
     unused.command = 2005;
-    RawClient client(standin->port());
+    RawClient client(m_standin->port());
     client.sendRequest(unused);
     EXPECT_EQ(client.readInt(), -315);
     expectServingAndIntact();
@@ -176,7 +176,7 @@ TEST_F(RobustnessTest, GarbageIsAnsweredWithARefusal)
 
 TEST_F(RobustnessTest, StalledClientIsCutOffWhileOthersGoOn)
 {
-    RawClient stalled(standin->port(), 10s);
+    RawClient stalled(m_standin->port(), 10s);
     stalled.sendRequest(request(3042, 100003));
     ASSERT_EQ(stalled.readInt(), 0); // accepted, and it says nothing more
 
@@ -198,7 +198,7 @@ TEST_F(RobustnessTest, TricklingClientIsCutOffAtItsDeadline)
     submit.number = 1000;
     for (const bool inTheRequest : { false, true }) {
         SCOPED_TRACE(inTheRequest ? "after the opening" : "in the opening");
-        RawClient client(standin->port(), 200ms);
+        RawClient client(m_standin->port(), 200ms);
         if (inTheRequest) {
             client.sendRequest(submit);
             ASSERT_EQ(client.readInt(), 0);
@@ -239,15 +239,15 @@ TEST_F(RobustnessTest, ManyClientsAtOnce)
 TEST_F(RobustnessTest, KilledServerKeepsWhatWasCommittedAndNothingElse)
 {
     const int kept = submitTask("Alpha", "Kept");
-    RawClient halfway(standin->port());
+    RawClient halfway(m_standin->port());
     halfway.sendRequest(request(3042, kept));
     ASSERT_EQ(halfway.readInt(), 0);
     ombrix::TextLengthsHeader h;
     h.lengths = { 4, 1, 1 };
     halfway.send(ombrix::wire::encode(h));
 
-    standin->kill();
-    standin->start();
+    m_standin->kill();
+    m_standin->start();
     EXPECT_EQ(integrityCheck(), "ok");
     EXPECT_EQ(listReports("Alpha").size(), 11u);
     EXPECT_EQ(report(kept), "details||");

@@ -32,14 +32,14 @@ protected:
     {
         StandinTest::SetUp();
         session().serverHost = QStringLiteral("127.0.0.1");
-        session().serverPort = standin->port();
+        session().serverPort = m_standin->port();
         session().userId = adminId();
         session().password = adminPassword();
     }
 
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(ServerCallEndToEnd, TheAdministratorLogsInAndListsTheProjects)
@@ -56,7 +56,7 @@ TEST_F(ServerCallEndToEnd, TheAdministratorLogsInAndListsTheProjects)
     ASSERT_EQ(count, 1);
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects.first().projectId, QStringLiteral("Bridge"));
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
 }
 
 TEST_F(ServerCallEndToEnd, AWrongPasswordIsRefusedWithTheServersCode)
@@ -110,7 +110,7 @@ TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
 {
     createProject(QStringLiteral("Bridge"));
     session().project = QStringLiteral("Bridge");
-    standin->stop();
+    m_standin->stop();
 
     CServerCall call;
     QList<dravik::TaskListRecord> records;
@@ -119,7 +119,7 @@ TEST_F(ServerCallEndToEnd, AStoppedServerIsReportedAsNoConnection)
     EXPECT_TRUE(count >= -5 && count <= -2) << count;
     EXPECT_TRUE(records.isEmpty());
     // The list call leaves the message to its caller, whose text for the code is the no-connection one.
-    EXPECT_TRUE(prompt.messages().empty());
+    EXPECT_TRUE(m_prompt.messages().empty());
     QString text;
     dravik::CServerError().ReportServerError(count, 0, text);
     EXPECT_TRUE(text.contains(QStringLiteral("trouble shooting"))) << text.toStdString();
@@ -149,7 +149,7 @@ TEST_F(ServerCallEndToEnd, TheAllZeroLinkRecordLeavesTheProjectWithoutLinks)
     EXPECT_EQ(result, -406);
     ASSERT_TRUE(call.GetPredecessorList(stored, count));
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // Opening a version sets back the tasks and their links; what the reserved records learnt since
@@ -194,7 +194,7 @@ TEST_F(ServerCallEndToEnd, OpeningAVersionSetsBackTheTasksAndKeepsTheReservedRec
     const auto risks = Io::read(100005);
     ASSERT_TRUE(risks);
     EXPECT_EQ(risks->rep, QStringLiteral("risk log entry"));
-    EXPECT_TRUE(prompt.messages().empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 }
 
 // A server that stops answering in the middle of a conversation holds the call until the link's
@@ -204,21 +204,22 @@ TEST_F(ServerCallEndToEnd, AServerThatStopsAnsweringIsToldAsNotAnsweringInTime)
     createProject(QStringLiteral("Bridge"));
     session().project = QStringLiteral("Bridge");
     registry::Registry::setInt(registry::Root::CurrentUser, ombrix::LinkSettings::kKey, "IoTimeoutMs", 500);
-    standin->pause();
+    m_standin->pause();
 
     CServerCall call;
     int result = 0;
     EXPECT_FALSE(call.SetPredecessorList({ dravik::PredecessorRecord{} }, result));
     EXPECT_EQ(result, ombrix::kNoAnswerInTime);
-    ASSERT_EQ(prompt.messages().size(), 1u);
-    EXPECT_TRUE(prompt.messages().front().text.startsWith(QStringLiteral("The Quorvex Server did not answer in time.")))
-        << prompt.messages().front().text.toStdString();
+    ASSERT_EQ(m_prompt.messages().size(), 1u);
+    EXPECT_TRUE(
+        m_prompt.messages().front().text.startsWith(QStringLiteral("The Quorvex Server did not answer in time.")))
+        << m_prompt.messages().front().text.toStdString();
 
     QList<dravik::TaskListRecord> records;
     int count = 0;
     EXPECT_FALSE(call.ListReports(records, count));
     EXPECT_EQ(count, ombrix::kNoAnswerInTime);
-    standin->resume();
+    m_standin->resume();
 }
 
 } // namespace

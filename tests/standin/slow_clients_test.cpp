@@ -46,7 +46,7 @@ protected:
 class TextWriter {
 public:
     TextWriter(const testsupport::TempAdminAccount& admin, std::uint16_t port, std::int32_t record)
-        : client_(port, 10s)
+        : m_client(port, 10s)
     {
         ombrix::ReportRecord request;
         request.command = 3042;
@@ -55,28 +55,28 @@ public:
         request.number = 7; // all three texts are written
         request.userId = admin.userId();
         request.password = admin.password();
-        client_.sendRequest(request);
-        accepted_ = client_.readInt() == 0;
+        m_client.sendRequest(request);
+        m_accepted = m_client.readInt() == 0;
         ombrix::TextLengthsHeader header;
         header.lengths = { 15, 2, 2 };
-        client_.send(ombrix::wire::encode(header));
+        m_client.send(ombrix::wire::encode(header));
     }
 
-    bool accepted() const { return accepted_; }
-    bool done() const { return sent_ == kTexts.size(); }
-    void sendByte() { client_.send(std::span(reinterpret_cast<const std::uint8_t*>(kTexts.data()) + sent_++, 1)); }
-    std::optional<std::int32_t> result() { return client_.readInt(); }
+    bool accepted() const { return m_accepted; }
+    bool done() const { return m_sent == kTexts.size(); }
+    void sendByte() { m_client.send(std::span(reinterpret_cast<const std::uint8_t*>(kTexts.data()) + m_sent++, 1)); }
+    std::optional<std::int32_t> result() { return m_client.readInt(); }
 
 private:
     static constexpr std::string_view kTexts{ "slowly written\0r\0v", 19 };
-    RawClient client_;
-    bool accepted_ = false;
-    std::size_t sent_ = 0;
+    RawClient m_client;
+    bool m_accepted = false;
+    std::size_t m_sent = 0;
 };
 
 TEST_F(SlowClientsTest, TricklingWriterHoldsNoLockAndStillCompletes)
 {
-    TextWriter writer(admin, standin->port(), 100002);
+    TextWriter writer(m_admin, m_standin->port(), 100002);
     ASSERT_TRUE(writer.accepted());
     // Between every two bytes of the writer, another user writes and logs in, at once each time.
     int cost = 0;
@@ -101,7 +101,7 @@ TEST_F(SlowClientsTest, TricklingWriterHoldsNoLockAndStillCompletes)
 // its texts were on their way is not written to.
 TEST_F(SlowClientsTest, TricklingWriterIsRefusedWhatChangedMeanwhile)
 {
-    TextWriter writer(admin, standin->port(), 100004);
+    TextWriter writer(m_admin, m_standin->port(), 100004);
     ASSERT_TRUE(writer.accepted());
     writer.sendByte();
     ASSERT_EQ(ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), 100004), -406);
@@ -117,7 +117,7 @@ TEST_F(SlowClientsTest, HostHoardingConnectionsLocksNoOtherHostOut)
     std::vector<std::unique_ptr<RawClient>> hoard;
     const std::uint8_t zero = 0;
     for (int i = 0; i < 130; ++i) {
-        hoard.push_back(std::make_unique<RawClient>(standin->port(), 20ms, "127.0.0.2"));
+        hoard.push_back(std::make_unique<RawClient>(m_standin->port(), 20ms, "127.0.0.2"));
         hoard.back()->send(std::span(&zero, 1));
     }
 

@@ -52,22 +52,22 @@ void StandinTest::SetUp()
     // Discovery only ever asks this machine; a stalled exchange fails a test quickly.
     registry::Registry::setString(registry::Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
     registry::Registry::setInt(registry::Root::CurrentUser, kSettingsKey, "IoTimeoutMs", 15'000);
-    standin.emplace(standinOptions());
+    m_standin.emplace(standinOptions());
 }
 
 std::unique_ptr<dravik::IOmbrix7> StandinTest::ombrix() const
 {
-    return connected<dravik::IOmbrix7>(standin->port());
+    return connected<dravik::IOmbrix7>(m_standin->port());
 }
 
 std::unique_ptr<dravik::IQuorvex2> StandinTest::quorvex2() const
 {
-    return connected<dravik::IQuorvex2>(standin->port());
+    return connected<dravik::IQuorvex2>(m_standin->port());
 }
 
 std::unique_ptr<dravik::IPallido> StandinTest::pallido() const
 {
-    return connected<dravik::IPallido>(standin->port());
+    return connected<dravik::IPallido>(m_standin->port());
 }
 
 void StandinTest::createProject(const QString& project)
@@ -134,14 +134,14 @@ std::vector<ombrix::PredecessorRecord> StandinTest::predecessorList(const QStrin
 
 std::string StandinTest::integrityCheck() const
 {
-    return standin->integrityCheck();
+    return m_standin->integrityCheck();
 }
 
 std::int64_t StandinTest::queryNumber(const std::string& sql) const
 {
     sqlite3* db = nullptr;
     std::int64_t value = -1;
-    if (sqlite3_open_v2(standin->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(m_standin->databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 10'000);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
@@ -159,13 +159,13 @@ testsupport::StandinProcess::Options DemoProjectTest::standinOptions() const
     return o;
 }
 
-void DemoProjectTest::LogInToDemo(int userType)
+void DemoProjectTest::logInToDemo(int userType)
 {
     dravik::Session::reset();
     dravik::openProject().reset();
     dravik::Session& s = dravik::session();
     s.serverHost = QStringLiteral("127.0.0.1");
-    s.serverPort = standin->port();
+    s.serverPort = m_standin->port();
     s.project = QStringLiteral("Demo");
     s.userId = adminId();
     s.password = adminPassword();

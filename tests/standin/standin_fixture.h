@@ -36,8 +36,8 @@ protected:
     std::unique_ptr<dravik::IQuorvex2> quorvex2() const;
     std::unique_ptr<dravik::IPallido> pallido() const;
 
-    QString adminId() const { return QString::fromStdString(admin.userId()); }
-    QString adminPassword() const { return QString::fromStdString(admin.password()); }
+    QString adminId() const { return QString::fromStdString(m_admin.userId()); }
+    QString adminPassword() const { return QString::fromStdString(m_admin.password()); }
 
     // A project created by the administrator with its ten placeholder records, as the new-project
     // flow makes one.
@@ -58,9 +58,9 @@ protected:
     // A single number the database answers to `sql`.
     std::int64_t queryNumber(const std::string& sql) const;
 
-    testsupport::TempRegistry registry;
-    testsupport::TempAdminAccount admin;
-    std::optional<testsupport::StandinProcess> standin;
+    testsupport::TempRegistry m_registry;
+    testsupport::TempAdminAccount m_admin;
+    std::optional<testsupport::StandinProcess> m_standin;
 };
 
 // A stand-in holding its demo project, and the program's session logged in to it by the administrator
@@ -69,10 +69,10 @@ protected:
 class DemoProjectTest : public StandinTest {
 protected:
     testsupport::StandinProcess::Options standinOptions() const override;
-    void LogInToDemo(int userType);
+    void logInToDemo(int userType);
 
 private:
-    testsupport::ProgramStateGuard programState_;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace standintest

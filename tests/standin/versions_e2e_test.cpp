@@ -20,8 +20,8 @@ protected:
     {
         StandinTest::SetUp();
         createProject("Alpha");
-        first_ = submitTask("Alpha", "First");
-        second_ = submitTask("Alpha", "Second");
+        m_first = submitTask("Alpha", "First");
+        m_second = submitTask("Alpha", "Second");
     }
 
     std::vector<VersionRecord> versions(int* result = nullptr)
@@ -83,29 +83,29 @@ protected:
         return r;
     }
 
-    int first_ = 0;
-    int second_ = 0;
+    int m_first = 0;
+    int m_second = 0;
 };
 
 TEST_F(VersionsTest, RetrieveBringsBackRecordsTextsAndLinks)
 {
-    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "100.000"), -406);
-    ASSERT_EQ(writeTexts(first_, "report", "response", "verification"), -406);
-    ASSERT_EQ(setLinks({ link(second_, first_) }), -406);
+    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), m_first, "100.000"), -406);
+    ASSERT_EQ(writeTexts(m_first, "report", "response", "verification"), -406);
+    ASSERT_EQ(setLinks({ link(m_second, m_first) }), -406);
     const auto before = listReports("Alpha");
     const auto linksBefore = predecessorList("Alpha");
     ASSERT_EQ(create("V1"), -406);
 
     // The plan changes every way a version covers.
-    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "250.000"), -406);
-    ASSERT_EQ(writeTexts(first_, "changed", "", "x"), -406);
-    ASSERT_EQ(ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), second_), -406);
-    ASSERT_EQ(setLinks({ link(first_, second_) }), -406);
+    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), m_first, "250.000"), -406);
+    ASSERT_EQ(writeTexts(m_first, "changed", "", "x"), -406);
+    ASSERT_EQ(ombrix()->DeleteReport("Alpha", adminId(), adminPassword(), m_second), -406);
+    ASSERT_EQ(setLinks({ link(m_first, m_second) }), -406);
     const int later = submitTask("Alpha", "Later");
 
     ASSERT_EQ(retrieve("V1"), -406);
     EXPECT_EQ(listReports("Alpha"), before);
-    EXPECT_EQ(texts(first_), (QStringList{ "report", "response", "verification" }));
+    EXPECT_EQ(texts(m_first), (QStringList{ "report", "response", "verification" }));
     EXPECT_EQ(predecessorList("Alpha"), linksBefore);
     // The record made after the version is set aside, not lost, and its number is never given again.
     const std::vector<int> live = liveNumbers();
@@ -117,11 +117,11 @@ TEST_F(VersionsTest, RetrieveBringsBackRecordsTextsAndLinks)
 TEST_F(VersionsTest, SaveReplacesTheVersionsPlan)
 {
     ASSERT_EQ(create("V1"), -406);
-    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "7.000"), -406);
+    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), m_first, "7.000"), -406);
     ASSERT_EQ(save("V1"), -406);
-    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), first_, "9.000"), -406);
+    ASSERT_EQ(ombrix()->ModifyCost("Alpha", adminId(), adminPassword(), m_first, "9.000"), -406);
     ASSERT_EQ(retrieve("V1"), -406);
-    EXPECT_EQ(recordDetails("Alpha", first_).value_or(ombrix::TaskListRecord{}).cost, "7.000");
+    EXPECT_EQ(recordDetails("Alpha", m_first).value_or(ombrix::TaskListRecord{}).cost, "7.000");
 }
 
 TEST_F(VersionsTest, ListRenameAndDelete)
@@ -186,7 +186,7 @@ TEST_F(VersionsTest, RetrieveAfterEmptyingKeepsNumbersApart)
     ASSERT_EQ(ombrix()->EmptyProject("Alpha", adminId(), adminPassword()), -406);
     ASSERT_EQ(retrieve("V1"), -406);
     EXPECT_EQ(liveNumbers().size(), 12u);
-    EXPECT_EQ(submitTask("Alpha", "After"), second_ + 1);
+    EXPECT_EQ(submitTask("Alpha", "After"), m_second + 1);
 }
 
 } // namespace

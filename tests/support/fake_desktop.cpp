@@ -3,13 +3,13 @@
 namespace testsupport {
 
 FakeDesktop::FakeDesktop()
-    : previous_(dravik::setDesktopActions(this))
+    : m_previous(dravik::setDesktopActions(this))
 {
 }
 
 FakeDesktop::~FakeDesktop()
 {
-    dravik::setDesktopActions(previous_);
+    dravik::setDesktopActions(m_previous);
 }
 
 void FakeDesktop::openFile(const QString& file, const QObject*, Opened answered)

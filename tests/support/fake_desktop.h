@@ -36,7 +36,7 @@ public:
     QStringList opened, urls, captions, started;
 
 private:
-    dravik::DesktopActions* previous_ = nullptr;
+    dravik::DesktopActions* m_previous = nullptr;
 };
 
 } // namespace testsupport

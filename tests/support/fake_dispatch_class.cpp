@@ -10,11 +10,11 @@ namespace testsupport {
 class FakeDispatchClass::Object final : public com::IDispatch {
 public:
     Object(Handler handler, Counts& counts, int id)
-        : handler_(std::move(handler))
-        , counts_(counts)
-        , id_(id)
+        : m_handler(std::move(handler))
+        , m_counts(counts)
+        , m_id(id)
     {
-        ++counts_.alive;
+        ++m_counts.alive;
     }
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override
@@ -23,18 +23,18 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
             *out = static_cast<com::IDispatch*>(this);
-            AddRef();
+            addRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t AddRef() override { return ++refs_; }
+    std::uint32_t addRef() override { return ++m_refs; }
     std::uint32_t Release() override
     {
-        const std::uint32_t left = --refs_;
+        const std::uint32_t left = --m_refs;
         if (left == 0) {
-            --counts_.alive;
+            --m_counts.alive;
             delete this;
         }
         return left;
@@ -46,21 +46,21 @@ public:
     com::HRESULT Invoke(
         com::DISPID member, std::uint16_t flags, std::vector<com::Variant>& args, com::Variant* result) override
     {
-        return handler_(id_, member, flags, args, result);
+        return m_handler(m_id, member, flags, args, result);
     }
 
 private:
-    Handler handler_;
-    Counts& counts_;
-    int id_;
-    std::uint32_t refs_ = 0;
+    Handler m_handler;
+    Counts& m_counts;
+    int m_id;
+    std::uint32_t m_refs = 0;
 };
 
 class FakeDispatchClass::Factory final : public com::IClassFactory {
 public:
     Factory(Counts& counts, Handler handler)
-        : counts_(counts)
-        , handler_(std::move(handler))
+        : m_counts(counts)
+        , m_handler(std::move(handler))
     {
     }
 
@@ -70,44 +70,44 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
             *out = static_cast<com::IClassFactory*>(this);
-            AddRef();
+            addRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
     // The class owns its factory; references only keep count.
-    std::uint32_t AddRef() override { return ++refs_; }
-    std::uint32_t Release() override { return --refs_; }
+    std::uint32_t addRef() override { return ++m_refs; }
+    std::uint32_t Release() override { return --m_refs; }
     com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
     {
         if (outer)
             return com::CLASS_E_NOAGGREGATION;
-        auto* object = new Object(handler_, counts_, ++counts_.created);
-        object->AddRef();
+        auto* object = new Object(m_handler, m_counts, ++m_counts.created);
+        object->addRef();
         const com::HRESULT hr = object->QueryInterface(iid, out);
         object->Release();
         return hr;
     }
-    com::HRESULT LockServer(bool) override { return com::S_OK; }
+    com::HRESULT lockServer(bool) override { return com::S_OK; }
 
 private:
-    Counts& counts_;
-    Handler handler_;
-    std::uint32_t refs_ = 0;
+    Counts& m_counts;
+    Handler m_handler;
+    std::uint32_t m_refs = 0;
 };
 
 FakeDispatchClass::FakeDispatchClass(
     const std::string& progId, const com::CLSID& clsid, Counts& counts, Handler handler)
-    : factory_(std::make_unique<Factory>(counts, std::move(handler)))
+    : m_factory(std::make_unique<Factory>(counts, std::move(handler)))
 {
     registry::Registry::setString(registry::Root::ClassesRoot, progId + "\\CLSID", "", clsid.toString());
-    com::CoRegisterClassObject(clsid, factory_.get(), &cookie_);
+    com::coRegisterClassObject(clsid, m_factory.get(), &m_cookie);
 }
 
 FakeDispatchClass::~FakeDispatchClass()
 {
-    com::CoRevokeClassObject(cookie_);
+    com::coRevokeClassObject(m_cookie);
 }
 
 } // namespace testsupport

@@ -36,8 +36,8 @@ private:
     class Object;
     class Factory;
 
-    std::unique_ptr<Factory> factory_;
-    std::uint32_t cookie_ = 0;
+    std::unique_ptr<Factory> m_factory;
+    std::uint32_t m_cookie = 0;
 };
 
 } // namespace testsupport

@@ -124,13 +124,13 @@ std::string toHex(std::span<const std::uint8_t> bytes)
 
 Script& Script::expect(std::size_t n)
 {
-    steps_.push_back({ Step::Kind::Expect, n, {}, {} });
+    m_steps.push_back({ Step::Kind::Expect, n, {}, {} });
     return *this;
 }
 
 Script& Script::send(Bytes bytes)
 {
-    steps_.push_back({ Step::Kind::Send, 0, std::move(bytes), {} });
+    m_steps.push_back({ Step::Kind::Send, 0, std::move(bytes), {} });
     return *this;
 }
 
@@ -143,7 +143,7 @@ Script& Script::sendInt(std::int32_t value)
 
 Script& Script::stall(std::chrono::milliseconds time)
 {
-    steps_.push_back({ Step::Kind::Stall, 0, {}, time });
+    m_steps.push_back({ Step::Kind::Stall, 0, {}, time });
     return *this;
 }
 
@@ -160,65 +160,65 @@ Script& Script::drip(const Bytes& bytes, std::size_t piece, std::chrono::millise
 
 Script& Script::awaitRead()
 {
-    steps_.push_back({ Step::Kind::AwaitRead, 0, {}, {} });
+    m_steps.push_back({ Step::Kind::AwaitRead, 0, {}, {} });
     return *this;
 }
 
 Script& Script::close()
 {
-    steps_.push_back({ Step::Kind::Close, 0, {}, {} });
+    m_steps.push_back({ Step::Kind::Close, 0, {}, {} });
     return *this;
 }
 
 FakeServer::FakeServer(std::vector<Script> connections)
-    : scripts_(std::move(connections))
+    : m_scripts(std::move(connections))
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0)
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
         throw std::system_error(errno, std::generic_category(), "fake server socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 8) != 0
-        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 8) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         const int error = errno;
-        ::close(listener_);
+        ::close(m_listener);
         throw std::system_error(error, std::generic_category(), "fake server listen");
     }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
 }
 
 FakeServer::~FakeServer()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    changed_.notify_all();
-    thread_.join();
-    ::close(listener_);
+    m_changed.notify_all();
+    m_thread.join();
+    ::close(m_listener);
 }
 
 Bytes FakeServer::received(std::size_t connection) const
 {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, kWaitLimit, [&] { return received_.size() > connection; });
-    return received_.size() > connection ? received_[connection] : Bytes{};
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, kWaitLimit, [&] { return m_received.size() > connection; });
+    return m_received.size() > connection ? m_received[connection] : Bytes{};
 }
 
 std::size_t FakeServer::connectionsServed() const
 {
-    std::lock_guard lock(mutex_);
-    return received_.size();
+    std::lock_guard lock(m_mutex);
+    return m_received.size();
 }
 
 bool FakeServer::pause(std::chrono::milliseconds time)
 {
-    std::unique_lock lock(mutex_);
-    return !changed_.wait_for(lock, time, [&] { return stopping_; });
+    std::unique_lock lock(m_mutex);
+    return !m_changed.wait_for(lock, time, [&] { return m_stopping; });
 }
 
 // Nothing of ours is left unsent or unacknowledged, and the client's end holds nothing unread.
@@ -242,8 +242,8 @@ bool FakeServer::waitReadable(int fd) const
 {
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (stopping_)
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
                 return false;
         }
         pollfd p{ fd, POLLIN, 0 };
@@ -257,10 +257,10 @@ bool FakeServer::waitReadable(int fd) const
 
 void FakeServer::serve()
 {
-    for (const Script& script : scripts_) {
-        if (!waitReadable(listener_))
+    for (const Script& script : m_scripts) {
+        if (!waitReadable(m_listener))
             return;
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
         runScript(fd, script);
@@ -270,10 +270,10 @@ void FakeServer::serve()
 void FakeServer::publish(Bytes received)
 {
     {
-        std::lock_guard lock(mutex_);
-        received_.push_back(std::move(received));
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(std::move(received));
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 void FakeServer::runScript(int fd, const Script& script)

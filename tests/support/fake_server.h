@@ -53,10 +53,10 @@ public:
         Bytes bytes;
         std::chrono::milliseconds time{ 0 };
     };
-    const std::vector<Step>& steps() const { return steps_; }
+    const std::vector<Step>& steps() const { return m_steps; }
 
 private:
-    std::vector<Step> steps_;
+    std::vector<Step> m_steps;
 };
 
 // A scripted server on 127.0.0.1 and a port of its own, in its own thread. It serves one connection
@@ -73,7 +73,7 @@ public:
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
 
     // What connection i received in its expect steps. Waits (a few seconds at most) until that
     // connection's script has run its steps (the server may still be waiting for the client to close).
@@ -90,14 +90,14 @@ private:
     bool pause(std::chrono::milliseconds time);
     bool awaitRead(int fd);
 
-    std::vector<Script> scripts_;
-    int listener_ = -1;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Bytes> received_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::vector<Script> m_scripts;
+    int m_listener = -1;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<Bytes> m_received;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace testsupport

@@ -105,7 +105,7 @@ int RecordedPage::metric(PaintDeviceMetric metric) const
     return 0;
 }
 
-int PdfPageCount(const QString& path)
+int pdfPageCount(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -40,4 +40,4 @@ private:
 };
 
 // How many pages a PDF file holds.
-int PdfPageCount(const QString& path);
+int pdfPageCount(const QString& path);

@@ -6,24 +6,24 @@
 namespace testsupport {
 
 ScopedLocale::ScopedLocale(std::string name)
-    : name_(std::move(name))
+    : m_name(std::move(name))
 {
     if (const char* current = std::setlocale(LC_ALL, nullptr))
-        previous_ = current;
-    active_ = std::setlocale(LC_ALL, name_.c_str()) != nullptr;
+        m_previous = current;
+    m_active = std::setlocale(LC_ALL, m_name.c_str()) != nullptr;
 }
 
 ScopedLocale::~ScopedLocale()
 {
-    if (active_)
-        std::setlocale(LC_ALL, previous_.empty() ? "C" : previous_.c_str());
+    if (m_active)
+        std::setlocale(LC_ALL, m_previous.empty() ? "C" : m_previous.c_str());
 }
 
 ::testing::AssertionResult ScopedLocale::active() const
 {
-    if (active_)
+    if (m_active)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the locale " << name_
+    return ::testing::AssertionFailure() << "the locale " << m_name
                                          << " is not installed on this machine; scripts/install-deps generates it";
 }
 

@@ -20,9 +20,9 @@ public:
     ::testing::AssertionResult active() const;
 
 private:
-    std::string name_;
-    std::string previous_;
-    bool active_ = false;
+    std::string m_name;
+    std::string m_previous;
+    bool m_active = false;
 };
 
 } // namespace testsupport

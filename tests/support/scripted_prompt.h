@@ -41,19 +41,19 @@ public:
         dravik::PromptIcon icon, dravik::PromptAnswer defaultAnswer) override;
     std::optional<QString> askText(const QString& caption, const QString& label, const QString& initial) override;
 
-    const std::vector<Message>& messages() const { return messages_; }
-    const std::vector<TextQuestion>& textQuestions() const { return textQuestions_; }
+    const std::vector<Message>& messages() const { return m_messages; }
+    const std::vector<TextQuestion>& textQuestions() const { return m_textQuestions; }
     // The texts of the message boxes shown, in order.
     QStringList texts() const;
     // Answers scripted but never asked for.
-    std::size_t unusedAnswers() const { return answers_.size() + textAnswers_.size(); }
+    std::size_t unusedAnswers() const { return m_answers.size() + m_textAnswers.size(); }
     void clear();
 
 private:
-    std::deque<dravik::PromptAnswer> answers_;
-    std::deque<std::pair<bool, QString>> textAnswers_;
-    std::vector<Message> messages_;
-    std::vector<TextQuestion> textQuestions_;
+    std::deque<dravik::PromptAnswer> m_answers;
+    std::deque<std::pair<bool, QString>> m_textAnswers;
+    std::vector<Message> m_messages;
+    std::vector<TextQuestion> m_textQuestions;
 };
 
 } // namespace testsupport

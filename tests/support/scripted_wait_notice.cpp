@@ -5,31 +5,31 @@
 namespace testsupport {
 
 ScriptedWaitNotice::ScriptedWaitNotice(bool pressCancel)
-    : pressCancel_(pressCancel)
+    : m_pressCancel(pressCancel)
 {
 }
 
 void ScriptedWaitNotice::show(const std::function<void()>& cancel)
 {
-    cancel_ = cancel;
-    showings_.push_back(Showing{ Clock::now(), std::nullopt, std::nullopt });
+    m_cancel = cancel;
+    m_showings.push_back(Showing{ Clock::now(), std::nullopt, std::nullopt });
     if (onShow)
         onShow();
-    if (!pressCancel_)
+    if (!m_pressCancel)
         return;
-    QTimer::singleShot(0, &timers_, [this] {
-        if (!cancel_)
+    QTimer::singleShot(0, &m_timers, [this] {
+        if (!m_cancel)
             return;
-        showings_.back().cancelledAt = Clock::now();
-        cancel_();
+        m_showings.back().cancelledAt = Clock::now();
+        m_cancel();
     });
 }
 
 void ScriptedWaitNotice::hide()
 {
-    cancel_ = nullptr;
-    if (!showings_.empty())
-        showings_.back().hiddenAt = Clock::now();
+    m_cancel = nullptr;
+    if (!m_showings.empty())
+        m_showings.back().hiddenAt = Clock::now();
 }
 
 } // namespace testsupport

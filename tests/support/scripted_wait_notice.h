@@ -30,13 +30,13 @@ public:
     // Runs when the notice comes up, before Cancel is pressed.
     std::function<void()> onShow;
 
-    const std::vector<Showing>& showings() const { return showings_; }
+    const std::vector<Showing>& showings() const { return m_showings; }
 
 private:
-    bool pressCancel_;
-    std::function<void()> cancel_;
-    std::vector<Showing> showings_;
-    QObject timers_; // the pending press goes with the notice
+    bool m_pressCancel;
+    std::function<void()> m_cancel;
+    std::vector<Showing> m_showings;
+    QObject m_timers; // the pending press goes with the notice
 };
 
 } // namespace testsupport

@@ -30,35 +30,35 @@ bool readable(int fd)
 
 SilentServer::SilentServer()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::listen(listener_, 16) != 0
-        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 16) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("the silent server cannot listen");
-    port_ = ntohs(address.sin_port);
+    m_port = ntohs(address.sin_port);
 }
 
 SilentServer::~SilentServer()
 {
-    if (connection_ >= 0)
-        ::close(connection_);
-    if (listener_ >= 0)
-        ::close(listener_);
+    if (m_connection >= 0)
+        ::close(m_connection);
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 std::size_t SilentServer::takeRequest(std::size_t n)
 {
-    if (connection_ >= 0)
-        ::close(connection_);
-    connection_ = readable(listener_) ? ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (m_connection >= 0)
+        ::close(m_connection);
+    m_connection = readable(m_listener) ? ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
     std::size_t got = 0;
-    while (connection_ >= 0 && got < n && readable(connection_)) {
+    while (m_connection >= 0 && got < n && readable(m_connection)) {
         std::uint8_t buffer[4096];
-        const ssize_t r = ::recv(connection_, buffer, std::min(sizeof buffer, n - got), 0);
+        const ssize_t r = ::recv(m_connection, buffer, std::min(sizeof buffer, n - got), 0);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -70,10 +70,10 @@ std::size_t SilentServer::takeRequest(std::size_t n)
 
 bool SilentServer::clientClosed()
 {
-    if (connection_ < 0 || !readable(connection_))
+    if (m_connection < 0 || !readable(m_connection))
         return false;
     std::uint8_t byte = 0;
-    const ssize_t r = ::recv(connection_, &byte, 1, MSG_DONTWAIT);
+    const ssize_t r = ::recv(m_connection, &byte, 1, MSG_DONTWAIT);
     return r == 0 || (r < 0 && errno == ECONNRESET);
 }
 
@@ -81,10 +81,10 @@ int SilentServer::untakenConnections()
 {
     int count = 0;
     for (;;) {
-        pollfd p{ listener_, POLLIN, 0 };
+        pollfd p{ m_listener, POLLIN, 0 };
         if (::poll(&p, 1, 0) <= 0)
             return count;
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return count;
         ::close(fd);

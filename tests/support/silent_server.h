@@ -14,7 +14,7 @@ public:
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
 
     // Takes the next connection and reads bytes from it until n have come or the client closed;
     // waits a few seconds at most. Returns the number read (0 when no connection came).
@@ -26,9 +26,9 @@ public:
     int untakenConnections();
 
 private:
-    int listener_ = -1;
-    int connection_ = -1;
-    int port_ = 0;
+    int m_listener = -1;
+    int m_connection = -1;
+    int m_port = 0;
 };
 
 } // namespace testsupport

@@ -18,15 +18,15 @@ public:
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
-    const std::string& unavailable() const { return unavailable_; }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::filesystem::path& name) const { return path_ / name; }
+    const std::string& unavailable() const { return m_unavailable; }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file(const std::filesystem::path& name) const { return m_path / name; }
 
 private:
-    TempDir dir_;
-    std::filesystem::path path_;
-    bool mounted_ = false;
-    std::string unavailable_;
+    TempDir m_dir;
+    std::filesystem::path m_path;
+    bool m_mounted = false;
+    std::string m_unavailable;
 };
 
 } // namespace testsupport

@@ -11,37 +11,37 @@
 namespace testsupport {
 
 SmtpSink::SmtpSink(std::vector<SmtpReply> replies)
-    : replies_(std::move(replies))
+    : m_replies(std::move(replies))
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(listener_, 1) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("SmtpSink: cannot listen on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { serve(); });
 }
 
 SmtpSink::~SmtpSink()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    ::shutdown(listener_, SHUT_RDWR);
-    thread_.join();
-    ::close(listener_);
+    ::shutdown(m_listener, SHUT_RDWR);
+    m_thread.join();
+    ::close(m_listener);
 }
 
 std::string SmtpSink::received() const
 {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; });
-    return received_;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_done; });
+    return m_received;
 }
 
 bool SmtpSink::sendReply(int fd, const SmtpReply& reply)
@@ -57,16 +57,16 @@ bool SmtpSink::sendReply(int fd, const SmtpReply& reply)
 
 void SmtpSink::serve()
 {
-    const int fd = ::accept(listener_, nullptr, nullptr);
+    const int fd = ::accept(m_listener, nullptr, nullptr);
     if (fd >= 0) {
         std::size_t next = 0;
         bool silent = false;
         auto reply = [&] {
-            if (silent || next >= replies_.size() || replies_[next].pieces.empty()) {
+            if (silent || next >= m_replies.size() || m_replies[next].pieces.empty()) {
                 silent = true;
                 return std::string();
             }
-            const SmtpReply& r = replies_[next++];
+            const SmtpReply& r = m_replies[next++];
             sendReply(fd, r);
             std::string whole;
             for (const std::string& piece : r.pieces)
@@ -80,8 +80,8 @@ void SmtpSink::serve()
         for (;;) {
             pollfd p{ fd, POLLIN, 0 };
             if (::poll(&p, 1, 100) == 0) {
-                std::lock_guard lock(mutex_);
-                if (stopping_)
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
                     break;
                 continue;
             }
@@ -89,8 +89,8 @@ void SmtpSink::serve()
             if (n <= 0)
                 break;
             {
-                std::lock_guard lock(mutex_);
-                received_.append(buffer, static_cast<std::size_t>(n));
+                std::lock_guard lock(m_mutex);
+                m_received.append(buffer, static_cast<std::size_t>(n));
             }
             pending.append(buffer, static_cast<std::size_t>(n));
             for (;;) {
@@ -118,9 +118,9 @@ void SmtpSink::serve()
         }
         ::close(fd);
     }
-    std::lock_guard lock(mutex_);
-    done_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_done = true;
+    m_changed.notify_all();
 }
 
 } // namespace testsupport

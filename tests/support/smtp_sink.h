@@ -34,22 +34,22 @@ public:
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
     // What the client sent, once it closed the connection (or after a few seconds).
     std::string received() const;
 
 private:
     void serve();
     bool sendReply(int fd, const SmtpReply& reply);
-    std::vector<SmtpReply> replies_;
-    int listener_ = -1;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::string received_;
-    bool done_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::vector<SmtpReply> m_replies;
+    int m_listener = -1;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::string m_received;
+    bool m_done = false;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace testsupport

@@ -57,9 +57,9 @@ StandinProcess::StandinProcess()
 }
 
 StandinProcess::StandinProcess(Options options)
-    : options_(std::move(options))
-    , database_(options_.database.empty() ? dir_.file("standin.sqlite") : options_.database)
-    , spool_(dir_.file("spool"))
+    : m_options(std::move(options))
+    , m_database(m_options.database.empty() ? m_dir.file("standin.sqlite") : m_options.database)
+    , m_spool(m_dir.file("spool"))
 {
     start();
 }
@@ -74,17 +74,17 @@ void StandinProcess::start()
 {
     if (running())
         throw std::logic_error("quorvex-standin runs already");
-    std::vector<std::string> args{ executable().string(), "--listen", "127.0.0.1:0", "--db", database_.string(),
-        "--spool", spool_.string() };
-    if (options_.demo)
+    std::vector<std::string> args{ executable().string(), "--listen", "127.0.0.1:0", "--db", m_database.string(),
+        "--spool", m_spool.string() };
+    if (m_options.demo)
         args.push_back("--demo");
-    if (!options_.adminAs.empty()) {
+    if (!m_options.adminAs.empty()) {
         args.push_back("--admin-as");
-        args.push_back(options_.adminAs);
+        args.push_back(m_options.adminAs);
     }
-    if (options_.timeoutSeconds > 0) {
+    if (m_options.timeoutSeconds > 0) {
         args.push_back("--timeout");
-        args.push_back(std::to_string(options_.timeoutSeconds));
+        args.push_back(std::to_string(m_options.timeoutSeconds));
     }
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -105,14 +105,14 @@ void StandinProcess::start()
         ::close(out[0]);
         throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
     }
-    pid_ = pid;
+    m_pid = pid;
     try {
         const std::string line = readFirstLine(out[0], kStartSeconds);
         ::close(out[0]);
         const auto colon = line.rfind(':');
         if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos)
             throw std::runtime_error("unexpected first line from quorvex-standin: " + line);
-        port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
+        m_port = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
     } catch (...) {
         ::close(out[0]);
         kill();
@@ -125,9 +125,9 @@ int StandinProcess::waitForEnd(int seconds)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         int status = 0;
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_ || (done < 0 && errno != EINTR)) {
-            pid_ = -1;
+        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid || (done < 0 && errno != EINTR)) {
+            m_pid = -1;
             return status;
         }
         if (std::chrono::steady_clock::now() > deadline)
@@ -140,8 +140,8 @@ int StandinProcess::stop()
 {
     if (!running())
         return -1;
-    ::kill(pid_, SIGTERM);
-    ::kill(pid_, SIGCONT);
+    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, SIGCONT);
     const int status = waitForEnd(10);
     if (running()) {
         kill();
@@ -154,26 +154,26 @@ void StandinProcess::kill()
 {
     if (!running())
         return;
-    ::kill(pid_, SIGKILL);
+    ::kill(m_pid, SIGKILL);
     waitForEnd(10);
 }
 
 void StandinProcess::pause()
 {
     if (running())
-        ::kill(pid_, SIGSTOP);
+        ::kill(m_pid, SIGSTOP);
 }
 
 void StandinProcess::resume()
 {
     if (running())
-        ::kill(pid_, SIGCONT);
+        ::kill(m_pid, SIGCONT);
 }
 
 std::string StandinProcess::integrityCheck() const
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(database_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(m_database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return "cannot open the database";
     }

@@ -31,14 +31,14 @@ public:
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     // The port it listens on (TCP and UDP); a new one after every start.
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return m_port; }
     std::string host() const { return "127.0.0.1"; }
-    const std::filesystem::path& databaseFile() const { return database_; }
+    const std::filesystem::path& databaseFile() const { return m_database; }
     // PRAGMA integrity_check of its database, read beside the running server or after it was killed
     // (opened for writing, so a crash's journal can be rolled back first).
     std::string integrityCheck() const;
-    const std::filesystem::path& spoolDir() const { return spool_; }
-    bool running() const { return pid_ > 0; }
+    const std::filesystem::path& spoolDir() const { return m_spool; }
+    bool running() const { return m_pid > 0; }
 
     // SIGTERM, then waits for the end (SIGKILL after ten seconds). Returns the exit status as
     // waitpid reports it, or -1 when it wasn't running.
@@ -58,12 +58,12 @@ public:
 private:
     int waitForEnd(int seconds);
 
-    Options options_;
-    TempDir dir_;
-    std::filesystem::path database_;
-    std::filesystem::path spool_;
-    pid_t pid_ = -1;
-    std::uint16_t port_ = 0;
+    Options m_options;
+    TempDir m_dir;
+    std::filesystem::path m_database;
+    std::filesystem::path m_spool;
+    pid_t m_pid = -1;
+    std::uint16_t m_port = 0;
 };
 
 } // namespace testsupport

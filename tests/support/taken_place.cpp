@@ -55,20 +55,20 @@ const char* TakenPlace::name(By by)
 }
 
 TakenPlace::TakenPlace(By by, const std::filesystem::path& path, const std::string& elsewhereBytes)
-    : by_(by)
-    , path_(path)
-    , elsewhereBytes_(elsewhereBytes)
+    : m_by(by)
+    , m_path(path)
+    , m_elsewhereBytes(elsewhereBytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    const auto refused = [this](const char* what) { unavailable_ = std::string(what) + ": " + std::strerror(errno); };
+    const auto refused = [this](const char* what) { m_unavailable = std::string(what) + ": " + std::strerror(errno); };
     switch (by) {
     case By::LinkToFileElsewhere:
-        target_ = elsewhere_.file("someone's file");
-        put(target_, elsewhereBytes_);
+        m_target = m_elsewhere.file("someone's file");
+        put(m_target, m_elsewhereBytes);
         break;
     case By::LinkToDevice:
-        target_ = path.parent_path() / ("device beside " + path.filename().string());
-        if (::mknod(target_.c_str(), S_IFCHR | 0666, kDeviceNumbers) != 0) {
+        m_target = path.parent_path() / ("device beside " + path.filename().string());
+        if (::mknod(m_target.c_str(), S_IFCHR | 0666, kDeviceNumbers) != 0) {
             refused("a device node can't be made here");
             return;
         }
@@ -82,29 +82,29 @@ TakenPlace::TakenPlace(By by, const std::filesystem::path& path, const std::stri
         put(path / kInsideFolder, kInsideBytes);
         return;
     }
-    if (::symlink(target_.c_str(), path.c_str()) != 0)
+    if (::symlink(m_target.c_str(), path.c_str()) != 0)
         refused("a link can't be made here");
 }
 
 std::string TakenPlace::changed(Elsewhere elsewhere) const
 {
     struct stat st { };
-    if (::lstat(path_.c_str(), &st) != 0)
+    if (::lstat(m_path.c_str(), &st) != 0)
         return "nothing is in its place any more";
-    switch (by_) {
+    switch (m_by) {
     case By::LinkToFileElsewhere:
     case By::LinkToDevice: {
-        if (!S_ISLNK(st.st_mode) || linkOf(path_) != target_.string())
+        if (!S_ISLNK(st.st_mode) || linkOf(m_path) != m_target.string())
             return "the link was replaced";
         struct stat target { };
-        if (::lstat(target_.c_str(), &target) != 0)
+        if (::lstat(m_target.c_str(), &target) != 0)
             return "what the link leads to is gone";
-        if (by_ == By::LinkToDevice)
+        if (m_by == By::LinkToDevice)
             return S_ISCHR(target.st_mode) && target.st_rdev == kDeviceNumbers ? std::string()
                                                                                : "the device was replaced";
         if (!S_ISREG(target.st_mode))
             return "the file elsewhere was replaced";
-        if (elsewhere == Elsewhere::MayBeWritten || bytesOf(target_) == elsewhereBytes_)
+        if (elsewhere == Elsewhere::MayBeWritten || bytesOf(m_target) == m_elsewhereBytes)
             return std::string();
         return "the file elsewhere was written";
     }
@@ -113,14 +113,14 @@ std::string TakenPlace::changed(Elsewhere elsewhere) const
     case By::Folder:
         if (!S_ISDIR(st.st_mode))
             return "the folder was replaced";
-        return bytesOf(path_ / kInsideFolder) == kInsideBytes ? std::string() : "the folder's file was changed";
+        return bytesOf(m_path / kInsideFolder) == kInsideBytes ? std::string() : "the folder's file was changed";
     }
     return "?";
 }
 
 std::string TakenPlace::elsewhereBytes() const
 {
-    return by_ == By::LinkToFileElsewhere ? bytesOf(target_) : std::string();
+    return m_by == By::LinkToFileElsewhere ? bytesOf(m_target) : std::string();
 }
 
 } // namespace testsupport

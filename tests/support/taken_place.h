@@ -29,7 +29,7 @@ public:
 
     // Why it could not be made (making a device needs the privilege to), for the test to skip with;
     // empty when it was made.
-    const std::string& unavailable() const { return unavailable_; }
+    const std::string& unavailable() const { return m_unavailable; }
 
     // What differs from what was put there: empty while the path still holds it, the link still leads
     // where it led, and what it leads to is as it was: the file elsewhere with its bytes, unless they
@@ -43,12 +43,12 @@ public:
     std::string elsewhereBytes() const;
 
 private:
-    By by_;
-    std::filesystem::path path_;
-    std::string elsewhereBytes_;
-    TempDir elsewhere_;
-    std::filesystem::path target_;
-    std::string unavailable_;
+    By m_by;
+    std::filesystem::path m_path;
+    std::string m_elsewhereBytes;
+    TempDir m_elsewhere;
+    std::filesystem::path m_target;
+    std::string m_unavailable;
 };
 
 } // namespace testsupport

@@ -23,25 +23,25 @@ std::string randomPassword()
 } // namespace
 
 TempAdminAccount::TempAdminAccount(std::string userId)
-    : userId_(std::move(userId))
-    , password_(randomPassword())
+    : m_userId(std::move(userId))
+    , m_password(randomPassword())
 {
-    const auto file = dir_.file("admin-account");
+    const auto file = m_dir.file("admin-account");
     {
         std::ofstream out(file);
-        out << "user=" << userId_ << "\npassword=" << password_ << "\n";
+        out << "user=" << m_userId << "\npassword=" << m_password << "\n";
     }
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace);
     if (const char* before = std::getenv("DRAVIK_ADMIN_ACCOUNT"))
-        previous_ = before;
+        m_previous = before;
     ::setenv("DRAVIK_ADMIN_ACCOUNT", file.c_str(), 1);
 }
 
 TempAdminAccount::~TempAdminAccount()
 {
-    if (previous_)
-        ::setenv("DRAVIK_ADMIN_ACCOUNT", previous_->c_str(), 1);
+    if (m_previous)
+        ::setenv("DRAVIK_ADMIN_ACCOUNT", m_previous->c_str(), 1);
     else
         ::unsetenv("DRAVIK_ADMIN_ACCOUNT");
 }

@@ -17,14 +17,14 @@ public:
     TempAdminAccount(const TempAdminAccount&) = delete;
     TempAdminAccount& operator=(const TempAdminAccount&) = delete;
 
-    const std::string& userId() const { return userId_; }
-    const std::string& password() const { return password_; }
+    const std::string& userId() const { return m_userId; }
+    const std::string& password() const { return m_password; }
 
 private:
-    TempDir dir_;
-    std::string userId_;
-    std::string password_;
-    std::optional<std::string> previous_;
+    TempDir m_dir;
+    std::string m_userId;
+    std::string m_password;
+    std::optional<std::string> m_previous;
 };
 
 } // namespace testsupport

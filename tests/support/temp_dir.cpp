@@ -15,20 +15,20 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "dravik-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("can't create a temporary folder: " + std::string(std::strerror(errno)));
-    path_ = pattern;
+    m_path = pattern;
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
     // A test may have left a read-only folder behind; give write access back so it can be emptied.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_symlink(ec) && it->is_directory(ec))
             std::filesystem::permissions(
                 it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(m_path, ec);
 }
 
 } // namespace testsupport

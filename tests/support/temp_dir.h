@@ -13,12 +13,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return m_path; }
     // A path inside the folder (the file itself is not created).
-    std::filesystem::path file(const std::filesystem::path& name) const { return path_ / name; }
+    std::filesystem::path file(const std::filesystem::path& name) const { return m_path / name; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
 } // namespace testsupport

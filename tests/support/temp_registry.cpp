@@ -9,17 +9,17 @@ constexpr const char* variable = "DRAVIK_REGISTRY";
 }
 
 TempRegistry::TempRegistry()
-    : file_(dir_.file("registry"))
+    : m_file(m_dir.file("registry"))
 {
     if (const char* old = std::getenv(variable))
-        previous_ = old;
-    ::setenv(variable, file_.c_str(), 1);
+        m_previous = old;
+    ::setenv(variable, m_file.c_str(), 1);
 }
 
 TempRegistry::~TempRegistry()
 {
-    if (previous_)
-        ::setenv(variable, previous_->c_str(), 1);
+    if (m_previous)
+        ::setenv(variable, m_previous->c_str(), 1);
     else
         ::unsetenv(variable);
 }

@@ -18,12 +18,12 @@ public:
     TempRegistry& operator=(const TempRegistry&) = delete;
 
     // The registry file (it exists once something was written).
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const { return m_file; }
 
 private:
-    TempDir dir_;
-    std::filesystem::path file_;
-    std::optional<std::string> previous_;
+    TempDir m_dir;
+    std::filesystem::path m_file;
+    std::optional<std::string> m_previous;
 };
 
 } // namespace testsupport

@@ -19,7 +19,7 @@ TEST_F(DetailsTest, EmptyValuesGetTheirStandIns)
     CTaskListItem row;
     row.m_strTaskId = QStringLiteral("8");
     row.m_nPredecessors = { 0, 0, 0, 7, 0, 0 };
-    const TaskDetailsTexts t = TaskDetailsTexts::Of(row);
+    const TaskDetailsTexts t = TaskDetailsTexts::of(row);
     EXPECT_EQ(t.caption, QStringLiteral("Task Details : 8"));
     EXPECT_EQ(t.statusOwner, QStringLiteral("New Task ( None Assigned ) "));
     EXPECT_EQ(t.reviewReviewer, QStringLiteral("Not Reviewed ( None Assigned ) "));
@@ -31,15 +31,15 @@ TEST_F(DetailsTest, EmptyValuesGetTheirStandIns)
     EXPECT_EQ(t.cost, QStringLiteral("0"));
     EXPECT_EQ(t.predecessors, QStringLiteral("7"));
     row.m_nPredecessors = {};
-    EXPECT_EQ(TaskDetailsTexts::Of(row).predecessors, QStringLiteral("No Predecessors"));
+    EXPECT_EQ(TaskDetailsTexts::of(row).predecessors, QStringLiteral("No Predecessors"));
 }
 
 TEST_F(DetailsTest, TheDialogShowsTheTask)
 {
-    CTaskListItem row = Row(12, QStringLiteral("Dig <deep>"), 1, QStringLiteral("ann"));
-    row.m_nPredecessors = { 12, 15, 0, 0, 0, 0 };
-    row.m_strActualDuration = QStringLiteral("4");
-    dravik::CTaskDetailsDlg dialog(row);
+    CTaskListItem item = row(12, QStringLiteral("Dig <deep>"), 1, QStringLiteral("ann"));
+    item.m_nPredecessors = { 12, 15, 0, 0, 0, 0 };
+    item.m_strActualDuration = QStringLiteral("4");
+    dravik::CTaskDetailsDlg dialog(item);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Task Details : 12"));
     EXPECT_EQ(dialog.field(1096)->text(), QStringLiteral("Started ( ann ) "));
     EXPECT_EQ(dialog.field(1099)->text(), QStringLiteral("Tue,12 Mar 2024"));

@@ -21,7 +21,7 @@ namespace {
 using dravik::MyTasksPage;
 using dravik::PromptAnswer;
 
-std::string Printf(const char* format, ...)
+std::string printf(const char* format, ...)
 {
     char buffer[8192];
     va_list args;
@@ -33,21 +33,21 @@ std::string Printf(const char* format, ...)
 
 class MyTasksPageTest : public tasklisttest::TaskListTest {
 protected:
-    QString File(const char* name) const { return QString::fromStdString(dir.file(name).string()); }
-    static QByteArray Read(const QString& path)
+    QString file(const char* name) const { return QString::fromStdString(m_dir.file(name).string()); }
+    static QByteArray read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    const QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    testsupport::FakeDesktop desktop;
-    testsupport::TempDir dir;
+    const QDateTime m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    testsupport::FakeDesktop m_desktop;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(MyTasksPageTest, TheNameOfferedNamesTheProject)
 {
-    EXPECT_EQ(MyTasksPage::ProposedName(QStringLiteral("prj")), QStringLiteral("prj-userplan.htm"));
+    EXPECT_EQ(MyTasksPage::proposedName(QStringLiteral("prj")), QStringLiteral("prj-userplan.htm"));
 }
 
 TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
@@ -56,23 +56,23 @@ TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
     info.id = QStringLiteral("prj");
     info.name = QStringLiteral("Bridge & <Tunnel>");
     info.status = QStringLiteral("Active");
-    dravik::g_taskList.Append(Task(1, QStringLiteral("Someone else's"), 1, QStringLiteral("bob")));
+    dravik::g_taskList.append(Task(1, QStringLiteral("Someone else's"), 1, QStringLiteral("bob")));
 
     const std::string page
-        = MyTasksPage::Build(QStringLiteral("prj"), QStringLiteral("ann"), info, now, dravik::g_taskList)
+        = MyTasksPage::build(QStringLiteral("prj"), QStringLiteral("ann"), info, m_now, dravik::g_taskList)
               .text()
               .toStdString();
     const std::string expected = std::string("<html><head><meta charset=\"utf-8\">")
-        + Printf("<title>My tasks in the project - %s</title>", "prj") + "</head>" + "<body>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
+        + printf("<title>My tasks in the project - %s</title>", "prj") + "</head>" + "<body>"
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td align=\"center\" "
                  "width=\"50%%\"><p align=\"left\"><font size=\"1\" face=\"Arial\">%s</font></p></td><td "
                  "align=\"center\" width=\"50%%\"><p align=\"right\"><font size=\"1\" face=\"Arial\">Quorvex "
                  "Tembrel</font></p></td></tr></table>",
             "prj")
-        + "<hr>" + Printf("<h3 align=\"center\">Tasks for %s in Plan - %s</h3>", "ann", "prj")
+        + "<hr>" + printf("<h3 align=\"center\">Tasks for %s in Plan - %s</h3>", "ann", "prj")
         + "<p align=\"left\"><a name=\"Project Information\"><strong>Project Information</strong></a></p>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">")
-        + Printf("<tr> <font size = \"2\">\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = \"2\"><strong>ID "
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"50%%\">")
+        + printf("<tr> <font size = \"2\">\t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = \"2\"><strong>ID "
                  ":</strong></font></td> \t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = \"2\">%s&nbsp;</font></td> "
                  "\t\t\t\t\t\t\t\t</tr> \t\t\t\t\t\t\t\t<tr> \t\t\t\t\t\t\t\t<td width=\"25%%\"><font size = "
                  "\"2\"><strong>Name :</strong></font></td> \t\t\t\t\t\t\t\t<td width=\"75%%\"><font size = "
@@ -83,7 +83,7 @@ TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
             "prj", "Bridge &amp; &lt;Tunnel&gt;", "Active");
     ASSERT_EQ(page.substr(0, expected.size()), expected);
     const std::string footer = "<hr>"
-        + Printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
+        + printf("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%%\"><tr><td width=\"50%%\"><p "
                  "align=\"left\"><font size=\"1\" face=\"Arial\">User - %s</font></p></td><td width=\"50%%\"><p "
                  "align=\"right\"><font size=\"1\">%s</font></p></td></tr></table>",
             "ann", "05 March, 2024")
@@ -97,17 +97,17 @@ TEST_F(MyTasksPageTest, AUserWithoutTasksGetsTheHeadingsAndAnEmptyTable)
 TEST_F(MyTasksPageTest, SavedPageIsOfferedAndOpenedOnYes)
 {
     dravik::session().userId = QStringLiteral("ann");
-    dravik::g_taskList.Append(Task(1, QStringLiteral("Mine"), 1, QStringLiteral("ANN")));
-    prompt.answer(PromptAnswer::Yes);
-    ASSERT_TRUE(MyTasksPage::Save(File("mine"), now, dravik::session(), dravik::openProject()));
-    const QString path = File("mine.htm");
-    EXPECT_NE(Read(path).indexOf(">Mine&nbsp;"), -1);
-    ASSERT_EQ(prompt.texts().size(), 1);
-    EXPECT_EQ(prompt.texts().first(),
+    dravik::g_taskList.append(Task(1, QStringLiteral("Mine"), 1, QStringLiteral("ANN")));
+    m_prompt.answer(PromptAnswer::Yes);
+    ASSERT_TRUE(MyTasksPage::save(file("mine"), m_now, dravik::session(), dravik::openProject()));
+    const QString path = file("mine.htm");
+    EXPECT_NE(read(path).indexOf(">Mine&nbsp;"), -1);
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_EQ(m_prompt.texts().first(),
         QStringLiteral(
             "The Task list has been saved in to the file,\n%1.\n\nDo you want to open and view this file now?")
             .arg(path));
-    EXPECT_EQ(desktop.opened, QStringList({ path }));
+    EXPECT_EQ(m_desktop.opened, QStringList({ path }));
 }
 
 } // namespace

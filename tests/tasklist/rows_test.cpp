@@ -37,7 +37,7 @@ TEST_F(RowsTest, StatusPriorityAndReviewCodesBecomeNamesAndAClass)
         CTaskRecord task = Task(4, QStringLiteral("t"), c.status);
         task.m_nPriority = c.priority;
         task.m_nReviewStatus = c.review;
-        const CTaskListItem row = CTaskListItem::FromTask(task);
+        const CTaskListItem row = CTaskListItem::fromTask(task);
         EXPECT_EQ(row.m_strStatus, QLatin1String(c.statusName)) << c.status;
         EXPECT_EQ(row.m_chClass, c.cls) << c.status;
         EXPECT_EQ(row.m_strPriority, QLatin1String(c.priorityName)) << c.priority;
@@ -65,7 +65,7 @@ TEST_F(RowsTest, ImageByReminderSecondsAndAttachments)
         CTaskRecord task = Task(1, QStringLiteral("t"));
         task.m_tReminder = c.reminder;
         task.m_bHasAttachments = c.attachments;
-        EXPECT_EQ(CTaskListItem::FromTask(task).ImageIndex(), c.image) << c.reminder.toString().toStdString();
+        EXPECT_EQ(CTaskListItem::fromTask(task).imageIndex(), c.image) << c.reminder.toString().toStdString();
     }
 }
 
@@ -75,19 +75,19 @@ TEST_F(RowsTest, CellTextsAndPredecessorNamesCopiedWhole)
     task.m_nLevel = 2;
     task.m_preds.taskNo = { 0, 0, 0, 7, 0, 0 };
     const QString longName(99, u'x');
-    task.m_preds.SetName(3, longName);
-    CTaskListItem row = CTaskListItem::FromTask(task);
+    task.m_preds.setName(3, longName);
+    CTaskListItem row = CTaskListItem::fromTask(task);
     EXPECT_EQ(row.m_szPredecessorNames[3], longName);
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::TaskId), QStringLiteral("12"));
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::TaskName), QStringLiteral("        Dig"));
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::Predecessors), QStringLiteral(" 7"));
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::TaskId), QStringLiteral("12"));
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::TaskName), QStringLiteral("        Dig"));
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::Predecessors), QStringLiteral(" 7"));
     row.m_nPredecessors = { 12, 15, 0, 0, 0, 0 };
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::Predecessors), QStringLiteral(" 12 ,15"));
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::Predecessors), QStringLiteral(" 12 ,15"));
     row.m_nPredecessors = {};
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::Predecessors), QString());
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::PlanStart), QStringLiteral("12 Mar 2024"));
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::Predecessors), QString());
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::PlanStart), QStringLiteral("12 Mar 2024"));
     row.m_tActualStart = QDateTime();
-    EXPECT_EQ(TaskListColumns::CellText(row, tlcol::ActualStart), QString());
+    EXPECT_EQ(TaskListColumns::cellText(row, tlcol::ActualStart), QString());
 }
 
 TEST_F(RowsTest, ColumnsByViewOptions)
@@ -95,16 +95,16 @@ TEST_F(RowsTest, ColumnsByViewOptions)
     dravik::TaskListViewOptions defaults
         = { true, true, true, true, true, false, false, false, true, false, true, false, true, false };
     QStringList headers;
-    for (int kind : TaskListColumns::ShownKinds(defaults))
-        headers << TaskListColumns::Header(kind);
+    for (int kind : TaskListColumns::shownKinds(defaults))
+        headers << TaskListColumns::header(kind);
     EXPECT_EQ(headers,
         QStringList({ "  Task Id", "Task Name", "Predecessors", "Pln Start Date", "Pln End Date", "Pln Duration",
             "Owner", "Report Status", "Cost" }));
     dravik::TaskListViewOptions all;
     all.fill(true);
-    EXPECT_EQ(TaskListColumns::ShownKinds(all).size(), tlcol::Count);
-    EXPECT_EQ(TaskListColumns::KindOfHeader(QStringLiteral("Priority")), tlcol::Priority);
-    EXPECT_EQ(TaskListColumns::KindOfHeader(QStringLiteral("Task Id")), tlcol::TaskId); // no header: kind 0
+    EXPECT_EQ(TaskListColumns::shownKinds(all).size(), tlcol::Count);
+    EXPECT_EQ(TaskListColumns::kindOfHeader(QStringLiteral("Priority")), tlcol::Priority);
+    EXPECT_EQ(TaskListColumns::kindOfHeader(QStringLiteral("Task Id")), tlcol::TaskId); // no header: kind 0
 }
 
 } // namespace

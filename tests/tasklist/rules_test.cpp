@@ -30,12 +30,12 @@ TEST(TaskListRules, WhoMayChangeAStatusAndSetAReminder)
     };
     for (const Case& c : cases) {
         const QString owner = QString::fromLatin1(c.owner);
-        EXPECT_EQ(TaskListRules::MayModifyTaskStatus(c.role, QStringLiteral("ann"), owner), c.modify)
+        EXPECT_EQ(TaskListRules::mayModifyTaskStatus(c.role, QStringLiteral("ann"), owner), c.modify)
             << c.role << " " << c.owner;
-        EXPECT_EQ(TaskListRules::MaySetReminder(QStringLiteral("prj"), c.role, QStringLiteral("ann"), owner), c.remind)
+        EXPECT_EQ(TaskListRules::maySetReminder(QStringLiteral("prj"), c.role, QStringLiteral("ann"), owner), c.remind)
             << c.role << " " << c.owner;
     }
-    EXPECT_FALSE(TaskListRules::MaySetReminder(QString(), 3, QStringLiteral("ann"), QStringLiteral("ann")));
+    EXPECT_FALSE(TaskListRules::maySetReminder(QString(), 3, QStringLiteral("ann"), QStringLiteral("ann")));
 }
 
 } // namespace

@@ -20,14 +20,14 @@ protected:
     SortTest() { CTaskListModel::sortDescending() = false; }
     ~SortTest() override { CTaskListModel::sortDescending() = false; }
 
-    static QStringList Names(const CTaskListModel& model)
+    static QStringList names(const CTaskListModel& model)
     {
         QStringList names;
         for (int row = 0; row < model.rowCount(); ++row)
             names << model.item(row).m_strName;
         return names;
     }
-    static int ColumnOf(const CTaskListModel& model, int kind) { return int(model.kinds().indexOf(kind)); }
+    static int columnOf(const CTaskListModel& model, int kind) { return int(model.kinds().indexOf(kind)); }
 };
 
 TEST_F(SortTest, ComparisonsByKind)
@@ -76,43 +76,43 @@ TEST_F(SortTest, ComparisonsByKind)
 
 TEST_F(SortTest, OneDirectionForAllColumnsAndPredecessorsChangeNothing)
 {
-    dravik::g_taskList.Append(Task(1, QStringLiteral("Beta"), 1, QStringLiteral("zoe")));
-    dravik::g_taskList.Append(Task(2, QStringLiteral("alpha"), 1, QStringLiteral("Ann")));
-    dravik::g_taskList.Append(Task(3, QStringLiteral("Gamma"), 1, QStringLiteral("bob")));
+    dravik::g_taskList.append(Task(1, QStringLiteral("Beta"), 1, QStringLiteral("zoe")));
+    dravik::g_taskList.append(Task(2, QStringLiteral("alpha"), 1, QStringLiteral("Ann")));
+    dravik::g_taskList.append(Task(3, QStringLiteral("Gamma"), 1, QStringLiteral("bob")));
     CTaskListModel model(dravik::taskModel());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.Fill();
-    ASSERT_EQ(Names(model), QStringList({ "Beta", "alpha", "Gamma" }));
+    model.fill();
+    ASSERT_EQ(names(model), QStringList({ "Beta", "alpha", "Gamma" }));
 
-    EXPECT_TRUE(model.OnColumnClick(ColumnOf(model, tlcol::TaskName))); // first click: Z to A
-    EXPECT_EQ(Names(model), QStringList({ "Gamma", "Beta", "alpha" }));
-    EXPECT_FALSE(model.OnColumnClick(ColumnOf(model, tlcol::Predecessors)));
+    EXPECT_TRUE(model.OnColumnClick(columnOf(model, tlcol::TaskName))); // first click: Z to A
+    EXPECT_EQ(names(model), QStringList({ "Gamma", "Beta", "alpha" }));
+    EXPECT_FALSE(model.OnColumnClick(columnOf(model, tlcol::Predecessors)));
     EXPECT_TRUE(CTaskListModel::sortDescending());
-    EXPECT_TRUE(model.OnColumnClick(ColumnOf(model, tlcol::Owner))); // next: A to Z
-    EXPECT_EQ(Names(model), QStringList({ "alpha", "Gamma", "Beta" }));
+    EXPECT_TRUE(model.OnColumnClick(columnOf(model, tlcol::Owner))); // next: A to Z
+    EXPECT_EQ(names(model), QStringList({ "alpha", "Gamma", "Beta" }));
 
-    model.Fill(); // a new fill shows plan order, and the task list itself never moved
-    EXPECT_EQ(Names(model), QStringList({ "Beta", "alpha", "Gamma" }));
-    EXPECT_EQ(dravik::g_taskList.At(0).m_strName, QStringLiteral("Beta"));
+    model.fill(); // a new fill shows plan order, and the task list itself never moved
+    EXPECT_EQ(names(model), QStringList({ "Beta", "alpha", "Gamma" }));
+    EXPECT_EQ(dravik::g_taskList.at(0).m_strName, QStringLiteral("Beta"));
 }
 
 TEST_F(SortTest, TheCostColumnFillsEmptyCostsAndTheLateRuleUsesTheClock)
 {
     dravik::CTaskRecord open = Task(1, QStringLiteral("Open"));
     open.m_strCost.clear();
-    dravik::g_taskList.Append(open);
-    dravik::g_taskList.Append(Task(2, QStringLiteral("Closed"), 18));
+    dravik::g_taskList.append(open);
+    dravik::g_taskList.append(Task(2, QStringLiteral("Closed"), 18));
     CTaskListModel model(dravik::taskModel());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setClock([] { return QDateTime(QDate(2024, 3, 3), QTime(0, 0, 1)); }); // a day and a second late
-    model.Fill();
+    model.fill();
     EXPECT_EQ(model.item(0).m_strCost, QStringLiteral("0.000"));
     EXPECT_TRUE(model.index(0, 0).data(CTaskListModel::LateRole).toBool());
     EXPECT_FALSE(model.index(1, 0).data(CTaskListModel::LateRole).toBool());
 
     dravik::TaskListViewOptions noCost{};
     model.setViewOptions(noCost);
-    model.Fill();
+    model.fill();
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.item(0).m_strCost, QString());
 }
@@ -129,15 +129,15 @@ TEST_F(SortTest, NumericColumnsSortStablyByTheirWholeUnits)
         ++no;
         dravik::CTaskRecord t = Task(no, QStringLiteral("t%1").arg(no));
         t.m_strCost = QString::fromLatin1(cost);
-        dravik::g_taskList.Append(t);
+        dravik::g_taskList.append(t);
     }
     CTaskListModel model(dravik::taskModel());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.Fill();
-    model.SortByKind(tlcol::Cost, false);
-    EXPECT_EQ(Names(model), QStringList({ "t4", "t2", "t1", "t3" })); // 0.000, 9.9, then 10.7 and 10.2 as they were
-    model.SortByKind(tlcol::Cost, true);
-    EXPECT_EQ(Names(model), QStringList({ "t1", "t3", "t2", "t4" }));
+    model.fill();
+    model.sortByKind(tlcol::Cost, false);
+    EXPECT_EQ(names(model), QStringList({ "t4", "t2", "t1", "t3" })); // 0.000, 9.9, then 10.7 and 10.2 as they were
+    model.sortByKind(tlcol::Cost, true);
+    EXPECT_EQ(names(model), QStringList({ "t1", "t3", "t2", "t4" }));
 }
 
 } // namespace

@@ -21,9 +21,9 @@ protected:
     // A task as the loader leaves it, status and owner given.
     static dravik::CTaskRecord Task(int no, const QString& name, int status = 1, const QString& owner = QString());
     // The row of such a task.
-    static dravik::CTaskListItem Row(int no, const QString& name, int status = 1, const QString& owner = QString())
+    static dravik::CTaskListItem row(int no, const QString& name, int status = 1, const QString& owner = QString())
     {
-        return dravik::CTaskListItem::FromTask(Task(no, name, status, owner));
+        return dravik::CTaskListItem::fromTask(Task(no, name, status, owner));
     }
 };
 

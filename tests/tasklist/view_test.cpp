@@ -46,42 +46,42 @@ protected:
         dravik::Session& s = dravik::session();
         s.userRole = 3; // a team member
         for (int no = 1; no <= 3; ++no)
-            Seed(Task(
+            seed(Task(
                 no, QStringLiteral("Task %1").arg(no), 1, no == 2 ? QStringLiteral("usr") : QStringLiteral("bob")));
     }
 
     // The view as it opens with an empty task list: it loads the plan itself.
-    std::unique_ptr<CTaskListView> Open(std::shared_ptr<dravik::TaskTracking> tracking = {})
+    std::unique_ptr<CTaskListView> open(std::shared_ptr<dravik::TaskTracking> tracking = {})
     {
         auto view = std::make_unique<CTaskListView>(
             dravik::openProject(), dravik::taskModel(), dravik::session(), std::move(tracking));
-        tester = std::make_unique<QAbstractItemModelTester>(
+        m_tester = std::make_unique<QAbstractItemModelTester>(
             view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         view->onInitialUpdate();
         view->resize(900, 400);
         return view;
     }
-    static void Focus(CTaskListView& view, int row)
+    static void focus(CTaskListView& view, int row)
     {
         view.list()->selectionModel()->setCurrentIndex(
             view.model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     // A user's click in the middle of a column's header.
-    static void ClickHeader(CTaskListView& view, int column)
+    static void clickHeader(CTaskListView& view, int column)
     {
         QHeaderView* header = view.list()->header();
         const QPoint middle(
             header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
     }
-    int ListReportsCalls() const { return int(server.callsOf("ListReports").size()); }
+    int listReportsCalls() const { return int(m_server.callsOf("ListReports").size()); }
 
-    std::unique_ptr<QAbstractItemModelTester> tester;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
 TEST_F(TaskListViewTest, ClickingAColumnHeaderSortsTheList)
 {
-    auto view = Open();
+    auto view = open();
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     const auto names = [&view] {
@@ -94,30 +94,30 @@ TEST_F(TaskListViewTest, ClickingAColumnHeaderSortsTheList)
     const QStringList reversed{ "Task 3", "Task 2", "Task 1" };
     ASSERT_EQ(names(), planOrder);
     // The direction lasts the whole run: each click turns it.
-    ClickHeader(*view, 1); // Task Name
+    clickHeader(*view, 1); // Task Name
     const QStringList first = names();
     EXPECT_TRUE(first == planOrder || first == reversed) << first.join(u',').toStdString();
-    ClickHeader(*view, 1);
+    clickHeader(*view, 1);
     EXPECT_EQ(names(), first == reversed ? planOrder : reversed);
 }
 
 TEST_F(TaskListViewTest, RefreshKeepsTheFocusedTaskWhileItExists)
 {
-    auto view = Open();
+    auto view = open();
     ASSERT_EQ(view->model()->rowCount(), 3);
-    EXPECT_EQ(ListReportsCalls(), 1);
-    ClickHeader(*view, 1); // Task Name, Z to A
-    Focus(*view, 0);
+    EXPECT_EQ(listReportsCalls(), 1);
+    clickHeader(*view, 1); // Task Name, Z to A
+    focus(*view, 0);
     ASSERT_EQ(view->focusedTaskId(), QStringLiteral("3"));
 
     dravik::CTaskRecord renamed = Task(3, QStringLiteral("Renamed"), 1);
-    Seed(renamed);
+    seed(renamed);
     view->OnRefresh();
-    EXPECT_EQ(ListReportsCalls(), 2);
+    EXPECT_EQ(listReportsCalls(), 2);
     ASSERT_EQ(view->selectedRow(), 2); // plan order again, the same task selected
     EXPECT_EQ(view->model()->item(2).m_strName, QStringLiteral("Renamed"));
 
-    server.records.erase(100013);
+    m_server.records.erase(100013);
     view->OnRefresh();
     EXPECT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(view->selectedRow(), -1);
@@ -125,20 +125,20 @@ TEST_F(TaskListViewTest, RefreshKeepsTheFocusedTaskWhileItExists)
 
 TEST_F(TaskListViewTest, F5RefreshesOncePerKeyPress)
 {
-    auto view = Open();
+    auto view = open();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QCoreApplication::sendEvent(view->list(), &press);
     QCoreApplication::sendEvent(view->list(), &release);
-    EXPECT_EQ(ListReportsCalls(), 2);
+    EXPECT_EQ(listReportsCalls(), 2);
 }
 
 TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
 {
-    auto view = Open();
+    auto view = open();
     const auto enabled = [&view](int row) {
-        Focus(*view, row);
-        std::unique_ptr<QMenu> menu(view->BuildContextMenu());
+        focus(*view, row);
+        std::unique_ptr<QMenu> menu(view->buildContextMenu());
         QStringList on;
         for (QAction* a : menu->actions())
             if (a->isEnabled())
@@ -147,28 +147,28 @@ TEST_F(TaskListViewTest, TheContextMenuFollowsTheRoleRules)
     };
     EXPECT_EQ(enabled(0), QStringList({ "Task &Details" })); // another user's task
     EXPECT_EQ(enabled(1), QStringList({ "Task &Details", "Set Remin&der..." })); // the user's own
-    EXPECT_TRUE(view->MayModifySelectedTaskStatus());
+    EXPECT_TRUE(view->mayModifySelectedTaskStatus());
     dravik::session().userRole = dravik::Session::kAdministrator;
     EXPECT_EQ(enabled(1), QStringList({ "Task &Details" }));
-    EXPECT_TRUE(view->MayModifySelectedTaskStatus());
+    EXPECT_TRUE(view->mayModifySelectedTaskStatus());
 
     view->list()->selectionModel()->clearSelection();
-    std::unique_ptr<QMenu> none(view->BuildContextMenu());
+    std::unique_ptr<QMenu> none(view->buildContextMenu());
     const QList<QAction*> items = none->actions();
     EXPECT_TRUE(std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); }));
 }
 
 TEST_F(TaskListViewTest, ANewReminderShowsInTheRebuiltList)
 {
-    auto view = Open();
-    Focus(*view, 1);
+    auto view = open();
+    focus(*view, 1);
     const QDateTime reminder(QDate(2030, 1, 2), QTime(9, 0));
     view->m_askReminder = [&reminder](dravik::CTaskListItem&, QDateTime& chosen) {
         chosen = reminder;
         return true;
     };
     view->OnSetReminder();
-    EXPECT_EQ(server.reminders.at(100012), int(reminder.toSecsSinceEpoch()));
+    EXPECT_EQ(m_server.reminders.at(100012), int(reminder.toSecsSinceEpoch()));
     EXPECT_EQ(view->model()->index(1, 0).data(CTaskListModel::ImageIndexRole).toInt(), 1);
     EXPECT_EQ(view->selectedRow(), 1);
 
@@ -182,10 +182,10 @@ TEST_F(TaskListViewTest, ANewReminderShowsInTheRebuiltList)
 
 TEST_F(TaskListViewTest, RowsAreDrawnByClassSummaryAndLateness)
 {
-    auto view = Open();
+    auto view = open();
     view->setClock([] { return QDateTime(QDate(2024, 3, 3), QTime(0, 0, 1)); }); // task 1 ended on the 2nd
     view->list()->setColours({ Qt::red, Qt::darkGreen, Qt::black });
-    dravik::g_taskList.Edit(2)->m_bSummary = true;
+    dravik::g_taskList.edit(2)->m_bSummary = true;
     view->RefreshList();
     const auto index = [&view](int row) { return view->model()->index(row, 0); };
     EXPECT_EQ(view->list()->rowBackground(index(0)), dravik::CListViewEx::kLateBackground);
@@ -206,14 +206,14 @@ TEST_F(TaskListViewTest, SaveAsHtmlAsksAboutThePageItWillWrite)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    auto view = Open();
+    auto view = open();
     int asked = 0;
-    const dravik::SaveFileDialog::Chooser previous = dravik::SaveFileDialog::SetChooser(
+    const dravik::SaveFileDialog::Chooser previous = dravik::SaveFileDialog::setChooser(
         [&](QWidget*, const QString&, const QString&, const QString&) { return ++asked == 1 ? typed : QString(); });
-    prompt.answer(dravik::PromptAnswer::No);
+    m_prompt.answer(dravik::PromptAnswer::No);
     view->OnSaveMyTasksHtml();
-    dravik::SaveFileDialog::SetChooser(previous);
-    EXPECT_EQ(prompt.texts(), QStringList{ dravik::SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
+    dravik::SaveFileDialog::setChooser(previous);
+    EXPECT_EQ(m_prompt.texts(), QStringList{ dravik::SaveFileName::kReplaceQuestion.arg(typed + ".htm") });
     EXPECT_EQ(asked, 2);
     QFile file(typed + ".htm");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -224,29 +224,29 @@ class TeamMemberLoginTest : public TaskListViewTest {
 protected:
     TeamMemberLoginTest()
     {
-        app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
-        QDir().mkpath(app.dvkFolder());
-        dravik::registerTaskListTemplate(app, app.windowContext(), {});
-        frame = new dravik::CMainFrame(app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1000, 700);
-        frame->show();
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()) + QLatin1Char('/'));
+        QDir().mkpath(m_app.dvkFolder());
+        dravik::registerTaskListTemplate(m_app, m_app.windowContext(), {});
+        m_frame = new dravik::CMainFrame(m_app);
+        EXPECT_TRUE(m_frame->OnCreate());
+        m_frame->resize(1000, 700);
+        m_frame->show();
     }
     ~TeamMemberLoginTest() override
     {
-        app.CloseAllDocuments();
-        delete frame;
+        m_app.closeAllDocuments();
+        delete m_frame;
     }
 
-    testsupport::TempDir dir;
-    dravik::CProjMgmtApp app;
-    dravik::CMainFrame* frame = nullptr;
+    testsupport::TempDir m_dir;
+    dravik::CProjMgmtApp m_app;
+    dravik::CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(TeamMemberLoginTest, AfterLoginTheTaskListOpensFirst)
 {
-    frame->OnOpenProjectViews(); // what the login posts
-    QMdiSubWindow* active = frame->mdiArea()->activeSubWindow();
+    m_frame->OnOpenProjectViews(); // what the login posts
+    QMdiSubWindow* active = m_frame->mdiArea()->activeSubWindow();
     ASSERT_NE(active, nullptr);
     auto* child = qobject_cast<dravik::CTaskListFrame*>(active);
     ASSERT_NE(child, nullptr);
@@ -255,15 +255,15 @@ TEST_F(TeamMemberLoginTest, AfterLoginTheTaskListOpensFirst)
     auto* view = qobject_cast<CTaskListView*>(child->view());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->rowCount(), 3);
-    EXPECT_TRUE(frame->toolBar(dravik::bar::kTaskList)->isVisibleTo(frame));
-    frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->commandAction(32834)->isEnabled()); // Refresh
-    EXPECT_FALSE(frame->commandAction(57607)->isEnabled()); // Print stays disabled here
+    EXPECT_TRUE(m_frame->toolBar(dravik::bar::kTaskList)->isVisibleTo(m_frame));
+    m_frame->updateCommandUi();
+    EXPECT_TRUE(m_frame->commandAction(32834)->isEnabled()); // Refresh
+    EXPECT_FALSE(m_frame->commandAction(57607)->isEnabled()); // Print stays disabled here
 
     // The widths file is written when the window goes.
-    app.CloseAllDocuments();
+    m_app.closeAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(QFile::exists(app.dvkFolder() + QStringLiteral("/listwdth.dat")));
+    EXPECT_TRUE(QFile::exists(m_app.dvkFolder() + QStringLiteral("/listwdth.dat")));
 }
 
 } // namespace
@@ -292,19 +292,19 @@ public:
 TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachments)
 {
     const auto openers = std::make_shared<RecordingOpeners>();
-    server.texts[100012] = { QStringLiteral("rep"), QStringLiteral("response"), QStringLiteral("checked") };
-    server.records[100013].attachments = 'y';
-    auto view = Open(openers);
+    m_server.texts[100012] = { QStringLiteral("rep"), QStringLiteral("response"), QStringLiteral("checked") };
+    m_server.records[100013].attachments = 'y';
+    auto view = open(openers);
     const auto doubleClick = [&view](int row, bool onPicture) {
-        Focus(*view, row);
+        focus(*view, row);
         const QModelIndex index = view->model()->index(row, onPicture ? 0 : 1);
         const QRect cell = view->list()->visualRect(index);
-        view->OnDoubleClick(index, onPicture ? QPoint(cell.left() + 2, cell.center().y()) : cell.center());
+        view->onDoubleClick(index, onPicture ? QPoint(cell.left() + 2, cell.center().y()) : cell.center());
     };
     doubleClick(1, false);
     doubleClick(1, true); // no attachments: nothing
     doubleClick(2, true);
-    server.fail = [](const std::string& member, int) -> std::optional<int> {
+    m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "ReadReportDetails" ? std::optional<int>(-9) : std::nullopt;
     };
     doubleClick(0, false); // the texts can't be read: no window
@@ -315,10 +315,10 @@ TEST_F(TaskListViewTest, ADoubleClickOpensTheTaskReportOrOnThePictureTheAttachme
 TEST_F(TaskListViewTest, ModifyStatusOpensTheStatusChangeOnlyUnderTheRule)
 {
     const auto openers = std::make_shared<RecordingOpeners>();
-    auto view = Open(openers);
-    Focus(*view, 0);
+    auto view = open(openers);
+    focus(*view, 0);
     view->OnModifyTaskStatus(); // another user's task
-    Focus(*view, 1);
+    focus(*view, 1);
     view->OnModifyTaskStatus();
     EXPECT_EQ(openers->opened, QStringList{ QStringLiteral("status 2") });
 }

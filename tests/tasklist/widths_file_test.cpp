@@ -17,20 +17,20 @@ const TaskListViewOptions kDefaults
 
 class WidthsFileTest : public ::testing::Test {
 protected:
-    QString Path() const { return QString::fromStdString(dir.file("listwdth.dat").string()); }
-    void Write(const QByteArray& bytes) const
+    QString path() const { return QString::fromStdString(m_dir.file("listwdth.dat").string()); }
+    void write(const QByteArray& bytes) const
     {
-        QFile file(Path());
+        QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QByteArray Read() const
+    QByteArray read() const
     {
-        QFile file(Path());
+        QFile file(path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir m_dir;
 };
 
 TEST_F(WidthsFileTest, ValidityOfTheFile)
@@ -54,56 +54,56 @@ TEST_F(WidthsFileTest, ValidityOfTheFile)
         { "60 200 60 99999999999 ", false },
     };
     for (const Case& c : cases) {
-        QFile::remove(Path());
+        QFile::remove(path());
         if (c.contents)
-            Write(c.contents);
-        EXPECT_EQ(ColumnWidthsFile::IsValid(Path()), c.valid) << (c.contents ? c.contents : "(no file)");
+            write(c.contents);
+        EXPECT_EQ(ColumnWidthsFile::isValid(path()), c.valid) << (c.contents ? c.contents : "(no file)");
     }
 }
 
 TEST_F(WidthsFileTest, ATooWideNameColumnDiscardsTheWholeFile)
 {
-    const QList<int> kinds = TaskListColumns::ShownKinds(kDefaults);
-    QList<int> widths = ColumnWidthsFile::DefaultWidths(kinds);
+    const QList<int> kinds = TaskListColumns::shownKinds(kDefaults);
+    QList<int> widths = ColumnWidthsFile::defaultWidths(kinds);
     widths[0] = 90;
     widths[1] = 250;
-    ASSERT_TRUE(ColumnWidthsFile::Save(Path(), kinds, widths));
-    EXPECT_EQ(ColumnWidthsFile::Load(Path(), kinds), ColumnWidthsFile::DefaultWidths(kinds));
+    ASSERT_TRUE(ColumnWidthsFile::save(path(), kinds, widths));
+    EXPECT_EQ(ColumnWidthsFile::load(path(), kinds), ColumnWidthsFile::defaultWidths(kinds));
 }
 
 TEST_F(WidthsFileTest, SavedWidthsComeBackAndHiddenColumnsKeepTheirFixedWidths)
 {
-    const QList<int> kinds = TaskListColumns::ShownKinds(kDefaults);
-    QList<int> widths = ColumnWidthsFile::DefaultWidths(kinds);
+    const QList<int> kinds = TaskListColumns::shownKinds(kDefaults);
+    QList<int> widths = ColumnWidthsFile::defaultWidths(kinds);
     widths[2] = 450; // Predecessors
     widths[6] = 120; // Owner
-    ASSERT_TRUE(ColumnWidthsFile::Save(Path(), kinds, widths));
-    EXPECT_EQ(Read(), QByteArray("60 200 450 75 75 60 120 75 60 75 75 75 60 60 60 "));
-    EXPECT_EQ(ColumnWidthsFile::Load(Path(), kinds), widths);
+    ASSERT_TRUE(ColumnWidthsFile::save(path(), kinds, widths));
+    EXPECT_EQ(read(), QByteArray("60 200 450 75 75 60 120 75 60 75 75 75 60 60 60 "));
+    EXPECT_EQ(ColumnWidthsFile::load(path(), kinds), widths);
 
     // Priority was hidden, so it opens 75 wide once shown.
     TaskListViewOptions withPriority = kDefaults;
     withPriority[11] = true;
-    const QList<int> shown = TaskListColumns::ShownKinds(withPriority);
-    EXPECT_EQ(ColumnWidthsFile::Load(Path(), shown).at(shown.indexOf(dravik::tlcol::Priority)), 75);
+    const QList<int> shown = TaskListColumns::shownKinds(withPriority);
+    EXPECT_EQ(ColumnWidthsFile::load(path(), shown).at(shown.indexOf(dravik::tlcol::Priority)), 75);
 }
 
 TEST_F(WidthsFileTest, AShortFileSetsTheFirstColumnsOnly)
 {
-    const QList<int> kinds = TaskListColumns::ShownKinds(kDefaults);
-    Write("70 190 80");
-    QList<int> expected = ColumnWidthsFile::DefaultWidths(kinds);
+    const QList<int> kinds = TaskListColumns::shownKinds(kDefaults);
+    write("70 190 80");
+    QList<int> expected = ColumnWidthsFile::defaultWidths(kinds);
     expected[0] = 70;
     expected[1] = 190;
     expected[2] = 80;
-    EXPECT_EQ(ColumnWidthsFile::Load(Path(), kinds), expected);
+    EXPECT_EQ(ColumnWidthsFile::load(path(), kinds), expected);
 }
 
 TEST_F(WidthsFileTest, AnUnwritableFileIsNotReported)
 {
-    const QList<int> kinds = TaskListColumns::ShownKinds(kDefaults);
-    EXPECT_FALSE(ColumnWidthsFile::Save(QString::fromStdString(dir.file("no/such/listwdth.dat").string()), kinds,
-        ColumnWidthsFile::DefaultWidths(kinds)));
+    const QList<int> kinds = TaskListColumns::shownKinds(kDefaults);
+    EXPECT_FALSE(ColumnWidthsFile::save(QString::fromStdString(m_dir.file("no/such/listwdth.dat").string()), kinds,
+        ColumnWidthsFile::defaultWidths(kinds)));
 }
 
 } // namespace

@@ -18,9 +18,9 @@ TEST_F(Choice, FifteenFilesAtMostWhateverElseIsListed)
     for (int i = 0; i < 15; ++i)
         files.append(makeFile(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
     AttachmentChoice choice(files.mid(0, 14), { QStringLiteral("http://a.example/") });
-    server.addTask(100011, 0);
-    server.storeLinkList(100011, "<URL>\nhttp://b.example/\n<URL_END>\n");
-    choice.addStored(server, *folder, 100011, 'm');
+    m_server.addTask(100011, 0);
+    m_server.storeLinkList(100011, "<URL>\nhttp://b.example/\n<URL_END>\n");
+    choice.addStored(m_server, *m_folder, 100011, 'm');
     EXPECT_TRUE(choice.mayAddFile());
     EXPECT_EQ(choice.addFile(files[14]), Add::Added);
     EXPECT_FALSE(choice.mayAddFile());
@@ -45,8 +45,8 @@ TEST_F(Choice, FilesAreRefusedWhenListedAlreadyOrUnusable)
         { QStringLiteral("  ") + path + QStringLiteral(" "), Add::Duplicate },
         { makeFile(QStringLiteral("Report.d")), Add::Duplicate }, // a prefix of a listed path
         { makeFile(QStringLiteral("empty.txt"), QByteArray()), Add::Unusable },
-        { QString::fromStdString(dir.file("missing.txt").string()), Add::Unusable },
-        { QString::fromStdString(dir.path().string()), Add::Unusable }, // a folder
+        { QString::fromStdString(m_dir.file("missing.txt").string()), Add::Unusable },
+        { QString::fromStdString(m_dir.path().string()), Add::Unusable }, // a folder
         { QStringLiteral("   "), Add::Empty },
     };
     for (const Case& c : cases)
@@ -56,20 +56,20 @@ TEST_F(Choice, FilesAreRefusedWhenListedAlreadyOrUnusable)
 
 TEST_F(Choice, StoredItemsShowButCanNotBeRemoved)
 {
-    server.addTask(100011, 0);
-    server.storeLinkList(100011, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
+    m_server.addTask(100011, 0);
+    m_server.storeLinkList(100011, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
     const QString file = makeFile(QStringLiteral("notes.txt"));
-    ASSERT_TRUE(server.attachFile(100011, 'm', file));
-    ASSERT_TRUE(server.attachFile(100011, 'x', file)); // another category: not listed
+    ASSERT_TRUE(m_server.attachFile(100011, 'm', file));
+    ASSERT_TRUE(m_server.attachFile(100011, 'x', file)); // another category: not listed
     AttachmentChoice choice({ makeFile(QStringLiteral("new.txt")) }, { QStringLiteral("http://three.example/") });
-    choice.addStored(server, *folder, 100011, 'm');
+    choice.addStored(m_server, *m_folder, 100011, 'm');
     QStringList expected{ QStringLiteral("Old : notes.txt"), QStringLiteral("old : url - http://one.example/"),
         QStringLiteral("old : url - http://two.example/"), QStringLiteral("URL : http://three.example/") };
     expected.prepend(makeFile(QStringLiteral("new.txt")));
     EXPECT_EQ(choice.items(), expected);
     const Kind kinds[] = { Kind::File, Kind::StoredFile, Kind::StoredLink, Kind::StoredLink, Kind::Link };
     for (int i = 0; i < choice.items().size(); ++i) {
-        EXPECT_EQ(AttachmentChoice::KindOf(choice.items()[i]), kinds[i]) << i;
+        EXPECT_EQ(AttachmentChoice::kindOf(choice.items()[i]), kinds[i]) << i;
         EXPECT_EQ(choice.mayRemove(i), kinds[i] == Kind::File || kinds[i] == Kind::Link) << i;
     }
     choice.remove(1);

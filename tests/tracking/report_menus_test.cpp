@@ -54,38 +54,38 @@ protected:
     ReportMenus()
     {
         trackingtest::app();
-        previousServer = setTrackingServer(&server);
-        app.setWorkFolder(QString::fromStdString(dir.path().string()) + QLatin1Char('/'));
-        QDir().mkpath(app.dvkFolder());
-        registerTrackingTemplate(app, app.windowContext(), mail);
-        frame = new CMainFrame(app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1000, 700);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        task.reportNo = 100012;
-        task.taskId = QStringLiteral("12");
-        task.name = QStringLiteral("Write the tests");
-        task.owner = QStringLiteral("ann");
-        task.statusName = QStringLiteral("Started");
-        server.addTask(100012, 1);
+        m_previousServer = setTrackingServer(&m_server);
+        m_app.setWorkFolder(QString::fromStdString(m_dir.path().string()) + QLatin1Char('/'));
+        QDir().mkpath(m_app.dvkFolder());
+        registerTrackingTemplate(m_app, m_app.windowContext(), m_mail);
+        m_frame = new CMainFrame(m_app);
+        EXPECT_TRUE(m_frame->OnCreate());
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame);
+        m_task.reportNo = 100012;
+        m_task.taskId = QStringLiteral("12");
+        m_task.name = QStringLiteral("Write the tests");
+        m_task.owner = QStringLiteral("ann");
+        m_task.statusName = QStringLiteral("Started");
+        m_server.addTask(100012, 1);
     }
     ~ReportMenus() override
     {
-        app.CloseAllDocuments();
-        delete frame;
-        setTrackingServer(previousServer);
+        m_app.closeAllDocuments();
+        delete m_frame;
+        setTrackingServer(m_previousServer);
     }
 
     CTaskReportView* activeView() const
     {
-        QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
+        QMdiSubWindow* sub = m_frame->mdiArea()->activeSubWindow();
         auto* child = qobject_cast<CChildFrame*>(sub);
         return child ? qobject_cast<CTaskReportView*>(child->view()) : nullptr;
     }
     QMenu* menu(const QString& title) const
     {
-        for (QAction* a : frame->menuBar()->actions())
+        for (QAction* a : m_frame->menuBar()->actions())
             if (a->menu() && a->text() == title && a->isVisible())
                 return a->menu();
         return nullptr;
@@ -97,36 +97,36 @@ protected:
         EXPECT_TRUE(edit);
         if (edit)
             emit edit->aboutToShow();
-        return { frame->commandAction(cmd::kEditCut)->isEnabled(), frame->commandAction(cmd::kEditCopy)->isEnabled(),
-            frame->commandAction(cmd::kEditPaste)->isEnabled() };
+        return { m_frame->commandAction(cmd::kEditCut)->isEnabled(),
+            m_frame->commandAction(cmd::kEditCopy)->isEnabled(), m_frame->commandAction(cmd::kEditPaste)->isEnabled() };
     }
 
-    CProjMgmtApp app;
-    CMainFrame* frame = nullptr;
-    TaskReportSubject task;
-    TrackingServer* previousServer = nullptr;
-    QStringList mailed; // what reached the linked mail form
-    std::shared_ptr<ReportMail> mail = std::make_shared<RecordedMail>(mailed);
+    CProjMgmtApp m_app;
+    CMainFrame* m_frame = nullptr;
+    TaskReportSubject m_task;
+    TrackingServer* m_previousServer = nullptr;
+    QStringList m_mailed; // what reached the linked mail form
+    std::shared_ptr<ReportMail> m_mail = std::make_shared<RecordedMail>(m_mailed);
 };
 
 // The mail form belongs to the mail folder: Send Mail hands it the report as the window drafts it.
 TEST_F(ReportMenus, SendMailHandsTheReportToTheLinkedMailForm)
 {
-    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(m_app.windowContext(), m_task, { QStringLiteral("the response"), QStringLiteral("checked") });
     CTaskReportView* report = activeView();
     ASSERT_TRUE(report);
-    QAction* send = frame->commandAction(trackcmd::kSendMail);
+    QAction* send = m_frame->commandAction(trackcmd::kSendMail);
     ASSERT_TRUE(send);
     send->trigger();
     const reporttext::MailDraft draft = report->mailDraft();
     EXPECT_FALSE(draft.subject.isEmpty());
-    EXPECT_EQ(mailed, (QStringList{ draft.subject, draft.body }));
+    EXPECT_EQ(m_mailed, (QStringList{ draft.subject, draft.body }));
 }
 
 TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(m_app.windowContext(), m_task, { QStringLiteral("the response"), QStringLiteral("checked") });
     CTaskReportView* report = activeView();
     ASSERT_TRUE(report);
     CDetailTextEdit* text = report->textEdit();
@@ -147,10 +147,10 @@ TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
     }
     text->setFocus();
     EXPECT_EQ(editStates(), (EditStates{ false, true, false }));
-    frame->commandAction(cmd::kEditCopy)->trigger();
+    m_frame->commandAction(cmd::kEditCopy)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the response\n\n"));
 
-    OpenStatusChange(app.windowContext(), task);
+    openStatusChange(m_app.windowContext(), m_task);
     CTaskReportView* change = activeView();
     ASSERT_TRUE(change && change->form());
     CDetailTextEdit* comment = change->textEdit();
@@ -169,18 +169,18 @@ TEST_F(ReportMenus, TheEditMenuFollowsTheFocusedTextInEachWindow)
     comment->setFocus();
     comment->selectAll();
     EXPECT_EQ(editStates(), (EditStates{ true, true, true }));
-    frame->commandAction(cmd::kEditCut)->trigger();
+    m_frame->commandAction(cmd::kEditCut)->trigger();
     EXPECT_EQ(comment->toPlainText(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("done"));
     EXPECT_EQ(editStates(), (EditStates{ false, false, true }));
-    frame->commandAction(cmd::kEditPaste)->trigger();
+    m_frame->commandAction(cmd::kEditPaste)->trigger();
     EXPECT_EQ(comment->toPlainText(), QStringLiteral("done"));
     change->document()->setModifiedFlag(false);
 }
 
 TEST_F(ReportMenus, TheTaskListMenuOfTheReportOpensTheStatusChange)
 {
-    OpenTaskReport(app.windowContext(), task, { QStringLiteral("the response"), QStringLiteral("checked") });
+    OpenTaskReport(m_app.windowContext(), m_task, { QStringLiteral("the response"), QStringLiteral("checked") });
     QMenu* list = menu(QStringLiteral("&Task List"));
     ASSERT_TRUE(list) << "the task list's menu shows while the task report is active";
     QAction* modify = nullptr;
@@ -222,8 +222,8 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prompts.clear();
-        OpenStatusChange(app.windowContext(), task);
+        m_prompts.clear();
+        openStatusChange(m_app.windowContext(), m_task);
         CTaskReportView* change = activeView();
         ASSERT_TRUE(change && change->form());
         QPointer<QMdiSubWindow> window = change->parentFrame();
@@ -232,10 +232,10 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
             QTest::keyClicks(change->textEdit(), QStringLiteral("half a thought"));
         }
         if (c.answer)
-            prompts.answer(*c.answer);
+            m_prompts.answer(*c.answer);
         c.close(*change);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(prompts.texts(),
+        EXPECT_EQ(m_prompts.texts(),
             c.answer ? QStringList{ QStringLiteral("Save changes to Tembrel - prj?") } : QStringList{});
         EXPECT_EQ(!window || !window->isVisible(), c.closed);
         if (window && window->isVisible()) {
@@ -247,17 +247,17 @@ TEST_F(ReportMenus, ClosingAnEditedCommentAsksWhicheverWayItCloses)
 
 TEST_F(ReportMenus, ACommittedCommentClosesWithoutAQuestion)
 {
-    OpenStatusChange(app.windowContext(), task);
+    openStatusChange(m_app.windowContext(), m_task);
     CTaskReportView* change = activeView();
     ASSERT_TRUE(change && change->form());
     QPointer<QMdiSubWindow> window = change->parentFrame();
     change->textEdit()->setFocus();
     QTest::keyClicks(change->textEdit(), QStringLiteral(" all done"));
-    change->form()->OnStatusCommand(trackcmd::kFirstStatus + 18);
+    change->form()->onStatusCommand(trackcmd::kFirstStatus + 18);
     QTest::mouseClick(change->form()->findChild<QPushButton*>(QStringLiteral("button1")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!window || !window->isVisible());
-    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(m_prompts.texts(), QStringList{});
 }
 
 } // namespace

@@ -44,8 +44,8 @@ protected:
     ReportWindow()
     {
         trackingtest::app();
-        area = new QMdiArea;
-        previousServer = setTrackingServer(&server);
+        m_area = new QMdiArea;
+        m_previousServer = setTrackingServer(&m_server);
         currentTaskReport() = {};
         currentTaskReport().task.reportNo = 100012;
         currentTaskReport().task.taskId = QStringLiteral("12");
@@ -55,13 +55,13 @@ protected:
     }
     ~ReportWindow() override
     {
-        delete area;
-        setTrackingServer(previousServer);
+        delete m_area;
+        setTrackingServer(m_previousServer);
     }
 
     CTaskReportView* open(int kind)
     {
-        CDocument* doc = tmpl.openDocument(area, kind);
+        CDocument* doc = m_tmpl.openDocument(m_area, kind);
         return doc ? qobject_cast<CTaskReportView*>(doc->views().first()) : nullptr;
     }
     static bool enabled(CTaskReportView* view, int id)
@@ -72,10 +72,11 @@ protected:
         return false;
     }
 
-    QMdiArea* area = nullptr;
-    CDocTemplate tmpl{ 241, [] { return new CReadSupportDoc(dravik::session()); }, [] { return new CReadSupportFrame; },
+    QMdiArea* m_area = nullptr;
+    CDocTemplate m_tmpl{ 241, [] { return new CReadSupportDoc(dravik::session()); },
+        [] { return new CReadSupportFrame; },
         [] { return new CTaskReportView(dravik::openProject(), dravik::session()); } };
-    TrackingServer* previousServer = nullptr;
+    TrackingServer* m_previousServer = nullptr;
 };
 
 TEST_F(ReportWindow, ATaskReportShowsTheResponseGuardedUnderItsBar)
@@ -146,7 +147,7 @@ TEST_F(ReportWindow, WithoutAResponseTheVerificationShowsAndAnEmptyTextIsTwoEmpt
 
 TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
 {
-    server.addTask(100012, 1);
+    m_server.addTask(100012, 1);
     CTaskReportView* view = open(kViewGantt);
     ASSERT_TRUE(view);
     CModifyStatus* form = view->form();
@@ -163,15 +164,15 @@ TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
         choice.addLink(QStringLiteral("http://example.org/"));
         return true;
     };
-    form->OnAttach();
+    form->onAttach();
     EXPECT_EQ(form->namesLabel()->text(), QStringLiteral("log.txt"));
-    form->OnStatusCommand(trackcmd::kFirstStatus + 18);
+    form->onStatusCommand(trackcmd::kFirstStatus + 18);
     EXPECT_EQ(form->statusLabel()->text(), QStringLiteral("Complete (Close)"));
     view->textEdit()->setPlainText(QStringLiteral("all done"));
     QPointer<QMdiSubWindow> frame = view->parentFrame();
     ASSERT_TRUE(form->OnOK());
-    EXPECT_EQ(server.details[100012].section(u'\n', 0, 0), QStringLiteral("all done"));
-    EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
+    EXPECT_EQ(m_server.details[100012].section(u'\n', 0, 0), QStringLiteral("all done"));
+    EXPECT_EQ(m_server.callsOf(QStringLiteral("AttachFile")).size(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!frame || !frame->isVisible());
 }
@@ -185,12 +186,12 @@ TEST_F(ReportWindow, CancelOfTheAttachmentsDialogKeepsWhatWasChosen)
         choice.addLink(QStringLiteral("http://example.org/"));
         return true;
     };
-    form.OnAttach();
+    form.onAttach();
     form.m_runAttachments = [](AttachmentChoice& choice) {
         choice.remove(0);
         return false;
     };
-    form.OnAttach();
+    form.onAttach();
     EXPECT_EQ(form.files(), QStringList{ file });
     EXPECT_EQ(form.links(), QStringList{ QStringLiteral("http://example.org/") });
 }
@@ -201,14 +202,14 @@ TEST_F(ReportWindow, TheAttachmentsDialogRefusesWithItsMessagesAndIgnoresEscape)
     for (int i = 0; i < 15; ++i)
         files.append(makeFile(QStringLiteral("f%1.txt").arg(i)));
     AttachmentChoice choice(files.mid(0, 14), {});
-    choice.addStored(server, *folder, 100011, 'm');
+    choice.addStored(m_server, *m_folder, 100011, 'm');
     CAttachmentsDlg dialog(choice);
     dialog.m_chooseFile = [&files] { return files[0]; };
-    dialog.OnAddFile();
+    dialog.onAddFile();
     dialog.m_chooseFile = [&files] { return files[14]; };
-    dialog.OnAddFile();
-    dialog.OnAddFile();
-    EXPECT_EQ(prompts.texts(),
+    dialog.onAddFile();
+    dialog.onAddFile();
+    EXPECT_EQ(m_prompts.texts(),
         QStringList({ QStringLiteral("The File already exists in the list"),
             QStringLiteral("You cannot have more that 15 attachments in one category") }));
     EXPECT_EQ(dialog.list()->count(), 15);
@@ -219,37 +220,37 @@ TEST_F(ReportWindow, TheAttachmentsDialogRefusesWithItsMessagesAndIgnoresEscape)
 
 TEST_F(ReportWindow, TheSheetOpensOnlyWebAndFileTransferLinks)
 {
-    server.addTask(100012, 1);
-    server.storeLinkList(100012,
+    m_server.addTask(100012, 1);
+    m_server.storeLinkList(100012,
         "<URL>\nhttps://example.org/a\nfile:///etc/passwd\nftp://example.org/b\n"
         "/usr/bin/xterm\nhttp://example.org/c\n<URL_END>\n");
     testsupport::FakeDesktop desktop;
-    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012), dravik::session());
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *m_server.readAttachmentList(100012), dravik::session());
     ASSERT_EQ(sheet.links()->topLevelItemCount(), 5);
     EXPECT_EQ(sheet.tabs()->count(), 1); // links only: the URL page alone
     for (int row = 0; row < 5; ++row)
-        sheet.OnOpenUrl(row);
+        sheet.onOpenUrl(row);
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_EQ(desktop.urls,
         QStringList({ QStringLiteral("https://example.org/a"), QStringLiteral("ftp://example.org/b"),
             QStringLiteral("http://example.org/c") }));
-    EXPECT_EQ(prompts.texts().size(), 2);
+    EXPECT_EQ(m_prompts.texts().size(), 2);
 }
 
 // A file deleted from the sheet's list through the row's context menu: the question's Enter answer is
 // No; No keeps the file, Yes deletes it.
 TEST_F(ReportWindow, DeletingAnAttachmentAsksWithNoAsTheDefault)
 {
-    server.addTask(100012, 1);
-    ASSERT_TRUE(server.attachFile(100012, 'm', makeFile(QStringLiteral("notes.txt"))));
+    m_server.addTask(100012, 1);
+    ASSERT_TRUE(m_server.attachFile(100012, 'm', makeFile(QStringLiteral("notes.txt"))));
     session().userRole = Session::kProjectManager;
-    CAttachSheet sheet(QStringLiteral("12"), 100012, *server.readAttachmentList(100012), dravik::session());
+    CAttachSheet sheet(QStringLiteral("12"), 100012, *m_server.readAttachmentList(100012), dravik::session());
     sheet.show();
     QTreeWidget* files = sheet.files();
     ASSERT_EQ(files->topLevelItemCount(), 1);
     for (const auto& [answer, left] : { std::pair{ PromptAnswer::No, 1 }, std::pair{ PromptAnswer::Yes, 0 } }) {
-        prompts.clear();
-        prompts.answer(answer);
+        m_prompts.clear();
+        m_prompts.answer(answer);
         QTimer::singleShot(0, [] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
@@ -261,11 +262,11 @@ TEST_F(ReportWindow, DeletingAnAttachmentAsksWithNoAsTheDefault)
         const QPoint at = files->visualItemRect(files->topLevelItem(0)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, files->viewport()->mapToGlobal(at));
         QApplication::sendEvent(files->viewport(), &event);
-        ASSERT_EQ(prompts.messages().size(), 1u);
-        EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("Do you want to delete this Attachment?"));
-        EXPECT_EQ(prompts.messages()[0].defaultAnswer, PromptAnswer::No);
+        ASSERT_EQ(m_prompts.messages().size(), 1u);
+        EXPECT_EQ(m_prompts.messages()[0].text, QStringLiteral("Do you want to delete this Attachment?"));
+        EXPECT_EQ(m_prompts.messages()[0].defaultAnswer, PromptAnswer::No);
         EXPECT_EQ(files->topLevelItemCount(), left);
-        EXPECT_EQ(server.liveNames(100012).size(), left);
+        EXPECT_EQ(m_server.liveNames(100012).size(), left);
     }
 }
 

@@ -43,7 +43,7 @@ TEST(RollUpTable, StatusAtEveryBoundaryOfTheMeanWeight)
         { 1, 18 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rollup::StatusForMeanWeight(c.mean), c.status) << c.mean;
+        EXPECT_EQ(rollup::statusForMeanWeight(c.mean), c.status) << c.mean;
 }
 
 TEST(RollUpTable, WeightOfEveryStatus)
@@ -51,9 +51,9 @@ TEST(RollUpTable, WeightOfEveryStatus)
     const double weights[]
         = { 0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.9, 0.95, 0.95, 0.95, 1, 1, 1, 1 };
     for (int status = 0; status < 20; ++status)
-        EXPECT_DOUBLE_EQ(rollup::CompletionWeight(status), weights[status]) << status;
-    EXPECT_EQ(rollup::CompletionWeight(-1), 0);
-    EXPECT_EQ(rollup::CompletionWeight(20), 0);
+        EXPECT_DOUBLE_EQ(rollup::completionWeight(status), weights[status]) << status;
+    EXPECT_EQ(rollup::completionWeight(-1), 0);
+    EXPECT_EQ(rollup::completionWeight(20), 0);
 }
 
 class RollUp : public TrackingTest { };
@@ -73,15 +73,15 @@ TEST_F(RollUp, SummaryTakesTheStatusOfItsDirectChildren)
     };
     for (const Case& c : cases) {
         plan.Clear();
-        server.calls.clear();
+        m_server.calls.clear();
         const qsizetype summary = addTask(0, 0);
         qsizetype last = summary;
         for (int status : c.children)
             last = addTask(1, status);
-        SummaryRollUp(plan, server).run(last);
-        EXPECT_EQ(plan.At(summary).m_nStatus, c.summary) << c.children.size();
-        const int reportNo = plan.At(summary).m_nReportNo;
-        EXPECT_EQ(server.calls,
+        SummaryRollUp(plan, m_server).run(last);
+        EXPECT_EQ(plan.at(summary).m_nStatus, c.summary) << c.children.size();
+        const int reportNo = plan.at(summary).m_nReportNo;
+        EXPECT_EQ(m_server.calls,
             QStringList({ QStringLiteral("ModifyReportStatus %1 %2 Summary").arg(reportNo).arg(c.summary + 1),
                 QStringLiteral("RecordDetails %1").arg(reportNo) }));
     }
@@ -94,11 +94,11 @@ TEST_F(RollUp, WalksUpSoTheGrandparentSeesTheNewStatusOfTheLevelBelow)
     addTask(2, 18);
     const qsizetype changed = addTask(2, 18);
     addTask(1, 0); // a second child of the top task, still new
-    SummaryRollUp(plan, server).run(changed);
-    EXPECT_EQ(plan.At(middle).m_nStatus, 18);
+    SummaryRollUp(plan, m_server).run(changed);
+    EXPECT_EQ(plan.at(middle).m_nStatus, 18);
     // The top task sees "Complete" and "New Task" below it, not its grandchildren.
-    EXPECT_EQ(plan.At(top).m_nStatus, 8);
-    EXPECT_EQ(server.callsOf(QStringLiteral("ModifyReportStatus")).size(), 2);
+    EXPECT_EQ(plan.at(top).m_nStatus, 8);
+    EXPECT_EQ(m_server.callsOf(QStringLiteral("ModifyReportStatus")).size(), 2);
 }
 
 TEST_F(RollUp, NoCallWhenNothingChangesOrThereIsNoParent)
@@ -106,10 +106,10 @@ TEST_F(RollUp, NoCallWhenNothingChangesOrThereIsNoParent)
     addTask(0, 8);
     addTask(1, 18);
     const qsizetype child = addTask(1, 0);
-    SummaryRollUp(plan, server).run(child);
+    SummaryRollUp(plan, m_server).run(child);
     const qsizetype top = addTask(0, 3);
-    SummaryRollUp(plan, server).run(top);
-    EXPECT_TRUE(server.calls.isEmpty());
+    SummaryRollUp(plan, m_server).run(top);
+    EXPECT_TRUE(m_server.calls.isEmpty());
 }
 
 TEST_F(RollUp, AFailureAtOneLevelDoesNotStopTheWalk)
@@ -117,25 +117,25 @@ TEST_F(RollUp, AFailureAtOneLevelDoesNotStopTheWalk)
     const qsizetype top = addTask(0, 0);
     const qsizetype middle = addTask(1, 0);
     const qsizetype changed = addTask(2, 18);
-    const int middleReport = plan.At(middle).m_nReportNo;
-    server.fail = [middleReport](const QString& call) {
+    const int middleReport = plan.at(middle).m_nReportNo;
+    m_server.fail = [middleReport](const QString& call) {
         return call.startsWith(QStringLiteral("ModifyReportStatus %1").arg(middleReport));
     };
-    SummaryRollUp(plan, server).run(changed);
+    SummaryRollUp(plan, m_server).run(changed);
     // The middle task keeps its old status, and the top task is computed from it.
-    EXPECT_EQ(plan.At(middle).m_nStatus, 0);
-    EXPECT_EQ(plan.At(top).m_nStatus, 0);
-    EXPECT_EQ(server.callsOf(QStringLiteral("ModifyReportStatus")).size(), 1);
+    EXPECT_EQ(plan.at(middle).m_nStatus, 0);
+    EXPECT_EQ(plan.at(top).m_nStatus, 0);
+    EXPECT_EQ(m_server.callsOf(QStringLiteral("ModifyReportStatus")).size(), 1);
 }
 
 TEST_F(RollUp, AFailedReadBackKeepsTheOldStatusInThePlan)
 {
     const qsizetype top = addTask(0, 0);
     const qsizetype changed = addTask(1, 18);
-    server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("RecordDetails")); };
-    SummaryRollUp(plan, server).run(changed);
-    EXPECT_EQ(plan.At(top).m_nStatus, 0);
-    EXPECT_EQ(server.records[plan.At(top).m_nReportNo].status, '1' + 18);
+    m_server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("RecordDetails")); };
+    SummaryRollUp(plan, m_server).run(changed);
+    EXPECT_EQ(plan.at(top).m_nStatus, 0);
+    EXPECT_EQ(m_server.records[plan.at(top).m_nReportNo].status, '1' + 18);
 }
 
 } // namespace

@@ -16,15 +16,15 @@ protected:
     Commit()
     {
         parent = addTask(0, 0);
-        task = addTask(1, 1);
-        reportNo = plan.At(task).m_nReportNo;
-        parentNo = plan.At(parent).m_nReportNo;
+        m_task = addTask(1, 1);
+        m_reportNo = plan.at(m_task).m_nReportNo;
+        m_parentNo = plan.at(parent).m_nReportNo;
     }
 
     StatusChange change(int newStatus, const QString& comment = QStringLiteral("done"))
     {
         StatusChange c;
-        c.reportNo = reportNo;
+        c.reportNo = m_reportNo;
         c.owner = QStringLiteral("ann");
         c.oldStatus = 1;
         c.newStatus = newStatus;
@@ -34,13 +34,13 @@ protected:
 
     StatusCommit::Outcome commit(const StatusChange& c)
     {
-        return StatusCommit(server, plan, *folder, dravik::session()).run(c);
+        return StatusCommit(m_server, plan, *m_folder, dravik::session()).run(c);
     }
 
     qsizetype parent = 0;
-    qsizetype task = 0;
-    int reportNo = 0;
-    int parentNo = 0;
+    qsizetype m_task = 0;
+    int m_reportNo = 0;
+    int m_parentNo = 0;
 };
 
 TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
@@ -49,8 +49,8 @@ TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")), QString(), makeFile(QStringLiteral("b.txt")) };
     c.links = QStringList{ QStringLiteral("http://example.org/x") };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
-    const QString r = QString::number(reportNo);
-    EXPECT_EQ(server.calls,
+    const QString r = QString::number(m_reportNo);
+    EXPECT_EQ(m_server.calls,
         QStringList({
             QStringLiteral("ModifyReportStatus %1 19 def").arg(r),
             QStringLiteral("ReadAttachmentList %1").arg(r),
@@ -58,16 +58,16 @@ TEST_F(Commit, SendsStatusLinksFilesThenReadsBackAndRollsUp)
             QStringLiteral("AttachFile %1 m a.txt").arg(r),
             QStringLiteral("AttachFile %1 m b.txt").arg(r),
             QStringLiteral("RecordDetails %1").arg(r),
-            QStringLiteral("ModifyReportStatus %1 19 Summary").arg(parentNo),
-            QStringLiteral("RecordDetails %1").arg(parentNo),
+            QStringLiteral("ModifyReportStatus %1 19 Summary").arg(m_parentNo),
+            QStringLiteral("RecordDetails %1").arg(m_parentNo),
         }));
-    EXPECT_EQ(server.details[reportNo],
+    EXPECT_EQ(m_server.details[m_reportNo],
         QStringLiteral("done\n\n------\n Attachment : < %1 >\n\n------\n Attachment : < %2 >")
             .arg(c.files[0], c.files[2]));
-    EXPECT_EQ(plan.At(task).m_nStatus, 18);
-    EXPECT_TRUE(plan.At(task).m_bHasAttachments);
-    EXPECT_EQ(plan.At(parent).m_nStatus, 18);
-    EXPECT_EQ(server.linkListText(reportNo), QByteArray("<URL>\nhttp://example.org/x\n<URL_END>\n"));
+    EXPECT_EQ(plan.at(m_task).m_nStatus, 18);
+    EXPECT_TRUE(plan.at(m_task).m_bHasAttachments);
+    EXPECT_EQ(plan.at(parent).m_nStatus, 18);
+    EXPECT_EQ(m_server.linkListText(m_reportNo), QByteArray("<URL>\nhttp://example.org/x\n<URL_END>\n"));
 }
 
 TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
@@ -75,20 +75,20 @@ TEST_F(Commit, WhenOneFileOfThreeFailsTheRestIsNotSentAndTheCommitGoesOn)
     StatusChange c = change(7);
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")), makeFile(QStringLiteral("b.txt")),
         makeFile(QStringLiteral("c.txt")) };
-    server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" m b.txt")); };
+    m_server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" m b.txt")); };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
     // The user learns that the file that failed and the one after it are not there.
-    EXPECT_EQ(prompts.texts(),
+    EXPECT_EQ(m_prompts.texts(),
         QStringList{
-            StatusCommit::PartlyStoredMessage({ QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(7)),
-                                                  QStringLiteral("the comment"), StatusCommit::FileItem(c.files[0]) },
-                { StatusCommit::FileItem(c.files[1]), StatusCommit::FileItem(c.files[2]) }) });
-    EXPECT_EQ(server.callsOf(QStringLiteral("AttachFile")).size(), 2);
-    EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("a.txt") });
-    EXPECT_EQ(plan.At(task).m_nStatus, 7);
+            StatusCommit::partlyStoredMessage({ QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(7)),
+                                                  QStringLiteral("the comment"), StatusCommit::fileItem(c.files[0]) },
+                { StatusCommit::fileItem(c.files[1]), StatusCommit::fileItem(c.files[2]) }) });
+    EXPECT_EQ(m_server.callsOf(QStringLiteral("AttachFile")).size(), 2);
+    EXPECT_EQ(m_server.liveNames(m_reportNo), QStringList{ QStringLiteral("a.txt") });
+    EXPECT_EQ(plan.at(m_task).m_nStatus, 7);
     EXPECT_EQ(
-        server.callsOf(QStringLiteral("RecordDetails")).first(), QStringLiteral("RecordDetails %1").arg(reportNo));
-    EXPECT_FALSE(server.callsOf(QStringLiteral("ModifyReportStatus")).filter(QStringLiteral("Summary")).isEmpty());
+        m_server.callsOf(QStringLiteral("RecordDetails")).first(), QStringLiteral("RecordDetails %1").arg(m_reportNo));
+    EXPECT_FALSE(m_server.callsOf(QStringLiteral("ModifyReportStatus")).filter(QStringLiteral("Summary")).isEmpty());
 }
 
 TEST_F(Commit, AFailedStatusCallSendsNothingElse)
@@ -96,10 +96,10 @@ TEST_F(Commit, AFailedStatusCallSendsNothingElse)
     StatusChange c = change(7);
     c.files = QStringList{ makeFile(QStringLiteral("a.txt")) };
     c.links = QStringList{ QStringLiteral("http://example.org/") };
-    server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ModifyReportStatus")); };
+    m_server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ModifyReportStatus")); };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
-    EXPECT_EQ(server.calls.size(), 1);
-    EXPECT_EQ(plan.At(task).m_nStatus, 1);
+    EXPECT_EQ(m_server.calls.size(), 1);
+    EXPECT_EQ(plan.at(m_task).m_nStatus, 1);
 }
 
 TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
@@ -128,21 +128,22 @@ TEST_F(Commit, TheFormStaysOpenForAnUnchangedStatusOrMissingDetails)
         { "a file alone", 5, QString(), true, false, {}, StatusCommit::Outcome::Committed, nullptr },
     };
     for (const Case& c : cases) {
-        server.calls.clear();
-        prompts.clear();
+        m_server.calls.clear();
+        m_prompts.clear();
         if (c.answer)
-            prompts.answer(*c.answer);
+            m_prompts.answer(*c.answer);
         StatusChange sc = change(c.newStatus, c.comment);
         if (c.withFile)
             sc.files = QStringList{ makeFile(QStringLiteral("f.txt")) };
         if (c.withLink)
             sc.links = QStringList{ QStringLiteral("http://example.org/") };
         EXPECT_EQ(commit(sc), c.outcome) << c.what;
-        EXPECT_EQ(prompts.texts(), c.message ? QStringList{ QString::fromLatin1(c.message) } : QStringList()) << c.what;
-        EXPECT_EQ(server.calls.isEmpty(), c.outcome == StatusCommit::Outcome::Refused) << c.what;
+        EXPECT_EQ(m_prompts.texts(), c.message ? QStringList{ QString::fromLatin1(c.message) } : QStringList())
+            << c.what;
+        EXPECT_EQ(m_server.calls.isEmpty(), c.outcome == StatusCommit::Outcome::Refused) << c.what;
     }
     // An empty comment with a file: the detail text is the attachment line alone.
-    EXPECT_EQ(StatusCommit::DetailText(QString(), { QStringLiteral("/t/f.txt") }),
+    EXPECT_EQ(StatusCommit::detailText(QString(), { QStringLiteral("/t/f.txt") }),
         QStringLiteral("\n\n------\n Attachment : < /t/f.txt >"));
 }
 
@@ -152,14 +153,14 @@ TEST_F(Commit, ATeamMemberChangesOnlyTheirOwnTask)
     StatusChange c = change(5);
     c.owner = QStringLiteral("bob");
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Refused);
-    EXPECT_TRUE(server.calls.isEmpty());
+    EXPECT_TRUE(m_server.calls.isEmpty());
     c.owner = QStringLiteral("ANN");
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
 }
 
 TEST_F(Commit, TheLinkListKeepsItsOrderAcrossRewrites)
 {
-    server.storeLinkList(reportNo, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
+    m_server.storeLinkList(m_reportNo, "<URL>\nhttp://one.example/\nhttp://two.example/\n<URL_END>\n");
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://three.example/") };
     ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
@@ -167,53 +168,53 @@ TEST_F(Commit, TheLinkListKeepsItsOrderAcrossRewrites)
     c.newStatus = 6;
     c.links = QStringList{ QStringLiteral("http://four.example/") };
     ASSERT_EQ(commit(c), StatusCommit::Outcome::Committed);
-    EXPECT_EQ(server.linkListText(reportNo),
+    EXPECT_EQ(m_server.linkListText(m_reportNo),
         QByteArray("<URL>\nhttp://one.example/\nhttp://two.example/\nhttp://three.example/\nhttp://four.example/\n"
                    "<URL_END>\n"));
     // Each new list went up before the old one was deleted, and only one is in use.
-    const QStringList listCalls = server.calls.filter(QRegularExpression(QStringLiteral("(AttachFile|Delete).* v")));
+    const QStringList listCalls = m_server.calls.filter(QRegularExpression(QStringLiteral("(AttachFile|Delete).* v")));
     EXPECT_EQ(listCalls,
-        QStringList({ QStringLiteral("AttachFile %1 v dvk_url.url").arg(reportNo),
-            QStringLiteral("DeleteAttachment %1 v1").arg(reportNo),
-            QStringLiteral("AttachFile %1 v dvk_url.url").arg(reportNo),
-            QStringLiteral("DeleteAttachment %1 v2").arg(reportNo) }));
-    EXPECT_EQ(server.liveNames(reportNo), QStringList{ QStringLiteral("dvk_url.url") });
+        QStringList({ QStringLiteral("AttachFile %1 v dvk_url.url").arg(m_reportNo),
+            QStringLiteral("DeleteAttachment %1 v1").arg(m_reportNo),
+            QStringLiteral("AttachFile %1 v dvk_url.url").arg(m_reportNo),
+            QStringLiteral("DeleteAttachment %1 v2").arg(m_reportNo) }));
+    EXPECT_EQ(m_server.liveNames(m_reportNo), QStringList{ QStringLiteral("dvk_url.url") });
 }
 
 TEST_F(Commit, AFailedUploadOfTheLinkListLosesNoLink)
 {
     const QByteArray stored = "<URL>\nhttp://one.example/\n<URL_END>\n";
-    server.storeLinkList(reportNo, stored);
-    server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" v dvk_url.url")); };
+    m_server.storeLinkList(m_reportNo, stored);
+    m_server.fail = [](const QString& call) { return call.endsWith(QStringLiteral(" v dvk_url.url")); };
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://two.example/") };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
-    EXPECT_TRUE(server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
-    EXPECT_EQ(server.linkListText(reportNo), stored);
-    EXPECT_EQ(prompts.texts(),
-        QStringList{ StatusCommit::PartlyStoredMessage(
-            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(5)), QStringLiteral("the comment") },
-            { StatusCommit::LinksItem(1) }) });
+    EXPECT_TRUE(m_server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
+    EXPECT_EQ(m_server.linkListText(m_reportNo), stored);
+    EXPECT_EQ(m_prompts.texts(),
+        QStringList{ StatusCommit::partlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(5)), QStringLiteral("the comment") },
+            { StatusCommit::linksItem(1) }) });
 }
 
 TEST_F(Commit, ALinkListThatCanNotBeReadIsLeftAsItIs)
 {
-    server.storeLinkList(reportNo, "<URL>\nhttp://one.example/\n<URL_END>\n");
-    server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ReadAttachment ")); };
+    m_server.storeLinkList(m_reportNo, "<URL>\nhttp://one.example/\n<URL_END>\n");
+    m_server.fail = [](const QString& call) { return call.startsWith(QStringLiteral("ReadAttachment ")); };
     StatusChange c = change(5);
     c.links = QStringList{ QStringLiteral("http://two.example/") };
     EXPECT_EQ(commit(c), StatusCommit::Outcome::Committed);
-    EXPECT_TRUE(server.callsOf(QStringLiteral("AttachFile")).isEmpty());
-    EXPECT_TRUE(server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
+    EXPECT_TRUE(m_server.callsOf(QStringLiteral("AttachFile")).isEmpty());
+    EXPECT_TRUE(m_server.callsOf(QStringLiteral("DeleteAttachment")).isEmpty());
 }
 
 TEST(StatusLabel, ClosedStatusesShowAsClose)
 {
     dravik::statusTables().fillDefaults();
-    EXPECT_EQ(StatusCommit::StatusLabel(16), QStringLiteral("Postponed (Open)"));
-    EXPECT_EQ(StatusCommit::StatusLabel(17), QStringLiteral("Obsolete (Close)"));
-    EXPECT_EQ(StatusCommit::StatusLabel(18), QStringLiteral("Complete (Close)"));
-    EXPECT_EQ(StatusCommit::AttachmentNames(
+    EXPECT_EQ(StatusCommit::statusLabel(16), QStringLiteral("Postponed (Open)"));
+    EXPECT_EQ(StatusCommit::statusLabel(17), QStringLiteral("Obsolete (Close)"));
+    EXPECT_EQ(StatusCommit::statusLabel(18), QStringLiteral("Complete (Close)"));
+    EXPECT_EQ(StatusCommit::attachmentNames(
                   { QStringLiteral("/a/x.doc"), QString(), QStringLiteral("noslash"), QStringLiteral("/b/y.txt") }),
         QStringLiteral("x.doc,y.txt"));
 }

@@ -26,16 +26,16 @@ protected:
     // A file of the test's folder with some content; its full path.
     QString makeFile(const QString& name, const QByteArray& content = "content");
 
-    testsupport::TempDir dir;
-    testsupport::ScriptedPrompt prompts;
-    dravik::PromptScope promptScope{ prompts };
-    RecordingServer server;
+    testsupport::TempDir m_dir;
+    testsupport::ScriptedPrompt m_prompts;
+    dravik::PromptScope m_promptScope{ m_prompts };
+    RecordingServer m_server;
     dravik::CTaskList plan;
-    std::unique_ptr<dravik::AttachmentFolder> folder;
+    std::unique_ptr<dravik::AttachmentFolder> m_folder;
 
 private:
-    dravik::AttachmentFolder* previousFolder_ = nullptr;
-    testsupport::ProgramStateGuard programState_;
+    dravik::AttachmentFolder* m_previousFolder = nullptr;
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace trackingtest

@@ -38,38 +38,38 @@ protected:
     {
         trackingtest::app();
         DemoProjectTest::SetUp();
-        LogInToDemo(Session::kProjectManager);
-        previousFolder = setAttachmentFolder(&folder);
+        logInToDemo(Session::kProjectManager);
+        m_previousFolder = setAttachmentFolder(&m_folder);
         PlanLoader(dravik::openProject()).load();
-        ASSERT_EQ(g_taskList.Count(), 40) << prompt.texts().join('|').toStdString();
+        ASSERT_EQ(g_taskList.count(), 40) << m_prompt.texts().join('|').toStdString();
     }
     void TearDown() override
     {
-        setAttachmentFolder(previousFolder);
+        setAttachmentFolder(m_previousFolder);
         statusTables().clear();
     }
 
     QString localFile(const char* name, const QByteArray& content)
     {
-        const QString path = QString::fromStdString(dir.file(name).string());
+        const QString path = QString::fromStdString(m_dir.file(name).string());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return path;
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::TempDir dir;
-    AttachmentFolder folder{ QString::fromStdString((dir.path() / "attachments").string()) };
-    AttachmentFolder* previousFolder = nullptr;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::TempDir m_dir;
+    AttachmentFolder m_folder{ QString::fromStdString((m_dir.path() / "attachments").string()) };
+    AttachmentFolder* m_previousFolder = nullptr;
 };
 
 TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpenedAgain)
 {
-    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
+    const qsizetype pos = g_taskList.indexOfTaskNo(3);
     ASSERT_GE(pos, 0);
-    const CTaskRecord before = g_taskList.At(pos);
+    const CTaskRecord before = g_taskList.at(pos);
     const int newStatus = before.m_nStatus == 7 ? 8 : 7;
     const QByteArray content = "minutes of the requirements meeting\n";
     const QString notes = localFile("meeting-notes.txt", content);
@@ -89,20 +89,20 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
         EXPECT_TRUE(choice.addLink(QStringLiteral("https://example.org/requirements")));
         return true;
     };
-    form.OnAttach();
-    form.OnStatusCommand(32800 + newStatus);
-    ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+    form.onAttach();
+    form.onStatusCommand(32800 + newStatus);
+    ASSERT_TRUE(form.OnOK()) << m_prompt.texts().join('|').toStdString();
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
     // The plan holds what the server now has: the new status, the attachment, the parent rolled up.
-    const CTaskRecord& after = g_taskList.At(pos);
+    const CTaskRecord& after = g_taskList.at(pos);
     EXPECT_EQ(after.m_nStatus, newStatus);
     EXPECT_TRUE(after.m_bHasAttachments);
     qsizetype parent = pos;
     ASSERT_TRUE(rollup::FindParentTask(g_taskList, parent, after.m_nRow, after.m_nLevel));
-    EXPECT_EQ(g_taskList.At(parent).m_nStatus,
-        rollup::StatusForMeanWeight(rollup::AverageChildCompletion(g_taskList, parent, g_taskList.At(parent).m_nRow)));
+    EXPECT_EQ(g_taskList.at(parent).m_nStatus,
+        rollup::statusForMeanWeight(rollup::AverageChildCompletion(g_taskList, parent, g_taskList.at(parent).m_nRow)));
 
     // Opened again: the comment in the task's response...
     QString report, response, verification;
@@ -125,12 +125,12 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
     EXPECT_EQ(sheet.links()->topLevelItem(0)->text(0), QStringLiteral("https://example.org/requirements"));
 
     // The file comes back as it was sent.
-    const QString saved = QString::fromStdString(dir.file("saved.txt").string());
+    const QString saved = QString::fromStdString(m_dir.file("saved.txt").string());
     sheet.m_askSavePath = [&saved](const QString& proposed) {
         EXPECT_EQ(proposed, QStringLiteral("meeting-notes.txt"));
         return saved;
     };
-    sheet.OnDownload(0);
+    sheet.onDownload(0);
     QFile back(saved);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), content);
@@ -141,21 +141,21 @@ TEST_F(TrackingOnStandin, AStatusWithCommentFileAndLinkIsThereWhenTheTaskIsOpene
 // no owner, as a reload would.
 TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
 {
-    const qsizetype summaryPos = g_taskList.IndexOfTaskNo(2);
-    const qsizetype childPos = g_taskList.IndexOfTaskNo(3);
+    const qsizetype summaryPos = g_taskList.indexOfTaskNo(2);
+    const qsizetype childPos = g_taskList.indexOfTaskNo(3);
     ASSERT_GE(summaryPos, 0);
     ASSERT_GE(childPos, 0);
-    ASSERT_TRUE(g_taskList.At(summaryPos).m_bSummary);
+    ASSERT_TRUE(g_taskList.at(summaryPos).m_bSummary);
     TaskListRecord owned;
-    owned.reportNo = g_taskList.At(summaryPos).m_nReportNo;
+    owned.reportNo = g_taskList.at(summaryPos).m_nReportNo;
     owned.owner = QStringLiteral("alice");
     int result = 0;
-    ASSERT_TRUE(CServerCall().AssignSolver(owned, g_taskList.At(summaryPos).m_nPriority + 1, result));
+    ASSERT_TRUE(CServerCall().AssignSolver(owned, g_taskList.at(summaryPos).m_nPriority + 1, result));
     PlanLoader(dravik::openProject()).load();
-    ASSERT_TRUE(g_taskList.At(summaryPos).m_strOwner.isEmpty());
-    const int summaryStatus = g_taskList.At(summaryPos).m_nStatus;
+    ASSERT_TRUE(g_taskList.at(summaryPos).m_strOwner.isEmpty());
+    const int summaryStatus = g_taskList.at(summaryPos).m_nStatus;
 
-    const CTaskRecord child = g_taskList.At(childPos);
+    const CTaskRecord child = g_taskList.at(childPos);
     TaskReportSubject subject;
     subject.reportNo = child.m_nReportNo;
     subject.taskId = QStringLiteral("3");
@@ -163,22 +163,22 @@ TEST_F(TrackingOnStandin, ASummaryReadBackAfterAChildsStatusChangeShowsNoOwner)
     subject.statusName = StatusName(child.m_nStatus);
     CModifyStatus form(dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("reopened"); });
     form.m_close = [] {};
-    form.OnStatusCommand(32800 + 1); // "Started"
-    ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+    form.onStatusCommand(32800 + 1); // "Started"
+    ASSERT_TRUE(form.OnOK()) << m_prompt.texts().join('|').toStdString();
 
     // The summary's status moved, so it was read back from its server record.
-    const CTaskRecord& summary = g_taskList.At(summaryPos);
+    const CTaskRecord& summary = g_taskList.at(summaryPos);
     ASSERT_NE(summary.m_nStatus, summaryStatus);
     EXPECT_EQ(summary.m_strOwner, QString());
-    EXPECT_EQ(g_taskList.At(childPos).m_strOwner, child.m_strOwner);
+    EXPECT_EQ(g_taskList.at(childPos).m_strOwner, child.m_strOwner);
     PlanLoader(dravik::openProject()).load();
-    EXPECT_EQ(g_taskList.At(summaryPos).m_strOwner, QString());
+    EXPECT_EQ(g_taskList.at(summaryPos).m_strOwner, QString());
 }
 
 TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
 {
-    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
-    const CTaskRecord task = g_taskList.At(pos);
+    const qsizetype pos = g_taskList.indexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.at(pos);
     TaskReportSubject subject;
     subject.reportNo = task.m_nReportNo;
     subject.taskId = QStringLiteral("3");
@@ -188,9 +188,9 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
         CModifyStatus form(dravik::g_taskList, dravik::session(), subject, [] { return QStringLiteral("progress"); });
         form.m_close = [] {};
         form.m_runAttachments = [link](AttachmentChoice& choice) { return choice.addLink(QString::fromLatin1(link)); };
-        form.OnAttach();
-        form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
-        ASSERT_TRUE(form.OnOK()) << prompt.texts().join('|').toStdString();
+        form.onAttach();
+        form.onStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+        ASSERT_TRUE(form.OnOK()) << m_prompt.texts().join('|').toStdString();
         subject.statusName = StatusName(form.newStatus());
     }
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
@@ -207,8 +207,8 @@ TEST_F(TrackingOnStandin, ASecondLinkJoinsTheListAfterTheFirst)
 // sent under, packed, so after Yes the file is stored as the server names it and nothing else is said.
 TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
 {
-    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
-    const CTaskRecord task = g_taskList.At(pos);
+    const qsizetype pos = g_taskList.indexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.at(pos);
     const QString file = localFile("estimate \u20b9500.txt", "rupee estimate\n");
     TaskReportSubject subject;
     subject.reportNo = task.m_nReportNo;
@@ -223,13 +223,13 @@ TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
         return choice.addFile(file) == AttachmentChoice::AddResult::Added
             && choice.addLink(QStringLiteral("https://example.org/estimate"));
     };
-    form.OnAttach();
-    form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
-    prompt.answer(PromptAnswer::Yes);
+    form.onAttach();
+    form.onStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+    m_prompt.answer(PromptAnswer::Yes);
     ASSERT_TRUE(form.OnOK());
     EXPECT_TRUE(closed);
-    ASSERT_EQ(prompt.messages().size(), 1u) << prompt.texts().join('|').toStdString();
-    EXPECT_EQ(prompt.messages().front().caption, CodePageCheck::kCaption);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(m_prompt.messages().front().caption, CodePageCheck::kCaption);
 
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
     ASSERT_TRUE(records);
@@ -243,8 +243,8 @@ TEST_F(TrackingOnStandin, AnAttachmentNameOutsideTheCodePageIsStoredAfterOneYes)
 // and what was not, by name.
 TEST_F(TrackingOnStandin, AnAttachmentThatFailsIsNamedBesideWhatWasStored)
 {
-    const qsizetype pos = g_taskList.IndexOfTaskNo(3);
-    const CTaskRecord task = g_taskList.At(pos);
+    const qsizetype pos = g_taskList.indexOfTaskNo(3);
+    const CTaskRecord task = g_taskList.at(pos);
     const QString first = localFile("first-minutes.txt", "first\n");
     const QString second = localFile("second-minutes.txt", "second\n");
     TaskReportSubject subject;
@@ -258,19 +258,19 @@ TEST_F(TrackingOnStandin, AnAttachmentThatFailsIsNamedBesideWhatWasStored)
         return choice.addFile(first) == AttachmentChoice::AddResult::Added
             && choice.addFile(second) == AttachmentChoice::AddResult::Added;
     };
-    form.OnAttach();
-    form.OnStatusCommand(32800 + (form.oldStatus() + 1) % 17);
+    form.onAttach();
+    form.onStatusCommand(32800 + (form.oldStatus() + 1) % 17);
     // Gone between its choice and the commit: the second file can't be sent.
     ASSERT_TRUE(QFile::remove(second));
     ASSERT_TRUE(form.OnOK());
-    const QString told = prompt.texts().join('|');
+    const QString told = m_prompt.texts().join('|');
     EXPECT_FALSE(told.contains(QStringLiteral("Nothing was stored"))) << told.toStdString();
-    ASSERT_FALSE(prompt.texts().isEmpty());
-    EXPECT_EQ(prompt.texts().last(),
-        StatusCommit::PartlyStoredMessage(
-            { QStringLiteral("the status \"%1\"").arg(StatusCommit::StatusLabel(form.newStatus())),
-                QStringLiteral("the comment"), StatusCommit::FileItem(first) },
-            { StatusCommit::FileItem(second) }));
+    ASSERT_FALSE(m_prompt.texts().isEmpty());
+    EXPECT_EQ(m_prompt.texts().last(),
+        StatusCommit::partlyStoredMessage(
+            { QStringLiteral("the status \"%1\"").arg(StatusCommit::statusLabel(form.newStatus())),
+                QStringLiteral("the comment"), StatusCommit::fileItem(first) },
+            { StatusCommit::fileItem(second) }));
     const auto records = trackingServer().readAttachmentList(task.m_nReportNo);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 1);

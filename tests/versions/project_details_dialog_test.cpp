@@ -26,7 +26,7 @@ class ProjectSheet : public testing::Test {
 protected:
     void SetUp() override
     {
-        versionstest::App();
+        versionstest::app();
         session().project = QStringLiteral("P1");
         session().userRole = Session::kProjectManager;
         g_projectInfo.id = QStringLiteral("P1");
@@ -37,7 +37,7 @@ protected:
         g_projectInfo.end = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
     }
 
-    static ProjectDetailsRecord Tracker(const char* id, char locked = 'n')
+    static ProjectDetailsRecord tracker(const char* id, char locked = 'n')
     {
         ProjectDetailsRecord p;
         p.projectId = QString::fromLatin1(id);
@@ -47,9 +47,9 @@ protected:
         return p;
     }
 
-    testsupport::ScriptedPrompt prompt;
-    PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 TEST_F(ProjectSheet, PagesAreReadOnlyForAllButManagersAndEntitledLeaders)
@@ -114,15 +114,15 @@ TEST_F(ProjectSheet, NotesAreDatedAndStoredOnlyAtOk)
     };
 
     auto cancelled = sheetWithNote(QStringLiteral("Add a footbridge"));
-    cancelled->infoPage()->OnUpdateScope();
+    cancelled->infoPage()->onUpdateScope();
     cancelled->reject();
     EXPECT_EQ(g_projectInfo.scope, QStringLiteral("Span the river"));
 
     auto sheet = sheetWithNote(QStringLiteral("Add a footbridge"));
-    sheet->infoPage()->OnUpdateScope();
-    sheet->infoPage()->OnUpdateScope();
+    sheet->infoPage()->onUpdateScope();
+    sheet->infoPage()->onUpdateScope();
     sheet->tabs()->setCurrentIndex(2);
-    sheet->contractPage()->OnUpdateContractInformation();
+    sheet->contractPage()->onUpdateContractInformation();
     sheet->OnOK();
     const QString note = QStringLiteral("\r\nDate :- Monday, 14 of December 2026\r\n\r\nAdd a footbridge");
     EXPECT_EQ(g_projectInfo.scope,
@@ -142,7 +142,7 @@ TEST_F(ProjectSheet, AnEmptyNoteOrOneTooLongChangesNothing)
     EXPECT_TRUE(dlg.currentEdit()->isReadOnly());
     dlg.newEdit()->setPlainText(QStringLiteral("12\n345"));
     dlg.OnUpdate();
-    EXPECT_EQ(prompt.texts(), QStringList{ CUpdateInfoDlg::kNoteTooLong.arg(5) });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CUpdateInfoDlg::kNoteTooLong.arg(5) });
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     dlg.newEdit()->setPlainText(QStringLiteral("1\n2"));
     dlg.OnUpdate();
@@ -152,14 +152,14 @@ TEST_F(ProjectSheet, AnEmptyNoteOrOneTooLongChangesNothing)
     CProjectAdd sheet(
         CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session(), nullptr, QList<ProjectDetailsRecord>{});
     sheet.setAskNote([](const QString&, int) { return QString(); });
-    sheet.infoPage()->OnUpdatePurpose();
+    sheet.infoPage()->onUpdatePurpose();
     sheet.OnOK();
     EXPECT_FALSE(g_projectInfo.modified);
 }
 
 TEST_F(ProjectSheet, TheDefectProjectChangesOnlyByTheUsersChoice)
 {
-    const QList<ProjectDetailsRecord> projects{ Tracker("bugs"), Tracker("frozen", 'y'), Tracker("issues") };
+    const QList<ProjectDetailsRecord> projects{ tracker("bugs"), tracker("frozen", 'y'), tracker("issues") };
     struct Case {
         const char* stored;
         const char* shown;
@@ -200,23 +200,23 @@ TEST_F(ProjectSheetOnStandin, ANewNameAndLongNotesAreReadBackFromTheServer)
 {
     GetProjectInfo();
     g_projectInfo.assumptions = QString(600, QLatin1Char('a'));
-    ProjectDetailsCommand::Run(dravik::openProject(), [] {
+    ProjectDetailsCommand::run(dravik::openProject(), [] {
         CProjectAdd sheet(CProjectAdd::kDetailsCaption, dravik::openProject(), dravik::session());
         sheet.setClock([] { return QDate(2026, 12, 14); });
         sheet.setAskNote([](const QString&, int) { return QStringLiteral("Now with a footbridge"); });
         sheet.infoPage()->nameEdit()->setText(QStringLiteral("Bridge two"));
-        sheet.infoPage()->OnUpdateScope();
+        sheet.infoPage()->onUpdateScope();
         sheet.tabs()->setCurrentIndex(1);
-        sheet.detailsPage()->OnUpdateAssumption();
+        sheet.detailsPage()->onUpdateAssumption();
         sheet.OnOK();
         return true;
     });
     EXPECT_FALSE(g_projectInfo.modified);
-    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join('|').toStdString();
 
-    const QString stored = Stored(kProjectInfoRecord).rep;
-    EXPECT_TRUE(stored.contains(QStringLiteral("Bridge two")));
-    EXPECT_TRUE(stored.contains(QStringLiteral(
+    const QString storedText = stored(kProjectInfoRecord).rep;
+    EXPECT_TRUE(storedText.contains(QStringLiteral("Bridge two")));
+    EXPECT_TRUE(storedText.contains(QStringLiteral(
         "\r\nScope Updated on :- \r\nDate :- Monday, 14 of December 2026\r\n\r\nNow with a footbridge")));
     g_projectInfo = CProjectInfo{};
     GetProjectInfo();

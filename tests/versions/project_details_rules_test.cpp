@@ -122,7 +122,7 @@ TEST_F(ProjectDetailsDates, ThePlanBringsItsSpanAndAnEmptyPlanLeavesTheDates)
     const QDateTime end(QDate(2026, 6, 30), QTime(0, 0));
     g_projectInfo.start = start;
     g_projectInfo.end = end;
-    ProjectDetailsCommand::BringDatesToPlan(dravik::openProject());
+    ProjectDetailsCommand::bringDatesToPlan(dravik::openProject());
     EXPECT_EQ(g_projectInfo.start, start);
     EXPECT_EQ(g_projectInfo.end, end);
     EXPECT_FALSE(g_projectInfo.modified);
@@ -131,8 +131,8 @@ TEST_F(ProjectDetailsDates, ThePlanBringsItsSpanAndAnEmptyPlanLeavesTheDates)
     task.m_nTaskNo = task.m_nRow = 1;
     task.m_tPlannedStart = QDateTime(QDate(2025, 12, 1), QTime(0, 0));
     task.m_tPlannedEnd = end;
-    g_taskList.Append(task);
-    ProjectDetailsCommand::BringDatesToPlan(dravik::openProject());
+    g_taskList.append(task);
+    ProjectDetailsCommand::bringDatesToPlan(dravik::openProject());
     EXPECT_EQ(g_projectInfo.start, task.m_tPlannedStart);
     EXPECT_EQ(g_projectInfo.end, end);
     EXPECT_TRUE(g_projectInfo.modified);
@@ -142,7 +142,7 @@ TEST_F(ProjectDetailsDates, CancelSavesNothing)
 {
     g_projectInfo.modified = true;
     int sheets = 0;
-    ProjectDetailsCommand::Run(dravik::openProject(), [&] {
+    ProjectDetailsCommand::run(dravik::openProject(), [&] {
         ++sheets;
         return false;
     });

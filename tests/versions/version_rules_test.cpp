@@ -101,7 +101,7 @@ TEST(VersionCommandGate, AsksThePlansSaveQuestionOnlyForUnsavedEdits)
                 return c.commitSucceeds;
             },
             QStringLiteral("The plan has been modified") };
-        const bool done = VersionCommands::Run(plan, [&] {
+        const bool done = VersionCommands::run(plan, [&] {
             ++dialogs;
             return true;
         });

@@ -21,14 +21,14 @@ class VersionsOnStandin : public standintest::StandinTest {
 protected:
     void SetUp() override
     {
-        App();
+        app();
         StandinTest::SetUp();
         createProject(QStringLiteral("Ver"));
         for (const char* name : { "Design", "Build", "Test" })
-            tasks.append(submitTask(QStringLiteral("Ver"), QString::fromLatin1(name)));
+            m_tasks.append(submitTask(QStringLiteral("Ver"), QString::fromLatin1(name)));
         dravik::Session& s = dravik::session();
         s.serverHost = QStringLiteral("127.0.0.1");
-        s.serverPort = standin->port();
+        s.serverPort = m_standin->port();
         s.project = QStringLiteral("Ver");
         s.userId = adminId();
         s.password = adminPassword();
@@ -37,7 +37,7 @@ protected:
     }
 
     // One of the three texts of a reserved record as the server keeps it.
-    dravik::ReservedTexts Stored(int record) const
+    dravik::ReservedTexts stored(int record) const
     {
         dravik::ReservedTexts texts;
         EXPECT_EQ(ombrix()->ReadReportDetails(
@@ -45,16 +45,16 @@ protected:
             -406);
         return texts;
     }
-    QString TaskName(int number) const
+    QString taskName(int number) const
     {
         const auto record = recordDetails(QStringLiteral("Ver"), number);
         return record ? QString::fromStdString(record->name) : QString();
     }
 
-    QList<int> tasks;
-    testsupport::ScriptedPrompt prompt;
-    dravik::PromptScope promptScope{ prompt };
-    testsupport::ProgramStateGuard programState;
+    QList<int> m_tasks;
+    testsupport::ScriptedPrompt m_prompt;
+    dravik::PromptScope m_promptScope{ m_prompt };
+    testsupport::ProgramStateGuard m_programState;
 };
 
 } // namespace versionstest

@@ -48,7 +48,7 @@ TEST(GridComboEdit, OnlyAnotherEntryCountsAsAChange)
     widgetsApp();
     CGridComboEdit combo;
     combo.addItems({ QStringLiteral("ann"), QStringLiteral("bob") });
-    combo.ShowIndex(0);
+    combo.showIndex(0);
     EXPECT_FALSE(combo.m_bChanged); // filled by the grid
     emit combo.activated(0); // the list opened and closed on the same entry
     EXPECT_FALSE(combo.m_bChanged);
@@ -62,11 +62,11 @@ TEST(GridDateEdit, KeepsToItsRangeAndTellsTheUsersChange)
     CGridDateEdit edit;
     EXPECT_EQ(edit.minimumDate(), QDate(1980, 1, 1));
     EXPECT_EQ(edit.maximumDate(), QDate(2030, 12, 31));
-    edit.ShowDate(QDate(2026, 3, 9));
+    edit.showDate(QDate(2026, 3, 9));
     EXPECT_FALSE(edit.m_bChanged);
     edit.setDate(QDate(2026, 3, 10));
     EXPECT_TRUE(edit.m_bChanged);
-    edit.ShowDate(QDate(2040, 1, 1));
+    edit.showDate(QDate(2040, 1, 1));
     EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
 
     // A double click on the date's text, sent to the widget under the pointer as a user's lands.

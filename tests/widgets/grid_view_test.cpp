@@ -27,8 +27,8 @@ TEST(GridView, ColumnsTakeTheirTwipsOrTheirTitlesWidth)
     model.setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("   A rather long column title   ") });
     CGridView grid;
     grid.setModel(&model);
-    grid.SetRowHeightTwips(310);
-    grid.SetColumnWidthsTwips({ 650, 0 });
+    grid.setRowHeightTwips(310);
+    grid.setColumnWidthsTwips({ 650, 0 });
 
     EXPECT_GE(grid.columnWidth(0), 43); // never narrower than designed
     const int title
@@ -37,10 +37,10 @@ TEST(GridView, ColumnsTakeTheirTwipsOrTheirTitlesWidth)
     EXPECT_EQ(grid.rowHeight(0), 21);
     EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 
-    const QList<int> widths = grid.ColumnWidths();
+    const QList<int> widths = grid.columnWidths();
     grid.setColumnWidth(0, 5);
-    grid.RestoreColumnWidths(widths);
-    EXPECT_EQ(grid.ColumnWidths(), widths);
+    grid.restoreColumnWidths(widths);
+    EXPECT_EQ(grid.columnWidths(), widths);
 }
 
 } // namespace

@@ -21,9 +21,9 @@ namespace {
 class LinkLabels : public testing::Test {
 protected:
     void SetUp() override { widgetsApp(); }
-    testsupport::FakeDesktop desktop;
-    testsupport::ScriptedPrompt prompt;
-    PromptScope scope{ prompt };
+    testsupport::FakeDesktop m_desktop;
+    testsupport::ScriptedPrompt m_prompt;
+    PromptScope m_scope{ m_prompt };
 };
 
 TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
@@ -35,7 +35,7 @@ TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
     given.SetURL(QStringLiteral("https://example.org/b"));
     given.show();
     QTest::mouseClick(&given, Qt::LeftButton);
-    EXPECT_EQ(desktop.urls, (QStringList{ "https://example.org/a", "https://example.org/b" }));
+    EXPECT_EQ(m_desktop.urls, (QStringList{ "https://example.org/a", "https://example.org/b" }));
     EXPECT_EQ(given.text(), QStringLiteral("Our web site"));
     EXPECT_EQ(given.toolTip(), QStringLiteral("https://example.org/b"));
     EXPECT_TRUE(given.GetVisited());
@@ -44,11 +44,11 @@ TEST_F(LinkLabels, TheTextIsTheAddressUntilOneIsSet)
 
 TEST_F(LinkLabels, AFailedOpenSaysSoAndStaysUnvisited)
 {
-    desktop.opensUrls = false;
+    m_desktop.opensUrls = false;
     CLinkLabel label(QStringLiteral("https://example.org"));
     label.show();
     QTest::mouseClick(&label, Qt::LeftButton);
-    EXPECT_EQ(prompt.texts(), QStringList{ CLinkLabel::kCouldNotOpen });
+    EXPECT_EQ(m_prompt.texts(), QStringList{ CLinkLabel::kCouldNotOpen });
     EXPECT_FALSE(label.GetVisited());
     EXPECT_EQ(label.currentColour(), QColor(0, 0, 238));
 }
@@ -73,7 +73,7 @@ TEST_F(LinkLabels, TheStaticLabelLeavesTheClickToItsOwner)
     QSignalSpy clicked(&label, &CLinkLabelStatic::clicked);
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(desktop.urls.isEmpty());
+    EXPECT_TRUE(m_desktop.urls.isEmpty());
     EXPECT_FALSE(label.GetVisited());
 }
 
@@ -82,7 +82,7 @@ TEST_F(LinkLabels, TheHandButtonShowsTheHand)
     CHandBitmapButton button;
     QPixmap face(40, 20);
     face.fill(Qt::blue);
-    button.LoadBitmaps(face);
+    button.loadBitmaps(face);
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(button.iconSize(), QSize(40, 20));
 }

@@ -23,7 +23,7 @@ namespace {
 using richtext::RichCharFormat;
 using richtext::RichDocument;
 
-RichDocument ManyKilobytes()
+RichDocument manyKilobytes()
 {
     RichDocument doc;
     const QString faces[] = { "Arial", "Times New Roman", "Courier New" };
@@ -45,7 +45,7 @@ RichDocument ManyKilobytes()
 TEST(RtfEditCtrl, ManyKilobytesSurviveSetAndGet)
 {
     widgetsApp();
-    const QString rtf = richtext::RtfWriter::write(ManyKilobytes());
+    const QString rtf = richtext::RtfWriter::write(manyKilobytes());
     ASSERT_GT(rtf.size(), 20 * 1024);
     CRtfEditCtrl edit;
     edit.SetRTF(rtf);
@@ -82,32 +82,32 @@ class FormatBar : public testing::Test {
 protected:
     void SetUp() override
     {
-        edit = new CRtfEditCtrl(&dialog);
-        bar = new RichTextFormatBar(edit, &dialog);
-        bar->Prepare();
-        dialog.show();
-        edit->setFocus();
+        m_edit = new CRtfEditCtrl(&m_dialog);
+        m_bar = new RichTextFormatBar(m_edit, &m_dialog);
+        m_bar->prepare();
+        m_dialog.show();
+        m_edit->setFocus();
     }
-    RichCharFormat At(int position) const
+    RichCharFormat at(int position) const
     {
-        QTextCursor c(edit->document());
+        QTextCursor c(m_edit->document());
         c.setPosition(position);
-        return richtext::RichFormat(c.charFormat(), richtext::DefaultFormat(*edit->document()));
+        return richtext::richFormat(c.charFormat(), richtext::defaultFormat(*m_edit->document()));
     }
-    void Press(Qt::Key key, bool repeat = false)
+    void press(Qt::Key key, bool repeat = false)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
-        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(m_edit, &press);
     }
     void Release(Qt::Key key)
     {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-        QApplication::sendEvent(edit, &release);
+        QApplication::sendEvent(m_edit, &release);
     }
-    QApplication& app = widgetsApp(); // before the first widget
-    QWidget dialog;
-    CRtfEditCtrl* edit = nullptr;
-    RichTextFormatBar* bar = nullptr;
+    QApplication& m_app = widgetsApp(); // before the first widget
+    QWidget m_dialog;
+    CRtfEditCtrl* m_edit = nullptr;
+    RichTextFormatBar* m_bar = nullptr;
 };
 
 TEST_F(FormatBar, EachStyleKeyTogglesOncePerPressWhateverTheRepeats)
@@ -121,46 +121,46 @@ TEST_F(FormatBar, EachStyleKeyTogglesOncePerPressWhateverTheRepeats)
         { Qt::Key_U, RichTextFormatBar::kUnderline, richtext::kUnderline },
         { Qt::Key_S, RichTextFormatBar::kStrikeOut, richtext::kStrikeOut } };
     for (const auto& c : cases) {
-        edit->clear();
-        Press(c.key);
-        Press(c.key, true);
-        Press(c.key, true);
-        Press(c.key, true);
+        m_edit->clear();
+        press(c.key);
+        press(c.key, true);
+        press(c.key, true);
+        press(c.key, true);
         Release(c.key);
-        QTest::keyClicks(edit, QStringLiteral("ab"));
-        EXPECT_TRUE(bar->styleFlag(c.style)) << c.key;
-        EXPECT_TRUE(bar->indicator(c.style)->isEnabled());
-        EXPECT_EQ(At(2).effects, c.effect) << c.key;
-        Press(c.key);
+        QTest::keyClicks(m_edit, QStringLiteral("ab"));
+        EXPECT_TRUE(m_bar->styleFlag(c.style)) << c.key;
+        EXPECT_TRUE(m_bar->indicator(c.style)->isEnabled());
+        EXPECT_EQ(at(2).effects, c.effect) << c.key;
+        press(c.key);
         Release(c.key);
-        QTest::keyClicks(edit, QStringLiteral("c"));
-        EXPECT_EQ(At(3).effects, 0) << c.key;
-        EXPECT_FALSE(bar->indicator(c.style)->isEnabled());
+        QTest::keyClicks(m_edit, QStringLiteral("c"));
+        EXPECT_EQ(at(3).effects, 0) << c.key;
+        EXPECT_FALSE(m_bar->indicator(c.style)->isEnabled());
     }
 }
 
 TEST_F(FormatBar, InBoldTextTheBoldButtonTakesBoldAway)
 {
-    edit->SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\b bold\\b0  plain\\par}"));
-    QTextCursor c = edit->textCursor();
+    m_edit->SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\b bold\\b0  plain\\par}"));
+    QTextCursor c = m_edit->textCursor();
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
-    edit->setTextCursor(c);
-    EXPECT_TRUE(bar->styleFlag(RichTextFormatBar::kBold));
-    bar->styleButton(RichTextFormatBar::kBold)->click();
-    EXPECT_EQ(At(3).effects, 0);
-    EXPECT_EQ(At(1).effects, richtext::kBold);
+    m_edit->setTextCursor(c);
+    EXPECT_TRUE(m_bar->styleFlag(RichTextFormatBar::kBold));
+    m_bar->styleButton(RichTextFormatBar::kBold)->click();
+    EXPECT_EQ(at(3).effects, 0);
+    EXPECT_EQ(at(1).effects, richtext::kBold);
 }
 
 TEST_F(FormatBar, SizeColourAndAlignmentReachTheStoredText)
 {
-    QTest::keyClicks(edit, QStringLiteral("big"));
-    edit->selectAll();
-    bar->sizeBox()->setCurrentText(QStringLiteral("36"));
-    bar->ApplySize(36);
-    bar->ApplyColor(QColor(255, 0, 0));
-    bar->alignButton(Qt::AlignHCenter)->click();
-    const RichDocument doc = richtext::RtfReader::read(edit->GetRTF());
+    QTest::keyClicks(m_edit, QStringLiteral("big"));
+    m_edit->selectAll();
+    m_bar->sizeBox()->setCurrentText(QStringLiteral("36"));
+    m_bar->applySize(36);
+    m_bar->applyColor(QColor(255, 0, 0));
+    m_bar->alignButton(Qt::AlignHCenter)->click();
+    const RichDocument doc = richtext::RtfReader::read(m_edit->GetRTF());
     ASSERT_EQ(doc.paragraphs.size(), 1);
     EXPECT_EQ(doc.paragraphs[0].alignment, richtext::RichAlignment::Center);
     EXPECT_EQ(doc.paragraphs[0].runs[0].format.heightTwips, 720);
@@ -169,14 +169,14 @@ TEST_F(FormatBar, SizeColourAndAlignmentReachTheStoredText)
 
 TEST_F(FormatBar, AFaceNotInstalledLeavesTheFontBoxAsItWas)
 {
-    if (bar->fontBox()->count() < 2)
+    if (m_bar->fontBox()->count() < 2)
         GTEST_SKIP() << "fewer than two scalable fonts installed";
-    edit->SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 NoSuchFace Zq;}}\\pard\\f0 text\\par}"));
-    bar->fontBox()->setCurrentIndex(1);
-    QTextCursor c = edit->textCursor();
+    m_edit->SetRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 NoSuchFace Zq;}}\\pard\\f0 text\\par}"));
+    m_bar->fontBox()->setCurrentIndex(1);
+    QTextCursor c = m_edit->textCursor();
     c.setPosition(2);
-    edit->setTextCursor(c);
-    EXPECT_EQ(bar->fontBox()->currentIndex(), 1);
+    m_edit->setTextCursor(c);
+    EXPECT_EQ(m_bar->fontBox()->currentIndex(), 1);
 }
 
 TEST(FontCombo, FillingTwiceListsEachFontOnceAndNothingSelectedLeavesTheFontAlone)

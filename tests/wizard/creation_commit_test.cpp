@@ -63,11 +63,11 @@ TEST(ProjectCreationCommit, ASecondRunResumesAtTheRefusedPlaceholder)
     RefusingServer server;
 
     ProjectCreationCommit commit;
-    EXPECT_FALSE(commit.Run(QStringLiteral("rocket"), config, dravik::session()));
+    EXPECT_FALSE(commit.run(QStringLiteral("rocket"), config, dravik::session()));
     EXPECT_EQ(commit.placeholdersAccepted(), 6);
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("Could not add a new project into the server.\n")));
-    EXPECT_TRUE(commit.Run(QStringLiteral("rocket"), config, dravik::session()));
+    EXPECT_TRUE(commit.run(QStringLiteral("rocket"), config, dravik::session()));
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kCreateProject], 1);
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kWriteTemplate], 1);
     EXPECT_EQ(server.calls[ombrix::dispid::ombrix7::kCustomizeInterface], 1);

@@ -24,52 +24,52 @@ const QByteArray kCalendarFile
 
 TEST(CalendarTemplates, EntriesAndTheirPreview)
 {
-    const QList<CalendarTemplate> list = ParseCalendarTemplates(kCalendarFile);
+    const QList<CalendarTemplate> list = parseCalendarTemplates(kCalendarFile);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].name, QStringLiteral("Standard"));
     EXPECT_TRUE(list[0].text.startsWith(QStringLiteral("<CALENDER>\n<YEARLY>")));
     EXPECT_TRUE(list[0].text.endsWith(QStringLiteral("<ENDCALENDER>\n")));
-    EXPECT_EQ(FindCalendarTemplate(list, QStringLiteral("Standard")), &list[0]) << "a name twice: the first";
-    EXPECT_EQ(HolidayPreview(list[0].text),
+    EXPECT_EQ(findCalendarTemplate(list, QStringLiteral("Standard")), &list[0]) << "a name twice: the first";
+    EXPECT_EQ(holidayPreview(list[0].text),
         (QStringList{ "Yearly Holidays", " December, 25", "Weekly holidays", " Sunday's - 1,2,3,4,5,6,weeks",
             " Saturday's - 2,4,weeks", "Other Holidays", " May, 1, 2027" }));
-    EXPECT_EQ(HolidayPreview(list[1].text), QStringList()) << "without its yearly line the weekly block is lost too";
+    EXPECT_EQ(holidayPreview(list[1].text), QStringList()) << "without its yearly line the weekly block is lost too";
 }
 
 TEST(CalendarTemplates, CountAndLineEnds)
 {
     QByteArray one = kCalendarFile;
     one.replace(0, 1, "1");
-    EXPECT_EQ(ParseCalendarTemplates(one).size(), 1);
+    EXPECT_EQ(parseCalendarTemplates(one).size(), 1);
     QByteArray none = kCalendarFile;
     none.replace(0, 1, "x");
-    EXPECT_TRUE(ParseCalendarTemplates(none).isEmpty());
+    EXPECT_TRUE(parseCalendarTemplates(none).isEmpty());
     QByteArray crlf = kCalendarFile;
     crlf.replace("\n", "\r\n");
-    EXPECT_TRUE(ParseCalendarTemplates(crlf).isEmpty()) << "separators are not found with CR line ends";
+    EXPECT_TRUE(parseCalendarTemplates(crlf).isEmpty()) << "separators are not found with CR line ends";
     QByteArray five = kCalendarFile;
     five.replace(0, 1, "5");
-    EXPECT_EQ(ParseCalendarTemplates(five).size(), 2) << "only the entries found";
+    EXPECT_EQ(parseCalendarTemplates(five).size(), 2) << "only the entries found";
 }
 
 TEST(TaskTemplates, LinesUpToTheFirstShortOneAndNotAnUnendedLast)
 {
-    const auto t = ParseTaskTemplate("Small project\n<1,Plan,5,1,0,>\n<2,Build,0,2,1,>\n<3,Test,2,3,3,>\n<4,Ship");
+    const auto t = parseTaskTemplate("Small project\n<1,Plan,5,1,0,>\n<2,Build,0,2,1,>\n<3,Test,2,3,3,>\n<4,Ship");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->title, QStringLiteral("Small project"));
-    const QList<TemplateTask> tasks = ParseTemplateTasks(t->text);
+    const QList<TemplateTask> tasks = parseTemplateTasks(t->text);
     ASSERT_EQ(tasks.size(), 3);
     EXPECT_EQ(tasks[2].level, 3);
-    EXPECT_FALSE(ParseTaskTemplate("no line feed"));
-    EXPECT_EQ(ParseTemplateTasks(QStringLiteral("T\n<1,A,1,1,0,>\n<2,B,1>\n<3,C,1,1,0,>\n")).size(), 1)
+    EXPECT_FALSE(parseTaskTemplate("no line feed"));
+    EXPECT_EQ(parseTemplateTasks(QStringLiteral("T\n<1,A,1,1,0,>\n<2,B,1>\n<3,C,1,1,0,>\n")).size(), 1)
         << "a short line ends the list";
 }
 
 TEST(TaskTemplates, PreviewAndRecords)
 {
     const QDateTime start(QDate(2030, 3, 4), QTime(9, 30));
-    const QList<TaskPreviewRow> rows = PreviewRows(
-        ParseTemplateTasks(QStringLiteral("T\n<1,Plan,5,1,0,>\n<2,Build,0,2,1,>\n<3,Test,2,3,3,>\n<4,Later,1,5,4,>\n")),
+    const QList<TaskPreviewRow> rows = previewRows(
+        parseTemplateTasks(QStringLiteral("T\n<1,Plan,5,1,0,>\n<2,Build,0,2,1,>\n<3,Test,2,3,3,>\n<4,Later,1,5,4,>\n")),
         start);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[2].name, QStringLiteral("    Test"));
@@ -77,7 +77,7 @@ TEST(TaskTemplates, PreviewAndRecords)
     EXPECT_EQ(rows[1].end, QDateTime(QDate(2030, 3, 6), QTime(9, 30))) << "a duration of 0 takes a day";
 
     const QDateTime now(QDate(2030, 3, 4), QTime(12, 0));
-    const QList<TaskListRecord> records = BuildTaskRecords(rows, now);
+    const QList<TaskListRecord> records = buildTaskRecords(rows, now);
     ASSERT_EQ(records.size(), 4);
     EXPECT_EQ(records[0].outlineLevel, '1');
     EXPECT_EQ(records[2].outlineLevel, '3');
@@ -117,7 +117,7 @@ TEST(TaskTemplates, ValuesAPlanCannotHoldRefuseTheTemplate)
     };
     for (const auto& c : cases) {
         QString problem = QStringLiteral("stale");
-        const QList<TemplateTask> tasks = ParseTemplateTasks(QString::fromLatin1(c.text), &problem);
+        const QList<TemplateTask> tasks = parseTemplateTasks(QString::fromLatin1(c.text), &problem);
         EXPECT_EQ(problem, QString::fromLatin1(c.problem)) << c.text;
         EXPECT_EQ(tasks.isEmpty(), *c.problem != 0) << c.text;
     }
@@ -126,14 +126,14 @@ TEST(TaskTemplates, ValuesAPlanCannotHoldRefuseTheTemplate)
 TEST(TaskTemplates, ARefusedFileIsNamedAndNotOffered)
 {
     QStringList refused;
-    const QList<TaskTemplate> list = ReadTaskTemplates(QStringLiteral(TESTS_WIZARD_DATA_DIR), &refused);
+    const QList<TaskTemplate> list = readTaskTemplates(QStringLiteral(TESTS_WIZARD_DATA_DIR), &refused);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].title, QStringLiteral("Usable"));
-    const QList<TemplateTask> tasks = ParseTemplateTasks(list[0].text);
+    const QList<TemplateTask> tasks = parseTemplateTasks(list[0].text);
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[0].level, 18);
     EXPECT_EQ(tasks[1].offset, 24855);
-    const QList<TaskPreviewRow> rows = PreviewRows(tasks, QDateTime(QDate(2030, 3, 4), QTime(0, 0)));
+    const QList<TaskPreviewRow> rows = previewRows(tasks, QDateTime(QDate(2030, 3, 4), QTime(0, 0)));
     EXPECT_EQ(rows[0].name, QString(34, QLatin1Char(' ')) + QStringLiteral("A"));
     EXPECT_EQ(rows[1].end, QDateTime(QDate(2030, 3, 4).addDays(2 * 24855), QTime(0, 0)));
     refused.sort();
@@ -153,13 +153,13 @@ TEST(UIConfigFile, ShortFilesAreZeroFilledLongOnesCut)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(size, 'x'));
         f.close();
-        const auto record = ReadUIConfigFile(path);
+        const auto record = readUiConfigFile(path);
         ASSERT_TRUE(record) << size;
         ASSERT_EQ(record->bytes.size(), UIConfigRecord::kSize);
         EXPECT_EQ(record->bytes.back(), size < 5192 ? '\0' : 'x') << size;
         EXPECT_EQ(record->bytes.front(), 'x');
     }
-    EXPECT_FALSE(ReadUIConfigFile(QStringLiteral("/nonexistent/cfg")));
+    EXPECT_FALSE(readUiConfigFile(QStringLiteral("/nonexistent/cfg")));
 }
 
 } // namespace
@@ -173,15 +173,15 @@ TEST(ShippedTemplates, EveryFileTheProgramShipsReads)
     const QString data = QStringLiteral(WIZARD_DATA_DIR);
     QFile calendars(CalendarTemplateFile(data));
     ASSERT_TRUE(calendars.open(QIODevice::ReadOnly));
-    const QList<CalendarTemplate> list = ParseCalendarTemplates(calendars.readAll());
+    const QList<CalendarTemplate> list = parseCalendarTemplates(calendars.readAll());
     ASSERT_EQ(list.size(), 2);
     for (const CalendarTemplate& t : list)
-        EXPECT_FALSE(HolidayPreview(t.text).isEmpty()) << t.name.toStdString();
-    const QList<TaskTemplate> tasks = ReadTaskTemplates(data);
+        EXPECT_FALSE(holidayPreview(t.text).isEmpty()) << t.name.toStdString();
+    const QList<TaskTemplate> tasks = readTaskTemplates(data);
     ASSERT_EQ(tasks.size(), 2);
     for (const TaskTemplate& t : tasks)
-        EXPECT_GE(ParseTemplateTasks(t.text).size(), 6) << t.title.toStdString();
-    EXPECT_TRUE(ReadUIConfigFile(data + UIConfigFileName()));
+        EXPECT_GE(parseTemplateTasks(t.text).size(), 6) << t.title.toStdString();
+    EXPECT_TRUE(readUiConfigFile(data + uiConfigFileName()));
 }
 
 } // namespace

@@ -29,13 +29,13 @@ struct ScriptedPage : WizardPageLogic {
         return finishes.empty() ? true : (finishes.erase(finishes.begin()), false);
     }
     bool OnQueryCancel() override { return allowCancel; }
-    bool OnWizardCheck(CodePageCheck& check) override
+    bool onWizardCheck(CodePageCheck& check) override
     {
         check.add(QStringLiteral("Page %1").arg(id), text);
         return checks;
     }
-    QStringList StoredOnServer() const override { return commits > resets ? stored : QStringList(); }
-    void OnWizardReset() override { resets = commits; }
+    QStringList storedOnServer() const override { return commits > resets ? stored : QStringList(); }
+    void onWizardReset() override { resets = commits; }
     int id;
     int next = 0;
     int back = 0;
@@ -55,7 +55,7 @@ struct Wizard {
             owned.push_back(std::make_unique<ScriptedPage>(320 + i));
             flow.AddPage(owned.back().get());
         }
-        flow.Start();
+        flow.start();
     }
     ScriptedPage& page(int i) { return *owned[i]; }
     std::vector<std::unique_ptr<ScriptedPage>> owned;
@@ -70,20 +70,20 @@ TEST(WizardFlow, ButtonsFollowThePagePosition)
     Wizard w(5);
     EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
     EXPECT_EQ(w.flow.GetActivePageIndex(), 0);
-    ASSERT_TRUE(w.flow.Next());
+    ASSERT_TRUE(w.flow.next());
     EXPECT_EQ(w.flow.buttons(), (B{ true, true, false }));
-    ASSERT_TRUE(w.flow.Back());
+    ASSERT_TRUE(w.flow.back());
     EXPECT_EQ(w.flow.buttons(), (B{ false, true, false })) << "back to the first page";
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(w.flow.Next());
+        ASSERT_TRUE(w.flow.next());
     EXPECT_EQ(w.flow.buttons(), (B{ true, false, true })) << "onto the last page";
-    EXPECT_FALSE(w.flow.Next()) << "nothing after the last page";
+    EXPECT_FALSE(w.flow.next()) << "nothing after the last page";
     // A page shown directly leaves the buttons as Back and Next would have left them there.
-    ASSERT_TRUE(w.flow.ShowPage(0));
+    ASSERT_TRUE(w.flow.showPage(0));
     EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
-    ASSERT_TRUE(w.flow.ShowPage(4));
+    ASSERT_TRUE(w.flow.showPage(4));
     EXPECT_EQ(w.flow.buttons(), (B{ true, false, true }));
-    EXPECT_FALSE(w.flow.ShowPage(5));
+    EXPECT_FALSE(w.flow.showPage(5));
     EXPECT_EQ(w.flow.GetActivePageIndex(), 4);
 }
 
@@ -91,22 +91,22 @@ TEST(WizardFlow, NextStaysOnMinusOneAndUnknownIdsAndJumpsToKnownOnes)
 {
     Wizard w(5);
     w.page(0).next = -1;
-    EXPECT_FALSE(w.flow.Next());
+    EXPECT_FALSE(w.flow.next());
     w.page(0).next = 999;
-    EXPECT_FALSE(w.flow.Next());
+    EXPECT_FALSE(w.flow.next());
     EXPECT_EQ(w.flow.GetActivePageIndex(), 0);
     EXPECT_EQ(w.flow.buttons(), (B{ false, true, false }));
     w.page(0).next = 324;
-    EXPECT_TRUE(w.flow.Next());
+    EXPECT_TRUE(w.flow.next());
     EXPECT_EQ(w.flow.GetActivePageIndex(), 4);
 }
 
 TEST(WizardFlow, FinishSkipsPagesNeverShownButNamesTheirSteps)
 {
     Wizard w(5);
-    w.flow.Next();
+    w.flow.next();
     QStringList steps;
-    EXPECT_TRUE(w.flow.Finish([&](int i) { steps << WizardFlow::StepText(i); }));
+    EXPECT_TRUE(w.flow.finish([&](int i) { steps << WizardFlow::stepText(i); }));
     EXPECT_EQ(steps.size(), 5);
     EXPECT_EQ(steps.last(), QStringLiteral("Adding risk information..."));
     EXPECT_EQ(w.page(0).commits, 1);
@@ -117,12 +117,12 @@ TEST(WizardFlow, FinishSkipsPagesNeverShownButNamesTheirSteps)
 TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
 {
     Wizard w(3);
-    w.flow.Next();
-    w.flow.Next();
+    w.flow.next();
+    w.flow.next();
     w.page(1).finishes = { 0 };
-    EXPECT_FALSE(w.flow.Finish());
+    EXPECT_FALSE(w.flow.finish());
     EXPECT_EQ(w.page(2).commits, 0);
-    EXPECT_TRUE(w.flow.Finish());
+    EXPECT_TRUE(w.flow.finish());
     EXPECT_EQ(w.page(0).commits, 1) << "a committed page is not sent again";
     EXPECT_EQ(w.page(1).commits, 2);
     EXPECT_EQ(w.page(2).commits, 1);
@@ -133,15 +133,15 @@ TEST(WizardFlow, ASecondFinishResumesAtThePageThatFailed)
 TEST(WizardFlow, TheTextsOfEveryPageAreAskedAboutOnceBeforeAnythingIsSent)
 {
     Wizard w(3);
-    w.flow.Next();
-    w.flow.Next();
+    w.flow.next();
+    w.flow.next();
     w.page(0).text = QStringLiteral("Ann \u0141");
     w.page(2).text = QStringLiteral("Risk \u2603");
     testsupport::ScriptedPrompt answers;
     PromptScope scope(answers);
 
     answers.answer(PromptAnswer::No);
-    EXPECT_FALSE(w.flow.Finish());
+    EXPECT_FALSE(w.flow.finish());
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
     EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("Page 320: \u0141\nPage 322: \u2603")))
@@ -151,13 +151,13 @@ TEST(WizardFlow, TheTextsOfEveryPageAreAskedAboutOnceBeforeAnythingIsSent)
 
     answers.clear();
     w.page(1).checks = false;
-    EXPECT_FALSE(w.flow.Finish());
+    EXPECT_FALSE(w.flow.finish());
     EXPECT_TRUE(answers.messages().empty()) << "a page that refuses stops Finish before the question";
     EXPECT_EQ(w.page(0).commits, 0);
 
     w.page(1).checks = true;
     answers.answer(PromptAnswer::Yes);
-    EXPECT_TRUE(w.flow.Finish());
+    EXPECT_TRUE(w.flow.finish());
     EXPECT_EQ(answers.messages().size(), 1u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(w.page(i).commits, 1);
@@ -184,8 +184,8 @@ TEST(WizardFlow, AFinishStoppedPartWayIsToldAndTheNextCompletesOrRemovesIt)
     for (const PartCase& c : cases) {
         SCOPED_TRACE(c.name);
         Wizard w(3);
-        w.flow.Next();
-        w.flow.Next();
+        w.flow.next();
+        w.flow.next();
         w.page(0).stored = { QStringLiteral("the project \"rocket\""), QStringLiteral("its calendar") };
         w.page(1).finishes = { 0 };
         int removals = 0;
@@ -193,23 +193,23 @@ TEST(WizardFlow, AFinishStoppedPartWayIsToldAndTheNextCompletesOrRemovesIt)
         testsupport::ScriptedPrompt answers;
         PromptScope scope(answers);
 
-        EXPECT_FALSE(w.flow.Finish());
+        EXPECT_FALSE(w.flow.finish());
         ASSERT_EQ(answers.texts().size(), 1u);
         EXPECT_EQ(answers.texts()[0], WizardFlow::kPartlyStored.arg(kListed));
 
         answers.clear();
         answers.answer(c.answer);
-        EXPECT_EQ(w.flow.Finish(), c.completes);
+        EXPECT_EQ(w.flow.finish(), c.completes);
         ASSERT_GE(answers.messages().size(), 1u);
         EXPECT_EQ(answers.texts()[0], WizardFlow::kCompleteOrRemove.arg(kListed));
         EXPECT_EQ(answers.messages()[0].defaultAnswer, PromptAnswer::Yes) << "removing is never the default";
         EXPECT_EQ(removals, c.removals);
-        EXPECT_EQ(w.flow.StoredOnServer().isEmpty(), c.removals > 0);
+        EXPECT_EQ(w.flow.storedOnServer().isEmpty(), c.removals > 0);
 
         // After a removal nothing is asked: the project is made again from the first page.
         answers.clear();
         answers.answer(PromptAnswer::Yes);
-        w.flow.Finish();
+        w.flow.finish();
         std::vector<int> commits;
         for (int i = 0; i < 3; ++i)
             commits.push_back(w.page(i).commits);
@@ -220,21 +220,21 @@ TEST(WizardFlow, AFinishStoppedPartWayIsToldAndTheNextCompletesOrRemovesIt)
 TEST(WizardFlow, CancelAsksEveryCreatedPage)
 {
     Wizard w(3);
-    w.flow.Next();
+    w.flow.next();
     w.page(2).allowCancel = false;
-    EXPECT_TRUE(w.flow.Cancel()) << "a page never shown is not asked";
+    EXPECT_TRUE(w.flow.cancel()) << "a page never shown is not asked";
     w.page(1).allowCancel = false;
-    EXPECT_FALSE(w.flow.Cancel());
+    EXPECT_FALSE(w.flow.cancel());
 }
 
 TEST(WizardFlow, HelpKeywordsByPage)
 {
     Wizard w(5);
-    EXPECT_EQ(w.flow.HelpKeyword(), QStringLiteral("Wizard Page One"));
-    w.flow.Next();
-    w.flow.Next();
-    EXPECT_EQ(w.flow.HelpKeyword(), QStringLiteral("Wizard Page Three"));
-    EXPECT_EQ(WizardFlow().HelpKeyword(), QStringLiteral("Wizard Page Five")) << "no page shows";
+    EXPECT_EQ(w.flow.helpKeyword(), QStringLiteral("Wizard Page One"));
+    w.flow.next();
+    w.flow.next();
+    EXPECT_EQ(w.flow.helpKeyword(), QStringLiteral("Wizard Page Three"));
+    EXPECT_EQ(WizardFlow().helpKeyword(), QStringLiteral("Wizard Page Five")) << "no page shows";
 }
 
 TEST(ProjectIdRules, Table)
@@ -255,18 +255,18 @@ TEST(ProjectIdRules, Table)
         { "gamma7", false, "" },
     };
     for (const Case& k : cases) {
-        const QString problem = ProjectIdProblem(QString::fromLatin1(k.id), existing, k.atFinish);
+        const QString problem = projectIdProblem(QString::fromLatin1(k.id), existing, k.atFinish);
         if (*k.problemStart)
             EXPECT_TRUE(problem.startsWith(QLatin1String(k.problemStart))) << k.id << " " << problem.toStdString();
         else
             EXPECT_EQ(problem, QString()) << k.id;
     }
-    EXPECT_EQ(NormalizedProjectId(QStringLiteral("  MyProj")), QStringLiteral("myproj"));
+    EXPECT_EQ(normalizedProjectId(QStringLiteral("  MyProj")), QStringLiteral("myproj"));
 }
 
 TEST(ProjectIdRules, OnlyLettersAndDigitsUpToFourteen)
 {
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(ProjectIdPattern()));
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(projectIdPattern()));
     for (const char* ok : { "abc", "A1b2", "abcdefghijklmn" })
         EXPECT_TRUE(pattern.match(QString::fromLatin1(ok)).hasMatch()) << ok;
     for (const char* bad : { "a b", "a-b", "a.b", "abcdefghijklmno", " ab", "x;" })

@@ -40,7 +40,7 @@
 namespace dravik::wizard {
 namespace {
 
-QApplication& App()
+QApplication& app()
 {
     static int argc = 1;
     static char name[] = "wizard_tests";
@@ -67,7 +67,7 @@ struct BudgetCase {
 // single precision, from 0 to the largest value that holds.
 TEST(WizardBudgetBox, TypedInTheUsersLocaleStoredAsTheProjectKeepsIt)
 {
-    App();
+    app();
     const QString largest = QString::number(double(std::numeric_limits<float>::max()), 'f', 0);
     const BudgetCase cases[] = {
         { "", QStringLiteral("1234.5"), QStringLiteral("1234.500") },
@@ -104,22 +104,22 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        App();
-        LogInToDemo(Session::kAdministrator);
-        appDir = QString::fromStdString(dir.path().string()) + QLatin1Char('/');
-        session().appDir = appDir;
+        app();
+        logInToDemo(Session::kAdministrator);
+        m_appDir = QString::fromStdString(m_dir.path().string()) + QLatin1Char('/');
+        session().appDir = m_appDir;
         QByteArray config(5192, '\0');
         config.replace(4, 5, "Menus");
-        writeFile(appDir + UIConfigFileName(), config);
-        writeFile(appDir + "templates/calendar.tsw",
+        writeFile(m_appDir + uiConfigFileName(), config);
+        writeFile(m_appDir + "templates/calendar.tsw",
             "1\n<NAME>\nOffice\n<ENDNAME>\n<CALENDER>\n<YEARLY>\n<12,25,Christmas>\n<ENDYEARLY>\n<MONTHLY>\n"
             "<1,1,1,1,1,1,1,Sundays>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n<->\n");
         writeFile(
-            appDir + "templates/small.tsk", "Small project\n<1,Plan,5,1,0,>\n<2,Build,3,2,5,>\n<3,Test,2,2,8,>\n");
-        dialogs.newManager = [this](QWidget*) -> std::optional<NewManager> {
-            if (managers.isEmpty())
+            m_appDir + "templates/small.tsk", "Small project\n<1,Plan,5,1,0,>\n<2,Build,3,2,5,>\n<3,Test,2,2,8,>\n");
+        m_dialogs.newManager = [this](QWidget*) -> std::optional<NewManager> {
+            if (m_managers.isEmpty())
                 return std::nullopt;
-            return managers.takeFirst();
+            return m_managers.takeFirst();
         };
     }
 
@@ -132,19 +132,19 @@ protected:
         ASSERT_EQ(w.GetActivePageIndex(), 1);
         w.schedulePage().calendarBox()->setCurrentText(QStringLiteral("Office"));
         w.OnNext();
-        managers = { { QStringLiteral("pm1"), QStringLiteral("Pat Manager"), 120.5, QStringLiteral("pat@x.org") },
+        m_managers = { { QStringLiteral("pm1"), QStringLiteral("Pat Manager"), 120.5, QStringLiteral("pat@x.org") },
             { adminId(), QStringLiteral("Admin Again"), 1, QStringLiteral("a@x.org") } };
-        w.resourcesPage().AddManager(managers.takeFirst());
-        w.resourcesPage().AddManager(managers.takeFirst());
+        w.resourcesPage().addManager(m_managers.takeFirst());
+        w.resourcesPage().addManager(m_managers.takeFirst());
         w.resourcesPage().setTeamSummary(9, 3, 24, 1234.5);
         w.OnNext();
         w.tasksPage().templateBox()->setCurrentText(QStringLiteral("Small project"));
         w.OnNext();
         ASSERT_EQ(w.GetActivePageIndex(), 4);
         ASSERT_TRUE(w.finishButton()->isEnabled());
-        w.risksPage().AddRisk({ 0, QStringLiteral("Late parts"), QStringLiteral("Schedule"), QStringLiteral("High"),
+        w.risksPage().addRisk({ 0, QStringLiteral("Late parts"), QStringLiteral("Schedule"), QStringLiteral("High"),
             QStringLiteral("Low"), QStringLiteral("Order early") });
-        w.risksPage().AddRisk({ 0, QStringLiteral("Staff leave"), QStringLiteral("Resource"), QStringLiteral("Low"),
+        w.risksPage().addRisk({ 0, QStringLiteral("Staff leave"), QStringLiteral("Resource"), QStringLiteral("Low"),
             QStringLiteral("High"), QStringLiteral("Cross-train") });
     }
 
@@ -178,17 +178,17 @@ protected:
         return texts;
     }
 
-    testsupport::TempDir dir;
-    QString appDir;
-    QList<NewManager> managers;
-    WizardDialogs dialogs;
-    testsupport::ScriptedPrompt answers;
-    PromptScope scope{ answers };
+    testsupport::TempDir m_dir;
+    QString m_appDir;
+    QList<NewManager> m_managers;
+    WizardDialogs m_dialogs;
+    testsupport::ScriptedPrompt m_answers;
+    PromptScope m_scope{ m_answers };
 };
 
 TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     fillAndWalk(w);
     w.OnFinish();
     EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
@@ -204,8 +204,8 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
     EXPECT_EQ(resources->rep,
         QStringLiteral("<RE-SOURCE>\n<h,pm1,Pat Manager,Project Manager,1 u/d,120.500 /d,y,n,pat@x.org>\n"
                        "<RE-SOURCE_END>\n"));
-    ASSERT_FALSE(answers.texts().isEmpty());
-    EXPECT_TRUE(answers.texts().last().startsWith("Could not add user '" + adminId() + "'.\n"));
+    ASSERT_FALSE(m_answers.texts().isEmpty());
+    EXPECT_TRUE(m_answers.texts().last().startsWith("Could not add user '" + adminId() + "'.\n"));
 
     const auto info = record(100004);
     ASSERT_TRUE(info);
@@ -249,19 +249,19 @@ TEST_F(WizardStandinTest, FinishCreatesTheProjectWithEverythingThePagesHold)
 // typed) is named at Finish and nothing is stored; without it Finish goes on.
 TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     fillAndWalk(w);
-    w.risksPage().AddRisk({ 0, QStringLiteral("Flood<ENDRISK"), QStringLiteral("Others"), QStringLiteral("Low"),
+    w.risksPage().addRisk({ 0, QStringLiteral("Flood<ENDRISK"), QStringLiteral("Others"), QStringLiteral("Low"),
         QStringLiteral("High"), QStringLiteral("Sandbags") });
     w.OnFinish();
     EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
-    ASSERT_FALSE(answers.texts().isEmpty());
-    EXPECT_TRUE(answers.texts().last().startsWith(
+    ASSERT_FALSE(m_answers.texts().isEmpty());
+    EXPECT_TRUE(m_answers.texts().last().startsWith(
         QStringLiteral("The risk database could not be added.\nRisk 3, 'Flood<ENDRISK': The ")))
-        << answers.texts().last().toStdString();
+        << m_answers.texts().last().toStdString();
     EXPECT_FALSE(projects().contains(QStringLiteral("rocket"))) << "it is named before anything is created";
 
-    w.risksPage().RemoveRisk(2);
+    w.risksPage().removeRisk(2);
     w.OnFinish();
     EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
     const auto risks = record(100005);
@@ -273,29 +273,30 @@ TEST_F(WizardStandinTest, ARiskTheDatabaseCannotCarryIsNamedAndStoresNothing)
 // Texts the server cannot keep on every page: asked about once, before the first server call.
 TEST_F(WizardStandinTest, TextsTheServerCannotKeepAreAskedAboutOnceBeforeAnythingIsCreated)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     fillAndWalk(w);
     w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake house"));
-    w.resourcesPage().AddManager(
+    w.resourcesPage().addManager(
         { QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x.org") });
-    w.risksPage().AddRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
+    w.risksPage().addRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
         QStringLiteral("High"), QStringLiteral("Shovels") });
 
-    answers.answer(PromptAnswer::No);
+    m_answers.answer(PromptAnswer::No);
     w.OnFinish();
     EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
-    ASSERT_EQ(answers.messages().size(), 1u) << answers.texts().join('|').toStdString();
-    EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
+    ASSERT_EQ(m_answers.messages().size(), 1u) << m_answers.texts().join('|').toStdString();
+    EXPECT_EQ(m_answers.messages()[0].caption, CodePageCheck::kCaption);
     for (const char* place : { "Project Details, Name: ", "Project Manager \"pm2\", Name: ", "Risk 3 \"" })
-        EXPECT_TRUE(answers.texts()[0].contains(QString::fromUtf8(place))) << place << answers.texts()[0].toStdString();
+        EXPECT_TRUE(m_answers.texts()[0].contains(QString::fromUtf8(place)))
+            << place << m_answers.texts()[0].toStdString();
     EXPECT_FALSE(projects().contains(QStringLiteral("rocket"), Qt::CaseInsensitive));
     EXPECT_FALSE(w.infoPage().idBox()->isReadOnly());
 
-    answers.clear();
-    answers.answer(PromptAnswer::Yes);
+    m_answers.clear();
+    m_answers.answer(PromptAnswer::Yes);
     w.OnFinish();
     EXPECT_EQ(w.result(), CWizardHostDlg::kFinished);
-    EXPECT_EQ(std::count_if(answers.messages().cbegin(), answers.messages().cend(),
+    EXPECT_EQ(std::count_if(m_answers.messages().cbegin(), m_answers.messages().cend(),
                   [](const auto& m) { return m.caption == CodePageCheck::kCaption; }),
         1);
     EXPECT_EQ(reservedRecords(), 10);
@@ -324,11 +325,11 @@ TEST_F(WizardStandinTest, GoingBackToEditShowsTheFieldOfTheFirstTextNamed)
 {
     const auto name = [](CNewProjectWizardDlg& w) { w.infoPage().nameBox()->setText(QStringLiteral("\u0141ake")); };
     const auto manager = [](CNewProjectWizardDlg& w) {
-        w.resourcesPage().AddManager(
+        w.resourcesPage().addManager(
             { QStringLiteral("pm2"), QStringLiteral("\u0141ucja"), 90, QStringLiteral("l@x") });
     };
     const auto risk = [](CNewProjectWizardDlg& w) {
-        w.risksPage().AddRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
+        w.risksPage().addRisk({ 0, QStringLiteral("\u015Anieg"), QStringLiteral("Others"), QStringLiteral("Low"),
             QStringLiteral("High"), QStringLiteral("Shovels") });
     };
     const BackToEditCase cases[] = {
@@ -345,14 +346,14 @@ TEST_F(WizardStandinTest, GoingBackToEditShowsTheFieldOfTheFirstTextNamed)
     };
     for (const BackToEditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CNewProjectWizardDlg w(dialogs, dravik::session());
+        CNewProjectWizardDlg w(m_dialogs, dravik::session());
         fillAndWalk(w);
         c.type(w);
-        answers.clear();
-        answers.answer(PromptAnswer::No);
+        m_answers.clear();
+        m_answers.answer(PromptAnswer::No);
         w.OnFinish();
-        ASSERT_EQ(answers.messages().size(), 1u) << answers.texts().join('|').toStdString();
-        EXPECT_EQ(answers.messages()[0].caption, CodePageCheck::kCaption);
+        ASSERT_EQ(m_answers.messages().size(), 1u) << m_answers.texts().join('|').toStdString();
+        EXPECT_EQ(m_answers.messages()[0].caption, CodePageCheck::kCaption);
         EXPECT_EQ(w.GetActivePageIndex(), c.page);
         EXPECT_TRUE(w.GetPage(c.page)->isVisible());
         EXPECT_EQ(w.focusWidget(), c.field(w));
@@ -374,7 +375,7 @@ class RefusingOnePlaceholder {
 public:
     RefusingOnePlaceholder()
     {
-        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
+        EXPECT_EQ(com::clsidFromProgId(kProgId, &m_real), com::S_OK);
         com::CLSID fake;
         fake.data1 = 0x0FA4E1F1u;
         fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x02 };
@@ -390,7 +391,7 @@ public:
                 com::ComPtr<com::IDispatch>& real = m_objects[object];
                 if (!real) {
                     void* made = nullptr;
-                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
+                    if (com::coCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
                         return com::E_FAIL;
                     real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
                 }
@@ -433,28 +434,28 @@ TEST_F(WizardStandinTest, AFinishStoppedPartWaySaysWhatExistsAndTheNextCompletes
     for (const PartlyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString id = QStringLiteral("Rocket") + QLatin1String(c.name).left(3);
-        CNewProjectWizardDlg w(dialogs, dravik::session());
+        CNewProjectWizardDlg w(m_dialogs, dravik::session());
         fillAndWalk(w);
         w.infoPage().idBox()->setText(id);
-        answers.clear();
+        m_answers.clear();
         {
             RefusingOnePlaceholder server;
             w.OnFinish();
         }
         EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
-        ASSERT_FALSE(answers.texts().isEmpty());
-        EXPECT_EQ(answers.texts().last(),
+        ASSERT_FALSE(m_answers.texts().isEmpty());
+        EXPECT_EQ(m_answers.texts().last(),
             WizardFlow::kPartlyStored.arg(QStringLiteral("- the project \"%1\" with its report template, its interface "
                                                          "configuration and 6 of its 10 reserved records")
                                               .arg(id.toLower())));
         EXPECT_TRUE(w.infoPage().idBox()->isReadOnly());
 
-        answers.clear();
-        answers.answer(c.answer);
+        m_answers.clear();
+        m_answers.answer(c.answer);
         w.OnFinish();
         EXPECT_EQ(w.result() == CWizardHostDlg::kFinished, c.finished);
-        ASSERT_FALSE(answers.texts().isEmpty());
-        EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("The project was created only in part.")));
+        ASSERT_FALSE(m_answers.texts().isEmpty());
+        EXPECT_TRUE(m_answers.texts().first().startsWith(QStringLiteral("The project was created only in part.")));
         EXPECT_EQ(projects().contains(id.toLower()), c.listed) << projects().join(' ').toStdString();
         EXPECT_EQ(w.infoPage().idBox()->isReadOnly(), c.finished);
         if (c.finished) {
@@ -495,7 +496,7 @@ public:
 
 TEST_F(WizardStandinTest, TheProgressWindowStandsInFrontOfTheWizard)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     fillAndWalk(w);
     ProgressWatchingPrompt watching;
     PromptScope watch(watching);
@@ -509,23 +510,23 @@ TEST_F(WizardStandinTest, TheProgressWindowStandsInFrontOfTheWizard)
 
 TEST_F(WizardStandinTest, ATakenIdInAnotherCaseIsRefusedAtNext)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     w.show();
     w.infoPage().idBox()->setText(QStringLiteral("DEMO"));
     w.OnNext();
     EXPECT_EQ(w.GetActivePageIndex(), 0);
-    EXPECT_EQ(answers.texts(),
+    EXPECT_EQ(m_answers.texts(),
         QStringList{ QStringLiteral("A Project with the same ID already exists, please enter another ID") });
 }
 
 TEST_F(WizardStandinTest, WithoutTheConfigurationFileFinishCreatesNothing)
 {
-    CNewProjectWizardDlg w(dialogs, dravik::session());
+    CNewProjectWizardDlg w(m_dialogs, dravik::session());
     fillAndWalk(w);
-    QFile::remove(appDir + UIConfigFileName());
+    QFile::remove(m_appDir + uiConfigFileName());
     w.OnFinish();
     EXPECT_NE(w.result(), CWizardHostDlg::kFinished);
-    EXPECT_TRUE(answers.texts().last().startsWith(QStringLiteral("Could not find configurations file")));
+    EXPECT_TRUE(m_answers.texts().last().startsWith(QStringLiteral("Could not find configurations file")));
     EXPECT_TRUE(listReports(QStringLiteral("rocket")).empty());
 }
 

@@ -46,7 +46,7 @@
 namespace dravik::wizard {
 namespace {
 
-QApplication& App()
+QApplication& app()
 {
     static int argc = 1;
     static char name[] = "wizard_tests";
@@ -96,13 +96,13 @@ protected:
     void SetUp() override
     {
         DemoProjectTest::SetUp();
-        App();
-        LogInToDemo(Session::kAdministrator);
-        const QString appDir = QString::fromStdString(dir.path().string()) + QLatin1Char('/');
+        app();
+        logInToDemo(Session::kAdministrator);
+        const QString appDir = QString::fromStdString(m_dir.path().string()) + QLatin1Char('/');
         session().appDir = appDir;
         QByteArray config(5192, '\0');
         config.replace(4, 5, "Menus");
-        QFile file(appDir + UIConfigFileName());
+        QFile file(appDir + uiConfigFileName());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(config);
         file.close();
@@ -112,43 +112,43 @@ protected:
         tasks.write("Small project\n<1,Plan,5,1,0,>\n<2,Build,3,2,5,>\n<3,Test,2,2,8,>\n");
         tasks.close();
 
-        app.setWorkFolder(appDir);
-        QDir().mkpath(app.dvkFolder());
-        registerPlanTemplate(app, app.windowContext(), planLinks);
-        registerWizardCommands(app, app.windowContext(), dialogs);
-        frame = new CMainFrame(app);
-        ASSERT_TRUE(frame->OnCreate());
-        app.setMainFrame(frame);
-        frame->resize(1000, 700);
-        frame->show();
+        m_app.setWorkFolder(appDir);
+        QDir().mkpath(m_app.dvkFolder());
+        registerPlanTemplate(m_app, m_app.windowContext(), m_planLinks);
+        registerWizardCommands(m_app, m_app.windowContext(), m_dialogs);
+        m_frame = new CMainFrame(m_app);
+        ASSERT_TRUE(m_frame->OnCreate());
+        m_app.setMainFrame(m_frame);
+        m_frame->resize(1000, 700);
+        m_frame->show();
 
         // The old project's plan window, with an edit and a deletion not saved yet.
         PlanLoader(dravik::openProject()).load();
-        ASSERT_GE(g_taskList.Count(), 3);
-        app.docTemplate(kViewPlan)->openDocument(frame->mdiArea(), kViewPlan);
-        view = qobject_cast<CProjMgmtView*>(app.docTemplate(kViewPlan)->findView());
-        ASSERT_NE(view, nullptr);
-        editedReport = g_taskList.At(0).m_nReportNo;
-        g_taskList.Edit(0)->m_strName = QStringLiteral("Edited in Demo");
+        ASSERT_GE(g_taskList.count(), 3);
+        m_app.docTemplate(kViewPlan)->openDocument(m_frame->mdiArea(), kViewPlan);
+        m_view = qobject_cast<CProjMgmtView*>(m_app.docTemplate(kViewPlan)->findView());
+        ASSERT_NE(m_view, nullptr);
+        m_editedReport = g_taskList.at(0).m_nReportNo;
+        g_taskList.edit(0)->m_strName = QStringLiteral("Edited in Demo");
         // The last task cut from the plan: its removal waits in the queue for the next save.
-        const int lastRow = g_taskList.At(g_taskList.Count() - 1).m_nRow;
-        deletedReport = g_taskList.At(g_taskList.Count() - 1).m_nReportNo;
-        view->grid()->setCurrentIndex(view->model()->index(lastRow - 1, 2));
-        frame->UpdateCommandUI();
-        frame->commandAction(cmd::kEditCut)->trigger();
+        const int lastRow = g_taskList.at(g_taskList.count() - 1).m_nRow;
+        m_deletedReport = g_taskList.at(g_taskList.count() - 1).m_nReportNo;
+        m_view->grid()->setCurrentIndex(m_view->model()->index(lastRow - 1, 2));
+        m_frame->updateCommandUi();
+        m_frame->commandAction(cmd::kEditCut)->trigger();
         ASSERT_EQ(openProject().deletedReports().size(), 1);
         ASSERT_TRUE(openProject().isPlanModified());
     }
     void TearDown() override
     {
         openProject().setPlanModified(false);
-        app.CloseAllDocuments();
-        app.setMainFrame(nullptr);
-        delete frame;
+        m_app.closeAllDocuments();
+        m_app.setMainFrame(nullptr);
+        delete m_frame;
     }
 
     // File > Add a New Project, the wizard filled and finished as a user would.
-    void AddProjectRocket()
+    void addProjectRocket()
     {
         QTimer::singleShot(0, [] {
             auto* w = qobject_cast<CNewProjectWizardDlg*>(QApplication::activeModalWidget());
@@ -161,12 +161,12 @@ protected:
             w->OnNext();
             w->OnFinish();
         });
-        frame->UpdateCommandUI();
-        QAction* add = frame->commandAction(cmd::kAddNewProject);
+        m_frame->updateCommandUi();
+        QAction* add = m_frame->commandAction(cmd::kAddNewProject);
         ASSERT_TRUE(add->isEnabled());
         add->trigger();
     }
-    std::vector<std::string> Names(const QString& project) const
+    std::vector<std::string> names(const QString& project) const
     {
         std::vector<std::string> names;
         for (const auto& r : listReports(project))
@@ -177,16 +177,16 @@ protected:
     }
     // A cancelled switch: still on Demo, in the same plan window, with the unsaved edit and the queued
     // deletion, and nothing of them on the server.
-    void ExpectDemoAsItWas(const std::vector<std::string>& demoBefore)
+    void expectDemoAsItWas(const std::vector<std::string>& demoBefore)
     {
         EXPECT_EQ(session().project, QStringLiteral("Demo"));
-        EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
+        EXPECT_EQ(m_app.docTemplate(kViewPlan)->findView(), m_view);
         EXPECT_TRUE(openProject().isPlanModified());
-        EXPECT_EQ(g_taskList.At(0).m_strName, QStringLiteral("Edited in Demo"));
+        EXPECT_EQ(g_taskList.at(0).m_strName, QStringLiteral("Edited in Demo"));
         EXPECT_EQ(openProject().deletedReports().size(), 1);
-        EXPECT_EQ(Names(QStringLiteral("Demo")), demoBefore);
+        EXPECT_EQ(names(QStringLiteral("Demo")), demoBefore);
     }
-    bool HasReport(const QString& project, int reportNo) const
+    bool hasReport(const QString& project, int reportNo) const
     {
         for (const auto& r : listReports(project))
             if (r.recordNumber == reportNo)
@@ -194,60 +194,61 @@ protected:
         return false;
     }
 
-    testsupport::TempDir dir;
-    CProjMgmtApp app;
+    testsupport::TempDir m_dir;
+    CProjMgmtApp m_app;
     // What the plan window reaches in other folders; a fixture fills it in before SetUp registers the plan.
-    PlanLinks planLinks;
-    CMainFrame* frame = nullptr;
-    CProjMgmtView* view = nullptr;
-    WizardDialogs dialogs;
-    AnsweringPrompt answers;
-    PromptScope scope{ answers };
-    int editedReport = 0;
-    int deletedReport = 0;
+    PlanLinks m_planLinks;
+    CMainFrame* m_frame = nullptr;
+    CProjMgmtView* m_view = nullptr;
+    WizardDialogs m_dialogs;
+    AnsweringPrompt m_answers;
+    PromptScope m_scope{ m_answers };
+    int m_editedReport = 0;
+    int m_deletedReport = 0;
 };
 
 TEST_F(WizardSwitchTest, YesSavesTheOldWorkToTheOldProjectAndLeavesTheNewOneUntouched)
 {
-    answers.answers = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
-    AddProjectRocket();
+    m_answers.answers = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
+    addProjectRocket();
 
-    const AnsweringPrompt::Box* asked = answers.find(kLoginQuestion);
+    const AnsweringPrompt::Box* asked = m_answers.find(kLoginQuestion);
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(asked->defaultAnswer, PromptAnswer::No);
-    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
 
     // The old project has its edit and its deletion; the new one has its three tasks.
     bool edited = false;
     for (const auto& r : listReports(QStringLiteral("Demo")))
-        edited = edited || (r.recordNumber == editedReport && r.name == "Edited in Demo");
+        edited = edited || (r.recordNumber == m_editedReport && r.name == "Edited in Demo");
     EXPECT_TRUE(edited);
-    EXPECT_FALSE(HasReport(QStringLiteral("Demo"), deletedReport));
-    EXPECT_EQ(Names(QStringLiteral("rocket")), (std::vector<std::string>{ "Build", "Plan", "Test" }));
+    EXPECT_FALSE(hasReport(QStringLiteral("Demo"), m_deletedReport));
+    EXPECT_EQ(names(QStringLiteral("rocket")), (std::vector<std::string>{ "Build", "Plan", "Test" }));
 
     EXPECT_EQ(session().project, QStringLiteral("rocket"));
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), nullptr);
+    EXPECT_EQ(m_app.docTemplate(kViewPlan)->findView(), nullptr);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
 
 TEST_F(WizardSwitchTest, CancelAtTheSaveQuestionChangesNothing)
 {
-    answers.answers = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
-    const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
-    AddProjectRocket();
+    m_answers.answers
+        = { { kLoginQuestion, PromptAnswer::Yes }, { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    const std::vector<std::string> demoBefore = names(QStringLiteral("Demo"));
+    addProjectRocket();
 
-    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    ExpectDemoAsItWas(demoBefore);
-    EXPECT_EQ(Names(QStringLiteral("rocket")), (std::vector<std::string>{ "Build", "Plan", "Test" }));
+    ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    expectDemoAsItWas(demoBefore);
+    EXPECT_EQ(names(QStringLiteral("rocket")), (std::vector<std::string>{ "Build", "Plan", "Test" }));
 }
 
 TEST_F(WizardSwitchTest, NoKeepsTheOldProjectOpen)
 {
-    answers.answers = { { kLoginQuestion, PromptAnswer::No } };
-    AddProjectRocket();
-    EXPECT_EQ(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    m_answers.answers = { { kLoginQuestion, PromptAnswer::No } };
+    addProjectRocket();
+    EXPECT_EQ(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
     EXPECT_EQ(session().project, QStringLiteral("Demo"));
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), view);
+    EXPECT_EQ(m_app.docTemplate(kViewPlan)->findView(), m_view);
     EXPECT_TRUE(openProject().isPlanModified());
 }
 
@@ -260,7 +261,7 @@ protected:
         createProject(QStringLiteral("other"));
         submitTask(QStringLiteral("other"), QStringLiteral("Survey"));
     }
-    void LogInToOther()
+    void logInToOther()
     {
         QTimer::singleShot(0, [] {
             auto* login = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
@@ -270,8 +271,8 @@ protected:
             if (login->isVisible())
                 login->reject();
         });
-        frame->UpdateCommandUI();
-        QAction* loginAction = frame->commandAction(cmd::kLogin);
+        m_frame->updateCommandUi();
+        QAction* loginAction = m_frame->commandAction(cmd::kLogin);
         ASSERT_TRUE(loginAction->isEnabled());
         loginAction->trigger();
     }
@@ -279,30 +280,30 @@ protected:
 
 TEST_F(OptionsLoginSwitch, YesSavesTheOldWorkToTheOldProject)
 {
-    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
-    LogInToOther();
+    m_answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
+    logInToOther();
 
-    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
     bool edited = false;
     for (const auto& r : listReports(QStringLiteral("Demo")))
-        edited = edited || (r.recordNumber == editedReport && r.name == "Edited in Demo");
+        edited = edited || (r.recordNumber == m_editedReport && r.name == "Edited in Demo");
     EXPECT_TRUE(edited);
-    EXPECT_FALSE(HasReport(QStringLiteral("Demo"), deletedReport));
-    EXPECT_EQ(Names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
+    EXPECT_FALSE(hasReport(QStringLiteral("Demo"), m_deletedReport));
+    EXPECT_EQ(names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
     EXPECT_EQ(session().project, QStringLiteral("other"));
-    EXPECT_EQ(app.docTemplate(kViewPlan)->findView(), nullptr);
+    EXPECT_EQ(m_app.docTemplate(kViewPlan)->findView(), nullptr);
     EXPECT_TRUE(openProject().deletedReports().isEmpty());
 }
 
 TEST_F(OptionsLoginSwitch, CancelAtTheSaveQuestionChangesNothing)
 {
-    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
-    const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
-    LogInToOther();
+    m_answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    const std::vector<std::string> demoBefore = names(QStringLiteral("Demo"));
+    logInToOther();
 
-    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    ExpectDemoAsItWas(demoBefore);
-    EXPECT_EQ(Names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
+    ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    expectDemoAsItWas(demoBefore);
+    EXPECT_EQ(names(QStringLiteral("other")), std::vector<std::string>{ "Survey" });
 }
 
 // File > Open of the plan window: the version dialog comes only after the save question was answered.
@@ -330,16 +331,16 @@ protected:
             }
             const WindowContext& context;
         };
-        planLinks.versions = std::make_shared<Versions>(app.windowContext());
+        m_planLinks.versions = std::make_shared<Versions>(m_app.windowContext());
         WizardSwitchTest::SetUp();
         CSaveVersionDlg baseline(dravik::openProject());
-        ASSERT_TRUE(baseline.Initialise());
+        ASSERT_TRUE(baseline.initialise());
         baseline.OnOK();
         ASSERT_EQ(baseline.result(), QDialog::Accepted);
-        answers.boxes.clear();
+        m_answers.boxes.clear();
     }
     // The dialog is looked at and cancelled; true when it showed.
-    bool OpenVersion(const std::function<void()>& whileShown)
+    bool openVersion(const std::function<void()>& whileShown)
     {
         bool shown = false;
         // The save and the version list run event loops of their own before the dialog shows.
@@ -355,8 +356,8 @@ protected:
             dialog->reject();
         });
         poll.start();
-        frame->UpdateCommandUI();
-        QAction* open = frame->commandAction(cmd::kFileOpen);
+        m_frame->updateCommandUi();
+        QAction* open = m_frame->commandAction(cmd::kFileOpen);
         EXPECT_TRUE(open->isEnabled());
         open->trigger();
         return shown;
@@ -365,14 +366,14 @@ protected:
 
 TEST_F(OpenVersionSwitch, YesSavesTheOldWorkBeforeTheVersionsAreOffered)
 {
-    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
+    m_answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Yes } };
     bool savedFirst = false;
-    EXPECT_TRUE(OpenVersion([&] {
-        ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    EXPECT_TRUE(openVersion([&] {
+        ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
         bool edited = false;
         for (const auto& r : listReports(QStringLiteral("Demo")))
-            edited = edited || (r.recordNumber == editedReport && r.name == "Edited in Demo");
-        savedFirst = edited && !HasReport(QStringLiteral("Demo"), deletedReport);
+            edited = edited || (r.recordNumber == m_editedReport && r.name == "Edited in Demo");
+        savedFirst = edited && !hasReport(QStringLiteral("Demo"), m_deletedReport);
     }));
     EXPECT_TRUE(savedFirst);
     EXPECT_FALSE(openProject().isPlanModified());
@@ -381,12 +382,12 @@ TEST_F(OpenVersionSwitch, YesSavesTheOldWorkBeforeTheVersionsAreOffered)
 
 TEST_F(OpenVersionSwitch, CancelAtTheSaveQuestionChangesNothing)
 {
-    answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
-    const std::vector<std::string> demoBefore = Names(QStringLiteral("Demo"));
-    EXPECT_FALSE(OpenVersion([] {}));
+    m_answers.answers = { { CProjMgmtView::kSaveQuestion, PromptAnswer::Cancel } };
+    const std::vector<std::string> demoBefore = names(QStringLiteral("Demo"));
+    EXPECT_FALSE(openVersion([] {}));
 
-    ASSERT_NE(answers.find(CProjMgmtView::kSaveQuestion), nullptr);
-    ExpectDemoAsItWas(demoBefore);
+    ASSERT_NE(m_answers.find(CProjMgmtView::kSaveQuestion), nullptr);
+    expectDemoAsItWas(demoBefore);
 }
 
 } // namespace

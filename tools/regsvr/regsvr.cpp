@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const com::HRESULT hr = entry();
-    if (com::Failed(hr)) {
+    if (com::failed(hr)) {
         std::fprintf(stderr, "regsvr: %s of %s failed: 0x%08X\n", entryName, path.c_str(), static_cast<unsigned>(hr));
         return 1;
     }

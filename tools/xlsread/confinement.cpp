@@ -15,7 +15,7 @@
 
 namespace dravik::xlsread {
 
-void Confinement::Prepare()
+void Confinement::prepare()
 {
     // Every code page the library converts from. The converters stay open, so the library's own
     // openings find their modules loaded.
@@ -32,7 +32,7 @@ void Confinement::Prepare()
     static_cast<void>(QHashSeed::globalSeed());
 }
 
-bool Confinement::Enter()
+bool Confinement::enter()
 {
     scmp_filter_ctx filter = ::seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter)

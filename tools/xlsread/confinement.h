@@ -10,9 +10,9 @@ public:
     // Loads now what the library and the C library would otherwise load lazily from files while
     // reading (the character-set converters, the time zone), so that reading needs no file but
     // its own.
-    static void Prepare();
+    static void prepare();
     // Installs the filter for the rest of the process's life; false when the kernel refused it.
-    static bool Enter();
+    static bool enter();
 };
 
 } // namespace dravik::xlsread

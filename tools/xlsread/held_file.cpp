@@ -15,7 +15,7 @@ std::string g_path;
 
 } // namespace
 
-bool HeldFile::Hold(const std::string& path, int fd)
+bool HeldFile::hold(const std::string& path, int fd)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;

@@ -13,7 +13,7 @@ namespace dravik::xlsread {
 class HeldFile {
 public:
     // Hands fd (open for reading, at any offset) over as the stream for path; false when it can't.
-    static bool Hold(const std::string& path, int fd);
+    static bool hold(const std::string& path, int fd);
 };
 
 } // namespace dravik::xlsread

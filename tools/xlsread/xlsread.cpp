@@ -30,12 +30,12 @@ extern "C" int __lsan_is_turned_off()
 
 namespace {
 
-void Write(const QByteArray& bytes)
+void write(const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-qint64 Bounded(const char* text, qint64 low, qint64 high)
+qint64 bounded(const char* text, qint64 low, qint64 high)
 {
     bool ok = false;
     const qint64 n = QString::fromLocal8Bit(text).toLongLong(&ok);
@@ -43,7 +43,7 @@ qint64 Bounded(const char* text, qint64 low, qint64 high)
 }
 
 // The file's bytes up to the cap, from the descriptor the library is handed afterwards.
-bool ReadAll(int fd, qint64 cap, QByteArray& bytes)
+bool readAll(int fd, qint64 cap, QByteArray& bytes)
 {
     constexpr qint64 kChunk = 1 << 16;
     while (bytes.size() <= cap) {
@@ -59,13 +59,13 @@ bool ReadAll(int fd, qint64 cap, QByteArray& bytes)
     return true;
 }
 
-int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
+int read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
 {
     using namespace dravik::workbook;
     using dravik::xlsread::Confinement;
     const QString path = QString::fromLocal8Bit(pathArgument);
     const auto fail = [](const QString& reason) {
-        Write(XlsCellStream::failure(reason));
+        write(XlsCellStream::failure(reason));
         return 1;
     };
     // A FIFO or a device named here would hold the reader until its wall-time limit.
@@ -75,19 +75,19 @@ int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
         return fail(reason);
     const int fd = file.handle();
     QByteArray contents;
-    if (!ReadAll(fd, limits.maxFileBytes, contents))
+    if (!readAll(fd, limits.maxFileBytes, contents))
         return fail(QStringLiteral("the file can't be read"));
     const bool isXlsx = contents.startsWith("PK\x03\x04");
     // The .xls library opens its file itself: it is handed a stream of its own on this file.
-    if (!isXlsx && !dravik::xlsread::HeldFile::Hold(pathArgument, ::dup(fd)))
+    if (!isXlsx && !dravik::xlsread::HeldFile::hold(pathArgument, ::dup(fd)))
         return fail(QStringLiteral("the file can't be opened"));
-    Confinement::Prepare();
-    if (!Confinement::Enter())
+    Confinement::prepare();
+    if (!Confinement::enter())
         return fail(QStringLiteral("the reader could not be confined"));
 
     QString error;
     const std::optional<Sheet> sheet
-        = isXlsx ? ReadXlsx(contents, &error, limits) : ReadXls(path, contents, &error, limits);
+        = isXlsx ? readXlsx(contents, &error, limits) : readXls(path, contents, &error, limits);
     if (!sheet)
         return fail(error);
     qint64 cells = 0;
@@ -96,11 +96,11 @@ int Read(const char* pathArgument, const dravik::workbook::ReadLimits& limits)
             const Cell& cell = sheet->cell(row, column);
             if (cell.isEmpty())
                 continue;
-            Write(XlsCellStream::cell(row, column, cell));
+            write(XlsCellStream::cell(row, column, cell));
             ++cells;
         }
     }
-    Write(XlsCellStream::end(cells));
+    write(XlsCellStream::end(cells));
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -116,18 +116,18 @@ int main(int argc, char** argv)
     if (argc != 7)
         return xlsexit::kWrongArguments;
     ReadLimits limits;
-    limits.maxRows = int(Bounded(argv[2], 1, 1 << 20));
-    limits.maxColumns = int(Bounded(argv[3], 1, 1 << 14));
-    limits.maxFileBytes = Bounded(argv[4], 1, 1LL << 30);
-    limits.maxPartBytes = Bounded(argv[5], 1, 1LL << 30);
-    limits.maxXmlDepth = int(Bounded(argv[6], 1, 1024));
+    limits.maxRows = int(bounded(argv[2], 1, 1 << 20));
+    limits.maxColumns = int(bounded(argv[3], 1, 1 << 14));
+    limits.maxFileBytes = bounded(argv[4], 1, 1LL << 30);
+    limits.maxPartBytes = bounded(argv[5], 1, 1LL << 30);
+    limits.maxXmlDepth = int(bounded(argv[6], 1, 1024));
     if (limits.maxRows < 0 || limits.maxColumns < 0 || limits.maxFileBytes < 0 || limits.maxPartBytes < 0
         || limits.maxXmlDepth < 0)
         return xlsexit::kWrongArguments;
 
-    Write(XlsCellStream::header());
+    write(XlsCellStream::header());
     try {
-        return Read(argv[1], limits);
+        return read(argv[1], limits);
     } catch (const std::bad_alloc&) {
         // Nothing more is written: the caller tells the user which limit held.
         return xlsexit::kOutOfMemory;

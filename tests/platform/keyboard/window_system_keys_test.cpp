@@ -43,7 +43,7 @@ protected:
     }
 
     // Types text as the window system queues keys, and lets them be delivered.
-    void Type(const QString& text)
+    void type(const QString& text)
     {
         for (const QChar ch : text)
             for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease })
@@ -52,59 +52,59 @@ protected:
         QWindowSystemInterface::flushWindowSystemEvents();
     }
 
-    QGuiApplication& app = guiApp(); // before the window
+    QGuiApplication& m_app = guiApp(); // before the window
     KeyWindow window;
-    QList<WindowSystemKey> offered;
-    QList<QWindow*> offeredFor;
-    int otherEvents = 0;
+    QList<WindowSystemKey> m_offered;
+    QList<QWindow*> m_offeredFor;
+    int m_otherEvents = 0;
     // Takes every key but "b".
-    WindowSystemKeys keys{ [this](const WindowSystemKey& key, QWindow* to) {
-                              offered << key;
-                              offeredFor << to;
-                              return key.text != QLatin1String("b");
-                          },
-        [this] { ++otherEvents; } };
+    WindowSystemKeys m_keys{ [this](const WindowSystemKey& key, QWindow* to) {
+                                m_offered << key;
+                                m_offeredFor << to;
+                                return key.text != QLatin1String("b");
+                            },
+        [this] { ++m_otherEvents; } };
 };
 
 TEST_F(WindowSystemKeysTest, KeysAreOfferedFirstAndTakenOnesNeverReachTheWindow)
 {
-    keys.listen();
-    ASSERT_TRUE(keys.isListening());
-    Type(QStringLiteral("ab"));
-    ASSERT_EQ(offered.size(), 4);
-    EXPECT_EQ(offered[0].type, QEvent::KeyPress);
-    EXPECT_EQ(offered[0].key, int(Qt::Key_A));
-    EXPECT_EQ(offered[0].text, QStringLiteral("a"));
-    EXPECT_EQ(offered[1].type, QEvent::KeyRelease);
-    EXPECT_EQ(offeredFor, QList<QWindow*>(4, &window));
+    m_keys.listen();
+    ASSERT_TRUE(m_keys.isListening());
+    type(QStringLiteral("ab"));
+    ASSERT_EQ(m_offered.size(), 4);
+    EXPECT_EQ(m_offered[0].type, QEvent::KeyPress);
+    EXPECT_EQ(m_offered[0].key, int(Qt::Key_A));
+    EXPECT_EQ(m_offered[0].text, QStringLiteral("a"));
+    EXPECT_EQ(m_offered[1].type, QEvent::KeyRelease);
+    EXPECT_EQ(m_offeredFor, QList<QWindow*>(4, &window));
     EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+b"), QStringLiteral("-b") }));
 
     // Every other event goes its way, and the listener hears of it.
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
         &window, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
     QWindowSystemInterface::flushWindowSystemEvents();
-    EXPECT_GE(otherEvents, 1);
+    EXPECT_GE(m_otherEvents, 1);
 }
 
 TEST_F(WindowSystemKeysTest, AKeptKeyIsDeliveredAsIfTypedThen)
 {
-    keys.listen();
-    Type(QStringLiteral("a"));
-    ASSERT_EQ(offered.size(), 2);
+    m_keys.listen();
+    type(QStringLiteral("a"));
+    ASSERT_EQ(m_offered.size(), 2);
     EXPECT_TRUE(window.keys.isEmpty());
-    for (const WindowSystemKey& key : offered)
-        keys.deliver(key, &window);
+    for (const WindowSystemKey& key : m_offered)
+        m_keys.deliver(key, &window);
     EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+a"), QStringLiteral("-a") }));
-    EXPECT_EQ(offered.size(), 2) << "a delivered key is not offered again";
+    EXPECT_EQ(m_offered.size(), 2) << "a delivered key is not offered again";
 }
 
 TEST_F(WindowSystemKeysTest, OnceListeningStopsKeysGoTheirWay)
 {
-    keys.listen();
-    keys.stopListening();
-    EXPECT_FALSE(keys.isListening());
-    Type(QStringLiteral("a"));
-    EXPECT_TRUE(offered.isEmpty());
+    m_keys.listen();
+    m_keys.stopListening();
+    EXPECT_FALSE(m_keys.isListening());
+    type(QStringLiteral("a"));
+    EXPECT_TRUE(m_offered.isEmpty());
     EXPECT_EQ(window.keys, QStringList({ QStringLiteral("+a"), QStringLiteral("-a") }));
 }
 

@@ -16,13 +16,13 @@
 namespace dravik::workbook {
 namespace {
 
-QString Path(const testsupport::TempDir& dir, const char* name)
+QString filePath(const testsupport::TempDir& dir, const char* name)
 {
     return QString::fromStdString(dir.file(name).string());
 }
 
 // A package of hand-written parts: what another program might write, down to the quirks.
-void WritePackage(const QString& path, const QMap<QString, QByteArray>& parts)
+void writePackage(const QString& path, const QMap<QString, QByteArray>& parts)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     ASSERT_TRUE(zip);
@@ -36,7 +36,7 @@ void WritePackage(const QString& path, const QMap<QString, QByteArray>& parts)
     zipClose(zip, nullptr);
 }
 
-QMap<QString, QByteArray> Package(const QByteArray& sheetData, const QByteArray& workbookPr = {},
+QMap<QString, QByteArray> package(const QByteArray& sheetData, const QByteArray& workbookPr = {},
     const QByteArray& shared = {}, const QByteArray& styles = {})
 {
     QMap<QString, QByteArray> parts{
@@ -115,11 +115,11 @@ TEST(Workbook, WhatTheWriterWritesTheReaderReadsBackTyped)
     sheet.setCell(2, 4, Cell::ofText(QString::fromUtf8("Grüße <b>&amp;")));
     sheet.setCell(3, 5, Cell::ofBoolean(true));
     sheet.setCell(3, 6, Cell::ofNumber(0.5));
-    const QString path = Path(dir, "out.xlsx");
+    const QString path = filePath(dir, "out.xlsx");
     QString error;
-    ASSERT_TRUE(WriteWorkbook(path, sheet, &error)) << error.toStdString();
+    ASSERT_TRUE(writeWorkbook(path, sheet, &error)) << error.toStdString();
 
-    const std::optional<Sheet> back = ReadFirstSheet(path, &error);
+    const std::optional<Sheet> back = readFirstSheet(path, &error);
     ASSERT_TRUE(back) << error.toStdString();
     for (int row = 1; row <= 3; ++row)
         for (int column = 1; column <= 6; ++column)
@@ -128,7 +128,7 @@ TEST(Workbook, WhatTheWriterWritesTheReaderReadsBackTyped)
     EXPECT_EQ(back->columnCount(), 6);
 
     // Readable as any new file of the user's is, not private like a temporary file.
-    QFile plain(Path(dir, "plain.txt"));
+    QFile plain(filePath(dir, "plain.txt"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(plain.fileName()).permissions());
@@ -137,20 +137,20 @@ TEST(Workbook, WhatTheWriterWritesTheReaderReadsBackTyped)
 TEST(Workbook, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
 {
     testsupport::TempDir dir;
-    const QString path = Path(dir, "keep.xlsx");
+    const QString path = filePath(dir, "keep.xlsx");
     Sheet first;
     first.setCell(1, 1, Cell::ofText("first"));
-    ASSERT_TRUE(WriteWorkbook(path, first));
+    ASSERT_TRUE(writeWorkbook(path, first));
 
     Sheet tooLong;
     tooLong.setCell(1, 1, Cell::ofText(QString(40000, u'x'))); // beyond a cell's 32767 characters
     QString error;
-    EXPECT_FALSE(WriteWorkbook(path, tooLong, &error));
+    EXPECT_FALSE(writeWorkbook(path, tooLong, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadFirstSheet(path)->cell(1, 1).text, "first");
+    EXPECT_EQ(readFirstSheet(path)->cell(1, 1).text, "first");
     EXPECT_EQ(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    EXPECT_FALSE(WriteWorkbook(Path(dir, "no/such/folder/x.xlsx"), first, &error));
+    EXPECT_FALSE(writeWorkbook(filePath(dir, "no/such/folder/x.xlsx"), first, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -173,15 +173,15 @@ TEST(Workbook, AWriteStoppedByItsProgressLeavesNoFile)
         sheet.setCell(row, 1, Cell::ofNumber(row));
     for (const Case& c : cases) {
         testsupport::TempDir dir;
-        const QString path = Path(dir, "plan.xlsx");
+        const QString path = filePath(dir, "plan.xlsx");
         if (c.earlierFile) {
             Sheet first;
             first.setCell(1, 1, Cell::ofText("first"));
-            ASSERT_TRUE(WriteWorkbook(path, first));
+            ASSERT_TRUE(writeWorkbook(path, first));
         }
         QList<int> told;
         QString error;
-        const bool written = WriteWorkbook(
+        const bool written = writeWorkbook(
             path, sheet,
             [&](int rows) {
                 told.append(rows);
@@ -196,18 +196,18 @@ TEST(Workbook, AWriteStoppedByItsProgressLeavesNoFile)
             = QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(files, c.earlierFile || written ? QStringList{ "plan.xlsx" } : QStringList()) << c.name;
         if (written)
-            EXPECT_EQ(ReadFirstSheet(path)->cell(50, 1).number, 50) << c.name;
+            EXPECT_EQ(readFirstSheet(path)->cell(50, 1).number, 50) << c.name;
         else if (c.earlierFile)
-            EXPECT_EQ(ReadFirstSheet(path)->cell(1, 1).text, "first") << c.name;
+            EXPECT_EQ(readFirstSheet(path)->cell(1, 1).text, "first") << c.name;
     }
 }
 
 TEST(Workbook, TheFirstSheetsStringsNumbersAndDatesAsTheFileTypesThem)
 {
     testsupport::TempDir dir;
-    const QString path = Path(dir, "hand.xlsx");
-    WritePackage(path,
-        Package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
+    const QString path = filePath(dir, "hand.xlsx");
+    writePackage(path,
+        package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c>"
                 "<c r=\"D1\" t=\"inlineStr\"><is><t>in</t><r><t>line</t></r></is></c></row>"
                 "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45380</v></c><c r=\"B3\" s=\"2\"><v>45380.5</v></c>"
                 "<c r=\"C3\" s=\"3\"><v>5</v></c><c r=\"D3\" t=\"b\"><v>1</v></c><c r=\"E3\" t=\"e\"><v>#N/A</v></c>"
@@ -215,7 +215,7 @@ TEST(Workbook, TheFirstSheetsStringsNumbersAndDatesAsTheFileTypesThem)
                 "<row><c><v>1.25</v></c><c t=\"d\"><v>2026-01-02T00:00:00</v></c></row>",
             {}, "<si><t>Task_Name</t></si><si><r><t>Co</t></r><r><t>st</t></r><rPh><t>ko</t></rPh></si>", kStyles));
     QString error;
-    const std::optional<Sheet> sheet = ReadFirstSheet(path, &error);
+    const std::optional<Sheet> sheet = readFirstSheet(path, &error);
     ASSERT_TRUE(sheet) << error.toStdString();
     struct Case {
         const char* cell;
@@ -259,18 +259,18 @@ TEST(Workbook, DatesFollowTheWorkbooksDateSystem)
         { -1, DateSystem::From1900, QDate() },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SerialToDateTime(c.serial, c.system).date(), c.date) << c.serial;
+        EXPECT_EQ(serialToDateTime(c.serial, c.system).date(), c.date) << c.serial;
         if (c.date.isValid()) {
-            EXPECT_EQ(DateTimeToSerial(QDateTime(c.date, QTime(0, 0)), c.system), c.serial) << c.serial;
+            EXPECT_EQ(dateTimeToSerial(QDateTime(c.date, QTime(0, 0)), c.system), c.serial) << c.serial;
         }
     }
 
     testsupport::TempDir dir;
-    const QString path = Path(dir, "mac.xlsx");
-    WritePackage(path,
-        Package(
+    const QString path = filePath(dir, "mac.xlsx");
+    writePackage(path,
+        package(
             "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>43918</v></c></row>", "<workbookPr date1904=\"true\"/>", {}, kStyles));
-    EXPECT_EQ(ReadFirstSheet(path)->cell(2, 1).dateTime.date(), QDate(2024, 3, 29));
+    EXPECT_EQ(readFirstSheet(path)->cell(2, 1).dateTime.date(), QDate(2024, 3, 29));
 }
 
 TEST(Workbook, FilesThatAreNoWorkbookOrTooBigAreRefusedWithAReason)
@@ -287,55 +287,55 @@ TEST(Workbook, FilesThatAreNoWorkbookOrTooBigAreRefusedWithAReason)
     smallParts.maxPartBytes = 200;
     ReadLimits fewBytes;
     fewBytes.maxFileBytes = 10;
-    QMap<QString, QByteArray> dtd = Package("<row/>");
+    QMap<QString, QByteArray> dtd = package("<row/>");
     dtd.insert("xl/workbook.xml", "<!DOCTYPE w [<!ENTITY a \"b\">]><workbook/>");
-    QMap<QString, QByteArray> noSheet = Package("");
+    QMap<QString, QByteArray> noSheet = package("");
     noSheet.remove("xl/worksheets/plan.xml");
     const Case cases[] = {
         { "text.xlsx", {}, {}, "not a workbook" },
-        { "deep.xlsx", Package("<row r=\"1\">" + deep + "</row>"), {}, "nested too deeply" },
-        { "big.xlsx", Package(QByteArray("<row/>").repeated(100)), smallParts, "larger than 200 bytes" },
-        { "small.xlsx", Package(""), fewBytes, "larger than 10 bytes" },
+        { "deep.xlsx", package("<row r=\"1\">" + deep + "</row>"), {}, "nested too deeply" },
+        { "big.xlsx", package(QByteArray("<row/>").repeated(100)), smallParts, "larger than 200 bytes" },
+        { "small.xlsx", package(""), fewBytes, "larger than 10 bytes" },
         { "dtd.xlsx", dtd, {}, "declares a document type" },
-        { "sst.xlsx", Package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4</v></c></row>"), {}, "A1" },
+        { "sst.xlsx", package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4</v></c></row>"), {}, "A1" },
         { "nosheet.xlsx", noSheet, {}, "no part xl/worksheets/plan.xml" },
-        { "broken.xlsx", Package("<row r=\"1\"><c r=\"A1\"></row>"), {}, "not well-formed" },
-        { "lastrow.xlsx", Package("<row r=\"2147483647\"/><row><c><v>1</v></c></row>"), {}, "beyond the sheet's" },
-        { "bigrow.xlsx", Package("<row r=\"1048577\"/>"), {}, "beyond the sheet's" },
-        { "hugerow.xlsx", Package("<row r=\"99999999999999999999\"/>"), {}, "beyond the sheet's" },
-        { "bigref.xlsx", Package("<row><c r=\"A4294967297\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
-        { "bigcolumn.xlsx", Package("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
-        { "norow.xlsx", Package("<row r=\"x\"/>"), {}, "no number" },
+        { "broken.xlsx", package("<row r=\"1\"><c r=\"A1\"></row>"), {}, "not well-formed" },
+        { "lastrow.xlsx", package("<row r=\"2147483647\"/><row><c><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "bigrow.xlsx", package("<row r=\"1048577\"/>"), {}, "beyond the sheet's" },
+        { "hugerow.xlsx", package("<row r=\"99999999999999999999\"/>"), {}, "beyond the sheet's" },
+        { "bigref.xlsx", package("<row><c r=\"A4294967297\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "bigcolumn.xlsx", package("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"), {}, "beyond the sheet's" },
+        { "norow.xlsx", package("<row r=\"x\"/>"), {}, "no number" },
     };
     for (const Case& c : cases) {
-        const QString path = Path(dir, c.name);
+        const QString path = filePath(dir, c.name);
         if (c.parts.isEmpty()) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("ID;Task_Name\n1;a\n");
         } else {
-            WritePackage(path, c.parts);
+            writePackage(path, c.parts);
         }
         QString error;
-        EXPECT_FALSE(ReadFirstSheet(path, &error, c.limits)) << c.name;
+        EXPECT_FALSE(readFirstSheet(path, &error, c.limits)) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.name << ": " << error.toStdString();
     }
     QString error;
-    EXPECT_FALSE(ReadFirstSheet(Path(dir, "missing.xlsx"), &error));
+    EXPECT_FALSE(readFirstSheet(filePath(dir, "missing.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(Workbook, CellsBeyondTheRowAndColumnLimitsAreLeftOut)
 {
     testsupport::TempDir dir;
-    const QString path = Path(dir, "wide.xlsx");
-    WritePackage(path,
-        Package("<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"XFD1\"><v>2</v></c></row>"
+    const QString path = filePath(dir, "wide.xlsx");
+    writePackage(path,
+        package("<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"XFD1\"><v>2</v></c></row>"
                 "<row r=\"1048576\"><c r=\"A1048576\"><v>3</v></c></row>"));
     ReadLimits limits;
     limits.maxRows = 10;
     limits.maxColumns = 49;
-    const std::optional<Sheet> sheet = ReadFirstSheet(path, nullptr, limits);
+    const std::optional<Sheet> sheet = readFirstSheet(path, nullptr, limits);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rowCount(), 1);
     EXPECT_EQ(sheet->columnCount(), 2);
@@ -347,7 +347,7 @@ TEST(Workbook, AnXlsFileReadsTheSameWay)
     if (const auto missing = testsupport::missingPythonModule("xlwt", &python))
         GTEST_SKIP() << missing->toStdString();
     testsupport::TempDir dir;
-    const QString path = Path(dir, "old.xls");
+    const QString path = filePath(dir, "old.xls");
     QString error;
     const auto made = testsupport::runTool(python,
         { "-c",
@@ -362,7 +362,7 @@ TEST(Workbook, AnXlsFileReadsTheSameWay)
             path },
         &error);
     ASSERT_TRUE(made) << error.toStdString();
-    const std::optional<Sheet> sheet = ReadFirstSheet(path, &error);
+    const std::optional<Sheet> sheet = readFirstSheet(path, &error);
     ASSERT_TRUE(sheet) << error.toStdString();
     EXPECT_EQ(sheet->cell(1, 1), Cell::ofText("Task_Name"));
     EXPECT_EQ(sheet->cell(1, 2), Cell());
@@ -395,7 +395,7 @@ TEST(Workbook, DateFormatsAreToldFromNumberFormats)
         { 164, "General", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsDateFormat(c.id, QString::fromLatin1(c.code)), c.date) << c.id << " " << c.code;
+        EXPECT_EQ(isDateFormat(c.id, QString::fromLatin1(c.code)), c.date) << c.id << " " << c.code;
 }
 
 } // namespace

@@ -16,12 +16,12 @@
 namespace dravik::workbook {
 namespace {
 
-QString Fixture(const char* name)
+QString fixture(const char* name)
 {
     return QStringLiteral(DRAVIK_XLS_FIXTURES "/") + QLatin1String(name);
 }
 
-QByteArray Bytes(const QString& path)
+QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -30,7 +30,7 @@ QByteArray Bytes(const QString& path)
 
 TEST(XlsChild, TheReaderIsFoundBesideTheProgram)
 {
-    EXPECT_TRUE(QFile::exists(XlsReaderProgram())) << XlsReaderProgram().toStdString();
+    EXPECT_TRUE(QFile::exists(xlsReaderProgram())) << xlsReaderProgram().toStdString();
 }
 
 constexpr char kCostly[] = "it took too long or too much memory to read";
@@ -59,7 +59,7 @@ TEST(XlsChild, FilesThatHurtTheLibraryAreReportedUnreadable)
         if (c.end == XlsChildEnd::Costly && QByteArray(c.file) == "memory-runaway.xls")
             continue; // no address-space limit under the address sanitizer
 #endif
-        XlsChild child(XlsReaderProgram(), Fixture(c.file), ReadLimits{});
+        XlsChild child(xlsReaderProgram(), fixture(c.file), ReadLimits{});
         child.start();
         child.waitForEnd();
         if (c.end == XlsChildEnd::Unreadable && child.end() == XlsChildEnd::Costly) {
@@ -84,7 +84,7 @@ TEST(XlsChild, TheReaderIsKilledByItsFilterForACallItMayNotMake)
     qputenv("LD_PRELOAD", FORBIDDEN_CALLS);
     for (const char* call : { "open", "socket", "fork", "exec", "write", "stat", "fstatat", "statx" }) {
         qputenv("DRAVIK_FORBIDDEN_CALL", call);
-        XlsChild child(XlsReaderProgram(), Fixture("plan-formulas.xls"), ReadLimits{});
+        XlsChild child(xlsReaderProgram(), fixture("plan-formulas.xls"), ReadLimits{});
         child.start();
         child.waitForEnd();
         EXPECT_EQ(child.killedBy(), SIGSYS) << call << ": " << child.error().toStdString();
@@ -93,7 +93,7 @@ TEST(XlsChild, TheReaderIsKilledByItsFilterForACallItMayNotMake)
     }
     // The preloaded library on its own lets the reader go on: only the call is refused.
     qputenv("DRAVIK_FORBIDDEN_CALL", "none");
-    XlsChild child(XlsReaderProgram(), Fixture("plan-formulas.xls"), ReadLimits{});
+    XlsChild child(xlsReaderProgram(), fixture("plan-formulas.xls"), ReadLimits{});
     child.start();
     child.waitForEnd();
     EXPECT_TRUE(child.error().contains(QLatin1String("code 42"))) << child.error().toStdString();
@@ -126,8 +126,8 @@ TEST(XlsChild, ASwollenXlsxIsEndedByTheReadersLimits)
     };
     for (const auto& c : cases) {
         const QString path = QString::fromStdString(dir.file(c.file).string());
-        ASSERT_TRUE(testsupport::WriteSwollenWorkbook(path, c.partBytes));
-        XlsChild child(XlsReaderProgram(), path, ReadLimits{}, limits);
+        ASSERT_TRUE(testsupport::writeSwollenWorkbook(path, c.partBytes));
+        XlsChild child(xlsReaderProgram(), path, ReadLimits{}, limits);
         child.start();
         child.waitForEnd();
         EXPECT_EQ(child.end(), c.end) << c.file << ": " << child.error().toStdString();
@@ -181,7 +181,7 @@ TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
         }
     }
     QString error;
-    EXPECT_FALSE(ReadXlsInChild(QStringLiteral("/nonexistent/reader"), Fixture("plan-formulas.xls"), &error, {}));
+    EXPECT_FALSE(readXlsInChild(QStringLiteral("/nonexistent/reader"), fixture("plan-formulas.xls"), &error, {}));
     EXPECT_TRUE(error.contains(QLatin1String("could not be started"))) << error.toStdString();
 }
 
@@ -190,7 +190,7 @@ TEST(XlsChild, AReaderStoppedByItsLimitsIsToldFromOneThatFailed)
 TEST(XlsChild, FormulaResultsAndBooleansAreRead)
 {
     QString error;
-    const std::optional<Sheet> sheet = ReadFirstSheet(Fixture("plan-formulas.xls"), &error);
+    const std::optional<Sheet> sheet = readFirstSheet(fixture("plan-formulas.xls"), &error);
     ASSERT_TRUE(sheet) << error.toStdString();
     EXPECT_EQ(sheet->cell(1, 1), Cell::ofText("Task_Name"));
     // The spreadsheet program keeps true and false constants in an .xls as the numbers 1 and 0.
@@ -210,7 +210,7 @@ TEST(XlsChild, FormulaResultsAndBooleansAreRead)
 // an empty one.
 TEST(XlsChild, AFormulaWithoutItsResultIsUnreadable)
 {
-    QByteArray bytes = Bytes(Fixture("plan-formulas.xls"));
+    QByteArray bytes = bytesOf(fixture("plan-formulas.xls"));
     const QByteArray stringRecord = QByteArray::fromHex("07020700040000") + "Ship";
     const qsizetype at = bytes.indexOf(stringRecord);
     ASSERT_GE(at, 0);
@@ -223,7 +223,7 @@ TEST(XlsChild, AFormulaWithoutItsResultIsUnreadable)
     f.write(bytes);
     f.close();
     QString error;
-    const std::optional<Sheet> sheet = ReadFirstSheet(path, &error);
+    const std::optional<Sheet> sheet = readFirstSheet(path, &error);
     ASSERT_TRUE(sheet) << error.toStdString();
     EXPECT_EQ(sheet->cell(5, 1).kind, Cell::Kind::Unreadable);
     EXPECT_EQ(sheet->cell(3, 1), Cell::ofText("Build Design"));

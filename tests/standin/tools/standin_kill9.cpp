@@ -29,18 +29,18 @@ class Acknowledged {
 public:
     void add(int number, const std::string& name)
     {
-        std::lock_guard lock(mutex_);
-        records_[number] = name;
+        std::lock_guard lock(m_mutex);
+        m_records[number] = name;
     }
     std::map<int, std::string> all() const
     {
-        std::lock_guard lock(mutex_);
-        return records_;
+        std::lock_guard lock(m_mutex);
+        return m_records;
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::map<int, std::string> records_;
+    mutable std::mutex m_mutex;
+    std::map<int, std::string> m_records;
 };
 
 } // namespace

@@ -22,24 +22,24 @@ constexpr const char* kSettingsKey = "Software\\Velmora\\VelmoraOmbrix";
 ToolStandin::ToolStandin(int timeoutSeconds)
 {
     // The module and the stand-in read these; none of them may reach the user's own folders.
-    std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, home_.file("registry"));
-    ::setenv("DRAVIK_REGISTRY", home_.file("registry").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", home_.file("config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", home_.file("data").c_str(), 1);
+    std::filesystem::copy_file(DRAVIK_BUILD_REGISTRY, m_home.file("registry"));
+    ::setenv("DRAVIK_REGISTRY", m_home.file("registry").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", m_home.file("config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", m_home.file("data").c_str(), 1);
     // A call the stand-in never answers fails the tool's figure quickly instead of hanging it.
     registry::Registry::setInt(registry::Root::CurrentUser, kSettingsKey, "IoTimeoutMs", 10'000);
     registry::Registry::setString(registry::Root::CurrentUser, kSettingsKey, "DiscoveryAddress", "127.0.0.1");
-    admin_ = std::make_unique<testsupport::TempAdminAccount>();
+    m_admin = std::make_unique<testsupport::TempAdminAccount>();
     testsupport::StandinProcess::Options options;
     options.timeoutSeconds = timeoutSeconds;
-    standin_ = std::make_unique<testsupport::StandinProcess>(options);
+    m_standin = std::make_unique<testsupport::StandinProcess>(options);
 }
 
 std::unique_ptr<dravik::IOmbrix7> ToolStandin::client() const
 {
     auto client = std::make_unique<dravik::IOmbrix7>();
     client->CreateDispatch();
-    client->SetPort(standin_->port());
+    client->SetPort(m_standin->port());
     client->SetHost(QStringLiteral("127.0.0.1"));
     return client;
 }
@@ -77,7 +77,7 @@ std::vector<ombrix::TaskListRecord> ToolStandin::listReports(const QString& proj
 
 std::string ToolStandin::integrityCheck() const
 {
-    return standin_->integrityCheck();
+    return m_standin->integrityCheck();
 }
 
 int runTool(int (*body)(int, char**), int argc, char** argv)

@@ -25,11 +25,11 @@ public:
     // timeoutSeconds: the stand-in's deadlines (0 keeps its default).
     explicit ToolStandin(int timeoutSeconds = 0);
 
-    testsupport::StandinProcess& process() { return *standin_; }
-    std::uint16_t port() const { return standin_->port(); }
-    QString adminId() const { return QString::fromStdString(admin_->userId()); }
-    QString adminPassword() const { return QString::fromStdString(admin_->password()); }
-    const testsupport::TempAdminAccount& admin() const { return *admin_; }
+    testsupport::StandinProcess& process() { return *m_standin; }
+    std::uint16_t port() const { return m_standin->port(); }
+    QString adminId() const { return QString::fromStdString(m_admin->userId()); }
+    QString adminPassword() const { return QString::fromStdString(m_admin->password()); }
+    const testsupport::TempAdminAccount& admin() const { return *m_admin; }
 
     // A client object for the caller's thread, pointed at the stand-in as it runs now.
     std::unique_ptr<dravik::IOmbrix7> client() const;
@@ -44,9 +44,9 @@ public:
     std::string integrityCheck() const;
 
 private:
-    testsupport::TempDir home_;
-    std::unique_ptr<testsupport::TempAdminAccount> admin_;
-    std::unique_ptr<testsupport::StandinProcess> standin_;
+    testsupport::TempDir m_home;
+    std::unique_ptr<testsupport::TempAdminAccount> m_admin;
+    std::unique_ptr<testsupport::StandinProcess> m_standin;
 };
 
 // Runs a tool's body and returns its exit status. A failure it throws is printed and fails the

@@ -14,12 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString raw = fuzzcheck::text(data, size);
-    const QList<dravik::AssignmentEntry> entries = dravik::ParseAssignmentText(raw);
+    const QList<dravik::AssignmentEntry> entries = dravik::parseAssignmentText(raw);
     fuzzcheck::expectStable(
-        "assignments", entries, [](const QString& t) { return dravik::ParseAssignmentText(t); },
+        "assignments", entries, [](const QString& t) { return dravik::parseAssignmentText(t); },
         [](QList<dravik::AssignmentEntry> e) {
             std::reverse(e.begin(), e.end());
-            return dravik::FormatAssignmentText(e);
+            return dravik::formatAssignmentText(e);
         });
     // The other reader of the same text, which looks for one resource.
     for (const dravik::AssignmentEntry& e : entries)

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using dravik::HolidayCalendarText;
     const QString raw = fuzzcheck::text(data, size);
     fuzzcheck::expectStable(
-        "holidays", HolidayCalendarText::Read(raw).lists,
-        [](const QString& t) { return HolidayCalendarText::Read(t).lists; },
-        [](const dravik::HolidayLists& l) { return HolidayCalendarText::Write(l); }, representable);
+        "holidays", HolidayCalendarText::read(raw).lists,
+        [](const QString& t) { return HolidayCalendarText::read(t).lists; },
+        [](const dravik::HolidayLists& l) { return HolidayCalendarText::write(l); }, representable);
     return 0;
 }

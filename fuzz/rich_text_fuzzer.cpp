@@ -17,7 +17,7 @@ void expectNoBreakInRuns(const RichDocument& doc)
     for (const auto& para : doc.paragraphs)
         for (const auto& run : para.runs)
             for (QChar c : run.text)
-                FUZZ_CHECK(!dravik::richtext::IsParagraphBreak(c));
+                FUZZ_CHECK(!dravik::richtext::isParagraphBreak(c));
 }
 
 void expectAscii(const QString& text)

@@ -183,7 +183,10 @@ public:
     // The pointer goes where no window of the program is: a key the X server has nowhere to send
     // is lost, not handed to whatever lies under the pointer.
     void parkPointer() { movePointer(1595, 995); }
-    void Type(const QString& text) { ASSERT_TRUE(XTestKeyboard::type(text.toStdU16String())) << text.toStdString(); }
+    void typeText(const QString& text)
+    {
+        ASSERT_TRUE(XTestKeyboard::type(text.toStdU16String())) << text.toStdString();
+    }
 };
 
 // Runs act each time a window of type W gets an event of type E, while it lives.
@@ -296,15 +299,15 @@ TEST_F(TypingOnX11, NamesTypedIntoThePlanAtFullSpeedArriveWhole)
         QStringLiteral("Pour slab 3") };
     int sheets = 0;
     WhenActive<dravik::CTaskPropSheet> rest(
-        [&] { m_keyboard->Type(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
+        [&] { m_keyboard->typeText(names.value(sheets++).mid(1) + QStringLiteral("\r")); });
     int next = 0;
     QTimer afterEachSheet;
     QObject::connect(&afterEachSheet, &QTimer::timeout, [&] {
         if (next < sheets && next + 1 < names.size() && !QApplication::activeModalWidget())
-            m_keyboard->Type(QStringLiteral("\v") + names[++next].left(1));
+            m_keyboard->typeText(QStringLiteral("\v") + names[++next].left(1));
     });
     afterEachSheet.start(5);
-    m_keyboard->Type(names[0].left(1));
+    m_keyboard->typeText(names[0].left(1));
     const std::vector<std::string> expected{ "Pour slab 1", "Pour slab 2", "Pour slab 3" };
     const QString leftOpen = runUntil([&] { return namesInRows(7, 3) == expected; });
     EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its name " << leftOpen.toStdString();
@@ -323,7 +326,7 @@ TEST_F(TypingOnX11, KeysTypedAsADoubleClickOpensTheSheetReachIt)
     bool typed = false;
     WhenShown<dravik::CTaskPropSheet> type([&] {
         if (!typed)
-            m_keyboard->Type(QStringLiteral(" oak\r\v"));
+            m_keyboard->typeText(QStringLiteral(" oak\r\v"));
         typed = true;
     });
     // The sheet runs until the keys close it; a sheet left waiting is given up.
@@ -369,15 +372,15 @@ TEST_F(TypingOnX11, IdsTypedIntoTheResourceListAtFullSpeedArriveWhole)
     const QStringList typed{ QStringLiteral("Crane7"), QStringLiteral("Dolly") };
     int sheets = 0;
     WhenActive<dravik::CResourcePropSheet> rest(
-        [&] { m_keyboard->Type(typed.value(sheets++).mid(1) + QStringLiteral("\x1b")); });
+        [&] { m_keyboard->typeText(typed.value(sheets++).mid(1) + QStringLiteral("\x1b")); });
     int next = 0;
     QTimer afterEachSheet;
     QObject::connect(&afterEachSheet, &QTimer::timeout, [&] {
         if (next < sheets && next + 1 < typed.size() && !QApplication::activeModalWidget())
-            m_keyboard->Type(typed[++next].left(1));
+            m_keyboard->typeText(typed[++next].left(1));
     });
     afterEachSheet.start(5);
-    m_keyboard->Type(typed[0].left(1));
+    m_keyboard->typeText(typed[0].left(1));
     const QStringList expected{ QStringLiteral("Crane7"), QStringLiteral("Dolly") };
     const QString leftOpen = runUntil([&] { return ids.size() >= 2; });
     EXPECT_TRUE(leftOpen.isNull()) << "a sheet was left open, its ID " << leftOpen.toStdString();

@@ -33,7 +33,7 @@ namespace dravik {
 
 namespace {
 
-VersionCommands::UnsavedPlan unsavedPlanOf(const PlanSaveAccess& plan)
+UnsavedPlanGate::UnsavedPlan unsavedPlanOf(const PlanSaveAccess& plan)
 {
     return { plan.isModified, plan.commit, plan.saveQuestion };
 }

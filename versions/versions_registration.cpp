@@ -8,7 +8,7 @@
 #include "versions/project_add.h"
 #include "versions/project_details_command.h"
 #include "versions/save_version_dlg.h"
-#include "versions/version_commands.h"
+#include "versions/unsaved_plan_gate.h"
 #include "versions/versions_commands.h"
 #include "versions/wait_indicator.h"
 
@@ -46,14 +46,14 @@ bool runProjectDetailsSheet(COpenProject& project, const Session& session)
 
 } // namespace
 
-bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
+bool runSaveAsVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::run(plan, [&project, parent] { return runSaveVersionDialog(project, parent); });
+    return UnsavedPlanGate::run(plan, [&project, parent] { return runSaveVersionDialog(project, parent); });
 }
 
-bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
+bool runOpenVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent)
 {
-    return VersionCommands::run(plan, [&project, parent] { return runOpenVersionDialog(project, parent); });
+    return UnsavedPlanGate::run(plan, [&project, parent] { return runOpenVersionDialog(project, parent); });
 }
 
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "versions/version_commands.h"
+#include "versions/unsaved_plan_gate.h"
 
 class QWidget;
 
@@ -14,7 +14,7 @@ class WindowContext;
 void registerVersionCommands(CProjMgmtApp& app, WindowContext& context);
 
 // The plan window's Save As Version and Open Version: true when the dialog did its work.
-bool runSaveAsVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent);
-bool runOpenVersion(const VersionCommands::UnsavedPlan& plan, COpenProject& project, QWidget* parent);
+bool runSaveAsVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent);
+bool runOpenVersion(const UnsavedPlanGate::UnsavedPlan& plan, COpenProject& project, QWidget* parent);
 
 } // namespace dravik

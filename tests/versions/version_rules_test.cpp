@@ -1,7 +1,7 @@
 // The rules of version names and lists, and the plan's save question before a version command.
 #include "core/prompt.h"
 #include "tests/support/scripted_prompt.h"
-#include "versions/version_commands.h"
+#include "versions/unsaved_plan_gate.h"
 #include "versions/version_list.h"
 #include "versions/version_name_check.h"
 
@@ -95,13 +95,13 @@ TEST(VersionCommandGate, AsksThePlansSaveQuestionOnlyForUnsavedEdits)
             prompt.answer(*c.answer);
         int commits = 0;
         int dialogs = 0;
-        VersionCommands::UnsavedPlan plan{ [&] { return c.modified; },
+        UnsavedPlanGate::UnsavedPlan plan{ [&] { return c.modified; },
             [&] {
                 ++commits;
                 return c.commitSucceeds;
             },
             QStringLiteral("The plan has been modified") };
-        const bool done = VersionCommands::run(plan, [&] {
+        const bool done = UnsavedPlanGate::run(plan, [&] {
             ++dialogs;
             return true;
         });

@@ -40,7 +40,7 @@
 #include "wizard/ui_config_file.h"
 #include "versions/open_version_dlg.h"
 #include "versions/save_version_dlg.h"
-#include "versions/version_commands.h"
+#include "versions/unsaved_plan_gate.h"
 #include "versions/versions_registration.h"
 
 namespace dravik::wizard {
@@ -325,7 +325,7 @@ protected:
             {
                 return runOpenVersion(unsaved(plan), context.project(), context.dialogParent());
             }
-            static VersionCommands::UnsavedPlan unsaved(const PlanSaveAccess& plan)
+            static UnsavedPlanGate::UnsavedPlan unsaved(const PlanSaveAccess& plan)
             {
                 return { plan.isModified, plan.commit, plan.saveQuestion };
             }

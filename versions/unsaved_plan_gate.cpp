@@ -1,10 +1,10 @@
-#include "versions/version_commands.h"
+#include "versions/unsaved_plan_gate.h"
 
 #include "core/prompt.h"
 
 namespace dravik {
 
-bool VersionCommands::readyToUseServerPlan(const UnsavedPlan& plan)
+bool UnsavedPlanGate::readyToUseServerPlan(const UnsavedPlan& plan)
 {
     if (!plan.isModified || !plan.isModified())
         return true;
@@ -18,7 +18,7 @@ bool VersionCommands::readyToUseServerPlan(const UnsavedPlan& plan)
     }
 }
 
-bool VersionCommands::run(const UnsavedPlan& plan, const std::function<bool()>& runDialog)
+bool UnsavedPlanGate::run(const UnsavedPlan& plan, const std::function<bool()>& runDialog)
 {
     return readyToUseServerPlan(plan) && runDialog && runDialog();
 }

@@ -9,7 +9,7 @@ namespace dravik {
 // A version is made from, or replaces, the plan on the server, so edits still held only in the
 // window are offered for saving first, with the plan's own question: Yes saves them (a save that
 // did not reach the server stops the command), No goes on without them, Cancel stops.
-class VersionCommands {
+class UnsavedPlanGate {
 public:
     // What the commands need of the plan window.
     struct UnsavedPlan {

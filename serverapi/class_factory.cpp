@@ -10,7 +10,7 @@ com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out)
         return com::E_POINTER;
     if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
         *out = static_cast<com::IClassFactory*>(this);
-        addRef();
+        AddRef();
         return com::S_OK;
     }
     *out = nullptr;
@@ -18,7 +18,7 @@ com::HRESULT ClassFactory::QueryInterface(const com::IID& iid, void** out)
 }
 
 // The count only answers callers; the factory is never deleted.
-std::uint32_t ClassFactory::addRef()
+std::uint32_t ClassFactory::AddRef()
 {
     return m_refs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
@@ -40,13 +40,13 @@ com::HRESULT ClassFactory::CreateInstance(com::IUnknown* outer, const com::IID& 
         return com::E_OUTOFMEMORY;
     // Hold a reference across the query so a refused interface deletes the object.
     com::IUnknown* self = object->nonDelegatingUnknown();
-    self->addRef();
+    self->AddRef();
     const com::HRESULT hr = self->QueryInterface(iid, out);
     self->Release();
     return hr;
 }
 
-com::HRESULT ClassFactory::lockServer(bool lock)
+com::HRESULT ClassFactory::LockServer(bool lock)
 {
     if (lock)
         module_lock::lock();

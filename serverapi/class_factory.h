@@ -10,7 +10,7 @@ namespace ombrix {
 
 // The class object of one class: creates a new object per CreateInstance. It lives as long as the
 // module (one static instance per class), so its references don't keep the module loaded; only
-// lockServer does.
+// LockServer does.
 class ClassFactory final : public com::IClassFactory {
 public:
     // Makes an object with no references yet, or nullptr when memory runs out.
@@ -22,13 +22,13 @@ public:
     }
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-    std::uint32_t addRef() override;
+    std::uint32_t AddRef() override;
     std::uint32_t Release() override;
 
     // With an outer object only IID_IUnknown may be asked for (the outer keeps the object's own
     // identity); anything else gives CLASS_E_NOAGGREGATION.
     com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override;
-    com::HRESULT lockServer(bool lock) override;
+    com::HRESULT LockServer(bool lock) override;
 
 private:
     Create m_create;

@@ -38,9 +38,9 @@ com::HRESULT DispatchObject::QueryInterface(const com::IID& iid, void** out)
     return m_controlling->QueryInterface(iid, out);
 }
 
-std::uint32_t DispatchObject::addRef()
+std::uint32_t DispatchObject::AddRef()
 {
-    return m_controlling->addRef();
+    return m_controlling->AddRef();
 }
 
 std::uint32_t DispatchObject::Release()
@@ -54,28 +54,28 @@ com::HRESULT DispatchObject::Inner::QueryInterface(const com::IID& iid, void** o
         return com::E_POINTER;
     if (iid == com::IID_IUnknown) {
         *out = this;
-        addRef();
+        AddRef();
         return com::S_OK;
     }
     if (iid == com::IID_IDispatch || iid == m_owner.m_ownInterface) {
-        // The dual interface starts with IDispatch, so both names give the same face; its addRef
+        // The dual interface starts with IDispatch, so both names give the same face; its AddRef
         // goes to the controlling unknown, as an aggregated object's interfaces must.
         com::IDispatch* face = &m_owner;
         *out = face;
-        face->addRef();
+        face->AddRef();
         return com::S_OK;
     }
     if (iid == com::IID_ICallCancel) {
         com::ICallCancel* face = &m_owner.m_canceller;
         *out = face;
-        face->addRef();
+        face->AddRef();
         return com::S_OK;
     }
     *out = nullptr;
     return com::E_NOINTERFACE;
 }
 
-std::uint32_t DispatchObject::Inner::addRef()
+std::uint32_t DispatchObject::Inner::AddRef()
 {
     return m_owner.m_refs.fetch_add(1, std::memory_order_relaxed) + 1;
 }
@@ -93,9 +93,9 @@ com::HRESULT DispatchObject::Canceller::QueryInterface(const com::IID& iid, void
     return m_owner.m_controlling->QueryInterface(iid, out);
 }
 
-std::uint32_t DispatchObject::Canceller::addRef()
+std::uint32_t DispatchObject::Canceller::AddRef()
 {
-    return m_owner.m_controlling->addRef();
+    return m_owner.m_controlling->AddRef();
 }
 
 std::uint32_t DispatchObject::Canceller::Release()

@@ -23,7 +23,7 @@ public:
     DispatchObject& operator=(const DispatchObject&) = delete;
 
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-    std::uint32_t addRef() override;
+    std::uint32_t AddRef() override;
     std::uint32_t Release() override;
 
     // Names compare without regard to letter case. Only member names are known: further names
@@ -58,7 +58,7 @@ private:
         {
         }
         com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-        std::uint32_t addRef() override;
+        std::uint32_t AddRef() override;
         std::uint32_t Release() override;
 
     private:
@@ -75,7 +75,7 @@ private:
         {
         }
         com::HRESULT QueryInterface(const com::IID& iid, void** out) override;
-        std::uint32_t addRef() override;
+        std::uint32_t AddRef() override;
         std::uint32_t Release() override;
         com::HRESULT cancel() override;
 

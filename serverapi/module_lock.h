@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The module's lock count: one per live object and one per lockServer(true). The module may be
+// The module's lock count: one per live object and one per LockServer(true). The module may be
 // unloaded only while it is zero. Changed with atomic operations, as objects of different
 // apartments may come and go at once.
 namespace ombrix::module_lock {

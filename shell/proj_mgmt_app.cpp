@@ -62,7 +62,7 @@ bool CProjMgmtApp::InitInstance(const QStringList& arguments)
 {
     // Without the server API module the program can reach nothing.
     com::CLSID clsid{};
-    if (com::failed(com::clsidFromProgId(kModuleProgId.toStdString(), &clsid))) {
+    if (com::failed(com::CLSIDFromProgID(kModuleProgId.toStdString(), &clsid))) {
         // A registry file that can't be read hides the module's registration: the user must learn
         // of the file, not be sent to reinstall.
         if (const std::optional<std::string> why = registry::Registry::unreadableBecause())

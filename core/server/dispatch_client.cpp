@@ -76,7 +76,7 @@ void DispatchClient::CreateDispatch(std::string_view progId)
 {
     m_dispatch.reset();
     com::ComPtr<com::IDispatch> created;
-    const com::HRESULT hr = com::coCreateInstance(progId, com::IID_IDispatch, created.put());
+    const com::HRESULT hr = com::CoCreateInstance(progId, com::IID_IDispatch, created.put());
     if (com::failed(hr) || !created)
         throw ComError(com::failed(hr) ? hr : com::E_NOINTERFACE, QString::fromUtf8(progId.data(), progId.size()));
     m_dispatch = std::move(created);

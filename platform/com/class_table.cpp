@@ -14,7 +14,7 @@ HRESULT ClassTable::add(const CLSID& clsid, IUnknown* object, std::uint32_t* coo
 {
     if (!object || !cookie)
         return E_POINTER;
-    object->addRef();
+    object->AddRef();
     std::lock_guard lock(m_mutex);
     *cookie = m_nextCookie++;
     m_entries.push_back(Entry{ *cookie, clsid, ComPtr<IUnknown>::attach(object) });

@@ -11,7 +11,7 @@
 
 namespace com::detail {
 
-// Class objects put in place by coRegisterClassObject, looked up before the registry. Safe to use
+// Class objects put in place by CoRegisterClassObject, looked up before the registry. Safe to use
 // from any thread; the table holds one reference to each object until it is revoked.
 class ClassTable {
 public:

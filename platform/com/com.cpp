@@ -23,7 +23,7 @@ HRESULT createFrom(IUnknown* classObject, IUnknown* outer, const IID& iid, void*
 
 } // namespace
 
-HRESULT clsidFromProgId(std::string_view progId, CLSID* clsid)
+HRESULT CLSIDFromProgID(std::string_view progId, CLSID* clsid)
 {
     if (!clsid)
         return E_POINTER;
@@ -42,7 +42,7 @@ HRESULT clsidFromProgId(std::string_view progId, CLSID* clsid)
     return S_OK;
 }
 
-HRESULT coCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
@@ -67,23 +67,23 @@ HRESULT coCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
     return factory->CreateInstance(outer, iid, out);
 }
 
-HRESULT coCreateInstance(std::string_view progId, const IID& iid, void** out)
+HRESULT CoCreateInstance(std::string_view progId, const IID& iid, void** out)
 {
     if (!out)
         return E_POINTER;
     *out = nullptr;
     CLSID clsid;
-    if (HRESULT hr = clsidFromProgId(progId, &clsid); failed(hr))
+    if (HRESULT hr = CLSIDFromProgID(progId, &clsid); failed(hr))
         return hr;
-    return coCreateInstance(clsid, nullptr, iid, out);
+    return CoCreateInstance(clsid, nullptr, iid, out);
 }
 
-HRESULT coRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)
+HRESULT CoRegisterClassObject(const CLSID& clsid, IUnknown* factory, std::uint32_t* cookie)
 {
     return detail::ClassTable::instance().add(clsid, factory, cookie);
 }
 
-HRESULT coRevokeClassObject(std::uint32_t cookie)
+HRESULT CoRevokeClassObject(std::uint32_t cookie)
 {
     return detail::ClassTable::instance().remove(cookie);
 }

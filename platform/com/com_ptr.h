@@ -20,7 +20,7 @@ public:
         : m_p(o.m_p)
     {
         if (m_p)
-            m_p->addRef();
+            m_p->AddRef();
     }
     ComPtr(ComPtr&& o) noexcept
         : m_p(std::exchange(o.m_p, nullptr))

@@ -21,7 +21,7 @@ constexpr std::uint16_t DISPATCH_PROPERTYPUT = 0x4;
 
 struct IUnknown {
     virtual HRESULT QueryInterface(const IID& iid, void** out) = 0;
-    virtual std::uint32_t addRef() = 0;
+    virtual std::uint32_t AddRef() = 0;
     virtual std::uint32_t Release() = 0;
 
 protected:
@@ -53,7 +53,7 @@ protected:
 
 struct IClassFactory : IUnknown {
     virtual HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** out) = 0;
-    virtual HRESULT lockServer(bool lock) = 0;
+    virtual HRESULT LockServer(bool lock) = 0;
 
 protected:
     ~IClassFactory() = default;

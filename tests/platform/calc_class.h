@@ -31,13 +31,13 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
             *out = static_cast<com::IDispatch*>(this);
-            addRef();
+            AddRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t addRef() override { return ++m_refs; }
+    std::uint32_t AddRef() override { return ++m_refs; }
     std::uint32_t Release() override
     {
         std::uint32_t n = --m_refs;
@@ -96,7 +96,7 @@ public:
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t addRef() override { return 2; }
+    std::uint32_t AddRef() override { return 2; }
     std::uint32_t Release() override { return 1; }
     com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
     {
@@ -111,7 +111,7 @@ public:
         c->Release();
         return hr;
     }
-    com::HRESULT lockServer(bool) override { return com::S_OK; }
+    com::HRESULT LockServer(bool) override { return com::S_OK; }
 
     std::atomic<int> created{ 0 };
 };

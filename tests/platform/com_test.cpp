@@ -49,11 +49,11 @@ void exerciseCalc(IDispatch* d)
 
 class InProcessClass : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(com::coRegisterClassObject(calc::clsidCalc, &m_factory, &m_cookie), com::S_OK); }
+    void SetUp() override { ASSERT_EQ(com::CoRegisterClassObject(calc::clsidCalc, &m_factory, &m_cookie), com::S_OK); }
     void TearDown() override
     {
         if (m_cookie)
-            com::coRevokeClassObject(m_cookie);
+            com::CoRevokeClassObject(m_cookie);
     }
 
     testsupport::TempRegistry m_reg;
@@ -67,7 +67,7 @@ TEST_F(InProcessClass, CreatedByProgIdInAnyLetterCase)
     for (const char* progId : { "Dravik.Fake", "dravik.fake", "DRAVIK.FAKE" }) {
         SCOPED_TRACE(progId);
         ComPtr<IDispatch> d;
-        ASSERT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, d.put()), com::S_OK);
+        ASSERT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, d.put()), com::S_OK);
         exerciseCalc(d.get());
     }
     EXPECT_EQ(m_factory.created, 3);
@@ -78,24 +78,24 @@ TEST_F(InProcessClass, RegisteredClassComesBeforeTheRegistrysServer)
     // Even a server entry that can't be loaded doesn't matter while the class is registered here.
     registerServer(calc::clsidCalc, "/nonexistent/module.so");
     ComPtr<IDispatch> d;
-    ASSERT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, d.put()), com::S_OK);
+    ASSERT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, d.put()), com::S_OK);
     EXPECT_EQ(m_factory.created, 1);
 }
 
 TEST_F(InProcessClass, RevokedClassIsGone)
 {
-    ASSERT_EQ(com::coRevokeClassObject(m_cookie), com::S_OK);
-    EXPECT_EQ(com::coRevokeClassObject(m_cookie), com::E_INVALIDARG);
+    ASSERT_EQ(com::CoRevokeClassObject(m_cookie), com::S_OK);
+    EXPECT_EQ(com::CoRevokeClassObject(m_cookie), com::E_INVALIDARG);
     m_cookie = 0;
     void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, &p), com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IDispatch, &p), com::REGDB_E_CLASSNOTREG);
     EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(InProcessClass, FactoryErrorsPassThrough)
 {
     ComPtr<IDispatch> d;
-    EXPECT_EQ(com::coCreateInstance(calc::clsidCalc, nullptr, com::IID_IClassFactory, d.put()), com::E_NOINTERFACE);
+    EXPECT_EQ(com::CoCreateInstance(calc::clsidCalc, nullptr, com::IID_IClassFactory, d.put()), com::E_NOINTERFACE);
     EXPECT_FALSE(d);
 }
 
@@ -112,9 +112,9 @@ TEST(CoCreateInstance, RegistrationsFromManyThreads)
             for (int round = 0; round < 50; ++round) {
                 std::uint32_t cookie = 0;
                 ComPtr<IDispatch> d;
-                if (com::coRegisterClassObject(clsid, &factory, &cookie) != com::S_OK
-                    || com::coCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK
-                    || com::coRevokeClassObject(cookie) != com::S_OK)
+                if (com::CoRegisterClassObject(clsid, &factory, &cookie) != com::S_OK
+                    || com::CoCreateInstance(clsid, nullptr, com::IID_IDispatch, d.put()) != com::S_OK
+                    || com::CoRevokeClassObject(cookie) != com::S_OK)
                     ++failures;
             }
         });
@@ -131,13 +131,13 @@ TEST(CLSIDFromProgID, UnknownOrMalformedProgIdsAreClassStringErrors)
     for (const char* progId : { "Unknown.Class", "", "Bad.Value", "Good.One\\CLSID", "Good.One\\" }) {
         SCOPED_TRACE(progId);
         com::CLSID clsid;
-        EXPECT_EQ(com::clsidFromProgId(progId, &clsid), com::CO_E_CLASSSTRING);
+        EXPECT_EQ(com::CLSIDFromProgID(progId, &clsid), com::CO_E_CLASSSTRING);
         void* p = nullptr;
-        EXPECT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, &p), com::CO_E_CLASSSTRING);
+        EXPECT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, &p), com::CO_E_CLASSSTRING);
         EXPECT_EQ(p, nullptr);
     }
     com::CLSID clsid;
-    ASSERT_EQ(com::clsidFromProgId("good.ONE", &clsid), com::S_OK);
+    ASSERT_EQ(com::CLSIDFromProgID("good.ONE", &clsid), com::S_OK);
     EXPECT_EQ(clsid, calc::clsidCalc);
 }
 
@@ -148,7 +148,7 @@ TEST(CoCreateInstance, LoadsTheServerModuleNamedInTheRegistry)
     registerServer(calc::clsidCalc, PLATFORM_TEST_MODULE);
     for (int i = 0; i < 2; ++i) {
         ComPtr<IDispatch> d;
-        ASSERT_EQ(com::coCreateInstance("dravik.modulecalc", com::IID_IDispatch, d.put()), com::S_OK);
+        ASSERT_EQ(com::CoCreateInstance("dravik.modulecalc", com::IID_IDispatch, d.put()), com::S_OK);
         exerciseCalc(d.get());
     }
 }
@@ -175,7 +175,7 @@ TEST(CoCreateInstance, ServerFailuresHaveTheirOwnCodes)
         if (c.module)
             registerServer(c.clsid, c.module);
         void* p = reinterpret_cast<void*>(1);
-        EXPECT_EQ(com::coCreateInstance(c.clsid, nullptr, com::IID_IDispatch, &p), c.expected);
+        EXPECT_EQ(com::CoCreateInstance(c.clsid, nullptr, com::IID_IDispatch, &p), c.expected);
         EXPECT_EQ(p, nullptr);
     }
 }

@@ -34,7 +34,7 @@ ToolRun regsvr(const std::string& args)
 bool progIdResolves(const char* progId)
 {
     com::CLSID clsid;
-    return com::clsidFromProgId(progId, &clsid) == com::S_OK;
+    return com::CLSIDFromProgID(progId, &clsid) == com::S_OK;
 }
 
 TEST(Regsvr, RegistersAndUnregistersAModule)
@@ -47,7 +47,7 @@ TEST(Regsvr, RegistersAndUnregistersAModule)
     EXPECT_EQ(r.out, "Registered " + module + " in " + reg.file().string() + "\n");
     ASSERT_TRUE(progIdResolves("Dravik.PlatformTest"));
     com::ComPtr<com::IDispatch> d;
-    EXPECT_EQ(com::coCreateInstance("Dravik.PlatformTest", com::IID_IDispatch, d.put()), com::S_OK);
+    EXPECT_EQ(com::CoCreateInstance("Dravik.PlatformTest", com::IID_IDispatch, d.put()), com::S_OK);
 
     r = regsvr("-u '" + module + "'");
     EXPECT_EQ(r.exitCode, 0);

@@ -46,7 +46,7 @@ void RegisteredModule::SetUp()
 com::ComPtr<com::IDispatch> RegisteredModule::create(std::string_view progId)
 {
     com::ComPtr<com::IDispatch> object;
-    EXPECT_EQ(com::coCreateInstance(progId, com::IID_IDispatch, object.put()), com::S_OK) << progId;
+    EXPECT_EQ(com::CoCreateInstance(progId, com::IID_IDispatch, object.put()), com::S_OK) << progId;
     return object;
 }
 

@@ -20,7 +20,7 @@ public:
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t addRef() override { return ++refs; }
+    std::uint32_t AddRef() override { return ++refs; }
     std::uint32_t Release() override { return --refs; }
 
     std::uint32_t refs = 1;
@@ -56,9 +56,9 @@ TEST_F(Lifetime, ALockedFactoryKeepsTheModule)
     auto f = factory(id::kClsidOmbrix7);
     ASSERT_TRUE(f);
     EXPECT_EQ(m_module.canUnloadNow(), com::S_OK); // holding the factory alone is no lock
-    ASSERT_EQ(f->lockServer(true), com::S_OK);
+    ASSERT_EQ(f->LockServer(true), com::S_OK);
     EXPECT_EQ(m_module.canUnloadNow(), com::S_FALSE);
-    ASSERT_EQ(f->lockServer(false), com::S_OK);
+    ASSERT_EQ(f->LockServer(false), com::S_OK);
     EXPECT_EQ(m_module.canUnloadNow(), com::S_OK);
 }
 
@@ -121,7 +121,7 @@ TEST_F(Lifetime, AnAggregatedObjectIsCreatedOnlyAsIUnknown)
     }
     com::ComPtr<com::IDispatch> viaCom;
     EXPECT_EQ(
-        com::coCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()), com::CLASS_E_NOAGGREGATION);
+        com::CoCreateInstance(id::kClsidOmbrix7, &outer, com::IID_IDispatch, viaCom.put()), com::CLASS_E_NOAGGREGATION);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ std::string transformed(std::string_view text, int (*f)(int))
 
 bool resolves(std::string_view progId, com::CLSID* clsid)
 {
-    return com::clsidFromProgId(progId, clsid) == com::S_OK;
+    return com::CLSIDFromProgID(progId, clsid) == com::S_OK;
 }
 
 using Registration = RegisteredModule;
@@ -131,7 +131,7 @@ TEST_F(Registration, UnregisterRemovesClassesAndProgIdsButKeepsTheClsidKey)
     EXPECT_FALSE(Registry::keyExists(kRoot, "TypeLib\\" + id::kLibId.toString()));
 
     com::ComPtr<com::IDispatch> object;
-    EXPECT_EQ(com::coCreateInstance("Velmora.Ombrix", com::IID_IDispatch, object.put()), com::CO_E_CLASSSTRING);
+    EXPECT_EQ(com::CoCreateInstance("Velmora.Ombrix", com::IID_IDispatch, object.put()), com::CO_E_CLASSSTRING);
 
     // Nothing left to remove is no failure.
     EXPECT_EQ(m_module.unregisterServer(), com::S_OK);

@@ -14,7 +14,7 @@ constexpr com::DISPID kHost = 6;
 std::int32_t Quorvex2Test::call(com::DISPID member, std::vector<com::Variant> args) const
 {
     com::ComPtr<com::IDispatch> object;
-    const com::HRESULT created = com::coCreateInstance(kProgId, com::IID_IDispatch, object.put());
+    const com::HRESULT created = com::CoCreateInstance(kProgId, com::IID_IDispatch, object.put());
     EXPECT_EQ(created, com::S_OK);
     if (com::failed(created) || !object)
         return INT32_MIN;

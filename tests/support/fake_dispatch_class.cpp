@@ -23,13 +23,13 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IDispatch) {
             *out = static_cast<com::IDispatch*>(this);
-            addRef();
+            AddRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
-    std::uint32_t addRef() override { return ++m_refs; }
+    std::uint32_t AddRef() override { return ++m_refs; }
     std::uint32_t Release() override
     {
         const std::uint32_t left = --m_refs;
@@ -70,26 +70,26 @@ public:
             return com::E_POINTER;
         if (iid == com::IID_IUnknown || iid == com::IID_IClassFactory) {
             *out = static_cast<com::IClassFactory*>(this);
-            addRef();
+            AddRef();
             return com::S_OK;
         }
         *out = nullptr;
         return com::E_NOINTERFACE;
     }
     // The class owns its factory; references only keep count.
-    std::uint32_t addRef() override { return ++m_refs; }
+    std::uint32_t AddRef() override { return ++m_refs; }
     std::uint32_t Release() override { return --m_refs; }
     com::HRESULT CreateInstance(com::IUnknown* outer, const com::IID& iid, void** out) override
     {
         if (outer)
             return com::CLASS_E_NOAGGREGATION;
         auto* object = new Object(m_handler, m_counts, ++m_counts.created);
-        object->addRef();
+        object->AddRef();
         const com::HRESULT hr = object->QueryInterface(iid, out);
         object->Release();
         return hr;
     }
-    com::HRESULT lockServer(bool) override { return com::S_OK; }
+    com::HRESULT LockServer(bool) override { return com::S_OK; }
 
 private:
     Counts& m_counts;
@@ -102,12 +102,12 @@ FakeDispatchClass::FakeDispatchClass(
     : m_factory(std::make_unique<Factory>(counts, std::move(handler)))
 {
     registry::Registry::setString(registry::Root::ClassesRoot, progId + "\\CLSID", "", clsid.toString());
-    com::coRegisterClassObject(clsid, m_factory.get(), &m_cookie);
+    com::CoRegisterClassObject(clsid, m_factory.get(), &m_cookie);
 }
 
 FakeDispatchClass::~FakeDispatchClass()
 {
-    com::coRevokeClassObject(m_cookie);
+    com::CoRevokeClassObject(m_cookie);
 }
 
 } // namespace testsupport

@@ -375,7 +375,7 @@ class RefusingOnePlaceholder {
 public:
     RefusingOnePlaceholder()
     {
-        EXPECT_EQ(com::clsidFromProgId(kProgId, &m_real), com::S_OK);
+        EXPECT_EQ(com::CLSIDFromProgID(kProgId, &m_real), com::S_OK);
         com::CLSID fake;
         fake.data1 = 0x0FA4E1F1u;
         fake.data4 = { 0xD7, 0xA1, 0x4B, 0x00, 0x00, 0x00, 0x13, 0x02 };
@@ -391,7 +391,7 @@ public:
                 com::ComPtr<com::IDispatch>& real = m_objects[object];
                 if (!real) {
                     void* made = nullptr;
-                    if (com::coCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
+                    if (com::CoCreateInstance(m_real, nullptr, com::IID_IDispatch, &made) != com::S_OK)
                         return com::E_FAIL;
                     real = com::ComPtr<com::IDispatch>::attach(static_cast<com::IDispatch*>(made));
                 }

@@ -58,15 +58,16 @@
 #include "shell/plan_loader.h"
 #include "bench/bench_home.h"
 #include "bench/bench_main.h"
+#include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
 #include "tests/support/temp_admin_account.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-constexpr int kTinyPlan = 1000;
-constexpr int kSmallPlan = 10000;
-constexpr int kLargePlan = 100000;
+using benchsizes::kLargePlan;
+using benchsizes::kSmallPlan;
+using benchsizes::kTinyPlan;
 constexpr int kChangedTasks = 1000;
 constexpr int kReservedRecords = 10;
 // The plan window as a user sees it on a common screen.
@@ -140,12 +141,7 @@ void BM_ListReportsRaw(benchmark::State& state)
     state.counters["records"] = tasks + kReservedRecords;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_ListReportsRaw)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ListReportsRaw)->Apply(benchsizes::atEveryPlanSize);
 
 // The plan opened: links, records and assignments loaded into the open project, the task model
 // following it, and the plan window's grid filled and painted once at a common window size.
@@ -174,12 +170,7 @@ void BM_OpenPlanToPaintedGrid(benchmark::State& state)
     state.counters["first_peak_MB"] = firstPeak;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenPlanToPaintedGrid)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_OpenPlanToPaintedGrid)->Apply(benchsizes::atEveryPlanSize);
 
 // The plan opened straight into the Gantt chart: the same loading as the plan grid's opening, then
 // the chart model with its critical path and the first screen of the chart painted. Its time less
@@ -203,12 +194,7 @@ void BM_OpenPlanToGanttScreen(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenPlanToGanttScreen)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_OpenPlanToGanttScreen)->Apply(benchsizes::atEveryPlanSize);
 
 // The grid model's part of the opening alone: the grid filled from a loaded plan.
 void BM_FillModel(benchmark::State& state)
@@ -336,13 +322,7 @@ void BM_SavePlanUnchanged(benchmark::State& state)
             state.SkipWithError("the save did not complete");
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SavePlanUnchanged)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SavePlanUnchanged)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // Its floor: the bare calls of a save that finds nothing changed.
 void BM_SavePlanUnchangedFloor(benchmark::State& state)
@@ -356,13 +336,7 @@ void BM_SavePlanUnchangedFloor(benchmark::State& state)
             state.SkipWithError("a server call failed");
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SavePlanUnchangedFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SavePlanUnchangedFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // File > Save after 1,000 tasks were renamed, its progress dialog shown.
 void BM_SavePlanThousandChanged(benchmark::State& state)
@@ -446,13 +420,7 @@ void BM_UpdateCostFromResources(benchmark::State& state)
         view.OnUpdateCostFromResources();
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_UpdateCostFromResources)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_UpdateCostFromResources)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // Its floor: the one server call it makes, the resource rates read.
 void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
@@ -463,13 +431,7 @@ void BM_UpdateCostFromResourcesFloor(benchmark::State& state)
         if (!dravik::readResourceRates())
             state.SkipWithError("the rates could not be read");
 }
-BENCHMARK(BM_UpdateCostFromResourcesFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_UpdateCostFromResourcesFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 } // namespace
 

@@ -38,6 +38,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/bench_main.h"
+#include "bench/plan_sizes.h"
 #include "bench/seeded_standin.h"
 #include "bench/plan_seed.h"
 #include "core/model/open_project.h"
@@ -77,9 +78,9 @@
 
 namespace {
 
-constexpr int kTinyPlan = 1000;
-constexpr int kSmallPlan = 10000;
-constexpr int kLargePlan = 100000;
+using benchsizes::kLargePlan;
+using benchsizes::kSmallPlan;
+using benchsizes::kTinyPlan;
 const QString kProject = QStringLiteral("Bench");
 const QString kVersion = QStringLiteral("Bench version");
 
@@ -171,13 +172,7 @@ void BM_SaveVersion(benchmark::State& state)
             state.SkipWithError("the version was not saved");
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_SaveVersion)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_SaveVersion)->Apply(benchsizes::atEveryPlanSize)->Iterations(5);
 
 // Its floor: the one server call, bare.
 void BM_SaveVersionFloor(benchmark::State& state)
@@ -191,13 +186,7 @@ void BM_SaveVersionFloor(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_SaveVersionFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_SaveVersionFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(5);
 
 // Open Project Plan of a stored version (the current tasks not saved first), its wait box shown.
 void BM_OpenVersion(benchmark::State& state)
@@ -219,13 +208,7 @@ void BM_OpenVersion(benchmark::State& state)
     }
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenVersion)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenVersion)->Apply(benchsizes::atEveryPlanSize)->Iterations(5);
 
 // Its floor: the one server call, bare.
 void BM_OpenVersionFloor(benchmark::State& state)
@@ -239,13 +222,7 @@ void BM_OpenVersionFloor(benchmark::State& state)
             state.SkipWithError("the version was not opened");
     state.counters["tasks"] = double(state.range(0));
 }
-BENCHMARK(BM_OpenVersionFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenVersionFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(5);
 
 QString tempPath(const QString& name)
 {
@@ -441,20 +418,8 @@ void BM_PrintPlanToPdfFloor(benchmark::State& state)
 {
     printPlanToPdf(state, false);
 }
-BENCHMARK(BM_PrintPlanToPdf)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_PrintPlanToPdfFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_PrintPlanToPdf)->Apply(benchsizes::atEveryPlanSize)->Iterations(1);
+BENCHMARK(BM_PrintPlanToPdfFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(1);
 
 // Export to Excel as the user runs it once the file is named: its window with progress and Cancel,
 // the sheet made, then written on its own thread. The floor is the same workbook written bare.
@@ -520,13 +485,7 @@ void BM_SaveHtmlReports(benchmark::State& state)
         }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SaveHtmlReports)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SaveHtmlReports)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // Its floor: the same pages made from data already read, no server call, no question.
 void BM_SaveHtmlReportsFloor(benchmark::State& state)
@@ -545,13 +504,7 @@ void BM_SaveHtmlReportsFloor(benchmark::State& state)
         }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_SaveHtmlReportsFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_SaveHtmlReportsFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // View > Resource Usage and View > Cost Graph as their documents open (the wait cursor shown, the
 // daily series built, the first scale run), beside the daily series built alone.
@@ -570,13 +523,7 @@ void BM_OpenUsageAndCostGraphs(benchmark::State& state)
     }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_OpenUsageAndCostGraphs)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_OpenUsageAndCostGraphs)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
 {
@@ -589,13 +536,7 @@ void BM_OpenUsageAndCostGraphsFloor(benchmark::State& state)
     }
     state.counters["tasks"] = tasks;
 }
-BENCHMARK(BM_OpenUsageAndCostGraphsFloor)
-    ->Arg(kTinyPlan)
-    ->Arg(kSmallPlan)
-    ->Arg(kLargePlan)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_OpenUsageAndCostGraphsFloor)->Apply(benchsizes::atEveryPlanSize)->Iterations(3);
 
 // The generated plan loaded and its Gantt chart laid out by days as the chart window holds it; each
 // run prints or previews a fresh job over it.

@@ -64,6 +64,64 @@ FilePlace refused(std::string why)
     return FilePlace{ std::string(), std::move(why) };
 }
 
+// The longest name a folder takes; the common limit when the system can't say.
+std::size_t longestName(const std::string& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : 255;
+}
+
+// The new file's name beside place: the place's name and suffix, the name cut short (never inside a
+// character) where both would be longer than the folder takes, so that any name a file may have can
+// be written.
+std::string privateNameBeside(const std::string& place, const std::string& suffix)
+{
+    const std::size_t slash = place.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : place.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? place : place.substr(slash + 1);
+    const std::size_t most = longestName(folder.empty() ? std::string(".") : folder);
+    if (name.size() + suffix.size() > most) {
+        std::size_t keep = most > suffix.size() ? most - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+        name.resize(keep);
+    }
+    return folder + name + suffix;
+}
+
+// Where a file may be written (see placeToWrite); a user's link is followed only when followLinks.
+FilePlace lookAtPlace(const std::string& path, FileOwner owner, bool followLinks)
+{
+    if (path.empty())
+        return refused(systemReason(ENOENT));
+    std::string place = path;
+    for (int links = 0;; ++links) {
+        struct stat st { };
+        if (::lstat(place.c_str(), &st) != 0) {
+            // Nothing there yet, or a user's link that leads to no file yet: the new file goes there.
+            if (errno == ENOENT)
+                return FilePlace{ place, std::string() };
+            return refused(systemReason(errno));
+        }
+        // Another name of the program's own file would keep the old content, and a secret's narrowed
+        // permissions would reach a file elsewhere that only shares it.
+        if (S_ISREG(st.st_mode) && owner == FileOwner::Program && st.st_nlink > 1)
+            return refused("it is a hard link to a file with other names, not a file of its own");
+        if (S_ISREG(st.st_mode))
+            return FilePlace{ place, std::string() };
+        if (!S_ISLNK(st.st_mode))
+            return refused(links == 0 ? whyNotAFile(st.st_mode) : notAFileOfLink(st.st_mode));
+        // The program's own file replaced through a link would land wherever the link was made to
+        // lead, a device or another user's file among them.
+        if (owner == FileOwner::Program || !followLinks)
+            return refused(whyNotAFile(st.st_mode));
+        if (links == kMostLinks)
+            return refused(systemReason(ELOOP));
+        if (!readLink(place, &place))
+            return refused(systemReason(errno));
+    }
+}
+
 } // namespace
 
 std::string whyNotAFile(mode_t mode)
@@ -81,30 +139,7 @@ std::string whyNotAFile(mode_t mode)
 
 FilePlace placeToWrite(const std::string& path, FileOwner owner)
 {
-    if (path.empty())
-        return refused(systemReason(ENOENT));
-    std::string place = path;
-    for (int links = 0;; ++links) {
-        struct stat st { };
-        if (::lstat(place.c_str(), &st) != 0) {
-            // Nothing there yet, or a user's link that leads to no file yet: the new file goes there.
-            if (errno == ENOENT)
-                return FilePlace{ place, std::string() };
-            return refused(systemReason(errno));
-        }
-        if (S_ISREG(st.st_mode))
-            return FilePlace{ place, std::string() };
-        if (!S_ISLNK(st.st_mode))
-            return refused(links == 0 ? whyNotAFile(st.st_mode) : notAFileOfLink(st.st_mode));
-        // The program's own file replaced through a link would land wherever the link was made to
-        // lead, a device or another user's file among them.
-        if (owner == FileOwner::Program)
-            return refused(whyNotAFile(st.st_mode));
-        if (links == kMostLinks)
-            return refused(systemReason(ELOOP));
-        if (!readLink(place, &place))
-            return refused(systemReason(errno));
-    }
+    return lookAtPlace(path, owner, true);
 }
 
 WholeFileWrite::WholeFileWrite(std::string path, WholeFileRule rule)
@@ -161,7 +196,7 @@ bool WholeFileWrite::open()
     for (int attempt = 0; m_fd < 0; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%d-%u.new", static_cast<int>(::getpid()), counter++);
-        m_temp = m_place + suffix;
+        m_temp = privateNameBeside(m_place, suffix);
         // O_EXCL never opens what is there already, a link that another put in the way included.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && (errno != EEXIST || attempt == 100)) {
@@ -212,7 +247,7 @@ bool WholeFileWrite::syncAndClose()
 bool WholeFileWrite::placeStillTakesAFile()
 {
     // The place was looked at when the write began; what stands there now is what the rename replaces.
-    const FilePlace now = placeToWrite(m_place, FileOwner::Program);
+    const FilePlace now = lookAtPlace(m_place, m_rule.owner, false);
     if (now.path.empty())
         return fail(now.refusal);
     return true;

@@ -10,8 +10,8 @@ namespace platform {
 // Whose file a write replaces, which says what may stand in its place.
 enum class FileOwner {
     // One of the program's own files (the working folder's files, the registry, the account setting,
-    // the key): written only in place of a regular file or of nothing, never through a symbolic link,
-    // whatever the link leads to.
+    // the key): written only in place of a regular file of one name or of nothing, never through a
+    // symbolic link, whatever the link leads to, nor over a file that has other names (hard links).
     Program,
     // A file the user chose or named (an export, a Save As, a printed file): it may be a symbolic link
     // to a regular file, which is then the file replaced.

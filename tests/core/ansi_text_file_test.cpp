@@ -95,6 +95,25 @@ TEST_F(AnsiTextFileTest, AFailedWriteLeavesTheOldFileWhole)
         << m_prompt.messages()[0].text.toStdString();
 }
 
+// Any name the system takes can be written, the longest ones too: the writer's own new file beside it
+// keeps within the same limit.
+TEST_F(AnsiTextFileTest, NamesUpToTheSystemsLongestAreWritten)
+{
+    for (const int length : { 200, 245, 250, 255 }) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, u'n') + QStringLiteral(".rsk");
+        const QString path = filePath(name.toLatin1().constData());
+        ASSERT_EQ(AnsiTextFile::write(path, QStringLiteral("<RISK_DB>\n")), Outcome::Written)
+            << m_prompt.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(bytes(path), QByteArray("<RISK_DB>\n"));
+    }
+    // Cut short between the bytes of one character, the new file's name would not be a name.
+    const QString accented = QString(120, u'\u00e9') + QStringLiteral("x.rsk"); // 245 bytes
+    const QString path = filePath(accented.toUtf8().constData());
+    EXPECT_EQ(AnsiTextFile::write(path, QStringLiteral("<RISK_DB>\n")), Outcome::Written);
+    EXPECT_TRUE(m_prompt.texts().isEmpty()) << m_prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(AnsiTextFileTest, AFolderThatIsNotThereIsTold)
 {
     EXPECT_EQ(AnsiTextFile::write(QStringLiteral("/nonexistent-folder/x.prs"), QStringLiteral("x")), Outcome::Failed);

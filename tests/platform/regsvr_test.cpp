@@ -1,7 +1,10 @@
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "calc_class.h"
@@ -68,6 +71,27 @@ TEST(Regsvr, FailsWithoutAUsableModule)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(reg.file()));
+}
+
+// The registry file a second name of someone's file: registering writes neither that file's content
+// nor its permissions, and says why it did not register.
+TEST(Regsvr, LeavesARegistryWithOtherNamesAsItIs)
+{
+    testsupport::TempRegistry reg;
+    const testsupport::TempDir elsewhere;
+    const std::filesystem::path theirs = elsewhere.file("their-file");
+    std::ofstream(theirs) << "their content\n";
+    ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+    std::filesystem::create_directories(reg.file().parent_path());
+    std::filesystem::create_hard_link(theirs, reg.file());
+
+    ToolRun r = regsvr("'" + std::string(PLATFORM_TEST_MODULE) + "'");
+    EXPECT_NE(r.exitCode, 0);
+    struct stat st { };
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    std::ifstream in(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "their content\n");
 }
 
 } // namespace

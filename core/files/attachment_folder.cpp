@@ -133,8 +133,14 @@ std::optional<QString> AttachmentFolder::packForUpload(const QString& localFile,
     const auto packed = localPathFor(QFileInfo(localFile).fileName() + kPackedSuffix);
     if (!packed)
         return std::nullopt;
-    if (CompressFileToGz(localFile, *packed, kPackMode, kMaxAttachmentBytes) != 1)
+    // A full disk or a file-size limit here is the user's to hear of; the file is not sent another way.
+    QString reason;
+    if (CompressFileToGz(localFile, *packed, kPackMode, kMaxAttachmentBytes, &reason) != 1) {
+        if (why)
+            *why = QStringLiteral("it could not be packed for sending in %1: %2")
+                       .arg(QDir::toNativeSeparators(path()), reason);
         return std::nullopt;
+    }
     return packed;
 }
 

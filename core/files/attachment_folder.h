@@ -54,8 +54,9 @@ public:
     // The file to upload for a local file: the file itself when it travels unpacked, else a packed
     // copy in the folder under its name plus ".gz" (remove it with discard after the upload);
     // nullopt when packing fails. A file that must not be sent at all (not a regular file, or more
-    // than kMaxAttachmentBytes) says why, for "... can't be read: <why>"; why stays empty for one
-    // that could not be read, which the module reports itself when it is sent as it is.
+    // than kMaxAttachmentBytes) or could not be packed (a full disk) says why, for "...: <why>"; why
+    // stays empty for one that could not be read, which the module reports itself when it is sent as
+    // it is.
     std::optional<QString> packForUpload(const QString& localFile, QString* why = nullptr);
 
     // The name the server stores for a local file: its name, with ".gz" when it is packed.

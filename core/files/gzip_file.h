@@ -19,8 +19,10 @@ inline constexpr qint64 kNoGzLimit = -1;
 int GzWriteFromFile(QIODevice& source, gzFile target, qint64 sizeLimit = kNoGzLimit);
 
 // Packs path into gzPath with a zlib mode such as "wb6f". A source that can't be opened, or holds
-// more than sizeLimit bytes, creates no packed file.
-int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode, qint64 sizeLimit = kNoGzLimit);
+// more than sizeLimit bytes, creates no packed file. On failure why, when given, says the reason (the
+// system's, for a full disk or a file-size limit).
+int CompressFileToGz(const QString& path, const QString& gzPath, const char* mode, qint64 sizeLimit = kNoGzLimit,
+    QString* why = nullptr);
 // Unpacks gzPath into outPath, replacing it only once all of it is there; more than sizeLimit
 // unpacked bytes fail: a few packed bytes can stand for gigabytes. A link, or anything but a regular
 // file, in outPath's place is never written.

@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/server/server_call.h"
 #include "serverapi/wire/bytes.h"
 #include "tests/core/server_call_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -501,6 +505,33 @@ TEST_F(AttachmentFiles, AFileTooLargeToAttachIsNotSentAtAll)
     ASSERT_EQ(m_prompt.texts().size(), 1);
     EXPECT_TRUE(m_prompt.texts().front().contains(file)) << m_prompt.texts().front().toStdString();
     EXPECT_TRUE(m_prompt.texts().front().contains(QStringLiteral("2.0 GB"))) << m_prompt.texts().front().toStdString();
+}
+
+// Packing that fails for want of room (here a file-size limit, as a full disk does) is told with the
+// system's reason, and the file is not sent another way.
+TEST_F(AttachmentFiles, AFileThatCantBePackedIsNotSentAndTheUserIsToldWhy)
+{
+    bool sent = false;
+    m_module.on(Class::Ombrix7, IOmbrix7::kAttachFile, { -406, [&](std::vector<com::Variant>&) { sent = true; } });
+    const QString file = path("measurements-log.csv");
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& c : noise)
+        c = static_cast<char>(generator.bounded(256));
+    write(file, noise);
+    CServerCall call;
+    int result = 0;
+    {
+        const testsupport::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(call.AttachFile(100012, 'm', file, result));
+    }
+    EXPECT_FALSE(sent);
+    EXPECT_FALSE(QFile::exists(dravik::attachmentFolder().path() + QStringLiteral("/measurements-log.csv.gz")));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    const QString told = m_prompt.texts().front();
+    EXPECT_TRUE(told.contains(file)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << told.toStdString();
 }
 
 TEST_F(AttachmentFiles, AFetchedPackedFileIsUnpackedAndRenamed)

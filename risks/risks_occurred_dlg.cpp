@@ -116,6 +116,9 @@ CRisksOccurredDlg::CRisksOccurredDlg(const PlanCommitChanges& changes, const Ses
     resize(760, 620);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &CRisksOccurredDlg::OnSelChangeRisk);
+    // A click selects its row even when it was the current one already (the list's only row, say),
+    // which the current-row signal does not tell.
+    connect(m_list, &QListWidget::itemClicked, this, &CRisksOccurredDlg::OnSelChangeRisk);
     connect(m_updatePlan, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdatePlan);
     connect(updateDb, &QPushButton::clicked, this, &CRisksOccurredDlg::OnUpdateRiskDatabase);
     connect(ok, &QPushButton::clicked, this, &CRisksOccurredDlg::OnOK);

@@ -326,6 +326,33 @@ TEST_F(RiskDialogs, APlanNoteGoesOnlyToACheckedRisk)
     EXPECT_TRUE(dlg.isVisible());
 }
 
+// A click on a checked risk's row selects it and so enables Update Plan, whether or not the row was
+// the current one already; with a single risk it always is.
+TEST_F(RiskDialogs, AClickOnACheckedRiskEnablesUpdatePlan)
+{
+    for (const int risks : { 1, 3 }) {
+        SCOPED_TRACE(risks);
+        CRisksOccurredDlg dlg(PlanCommitChanges{}, dravik::session(), nullptr, false);
+        QList<CRiskRecord> records;
+        for (int id = 1; id <= risks; ++id)
+            records.append(riskOf(id, "Rain"));
+        dlg.risks().setRisks(records);
+        dlg.fillRiskList();
+        dlg.show();
+        QListWidget* list = dlg.riskList();
+        const int row = risks - 1;
+        list->setCurrentRow(row);
+        list->item(row)->setCheckState(Qt::Checked);
+        EXPECT_FALSE(dlg.updatePlanButton()->isEnabled()) << "checking alone leaves the button as it was";
+        const QRect text = list->visualItemRect(list->item(row));
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(text.right() - 4, text.center().y()));
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked);
+        EXPECT_TRUE(dlg.updatePlanButton()->isEnabled());
+    }
+}
+
 TEST_F(RiskDialogs, TheLogSpansAnEventsDateAndShowsARowsDetails)
 {
     RiskLogEvent e;

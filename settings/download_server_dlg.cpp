@@ -2,18 +2,17 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/files/desktop_actions.h"
 #include "shell/dialog_buttons.h"
 #include "shell/maker_contact.h"
+#include "widgets/link_label.h"
 
 namespace dravik {
 
 CDownloadServerDlg::CDownloadServerDlg(QWidget* parent)
     : QDialog(parent)
-    , m_link(new QLabel(this))
+    , m_link(new CLinkLabel(QString(), this))
 {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Download Server"));
@@ -25,15 +24,13 @@ CDownloadServerDlg::CDownloadServerDlg(QWidget* parent)
     message->setAlignment(Qt::AlignCenter);
     const QString address = MakerContact::load().downloadPage;
     m_link->setObjectName(QStringLiteral("1169"));
-    m_link->setAlignment(Qt::AlignCenter);
-    m_link->setText(QStringLiteral("<a href=\"#\" style=\"text-decoration:none\">Download Server (%1)</a>")
-                        .arg(address.toHtmlEscaped()));
-    m_link->setCursor(Qt::PointingHandCursor);
-    connect(m_link, &QLabel::linkActivated, this, [address] { desktopActions().openUrl(QUrl(address)); });
+    m_link->setText(QStringLiteral("Download Server (%1)").arg(address));
+    m_link->SetURL(address);
+    m_link->SetUnderline(false);
     auto* buttons = new DialogButtons(this, { .cancel = {} });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(message);
-    layout->addWidget(m_link);
+    layout->addWidget(m_link, 0, Qt::AlignHCenter);
     layout->addWidget(buttons);
     setMinimumWidth(380);
 }

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-class QLabel;
-
 namespace dravik {
+
+class CLinkLabel;
 
 // "Download Server": shown when no server answered on the network, with a link to where one can be had.
 class CDownloadServerDlg : public QDialog {
@@ -13,10 +13,10 @@ public:
     static constexpr int kDialogId = 229;
 
     explicit CDownloadServerDlg(QWidget* parent = nullptr);
-    QLabel* link() const { return m_link; }
+    CLinkLabel* link() const { return m_link; }
 
 private:
-    QLabel* m_link;
+    CLinkLabel* m_link;
 };
 
 } // namespace dravik

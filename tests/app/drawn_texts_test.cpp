@@ -5,12 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -31,10 +35,14 @@
 #include "plan/proj_mgmt_view.h"
 #include "plan/task_prop_sheet.h"
 #include "risks/risk_log_dlg.h"
+#include "settings/download_server_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/maker_contact.h"
 #include "tasklist/task_list_view.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/fake_desktop.h"
+#include "widgets/link_label.h"
 #include "widgets/grid_view.h"
 
 namespace {
@@ -107,6 +115,22 @@ QString picturePlace(QTableWidget& grid, int row, int column)
                                                             : QStringLiteral("middle");
     const bool centred = qAbs(picture.center().y() - cell.center().y()) <= 1;
     return side + (centred ? QStringLiteral(" centre") : QStringLiteral(" off centre"));
+}
+
+// Which of the named colours the widget's pixels are drawn in, as "name" items.
+QStringList coloursDrawn(QWidget& widget, const QList<std::pair<QString, QColor>>& named)
+{
+    const QImage image = widget.grab().toImage();
+    QStringList drawn;
+    for (const auto& [name, colour] : named) {
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y)
+            for (int x = 0; x < image.width() && !found; ++x)
+                found = image.pixelColor(x, y).rgb() == colour.rgb();
+        if (found)
+            drawn << name;
+    }
+    return drawn;
 }
 
 struct Drawn {
@@ -239,6 +263,36 @@ const Drawn kDrawn[] = {
         },
         // "Date Of Occurrence" | "Changes" | "Details" over the four columns to the end
         { "1: divider", "3: none", "5: none" } },
+    { "DownloadServerLink",
+        [](apptest::Program&) {
+            const testsupport::FakeDesktop desktop;
+            dravik::CDownloadServerDlg dlg;
+            dlg.show();
+            QTest::qWait(1);
+            dravik::CLinkLabel& link = *dlg.link();
+            const QList<std::pair<QString, QColor>> named = {
+                { QStringLiteral("link"), QColor(0, 0, 238) },
+                { QStringLiteral("plain blue"), QColor(0, 0, 255) },
+                { QStringLiteral("highlight"), QGuiApplication::palette().color(QPalette::Highlight) },
+                { QStringLiteral("visited"), QColor(85, 26, 139) },
+            };
+            QStringList shown;
+            shown << QStringLiteral("before: ") + coloursDrawn(link, named).join(u',');
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(&link, &enter);
+            shown << QStringLiteral("hover: ") + coloursDrawn(link, named).join(u',');
+            QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, QPoint(2, link.height() / 2));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&link, &leave);
+            shown << QStringLiteral("after: ") + coloursDrawn(link, named).join(u',');
+            shown << QStringLiteral("underlined: ") + (link.font().underline() ? "yes" : "no");
+            const QString page = QUrl::fromUserInput(dravik::MakerContact::load().downloadPage).toString();
+            shown << QStringLiteral("opened: ")
+                    + (desktop.urls == QStringList{ page } ? QStringLiteral("the download page")
+                                                           : desktop.urls.join(u','));
+            return shown;
+        },
+        { "before: link", "hover: highlight", "after: visited", "underlined: no", "opened: the download page" } },
 };
 
 class DrawnAsDocumented : public testing::TestWithParam<Drawn> { };

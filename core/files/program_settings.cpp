@@ -9,8 +9,18 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dravik {
 
@@ -71,6 +81,49 @@ StandIns& standIns()
     return instance;
 }
 
+// The most a lock file of Qt's holds: a process id, a program name and a machine name.
+constexpr qint64 kMostLockBytes = 4096;
+
+// Whether the lock file at path is held by a process that runs on this machine now: Qt waits for such
+// a lock, and for any other until it is half a minute old.
+bool heldNow(const QString& path)
+{
+    // Looked at as a regular file of one name just before; a pipe put there since must not hold us.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray bytes(kMostLockBytes, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, bytes.data(), std::size_t(bytes.size()));
+    ::close(fd);
+    bytes.resize(got > 0 ? qsizetype(got) : 0);
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).toLongLong(&isNumber);
+    if (!isNumber || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    const QString host = QString::fromUtf8(lines.value(2));
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Why Qt's lock beside the settings file would hold a write of them up, or an empty text. Qt reads
+// what stands there and waits on it: a pipe or a link to one forever, a lock of another machine or of
+// a run gone for half a minute. A lock of nobody's now is taken away, as Qt itself would take it
+// after that wait.
+std::string lockRefusal(const QString& place)
+{
+    const QString lockPath = place + QStringLiteral(".lock");
+    const std::string lock = QFile::encodeName(lockPath).toStdString();
+    const platform::FilePlace checked = platform::placeToWrite(lock, platform::FileOwner::Program);
+    if (!checked.refusal.empty())
+        return checked.refusal;
+    struct stat st { };
+    if (::lstat(lock.c_str(), &st) == 0 && !heldNow(lockPath) && ::unlink(lock.c_str()) != 0 && errno != ENOENT)
+        return std::strerror(errno);
+    return std::string();
+}
+
 } // namespace
 
 QSettings ProgramSettings::open()
@@ -87,13 +140,14 @@ QSettings ProgramSettings::open(const QString& organization, const QString& appl
         return QSettings(standIn, format);
     const platform::FilePlace checked
         = platform::placeToWrite(QFile::encodeName(place).toStdString(), platform::FileOwner::Program);
-    if (checked.refusal.empty())
+    const std::string lockRefused = checked.refusal.empty() ? lockRefusal(place) : std::string();
+    if (checked.refusal.empty() && lockRefused.empty())
         return QSettings(format, QSettings::UserScope, organization, application);
     bool made = false;
     const QString standIn = standIns().make(place, &made);
     if (made)
-        TextStore::tellWriteFailure(place,
-            QString::fromLocal8Bit(checked.refusal.c_str())
+        TextStore::tellWriteFailure(checked.refusal.empty() ? place + QStringLiteral(".lock") : place,
+            QString::fromLocal8Bit(checked.refusal.empty() ? lockRefused.c_str() : checked.refusal.c_str())
                 + QStringLiteral("\nThe settings of this session start from their defaults and are not kept."));
     return QSettings(standIn, format);
 }

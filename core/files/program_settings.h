@@ -10,7 +10,9 @@ namespace dravik {
 // looked at first, by the rule every file of the program's own is written by: a regular file or
 // nothing may stand there. When something else does, the user is told once, by the file's name and
 // why, what stands there is left as it is, and the settings of this run start from their defaults in
-// a private file of the program's that is gone at its end.
+// a private file of the program's that is gone at its end. Qt's lock file beside it is looked at by the
+// same rule, so that no write of the settings ever waits on what stands there; a lock that no process
+// of this machine holds now is taken away first.
 class ProgramSettings {
 public:
     // The program's settings, under the application's organization and name.

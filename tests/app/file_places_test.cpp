@@ -41,6 +41,9 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -193,6 +196,12 @@ TEST(FilePlaces, NothingTheProgramWritesLandsWhereItDidNotMeanTo)
                 changeASetting(path);
                 return shown(prompt);
             } },
+        { "lock of the program settings, as a setting changes", kSettingsFile + ".lock", false, Tells::NameAndReason,
+            "12345\nfile-places\nsomewhere\n",
+            [](const QString& path, testsupport::ScriptedPrompt& prompt) {
+                changeASetting(path.chopped(5));
+                return shown(prompt);
+            } },
         { "settings of the Advanced page", "config/Velmora/dvk.conf", false, Tells::NameAndReason,
             "[settings]\nrlimit=5\n",
             [](const QString& path, testsupport::ScriptedPrompt& prompt) {
@@ -326,6 +335,50 @@ TEST(FilePlaces, ARunWhoseSettingsFileIsRefusedKeepsItsSettingsElsewhere)
     EXPECT_EQ(place.changed(), "");
     ASSERT_EQ(prompt.texts().size(), 1);
     EXPECT_TRUE(prompt.texts().front().contains(path));
+}
+
+// Qt's lock beside the settings, left by a run of another machine or of one that has ended: taken away
+// before Qt would wait for it to grow old, and the setting is written. A run of this machine that
+// holds it now keeps it.
+TEST(FilePlaces, AStaleLockOfTheSettingsIsTakenAwayBeforeAnyWait)
+{
+    apptest::app();
+    struct Lock {
+        const char* whose;
+        QByteArray bytes;
+        bool taken;
+    };
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray running = QByteArray::number(qint64(::getpid()));
+    const Lock locks[] = {
+        { "another machine's", running + "\nfile-places\nanother-machine-" + here + "\n", true },
+        { "an ended run's", "2147483646\nfile-places\n" + here + "\n", true },
+        { "unreadable", "\x01\x02", true },
+        { "a running process's", running + "\nfile-places\n" + here + "\n", false },
+    };
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.whose);
+        const testsupport::TempDir dir;
+        const QString path = QString::fromStdString(dir.file(kSettingsFile).string());
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lock.bytes);
+        file.close();
+        testsupport::ScriptedPrompt prompt;
+        PromptScope scope{ prompt };
+        const SettingsFolder folder(QString::fromStdString(dir.file("config").string()));
+        QSettings settings = ProgramSettings::open(kSettingsMaker, kSettingsProgram);
+        EXPECT_EQ(QFile::exists(path + QStringLiteral(".lock")), !lock.taken);
+        EXPECT_EQ(settings.fileName(), path);
+        EXPECT_TRUE(prompt.texts().isEmpty()) << shown(prompt).toStdString();
+        if (!lock.taken)
+            continue;
+        settings.setValue(QStringLiteral("Tip/StartUp"), 0);
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::NoError);
+        EXPECT_TRUE(QFile::exists(path));
+    }
 }
 
 } // namespace

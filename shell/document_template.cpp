@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
+#include "core/server/server_call_wait.h"
 #include "shell/window_context.h"
 
 namespace dravik {
@@ -198,6 +199,9 @@ CDocument* CDocTemplate::openDocument(QMdiArea* area, int viewKind)
 {
     if (!area)
         return nullptr;
+    // However many records a window reads as it opens, the user waits for it once: one Cancel ends
+    // the opening, whoever opens it.
+    const ServerCallBatch calls;
     CDocument* doc = m_newDocument();
     doc->m_pTemplate = this;
     m_documents.append(doc);

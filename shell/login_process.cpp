@@ -7,6 +7,7 @@
 #include "core/model/project_info_record.h"
 #include "core/prompt.h"
 #include "core/server/server_call.h"
+#include "core/server/server_call_wait.h"
 #include "core/server/server_error.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
@@ -84,6 +85,8 @@ void LoginProcess::clearProjectState()
 bool LoginProcess::run(const QString& project, const QString& userId, const QString& password, bool savePassword,
     const QString& dvkFolder, const Hooks& hooks)
 {
+    // The sign-in and the project's records read after it are one wait: one Cancel ends this try.
+    const ServerCallBatch calls;
     int result = 0;
     if (!CServerCall().Login(project, userId, password, result)) {
         // A dispatch failure was reported by the call and leaves no result to tell.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "core/files/program_settings.h"
@@ -29,6 +30,7 @@
 #include "core/model/task_list.h"
 #include "core/files/text_store.h"
 #include "core/model/user_rights_record.h"
+#include "core/server/server_call_wait.h"
 #include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/frame_commands.h"
@@ -206,6 +208,8 @@ QAction* CMainFrame::windowCommandAction(int id, const QString& text)
 
 void CMainFrame::dispatchWindowCommand(int id)
 {
+    // Every server call of a command is one wait for the user: one Cancel ends the command.
+    const ServerCallBatch calls;
     CChildFrame* active = activeChildFrame();
     if (!active)
         return;
@@ -271,7 +275,13 @@ void CMainFrame::createMenus()
         { cmd::kHelpFaq, &CMainFrame::onHelpFaq },
     };
     for (const auto& [id, handler] : handlers)
-        connect(commandAction(id), &QAction::triggered, this, handler);
+        connect(commandAction(id), &QAction::triggered, this, [this, id = id, handler = handler] {
+            // The sign-in dialog lets the user try again after a Cancel; it holds its own waits.
+            std::optional<ServerCallBatch> calls;
+            if (id != cmd::kLogin)
+                calls.emplace();
+            (this->*handler)();
+        });
     connect(commandAction(cmd::kExit), &QAction::triggered, this, [this] { m_app.onAppExit(); });
     connect(commandAction(cmd::kAbout), &QAction::triggered, this, [this] { m_app.onAppAbout(); });
     connect(commandAction(cmd::kTipOfTheDay), &QAction::triggered, this, [this] { m_app.onTipOfTheDay(); });
@@ -294,8 +304,10 @@ void CMainFrame::runFrameCommand(int id)
     QAction* action = commandAction(id);
     if (!action || !action->isEnabled())
         return;
-    if (const CommandRow* command = m_app.commands().handler(id); command && command->enabled())
+    if (const CommandRow* command = m_app.commands().handler(id); command && command->enabled()) {
+        const ServerCallBatch calls;
         command->run();
+    }
     updateCommandUi();
 }
 
@@ -656,6 +668,8 @@ void CMainFrame::activateOrOpen(int viewKind, const std::function<bool()>& befor
         return;
     }
     WaitCursor wait;
+    // The plan a window needs and the window's own reads are one wait for the user.
+    const ServerCallBatch calls;
     m_app.setOpeningViewKind(viewKind);
     if (CView* view = tmpl->findView())
         activateView(view);
@@ -815,6 +829,8 @@ void CMainFrame::OnOpenProjectViews()
 {
     if (session().project.isEmpty())
         return;
+    // Opening a project asks once, however many records its first window reads.
+    const ServerCallBatch calls;
     GetProjectInfo();
     if (ViewRules::firstViewCommand(session().userRole) == cmd::kViewPlanTasks)
         onViewPlanTasks();
@@ -876,6 +892,8 @@ void CMainFrame::onLogin()
     const Session& s = session();
     if (s.project.isEmpty())
         return;
+    // After the sign-in, which the dialog lets the user try again: the project's plan and information.
+    const ServerCallBatch calls;
     if (s.userRole == Session::kProjectManager || s.userRole == Session::kAdministrator
         || s.userRole == Session::kProjectLeader)
         LoadProjectPlan();

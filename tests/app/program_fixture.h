@@ -52,6 +52,8 @@ public:
     // The visible menus of the menu bar.
     QList<QMenu*> visibleMenus() const;
     const testsupport::StandinProcess& standin() const { return m_standin; }
+    // The stand-in, to stop and go on with.
+    testsupport::StandinProcess& standin() { return m_standin; }
 
     testsupport::ScriptedPrompt prompt;
 

@@ -40,11 +40,6 @@ struct PlanReportData {
 
 class CPlanReports {
 public:
-    // The command ids of the plan window's Save as HTML menu.
-    static constexpr int kResourcesCommand = 32963;
-    static constexpr int kSummaryCommand = 32964;
-    static constexpr int kPlanCommand = 32959;
-
     static const QString kNoResources;
     static const QString kSaveFirst;
 

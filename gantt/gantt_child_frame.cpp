@@ -1,7 +1,6 @@
 #include "gantt/gantt_child_frame.h"
 
 #include "core/files/program_settings.h"
-#include "gantt/gantt_commands.h"
 #include "gantt/gantt_doc.h"
 #include "gantt/gantt_view.h"
 #include "shell/command_ids.h"
@@ -39,7 +38,7 @@ void CGanttChildFrame::onActivate(bool active)
     if (active) {
         if (WindowServices* frame = frameServices()) {
             QToolBar* bar = frame->toolBar(bar::kGantt);
-            QAction* refresh = frame->windowCommandAction(ganttcmd::kRefresh, QStringLiteral("Re&fresh"));
+            QAction* refresh = frame->windowCommandAction(cmd::kRefresh, QStringLiteral("Re&fresh"));
             if (bar && refresh && !bar->actions().contains(refresh)) {
                 refresh->setToolTip(QStringLiteral("Refresh the screen with recent data"));
                 bar->insertAction(bar->actions().value(0), refresh);
@@ -63,7 +62,7 @@ WindowCommands CGanttChildFrame::windowCommands()
     };
     // The chart is never saved.
     return {
-        { ganttcmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
+        { cmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
         { cmd::kFileSave, QString(), {}, {} },
         { cmd::kFileSaveAs, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, viewCommand(&CGanttView::OnFilePrint) },

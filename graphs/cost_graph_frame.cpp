@@ -55,7 +55,7 @@ WindowCommands CCostGraphFrame::windowCommands()
     };
     const auto scale = [on](Scale s) { return on([s](CCostGraphDoc& d) { d.onScale(s); }); };
     return {
-        { graphcmd::kRefresh, QStringLiteral("Re&fresh"), {}, on([](CCostGraphDoc& d) { d.OnRefresh(); }) },
+        { cmd::kRefresh, QStringLiteral("Re&fresh"), {}, on([](CCostGraphDoc& d) { d.OnRefresh(); }) },
         { graphcmd::kToggleScale, QStringLiteral("Scale"), {}, on([](CCostGraphDoc& d) { d.OnToggleScale(); }) },
         { graphcmd::kScaleDaily, QStringLiteral("&Daily"), {}, scale(Scale::Daily) },
         { graphcmd::kScaleWeekly, QStringLiteral("&Weekly"), {}, scale(Scale::Weekly) },

@@ -2,8 +2,8 @@
 
 namespace dravik::graphcmd {
 
-// Commands of the cost graph and usage windows, and the project graphs' combo.
-inline constexpr int kRefresh = 32834; // "Refresh the screen with recent data"
+// Commands of the cost graph and usage windows, and the project graphs' combo; their Refresh is the
+// one several windows share (cmd::kRefresh).
 inline constexpr int kToggleScale = 32892; // the Scale button
 inline constexpr int kScaleDaily = 32893;
 inline constexpr int kScaleWeekly = 32894;

@@ -1,6 +1,7 @@
 #include "graphs/graph_tool_buttons.h"
 
 #include "graphs/graph_commands.h"
+#include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/window_services.h"
 
@@ -73,7 +74,7 @@ bool fillGraphToolBar(WindowServices& frame, QToolBar& bar, int typeButtonId, bo
 {
     if (bar.findChild<QToolButton*>(QString::number(graphcmd::kToggleScale)))
         return false;
-    QAction* refresh = frame.windowCommandAction(graphcmd::kRefresh, QStringLiteral("Re&fresh"));
+    QAction* refresh = frame.windowCommandAction(cmd::kRefresh, QStringLiteral("Re&fresh"));
     refresh->setToolTip(QStringLiteral("Refresh the screen with recent data"));
     QAction* first = bar.actions().value(0);
     bar.insertAction(first, refresh);

@@ -84,7 +84,7 @@ WindowCommands CResusgFrame::windowCommands()
         return doc && doc->state().lineGraphEnabled();
     };
     return {
-        { graphcmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
+        { cmd::kRefresh, QStringLiteral("Re&fresh"), {}, refresh },
         { graphcmd::kScaleDaily, QStringLiteral("&Daily"), {}, scale(Scale::Daily) },
         { graphcmd::kScaleWeekly, QStringLiteral("&Weekly"), {}, scale(Scale::Weekly) },
         { graphcmd::kScaleMonthly, QStringLiteral("&Monthly"), {}, scale(Scale::Monthly) },

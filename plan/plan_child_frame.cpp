@@ -161,7 +161,7 @@ WindowCommands CPlanChildFrame::windowCommands()
         report(cmd::kSaveSummaryHtml),
         report(cmd::kSavePlanHtml),
         { cmd::kFileSave, QString(), mayChangePlan, commit },
-        { plancmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
+        { cmd::kCommit, QStringLiteral("&Commit"), mayChangePlan, commit },
         { plancmd::kUpdateDatesFromCalendar, QString(), mayChangePlan, planCommand(&CProjMgmtView::recomputeDates) },
         { plancmd::kUpdateCostFromResources, QString(), mayChangePlan,
             planCommand(&CProjMgmtView::OnUpdateCostFromResources) },

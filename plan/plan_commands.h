@@ -7,7 +7,6 @@ inline constexpr int kIndent = 32780;
 inline constexpr int kOutdent = 32781;
 inline constexpr int kExpand = 32782;
 inline constexpr int kCollapse = 32783;
-inline constexpr int kCommit = 32787;
 inline constexpr int kInsertTask = 32797;
 inline constexpr int kDeleteTask = 32798;
 inline constexpr int kCutTask = 32831;
@@ -19,7 +18,5 @@ inline constexpr int kUpdateCostFromResources = 32910;
 inline constexpr int kDeleteResourceFromProject = 32952;
 // File > Project Phases; its dialog comes with the project information.
 inline constexpr int kProjectPhases = 32968;
-// The Gantt window's scale box, disabled while a plan window is active.
-inline constexpr int kGanttScale = 32835;
 
 } // namespace dravik::plancmd

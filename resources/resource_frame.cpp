@@ -25,7 +25,7 @@ void fillResourceToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    bar.addAction(frame.windowCommandAction(rescmd::kRefresh, QStringLiteral("Re&fresh")));
+    bar.addAction(frame.windowCommandAction(cmd::kRefresh, QStringLiteral("Re&fresh")));
     bar.addAction(frame.windowCommandAction(rescmd::kSpareButton, QStringLiteral("Resource List")));
 }
 
@@ -39,7 +39,7 @@ QMenu* resourcesMenu(WindowServices& frame)
     menu->setProperty(WindowServices::kMenuOwnerProperty, kViewResourceList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    menu->addAction(frame.windowCommandAction(rescmd::kCommit, QStringLiteral("&Commit")));
+    menu->addAction(frame.windowCommandAction(cmd::kCommit, QStringLiteral("&Commit")));
     return menu;
 }
 
@@ -109,14 +109,14 @@ WindowCommands CResourceFrame::windowCommands()
         save = [resources] { resources->save(); };
     return {
         { cmd::kFileSave, QString(), mayChange, save },
-        { rescmd::kCommit, QString(), mayChange, save },
+        { cmd::kCommit, QString(), mayChange, save },
         { cmd::kFilePrint, QString(), {}, onView(&CResourceView::OnFilePrint) },
         { cmd::kFilePrintPreview, QString(), {}, onView(&CResourceView::OnFilePrintPreview) },
         { rescmd::kSaveResourceListHtml, QString(), mayChange, onView(&CResourceView::onSaveAsHtml) },
         { rescmd::kImportResources, QString(), mayExchange, onView(&CResourceView::onImportResources) },
         { rescmd::kExportResources, QString(), mayExchange, onView(&CResourceView::onExportResources) },
         { rescmd::kDoNothing, QString(), {}, [] {} },
-        { rescmd::kRefresh, QString(), {}, {} },
+        { cmd::kRefresh, QString(), {}, {} },
         { rescmd::kSpareButton, QString(), {}, {} },
     };
 }

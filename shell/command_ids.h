@@ -33,6 +33,13 @@ inline constexpr int kAddNewProject = 32923;
 inline constexpr int kSaveResourcesHtml = 32963;
 inline constexpr int kSaveSummaryHtml = 32964;
 inline constexpr int kSavePlanHtml = 32959;
+// Commands several windows carry out, each in its own way.
+// "Refresh the screen with recent data" on the Gantt, task list, resource list and graph toolbars.
+inline constexpr int kRefresh = 32834;
+// The plan window's and the resource list's Commit.
+inline constexpr int kCommit = 32787;
+// "Modify status" of the task list and of the task report window.
+inline constexpr int kModifyStatus = 32792;
 // File and Edit commands the frame lists and several windows carry out.
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;
@@ -42,7 +49,6 @@ inline constexpr int kFilePrintPreview = 57609;
 inline constexpr int kFilePrintSetup = 57606;
 inline constexpr int kExit = 57665;
 inline constexpr int kAbout = 57664;
-inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
@@ -52,9 +58,7 @@ inline constexpr int kGanttScale = 32835;
 inline constexpr int kGanttResource = 32839;
 inline constexpr int kTaskFilter = 32852;
 inline constexpr int kUsageChoice = 32872;
-inline constexpr int kUsageChoiceSpare = 32873;
 inline constexpr int kGraphKind = 32907;
-inline constexpr int kGraphKindSpare = 32908;
 
 // A line of the frame's Options menu that stays disabled.
 inline constexpr int kEstimation = 32919;

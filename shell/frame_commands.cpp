@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 namespace dravik {
 
@@ -101,17 +104,28 @@ FrameCommands::FrameCommands()
 
 void FrameCommands::add(std::span<const CommandRow> rows)
 {
+    // Checked whole first, so a refused table leaves the menus as they were.
+    std::set<int> ids;
+    for (const CommandRow& row : rows) {
+        const int id = row.entry.id;
+        if (id == 0)
+            continue;
+        const CommandRow* known = handler(id);
+        const bool secondLine = row.entry.menu && (find(id) || known);
+        const bool secondHandler = known && (known->run || !row.run);
+        if (!ids.insert(id).second || secondLine || secondHandler)
+            throw std::logic_error("command " + std::to_string(id) + " has a second row");
+    }
     for (const CommandRow& row : rows) {
         const int id = row.entry.id;
         const auto known = std::find_if(
-            m_handlers.begin(), m_handlers.end(), [id](const CommandRow& r) { return r.entry.id == id; });
+            m_handlers.begin(), m_handlers.end(), [id](const CommandRow& r) { return id != 0 && r.entry.id == id; });
         if (known != m_handlers.end())
-            *known = row;
+            *known = row; // the handler of a line registered without one
         else
             m_handlers.push_back(row);
         if (!row.entry.menu)
             continue;
-        std::erase_if(m_table, [id](const FrameCommandEntry& e) { return e.id == id; });
         // After the lines of an equal order, so a folder's rows of one place keep their own order.
         const auto place = std::upper_bound(m_table.begin(), m_table.end(), row.entry.order,
             [](int order, const FrameCommandEntry& e) { return order < e.order; });

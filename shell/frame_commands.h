@@ -66,8 +66,11 @@ public:
     // Only the frame's own lines, in menu order.
     static std::span<const FrameCommandEntry> ownTable();
 
-    // A folder's rows; a row of an id already known replaces its handler (and its line, when it
-    // brings one).
+    // A folder's rows. An id has one row: a row with a line for an id that already has a line, or a
+    // handler for an id that already has one, is refused with std::logic_error naming the id, and
+    // none of the rows is taken. The one pairing allowed is a row without a line (menu null) that
+    // brings the handler of a line without one: a line the frame keeps itself (a side-bar button),
+    // or a folder's line registered before its handler.
     void add(std::span<const CommandRow> rows);
     // Every line in menu order.
     const std::vector<FrameCommandEntry>& table() const { return m_table; }

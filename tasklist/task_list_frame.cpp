@@ -22,7 +22,7 @@ void fillTaskListToolBar(WindowServices& frame, QToolBar& bar)
 {
     if (!bar.actions().isEmpty())
         return;
-    bar.addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Re&fresh")));
+    bar.addAction(frame.windowCommandAction(cmd::kRefresh, QStringLiteral("Re&fresh")));
     bar.addAction(frame.windowCommandAction(tlcmd::kSpareButton, QStringLiteral("Task List")));
 }
 
@@ -37,11 +37,11 @@ QMenu* taskListMenu(WindowServices& frame)
     menu->setProperty(WindowServices::kMenuOwnerProperty, kViewTaskList);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    menu->addAction(frame.windowCommandAction(tlcmd::kModifyTaskStatus, QStringLiteral("&Modify status")));
+    menu->addAction(frame.windowCommandAction(cmd::kModifyStatus, QStringLiteral("&Modify status")));
     menu->addAction(frame.windowCommandAction(tlcmd::kTaskDetails, QStringLiteral("Task &Details")));
     menu->addAction(frame.windowCommandAction(tlcmd::kSetReminder, QStringLiteral("Set &Reminder...")));
     menu->addSeparator();
-    menu->addAction(frame.windowCommandAction(tlcmd::kRefresh, QStringLiteral("Re&fresh")));
+    menu->addAction(frame.windowCommandAction(cmd::kRefresh, QStringLiteral("Re&fresh")));
     if (QMenu* html = frame.menu(QStringLiteral("&File/Save as &HTML")))
         html->addAction(frame.windowCommandAction(tlcmd::kSaveMyTasksHtml, QStringLiteral("&My Tasks")));
     return menu;
@@ -88,12 +88,12 @@ WindowCommands CTaskListFrame::windowCommands()
     // The status change window belongs to task tracking: without it the command stays disabled.
     const auto mayModify = [list] { return list && list->hasStatusChange() && list->mayModifySelectedTaskStatus(); };
     return {
-        { tlcmd::kModifyTaskStatus, QString(), mayModify, onList(&CTaskListView::OnModifyTaskStatus) },
+        { cmd::kModifyStatus, QString(), mayModify, onList(&CTaskListView::OnModifyTaskStatus) },
         { tlcmd::kTaskDetails, QString(), [list] { return list && list->selectedRow() >= 0; },
             onList(&CTaskListView::OnTaskDetails) },
         { tlcmd::kSetReminder, QString(), [list] { return list && list->maySetSelectedReminder(); },
             onList(&CTaskListView::OnSetReminder) },
-        { tlcmd::kRefresh, QString(), {}, onList(&CTaskListView::OnRefresh) },
+        { cmd::kRefresh, QString(), {}, onList(&CTaskListView::OnRefresh) },
         { tlcmd::kSaveMyTasksHtml, QString(), {}, onList(&CTaskListView::OnSaveMyTasksHtml) },
         { tlcmd::kSpareButton, QString(), {}, {} },
         { cmd::kFilePrint, QString(), {}, {} },

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/model/task_model.h"
 #include "core/files/text_store.h"
+#include "shell/command_ids.h"
 #include "shell/plan_loader.h"
 #include "shell/save_file_dialog.h"
 #include "shell/task_tracking.h"
@@ -243,7 +244,7 @@ QMenu* CTaskListView::buildContextMenu()
     bool modifyEnabled = false;
     if (CChildFrame* frame = parentFrame())
         for (const WindowCommand& command : frame->windowCommands())
-            if (command.id == tlcmd::kModifyTaskStatus)
+            if (command.id == cmd::kModifyStatus)
                 modifyEnabled = command.enabled();
     modify->setEnabled(modifyEnabled);
     QAction* reminder = menu->addAction(QStringLiteral("Set Remin&der..."), this, &CTaskListView::OnSetReminder);

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/session.h"
+#include "shell/command_ids.h"
 #include "shell/window_services.h"
 #include "shell/view_kind.h"
 #include "tracking/task_report_view.h"
@@ -27,7 +28,7 @@ QMenu* taskReportMenu(WindowServices& frame)
     menu->setProperty(WindowServices::kMenuOwnerProperty, kViewTaskReport);
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    menu->addAction(frame.windowCommandAction(trackcmd::kModifyStatus, QStringLiteral("&Modify status")));
+    menu->addAction(frame.windowCommandAction(cmd::kModifyStatus, QStringLiteral("&Modify status")));
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame] { frame.updateCommandUi(); });
     return menu;
 }

@@ -140,7 +140,7 @@ WindowCommands CTaskReportView::commands()
             m_task.showDetails ? run(&CTaskReportView::OnTaskDetails) : std::function<void()>() });
     }
     // Disabled in the status change window, which is already what it opens.
-    list.append({ trackcmd::kModifyStatus, QStringLiteral("&Modify status"), [this] { return mayModifyStatus(); },
+    list.append({ cmd::kModifyStatus, QStringLiteral("&Modify status"), [this] { return mayModifyStatus(); },
         report ? run(&CTaskReportView::onModifyStatus) : std::function<void()>() });
     // Edit: Copy in either kind, Cut and Paste only where the text is the comment being written; each
     // follows the text while it holds the focus.

@@ -9,8 +9,6 @@ inline constexpr int kReviewerResponse = 1007; // its button stays hidden
 inline constexpr int kModifyStatusButton = 1013;
 inline constexpr int kReviewStatus = 1018; // its button stays hidden
 inline constexpr int kTaskDetails = 1023;
-// "Task List > Modify status", shared with the task list window.
-inline constexpr int kModifyStatus = 32792;
 inline constexpr int kModifyReviewStatus = 32794;
 // The text view's context menu.
 inline constexpr int kSendMail = 32854;

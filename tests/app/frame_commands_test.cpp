@@ -2,8 +2,9 @@
 
 #include <ostream>
 #include <set>
-#include <vector>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/window_families.h"
 #include "calendar/calendar_commands.h"
@@ -109,6 +110,37 @@ TEST(FrameCommandTable, EveryIdOnceAndEveryMenuItemHasText)
     }
     for (int id : kCommands)
         EXPECT_NE(program.app.commands().find(id), nullptr) << id;
+}
+
+// A family that brings a row for an id another family (or the frame) already has stops the
+// registration, whether the row brings a line or only a handler, and the menus stay as they were.
+TEST(FrameCommandTable, ASecondRowForOneIdIsRefused)
+{
+    apptest::app();
+    ProgramCommands program;
+    const std::vector<dravik::FrameCommandEntry> before = program.app.commands().table();
+    using R = dravik::FrameRule;
+    using W = dravik::FrameRoute;
+    const dravik::CommandRow clashes[] = {
+        { { 4210, settingscmd::kPreferences, "&Options", "&Preferences...", R::Project, W::Folder }, {}, [] {} },
+        { { 0, cmd::kCalendar, nullptr, nullptr, R::ProjectPlanEditor, W::Folder }, {}, [] {} },
+        { { 1190, cmd::kExit, "&File", "E&xit", R::Always, W::Frame }, {}, [] {} },
+        { { 1060, rescmd::kSaveResourceListHtml, "&File/Save as &HTML", "Resource &List...", R::Always, W::Window } },
+    };
+    for (const dravik::CommandRow& clash : clashes) {
+        const dravik::CommandRow rows[] = {
+            { { 7030, 40000, "&Want More", "&New", R::Always, W::Folder }, {}, [] {} },
+            clash,
+        };
+        try {
+            program.app.addCommands(rows);
+            ADD_FAILURE() << "taken: " << clash.entry.id;
+        } catch (const std::logic_error& error) {
+            EXPECT_EQ(error.what(), "command " + std::to_string(clash.entry.id) + " has a second row");
+        }
+        EXPECT_EQ(program.app.commands().table().size(), before.size()) << clash.entry.id;
+        EXPECT_EQ(program.app.commands().find(40000), nullptr) << clash.entry.id;
+    }
 }
 
 // Every line of the program's menus, in order, as the user has always had them.

@@ -144,7 +144,7 @@ TEST(ProgramMenus, ACancelledStatusChangeGivesBackTheTaskListWithItsMenu)
         if (menu->title() == QStringLiteral("&Task List")) {
             emit menu->aboutToShow();
             for (QAction* item : apptest::visibleItems(*menu))
-                if (item->data().toInt() == dravik::tlcmd::kModifyTaskStatus)
+                if (item->data().toInt() == dravik::cmd::kModifyStatus)
                     modify = item;
         }
     ASSERT_NE(modify, nullptr);

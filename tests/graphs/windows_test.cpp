@@ -18,6 +18,7 @@
 #include "graphs/res_usage_frame.h"
 #include "graphs/res_usage_view.h"
 #include "graphs_fixture.h"
+#include "shell/command_ids.h"
 #include "shell/document_template.h"
 #include "shell/view_kind.h"
 #include "tests/support/program_state_guard.h"
@@ -221,7 +222,7 @@ TEST_F(GraphWindows, UsageCommandsKeepScaleAndFilterAndGateTheLine)
     EXPECT_FALSE(enabled(frame, graphcmd::kLineGraph));
     Run(frame, graphcmd::kScaleWeekly);
     m_days[3].entries = { use("C", 0, { 2 }) };
-    Run(frame, graphcmd::kRefresh);
+    Run(frame, cmd::kRefresh);
     EXPECT_EQ(doc->state().series().scale(), graphs::Scale::Weekly);
     EXPECT_EQ(doc->state().filter().resourceIds, (QStringList{ "A", "C" }));
     EXPECT_EQ(m_usageView->tablePane()->model()->rowCount(), 3); // A, C and the totals

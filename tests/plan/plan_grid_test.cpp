@@ -490,10 +490,10 @@ TEST_F(PlanWindowTest, CommandsAreEnabledOnlyWithAHandler)
             EXPECT_FALSE(c.enabled()) << c.id;
     EXPECT_FALSE(find(dravik::plancmd::kPasteTask).enabled()); // nothing cut or copied yet
     EXPECT_FALSE(find(dravik::cmd::kFileOpen).enabled()); // no version dialog yet
-    ASSERT_TRUE(find(dravik::plancmd::kCommit).enabled());
+    ASSERT_TRUE(find(dravik::cmd::kCommit).enabled());
 
     dravik::g_taskList.edit(0)->m_strName = QStringLiteral("Committed");
-    find(dravik::plancmd::kCommit).run();
+    find(dravik::cmd::kCommit).run();
     EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Committed"));
 
     dravik::session().userRole = 3; // a team member may not change the plan

@@ -658,7 +658,7 @@ TEST_F(PlanFrameTest, EveryCommandThatChangesThePlanLeavesItsSummariesAddedUp)
     // Commands whose work lies in a dialog, a server save or another window: they edit no task here.
     const QSet<int> elsewhere
         = { dravik::cmd::kSaveResourcesHtml, dravik::cmd::kSaveSummaryHtml, dravik::cmd::kSavePlanHtml,
-              dravik::cmd::kFileSave, dravik::plancmd::kCommit, dravik::cmd::kFileOpen, dravik::cmd::kFileSaveAs,
+              dravik::cmd::kFileSave, dravik::cmd::kCommit, dravik::cmd::kFileOpen, dravik::cmd::kFileSaveAs,
               dravik::plancmd::kProjectPhases, dravik::cmd::kFilePrint, dravik::cmd::kFilePrintPreview };
     const QString spoiled = QStringLiteral("987654.000"); // no sum of the fixture's costs
     QSet<int> changing;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ TEST(FrameCommandTable, AFolderRowTakesItsPlaceAndBringsItsHandler)
         commands.handler(id)->run();
     EXPECT_EQ(runs, 7);
     EXPECT_EQ(commands.handler(cmd::kLogin), nullptr);
+}
+
+TEST(FrameCommandTable, OneTableNamingAnIdTwiceIsRefusedWhole)
+{
+    FrameCommands commands;
+    const CommandRow rows[] = {
+        { { 3065, 40000, "&View", "&One", FrameRule::Project, FrameRoute::Folder }, {}, [] {} },
+        { { 0, 40000, nullptr, nullptr, FrameRule::Project, FrameRoute::Folder }, {}, [] {} },
+    };
+    EXPECT_THROW(commands.add(rows), std::logic_error);
+    EXPECT_EQ(commands.find(40000), nullptr);
+    EXPECT_EQ(commands.handler(40000), nullptr);
 }
 
 } // namespace

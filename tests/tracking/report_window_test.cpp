@@ -6,6 +6,7 @@
 #include "core/files/desktop_actions.h"
 #include "core/session.h"
 #include "core/model/status_tables.h"
+#include "shell/command_ids.h"
 #include "shell/view_kind.h"
 #include "tracking/attach_sheet.h"
 #include "tracking/attachment_choice.h"
@@ -129,7 +130,7 @@ TEST_F(ReportWindow, ModifyStatusFollowsTheOneRuleOfWhoMayChangeAStatus)
         CTaskReportView* view = open(kViewTaskReport);
         ASSERT_TRUE(view);
         EXPECT_EQ(enabled(view, trackcmd::kModifyStatusButton), c.enabled) << c.role << c.owner;
-        EXPECT_EQ(enabled(view, trackcmd::kModifyStatus), c.enabled) << c.role << c.owner;
+        EXPECT_EQ(enabled(view, cmd::kModifyStatus), c.enabled) << c.role << c.owner;
         EXPECT_EQ(view->taskBar()->button(trackcmd::kModifyStatusButton)->isEnabled(), c.enabled);
     }
 }
@@ -157,7 +158,7 @@ TEST_F(ReportWindow, AStatusChangeCommitsTheCommentAndClosesItsWindow)
     EXPECT_FALSE(view->textEdit()->isReadOnly());
     EXPECT_EQ(form->statusLabel()->text(), QStringLiteral("Started"));
     EXPECT_EQ(view->mailDraft().subject, QStringLiteral("Modified task details"));
-    EXPECT_FALSE(enabled(view, trackcmd::kModifyStatus));
+    EXPECT_FALSE(enabled(view, cmd::kModifyStatus));
 
     form->m_runAttachments = [this](AttachmentChoice& choice) {
         choice.addFile(makeFile(QStringLiteral("log.txt")));

@@ -7,6 +7,7 @@
 #include "core/prompt.h"
 #include "core/server/server_call.h"
 #include "core/server/server_call_wait.h"
+#include "core/server/server_error.h"
 #include "core/model/open_project.h"
 #include "core/session.h"
 #include "core/text/tagged_text.h"
@@ -17,6 +18,7 @@
 #include "plan/commit_progress.h"
 #include "core/model/plan_rights.h"
 #include "plan/schedule_upkeep.h"
+#include "plan/relation_merge.h"
 #include "plan/task_merge.h"
 #include "plan/task_record_packer.h"
 #include "serverapi/wire/result_codes.h"
@@ -26,6 +28,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -130,6 +133,119 @@ void refreshLoadedValues(CTaskRecord& task)
     task.m_strLoadedDays = task.m_strPlannedDays;
 }
 
+// The fields that place a task in time.
+SavedFieldSet scheduleFields()
+{
+    SavedFieldSet fields;
+    for (SavedField f : { SavedField::PlannedDays, SavedField::PlannedStart, SavedField::PlannedEnd })
+        fields.set(indexOf(f));
+    return fields;
+}
+
+// One true conflict of a save: a task both sides changed (fields, resources), a task this session
+// changed that another deleted, or one it deleted that another changed.
+struct Conflict {
+    enum Kind {
+        kChanged,
+        kDeletedThere,
+        kDeletedHere
+    };
+    Kind kind = kChanged;
+    qsizetype pos = -1; // in the plan; -1 for a task this session deleted
+    int reportNo = 0;
+    SavedFieldSet fields; // the fields asked about
+    CTaskRecord task; // the task as this session holds it, for a deleted one
+    CTaskRecord serverTask; // the server's record as a load gives it
+    const TaskListRecord* server = nullptr; // none for a task deleted there
+    QStringList resources; // the resources both sides changed
+    std::vector<TaskResourceAssignment> theirs; // the server's resources of the task
+    bool linksChanged = false;
+    bool resourcesChanged = false;
+};
+
+// The report numbers of the stored predecessors.
+PredecessorReports reportsOf(const CTaskListHelper& helper, const TaskPredecessors& preds)
+{
+    PredecessorReports reports = helper.GetPredecessorReportNumbers(preds);
+    for (int& r : reports)
+        if (!isTaskReport(r))
+            r = 0;
+    return reports;
+}
+
+bool samePredecessors(const PredecessorReports& a, const PredecessorReports& b)
+{
+    const auto holds
+        = [](const PredecessorReports& set, int r) { return std::find(set.begin(), set.end(), r) != set.end(); };
+    return std::all_of(a.begin(), a.end(), [&](int r) { return r == 0 || holds(b, r); })
+        && std::all_of(b.begin(), b.end(), [&](int r) { return r == 0 || holds(a, r); });
+}
+
+// The owner's flag follows the task's owner, and a task with an owner has its owner among its
+// resources, as a load gives them.
+void ownedBy(std::vector<TaskResourceAssignment>& list, const QString& owner)
+{
+    bool assigned = false;
+    for (TaskResourceAssignment& a : list) {
+        a.m_bOwner = !owner.isEmpty() && a.m_strResourceId == owner;
+        assigned = assigned || a.m_bOwner;
+    }
+    if (!owner.isEmpty() && !assigned)
+        list.insert(list.begin(), TaskResourceAssignment{ owner, 1, 0.0, true });
+}
+
+QString conflictLines(const Conflict& c, const CTaskRecord& task)
+{
+    const auto describeFields = [](const CTaskRecord& t, SavedFieldSet fields) {
+        QStringList values;
+        for (std::size_t f = 0; f < kSavedFieldCount; ++f)
+            if (fields.test(f))
+                values.append(CTaskMerge::describe(t, SavedField(f)));
+        return values;
+    };
+    // The task's name heads its lines unless a side changed it: then both names are told below.
+    const bool renamed = c.fields.test(indexOf(SavedField::Name));
+    QString line = renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo)
+                           : QStringLiteral("Task %1 \"%2\"").arg(task.m_nTaskNo).arg(task.m_strName);
+    if (c.server) {
+        line += QStringLiteral(", saved by %1").arg(c.server->savedBy);
+        if (c.server->secondTime > 0)
+            line += QStringLiteral(" on %1").arg(
+                QLocale::c().toString(fromRecordTime(c.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
+    } else {
+        line += QStringLiteral(", deleted by another session");
+    }
+    QStringList yours;
+    QStringList theirs;
+    switch (c.kind) {
+    case Conflict::kChanged:
+        yours = describeFields(task, c.fields);
+        theirs = describeFields(c.serverTask, c.fields);
+        for (const QString& id : c.resources) {
+            yours.append(RelationMerge::describe(task.m_assignments, id));
+            theirs.append(RelationMerge::describe(c.theirs, id));
+        }
+        break;
+    case Conflict::kDeletedThere:
+        yours = describeFields(task, c.fields);
+        if (c.linksChanged)
+            yours.append(QStringLiteral("predecessors changed"));
+        if (c.resourcesChanged)
+            yours.append(QStringLiteral("resources changed"));
+        theirs.append(QStringLiteral("deleted"));
+        break;
+    case Conflict::kDeletedHere:
+        yours.append(QStringLiteral("deleted"));
+        theirs = describeFields(c.serverTask, c.fields);
+        if (theirs.isEmpty())
+            theirs.append(QStringLiteral("changed"));
+        break;
+    }
+    return line
+        + QStringLiteral("\n    yours: %1\n    theirs: %2\n")
+              .arg(yours.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 CPlanCommit::CPlanCommit(COpenProject& project, const Session& session)
@@ -221,9 +337,18 @@ CPlanCommit::Outcome CPlanCommit::run()
     if (m_baseline && m_riskStep && !m_changes.isEmpty())
         m_riskStep->run(m_changes);
 
+    m_failures = log.failures();
+    if (log.isEmpty() && m_reloadAfter)
+        reloadPlan();
     m_serverRecords.clear();
     m_serverIndex.clear();
-    m_failures = log.failures();
+    m_serverLinks.clear();
+    m_serverLinkIndex.clear();
+    m_serverAssignments.clear();
+    m_serverAssignmentsOf.clear();
+    m_restore.clear();
+    m_reloadAfter = false;
+    m_serverRead = false;
     if (!log.isEmpty()) {
         showMessage(log.summary(), PromptIcon::Warning);
         return Outcome::Incomplete;
@@ -281,104 +406,375 @@ bool CPlanCommit::readServerPlan()
     if (!FilterTaskRecords(records))
         records.clear();
     setServerRecords(std::move(records));
+    m_serverRead = true;
+
+    // The links and the resources as the server holds them now, so that what another session did
+    // to them stays.
+    QList<PredecessorRecord> links;
+    int linkCount = 0;
+    if (!CServerCall().GetPredecessorList(links, linkCount)) {
+        if (linkCount != kProjectLocked)
+            showMessage(QStringLiteral("The plan could not be saved.\nCould not get the predecessor links from the "
+                                       "server '%1', error returned is '%2'")
+                            .arg(m_session.serverHost)
+                            .arg(linkCount),
+                PromptIcon::Warning);
+        return false;
+    }
+    m_serverLinks = std::move(links);
+    m_serverLinkIndex.clear();
+    for (qsizetype i = m_serverLinks.size() - 1; i >= 0; --i)
+        m_serverLinkIndex.insert(m_serverLinks.at(i).reportNo, i);
+
+    int result = kServerOk;
+    m_serverAssignments = GetResourceAssignments(&result);
+    if (CServerError::isNoConnection(result)) {
+        showMessage(QStringLiteral("The plan could not be saved.\nCould not get the resource assignments from the "
+                                   "server '%1', error returned is '%2'")
+                        .arg(m_session.serverHost)
+                        .arg(result),
+            PromptIcon::Warning);
+        return false;
+    }
+    // A record the server refused is no list of assignments: this plan's own are written as they are.
+    m_assignmentsRead = result == kServerOk;
+    m_serverAssignmentsOf.clear();
+    if (m_assignmentsRead)
+        for (qsizetype e = m_serverAssignments.size() - 1; e >= 0; --e) {
+            const AssignmentEntry& entry = m_serverAssignments.at(e);
+            m_serverAssignmentsOf[entry.reportNo].push_back(
+                TaskResourceAssignment{ entry.resourceId, entry.units, entry.amount, false });
+        }
     return true;
 }
 
 void CPlanCommit::settleChangesElsewhere()
 {
     const CTaskMerge merge(m_session.userRole, m_session.userId);
-    // A task both sides changed: what this plan changed that the server now holds otherwise, and what
-    // the other session changed.
-    struct BothChanged {
-        qsizetype pos;
-        SavedFieldSet here;
-        SavedFieldSet there;
-        CTaskRecord serverTask;
-        const TaskListRecord* server;
-    };
-    QList<BothChanged> both;
+    CTaskListHelper helper(m_list);
+    QList<Conflict> conflicts;
     std::vector<qsizetype> rollUp;
+    // Tasks whose dates or duration came from the server: their successors follow them.
+    std::vector<qsizetype> datesTaken;
+    const auto takesDates = [&](qsizetype pos, SavedFieldSet fields) {
+        if (!m_list.at(pos).m_bSummary && (fields & scheduleFields()).any())
+            datesTaken.push_back(pos);
+    };
+    std::vector<qsizetype> goneThere;
+    QSet<int> inPlan;
     for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         const CTaskRecord& task = m_list.at(pos);
         if (isNewTask(task))
             continue;
+        inPlan.insert(task.m_nReportNo);
         const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
-        CTaskRecord serverTask;
-        const SavedFieldSet there = server ? merge.changedThere(task, *server, serverTask) : SavedFieldSet();
-        if (there.none())
+        if (!server) {
+            if (!m_serverRead || !isTaskReport(task.m_nReportNo))
+                continue;
+            // Deleted by another session since: what this session changed of it is asked about, a
+            // task it left alone goes.
+            const SavedFieldSet here = CTaskMerge::changedHere(task) & CTaskMerge::askedFields(task);
+            const bool linksHere = !samePredecessors(reportsOf(helper, task.m_preds), task.m_loadedPredReports);
+            const bool resourcesHere = !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments);
+            if (here.none() && !linksHere && !resourcesHere) {
+                goneThere.push_back(pos);
+                continue;
+            }
+            Conflict c;
+            c.kind = Conflict::kDeletedThere;
+            c.pos = pos;
+            c.reportNo = task.m_nReportNo;
+            c.fields = here;
+            c.task = task;
+            c.linksChanged = linksHere;
+            c.resourcesChanged = resourcesHere;
+            conflicts.append(std::move(c));
             continue;
-        const SavedFieldSet here = CTaskMerge::changedHere(task);
-        SavedFieldSet differing;
-        for (std::size_t i = 0; i < kSavedFieldCount; ++i)
-            differing[i] = printSavedField(task, SavedField(i)) != printSavedField(serverTask, SavedField(i));
-        const SavedFieldSet asked = CTaskMerge::askedFields(task);
-        // What only the other session changed is the plan's now, and so is what both changed alike;
-        // neither is written back.
-        const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
-        const SavedFieldSet mine = here & differing & asked;
-        const bool bothChanged = mine.any() && (there & asked).any();
-        if ((taken & CTaskMerge::rolledUpFields()).any())
-            rollUp.push_back(pos);
-        {
-            const CTaskList::TaskEdit edit = m_list.edit(pos);
-            CTaskMerge::take(*edit, serverTask, taken);
-            if (!bothChanged)
-                noteServerRecord(*edit, serverTask, *server);
         }
-        if (bothChanged)
-            both.append(BothChanged{ pos, mine, there & asked, std::move(serverTask), server });
+
+        Conflict c;
+        c.kind = Conflict::kChanged;
+        c.pos = pos;
+        c.reportNo = task.m_nReportNo;
+        c.server = server;
+        const SavedFieldSet there = merge.changedThere(task, *server, c.serverTask);
+        if (there.any()) {
+            const SavedFieldSet here = CTaskMerge::changedHere(task);
+            SavedFieldSet differing;
+            for (std::size_t i = 0; i < kSavedFieldCount; ++i)
+                differing[i] = printSavedField(task, SavedField(i)) != printSavedField(c.serverTask, SavedField(i));
+            // What only the other session changed is the plan's now, and so is what both changed
+            // alike; neither is written back. A field both changed to two values is asked about.
+            const SavedFieldSet taken = (there & ~here) | (there & here & ~differing);
+            c.fields = here & there & differing & CTaskMerge::askedFields(task);
+            if ((taken & CTaskMerge::rolledUpFields()).any())
+                rollUp.push_back(pos);
+            takesDates(pos, taken);
+            const CTaskList::TaskEdit edit = m_list.edit(pos);
+            CTaskMerge::take(*edit, c.serverTask, taken);
+            if (c.fields.none())
+                noteServerRecord(*edit, c.serverTask, *server);
+        }
+
+        // The resources, one by one; the owner's follows the owner as settled above.
+        if (m_assignmentsRead) {
+            const CTaskRecord& now = m_list.at(pos);
+            c.theirs = serverAssignmentsOf(now);
+            if (!RelationMerge::alike(c.theirs, now.m_loadedAssignments)) {
+                c.resources = RelationMerge::assignmentConflicts(now.m_loadedAssignments, now.m_assignments, c.theirs);
+                if (c.resources.isEmpty()) {
+                    std::vector<TaskResourceAssignment> merged
+                        = RelationMerge::assignments(now.m_loadedAssignments, now.m_assignments, c.theirs, false);
+                    ownedBy(merged, now.m_strOwner);
+                    const CTaskList::TaskEdit edit = m_list.edit(pos);
+                    edit->m_assignments = std::move(merged);
+                    // What the server holds is as loaded now: only this session's changes stay its own.
+                    edit->m_loadedAssignments = c.theirs;
+                }
+            }
+        }
+        if (c.fields.any() || !c.resources.isEmpty())
+            conflicts.append(std::move(c));
+    }
+
+    // Tasks this session deleted that another session changed since it last had them.
+    for (int reportNo : m_project.deletedReports()) {
+        const TaskListRecord* server = isTaskReport(reportNo) ? FindServerRecord(reportNo) : nullptr;
+        const auto had = m_project.deletedTasks().constFind(reportNo);
+        if (!server || had == m_project.deletedTasks().constEnd() || had->m_nServerPrint == 0
+            || CTaskListHelper::recordPrint(*server) == had->m_nServerPrint)
+            continue;
+        Conflict c;
+        c.kind = Conflict::kDeletedHere;
+        c.reportNo = reportNo;
+        c.server = server;
+        c.task = *had;
+        c.fields = merge.changedThere(*had, *server, c.serverTask) & CTaskMerge::askedFields(*had);
+        if (c.fields.none())
+            c.serverTask = PlanLoader::taskFromRecord(*server, m_session.userRole);
+        conflicts.append(std::move(c));
+    }
+
+    // Records another session inserted: the plan shows them once the save is done.
+    for (const TaskListRecord& r : m_serverRecords)
+        if (isTaskReport(r.reportNo) && !inPlan.contains(r.reportNo)
+            && !m_project.deletedReports().contains(r.reportNo))
+            m_reloadAfter = true;
+
+    bool writeMine = false;
+    if (!conflicts.isEmpty()) {
+        QString names;
+        for (qsizetype i = 0; i < conflicts.size() && i < kNamedTasks; ++i)
+            names += conflictLines(conflicts.at(i),
+                conflicts.at(i).kind == Conflict::kChanged ? m_list.at(conflicts.at(i).pos) : conflicts.at(i).task);
+        if (conflicts.size() > kNamedTasks)
+            names += QStringLiteral("and %1 more\n").arg(conflicts.size() - kNamedTasks);
+        const QString question
+            = QStringLiteral("Since this plan was loaded, another session saved tasks that you changed too:\n\n%1\n"
+                             "Do you want to write your changes over theirs?\n\n"
+                             "Yes writes your changes to these tasks. No keeps the server's version of these tasks "
+                             "and loads it into your plan.")
+                  .arg(names);
+        // Overwriting someone else's work is the answer that loses data, so it is never the default.
+        writeMine = prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
+            == PromptAnswer::Yes;
+    }
+
+    for (const Conflict& c : conflicts) {
+        switch (c.kind) {
+        case Conflict::kChanged: {
+            const CTaskList::TaskEdit edit = m_list.edit(c.pos);
+            if (c.fields.any()) {
+                if (!writeMine) {
+                    CTaskMerge::take(*edit, c.serverTask, c.fields);
+                    if ((c.fields & CTaskMerge::rolledUpFields()).any())
+                        rollUp.push_back(c.pos);
+                    takesDates(c.pos, c.fields);
+                }
+                noteServerRecord(*edit, c.serverTask, *c.server);
+            }
+            if (!c.resources.isEmpty()) {
+                std::vector<TaskResourceAssignment> merged
+                    = RelationMerge::assignments(edit->m_loadedAssignments, edit->m_assignments, c.theirs, writeMine);
+                ownedBy(merged, edit->m_strOwner);
+                edit->m_assignments = std::move(merged);
+                edit->m_loadedAssignments = c.theirs;
+            }
+            break;
+        }
+        case Conflict::kDeletedThere:
+            if (writeMine)
+                m_restore.insert(c.reportNo);
+            else
+                goneThere.push_back(c.pos);
+            break;
+        case Conflict::kDeletedHere:
+            if (!writeMine) {
+                m_project.deletedReports().removeAll(c.reportNo);
+                m_project.deletedTasks().remove(c.reportNo);
+                m_reloadAfter = true;
+            }
+            break;
+        }
+    }
+    // So that after either answer every successor starts after its predecessors, as the server's
+    // schedule has it where this session moved nothing.
+    if (!datesTaken.empty()) {
+        CScheduleUpkeep upkeep(m_list, m_project.workCalendar());
+        for (qsizetype pos : datesTaken)
+            upkeep.RescheduleSuccessors(pos);
     }
     RollUpAncestors(rollUp);
-    if (both.isEmpty())
+
+    // Last, as they move the positions above.
+    std::sort(goneThere.begin(), goneThere.end(), std::greater<>());
+    for (qsizetype pos : goneThere)
+        m_list.removeAt(pos);
+    if (!goneThere.empty())
+        m_reloadAfter = true;
+    takeInOtherInserts(!goneThere.empty());
+}
+
+void CPlanCommit::takeInOtherInserts(bool renumber)
+{
+    QList<TaskListRecord> order = m_serverRecords;
+    SortTaskRecordsById(order);
+    QHash<int, qsizetype> mineAt; // report number -> position in this plan
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (!isNewTask(m_list.at(pos)) && !mineAt.contains(m_list.at(pos).m_nReportNo))
+            mineAt.insert(m_list.at(pos).m_nReportNo, pos);
+    const auto kept = [&](const TaskListRecord& r) {
+        return isTaskReport(r.reportNo) && !m_project.deletedReports().contains(r.reportNo);
+    };
+    if (!renumber && std::none_of(order.begin(), order.end(), [&](const TaskListRecord& r) {
+            return kept(r) && !mineAt.contains(r.reportNo);
+        }))
         return;
 
-    const auto describeFields = [](const CTaskRecord& t, SavedFieldSet fields) {
-        QStringList values;
-        for (std::size_t f = 0; f < kSavedFieldCount; ++f)
-            if (fields.test(f))
-                values.append(CTaskMerge::describe(t, SavedField(f)));
-        return values.join(QStringLiteral(", "));
-    };
-    QString names;
-    for (qsizetype i = 0; i < both.size() && i < kNamedTasks; ++i) {
-        const BothChanged& b = both.at(i);
-        const CTaskRecord& task = m_list.at(b.pos);
-        // The task's name heads its lines unless a side changed it: then both names are told below.
-        const bool renamed = (b.here | b.there).test(indexOf(SavedField::Name));
-        names += renamed ? QStringLiteral("Task %1").arg(task.m_nTaskNo) : describe(task);
-        names += QStringLiteral(", saved by %1").arg(b.server->savedBy);
-        if (b.server->secondTime > 0)
-            names += QStringLiteral(" on %1").arg(
-                QLocale::c().toString(fromRecordTime(b.server->secondTime), QStringLiteral("dd MMM yyyy hh:mm")));
-        names += QStringLiteral("\n    yours: %1\n    theirs: %2\n")
-                     .arg(describeFields(task, b.here), describeFields(b.serverTask, b.there));
-    }
-    if (both.size() > kNamedTasks)
-        names += QStringLiteral("and %1 more\n").arg(both.size() - kNamedTasks);
-    const QString question
-        = QStringLiteral("Since this plan was loaded, another session saved tasks that you changed too:\n\n%1\n"
-                         "Do you want to write your changes over theirs?\n\n"
-                         "Yes writes your changes to these tasks. No keeps the server's version of these tasks and "
-                         "loads it into your plan.")
-              .arg(names);
-    // Overwriting someone else's work is the answer that loses data, so it is never the default.
-    const bool writeMine
-        = prompt().message(QString(), question, PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No)
-        == PromptAnswer::Yes;
-    rollUp.clear();
-    for (const BothChanged& b : both) {
-        const CTaskList::TaskEdit edit = m_list.edit(b.pos);
-        if (!writeMine) {
-            // The server's version whole, but for the task's place in this plan and what a summary
-            // rolls up from its children.
-            const SavedFieldSet asked = CTaskMerge::askedFields(*edit);
-            CTaskMerge::take(*edit, b.serverTask, asked);
-            if ((asked & CTaskMerge::rolledUpFields()).any())
-                rollUp.push_back(b.pos);
+    // This plan's tasks the server does not hold (new ones, ones brought back) follow the stored task
+    // they follow here; the rest take the server's order, with the other session's new tasks in it.
+    QHash<int, std::vector<qsizetype>> following; // report number before them (0: the start) -> positions
+    int anchor = 0;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isNewTask(task) && FindServerRecord(task.m_nReportNo)) {
+            anchor = task.m_nReportNo;
+            continue;
         }
-        noteServerRecord(*edit, b.serverTask, *b.server);
+        following[anchor].push_back(pos);
     }
-    RollUpAncestors(rollUp);
+    struct Slot {
+        qsizetype mine; // position in this plan, or -1
+        qsizetype theirs; // index in order, or -1
+    };
+    std::vector<Slot> places;
+    for (qsizetype pos : following.value(0))
+        places.push_back({ pos, -1 });
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const TaskListRecord& r = order.at(i);
+        if (!kept(r))
+            continue;
+        const auto here = mineAt.constFind(r.reportNo);
+        places.push_back(here == mineAt.constEnd() ? Slot{ -1, i } : Slot{ *here, -1 });
+        for (qsizetype pos : following.value(r.reportNo))
+            places.push_back({ pos, -1 });
+    }
+
+    std::vector<CTaskRecord> tasks;
+    tasks.reserve(places.size());
+    QHash<int, int> newNumberOf; // this plan's task number -> its number in the merged plan
+    QHash<int, int> numberOfReport; // report number -> its number in the merged plan
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        if (places[k].mine >= 0) {
+            const CTaskRecord& task = m_list.at(places[k].mine);
+            if (!newNumberOf.contains(task.m_nTaskNo))
+                newNumberOf.insert(task.m_nTaskNo, number);
+            tasks.push_back(task);
+        } else {
+            // As a load gives it: its values as loaded, so that only its new number is written.
+            const qsizetype i = places[k].theirs;
+            const TaskListRecord& r = order.at(i);
+            CTaskRecord task = PlanLoader::taskFromRecord(r, m_session.userRole);
+            task.m_bSummary = PlanLoader::nextRecordIsChild(order, i, PlanLoader::normalisedLevel(r.outlineLevel));
+            if (task.m_bSummary)
+                task.m_strOwner.clear();
+            task.m_loadedFields = printSavedFields(task);
+            task.m_assignments = serverAssignmentsOf(task);
+            task.m_loadedAssignments = task.m_assignments;
+            if (const auto link = m_serverLinkIndex.constFind(r.reportNo); link != m_serverLinkIndex.constEnd())
+                task.m_loadedPredReports = m_serverLinks.at(*link).predecessors;
+            tasks.push_back(std::move(task));
+        }
+        if (isTaskReport(tasks.back().m_nReportNo))
+            numberOfReport.insert(tasks.back().m_nReportNo, number);
+    }
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+        CTaskRecord& task = tasks[k];
+        TaskPredecessors preds;
+        int slot = 0;
+        const auto link = [&](int number) {
+            if (number > 0 && slot < TaskPredecessors::kSlots)
+                preds.taskNo[static_cast<std::size_t>(slot++)] = number;
+        };
+        if (places[k].mine >= 0) {
+            for (int n : task.m_preds.taskNo)
+                link(newNumberOf.value(n, 0));
+        } else {
+            PredecessorReports loaded{};
+            std::size_t used = 0;
+            for (int r : task.m_loadedPredReports)
+                if (numberOfReport.contains(r)) {
+                    link(numberOfReport.value(r));
+                    loaded[used++] = r;
+                }
+            task.m_loadedPredReports = loaded;
+        }
+        task.m_preds = preds;
+        task.m_nTaskNo = task.m_nRow = static_cast<int>(k) + 1;
+        task.m_bSummary = k + 1 < tasks.size() && tasks[k + 1].m_nLevel > task.m_nLevel;
+    }
+    for (CTaskRecord& task : tasks)
+        for (int s = 0; s < TaskPredecessors::kSlots; ++s)
+            if (const int n = task.m_preds.taskNo[static_cast<std::size_t>(s)]; n > 0)
+                task.m_preds.setName(s, tasks[static_cast<std::size_t>(n - 1)].m_strName);
+    {
+        const CTaskList::ResetScope reset(m_list);
+        m_list.Clear();
+        m_list.reserve(static_cast<qsizetype>(tasks.size()));
+        for (CTaskRecord& task : tasks)
+            m_list.append(std::move(task));
+    }
+    CScheduleUpkeep(m_list, m_project.workCalendar()).rollUpSummaries();
+    m_reloadAfter = true;
+}
+
+std::vector<TaskResourceAssignment> CPlanCommit::serverAssignmentsOf(const CTaskRecord& task) const
+{
+    std::vector<TaskResourceAssignment> list = m_serverAssignmentsOf.value(task.m_nReportNo);
+    const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
+    ownedBy(list, server && !task.m_bSummary ? server->owner : QString());
+    return list;
+}
+
+bool CPlanCommit::staysOnServer(int reportNo, const QSet<int>& inPlan) const
+{
+    if (inPlan.contains(reportNo))
+        return true;
+    return FindServerRecord(reportNo) && !m_project.deletedReports().contains(reportNo);
+}
+
+void CPlanCommit::reloadPlan()
+{
+    // The grid's folding is this window's own, kept across the reading.
+    QSet<int> collapsed;
+    for (const CTaskRecord& task : m_list)
+        if (task.m_bCollapsed)
+            collapsed.insert(task.m_nReportNo);
+    PlanLoader(m_list, m_project.deletedReports(), m_session.userRole).load();
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos)
+        if (collapsed.contains(m_list.at(pos).m_nReportNo))
+            m_list.edit(pos)->m_bCollapsed = true;
 }
 
 void CPlanCommit::noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server)
@@ -481,6 +877,8 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
             // Made by this plan, in a form a rewrite does not use: the rewrite below writes it whole.
             edit->m_nServerPrint = 0;
             edit->m_loadedFields = SavedFieldPrints{};
+            edit->m_loadedPredReports = {};
+            edit->m_loadedAssignments.clear();
         }
     }
     if (!imported) {
@@ -494,7 +892,7 @@ bool CPlanCommit::createNewTasks(int newTaskCount)
 
 void CPlanCommit::collectResourceChanges()
 {
-    const QList<AssignmentEntry> stored = GetResourceAssignments();
+    const QList<AssignmentEntry> stored = m_assignmentsRead ? m_serverAssignments : GetResourceAssignments();
     // The entries of a task lie together; the first group of each report number is its stored list.
     QHash<int, QStringList> before;
     QSet<int> closed;
@@ -545,7 +943,8 @@ void CPlanCommit::uploadTasks(QList<AssignmentEntry>& assignments)
         m_log->forget();
         // Only a task with something to write is edited, so the windows hear only of those.
         const CTaskRecord& current = m_list.at(pos);
-        if (isNewTask(current) ? !current.m_strName.isEmpty() : CTaskMerge::changedHere(current).any()) {
+        if (isNewTask(current) ? !current.m_strName.isEmpty()
+                               : CTaskMerge::changedHere(current).any() || m_restore.contains(current.m_nReportNo)) {
             const CTaskList::TaskEdit edit = m_list.edit(pos);
             CTaskRecord& task = *edit;
             if (isNewTask(task) ? SubmitNewTask(task) : uploadChangedTask(task))
@@ -559,6 +958,16 @@ void CPlanCommit::uploadTasks(QList<AssignmentEntry>& assignments)
             assignments.prepend(
                 AssignmentEntry{ task.m_nReportNo, a.m_strResourceId, a.m_nUnits, a.m_dCost, a.m_bOwner });
     }
+    if (!m_assignmentsRead)
+        return;
+    // The resources of tasks this plan does not hold (another session's new ones) stay as the server
+    // has them.
+    QSet<int> inPlan;
+    for (const CTaskRecord& task : m_list)
+        inPlan.insert(task.m_nReportNo);
+    for (const AssignmentEntry& e : m_serverAssignments)
+        if (!inPlan.contains(e.reportNo) && isTaskReport(e.reportNo) && staysOnServer(e.reportNo, inPlan))
+            assignments.append(e);
 }
 
 bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
@@ -566,7 +975,8 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
     // A task this session left as it loaded, took or last wrote it is never written: whatever the
     // server holds of it is newer.
     const SavedFieldSet here = CTaskMerge::changedHere(task);
-    if (here.none())
+    const bool restore = m_restore.contains(task.m_nReportNo);
+    if (here.none() && !restore)
         return true;
     const TaskListRecord* server = FindServerRecord(task.m_nReportNo);
     TaskListRecord packed = CTaskMerge(m_session.userRole, m_session.userId).merged(task, here, server);
@@ -586,11 +996,11 @@ bool CPlanCommit::uploadChangedTask(CTaskRecord& task)
         CServerCall call;
         int result = 0;
         if (!call.ModifyRecord(packed, result)) {
-            if (result != ombrix::kDeletedRecord) {
+            // A task deleted on the server comes back only when the user said so.
+            if (result != ombrix::kDeletedRecord || !restore) {
                 m_log->note(QStringLiteral("%1: the task could not be saved").arg(describe(task)), result);
                 return false;
             }
-            // Deleted on the server meanwhile: bring it back and write it again.
             int undeleted = 0;
             if (!CServerCall().UndeleteReport(task.m_nReportNo, undeleted)) {
                 m_log->note(
@@ -644,6 +1054,8 @@ bool CPlanCommit::SubmitNewTask(CTaskRecord& task)
     task.m_strLastSaver = m_session.userId;
     task.m_nServerPrint = 0;
     task.m_loadedFields = SavedFieldPrints{};
+    task.m_loadedPredReports = {};
+    task.m_loadedAssignments.clear();
 
     int result = 0;
     if (!CServerCall().SetActivityPlan(
@@ -726,8 +1138,16 @@ int CPlanCommit::CompareWithServerRecord(TaskListRecord& p)
 void CPlanCommit::saveAssignments(const QList<AssignmentEntry>& assignments)
 {
     m_log->forget();
-    if (!SaveResourceAssignments(assignments))
+    if (!SaveResourceAssignments(assignments)) {
         m_log->note(QStringLiteral("The resource assignments could not be saved"), 0);
+        return;
+    }
+    // What the server holds of each task's resources now.
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isNewTask(task) && !RelationMerge::alike(task.m_assignments, task.m_loadedAssignments))
+            m_list.edit(pos)->m_loadedAssignments = task.m_assignments;
+    }
 }
 
 void CPlanCommit::saveProjectInformation()
@@ -748,20 +1168,64 @@ void CPlanCommit::saveProjectInformation()
 void CPlanCommit::savePredecessorLinks()
 {
     CTaskListHelper helper(m_list);
+    QSet<int> inPlan;
+    QHash<int, qsizetype> positionOf;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
+        const int reportNo = m_list.at(pos).m_nReportNo;
+        if (isTaskReport(reportNo) && !inPlan.contains(reportNo)) {
+            inPlan.insert(reportNo);
+            positionOf.insert(reportNo, pos);
+        }
+    }
+    // A link names a record that stays and is no summary in this plan.
+    const auto linkable = [&](int reportNo) {
+        if (!isTaskReport(reportNo) || !staysOnServer(reportNo, inPlan))
+            return false;
+        const auto it = positionOf.constFind(reportNo);
+        return it == positionOf.constEnd() || !m_list.at(*it).m_bSummary;
+    };
+    const auto serverLinksOf = [this](int reportNo) {
+        const auto it = m_serverLinkIndex.constFind(reportNo);
+        return it == m_serverLinkIndex.constEnd() ? PredecessorReports{} : m_serverLinks.at(*it).predecessors;
+    };
+
     QList<PredecessorRecord> links;
-    for (const CTaskRecord& task : m_list) {
+    // Each task's links as written: this session's changes on the server's.
+    std::vector<std::pair<qsizetype, PredecessorReports>> written;
+    for (qsizetype pos = 0; pos < m_list.count(); ++pos) {
         step(1);
-        const bool hasPredecessor
-            = std::any_of(task.m_preds.taskNo.begin(), task.m_preds.taskNo.end(), [](int n) { return n > 0; });
-        if (!hasPredecessor || !isTaskReport(task.m_nReportNo))
+        const CTaskRecord& task = m_list.at(pos);
+        if (!isTaskReport(task.m_nReportNo) || positionOf.value(task.m_nReportNo) != pos)
             continue;
-        // Only tasks that reach the server can be linked: a predecessor still without a record is left
-        // out rather than stored as a link to nothing.
+        PredecessorReports merged{};
+        if (!task.m_bSummary) {
+            const PredecessorReports all = RelationMerge::predecessors(
+                task.m_loadedPredReports, reportsOf(helper, task.m_preds), serverLinksOf(task.m_nReportNo));
+            std::size_t used = 0;
+            for (int reportNo : all)
+                if (reportNo != task.m_nReportNo && linkable(reportNo))
+                    merged[used++] = reportNo;
+        }
+        written.emplace_back(pos, merged);
+        if (merged[0] == 0)
+            continue;
         PredecessorRecord link;
         link.reportNo = task.m_nReportNo;
-        int used = 0;
-        for (int reportNo : helper.GetPredecessorReportNumbers(task.m_preds))
-            if (isTaskReport(reportNo))
+        for (std::size_t i = 0; i < merged.size(); ++i)
+            link.predecessors[i] = merged[i];
+        links.append(link);
+    }
+    // The links of tasks this plan does not hold (another session's new ones) stay as the server has them.
+    for (qsizetype i = 0; i < m_serverLinks.size(); ++i) {
+        const PredecessorRecord& theirs = m_serverLinks.at(i);
+        if (inPlan.contains(theirs.reportNo) || m_serverLinkIndex.value(theirs.reportNo) != i
+            || !linkable(theirs.reportNo))
+            continue;
+        PredecessorRecord link;
+        link.reportNo = theirs.reportNo;
+        std::size_t used = 0;
+        for (int reportNo : theirs.predecessors)
+            if (reportNo != theirs.reportNo && linkable(reportNo))
                 link.predecessors[used++] = reportNo;
         if (used > 0)
             links.append(link);
@@ -770,8 +1234,34 @@ void CPlanCommit::savePredecessorLinks()
         links.append(PredecessorRecord{});
     m_log->forget();
     int result = 0;
-    if (!CServerCall().SetPredecessorList(links, result))
+    if (!CServerCall().SetPredecessorList(links, result)) {
         m_log->note(QStringLiteral("The predecessor links could not be saved"), result);
+        return;
+    }
+
+    // The plan shows the links the server holds now, and holds them as loaded.
+    for (const auto& [pos, merged] : written) {
+        const CTaskRecord& task = m_list.at(pos);
+        TaskPredecessors shown;
+        PredecessorReports loaded{};
+        int slot = 0;
+        for (int reportNo : merged) {
+            const auto it = positionOf.constFind(reportNo);
+            if (reportNo == 0 || it == positionOf.constEnd())
+                continue;
+            shown.taskNo[static_cast<std::size_t>(slot)] = m_list.at(*it).m_nTaskNo;
+            shown.setName(slot, m_list.at(*it).m_strName);
+            loaded[static_cast<std::size_t>(slot)] = reportNo;
+            ++slot;
+        }
+        const bool sameShown = samePredecessors(reportsOf(helper, task.m_preds), loaded);
+        if (sameShown && task.m_loadedPredReports == loaded)
+            continue;
+        const CTaskList::TaskEdit edit = m_list.edit(pos);
+        if (!sameShown)
+            edit->m_preds = shown;
+        edit->m_loadedPredReports = loaded;
+    }
 }
 
 void CPlanCommit::deleteQueuedRecords()
@@ -796,6 +1286,7 @@ void CPlanCommit::deleteQueuedRecords()
         }
         m_log->forget();
         queued.removeOne(reportNo);
+        m_project.deletedTasks().remove(reportNo);
         const int taskNo = TaggedText::toInt(record.taskNumber);
         if (m_baseline && read && taskNo > 0)
             m_changes.deleted.prepend(DeletedTaskEntry{ taskNo, record.name });

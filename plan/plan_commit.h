@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -82,10 +83,24 @@ private:
     bool confirmStorableTexts();
     bool readServerPlan();
     // Takes into the plan what another session saved since this plan loaded, took or wrote each
-    // task; where this plan changed the same task too, names those tasks with both sides' changes
-    // and lets the user choose: write this plan's changes, or keep the server's version, which the
-    // plan then takes. Summaries above a task whose span or cost was taken roll up again.
+    // task, field by field, and its resources, resource by resource; a task deleted there that this
+    // plan left alone leaves the plan. The true conflicts (one field or resource changed to two
+    // values, a change here to a task deleted there, a delete here of a task changed there) are named
+    // in one question with both sides, whose default keeps the server's version. Summaries above a
+    // task whose span or cost was taken roll up again.
     void settleChangesElsewhere();
+    // Where another session inserted tasks (or, with renumber, deleted some), the plan takes them in,
+    // in the server's order, with its own new tasks after the task they follow here, every task
+    // numbered by its place and every summary rolled up.
+    void takeInOtherInserts(bool renumber);
+    // The resources the server holds of a stored task, as a load would give them to it.
+    std::vector<TaskResourceAssignment> serverAssignmentsOf(const CTaskRecord& task) const;
+    // Whether a record stays on the server after this save: this plan holds it, or the server holds
+    // it and this save does not delete it.
+    bool staysOnServer(int reportNo, const QSet<int>& inPlan) const;
+    // After a save that met tasks this plan did not hold (inserted, deleted or kept elsewhere), the
+    // plan is read again, so that it shows what the server holds.
+    void reloadPlan();
     // The server's record as the task has seen it now.
     static void noteServerRecord(CTaskRecord& task, const CTaskRecord& serverTask, const TaskListRecord& server);
     void RollUpAncestors(const std::vector<qsizetype>& positions);
@@ -116,6 +131,19 @@ private:
 
     QList<TaskListRecord> m_serverRecords;
     QHash<int, qsizetype> m_serverIndex; // report number -> first record with it
+    // The server's links (first record of each report number) and assignment entries (as read: last
+    // line first), read with its records; when the assignments could not be read, this plan's own
+    // stand for them.
+    QList<PredecessorRecord> m_serverLinks;
+    QHash<int, qsizetype> m_serverLinkIndex;
+    QList<AssignmentEntry> m_serverAssignments;
+    QHash<int, std::vector<TaskResourceAssignment>> m_serverAssignmentsOf;
+    bool m_assignmentsRead = false;
+    bool m_serverRead = false; // the server's records were read at this save's start
+    // Tasks deleted on the server that this save brings back, at the user's word.
+    QSet<int> m_restore;
+    // The save met another session's inserts or deletes: the plan is read again after it.
+    bool m_reloadAfter = false;
     bool m_baseline = false;
     CommitFailureLog* m_log = nullptr;
     PlanCommitChanges m_changes;

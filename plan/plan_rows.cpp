@@ -77,6 +77,8 @@ void CPlanRows::removeBlock(qsizetype first, qsizetype last)
     const int width = lastNo - firstNo + 1;
     for (qsizetype p = last; p >= first; --p) {
         m_project.deletedReports().append(m_tasks.at(p).m_nReportNo);
+        if (m_tasks.at(p).m_nReportNo > 0)
+            m_project.deletedTasks().insert(m_tasks.at(p).m_nReportNo, m_tasks.at(p));
         m_tasks.removeAt(p);
     }
     QHash<int, int> renumbered;
@@ -154,12 +156,9 @@ bool CPlanRows::deleteRows(int firstRow, int lastRow, CommitProgress* progress)
             if (row == firstRow) {
                 const qsizetype before = m_tasks.indexOfRow(row - 1);
                 if (before >= 0) {
-                    if (outline.IsSummaryTask(before)) {
-                        m_tasks.edit(before)->m_bSummary = true;
-                        CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(before);
-                    } else {
-                        m_tasks.edit(before)->m_bSummary = false;
-                    }
+                    m_tasks.edit(before)->m_bSummary = outline.IsSummaryTask(before);
+                    // The summaries that held the deleted tasks cover only what is left.
+                    CScheduleUpkeep(m_tasks, m_calendar).RollUpAncestors(before);
                 }
             }
         } else if (!m_tasks.isEmpty() && row < m_tasks.at(m_tasks.count() - 1).m_nTaskNo) {

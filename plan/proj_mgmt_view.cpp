@@ -616,6 +616,7 @@ bool CProjMgmtView::QuerySavePlan()
 void CProjMgmtView::ClearDeletedReports()
 {
     m_project.deletedReports().clear();
+    m_project.deletedTasks().clear();
 }
 
 PlanSaveAccess CProjMgmtView::saveAccess()

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 
 #include "core/model/assignment_record.h"
 #include "core/prompt.h"
@@ -231,6 +232,7 @@ void PlanLoader::buildTaskList(
         if (!link)
             continue;
         TaskPredecessors preds;
+        std::array<int, TaskPredecessors::kSlots> loaded{};
         int slot = 0;
         for (const std::int32_t predReportNo : link->predecessors) {
             if (predReportNo == 0)
@@ -241,9 +243,13 @@ void PlanLoader::buildTaskList(
                 continue;
             preds.taskNo[static_cast<std::size_t>(slot)] = taskNo;
             preds.setName(slot, m_list.at(predPos).m_strName);
+            loaded[static_cast<std::size_t>(slot)] = m_list.at(predPos).m_nReportNo;
             ++slot;
         }
-        m_list.edit(p)->m_preds = preds;
+        const CTaskList::TaskEdit edit = m_list.edit(p);
+        edit->m_preds = preds;
+        // What this session loaded, to tell its own changes of links from another session's.
+        edit->m_loadedPredReports = loaded;
     }
 }
 
@@ -277,6 +283,7 @@ void PlanLoader::attachAssignments(QList<AssignmentEntry> entries)
             owner.m_bOwner = true;
             nodes.insert(nodes.begin(), owner);
         }
+        task.m_loadedAssignments = nodes;
         task.m_assignments = std::move(nodes);
     }
 }

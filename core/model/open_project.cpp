@@ -47,6 +47,7 @@ void COpenProject::reset()
 {
     m_tasks.Clear();
     m_deletedReports.clear();
+    m_deletedTasks.clear();
     m_projectInfo = CProjectInfo();
     setUserRights({});
     m_baselineSaved = false;

@@ -5,6 +5,7 @@
 #include "core/text/user_rights_text.h"
 #include "core/model/work_calendar.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -29,6 +30,9 @@ public:
 
     // Report numbers of task records to delete on the server at the next plan save.
     QList<int>& deletedReports() { return m_deletedReports; }
+    // The stored tasks among them as this plan last had them, by report number: a save asks before it
+    // deletes one that another session changed since.
+    QHash<int, CTaskRecord>& deletedTasks() { return m_deletedTasks; }
 
     // The rights the project grants to project leaders and team members, and whether a baseline
     // version of the plan exists (both kept in reserved record 100001).
@@ -80,6 +84,7 @@ private:
     CWorkCalendar m_calendar;
     CProjectInfo m_projectInfo;
     QList<int> m_deletedReports;
+    QHash<int, CTaskRecord> m_deletedTasks;
     UserRights m_userRights{};
     bool m_baselineSaved = false;
     bool m_planModified = false;

@@ -85,6 +85,10 @@ struct CTaskRecord {
     // changed since, and, read back from the server's record, what another session changed. All
     // zero for a task whose server record this plan never read or wrote as a whole.
     SavedFieldPrints m_loadedFields{};
+    // The predecessors' report numbers and the resources as this plan last loaded, took or wrote
+    // them: what this session changed of the task's links and resources since, and what another did.
+    std::array<int, TaskPredecessors::kSlots> m_loadedPredReports{};
+    std::vector<TaskResourceAssignment> m_loadedAssignments;
     // In the order of the assignment text's lines.
     std::vector<TaskResourceAssignment> m_assignments;
 

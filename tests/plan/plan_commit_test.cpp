@@ -53,7 +53,9 @@ TEST_F(PlanCommitTest, UnchangedPlanRewritesOnlyAssignmentsAndLinks)
         g_taskList.append(t);
     }
     EXPECT_EQ(commitPlan(), Outcome::Saved);
-    EXPECT_THAT(m_server.calls, ElementsAre("ListReports", "WriteReportInfo 100003", "SetPredecessorList"));
+    EXPECT_THAT(m_server.calls,
+        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "WriteReportInfo 100003",
+            "SetPredecessorList"));
     EXPECT_EQ(m_server.texts[100003][0], QStringLiteral("<RES>\n100011,ann,1,0.000,y\n<RES_END>\n"));
     // No link at all still sends one empty link.
     expectNoLink();
@@ -87,9 +89,10 @@ TEST_F(PlanCommitTest, NewChangedAndDeletedTasksReachTheServerExactly)
 
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_THAT(m_server.calls,
-        ElementsAre("ListReports", "ImportXL", "ModifyRecord 100011", "ModifyRecord 100020", "AssignSolver 100020",
-            "AssignVerifier 100020", "SetReminder 100020", "WriteReportInfo 100003", "WriteReportInfo 100004",
-            "ListProjects", "SetPredecessorList", "RecordDetails 100014", "DeleteReport 100014"));
+        ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "ModifyRecord 100011",
+            "ModifyRecord 100020", "AssignSolver 100020", "AssignVerifier 100020", "SetReminder 100020",
+            "WriteReportInfo 100003", "WriteReportInfo 100004", "ListProjects", "SetPredecessorList",
+            "RecordDetails 100014", "DeleteReport 100014"));
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
 
     EXPECT_EQ(plan(3).m_nReportNo, 100020);
@@ -173,40 +176,78 @@ TEST_P(PlanCommitFallback, NewTasksAreCreatedOneByOneWhenTheImportFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitFallback,
-    testing::Values(FallbackCase{ "Created", false, Outcome::Saved,
-                        { "ListReports", "ImportXL", "SubmitReport", "SetActivityPlan 100012", "ModifyCost 100012",
-                            "AssignSolver 100012", "ModifyReportStatus 100012", "ModifyVerifyStatus 100012",
-                            "WriteReportInfo 100003", "SetPredecessorList" } },
+    testing::Values(
+        FallbackCase{ "Created", false, Outcome::Saved,
+            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
+                "SetActivityPlan 100012", "ModifyCost 100012", "AssignSolver 100012", "ModifyReportStatus 100012",
+                "ModifyVerifyStatus 100012", "WriteReportInfo 100003", "SetPredecessorList" } },
         FallbackCase{ "CreationFails", true, Outcome::Incomplete,
-            { "ListReports", "ImportXL", "SubmitReport", "WriteReportInfo 100003", "SetPredecessorList" } }),
+            { "ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ImportXL", "SubmitReport",
+                "WriteReportInfo 100003", "SetPredecessorList" } }),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PlanCommitTest, ARecordDeletedOnTheServerIsUndeletedAndRewritten)
+// Tasks another session deleted: one left alone here leaves the plan without a word; one changed
+// here is asked about, and only a Yes brings it back.
+TEST_F(PlanCommitTest, ATaskDeletedElsewhereComesBackOnlyWhenChangedHereAndTheUserSaysSo)
 {
-    CTaskRecord t = Task(1, "Plan", 100011);
-    seed(t);
-    m_server.deleted.insert(100011);
-    t.m_strName = QStringLiteral("Plan again");
-    g_taskList.append(t);
+    CTaskRecord t1 = Task(1, "Plan", 100011);
+    const CTaskRecord t2 = Task(2, "Build", 100012);
+    const CTaskRecord t3 = Task(3, "Test", 100013);
+    for (const CTaskRecord& t : { t1, t2, t3 })
+        seed(t);
+    t1.m_strName = QStringLiteral("Plan again");
+    const auto deletedThereAndLoaded = [&] {
+        g_taskList.Clear();
+        for (const CTaskRecord& t : { t1, t2, t3 })
+            g_taskList.append(t);
+        m_server.deleted.insert(100011);
+        m_server.deleted.insert(100012);
+        m_server.calls.clear();
+        m_prompt.clear();
+    };
 
-    EXPECT_EQ(commitPlan(), Outcome::Saved);
-    EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100011", "ModifyRecord 100011"));
-    EXPECT_THAT(m_server.callsOf("UndelReport"), ElementsAre("UndelReport 100011"));
-    EXPECT_FALSE(m_server.deleted.contains(100011));
-    EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan again"));
+    for (const bool bringBack : { false, true }) {
+        SCOPED_TRACE(bringBack);
+        deletedThereAndLoaded();
+        m_prompt.answer(bringBack ? dravik::PromptAnswer::Yes : dravik::PromptAnswer::No);
+        EXPECT_EQ(commitPlan(), Outcome::Saved);
+        ASSERT_EQ(m_prompt.messages().size(), 1u);
+        EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
+        const std::string text = m_prompt.messages()[0].text.toStdString();
+        EXPECT_THAT(text,
+            HasSubstr("\n\nTask 1, deleted by another session\n    yours: \"Plan again\"\n    theirs: deleted\n\n"));
+        EXPECT_THAT(text, testing::Not(HasSubstr("Task 2")));
+        EXPECT_TRUE(m_server.deleted.contains(100012));
+        EXPECT_EQ(m_server.deleted.contains(100011), !bringBack);
+        if (bringBack) {
+            // Task 3 moves up into the place task 2 left.
+            EXPECT_THAT(m_server.callsOf("ModifyRecord"),
+                ElementsAre("ModifyRecord 100011", "ModifyRecord 100011", "ModifyRecord 100013"));
+            EXPECT_THAT(m_server.callsOf("UndelReport"), ElementsAre("UndelReport 100011"));
+            EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan again"));
+        } else {
+            EXPECT_THAT(m_server.callsOf("ModifyRecord"), ElementsAre("ModifyRecord 100013"));
+            EXPECT_TRUE(m_server.callsOf("UndelReport").empty());
+        }
+        // The plan shows what the server holds.
+        std::vector<int> shown;
+        for (const CTaskRecord& t : g_taskList)
+            shown.push_back(t.m_nReportNo);
+        const std::vector<int> expected = bringBack ? std::vector<int>{ 100011, 100013 } : std::vector<int>{ 100013 };
+        EXPECT_EQ(shown, expected);
+    }
 
     // When it can't be brought back, the task's other calls are passed over and the user is told.
-    m_server.deleted.insert(100011);
-    m_server.calls.clear();
+    deletedThereAndLoaded();
     m_server.fail = [](const std::string& member, int) -> std::optional<int> {
         return member == "UndelReport" ? std::optional<int>(-3) : std::nullopt;
     };
-    g_taskList.edit(g_taskList.indexOfTaskNo(1))->m_strName = QStringLiteral("Plan thrice");
     g_taskList.edit(g_taskList.indexOfTaskNo(1))->m_strOwner = QStringLiteral("ann");
+    m_prompt.answer(dravik::PromptAnswer::Yes);
     EXPECT_EQ(commitPlan(), Outcome::Incomplete);
     EXPECT_TRUE(m_server.callsOf("AssignSolver").empty());
-    ASSERT_EQ(m_prompt.messages().size(), 1u);
-    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), HasSubstr("the deleted task could not be restored"));
+    ASSERT_EQ(m_prompt.messages().size(), 2u);
+    EXPECT_THAT(m_prompt.messages()[1].text.toStdString(), HasSubstr("the deleted task could not be restored"));
 }
 
 TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
@@ -235,7 +276,7 @@ TEST_F(PlanCommitTest, ARecordDeletedAlreadyLeavesTheQueueWithoutAWord)
 
 // Another session saved task 1 since the plan was loaded; the plan changed it too: the name on both
 // sides, and each side one more value.
-TEST_F(PlanCommitTest, ATaskChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesWhoseChangesStay)
+TEST_F(PlanCommitTest, AFieldChangedOnBothSidesIsNamedWithBothAndTheAnswerDecidesWhoseValueStays)
 {
     for (const bool writeMine : { false, true }) {
         SCOPED_TRACE(writeMine);
@@ -262,24 +303,26 @@ TEST_F(PlanCommitTest, ATaskChangedOnBothSidesIsNamedWithBothAndTheAnswerDecides
         ASSERT_EQ(m_prompt.messages().size(), 1u);
         EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
-            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\", cost 5.000\n"
-                      "    theirs: \"Plan by zoe\", end 09 Mar 2024\n\n"));
+            HasSubstr("\n\nTask 1, saved by zoe on 14 Nov 2023 22:23\n    yours: \"Plan it\"\n"
+                      "    theirs: \"Plan by zoe\"\n\n"));
         EXPECT_THAT(m_prompt.messages()[0].text.toStdString(), testing::Not(HasSubstr("Task 2")));
-        // The calls and their order are those of any save; the task kept as the server has it is left
-        // out. Either way the other session's end stays.
+        // Only the name is asked about: the cost only this session changed is written either way, the
+        // end only the other session changed stays.
         if (writeMine) {
             EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "ModifyRecord 100011", "ModifyRecord 100012", "WriteReportInfo 100003",
-                    "SetPredecessorList"));
+                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ModifyRecord 100011",
+                    "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
             EXPECT_EQ(m_server.records[100011], packed(plan(1)));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan it"));
             EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         } else {
             EXPECT_THAT(m_server.calls,
-                ElementsAre("ListReports", "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
+                ElementsAre("ListReports", "GetPredecessorList", "ReadReportDetails 100003", "ModifyRecord 100011",
+                    "ModifyRecord 100012", "WriteReportInfo 100003", "SetPredecessorList"));
             EXPECT_EQ(m_server.records[100011].name, QStringLiteral("Plan by zoe"));
+            EXPECT_EQ(m_server.records[100011].cost, QStringLiteral("5.000"));
             EXPECT_EQ(plan(1).m_strName, QStringLiteral("Plan by zoe"));
-            EXPECT_EQ(plan(1).m_strCost, QStringLiteral("0.000"));
+            EXPECT_EQ(plan(1).m_strCost, QStringLiteral("5.000"));
         }
         EXPECT_EQ(plan(1).m_tPlannedEnd, day(9));
         EXPECT_EQ(m_server.records[100011].plannedEnd, dravik::CTaskRecordPacker::recordTime(day(9)));
@@ -306,7 +349,6 @@ struct OneSideCase {
     const char* serverName;
     const char* planName;
     int serverTaskNo;
-    bool deletedThere = false;
 };
 
 void PrintTo(const OneSideCase& c, std::ostream* os)
@@ -334,14 +376,13 @@ TEST_P(PlanCommitOneSide, OnlyWhatThisSessionChangedIsWritten)
         const dravik::CTaskList::TaskEdit mine = g_taskList.edit(0);
         c.change(*mine, theirs);
     }
-    if (c.deletedThere)
-        m_server.deleted.insert(100012);
     const dravik::TaskListRecord before = theirs;
     EXPECT_EQ(commitPlan(), Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     std::vector<std::string> writes;
     for (const std::string& call : m_server.calls)
-        if (call != "ListReports" && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
+        if (call != "ListReports" && call != "GetPredecessorList" && call != "ReadReportDetails 100003"
+            && call != "WriteReportInfo 100003" && call != "SetPredecessorList")
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
     const dravik::TaskListRecord& now = m_server.records[100012];
@@ -380,9 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanCommitOneSide,
                 mine.m_nTaskNo = mine.m_nRow = 3;
                 theirs.name = QStringLiteral("Build by zoe");
             },
-            { "ModifyRecord 100012" }, "Build by zoe", "Build by zoe", 3 },
-        // Deleted by another session and left alone here: a save does not bring it back.
-        OneSideCase{ "DeletedThere", [](CTaskRecord&, dravik::TaskListRecord&) {}, {}, "Build", "Build", 2, true }),
+            { "ModifyRecord 100012" }, "Build by zoe", "Build by zoe", 3 }),
     [](const testing::TestParamInfo<OneSideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlanCommitTest, AnOwnerWhoseAssignmentFailedIsSentAgainAndAClearedOwnerOnlyRewritesTheRecord)
@@ -464,14 +503,11 @@ TEST_P(PlanCommitPeople, OnlyAPersonChangedSinceLoadingIsSent)
                 task->m_strName = QStringLiteral("Plan %1").arg(commit);
         }
         m_server.calls.clear();
-        // Renamed here while another session changed the person: asked, and writing the name leaves
-        // their person as it is.
-        const bool asked = c.renamed && commit == 1 && std::string(c.onServer) != c.loaded;
+        // Renamed here while another session changed the person: nothing conflicts, so nothing is
+        // asked, and writing the name leaves their person as it is.
         m_prompt.clear();
-        if (asked)
-            m_prompt.answer(dravik::PromptAnswer::Yes);
         EXPECT_EQ(commitPlan(), Outcome::Saved);
-        EXPECT_EQ(m_prompt.messages().size(), asked ? 1u : 0u);
+        EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
         EXPECT_EQ(m_server.callsOf(member).size(), step.sent ? 1u : 0u);
         EXPECT_EQ(m_server.callsOf("ModifyRecord").size(), c.renamed ? 1u : 0u);
         EXPECT_EQ(person(m_server.records[100011]), QString::fromLatin1(step.onServer));

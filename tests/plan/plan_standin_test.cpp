@@ -11,7 +11,11 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <iterator>
+#include <tuple>
 #include <functional>
 #include <map>
 #include <optional>
@@ -692,48 +696,36 @@ TEST_F(TwoLogins, ASaveAfterLoadingWritesOnlyTheRecordItChanged)
     EXPECT_EQ(rewritten, std::vector<std::string>{ "4" });
 }
 
-TEST_F(TwoLogins, TheSecondSaveNamesTheTaskAndKeepsTheServersVersionByDefault)
+// One session renames a task, the other changes its cost: nothing conflicts, so nothing is asked, and
+// the task keeps both changes, on the server and in both plans.
+TEST_F(TwoLogins, ChangesToDifferentFieldsOfOneTaskAreBothKeptWithoutAQuestion)
 {
-    const CTaskRecord original = Task(3);
     enter(m_zoe);
     edit(3)->m_strName = QStringLiteral("Zoe's requirements");
     ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
     leave(m_zoe);
 
-    // The administrator changed the same task and another one.
     enter(m_admin);
     edit(3)->m_strCost = QStringLiteral("99.000");
     edit(4)->m_strName = QStringLiteral("Admin's design");
-    m_prompt.answer(dravik::PromptAnswer::No);
-    EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
-    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
-    const auto& question = m_prompt.messages()[0];
-    EXPECT_EQ(question.buttons, dravik::PromptButtons::YesNo);
-    EXPECT_EQ(question.defaultAnswer, dravik::PromptAnswer::No);
-    // Zoe's name and the administrator's cost, each told as its side's change.
-    EXPECT_THAT(question.text.toStdString(), testing::HasSubstr("\n\nTask 3, saved by zoe on "));
-    EXPECT_THAT(question.text.toStdString(),
-        testing::HasSubstr("\n    yours: cost 99.000\n    theirs: \"Zoe's requirements\"\n\n"));
-    EXPECT_FALSE(question.text.contains(QStringLiteral("Task 4"))) << question.text.toStdString();
-    // The server's version is the plan's now.
-    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
-    EXPECT_EQ(Task(3).m_strCost, original.m_strCost);
-    EXPECT_EQ(Task(3).m_strLastSaver, QStringLiteral("zoe"));
-    leave(m_admin);
-
-    EXPECT_EQ(storedTask(3).m_strName, QStringLiteral("Zoe's requirements"));
-    EXPECT_EQ(storedTask(3).m_strCost, original.m_strCost);
-    EXPECT_EQ(storedTask(4).m_strName, QStringLiteral("Admin's design"));
-
-    // Kept, the task is the administrator's to change again without a question.
-    enter(m_admin);
-    edit(3)->m_strCost = QStringLiteral("99.000");
     EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
     EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
+    EXPECT_EQ(Task(3).m_strCost, QStringLiteral("99.000"));
+    EXPECT_EQ(Task(3).m_strLastSaver, adminId());
     leave(m_admin);
+
     EXPECT_EQ(storedTask(3).m_strName, QStringLiteral("Zoe's requirements"));
     EXPECT_EQ(storedTask(3).m_strCost, QStringLiteral("99.000"));
+    EXPECT_EQ(storedTask(4).m_strName, QStringLiteral("Admin's design"));
+
+    enter(m_zoe);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(Task(3).m_strCost, QStringLiteral("99.000"));
+    EXPECT_EQ(Task(4).m_strName, QStringLiteral("Admin's design"));
+    leave(m_zoe);
 }
 
 TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
@@ -767,7 +759,7 @@ TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
 
     // Zoe's plan is the stale one now: her save names the administrator, and keeps what is there.
     enter(m_zoe);
-    edit(3)->m_strCost = QStringLiteral("5.000");
+    edit(3)->m_strName = QStringLiteral("Zoe's again");
     m_prompt.answer(dravik::PromptAnswer::No);
     EXPECT_EQ(save(), CPlanCommit::Outcome::Saved);
     ASSERT_EQ(m_prompt.messages().size(), 1u);
@@ -775,7 +767,334 @@ TEST_F(TwoLogins, WritingOverTheirsWritesAndTheWriterIsNotAskedAboutItsOwnSave)
         << m_prompt.messages()[0].text.toStdString();
     EXPECT_EQ(Task(3).m_strName, QStringLiteral("Admin's finalbob"));
     leave(m_zoe);
-    EXPECT_EQ(storedTask(3).m_strCost, stored.m_strCost);
+    EXPECT_EQ(storedTask(3).m_strName, stored.m_strName);
 }
 
 } // namespace
+
+// The predecessors of a task, by task number, in slot order.
+std::vector<int> predecessorsOf(const CTaskRecord& task)
+{
+    std::vector<int> numbers;
+    for (int n : task.m_preds.taskNo)
+        if (n > 0)
+            numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::vector<std::string> resourcesOf(const CTaskRecord& task)
+{
+    std::vector<std::string> ids;
+    for (const dravik::TaskResourceAssignment& a : task.m_assignments)
+        ids.push_back(a.m_strResourceId.toStdString() + " " + std::to_string(a.m_nUnits));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Each session adds and removes links and resources of its own tasks: every change of both stays,
+// nothing is asked, and both plans and a fresh load show the same.
+TEST_F(TwoLogins, LinksAndResourcesOfBothSessionsStay)
+{
+    const auto with = [](std::vector<std::string> ids, const std::string& id) {
+        ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const std::vector<std::string> resources13 = with(resourcesOf(Task(13)), "erin 2");
+    const std::vector<std::string> resources16 = with(resourcesOf(Task(16)), "alice 1");
+    enter(m_admin);
+    dravik::TaskPredecessors preds = Task(8).m_preds;
+    preds.taskNo[1] = 4;
+    edit(8)->m_preds = preds;
+    edit(13)->m_assignments.push_back({ QStringLiteral("erin"), 2, 100.0, false });
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    preds = Task(26).m_preds;
+    preds.taskNo[1] = 20;
+    edit(26)->m_preds = preds;
+    edit(14)->m_preds = dravik::TaskPredecessors{};
+    edit(16)->m_assignments.push_back({ QStringLiteral("alice"), 1, 50.0, false });
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    // The other session's link and resource are the plan's now.
+    EXPECT_EQ(predecessorsOf(Task(8)), (std::vector<int>{ 4, 5 }));
+    EXPECT_EQ(resourcesOf(Task(13)), resources13);
+    leave(m_zoe);
+
+    // A second save of the first plan takes the other's in and loses nothing.
+    enter(m_admin);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "the plan after its save" : "a fresh load");
+        EXPECT_EQ(predecessorsOf(Task(8)), (std::vector<int>{ 4, 5 }));
+        EXPECT_EQ(predecessorsOf(Task(26)), (std::vector<int>{ 20, 24 }));
+        EXPECT_EQ(predecessorsOf(Task(14)), std::vector<int>{});
+        EXPECT_EQ(predecessorsOf(Task(13)), std::vector<int>{ 12 });
+        EXPECT_EQ(resourcesOf(Task(13)), resources13);
+        EXPECT_EQ(resourcesOf(Task(16)), resources16);
+        load();
+    }
+    leave(m_admin);
+}
+
+// A task one session inserted, with its link and resource, survives another session's save, and that
+// session's plan shows it afterwards, as a fresh load does.
+TEST_F(TwoLogins, AnotherSessionsNewTaskKeepsItsLinkAndResourceAndAppearsInTheStalePlan)
+{
+    enter(m_admin);
+    CTaskRecord added = Task(40);
+    added.m_nReportNo = -1;
+    added.m_nTaskNo = added.m_nRow = 41;
+    added.m_nLevel = 0;
+    added.m_strName = QStringLiteral("Celebrate");
+    added.m_strOwner = QStringLiteral("erin");
+    added.m_strLoadedOwner.clear();
+    added.m_preds = dravik::TaskPredecessors{};
+    added.m_preds.taskNo[0] = 40;
+    added.m_assignments = { { QStringLiteral("erin"), 1, 10.0, true } };
+    added.m_bMilestone = false;
+    added.m_nServerPrint = 0;
+    added.m_loadedFields = {};
+    added.m_loadedPredReports = {};
+    added.m_loadedAssignments.clear();
+    g_taskList.append(added);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    edit(3)->m_strName = QStringLiteral("Zoe's requirements");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "the plan after its save" : "a fresh load");
+        ASSERT_EQ(g_taskList.count(), 41);
+        EXPECT_EQ(Task(41).m_strName, QStringLiteral("Celebrate"));
+        EXPECT_EQ(predecessorsOf(Task(41)), std::vector<int>{ 40 });
+        EXPECT_EQ(resourcesOf(Task(41)), std::vector<std::string>{ "erin 1" });
+        EXPECT_EQ(Task(3).m_strName, QStringLiteral("Zoe's requirements"));
+        dravik::PlanLoader(openProject()).load();
+    }
+    leave(m_zoe);
+}
+
+// A delete on one side against a change on the other, both ways round: the later save asks, by
+// default keeps what the server holds, and then shows it.
+TEST_F(TwoLogins, ADeleteAgainstAChangeIsAskedAndTheServersVersionStaysByDefault)
+{
+    const auto deleteLastTask = [] {
+        edit(40)->m_strOwner.clear();
+        edit(40)->m_assignments.clear();
+        ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, openProject()).deleteRows(40, 40));
+        ASSERT_EQ(g_taskList.indexOfTaskNo(40), -1);
+    };
+
+    // Renamed there, deleted here.
+    enter(m_admin);
+    edit(40)->m_strName = QStringLiteral("Admin's handover");
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    leave(m_admin);
+    enter(m_zoe);
+    deleteLastTask();
+    m_prompt.clear();
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_EQ(m_prompt.messages()[0].defaultAnswer, dravik::PromptAnswer::No);
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr(QStringLiteral("\n\nTask 40, saved by %1 on ").arg(adminId()).toStdString()));
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr("\n    yours: deleted\n    theirs: \"Admin's handover\"\n\n"));
+    ASSERT_EQ(g_taskList.count(), 40);
+    EXPECT_EQ(Task(40).m_strName, QStringLiteral("Admin's handover"));
+    EXPECT_TRUE(openProject().deletedReports().isEmpty());
+    leave(m_zoe);
+    EXPECT_EQ(storedTask(40).m_strName, QStringLiteral("Admin's handover"));
+
+    // Deleted there, renamed here.
+    enter(m_admin);
+    load();
+    deleteLastTask();
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+    enter(m_zoe);
+    edit(40)->m_strName = QStringLiteral("Zoe's handover");
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved);
+    ASSERT_EQ(m_prompt.messages().size(), 1u) << m_prompt.texts().join('|').toStdString();
+    EXPECT_THAT(m_prompt.messages()[0].text.toStdString(),
+        testing::HasSubstr(
+            "\n\nTask 40, deleted by another session\n    yours: \"Zoe's handover\"\n    theirs: deleted\n\n"));
+    EXPECT_EQ(g_taskList.count(), 39);
+    EXPECT_EQ(g_taskList.indexOfTaskNo(40), -1);
+    leave(m_zoe);
+    enter(m_admin);
+    dravik::PlanLoader(openProject()).load();
+    EXPECT_EQ(g_taskList.count(), 39);
+}
+
+// One kind of edit, made by one session to task 37 ("Acceptance tests") or around it.
+struct EditKind {
+    const char* name;
+    std::function<void(const QString& who, const QList<dravik::ResourceRateRecord>& rates)> apply;
+};
+
+void moveDate(
+    int taskNo, dravik::CScheduleUpkeep::DateColumn column, int days, const QList<dravik::ResourceRateRecord>& rates)
+{
+    const CTaskRecord& task = g_taskList.at(g_taskList.indexOfTaskNo(taskNo));
+    const QDate date = (column == dravik::CScheduleUpkeep::DateColumn::End ? task.m_tPlannedEnd : task.m_tPlannedStart)
+                           .date()
+                           .addDays(days);
+    ASSERT_TRUE(dravik::CPlanCommandRunner(g_taskList, dravik::g_workCalendar).run([&] {
+        return dravik::CPlanDateEdit::commit(
+            g_taskList, dravik::g_workCalendar, openProject(), taskNo, column, date, rates);
+    }));
+}
+
+const EditKind kEditKinds[] = {
+    { "Rename",
+        [](const QString& who, const auto&) {
+            g_taskList.edit(g_taskList.indexOfTaskNo(37))->m_strName = QStringLiteral("Acceptance by ") + who;
+        } },
+    { "LongerDuration",
+        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::End, 3, rates); } },
+    { "LaterStart",
+        [](const QString&, const auto& rates) { moveDate(37, dravik::CScheduleUpkeep::DateColumn::Start, 2, rates); } },
+    { "Link",
+        [](const QString&, const auto&) {
+            const CTaskList::TaskEdit task = g_taskList.edit(g_taskList.indexOfTaskNo(37));
+            task->m_preds.taskNo[1] = 33;
+            task->m_preds.setName(1, QStringLiteral("Test data"));
+        } },
+    { "Insert",
+        [](const QString& who, const auto&) {
+            CTaskRecord added = g_taskList.at(g_taskList.count() - 1);
+            added.m_nReportNo = -1;
+            added.m_nTaskNo = added.m_nRow = added.m_nTaskNo + 1;
+            added.m_nLevel = 0;
+            added.m_bMilestone = false;
+            added.m_strName = QStringLiteral("Added by ") + who;
+            added.m_strOwner.clear();
+            added.m_strLoadedOwner.clear();
+            added.m_assignments.clear();
+            added.m_preds = dravik::TaskPredecessors{};
+            added.m_nServerPrint = 0;
+            added.m_loadedFields = {};
+            added.m_loadedPredReports = {};
+            added.m_loadedAssignments.clear();
+            g_taskList.append(added);
+        } },
+    { "Delete",
+        [](const QString&, const auto&) {
+            g_taskList.edit(g_taskList.indexOfTaskNo(40))->m_strOwner.clear();
+            g_taskList.edit(g_taskList.indexOfTaskNo(40))->m_assignments.clear();
+            ASSERT_TRUE(dravik::CPlanRows(g_taskList, dravik::g_workCalendar, openProject()).deleteRows(40, 40));
+        } },
+};
+
+// What a plan shows of every task: its fields, links and resources.
+std::vector<std::string> picture()
+{
+    std::vector<std::string> lines = shown();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const CTaskRecord& t = g_taskList.at(qsizetype(i));
+        lines[i] += " level " + std::to_string(t.m_nLevel) + " after";
+        for (int n : predecessorsOf(t))
+            lines[i] += " " + std::to_string(n);
+        lines[i] += " with";
+        for (const std::string& r : resourcesOf(t))
+            lines[i] += " " + r;
+    }
+    return lines;
+}
+
+// What the server's schedule must never show after any save: a task starting before a predecessor
+// ends, a summary not covering its children, a task whose cost is not its resources' amounts.
+std::vector<std::string> scheduleFaults()
+{
+    std::vector<std::string> faults = summaryFaults();
+    for (const CTaskRecord& t : g_taskList) {
+        const std::string name = std::to_string(t.m_nTaskNo) + " " + t.m_strName.toStdString();
+        for (int n : predecessorsOf(t)) {
+            const qsizetype p = g_taskList.indexOfTaskNo(n);
+            if (p >= 0 && g_taskList.at(p).m_tPlannedEnd.date() >= t.m_tPlannedStart.date())
+                faults.push_back(name + " starts before task " + std::to_string(n) + " ends");
+        }
+        if (t.m_bSummary || t.m_assignments.empty())
+            continue;
+        double amounts = 0.0;
+        for (const dravik::TaskResourceAssignment& a : t.m_assignments)
+            amounts += a.m_dCost;
+        if (std::abs(amounts - t.m_strCost.toDouble()) > 0.01)
+            faults.push_back(name + ": cost " + t.m_strCost.toStdString() + " for amounts " + std::to_string(amounts));
+    }
+    return faults;
+}
+
+// The lines of a plan's picture that the server's lacks ("plan: ...") and the other way round.
+std::vector<std::string> differences(const std::vector<std::string>& plan, const std::vector<std::string>& server)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : plan)
+        if (std::find(server.begin(), server.end(), line) == server.end())
+            lines.push_back("plan: " + line);
+    for (const std::string& line : server)
+        if (std::find(plan.begin(), plan.end(), line) == plan.end())
+            lines.push_back("server: " + line);
+    return lines;
+}
+
+class EditAgainstEdit : public TwoLogins, public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> { };
+
+// The administrator saves one kind of edit, then zoe, who loaded before, saves another (or the same)
+// and keeps the server's version where asked; then the administrator saves again. Every question
+// names only true conflicts, the server's schedule agrees with itself, and both plans show what a
+// fresh load of the server shows.
+TEST_P(EditAgainstEdit, BothSessionsEndWithTheServersPlanAndTheScheduleHolds)
+{
+    const EditKind& first = kEditKinds[std::get<0>(GetParam())];
+    const EditKind& second = kEditKinds[std::get<1>(GetParam())];
+    const dravik::Session& s = session();
+    ASSERT_TRUE(dravik::g_workCalendar.LoadFromServer(s.serverHost, s.serverPort, s.project, s.userId, s.password));
+    const auto rates = dravik::readResourceRates();
+    ASSERT_TRUE(rates.has_value());
+
+    enter(m_admin);
+    first.apply(QStringLiteral("admin"), *rates);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    leave(m_admin);
+
+    enter(m_zoe);
+    second.apply(QStringLiteral("zoe"), *rates);
+    m_prompt.clear();
+    m_prompt.answer(dravik::PromptAnswer::No);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> zoeShows = picture();
+    leave(m_zoe);
+
+    enter(m_admin);
+    ASSERT_EQ(save(), CPlanCommit::Outcome::Saved) << m_prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(m_prompt.messages().empty()) << m_prompt.texts().join('|').toStdString();
+    const std::vector<std::string> adminShows = picture();
+    dravik::PlanLoader(openProject()).load();
+    const std::vector<std::string> server = picture();
+    EXPECT_EQ(scheduleFaults(), std::vector<std::string>{});
+    EXPECT_EQ(differences(adminShows, server), std::vector<std::string>{});
+    EXPECT_EQ(differences(zoeShows, server), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EditAgainstEdit,
+    testing::Combine(
+        testing::Range<std::size_t>(0, std::size(kEditKinds)), testing::Range<std::size_t>(0, std::size(kEditKinds))),
+    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+        return std::string(kEditKinds[std::get<0>(info.param)].name) + "Then"
+            + kEditKinds[std::get<1>(info.param)].name;
+    });

@@ -1,0 +1,121 @@
+#include "plan/relation_merge.h"
+
+#include "core/text/tagged_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace dravik {
+
+namespace {
+
+bool holds(const PredecessorReports& set, int reportNo)
+{
+    return reportNo != 0 && std::find(set.begin(), set.end(), reportNo) != set.end();
+}
+
+const TaskResourceAssignment* find(const std::vector<TaskResourceAssignment>& list, const QString& id)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&id](const auto& a) { return a.m_strResourceId == id; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+bool same(const TaskResourceAssignment* a, const TaskResourceAssignment* b)
+{
+    if (!a || !b)
+        return a == b;
+    return RelationMerge::alike(*a, *b);
+}
+
+// Every resource id of the three lists once: theirs in their order, then mine's, then the base's.
+QStringList resourceIds(const std::vector<TaskResourceAssignment>& base,
+    const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs)
+{
+    QStringList ids;
+    for (const auto* list : { &theirs, &mine, &base })
+        for (const TaskResourceAssignment& a : *list)
+            if (!ids.contains(a.m_strResourceId))
+                ids.append(a.m_strResourceId);
+    return ids;
+}
+
+} // namespace
+
+PredecessorReports RelationMerge::predecessors(
+    const PredecessorReports& base, const PredecessorReports& mine, const PredecessorReports& theirs)
+{
+    PredecessorReports merged{};
+    std::size_t used = 0;
+    const auto add = [&](int reportNo) {
+        if (reportNo != 0 && used < merged.size() && !holds(merged, reportNo))
+            merged[used++] = reportNo;
+    };
+    for (int reportNo : theirs)
+        if (!(holds(base, reportNo) && !holds(mine, reportNo)))
+            add(reportNo);
+    for (int reportNo : mine)
+        if (!holds(base, reportNo))
+            add(reportNo);
+    return merged;
+}
+
+QStringList RelationMerge::assignmentConflicts(const std::vector<TaskResourceAssignment>& base,
+    const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs)
+{
+    QStringList conflicts;
+    for (const QString& id : resourceIds(base, mine, theirs)) {
+        const TaskResourceAssignment* b = find(base, id);
+        const TaskResourceAssignment* m = find(mine, id);
+        const TaskResourceAssignment* t = find(theirs, id);
+        if (!same(m, b) && !same(t, b) && !same(m, t))
+            conflicts.append(id);
+    }
+    return conflicts;
+}
+
+std::vector<TaskResourceAssignment> RelationMerge::assignments(const std::vector<TaskResourceAssignment>& base,
+    const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs, bool mineWins)
+{
+    std::vector<TaskResourceAssignment> merged;
+    for (const QString& id : resourceIds(base, mine, theirs)) {
+        const TaskResourceAssignment* b = find(base, id);
+        const TaskResourceAssignment* m = find(mine, id);
+        const TaskResourceAssignment* t = find(theirs, id);
+        const TaskResourceAssignment* kept = t;
+        if (same(m, b))
+            kept = t;
+        else if (same(t, b) || same(m, t))
+            kept = m;
+        else
+            kept = mineWins ? m : t;
+        if (kept)
+            merged.push_back(*kept);
+    }
+    return merged;
+}
+
+bool RelationMerge::alike(const TaskResourceAssignment& a, const TaskResourceAssignment& b)
+{
+    return a.m_strResourceId == b.m_strResourceId && a.m_nUnits == b.m_nUnits
+        && std::llround(a.m_dCost * 1000.0) == std::llround(b.m_dCost * 1000.0);
+}
+
+bool RelationMerge::alike(const std::vector<TaskResourceAssignment>& a, const std::vector<TaskResourceAssignment>& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return alike(x, y); });
+}
+
+QString RelationMerge::describe(const std::vector<TaskResourceAssignment>& list, const QString& resourceId)
+{
+    const TaskResourceAssignment* a = find(list, resourceId);
+    if (!a)
+        return QStringLiteral("no resource %1").arg(resourceId);
+    return QStringLiteral("resource %1 %2 units %3")
+        .arg(resourceId)
+        .arg(a->m_nUnits)
+        .arg(TaggedText::money(a->m_dCost));
+}
+
+} // namespace dravik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/model/task_record.h"
+
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace dravik {
+
+// A task's predecessors by their records' report numbers; 0 is an empty slot.
+using PredecessorReports = std::array<int, TaskPredecessors::kSlots>;
+
+// A task's links and resources three ways, as a save meets them: as this session last loaded, took
+// or wrote them (base), as it holds them now (mine) and as the server holds them now (theirs). What
+// this session added, removed or changed since the base goes onto theirs, so that what another
+// session did to the same task's links and resources stays.
+class RelationMerge {
+public:
+    // Theirs without the predecessors this session removed, then the ones it added, as many as the
+    // slots hold. Both sides adding or removing one link is no conflict.
+    static PredecessorReports predecessors(
+        const PredecessorReports& base, const PredecessorReports& mine, const PredecessorReports& theirs);
+
+    // The resources, by resource id, that both sides changed since the base, each to another
+    // assignment (a removal counts as a change).
+    static QStringList assignmentConflicts(const std::vector<TaskResourceAssignment>& base,
+        const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs);
+    // Theirs with this session's additions, removals and changes; where both changed a resource,
+    // mine when mineWins, else theirs. Owner flags are left as the lists give them.
+    static std::vector<TaskResourceAssignment> assignments(const std::vector<TaskResourceAssignment>& base,
+        const std::vector<TaskResourceAssignment>& mine, const std::vector<TaskResourceAssignment>& theirs,
+        bool mineWins);
+
+    // Two assignments alike as the assignment text keeps them (amount to three decimals); the
+    // owner flag, which follows the task's owner, is not compared.
+    static bool alike(const TaskResourceAssignment& a, const TaskResourceAssignment& b);
+    static bool alike(const std::vector<TaskResourceAssignment>& a, const std::vector<TaskResourceAssignment>& b);
+    // How the question shows one resource of a task: "resource R 2 units 30.000", or "no resource R".
+    static QString describe(const std::vector<TaskResourceAssignment>& list, const QString& resourceId);
+};
+
+} // namespace dravik

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plan/relation_merge.h"
+
+namespace {
+
+using dravik::PredecessorReports;
+using dravik::RelationMerge;
+using dravik::TaskResourceAssignment;
+
+struct LinkCase {
+    const char* name;
+    PredecessorReports base, mine, theirs, merged;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PredecessorMerge : public testing::TestWithParam<LinkCase> { };
+
+TEST_P(PredecessorMerge, EachSidesAdditionsAndRemovalsStay)
+{
+    const LinkCase& c = GetParam();
+    EXPECT_EQ(RelationMerge::predecessors(c.base, c.mine, c.theirs), c.merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PredecessorMerge,
+    testing::Values(LinkCase{ "NoChange", { 1, 2 }, { 2, 1 }, { 1, 2 }, { 1, 2 } },
+        LinkCase{ "AddedHere", { 1 }, { 1, 3 }, { 1 }, { 1, 3 } },
+        LinkCase{ "AddedThere", { 1 }, { 1 }, { 1, 4 }, { 1, 4 } },
+        LinkCase{ "AddedOnBothSides", { 1 }, { 1, 3 }, { 1, 4 }, { 1, 4, 3 } },
+        LinkCase{ "RemovedHereAddedThere", { 1, 2 }, { 2 }, { 1, 2, 4 }, { 2, 4 } },
+        LinkCase{ "RemovedThereAddedHere", { 1, 2 }, { 1, 2, 3 }, { 2 }, { 2, 3 } },
+        LinkCase{ "AddedAlike", {}, { 5 }, { 5 }, { 5 } }, LinkCase{ "RemovedAlike", { 5 }, {}, {}, {} },
+        LinkCase{ "NoMoreThanTheSlotsHold", { 1 }, { 1, 2, 3, 4 }, { 1, 5, 6, 7 }, { 1, 5, 6, 7, 2, 3 } }),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TaskResourceAssignment res(const char* id, int units, double cost = 0.0)
+{
+    return TaskResourceAssignment{ QString::fromLatin1(id), units, cost, false };
+}
+
+std::vector<std::string> ids(const std::vector<TaskResourceAssignment>& list)
+{
+    std::vector<std::string> out;
+    for (const TaskResourceAssignment& a : list)
+        out.push_back(a.m_strResourceId.toStdString() + " " + std::to_string(a.m_nUnits));
+    return out;
+}
+
+TEST(AssignmentMerge, EachSidesResourcesStayAndOnlyOneResourceChangedTwoWaysConflicts)
+{
+    const std::vector<TaskResourceAssignment> base{ res("ann", 1), res("bob", 1), res("cy", 1) };
+    // Here: bob removed, cy to 2 units, dan added. There: ann to 3 units, cy to 4 units, eve added.
+    const std::vector<TaskResourceAssignment> mine{ res("ann", 1), res("cy", 2), res("dan", 1) };
+    const std::vector<TaskResourceAssignment> theirs{ res("ann", 3), res("bob", 1), res("cy", 4), res("eve", 1) };
+    EXPECT_EQ(RelationMerge::assignmentConflicts(base, mine, theirs), QStringList{ QStringLiteral("cy") });
+    EXPECT_EQ(ids(RelationMerge::assignments(base, mine, theirs, false)),
+        (std::vector<std::string>{ "ann 3", "cy 4", "eve 1", "dan 1" }));
+    EXPECT_EQ(ids(RelationMerge::assignments(base, mine, theirs, true)),
+        (std::vector<std::string>{ "ann 3", "cy 2", "eve 1", "dan 1" }));
+    // A removal against a change is a conflict too; the same change on both sides is none.
+    EXPECT_EQ(RelationMerge::assignmentConflicts(
+                  base, { res("ann", 1), res("cy", 1) }, { res("ann", 1), res("bob", 5), res("cy", 1) }),
+        QStringList{ QStringLiteral("bob") });
+    EXPECT_TRUE(RelationMerge::assignmentConflicts(base, { res("ann", 2) }, { res("ann", 2) }).isEmpty());
+    // Amounts compare as the assignment text keeps them.
+    EXPECT_TRUE(RelationMerge::alike(res("ann", 1, 10.0001), res("ann", 1, 10.0)));
+    EXPECT_FALSE(RelationMerge::alike(res("ann", 1, 10.001), res("ann", 1, 10.0)));
+}
+
+} // namespace

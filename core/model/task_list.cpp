@@ -1,5 +1,7 @@
 #include "core/model/task_list.h"
 
+#include "core/model/task_list_journal.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -35,6 +37,8 @@ CTaskList::TaskEdit::TaskEdit(CTaskList& list, qsizetype pos)
     , m_pos(pos)
     , m_task(&list.m_tasks.at(size_t(pos)))
 {
+    if (list.m_journal)
+        list.m_journal->keep(pos, *m_task);
     list.m_openEdits.push_back(pos);
     list.touch();
 }
@@ -116,6 +120,8 @@ void CTaskList::insert(qsizetype pos, CTaskRecord task)
     if (announce)
         m_observer->onTasksAboutToBeInserted(pos, pos);
     m_tasks.insert(m_tasks.begin() + pos, std::move(task));
+    if (m_journal)
+        m_journal->inserted(pos);
     m_placementKeys.insert(m_placementKeys.begin() + pos, placementKeyOf(m_tasks[size_t(pos)]));
     touch();
     if (pos == count() - 1 && !m_stale)
@@ -134,6 +140,8 @@ void CTaskList::removeAt(qsizetype pos)
     if (announce)
         m_observer->onTasksAboutToBeRemoved(pos, pos);
     m_tasks.erase(m_tasks.begin() + pos);
+    if (m_journal)
+        m_journal->removed(pos);
     m_placementKeys.erase(m_placementKeys.begin() + pos);
     touch();
     m_stale = true;

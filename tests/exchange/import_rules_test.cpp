@@ -257,6 +257,24 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
     EXPECT_EQ(rows->records.size(), 1);
 }
 
+// A row's date beyond what a record can carry is never stored wrapped round: the import takes it as
+// now, as it takes any date outside the years a record holds.
+TEST_F(ImportRules, ADatePastTheLastOneARecordCarriesIsNeverStoredWrappedRound)
+{
+    for (const char* heading : { "Start_Date", "End_Date" }) {
+        const std::optional<ImportedRows> read = readColumn(heading, { t("2037-12-31"), t("2040-08-03") });
+        ASSERT_TRUE(read) << m_error.toStdString();
+        const TaskListRecord& late = read->records[1];
+        const std::int32_t stored
+            = QLatin1String(heading) == QLatin1String("Start_Date") ? late.plannedStart : late.plannedEnd;
+        EXPECT_EQ(stored, m_now.toSecsSinceEpoch()) << heading;
+        const TaskListRecord& inRange = read->records[0];
+        EXPECT_EQ(QLatin1String(heading) == QLatin1String("Start_Date") ? inRange.plannedStart : inRange.plannedEnd,
+            QDateTime(QDate(2037, 12, 31), QTime(0, 0)).toSecsSinceEpoch())
+            << heading;
+    }
+}
+
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
 {
     struct Case {

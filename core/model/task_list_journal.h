@@ -17,7 +17,8 @@ class CTaskList;
 // handle and the places of the tasks inserted, so that a step found wrong at its end (a date no record
 // can carry, a schedule the calendar cannot work out) is taken back whole and the plan stays as it was.
 // Only the tasks a step touches are kept, so a step that moves ten tasks of a large plan copies ten.
-// One journal per list at a time; a task removed under it leaves nothing to take back.
+// One journal per list at a time; a task removed under it leaves nothing to take back. Its body lives in
+// task_list.cpp, beside the list whose edits it hooks into.
 class TaskListJournal {
 public:
     explicit TaskListJournal(CTaskList& list);

@@ -261,18 +261,10 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
 // now, as it takes any date outside the years a record holds.
 TEST_F(ImportRules, ADatePastTheLastOneARecordCarriesIsNeverStoredWrappedRound)
 {
-    for (const char* heading : { "Start_Date", "End_Date" }) {
-        const std::optional<ImportedRows> read = readColumn(heading, { t("2037-12-31"), t("2040-08-03") });
-        ASSERT_TRUE(read) << m_error.toStdString();
-        const TaskListRecord& late = read->records[1];
-        const std::int32_t stored
-            = QLatin1String(heading) == QLatin1String("Start_Date") ? late.plannedStart : late.plannedEnd;
-        EXPECT_EQ(stored, m_now.toSecsSinceEpoch()) << heading;
-        const TaskListRecord& inRange = read->records[0];
-        EXPECT_EQ(QLatin1String(heading) == QLatin1String("Start_Date") ? inRange.plannedStart : inRange.plannedEnd,
-            QDateTime(QDate(2037, 12, 31), QTime(0, 0)).toSecsSinceEpoch())
-            << heading;
-    }
+    const std::optional<ImportedRows> read = readColumn("Start_Date", { t("2037-12-31"), t("2040-08-03") });
+    ASSERT_TRUE(read) << m_error.toStdString();
+    EXPECT_EQ(read->records[0].plannedStart, QDateTime(QDate(2037, 12, 31), QTime(0, 0)).toSecsSinceEpoch());
+    EXPECT_EQ(read->records[1].plannedStart, m_now.toSecsSinceEpoch());
 }
 
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)

@@ -2,8 +2,15 @@
 
 #include "bench/plan_shape.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace dravik {
+class CTaskList;
+}
 
 namespace benchseed {
 
@@ -15,6 +22,16 @@ struct PlanShape {
     int childrenPerSummary = 9; // of a Chain plan
     ShapeKind kind = ShapeKind::Chain;
 };
+
+// The calendar every benchmark plan is kept on, as its calendar record holds it: Saturdays and Sundays
+// off every week, and four holidays every year.
+QString calendarText();
+
+// The plan's tasks as the program schedules them on that calendar: each task's end worked out from its
+// start and duration, every task with predecessors starting on the next working day after the latest
+// of them, every summary spanning its children and adding up their costs, and each task's cost what
+// its resources' rates give (an Outline plan's) or what its assignments add up to.
+void schedulePlan(const std::vector<ShapedTask>& plan, ShapeKind kind, dravik::CTaskList& tasks);
 
 // Writes a project holding that plan straight into a stand-in database (created when missing) before
 // the stand-in starts: one transaction instead of two server exchanges per task, so a plan of a

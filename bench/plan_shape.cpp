@@ -10,7 +10,8 @@ namespace {
 const std::vector<std::string> kChainOwners{ "alice", "bob", "carol", "dave", "erin" };
 const std::vector<std::string> kOutlineResources{ "alice", "bob", "carol", "dave", "erin", "frank", "grace", "henry" };
 
-// The Chain plan's dates cycle within eleven years, so that no plan outgrows the wire's 32-bit seconds.
+// The Chain plan's first tasks of a summary start in a cycle within eleven years, so that no plan
+// outgrows the wire's 32-bit seconds; the others follow their predecessors when scheduled.
 constexpr int kDateCycleDays = 4000;
 const QDate kFirstDay(2025, 1, 6); // a Monday
 
@@ -47,6 +48,8 @@ constexpr int kSpanWorkingDays = 1900;
 constexpr int kDeliverableStagger = 6;
 constexpr int kPackageStagger = 20;
 constexpr int kLongestTask = 5;
+// How much longer than its shaped length a phase may run once every task waits for its predecessors.
+constexpr int kStretch = 3;
 constexpr int kLongestPhase = (kPackagesPerPhase - 1) * kPackageStagger
     + (kDeliverablesPerPackage - 1) * kDeliverableStagger + kTasksPerDeliverable * (kLongestTask + 1);
 // Out of a hundred tasks: how many also follow the task two places up in the deliverable before
@@ -85,8 +88,9 @@ public:
         m_plan.reserve(size_t(std::max(tasks, 0)));
         const int phases = std::max(1, (tasks + kTasksPerPhase - 1) / kTasksPerPhase);
         m_phaseSpacing = phases > 1 ? double(kSpanWorkingDays - kLongestPhase) / (phases - 1) : 0.0;
-        // A phase this many phases back has ended before the next one starts.
-        m_finishedGap = m_phaseSpacing > 0 ? int(kLongestPhase / m_phaseSpacing) + 1 : phases;
+        // A phase this many phases back has ended before the next one starts, even once its links have
+        // stretched it beyond its shaped length.
+        m_finishedGap = m_phaseSpacing > 0 ? int(kStretch * kLongestPhase / m_phaseSpacing) + 1 : phases;
         for (int p = 0; p < phases && full() == false; ++p)
             phase(p);
         for (ShapedTask& t : m_plan) {
@@ -180,8 +184,8 @@ private:
                         follow(before[std::min<size_t>(1, before.size() - 1)].no);
                     else if (!packageEnd.empty())
                         follow(packageEnd.back().no);
-                    else if (phase > 0 && m_phaseLeaves.back() > 0)
-                        follow(m_leaves[size_t(m_phaseLeaves.back() - 1)].no); // the phase before
+                    // A phase's first task waits for nothing: phases run side by side, and a plan
+                    // scheduled by its links stays within its span whatever its size.
                     if (i >= 2 && before.size() > size_t(i - 2) && (hash >> 4) % 100 < kSiblingLinks)
                         follow(before[size_t(i - 2)].no);
                     if (phase >= m_finishedGap && (hash >> 12) % 100 < kFarLinks) {

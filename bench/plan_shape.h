@@ -11,8 +11,8 @@ namespace benchseed {
 // How a benchmark plan is made.
 enum class ShapeKind {
     // Summaries over `childrenPerSummary` tasks each, every task but the summaries owned by one of
-    // five members, a chain of predecessors between neighbouring owned tasks, the dates cycling
-    // through eleven years.
+    // five members, a chain of predecessors between neighbouring owned tasks, the first task of each
+    // summary starting on a day cycling through eleven years.
     Chain,
     // As plans are made: four outline levels (phases of work packages of deliverables of tasks), the
     // tasks of a deliverable in a chain, most links within a branch and some across deliverables,
@@ -24,7 +24,8 @@ enum class ShapeKind {
 // The name a benchmark gives the shape in its output.
 const char* shapeName(ShapeKind kind);
 
-// One task of a generated plan; numbers count from 1 in plan order.
+// One task of a generated plan; numbers count from 1 in plan order, and a task's predecessors come
+// before it. Its dates are where the shape puts it: plan_seed schedules them as the program does.
 struct ShapedTask {
     int no = 0;
     int level = 0;

@@ -1,6 +1,7 @@
 #include "exchange/import_rows.h"
 
 #include "core/model/status_tables.h"
+#include "core/text/wire_time.h"
 #include "exchange/import_cells.h"
 
 #include <algorithm>
@@ -96,7 +97,15 @@ struct RowReader {
                      .arg(workbook::Sheet::cellName(sheetRow, column), ImportCells::text(cell)));
             return false;
         }
-        field = *when == now ? nowSeconds : std::int32_t(when->toSecsSinceEpoch());
+        const std::optional<std::int32_t> seconds = WireTime::seconds(*when);
+        if (!seconds) {
+            fail(QStringLiteral("The cell %1 holds %2, a date the server cannot store: the last one it can is %3. "
+                                "Nothing was imported.")
+                     .arg(workbook::Sheet::cellName(sheetRow, column), WireTime::dateText(*when),
+                         WireTime::lastDateText()));
+            return false;
+        }
+        field = *when == now ? nowSeconds : *seconds;
         return true;
     }
 
@@ -170,7 +179,7 @@ TaskListRecord CImportRows::defaultRecord(const QDateTime& now)
 {
     TaskListRecord r;
     r.reportNo = 1;
-    r.creationTime = std::int32_t(now.toSecsSinceEpoch());
+    r.creationTime = WireTime::seconds(now).value_or(0);
     r.milestone = '2';
     r.priority = '3';
     r.status = '1';
@@ -223,7 +232,7 @@ char CImportRows::level(const QString& text)
 std::optional<ImportedRows> CImportRows::read(const workbook::Sheet& sheet, const QList<ImportPair>& pairs, int limit,
     const QDateTime& now, int firstTaskNumber, QString* error)
 {
-    const RowReader reader{ sheet, now, std::int32_t(now.toSecsSinceEpoch()), taskStatusNames(), priorityNames(),
+    const RowReader reader{ sheet, now, WireTime::seconds(now).value_or(0), taskStatusNames(), priorityNames(),
         reviewStatusNames(), error };
     ImportedRows rows;
     for (int k = 0; k < limit; ++k) {

@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/text/risk_text.h"
+#include "core/text/wire_time.h"
 #include "core/model/work_calendar.h"
 #include "plan/task_sheet_values.h"
 
@@ -165,9 +166,30 @@ bool CGeneralPageRules::leave()
             }
         }
     }
+    if (const QString why = unstorable(); !why.isEmpty()) {
+        showMessage(why, PromptIcon::Information);
+        return false;
+    }
     m_values.endChanged = true;
     m_values.startChanged = true;
     return true;
+}
+
+QString CGeneralPageRules::unstorable() const
+{
+    const int n = days(m_values.duration);
+    QDate s = m_values.start, e;
+    if (n > 1 && s.isValid() && !schedule(s, e, n))
+        return QStringLiteral("A duration of %1 days from %2 cannot be worked out on the project's calendar, which "
+                              "looks at most %3 days ahead.")
+            .arg(n)
+            .arg(WireTime::dateText(m_values.start.startOfDay()))
+            .arg(CWorkCalendar::kMaxWalkDays);
+    for (const QDate& day : { m_values.start, m_values.end })
+        if (day.isValid() && !WireTime::fits(day))
+            return QStringLiteral("\"%1\" would fall on %2, after %3, the last date the server can store.")
+                .arg(m_values.name, WireTime::dateText(day.startOfDay()), WireTime::lastDateText());
+    return QString();
 }
 
 } // namespace dravik

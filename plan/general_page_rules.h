@@ -24,7 +24,8 @@ public:
     void endChosen(const QDate& end);
     // The duration text as typed or pasted.
     void durationTyped(const QString& text);
-    // False keeps the user on the page (the name is missing, or the risk log could not carry it).
+    // False keeps the user on the page (the name is missing, the risk log could not carry it, a date lies
+    // past the last one the server can store, or the calendar cannot work out the duration).
     bool leave();
 
 private:
@@ -32,6 +33,8 @@ private:
     bool nextWorkingDay(QDate& day) const;
     // end = the days-th working day from start (start moving to a working day first).
     bool schedule(QDate& start, QDate& end, int days) const;
+    // Why the page's dates cannot be kept; empty when they can.
+    QString unstorable() const;
 
     TaskSheetValues& m_values;
     const CWorkCalendar& m_calendar;

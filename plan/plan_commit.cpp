@@ -291,6 +291,10 @@ CPlanCommit::Outcome CPlanCommit::run()
         return Outcome::Stopped;
     m_baseline = m_project.baselineSaved();
     settleChangesElsewhere();
+    if (const QString unstorable = CTaskRecordPacker::refusal(m_list); !unstorable.isEmpty()) {
+        showMessage(unstorable + QStringLiteral(" The plan was not saved."), PromptIcon::Warning);
+        return Outcome::Stopped;
+    }
 
     CommitFailureLog log;
     m_log = &log;

@@ -36,7 +36,8 @@ public:
     enum class Outcome {
         Saved, // every call succeeded
         Incomplete, // ran to its end, but some calls failed (the user has been told which)
-        Stopped, // the server plan could not be read, or memory ran out: nothing was written
+        Stopped, // the server plan could not be read, a task holds a date no record can carry, or memory
+                 // ran out: nothing was written
         Refused, // the user may not change the plan
         Declined, // the user went back to edit texts the server can't store: nothing was written
     };

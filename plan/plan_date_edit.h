@@ -17,7 +17,8 @@ class CWorkCalendar;
 // modified. The windows over the plan follow the open project's announcements.
 class CPlanDateEdit {
 public:
-    // False when no task is at the row: nothing changes.
+    // False when no task is at the row, or when the edit would take a task past the last date a record
+    // can carry or beyond what the calendar can work out (the user is told): nothing changes.
     // project is the one whose modified flag the edit sets.
     static bool commit(CTaskList& tasks, const CWorkCalendar& calendar, COpenProject& project, int row,
         CScheduleUpkeep::DateColumn column, const QDate& date, const QList<ResourceRateRecord>& rates);

@@ -15,6 +15,7 @@
 #include "plan/plan_outline.h"
 #include "plan/plan_rows.h"
 #include "plan/plan_window_events.h"
+#include "plan/schedule_guard.h"
 #include "plan/schedule_upkeep.h"
 #include "plan/task_sheet_trigger.h"
 #include "shell/command_ids.h"
@@ -497,8 +498,11 @@ void CProjMgmtView::recomputeDates()
         return;
     WaitCursor wait;
     m_grid->commitOpenEditor();
-    CScheduleUpkeep(m_tasks, m_calendar).recomputeDatesFromCalendar();
-    m_project.setPlanModified(true);
+    ScheduleGuard guard(m_tasks);
+    CScheduleUpkeep upkeep(m_tasks, m_calendar);
+    upkeep.recomputeDatesFromCalendar();
+    if (guard.holds(upkeep.unscheduled()))
+        m_project.setPlanModified(true);
 }
 
 void CProjMgmtView::fitColumns()

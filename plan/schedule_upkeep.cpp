@@ -55,12 +55,21 @@ CScheduleUpkeep::CScheduleUpkeep(CTaskList& tasks, const CWorkCalendar& calendar
 {
 }
 
-QDateTime CScheduleUpkeep::nextWorkingDay(const QDateTime& date) const
+QDateTime CScheduleUpkeep::nextWorkingDay(const QDateTime& date, qsizetype pos)
 {
     QDateTime day = date;
-    if (!m_calendar.SkipNonWorkingDays(day, 1))
+    if (!m_calendar.SkipNonWorkingDays(day, 1)) {
+        if (date.isValid())
+            noteUnscheduled(pos);
         return date.date().startOfDay();
+    }
     return day;
+}
+
+void CScheduleUpkeep::noteUnscheduled(qsizetype pos)
+{
+    if (!m_unscheduled)
+        m_unscheduled = pos;
 }
 
 bool CScheduleUpkeep::workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const
@@ -88,7 +97,7 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
     int days = TaggedText::toInt(task->m_strPlannedDays);
     const QDateTime n = date;
     const auto oneWorkingDay = [&] {
-        start = end = nextWorkingDay(n);
+        start = end = nextWorkingDay(n, pos);
         days = 1;
     };
 
@@ -103,6 +112,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
                 start = s;
                 end = e;
                 days = counted;
+            } else {
+                noteUnscheduled(pos);
             }
         } else if (end.isValid() && n == end) {
             oneWorkingDay();
@@ -112,6 +123,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
             int d = days;
             if (m_calendar.ComputeSchedule(start, e, d))
                 end = e;
+            else
+                noteUnscheduled(pos);
         } else if (days >= 0) {
             oneWorkingDay();
         } else {
@@ -127,6 +140,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
                 start = s;
                 end = e;
                 days = counted;
+            } else {
+                noteUnscheduled(pos);
             }
         } else if (start.isValid() && n == start) {
             oneWorkingDay();
@@ -137,6 +152,8 @@ int CScheduleUpkeep::ApplyDateEdit(int row, DateColumn column, const QDateTime& 
             if (m_calendar.ComputeStartDate(s, e, d)) {
                 start = s;
                 end = e;
+            } else {
+                noteUnscheduled(pos);
             }
         } else if (days >= 0) {
             oneWorkingDay();
@@ -417,14 +434,16 @@ std::vector<qsizetype> CScheduleUpkeep::moveInOrder(const std::vector<qsizetype>
         // Without a task the move started from, only a task with a predecessor in the plan moves.
         if (!helper.GetLatestPredecessorEnd(task.m_preds, latest) && fixed < 0)
             continue;
-        const QDateTime start = nextWorkingDay(latest.addDays(1));
+        const QDateTime start = nextWorkingDay(latest.addDays(1), p);
         const int days = TaggedText::toInt(task.m_strPlannedDays);
         QDateTime end = start;
         if (days > 1) {
             QDateTime s = start, e;
             int d = days;
-            if (!m_calendar.ComputeSchedule(s, e, d))
+            if (!m_calendar.ComputeSchedule(s, e, d)) {
+                noteUnscheduled(p);
                 continue;
+            }
             end = e;
         }
         const CTaskList::TaskEdit edit = m_tasks.edit(p);
@@ -443,8 +462,13 @@ void CScheduleUpkeep::recomputeDatesFromCalendar()
             continue;
         QDateTime start = task.m_tPlannedStart, end;
         int days = TaggedText::toInt(task.m_strPlannedDays);
-        if (!m_calendar.ComputeSchedule(start, end, days))
-            continue; // the task keeps its dates
+        if (!m_calendar.ComputeSchedule(start, end, days)) {
+            // A task without a start or a duration has nothing to work out; any other failure is a walk
+            // that ran out, and the step is refused rather than leave the task where it was.
+            if (task.m_tPlannedStart.isValid() && days > 0)
+                noteUnscheduled(p);
+            continue;
+        }
         const CTaskList::TaskEdit edit = m_tasks.edit(p);
         edit->m_tPlannedStart = start;
         edit->m_tPlannedEnd = end;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace dravik {
@@ -76,18 +77,24 @@ public:
     // no day. Every roll-up counts a summary's span through it, so that they all agree.
     bool workingDaysBetween(const QDateTime& start, const QDateTime& end, int& days) const;
 
+    // The first task whose dates a step asked of the calendar and did not get (its walk ran out of
+    // working days or past its bound); the task kept its old dates, so the step is not whole.
+    std::optional<qsizetype> unscheduled() const { return m_unscheduled; }
+
 private:
     // The summary's span, duration and cost from its direct children; false when they end before they start.
     bool RollUpSummary(qsizetype summary);
     // Rolls up every summary above the given tasks once, the deepest first.
     void rollUpAll(const std::vector<qsizetype>& moved);
-    QDateTime nextWorkingDay(const QDateTime& date) const;
+    QDateTime nextWorkingDay(const QDateTime& date, qsizetype pos);
+    void noteUnscheduled(qsizetype pos);
     void setCostFromAssignments(qsizetype pos);
     // The task's amount for the resource, and its cost text from all its amounts.
     void setAmount(qsizetype pos, const QString& id, double amount);
 
     CTaskList& m_tasks;
     const CWorkCalendar& m_calendar;
+    std::optional<qsizetype> m_unscheduled;
 };
 
 } // namespace dravik

@@ -1,6 +1,12 @@
 #include "plan/task_record_packer.h"
 
+#include "core/model/task_list.h"
+#include "core/model/task_storable_times.h"
+#include "core/text/wire_time.h"
+
 #include <QHash>
+
+#include <optional>
 
 namespace dravik {
 
@@ -45,7 +51,7 @@ qint32 CTaskRecordPacker::recordTime(const QDateTime& time)
     if (!time.isValid())
         return 0;
     if (time.timeSpec() != Qt::LocalTime)
-        return static_cast<qint32>(time.toSecsSinceEpoch());
+        return WireTime::seconds(time).value_or(0);
     // A local time's seconds go through the C library's time-zone rules, which re-read the zone on
     // every call; a plan holds few distinct times (mostly midnights), so a save of ten thousand tasks
     // asks once per time instead of six times per task. Same wall-clock time, same answer.
@@ -55,9 +61,17 @@ qint32 CTaskRecordPacker::recordTime(const QDateTime& time)
         return *it;
     if (known.size() >= 65536)
         known.clear();
-    const auto seconds = static_cast<qint32>(time.toSecsSinceEpoch());
+    const qint32 seconds = WireTime::seconds(time).value_or(0);
     known.insert(key, seconds);
     return seconds;
+}
+
+QString CTaskRecordPacker::refusal(const CTaskList& tasks)
+{
+    for (const CTaskRecord& task : tasks)
+        if (const std::optional<QDateTime> time = TaskStorableTimes::firstUnstorable(task))
+            return TaskStorableTimes::refusal(task, *time);
+    return QString();
 }
 
 TaskListRecord CTaskRecordPacker::pack(const CTaskRecord& task, PackVariant variant, const QString& userId)

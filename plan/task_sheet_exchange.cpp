@@ -10,6 +10,7 @@
 #include "core/model/work_calendar.h"
 #include "plan/general_page_rules.h"
 #include "plan/predecessor_links.h"
+#include "plan/schedule_guard.h"
 #include "plan/schedule_upkeep.h"
 
 #include <QSettings>
@@ -137,8 +138,9 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
     const QString name = values.name.trimmed();
     if (name.isEmpty())
         return false;
-    m_project.setPlanModified(true);
+    ScheduleGuard guard(m_tasks);
     const qsizetype pos = taskForRow(values.row);
+    std::optional<qsizetype> unscheduled;
 
     bool predsStored = false;
     if (hasDuplicate(values.preds)) {
@@ -170,9 +172,11 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
         const int days = values.duration.toInt();
         if (days > 1) {
             int n = days;
-            m_calendar.ComputeSchedule(start, end, n);
+            if (!m_calendar.ComputeSchedule(start, end, n))
+                unscheduled = pos;
         } else if (days >= 0) {
-            m_calendar.SkipNonWorkingDays(start, 1);
+            if (!m_calendar.SkipNonWorkingDays(start, 1))
+                unscheduled = pos;
             end = start;
         } else {
             end = start;
@@ -222,6 +226,9 @@ bool CTaskSheetExchange::apply(const TaskSheetValues& values, const std::optiona
     }
     upkeep.RollUpAncestors(pos);
     upkeep.RescheduleSuccessors(pos);
+    if (!guard.holds(unscheduled ? unscheduled : upkeep.unscheduled()))
+        return false;
+    m_project.setPlanModified(true);
     return true;
 }
 

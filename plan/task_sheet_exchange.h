@@ -39,7 +39,9 @@ public:
     TaskSheetValues open(int row, int column, std::optional<QChar> typed, bool defaultPredecessor,
         const std::optional<QList<ResourceRateRecord>>& rates) const;
 
-    // Carries confirmed values into the plan; false when nothing was stored (a blank name).
+    // Carries confirmed values into the plan; false when nothing was stored: a blank name, or values that
+    // would take a task past the last date a record can carry or beyond what the calendar can work out
+    // (the user is told, and the plan stays as it was).
     // The plan is marked modified.
     bool apply(const TaskSheetValues& values, const std::optional<QList<ResourceRateRecord>>& rates);
 

@@ -1,8 +1,13 @@
 #include "tasklist/reminder.h"
 
+#include "core/prompt.h"
 #include "core/server/server_call.h"
+#include "core/text/wire_time.h"
 
 #include <QTime>
+
+#include <cstdint>
+#include <optional>
 
 namespace dravik {
 
@@ -40,13 +45,28 @@ bool ReminderChoice::acceptable(const QDateTime& now) const
     return at.isValid() && at >= now;
 }
 
+bool ReminderChoice::storable() const
+{
+    return !on || WireTime::fits(time());
+}
+
+QString ReminderChoice::pastLastDateMessage()
+{
+    return QStringLiteral("Reminder cannot be set after %1, the last date the server can store")
+        .arg(WireTime::lastDateText());
+}
+
 bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list)
 {
     changedTasks = false;
-    const int seconds = reminder.isValid() ? int(reminder.toSecsSinceEpoch()) : 0;
+    const std::optional<std::int32_t> seconds = WireTime::seconds(reminder);
+    if (!seconds) {
+        showMessage(ReminderChoice::pastLastDateMessage(), PromptIcon::Information);
+        return false;
+    }
     int result = 0;
     CServerCall call;
-    if (!call.SetReminder(row.m_nReportNo, seconds, result))
+    if (!call.SetReminder(row.m_nReportNo, *seconds, result))
         return false;
     row.m_tReminder = reminder;
     // A task not yet on the server has no record to share the reminder with.

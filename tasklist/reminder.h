@@ -28,12 +28,17 @@ struct ReminderChoice {
     QDateTime time() const;
     // Whether OK may close the dialog: an off reminder always, an on one unless it lies before now.
     bool acceptable(const QDateTime& now) const;
+    // Whether the server can store the reminder: an off one always, an on one up to the last date a
+    // record can carry.
+    bool storable() const;
+    // What the dialog says of a reminder it cannot store.
+    static QString pastLastDateMessage();
 };
 
 // Sends a row's new reminder (null: none) to the server and, once the server took it, puts it into
 // the row and into every task of the list with the row's report number. False when the server
-// refused (it has said why); then nothing changed. changedTasks tells whether the list changed;
-// a view over the list may have rebuilt its rows by then, so row is not touched after the list.
+// refused (it has said why) or could not carry the time; then nothing changed. changedTasks tells whether the list
+// changed; a view over the list may have rebuilt its rows by then, so row is not touched after the list.
 bool applyReminder(CTaskListItem& row, const QDateTime& reminder, bool& changedTasks, CTaskList& list);
 
 } // namespace dravik

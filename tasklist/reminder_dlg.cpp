@@ -70,6 +70,10 @@ void CReminderDlg::accept()
         showMessage(ReminderChoice::kBeforeNowMessage, PromptIcon::Information);
         return;
     }
+    if (!choice().storable()) {
+        showMessage(ReminderChoice::pastLastDateMessage(), PromptIcon::Information);
+        return;
+    }
     QDialog::accept();
 }
 

@@ -220,6 +220,10 @@ bool commitTaskTemplate(const QString& projectId, const QList<TaskPreviewRow>& r
 {
     if (projectId.isEmpty() || rows.isEmpty())
         return true;
+    if (const std::optional<QString> unstorable = unstorableRow(rows, now)) {
+        showMessage(QStringLiteral("Could not add project task template.\n") + *unstorable, PromptIcon::None);
+        return true;
+    }
     QList<TaskListRecord> records = buildTaskRecords(rows, now);
     int result = 0;
     CServerCall().ImportXLToProject(projectId, records, QString(), QString(), QString(), result);

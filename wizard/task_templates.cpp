@@ -1,6 +1,7 @@
 #include "wizard/task_templates.h"
 
 #include "core/files/text_store.h"
+#include "core/text/wire_time.h"
 
 #include <QDir>
 
@@ -134,10 +135,24 @@ QList<TaskPreviewRow> previewRows(const QList<TemplateTask>& tasks, const QDateT
     return rows;
 }
 
+std::optional<QString> unstorableRow(const QList<TaskPreviewRow>& rows, const QDateTime& now)
+{
+    for (const TaskPreviewRow& row : rows) {
+        QDateTime start = row.start.isValid() ? QDateTime(row.start.date(), QTime(0, 0)) : QDateTime();
+        if (!start.isValid() || start < now)
+            start = now;
+        for (const QDateTime& time : { start, start.addDays(calendarDays(row.duration)) })
+            if (!WireTime::fits(time))
+                return QStringLiteral("Task %1 \"%2\" would fall on %3, after %4, the last date the server can store.")
+                    .arg(row.id, row.name.trimmed(), WireTime::dateText(time), WireTime::lastDateText());
+    }
+    return std::nullopt;
+}
+
 QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now)
 {
     QList<TaskListRecord> records;
-    const std::int32_t nowSecs = std::int32_t(now.toSecsSinceEpoch());
+    const std::int32_t nowSecs = WireTime::seconds(now).value_or(0);
     for (const TaskPreviewRow& row : rows) {
         TaskListRecord r;
         r.reportNo = 1;
@@ -161,8 +176,9 @@ QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const 
         QDateTime start = row.start.isValid() ? QDateTime(row.start.date(), QTime(0, 0)) : QDateTime();
         if (!start.isValid() || start < now)
             start = now;
-        r.plannedStart = std::int32_t(start.toSecsSinceEpoch());
-        r.plannedEnd = std::int32_t(start.addDays(calendarDays(row.duration)).toSecsSinceEpoch());
+        // A date no record can carry is refused before the records are made (unstorableRow); never wrapped.
+        r.plannedStart = WireTime::seconds(start).value_or(0);
+        r.plannedEnd = WireTime::seconds(start.addDays(calendarDays(row.duration))).value_or(0);
         if (!records.isEmpty() && r.outlineLevel == records.last().outlineLevel + 1)
             records.last().summary = QStringLiteral("Summary");
         records.append(r);

@@ -55,6 +55,8 @@ struct TaskPreviewRow {
 };
 QList<TaskPreviewRow> previewRows(const QList<TemplateTask>& tasks, const QDateTime& projectStart);
 
+// Why the rows cannot become records: the first row with a date no record can carry, named with it.
+std::optional<QString> unstorableRow(const QList<TaskPreviewRow>& rows, const QDateTime& now);
 // The records the new project's first plan is imported from, one per preview row.
 QList<TaskListRecord> buildTaskRecords(const QList<TaskPreviewRow>& rows, const QDateTime& now);
 

@@ -12,6 +12,8 @@
 
 namespace dravik {
 
+class TaskListJournal;
+
 // Told of every change to a task list, before and after, so that models over the list can follow it.
 // Positions are list positions; `last` is inclusive.
 class TaskListObserver {
@@ -111,6 +113,7 @@ public:
     quint64 revision() const { return m_openEdits.empty() ? m_revision : 0; }
 
 private:
+    friend class TaskListJournal;
     using Keys = std::pair<int, int>; // task number, row
 
     void endEdit(qsizetype pos);
@@ -129,6 +132,7 @@ private:
     // Positions with a live edit handle: a look-up made while one lives checks their keys first.
     std::vector<qsizetype> m_openEdits;
     TaskListObserver* m_observer = nullptr;
+    TaskListJournal* m_journal = nullptr; // keeps what an open step changes
     int m_resetDepth = 0;
     quint64 m_revision = 0;
 };

@@ -257,6 +257,16 @@ TEST_F(ImportRules, ALongTextThatIsNoDateStopsTheImportNamingTheCell)
     EXPECT_EQ(rows->records.size(), 1);
 }
 
+// A row's date beyond what a record can carry is never stored wrapped round: the import takes it as
+// now, as it takes any date outside the years a record holds.
+TEST_F(ImportRules, ADatePastTheLastOneARecordCarriesIsNeverStoredWrappedRound)
+{
+    const std::optional<ImportedRows> read = readColumn("Start_Date", { t("2037-12-31"), t("2040-08-03") });
+    ASSERT_TRUE(read) << m_error.toStdString();
+    EXPECT_EQ(read->records[0].plannedStart, QDateTime(QDate(2037, 12, 31), QTime(0, 0)).toSecsSinceEpoch());
+    EXPECT_EQ(read->records[1].plannedStart, m_now.toSecsSinceEpoch());
+}
+
 TEST_F(ImportRules, PredecessorPiecesNameRowsOfTheSheet)
 {
     struct Case {

@@ -63,6 +63,15 @@ TEST_F(ReminderTest, EveryHourOfADayCanBeChosenButNotOneBeforeNow)
     }
 }
 
+TEST_F(ReminderTest, AReminderPastTheLastDateTheServerStoresIsRefused)
+{
+    EXPECT_TRUE((ReminderChoice{ true, QDate(2038, 1, 18), 24 }.storable()));
+    EXPECT_FALSE((ReminderChoice{ true, QDate(2038, 1, 19), 24 }.storable()));
+    EXPECT_FALSE((ReminderChoice{ true, QDate(2040, 8, 3), 9 }.storable()));
+    EXPECT_TRUE((ReminderChoice{ false, QDate(2040, 8, 3), 9 }.storable()));
+    EXPECT_TRUE(ReminderChoice::pastLastDateMessage().contains(QLatin1String("19 Jan 2038")));
+}
+
 TEST_F(ReminderTest, TheServerTakesTheReminderFirst)
 {
     for (int no = 1; no <= 2; ++no) {

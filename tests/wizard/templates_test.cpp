@@ -95,6 +95,18 @@ TEST(TaskTemplates, PreviewAndRecords)
     EXPECT_EQ(records[0].reportNo, 1);
 }
 
+TEST(TaskTemplates, ARowPastTheLastDateTheServerStoresIsNamed)
+{
+    const QDateTime start(QDate(2037, 12, 1), QTime(0, 0));
+    const QList<TaskPreviewRow> rows
+        = previewRows(parseTemplateTasks(QStringLiteral("T\n<1,Plan,5,1,0,>\n<2,Handover,90,1,5,>\n")), start);
+    const std::optional<QString> refusal = unstorableRow(rows, start);
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->contains(QLatin1String("Task 2 \"Handover\""))) << refusal->toStdString();
+    EXPECT_TRUE(refusal->contains(QLatin1String("19 Jan 2038"))) << refusal->toStdString();
+    EXPECT_FALSE(unstorableRow(rows.mid(0, 1), start));
+}
+
 // Level, duration and offset become string widths and 32-bit times: a number beyond what a plan
 // holds refuses the template rather than overflowing or filling memory.
 TEST(TaskTemplates, ValuesAPlanCannotHoldRefuseTheTemplate)

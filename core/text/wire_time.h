@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace dravik {
+
+// The one way a time reaches the server: its records carry 32-bit signed seconds since 1970, read back
+// as "no date" at or below zero, so a time outside that span would come back as another date (2040
+// as 1904) or as none. Every writer of a time converts through here and refuses what does not fit.
+class WireTime {
+public:
+    // The last second a record can carry: 19 January 2038 03:14:07 UTC.
+    static QDateTime lastTime();
+    // The last day whose local midnight a record can carry.
+    static QDate lastDate();
+
+    // The time's seconds; 0 for an invalid time (no date); nothing when a record cannot carry it.
+    static std::optional<std::int32_t> seconds(const QDateTime& time);
+    // A time a record can carry (an invalid time is no date, and fits).
+    static bool fits(const QDateTime& time);
+    // Local midnight of the day, as the plan holds dates, fits.
+    static bool fits(const QDate& day);
+    // "19 Jan 2038", the limit as the messages name it.
+    static QString lastDateText();
+    // The date as the messages name a refused one: "Fri 03 Aug 2040".
+    static QString dateText(const QDateTime& time);
+};
+
+} // namespace dravik

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/model/task_list_journal.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace dravik {
+
+class CTaskList;
+
+// Around one edit of the plan (a date or a duration typed, a sheet confirmed, a calendar change): it
+// keeps what the edit changes, and at its end takes the whole edit back when a task it touched would
+// hold a date no record can carry or the calendar could not work out a date the edit asked for. The
+// plan then stays as it was, and the user is told which task and which date.
+class ScheduleGuard {
+public:
+    explicit ScheduleGuard(CTaskList& tasks);
+
+    // What refuses the edit, empty when it may stand. unscheduled is the task whose dates the calendar
+    // could not work out, if any.
+    QString refusal(std::optional<qsizetype> unscheduled) const;
+    // True when the edit may stand; otherwise it is taken back whole and the refusal shown.
+    bool holds(std::optional<qsizetype> unscheduled);
+
+private:
+    CTaskList& m_tasks;
+    TaskListJournal m_journal;
+};
+
+} // namespace dravik

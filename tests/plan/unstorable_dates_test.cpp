@@ -1,0 +1,260 @@
+// No date goes to the server wrapped round: every way a task's date can move past the last one a record
+// carries (19 January 2038) is refused with a message naming the task and the date, and the plan stays
+// as it was; so is a schedule the calendar cannot work out.
+#include "core/model/open_project.h"
+#include "core/model/task_list.h"
+#include "core/model/work_calendar.h"
+#include "core/session.h"
+#include "core/text/wire_time.h"
+#include "plan/general_page_rules.h"
+#include "plan/plan_commit.h"
+#include "plan/plan_date_edit.h"
+#include "plan/schedule_guard.h"
+#include "plan/schedule_upkeep.h"
+#include "plan/task_record_packer.h"
+#include "plan/task_sheet_exchange.h"
+#include "plan/task_sheet_values.h"
+#include "tests/plan/plan_fixture.h"
+
+#include <QTimeZone>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using namespace dravik;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const char* const kWeekends = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                              "<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+// Only Mondays are worked: a week's work takes five weeks.
+const char* const kMondaysOnly = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                                 "<3,1,1,1,1,1,1,Tuesday>\n<4,1,1,1,1,1,1,Wednesday>\n<5,1,1,1,1,1,1,Thursday>\n"
+                                 "<6,1,1,1,1,1,1,Friday>\n<7,1,1,1,1,1,1,Saturday>\n<ENDMONTHLY>\n<OTHER>\n"
+                                 "<ENDOTHER>\n<ENDCALENDER>\n";
+
+const char* const kNoWorkingDay = "<CALENDER>\n<YEARLY>\n<ENDYEARLY>\n<MONTHLY>\n<1,1,1,1,1,1,1,Sunday>\n"
+                                  "<2,1,1,1,1,1,1,Monday>\n<3,1,1,1,1,1,1,Tuesday>\n<4,1,1,1,1,1,1,Wednesday>\n"
+                                  "<5,1,1,1,1,1,1,Thursday>\n<6,1,1,1,1,1,1,Friday>\n<7,1,1,1,1,1,1,Saturday>\n"
+                                  "<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n";
+
+QDate d(int year, int month, int day)
+{
+    return QDate(year, month, day);
+}
+
+CTaskRecord task(int no, const char* name, QDate start, QDate end, int days)
+{
+    CTaskRecord t;
+    t.m_nReportNo = 100010 + no;
+    t.m_nTaskNo = t.m_nRow = no;
+    t.m_strName = QString::fromLatin1(name);
+    t.m_tPlannedStart = t.m_tLoadedStart = start.startOfDay();
+    t.m_tPlannedEnd = t.m_tLoadedEnd = end.startOfDay();
+    t.m_strPlannedDays = t.m_strLoadedDays = QString::number(days);
+    t.m_strCost = QStringLiteral("0.000");
+    return t;
+}
+
+struct Dates {
+    QDateTime start, end;
+    QString days;
+    bool operator==(const Dates&) const = default;
+};
+
+class UnstorableDatesTest : public plantest::PlanTest {
+public:
+    UnstorableDatesTest()
+    {
+        calendar.loadFromText(QString::fromLatin1(kWeekends));
+        // Tuesday 1 to Monday 7 December 2037, then its successor to Monday 14 December.
+        m_tasks.append(task(1, "Acceptance tests", d(2037, 12, 1), d(2037, 12, 7), 5));
+        CTaskRecord handover = task(2, "Handover", d(2037, 12, 8), d(2037, 12, 14), 5);
+        handover.m_preds.taskNo[0] = 1;
+        m_tasks.append(handover);
+        openProject().setPlanModified(false);
+    }
+
+    std::vector<Dates> dates() const
+    {
+        std::vector<Dates> all;
+        for (const CTaskRecord& t : m_tasks)
+            all.push_back({ t.m_tPlannedStart, t.m_tPlannedEnd, t.m_strPlannedDays });
+        return all;
+    }
+
+    bool sheet(const std::function<void(TaskSheetValues&)>& change)
+    {
+        CTaskSheetExchange exchange(m_tasks, calendar, openProject());
+        TaskSheetValues v = exchange.open(1, 2, std::nullopt, false, QList<ResourceRateRecord>{});
+        change(v);
+        return exchange.apply(v, QList<ResourceRateRecord>{});
+    }
+
+    bool typed(int row, CScheduleUpkeep::DateColumn column, QDate date)
+    {
+        return CPlanDateEdit::commit(m_tasks, calendar, openProject(), row, column, date, {});
+    }
+
+    bool calendarChange(const char* text)
+    {
+        calendar.loadFromText(QString::fromLatin1(text));
+        ScheduleGuard guard(m_tasks);
+        CScheduleUpkeep upkeep(m_tasks, calendar);
+        upkeep.recomputeDatesFromCalendar();
+        return guard.holds(upkeep.unscheduled());
+    }
+
+    CTaskList m_tasks;
+    CWorkCalendar calendar;
+};
+
+struct PathCase {
+    const char* name;
+    std::function<bool(UnstorableDatesTest&)> edit;
+    const char* named; // the task and date the message names
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnstorablePath : public UnstorableDatesTest, public testing::WithParamInterface<PathCase> { };
+
+TEST_P(UnstorablePath, IsRefusedNamingTheTaskAndTheDateAndThePlanStaysAsItWas)
+{
+    const std::vector<Dates> before = dates();
+    EXPECT_FALSE(GetParam().edit(*this));
+    ASSERT_EQ(m_prompt.texts().size(), 1) << m_prompt.texts().join(u'|').toStdString();
+    EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr(GetParam().named));
+    EXPECT_EQ(dates(), before);
+    EXPECT_EQ(m_tasks.at(0).m_strName, QStringLiteral("Acceptance tests"));
+    EXPECT_FALSE(openProject().isPlanModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, UnstorablePath,
+    testing::Values(PathCase{ "SheetEnd",
+                        [](UnstorableDatesTest& t) {
+                            return t.sheet([](TaskSheetValues& v) {
+                                v.name = QStringLiteral("Renamed");
+                                v.endChanged = true;
+                                v.end = d(2038, 3, 1);
+                            });
+                        },
+                        "Task 1 \"Renamed\" would fall on Mon 01 Mar 2038, after 19 Jan 2038" },
+        // 32 working days end on Wednesday 13 January 2038; Handover then ends on Wednesday the 20th.
+        PathCase{ "SheetDurationMovesTheSuccessor",
+            [](UnstorableDatesTest& t) {
+                return t.sheet([&t](TaskSheetValues& v) {
+                    CGeneralPageRules rules(v, t.calendar);
+                    rules.durationTyped(QStringLiteral("32"));
+                    rules.leave();
+                });
+            },
+            "Task 2 \"Handover\" would fall on Wed 20 Jan 2038" },
+        PathCase{ "SuccessorsOfATypedEnd",
+            [](UnstorableDatesTest& t) { return t.typed(1, CScheduleUpkeep::DateColumn::End, d(2038, 1, 13)); },
+            "Task 2 \"Handover\" would fall on Wed 20 Jan 2038" },
+        PathCase{ "TypedStart",
+            [](UnstorableDatesTest& t) { return t.typed(2, CScheduleUpkeep::DateColumn::Start, d(2038, 2, 1)); },
+            "Task 2 \"Handover\" would fall on Mon 01 Feb 2038" },
+        PathCase{ "CalendarChange", [](UnstorableDatesTest& t) { return t.calendarChange(kMondaysOnly); },
+            "Task 2 \"Handover\" would fall on Mon " },
+        PathCase{ "ScheduleTheCalendarCannotWorkOut",
+            [](UnstorableDatesTest& t) { return t.calendarChange(kNoWorkingDay); },
+            "The dates of Task 1 \"Acceptance tests\" cannot be worked out on the project's calendar within 3653 "
+            "days" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnstorableDatesTest, AnEditThatEndsOnTheLastStorableDayStands)
+{
+    // Handover then runs from Wednesday 13 to Tuesday 19 January 2038: its end, midnight of the last
+    // storable day, stands.
+    EXPECT_TRUE(typed(1, CScheduleUpkeep::DateColumn::End, d(2038, 1, 12)));
+    EXPECT_EQ(m_tasks.at(1).m_tPlannedEnd.date(), d(2038, 1, 19));
+    EXPECT_TRUE(m_prompt.texts().isEmpty());
+    EXPECT_TRUE(openProject().isPlanModified());
+}
+
+TEST_F(UnstorableDatesTest, TheSheetPageKeepsTheUserOnADurationTheCalendarCannotWorkOut)
+{
+    TaskSheetValues v;
+    v.name = QStringLiteral("Acceptance tests");
+    v.start = d(2026, 3, 2);
+    v.end = d(2026, 3, 6);
+    v.duration = v.openedDuration = QStringLiteral("5");
+    CGeneralPageRules rules(v, calendar);
+    rules.durationTyped(QStringLiteral("3500"));
+    EXPECT_FALSE(rules.leave());
+    rules.durationTyped(QStringLiteral("2500")); // ends in 2035: storable, and worked out
+    EXPECT_TRUE(rules.leave());
+    EXPECT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_THAT(m_prompt.texts()[0].toStdString(), HasSubstr("A duration of 3500 days from Mon 02 Mar 2026"));
+}
+
+// ---- the writers of a time ----
+
+TEST(WireTime, CarriesEveryTimeFrom1970ToTheLastSecondOf2038AndRefusesTheRest)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const qint64 last = std::numeric_limits<qint32>::max();
+    EXPECT_EQ(WireTime::seconds(QDateTime()), 0);
+    EXPECT_EQ(WireTime::seconds(QDateTime::fromSecsSinceEpoch(0, utc)), 0);
+    EXPECT_EQ(WireTime::seconds(QDateTime::fromSecsSinceEpoch(last, utc)), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(WireTime::seconds(QDateTime::fromSecsSinceEpoch(last + 1, utc)), std::nullopt);
+    EXPECT_EQ(WireTime::seconds(QDateTime::fromSecsSinceEpoch(-1, utc)), std::nullopt);
+    // 2040 would have come back as 1904.
+    EXPECT_EQ(WireTime::seconds(QDateTime(QDate(2040, 8, 3), QTime(0, 0), utc)), std::nullopt);
+    EXPECT_EQ(WireTime::lastTime(), QDateTime(QDate(2038, 1, 19), QTime(3, 14, 7), utc));
+}
+
+class UnstorableSave : public plantest::PlanTest { };
+
+TEST_F(UnstorableSave, TheSaveNamesTheTaskAndTheDateAndWritesNothing)
+{
+    CTaskRecord plan = Task(1, "Plan", 100011);
+    CTaskRecord build = Task(2, "Build", 100012);
+    seed(plan);
+    seed(build);
+    plan.m_strName = QStringLiteral("Plan it");
+    build.m_tPlannedEnd = QDateTime(QDate(2040, 8, 3), QTime(0, 0));
+    g_taskList.append(plan);
+    g_taskList.append(build);
+    EXPECT_EQ(CPlanCommit(openProject(), session()).run(), CPlanCommit::Outcome::Stopped);
+    EXPECT_THAT(m_server.calls, ElementsAre("ListReports"));
+    ASSERT_EQ(m_prompt.texts().size(), 1);
+    EXPECT_THAT(m_prompt.texts()[0].toStdString(),
+        HasSubstr("Task 2 \"Build\" would fall on Fri 03 Aug 2040, after 19 Jan 2038"));
+}
+
+// Every writer that packs a task's times meets the same refusal: each time field in turn past the limit.
+TEST(UnstorableTaskTimes, EveryTimeOfATaskIsRefusedByThePacker)
+{
+    const QDateTime late(QDate(2038, 2, 1), QTime(0, 0));
+    const std::vector<QDateTime CTaskRecord::*> fields{ &CTaskRecord::m_tPlannedStart, &CTaskRecord::m_tPlannedEnd,
+        &CTaskRecord::m_tActualStart, &CTaskRecord::m_tActualEnd, &CTaskRecord::m_tReminder,
+        &CTaskRecord::m_tServerDate1 };
+    for (QDateTime CTaskRecord::*field : fields) {
+        CTaskList tasks;
+        CTaskRecord t = task(7, "Late", d(2037, 1, 5), d(2037, 1, 9), 5);
+        t.*field = late;
+        tasks.append(t);
+        EXPECT_THAT(CTaskRecordPacker::refusal(tasks).toStdString(),
+            HasSubstr("Task 7 \"Late\" would fall on Mon 01 Feb 2038"));
+        // Never wrapped round: a time the record cannot carry packs as no time at all.
+        EXPECT_EQ(CTaskRecordPacker::recordTime(late), 0);
+    }
+    CTaskList fine;
+    fine.append(task(7, "Fine", d(2037, 1, 5), d(2038, 1, 19), 5));
+    EXPECT_TRUE(CTaskRecordPacker::refusal(fine).isEmpty());
+}
+
+} // namespace

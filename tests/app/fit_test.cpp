@@ -247,7 +247,7 @@ TEST(ProgramFit, TheCalendarDialogShowsItsHolidayListWhole)
     holidays.monthly.append({ 4, { 1, 1, 1, 1, 1, 1 }, QString() });
     holidays.dated.append({ 30, 9, 2026, QString() });
     holidays.yearly.append({ 9, 30, QString() });
-    ASSERT_EQ(dravik::CalendarStore::save(dravik::HolidayCalendarText::write(holidays),
+    ASSERT_EQ(dravik::CalendarStore::save(QString(), dravik::HolidayCalendarText::write(holidays),
                   dravik::CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session()),
         dravik::CalendarStore::SaveOutcome::Saved);
     int rows = -1;

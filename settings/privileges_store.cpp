@@ -5,7 +5,6 @@
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/server/server_error.h"
-#include "core/model/open_project.h"
 #include "core/model/user_rights_record.h"
 #include "core/server/record_read.h"
 

@@ -6,7 +6,6 @@
 #include "core/server/reserved_record_io.h"
 #include "core/server/server_call.h"
 #include "core/session.h"
-#include "core/model/open_project.h"
 #include "core/model/shared_record_merge.h"
 #include "core/model/task_list_queries.h"
 #include "core/prompt.h"

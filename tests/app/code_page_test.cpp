@@ -238,7 +238,7 @@ const StorePath kPaths[] = {
         QStringLiteral("\"Strike\", Contingency Plan, line 2: ") },
     { "Calendar",
         [](apptest::Program&, const testsupport::TempDir&) {
-            CalendarStore::save(QString(),
+            CalendarStore::save(ReservedRecordIo::read(kCalendarRecord).value().rep,
                 QStringLiteral("<CALENDER>\n<YEARLY>\n<12,25,") + kTyped
                     + QStringLiteral(">\n<ENDYEARLY>\n<MONTHLY>\n<ENDMONTHLY>\n<OTHER>\n<ENDOTHER>\n<ENDCALENDER>\n"),
                 CalendarStore::LoadOutcome::Loaded, dravik::openProject(), dravik::session());
